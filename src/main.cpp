@@ -1,0 +1,61 @@
+// The entry point: reads the command line, finds the save folder and runs the
+// start-up that exists so far, saying what it did.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "globals.hpp"
+#include "model/board/prototype_list.hpp"
+#include "model/errors.hpp"
+
+namespace korvella {
+
+namespace {
+
+struct CommandLine {
+    bool no_draw = false;  // skip the view's update passes and preview rendering
+    bool no_ui = false;    // skip building the main menu
+};
+
+CommandLine read_command_line(int argc, char** argv) {
+    CommandLine command_line;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view argument = argv[i];
+        if (argument == "--no-draw") {
+            command_line.no_draw = true;
+        } else if (argument == "--no-ui") {
+            command_line.no_ui = true;
+        } else {
+            log("Ignoring unknown option", argument);
+        }
+    }
+    return command_line;
+}
+
+int count_menu_kinds() {
+    int count = 0;
+    for (const Prototype& prototype : PROTOTYPES) count += prototype.category_path.empty() ? 0 : 1;
+    return count;
+}
+
+int run(int argc, char** argv) {
+    CommandLine command_line = read_command_line(argc, argv);
+    std::string save_path;
+    try {
+        save_path = get_game_save_path();
+    } catch (const KeyError& error) {
+        std::fprintf(stderr, "Korvella cannot start: %s\n", error.what());
+        return 1;
+    }
+    log("Save folder:", save_path);
+    log("Component catalogue checked:", count_menu_kinds(), "kinds in the menu");
+    if (!command_line.no_ui) log("No window yet: this build runs its start-up headless and stops");
+    log("Start-up done");
+    return 0;
+}
+
+}  // namespace
+
+}  // namespace korvella
+
+int main(int argc, char** argv) { return korvella::run(argc, argv); }
