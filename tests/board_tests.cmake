@@ -1,0 +1,1 @@
+# Tests of korvella_board; add korvella_test(...) calls here.

@@ -1,0 +1,1 @@
+# Tests of korvella_files; add korvella_test(...) calls here.

@@ -1,0 +1,1 @@
+# Tests of korvella_isa; add korvella_test(...) calls here.
