@@ -1,0 +1,65 @@
+#include "model/board/point_set.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <utility>
+
+namespace korvella {
+namespace {
+
+std::set<std::pair<int16_t, int16_t>> as_pairs(const std::vector<Point>& points) {
+    std::set<std::pair<int16_t, int16_t>> pairs{};
+    for (Point point : points) pairs.insert({point.x, point.y});
+    return pairs;
+}
+
+TEST(PointSet, ExtremeCoordinatesAreDistinctPoints) {
+    PointSet set = make_point_set({{-32768, -32768}, {32767, 32767}, {-1, 0}, {0, -1}, {0, 0}});
+    EXPECT_EQ(point_count(set), 5);
+    EXPECT_THAT(list_points(set), testing::UnorderedElementsAre(Point{-32768, -32768}, Point{32767, 32767},
+                                                                Point{-1, 0}, Point{0, -1}, Point{0, 0}));
+    EXPECT_FALSE(has_point(set, {-1, -1}));
+    EXPECT_FALSE(has_point(PointSet{}, {0, 0}));
+}
+
+// Removal shifts later keys of a probe run back, so it must be checked against a reference set.
+TEST(PointSet, AgreesWithAReferenceSetUnderRandomEdits) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> coordinate(-12, 12);
+    PointSet set{};
+    std::set<std::pair<int16_t, int16_t>> reference{};
+    for (int i = 0; i < 20000; ++i) {
+        Point point{static_cast<int16_t>(coordinate(random)), static_cast<int16_t>(coordinate(random))};
+        if (i % 3 == 2) {
+            remove_point(set, point);
+            reference.erase({point.x, point.y});
+        } else {
+            add_point(set, point);
+            reference.insert({point.x, point.y});
+        }
+        ASSERT_EQ(has_point(set, point), reference.contains({point.x, point.y}));
+    }
+    EXPECT_EQ(point_count(set), static_cast<int64_t>(reference.size()));
+    EXPECT_EQ(as_pairs(list_points(set)), reference);
+    clear_points(set);
+    EXPECT_TRUE(is_empty(set));
+    EXPECT_TRUE(list_points(set).empty());
+}
+
+TEST(PointTable, StoresAndReplacesValues) {
+    PointTable table{};
+    EXPECT_EQ(find_value(table, {0, 0}), nullptr);
+    for (int16_t i = 0; i < 100; ++i) set_value(table, {i, static_cast<int16_t>(-i)}, i * 2);
+    set_value(table, {5, -5}, 999);
+    EXPECT_EQ(table.count, 100);
+    ASSERT_NE(find_value(table, {5, -5}), nullptr);
+    EXPECT_EQ(*find_value(table, {5, -5}), 999);
+    EXPECT_EQ(*find_value(table, {99, -99}), 198);
+    EXPECT_EQ(find_value(table, {5, 5}), nullptr);
+}
+
+}  // namespace
+}  // namespace korvella
