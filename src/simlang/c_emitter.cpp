@@ -1,0 +1,1253 @@
+#include "c_emitter.hpp"
+
+#include <cstring>
+
+#include "c_prelude.hpp"
+#include "diagnostics.hpp"
+#include "runtime_table.hpp"
+
+namespace simlang {
+namespace {
+
+// Frames bigger than this get a stack check even when they cannot recurse.
+constexpr uint64_t LARGE_FRAME_BYTES = 16384;
+// Room kept below the stack floor for the calls a check does not see.
+constexpr uint64_t STACK_MARGIN_BYTES = 65536;
+
+struct Emitter {
+    const Program& p;
+    std::string out{};
+    std::vector<int> source_lines{};
+    int line = 0;                    // source line of what is being written
+    int function = -1;               // function being written; -1: the main program
+    int temp = 0;                    // numbers temporaries of statement expressions
+    std::vector<bool> stack_checked{};
+};
+
+// ---- text ----
+
+void put(Emitter& e, std::string_view text) { e.out.append(text); }
+
+void put_number(Emitter& e, uint64_t n) {
+    char digits[24];
+    int len = 0;
+    do {
+        digits[len++] = char('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    while (len > 0) e.out.push_back(digits[--len]);
+}
+
+void end_line(Emitter& e) {
+    e.out.push_back('\n');
+    e.source_lines.push_back(e.line);
+}
+
+// Text with line breaks of its own (the prelude) is not tied to a source line.
+void put_lines(Emitter& e, std::string_view text) {
+    for (char ch : text)
+        if (ch == '\n') e.source_lines.push_back(0);
+    e.out.append(text);
+}
+
+int next_temp(Emitter& e) { return e.temp++; }
+
+void put_temp(Emitter& e, const char* prefix, int n) {
+    put(e, prefix);
+    put_number(e, uint64_t(n));
+}
+
+// ---- types ----
+
+const TypeInfo& info(const Emitter& e, int type) { return type_info(e.p.types, type); }
+
+bool c_signed(const Emitter& e, int type) {
+    const TypeInfo& t = info(e, type);
+    return (t.kind == ty_integer && t.is_signed) || t.kind == ty_time;
+}
+
+void put_c_type(Emitter& e, int type) {
+    const TypeInfo& t = info(e, type);
+    switch (t.kind) {
+    case ty_void: put(e, "void"); return;
+    case ty_string: put(e, "SlStr"); return;
+    case ty_record: put(e, "R"); put_number(e, uint64_t(type)); return;
+    case ty_array: put(e, "A"); put_number(e, uint64_t(type)); return;
+    case ty_integer: case ty_bool: case ty_ptr: case ty_time: case ty_seed: case ty_enum: case ty_view:
+        put(e, c_signed(e, type) ? "i64" : "u64");
+        return;
+    }
+    compiler_fault("unknown type kind");
+}
+
+uint64_t c_size(const Emitter& e, int type) {
+    const TypeInfo& t = info(e, type);
+    switch (t.kind) {
+    case ty_void: return 0;
+    case ty_string: return 16;
+    case ty_record: {
+        uint64_t size = 0;
+        for (const Field& f : t.fields) size += c_size(e, f.type);
+        return size;
+    }
+    case ty_array: return t.count * c_size(e, t.element);
+    case ty_integer: case ty_bool: case ty_ptr: case ty_time: case ty_seed: case ty_enum: case ty_view: return 8;
+    }
+    compiler_fault("unknown type kind");
+}
+
+bool is_scalar(const Emitter& e, int type) {
+    TypeKind k = info(e, type).kind;
+    return k != ty_string && k != ty_record && k != ty_array && k != ty_void;
+}
+
+// Width and signedness of the 64-bit value that holds a scalar.
+struct Repr {
+    int bits = 64;
+    bool is_signed = false;
+};
+
+Repr repr(const Emitter& e, int type) {
+    const TypeInfo& t = info(e, type);
+    if (t.kind == ty_integer) return {t.bits, t.is_signed};
+    if (t.kind == ty_bool) return {1, false};
+    return {64, t.kind == ty_time};
+}
+
+void put_mask(Emitter& e, int bits) {
+    put(e, "0x");
+    char hex[20];
+    std::snprintf(hex, sizeof hex, "%llxULL", (unsigned long long)((uint64_t(1) << bits) - 1));
+    put(e, hex);
+}
+
+// A raw 64-bit result brought to the representation of `type`: masked or sign-extended.
+void open_normal(Emitter& e, int type) {
+    Repr r = repr(e, type);
+    if (r.bits >= 64) put(e, r.is_signed ? "((i64)(" : "((u64)(");
+    else put(e, r.is_signed ? "SL_SX(" : "(((u64)(");
+}
+
+void close_normal(Emitter& e, int type) {
+    Repr r = repr(e, type);
+    if (r.bits >= 64) {
+        put(e, "))");
+    } else if (r.is_signed) {
+        put(e, ", ");
+        put_number(e, uint64_t(64 - r.bits));
+        put(e, ")");
+    } else {
+        put(e, ")) & ");
+        put_mask(e, r.bits);
+        put(e, ")");
+    }
+}
+
+// ---- values ----
+
+void emit_value(Emitter& e, int value);
+
+void put_constant(Emitter& e, int type, uint64_t bits) {
+    if (!c_signed(e, type)) {
+        put_number(e, bits);
+        put(e, "ULL");
+        return;
+    }
+    int64_t v = int64_t(bits);
+    if (v == INT64_MIN) return put(e, "(-9223372036854775807LL - 1)");
+    if (v < 0) put(e, "(-");
+    put_number(e, v < 0 ? uint64_t(0) - bits : bits);
+    put(e, v < 0 ? "LL)" : "LL");
+}
+
+void put_string_literal(Emitter& e, const std::string& text) {
+    put(e, "SL_LIT(\"");
+    for (unsigned char ch : text) {
+        if (ch >= 32 && ch < 127 && ch != '\\' && ch != '"' && ch != '?') {
+            e.out.push_back(char(ch));
+            continue;
+        }
+        char octal[8];
+        std::snprintf(octal, sizeof octal, "\\%03o", unsigned(ch));
+        put(e, octal);
+    }
+    put(e, "\", ");
+    put_number(e, text.size());
+    put(e, ")");
+}
+
+void put_zero(Emitter& e, int type) {
+    if (is_scalar(e, type)) return put(e, "0");
+    put(e, "((");
+    put_c_type(e, type);
+    put(e, "){0})");
+}
+
+void emit_variable(Emitter& e, int var) {
+    const Variable& v = e.p.variables[size_t(var)];
+    if (v.function < 0) {
+        put(e, "g->v");
+    } else if (v.function == e.function) {
+        put(e, v.captured ? "fr.v" : "v");
+    } else {
+        put(e, "up");
+        for (int f = e.p.functions[size_t(e.function)].parent; f != v.function; f = e.p.functions[size_t(f)].parent) {
+            if (f < 0) compiler_fault("variable of a function that does not enclose this one");
+            put(e, "->up");
+        }
+        put(e, "->v");
+    }
+    put_number(e, uint64_t(var));
+}
+
+void emit_convert(Emitter& e, int from, int to, int operand) {
+    const TypeInfo& t = info(e, to);
+    if (t.kind == ty_bool) {
+        put(e, "((");
+        emit_value(e, operand);
+        return put(e, ") != 0)");
+    }
+    if (t.kind != ty_integer) {
+        put(e, t.kind == ty_time ? "((i64)(" : "((u64)(");
+        emit_value(e, operand);
+        return put(e, "))");
+    }
+    Repr f = repr(e, from), r = repr(e, to);
+    bool keeps_value = f.is_signed == r.is_signed ? r.bits >= f.bits : (!f.is_signed && r.bits > f.bits);
+    if (keeps_value || r.bits == 64) {
+        put(e, r.is_signed ? "((i64)(" : "((u64)(");
+        emit_value(e, operand);
+        return put(e, "))");
+    }
+    open_normal(e, to);
+    emit_value(e, operand);
+    close_normal(e, to);
+}
+
+void emit_unary(Emitter& e, const Value& v) {
+    switch (UnaryOp(v.op)) {
+    case uo_not:
+        put(e, "(!(");
+        emit_value(e, v.a);
+        return put(e, "))");
+    case uo_negate:
+    case uo_complement:
+        open_normal(e, v.type);
+        put(e, v.op == uo_negate ? "(0 - (u64)(" : "(~(u64)(");
+        emit_value(e, v.a);
+        put(e, "))");
+        return close_normal(e, v.type);
+    }
+    compiler_fault("unknown unary operator");
+}
+
+const char* c_operator(BinaryOp op) {
+    switch (op) {
+    case bo_add: return " + ";
+    case bo_sub: return " - ";
+    case bo_mul: return " * ";
+    case bo_div: return " / ";
+    case bo_mod: return " % ";
+    case bo_and: return " & ";
+    case bo_or: return " | ";
+    case bo_xor: return " ^ ";
+    case bo_shl: return " << ";
+    case bo_shr: return " >> ";
+    case bo_eq: return " == ";
+    case bo_ne: return " != ";
+    case bo_lt: return " < ";
+    case bo_le: return " <= ";
+    case bo_gt: return " > ";
+    case bo_ge: return " >= ";
+    case bo_land: return " && ";
+    case bo_lor: return " || ";
+    case bo_concat: return " + ";
+    }
+    compiler_fault("unknown operator");
+}
+
+void emit_pair(Emitter& e, const Value& v, const char* cast, const char* op) {
+    put(e, "(");
+    put(e, cast);
+    put(e, "(");
+    emit_value(e, v.a);
+    put(e, ")");
+    put(e, op);
+    put(e, cast);
+    put(e, "(");
+    emit_value(e, v.b);
+    put(e, "))");
+}
+
+// Division and remainder by zero give 0; the most negative value divided by -1 wraps.
+void emit_division(Emitter& e, const Value& v) {
+    int n = next_temp(e);
+    bool is_signed = c_signed(e, v.operand_type);
+    if (is_signed) open_normal(e, v.type);
+    put(e, is_signed ? "({ i64 " : "({ u64 ");
+    put_temp(e, "_a", n);
+    put(e, " = (");
+    emit_value(e, v.a);
+    put(e, "), ");
+    put_temp(e, "_b", n);
+    put(e, " = (");
+    emit_value(e, v.b);
+    put(e, "); ");
+    put_temp(e, "_b", n);
+    put(e, " == 0 ? 0 : ");
+    if (is_signed) {
+        put_temp(e, "_b", n);
+        put(e, " == -1 ? ");
+        if (v.op == bo_div) {
+            put(e, "(i64)(0 - (u64)");
+            put_temp(e, "_a", n);
+            put(e, ")");
+        } else {
+            put(e, "0");
+        }
+        put(e, " : ");
+    }
+    put_temp(e, "_a", n);
+    put(e, v.op == bo_div ? " / " : " % ");
+    put_temp(e, "_b", n);
+    put(e, "; })");
+    if (is_signed) close_normal(e, v.type);
+}
+
+// Shifts by the width or more give 0, or the sign for a signed right shift.
+void emit_shift(Emitter& e, const Value& v) {
+    int width = repr(e, v.type).bits;
+    bool left = v.op == bo_shl;
+    bool arithmetic = !left && c_signed(e, v.type);
+    const Value& count = e.p.values[size_t(v.b)];
+    if (count.kind == vk_constant && count.number < uint64_t(width)) {
+        if (left) open_normal(e, v.type);
+        put(e, arithmetic ? "((i64)(" : "((u64)(");
+        emit_value(e, v.a);
+        put(e, left ? ") << " : ") >> ");
+        put_number(e, count.number);
+        put(e, ")");
+        if (left) close_normal(e, v.type);
+        return;
+    }
+    int n = next_temp(e);
+    put(e, arithmetic ? "({ i64 " : "({ u64 ");
+    put_temp(e, "_v", n);
+    put(e, arithmetic ? " = (i64)(" : " = (u64)(");
+    emit_value(e, v.a);
+    put(e, "); u64 ");
+    put_temp(e, "_s", n);
+    put(e, " = (u64)(");
+    emit_value(e, v.b);
+    put(e, "); ");
+    put_temp(e, "_s", n);
+    put(e, " >= ");
+    put_number(e, uint64_t(width));
+    put(e, " ? ");
+    if (arithmetic) {
+        put_temp(e, "_v", n);
+        put(e, " >> 63");
+    } else {
+        put(e, "0");
+    }
+    put(e, " : ");
+    if (left) open_normal(e, v.type);
+    put_temp(e, "_v", n);
+    put(e, left ? " << " : " >> ");
+    put_temp(e, "_s", n);
+    if (left) close_normal(e, v.type);
+    put(e, "; })");
+}
+
+void emit_comparison(Emitter& e, const Value& v) {
+    BinaryOp op = BinaryOp(v.op);
+    if (v.operand_type == TYPE_STRING) {
+        if (op == bo_eq || op == bo_ne) put(e, op == bo_eq ? "sl_str_eq(" : "(!sl_str_eq(");
+        else put(e, "(sl_str_cmp(");
+        emit_value(e, v.a);
+        put(e, ", ");
+        emit_value(e, v.b);
+        if (op == bo_eq) return put(e, ")");
+        if (op == bo_ne) return put(e, "))");
+        put(e, ")");
+        put(e, c_operator(op));
+        return put(e, "0)");
+    }
+    emit_pair(e, v, c_signed(e, v.operand_type) ? "(i64)" : "(u64)", c_operator(op));
+}
+
+void emit_binary(Emitter& e, const Value& v) {
+    BinaryOp op = BinaryOp(v.op);
+    switch (op) {
+    case bo_add: case bo_sub: case bo_mul:
+        if (v.type == TYPE_PTR) return emit_pair(e, v, "(u64)", c_operator(op));
+        open_normal(e, v.type);
+        emit_pair(e, v, "(u64)", c_operator(op));
+        return close_normal(e, v.type);
+    case bo_div: case bo_mod: return emit_division(e, v);
+    case bo_and: case bo_or: case bo_xor: return emit_pair(e, v, "", c_operator(op));
+    case bo_shl: case bo_shr: return emit_shift(e, v);
+    case bo_eq: case bo_ne: case bo_lt: case bo_le: case bo_gt: case bo_ge: return emit_comparison(e, v);
+    case bo_land: case bo_lor: return emit_pair(e, v, "", c_operator(op));
+    case bo_concat:
+        put(e, "sl_concat(g, ");
+        emit_value(e, v.a);
+        put(e, ", ");
+        emit_value(e, v.b);
+        return put(e, ")");
+    }
+    compiler_fault("unknown operator");
+}
+
+void emit_list(Emitter& e, int first, int count, bool leading_comma) {
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 || leading_comma) put(e, ", ");
+        emit_value(e, e.p.value_lists[size_t(first + i)]);
+    }
+}
+
+// The frame of function `target` as seen from the function being written.
+void put_static_link(Emitter& e, int target) {
+    if (target == e.function) return put(e, "&fr");
+    put(e, "up");
+    for (int f = e.p.functions[size_t(e.function)].parent; f != target; f = e.p.functions[size_t(f)].parent) {
+        if (f < 0) compiler_fault("call of a function nested in one that does not enclose the caller");
+        put(e, "->up");
+    }
+}
+
+void emit_call(Emitter& e, const Value& v) {
+    put(e, "f");
+    put_number(e, uint64_t(v.id));
+    put(e, "(g");
+    int parent = e.p.functions[size_t(v.id)].parent;
+    if (parent >= 0) {
+        put(e, ", ");
+        put_static_link(e, parent);
+    }
+    emit_list(e, v.first, v.count, true);
+    put(e, ")");
+}
+
+int arg(const Emitter& e, const Value& v, int i) { return e.p.value_lists[size_t(v.first + i)]; }
+
+const char* sized_pointer(int bytes) {
+    switch (bytes) {
+    case 1: return "(*(volatile u8*)(";
+    case 2: return "(*(volatile u16*)(";
+    case 4: return "(*(volatile u32*)(";
+    case 8: return "(*(volatile u64*)(";
+    default: return nullptr;
+    }
+}
+
+// Loads and stores take their address through a temporary: libtcc miscompiles a dereference
+// whose address folds a 64-bit constant (it cuts it to 32 bits, or drops the rest of the sum).
+// Reads a value of `type` at an address given by a value or, with address < 0, by the text
+// already in `address_text`.
+void emit_load(Emitter& e, int type, int address, const std::string& address_text) {
+    int bytes = storage_bytes(e.p.types, type);
+    const char* pointer = sized_pointer(bytes);
+    Repr r = repr(e, type);
+    bool exact = !r.is_signed && r.bits == bytes * 8;
+    if (type == TYPE_BOOL) put(e, "((u64)(");
+    else if (!exact) open_normal(e, type);
+    else put(e, c_signed(e, type) ? "((i64)(" : "((u64)(");
+    put(e, pointer ? pointer : "sl_load_bytes(");
+    int n = next_temp(e);
+    put(e, "({ u64 ");
+    put_temp(e, "_p", n);
+    put(e, " = ");
+    if (address >= 0) emit_value(e, address);
+    else put(e, address_text);
+    put(e, "; ");
+    put_temp(e, "_p", n);
+    put(e, "; })");
+    if (pointer) {
+        put(e, "))");
+    } else {
+        put(e, ", ");
+        put_number(e, uint64_t(bytes));
+        put(e, ")");
+    }
+    if (type == TYPE_BOOL) put(e, ") != 0)");
+    else if (!exact) close_normal(e, type);
+    else put(e, "))");
+}
+
+void emit_store(Emitter& e, int address, const std::string& address_text, int value) {
+    int bytes = storage_bytes(e.p.types, e.p.values[size_t(value)].type);
+    const char* pointer = sized_pointer(bytes);
+    if (!pointer) put(e, "sl_store_bytes(");
+    else put(e, pointer);
+    int n = next_temp(e);
+    put(e, "({ u64 ");
+    put_temp(e, "_p", n);
+    put(e, " = ");
+    if (address >= 0) emit_value(e, address);
+    else put(e, address_text);
+    put(e, "; ");
+    put_temp(e, "_p", n);
+    put(e, "; })");
+    if (pointer) {
+        put(e, ")) = (u64)(");
+        emit_value(e, value);
+        return put(e, ")");
+    }
+    put(e, ", (u64)(");
+    emit_value(e, value);
+    put(e, "), ");
+    put_number(e, uint64_t(bytes));
+    put(e, ")");
+}
+
+void emit_min_max(Emitter& e, const Value& v) {
+    int n = next_temp(e);
+    put(e, "({ ");
+    put_c_type(e, v.type);
+    put(e, " ");
+    put_temp(e, "_x", n);
+    put(e, " = (");
+    emit_value(e, arg(e, v, 0));
+    put(e, "), ");
+    put_temp(e, "_y", n);
+    put(e, " = (");
+    emit_value(e, arg(e, v, 1));
+    put(e, "); ");
+    put_temp(e, "_x", n);
+    put(e, v.op == bi_min ? " < " : " > ");
+    put_temp(e, "_y", n);
+    put(e, " ? ");
+    put_temp(e, "_x", n);
+    put(e, " : ");
+    put_temp(e, "_y", n);
+    put(e, "; })");
+}
+
+void emit_helper_call(Emitter& e, const Value& v, const char* name, int width, const char* tail) {
+    put(e, name);
+    for (int i = 0; i < v.count; ++i) {
+        put(e, i == 0 ? "(u64)(" : ", (u64)(");
+        emit_value(e, arg(e, v, i));
+        put(e, ")");
+    }
+    put(e, ", ");
+    put_number(e, uint64_t(width));
+    put(e, tail);
+}
+
+void emit_to_string(Emitter& e, const Value& v) {
+    const TypeInfo& t = info(e, v.operand_type);
+    if (t.kind == ty_enum) {
+        put(e, "sl_en");
+        put_number(e, uint64_t(v.operand_type));
+        put(e, "(");
+    } else if (t.kind == ty_bool) {
+        put(e, "sl_str_bool(");
+    } else {
+        put(e, c_signed(e, v.operand_type) ? "sl_str_i64(g, " : "sl_str_u64(g, ");
+    }
+    emit_value(e, arg(e, v, 0));
+    put(e, ")");
+}
+
+void emit_builtin(Emitter& e, const Value& v) {
+    switch (Builtin(v.op)) {
+    case bi_load: return emit_load(e, v.type, arg(e, v, 0), "");
+    case bi_store: return emit_store(e, arg(e, v, 0), "", arg(e, v, 1));
+    case bi_memory_clear: put(e, "sl_memory_clear("); break;
+    case bi_memory_copy: put(e, "sl_memory_copy("); break;
+    case bi_min: case bi_max: return emit_min_max(e, v);
+    case bi_asr: case bi_rol: case bi_ror: {
+        open_normal(e, v.type);
+        int width = repr(e, v.type).bits;
+        if (v.op == bi_asr) emit_helper_call(e, v, "sl_asr(", width, ")");
+        else emit_helper_call(e, v, "sl_rotate(", width, v.op == bi_rol ? ", 1)" : ", 0)");
+        return close_normal(e, v.type);
+    }
+    case bi_clz: return emit_helper_call(e, v, "sl_clz(", repr(e, v.operand_type).bits, ")");
+    case bi_ctz: return emit_helper_call(e, v, "sl_ctz(", repr(e, v.operand_type).bits, ")");
+    case bi_popcount: return emit_helper_call(e, v, "sl_popcount(", repr(e, v.operand_type).bits, ")");
+    case bi_get_time: return put(e, "RT->clock_ns(RT->context)");
+    case bi_sleep: put(e, "sl_sleep(g, "); break;
+    case bi_len:
+        put(e, "(");
+        emit_value(e, arg(e, v, 0));
+        return put(e, ").n");
+    case bi_random: return put(e, "sl_random(g)");
+    case bi_random_below: put(e, "sl_random_below(g, "); break;
+    case bi_to_string: return emit_to_string(e, v);
+    }
+    emit_list(e, v.first, v.count, false);
+    put(e, ")");
+}
+
+void emit_index(Emitter& e, const Value& v) {
+    const Value& base = e.p.values[size_t(v.a)];
+    const TypeInfo& t = info(e, base.type);
+    if (t.kind == ty_string) {
+        put(e, "sl_str_at(");
+        emit_value(e, v.a);
+        put(e, ", ");
+        emit_value(e, v.b);
+        return put(e, ")");
+    }
+    if (t.kind == ty_view) {
+        std::string saved;
+        saved.swap(e.out);
+        put(e, "((u64)(");
+        emit_value(e, v.a);
+        put(e, ") + (u64)(");
+        emit_value(e, v.b);
+        put(e, ") * ");
+        put_number(e, uint64_t(storage_bytes(e.p.types, t.element)));
+        put(e, "ULL)");
+        saved.swap(e.out);
+        return emit_load(e, t.element, -1, saved);
+    }
+    int n = next_temp(e);
+    put(e, "({ i64 ");
+    put_temp(e, "_i", n);
+    put(e, " = (");
+    emit_value(e, v.b);
+    put(e, "); (u64)");
+    put_temp(e, "_i", n);
+    put(e, " < ");
+    put_number(e, t.count);
+    put(e, "ULL ? (");
+    emit_value(e, v.a);
+    put(e, ").e[");
+    put_temp(e, "_i", n);
+    put(e, "] : ");
+    put_zero(e, t.element);
+    put(e, "; })");
+}
+
+void emit_aggregate(Emitter& e, const Value& v) {
+    put(e, "((");
+    put_c_type(e, v.type);
+    put(e, v.kind == vk_array ? "){{" : "){");
+    emit_list(e, v.first, v.count, false);
+    put(e, v.kind == vk_array ? "}})" : "})");
+}
+
+void emit_value(Emitter& e, int value) {
+    const Value& v = e.p.values[size_t(value)];
+    switch (v.kind) {
+    case vk_constant: return put_constant(e, v.type, v.number);
+    case vk_string: return put_string_literal(e, e.p.strings[size_t(v.id)]);
+    case vk_const_array:
+        put(e, "sl_ca");
+        return put_number(e, uint64_t(v.id));
+    case vk_variable: return emit_variable(e, v.id);
+    case vk_convert: return emit_convert(e, e.p.values[size_t(v.a)].type, v.type, v.a);
+    case vk_unary: return emit_unary(e, v);
+    case vk_binary: return emit_binary(e, v);
+    case vk_conditional:
+        put(e, "((");
+        emit_value(e, v.a);
+        put(e, ") ? (");
+        emit_value(e, v.b);
+        put(e, ") : (");
+        emit_value(e, v.c);
+        return put(e, "))");
+    case vk_call: return emit_call(e, v);
+    case vk_builtin: return emit_builtin(e, v);
+    case vk_field:
+        put(e, "(");
+        emit_value(e, v.a);
+        put(e, ").f");
+        return put_number(e, uint64_t(v.id));
+    case vk_index: return emit_index(e, v);
+    case vk_record:
+    case vk_array: return emit_aggregate(e, v);
+    case vk_zero: return put_zero(e, v.type);
+    }
+    compiler_fault("unknown value kind");
+}
+
+// ---- places ----
+
+// Writes the lvalue of a place; array indexes are bound to temporaries declared in `setup`
+// and checked in `guard`, so that a write out of range is dropped.
+void emit_place(Emitter& e, int place, std::string& setup, std::string& guard) {
+    const Value& v = e.p.values[size_t(place)];
+    if (v.kind == vk_variable) return emit_variable(e, v.id);
+    if (v.kind == vk_field) {
+        emit_place(e, v.a, setup, guard);
+        put(e, ".f");
+        return put_number(e, uint64_t(v.id));
+    }
+    if (v.kind != vk_index) compiler_fault("not a place");
+    int n = next_temp(e);
+    std::string lvalue;
+    lvalue.swap(e.out);
+    put(e, "i64 ");
+    put_temp(e, "_i", n);
+    put(e, " = (");
+    emit_value(e, v.b);
+    put(e, "); ");
+    setup += e.out;
+    e.out.clear();
+    put(e, guard.empty() ? "" : " && ");
+    put(e, "(u64)");
+    put_temp(e, "_i", n);
+    put(e, " < ");
+    put_number(e, info(e, e.p.values[size_t(v.a)].type).count);
+    put(e, "ULL");
+    guard += e.out;
+    e.out.clear();
+    lvalue.swap(e.out);
+    emit_place(e, v.a, setup, guard);
+    put(e, ".e[");
+    put_temp(e, "_i", n);
+    put(e, "]");
+}
+
+void emit_assign(Emitter& e, int place, int value) {
+    const Value& target = e.p.values[size_t(place)];
+    if (target.kind == vk_index && info(e, e.p.values[size_t(target.a)].type).kind == ty_view) {
+        std::string saved;
+        saved.swap(e.out);
+        const TypeInfo& view = info(e, e.p.values[size_t(target.a)].type);
+        put(e, "((u64)(");
+        emit_value(e, target.a);
+        put(e, ") + (u64)(");
+        emit_value(e, target.b);
+        put(e, ") * ");
+        put_number(e, uint64_t(storage_bytes(e.p.types, view.element)));
+        put(e, "ULL)");
+        saved.swap(e.out);
+        emit_store(e, -1, saved, value);
+        return put(e, ";");
+    }
+    std::string setup, guard;
+    std::string saved;
+    saved.swap(e.out);
+    emit_place(e, place, setup, guard);
+    std::string lvalue;
+    lvalue.swap(e.out);
+    saved.swap(e.out);
+    if (guard.empty()) {
+        put(e, lvalue);
+        put(e, " = ");
+        emit_value(e, value);
+        return put(e, ";");
+    }
+    int n = next_temp(e);
+    put(e, "{ ");
+    put_c_type(e, target.type);
+    put(e, " ");
+    put_temp(e, "_w", n);
+    put(e, " = ");
+    emit_value(e, value);
+    put(e, "; ");
+    put(e, setup);
+    put(e, "if (");
+    put(e, guard);
+    put(e, ") ");
+    put(e, lvalue);
+    put(e, " = ");
+    put_temp(e, "_w", n);
+    put(e, "; }");
+}
+
+// ---- statements ----
+
+void emit_block(Emitter& e, int block);
+
+void put_loop_label(Emitter& e, const char* kind, int loop) {
+    put(e, kind);
+    put_number(e, uint64_t(loop));
+}
+
+bool is_plain_local(const Emitter& e, int var) {
+    const Variable& v = e.p.variables[size_t(var)];
+    return v.function >= 0 && v.function == e.function && !v.captured;
+}
+
+void emit_declare(Emitter& e, const Action& a) {
+    const Variable& var = e.p.variables[size_t(a.var)];
+    if (is_plain_local(e, a.var)) {
+        put_c_type(e, var.type);
+        put(e, " ");
+    }
+    emit_variable(e, a.var);
+    put(e, " = ");
+    if (a.a >= 0) emit_value(e, a.a);
+    else put_zero(e, var.type);
+    put(e, ";");
+}
+
+void emit_loop_tail(Emitter& e, int loop) {
+    put_loop_label(e, "cont_", loop);
+    put(e, ": ;");
+    end_line(e);
+    put(e, "SL_POLL();");
+    end_line(e);
+}
+
+void emit_while(Emitter& e, const Action& a) {
+    put(e, "for (;;) { if (!(");
+    emit_value(e, a.a);
+    put(e, ")) break;");
+    end_line(e);
+    emit_block(e, a.body);
+    emit_loop_tail(e, a.loop);
+    put(e, "}");
+    end_line(e);
+    put_loop_label(e, "brk_", a.loop);
+    put(e, ": ;");
+}
+
+void emit_for(Emitter& e, const Action& a) {
+    const Variable& var = e.p.variables[size_t(a.var)];
+    int n = next_temp(e);
+    put(e, "{ ");
+    put_c_type(e, var.type);
+    put(e, " ");
+    put_temp(e, "_e", n);
+    put(e, " = ");
+    emit_value(e, a.b);
+    put(e, "; ");
+    if (is_plain_local(e, a.var)) {
+        put_c_type(e, var.type);
+        put(e, " ");
+    }
+    emit_variable(e, a.var);
+    put(e, " = ");
+    emit_value(e, a.a);
+    put(e, ";");
+    end_line(e);
+    put(e, "for (;;) { if (!(");
+    emit_variable(e, a.var);
+    put(e, " < ");
+    put_temp(e, "_e", n);
+    put(e, ")) break;");
+    end_line(e);
+    emit_block(e, a.body);
+    emit_loop_tail(e, a.loop);
+    emit_variable(e, a.var);
+    put(e, " += 1; }");
+    end_line(e);
+    put_loop_label(e, "brk_", a.loop);
+    put(e, ": ; }");
+}
+
+void emit_string_switch(Emitter& e, const Action& a) {
+    int n = next_temp(e);
+    put(e, "{ SlStr ");
+    put_temp(e, "_s", n);
+    put(e, " = ");
+    emit_value(e, a.a);
+    put(e, ";");
+    end_line(e);
+    bool any = false;
+    for (int k = 0; k < a.count; ++k) {
+        const SwitchCase& c = e.p.switch_cases[size_t(a.first + k)];
+        if (c.count == 0) continue;
+        put(e, any ? "else if (" : "if (");
+        for (int i = 0; i < c.count; ++i) {
+            put(e, i ? " || sl_str_eq(" : "sl_str_eq(");
+            put_temp(e, "_s", n);
+            put(e, ", ");
+            emit_value(e, e.p.value_lists[size_t(c.first + i)]);
+            put(e, ")");
+        }
+        put(e, ")");
+        end_line(e);
+        emit_block(e, c.body);
+        any = true;
+    }
+    if (a.else_body >= 0) {
+        if (any) put(e, "else");
+        end_line(e);
+        emit_block(e, a.else_body);
+    }
+    put(e, "}");
+}
+
+void emit_switch(Emitter& e, const Action& a) {
+    int subject = e.p.values[size_t(a.a)].type;
+    if (subject == TYPE_STRING) return emit_string_switch(e, a);
+    put(e, c_signed(e, subject) ? "switch ((i64)(" : "switch ((u64)(");
+    emit_value(e, a.a);
+    put(e, ")) {");
+    end_line(e);
+    for (int k = 0; k < a.count; ++k) {
+        const SwitchCase& c = e.p.switch_cases[size_t(a.first + k)];
+        if (c.count == 0) continue;
+        for (int i = 0; i < c.count; ++i) {
+            put(e, "case ");
+            emit_value(e, e.p.value_lists[size_t(c.first + i)]);
+            put(e, ": ");
+        }
+        end_line(e);
+        emit_block(e, c.body);
+        put(e, "break;");
+        end_line(e);
+    }
+    if (a.else_body >= 0) {
+        put(e, "default:");
+        end_line(e);
+        emit_block(e, a.else_body);
+        put(e, "break;");
+        end_line(e);
+    }
+    put(e, "}");
+}
+
+void emit_return(Emitter& e, const Action& a) {
+    if (a.a < 0) return put(e, "return;");
+    put(e, "return ");
+    emit_value(e, a.a);
+    put(e, ";");
+}
+
+void emit_action(Emitter& e, int action) {
+    const Action& a = e.p.actions[size_t(action)];
+    e.line = a.line;
+    switch (a.kind) {
+    case ak_eval:
+        emit_value(e, a.a);
+        put(e, ";");
+        break;
+    case ak_declare: emit_declare(e, a); break;
+    case ak_assign: emit_assign(e, a.a, a.b); break;
+    case ak_if:
+        put(e, "if (");
+        emit_value(e, a.a);
+        put(e, ")");
+        end_line(e);
+        emit_block(e, a.body);
+        if (a.else_body >= 0) {
+            put(e, "else");
+            end_line(e);
+            emit_block(e, a.else_body);
+        }
+        return;
+    case ak_while: emit_while(e, a); break;
+    case ak_for: emit_for(e, a); break;
+    case ak_break:
+    case ak_continue:
+        put(e, "goto ");
+        put_loop_label(e, a.kind == ak_break ? "brk_" : "cont_", a.loop);
+        put(e, ";");
+        break;
+    case ak_return: emit_return(e, a); break;
+    case ak_switch: emit_switch(e, a); break;
+    }
+    end_line(e);
+}
+
+void emit_block(Emitter& e, int block) {
+    const ActionBlock& b = e.p.blocks[size_t(block)];
+    put(e, "{");
+    end_line(e);
+    for (int i = 0; i < b.count; ++i) emit_action(e, e.p.action_lists[size_t(b.first + i)]);
+    put(e, "}");
+    end_line(e);
+}
+
+// ---- declarations ----
+
+void emit_type_definition(Emitter& e, int type, std::vector<bool>& done) {
+    if (done[size_t(type)]) return;
+    done[size_t(type)] = true;
+    const TypeInfo& t = info(e, type);
+    if (t.kind == ty_array) {
+        emit_type_definition(e, t.element, done);
+        put(e, "typedef struct A");
+        put_number(e, uint64_t(type));
+        put(e, " { ");
+        put_c_type(e, t.element);
+        put(e, " e[");
+        put_number(e, t.count);
+        put(e, "]; } A");
+        put_number(e, uint64_t(type));
+        put(e, ";");
+        return end_line(e);
+    }
+    if (t.kind != ty_record) return;
+    for (const Field& f : t.fields) emit_type_definition(e, f.type, done);
+    put(e, "typedef struct R");
+    put_number(e, uint64_t(type));
+    put(e, " {");
+    for (size_t i = 0; i < t.fields.size(); ++i) {
+        put(e, " ");
+        put_c_type(e, t.fields[i].type);
+        put(e, " f");
+        put_number(e, i);
+        put(e, ";");
+    }
+    if (t.fields.empty()) put(e, " u64 unused;");
+    put(e, " } R");
+    put_number(e, uint64_t(type));
+    put(e, ";");
+    end_line(e);
+}
+
+void emit_type_definitions(Emitter& e) {
+    std::vector<bool> done(e.p.types.types.size(), false);
+    for (size_t t = 0; t < e.p.types.types.size(); ++t) emit_type_definition(e, int(t), done);
+}
+
+void emit_enum_names(Emitter& e) {
+    for (size_t type = 0; type < e.p.types.types.size(); ++type) {
+        const TypeInfo& t = info(e, int(type));
+        if (t.kind != ty_enum) continue;
+        put(e, "static SlStr sl_en");
+        put_number(e, type);
+        put(e, "(u64 v) { switch (v) {");
+        for (size_t i = 0; i < t.members.size(); ++i) {
+            put(e, " case ");
+            put_number(e, i);
+            put(e, ": return ");
+            put_string_literal(e, e.p.names[size_t(t.members[i])]);
+            put(e, ";");
+        }
+        put(e, " } return SL_LIT(\"?\", 1); }");
+        end_line(e);
+    }
+}
+
+void emit_const_arrays(Emitter& e) {
+    for (size_t i = 0; i < e.p.const_arrays.size(); ++i) {
+        const ConstArray& a = e.p.const_arrays[i];
+        int element = info(e, a.type).element;
+        put(e, "static const A");
+        put_number(e, uint64_t(a.type));
+        put(e, " sl_ca");
+        put_number(e, i);
+        put(e, " = {{");
+        for (size_t k = 0; k < a.elements.size(); ++k) {
+            if (k) put(e, ", ");
+            put_constant(e, element, a.elements[k]);
+        }
+        put(e, "}};");
+        end_line(e);
+    }
+}
+
+void emit_globals(Emitter& e) {
+    put(e, "#define SL_RING ");
+    put_number(e, uint64_t(STRING_RING_BYTES));
+    end_line(e);
+    put(e, "typedef struct G { u64 jb[8]; u64 stack_floor; i64 ring_pos;");
+    for (size_t i = 0; i < e.p.variables.size(); ++i) {
+        if (e.p.variables[i].function >= 0) continue;
+        put(e, " ");
+        put_c_type(e, e.p.variables[i].type);
+        put(e, " v");
+        put_number(e, i);
+        put(e, ";");
+    }
+    put(e, " u8 ring[SL_RING]; } G;");
+    end_line(e);
+}
+
+void emit_frames(Emitter& e) {
+    for (size_t f = 0; f < e.p.functions.size(); ++f) {
+        if (!e.p.functions[f].has_nested) continue;
+        put(e, "struct F");
+        put_number(e, f);
+        put(e, ";");
+        end_line(e);
+    }
+    for (size_t f = 0; f < e.p.functions.size(); ++f) {
+        const Function& fn = e.p.functions[f];
+        if (!fn.has_nested) continue;
+        put(e, "struct F");
+        put_number(e, f);
+        put(e, " {");
+        if (fn.parent >= 0) {
+            put(e, " struct F");
+            put_number(e, uint64_t(fn.parent));
+            put(e, "* up;");
+        } else {
+            put(e, " void* up;");
+        }
+        for (size_t v = 0; v < e.p.variables.size(); ++v) {
+            const Variable& var = e.p.variables[v];
+            if (var.function != int(f) || !var.captured) continue;
+            put(e, " ");
+            put_c_type(e, var.type);
+            put(e, " v");
+            put_number(e, v);
+            put(e, ";");
+        }
+        put(e, " };");
+        end_line(e);
+    }
+}
+
+void emit_signature(Emitter& e, int f) {
+    const Function& fn = e.p.functions[size_t(f)];
+    put(e, "static ");
+    put_c_type(e, fn.result);
+    put(e, " f");
+    put_number(e, uint64_t(f));
+    put(e, "(G* g");
+    if (fn.parent >= 0) {
+        put(e, ", struct F");
+        put_number(e, uint64_t(fn.parent));
+        put(e, "* up");
+    }
+    for (int param : fn.params) {
+        put(e, ", ");
+        put_c_type(e, e.p.variables[size_t(param)].type);
+        put(e, e.p.variables[size_t(param)].captured ? " p" : " v");
+        put_number(e, uint64_t(param));
+    }
+    put(e, ")");
+}
+
+void emit_prototypes(Emitter& e) {
+    for (size_t f = 0; f < e.p.functions.size(); ++f) {
+        emit_signature(e, int(f));
+        put(e, ";");
+        end_line(e);
+    }
+}
+
+uint64_t local_bytes(const Emitter& e, int function) {
+    uint64_t bytes = 0;
+    for (const Variable& v : e.p.variables)
+        if (v.function == function) bytes += c_size(e, v.type);
+    return bytes;
+}
+
+// A recursive call, or a large frame, first checks that the stack has room and that no stop
+// was asked for.
+void emit_stack_check(Emitter& e, int f) {
+    const Function& fn = e.p.functions[size_t(f)];
+    std::string message = line_message(fn.line, "stack exhausted in " + e.p.names[size_t(fn.name)]);
+    put(e, "{ char _m; u64 _here = (u64)&_m - ");
+    put_number(e, local_bytes(e, f));
+    put(e, "ULL; if (_here < g->stack_floor || RT->stop_requested) sl_enter(g, _here, ");
+    std::string saved;
+    saved.swap(e.out);
+    put_string_literal(e, message);
+    std::string literal;
+    literal.swap(e.out);
+    saved.swap(e.out);
+    // SL_LIT("text", n) -> "text", n
+    put(e, literal.substr(7, literal.size() - 8));
+    put(e, "); }");
+    end_line(e);
+}
+
+void emit_function(Emitter& e, int f) {
+    const Function& fn = e.p.functions[size_t(f)];
+    e.function = f;
+    e.line = fn.line;
+    emit_signature(e, f);
+    put(e, " {");
+    end_line(e);
+    if (e.stack_checked[size_t(f)]) emit_stack_check(e, f);
+    if (fn.has_nested) {
+        put(e, "struct F");
+        put_number(e, uint64_t(f));
+        put(e, " fr; memset(&fr, 0, sizeof fr);");
+        if (fn.parent >= 0) put(e, " fr.up = up;");
+        end_line(e);
+    }
+    for (int param : fn.params) {
+        if (!e.p.variables[size_t(param)].captured) continue;
+        put(e, "fr.v");
+        put_number(e, uint64_t(param));
+        put(e, " = p");
+        put_number(e, uint64_t(param));
+        put(e, ";");
+        end_line(e);
+    }
+    emit_block(e, fn.body);
+    if (fn.result != TYPE_VOID) {
+        put(e, "return ");
+        put_zero(e, fn.result);
+        put(e, ";");
+        end_line(e);
+    }
+    put(e, "}");
+    end_line(e);
+}
+
+void emit_entry(Emitter& e) {
+    e.function = -1;
+    put(e, "static void sl_main(G* g)");
+    end_line(e);
+    emit_block(e, e.p.main_body);
+    std::string too_big = line_message(1, "the program's variables need more stack than the host gives");
+    put_lines(e, "static void sl_start(void) {\n"
+                 "    G g;\n"
+                 "    memset(&g, 0, sizeof g);\n"
+                 "    u64 budget = RT->stack_bytes ? RT->stack_bytes : 1048576ULL;\n");
+    put(e, "    g.stack_floor = (u64)&g + sizeof(G) - budget + ");
+    put_number(e, STACK_MARGIN_BYTES);
+    put(e, "ULL;");
+    end_line(e);
+    put_lines(e, "    if (sl_setjmp(g.jb) == 0) sl_main(&g);\n"
+                 "}\n"
+                 "void sl_entry(void) {\n"
+                 "    u64 budget = RT->stack_bytes ? RT->stack_bytes : 1048576ULL;\n");
+    put(e, "    if (sizeof(G) + ");
+    put_number(e, 2 * STACK_MARGIN_BYTES);
+    put(e, "ULL > budget) { if (RT->report_fault) RT->report_fault(RT->context, ");
+    std::string saved;
+    saved.swap(e.out);
+    put_string_literal(e, too_big);
+    std::string literal;
+    literal.swap(e.out);
+    saved.swap(e.out);
+    put(e, literal.substr(7, literal.size() - 8));
+    put(e, "); return; }");
+    end_line(e);
+    put_lines(e, "    sl_start();\n}\n");
+}
+
+// Functions that can reach themselves through calls.
+std::vector<bool> find_recursive(const Program& p) {
+    size_t n = p.functions.size();
+    std::vector<std::vector<int>> callees(n);
+    for (const auto& [caller, callee] : p.calls)
+        if (caller >= 0) callees[size_t(caller)].push_back(callee);
+    std::vector<bool> recursive(n, false);
+    for (size_t start = 0; start < n; ++start) {
+        std::vector<bool> seen(n, false);
+        std::vector<int> stack(callees[start].begin(), callees[start].end());
+        while (!stack.empty() && !recursive[start]) {
+            int f = stack.back();
+            stack.pop_back();
+            if (f == int(start)) recursive[start] = true;
+            if (seen[size_t(f)]) continue;
+            seen[size_t(f)] = true;
+            stack.insert(stack.end(), callees[size_t(f)].begin(), callees[size_t(f)].end());
+        }
+    }
+    return recursive;
+}
+
+}  // namespace
+
+CProgram emit_c(const Program& program, const SimlangRuntime* runtime) {
+    Emitter e{program};
+    e.out.reserve(program.values.size() * 24 + 65536);
+    e.stack_checked = find_recursive(program);
+    for (size_t f = 0; f < program.functions.size(); ++f)
+        if (local_bytes(e, int(f)) > LARGE_FRAME_BYTES) e.stack_checked[f] = true;
+    put_lines(e, c_prelude_base());
+    put_lines(e, runtime_table_declaration());
+    put_lines(e, runtime_table_address(runtime));
+    emit_type_definitions(e);
+    emit_globals(e);
+    put_lines(e, c_prelude_runtime());
+    emit_enum_names(e);
+    emit_const_arrays(e);
+    emit_frames(e);
+    emit_prototypes(e);
+    for (size_t f = 0; f < program.functions.size(); ++f) emit_function(e, int(f));
+    emit_entry(e);
+    return {std::move(e.out), std::move(e.source_lines)};
+}
+
+}  // namespace simlang

@@ -1,0 +1,131 @@
+// checker_state: the working record of one check and the helpers that the checker's files
+// share (checker.cpp: declarations and statements; check_values.cpp: expressions;
+// check_builtins.cpp: the built-in functions). Internal to the checker.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "ir.hpp"
+#include "syntax.hpp"
+
+namespace simlang {
+
+// Type bindings of a generic function's @Names, by name id.
+using Bindings = std::vector<std::pair<int, int>>;
+
+struct Constant {
+    int type = -1;        // -1 while unknown
+    uint64_t bits = 0;    // integers, Bool, Ptr, Time, Seed, enums
+    int string = -1;      // String
+    int array = -1;       // const array
+};
+
+struct ConstSlot {
+    int name = -1;
+    int expr = -1;
+    int scope = -1;
+    int line = 0;
+    uint8_t state = 0;    // 0 not yet computed, 1 being computed, 2 known
+    Constant value{};
+};
+
+struct Scope {
+    int parent = -1;
+    int function = -1;    // the IR function whose body holds the scope; -1: the main program
+    std::unordered_map<int, int> vars{};                 // name -> Variable
+    std::unordered_map<int, int> consts{};               // name -> ConstSlot
+    std::unordered_map<int, std::vector<int>> funcs{};   // name -> FuncDecl (nested defs)
+};
+
+struct FuncDecl {
+    int syntax = -1;      // FuncSyntax
+    int stmt = -1;        // the def statement
+    int scope = -1;       // the scope the def stands in; -1 until the walk reaches it
+    int parent = -1;      // enclosing IR function; -1 at module level
+    bool generic = false;
+    std::vector<int> param_types{};  // not generic
+    int result = TYPE_VOID;          // not generic
+    int ir = -1;                     // not generic
+    std::vector<std::pair<Bindings, int>> instances{};  // generic: bindings -> IR function
+};
+
+struct PendingBody {
+    int decl = -1;
+    int ir = -1;
+    Bindings bindings{};
+};
+
+struct LoopLabel {
+    int label = -1;
+    int id = -1;
+};
+
+// Where the walk is: the function being checked and its innermost scope.
+struct Context {
+    int function = -1;    // IR function; -1: the main program
+    int scope = -1;
+    int result = TYPE_VOID;
+    std::vector<LoopLabel> loops{};
+    const Bindings* bindings = nullptr;
+};
+
+struct Checker {
+    const SyntaxTree& tree;
+    Program out{};
+    std::vector<Scope> scopes{};
+    std::vector<ConstSlot> consts{};
+    std::vector<FuncDecl> decls{};
+    std::unordered_map<int, std::vector<int>> module_funcs{};   // name -> FuncDecl
+    std::unordered_map<int, int> decl_of_stmt{};                // def statement -> FuncDecl
+    std::unordered_map<int, int> type_of_name{};                // name -> type id
+    std::unordered_map<int, std::vector<std::pair<int, int>>> enum_members{};  // name -> (type, index)
+    std::deque<PendingBody> pending{};
+    Context ctx{};
+    int name_in_scope = -1;
+};
+
+// Values and lists of the checked program.
+int add_value(Checker& c, Value v);
+int add_list(Checker& c, const std::vector<int>& items);
+int constant_value(Checker& c, int type, uint64_t bits, int line);
+bool is_constant(const Checker& c, int value);
+const Value& value_at(const Checker& c, int value);
+int value_type(const Checker& c, int value);
+
+// Names and messages.
+const std::string& name_text(const Checker& c, int name);
+std::string type_text(const Checker& c, int type);
+
+// Types written in the text, resolved in the current context.
+int resolve_type(Checker& c, int type_syntax);
+
+// Expressions (check_values.cpp).
+int check_expr(Checker& c, int expr, int expected = -1);
+int check_condition(Checker& c, int expr);
+// Converts a value to `type` where the language does so without a cast; fails otherwise.
+int coerce(Checker& c, int value, int type, int line, const std::string& what);
+int convert_value(Checker& c, int value, int type, int line);
+int check_place(Checker& c, int expr);
+int binary_values(Checker& c, BinaryOp op, int a, int b, int line);
+// The value a declaration without one starts with: record defaults, else zero.
+int default_value(Checker& c, int type, int line);
+int record_value(Checker& c, int type, const std::vector<int>& fields, int line);
+int find_outer_variable(Checker& c, int name);
+Constant constant_of(Checker& c, int value);
+
+// Builtins (check_builtins.cpp): -1 when `name` is no builtin of that form.
+int check_special_call(Checker& c, const Expr& call, int receiver);
+int check_builtin_call(Checker& c, int name, const std::vector<int>& args, int line);
+bool is_reserved_builtin(const Checker& c, int name);
+
+// Functions (checker.cpp).
+int call_function(Checker& c, int name, const std::vector<int>& args, int line, bool* found);
+bool is_function_visible(Checker& c, int name);
+Constant evaluate_const(Checker& c, int slot, int line);
+int find_const(Checker& c, int name);
+
+}  // namespace simlang

@@ -1,0 +1,54 @@
+// compile_entry: the library's one exported symbol, `compile` (simlang.h). Checks what the host
+// hands over, runs the compiler and copies the result into malloc'ed memory for the host.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "compiler.hpp"
+#include "diagnostics.hpp"
+#include "simlang.h"
+
+namespace {
+
+char* copy_text(const std::string& text) {
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy != nullptr) std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+std::string check_request(const char* source, int64_t option, const SimlangRuntime* runtime) {
+    if (option != 0) return simlang::line_message(0, "unknown compile option " + std::to_string(option));
+    if (source == nullptr) return simlang::line_message(0, "no program text");
+    if (runtime == nullptr || runtime->clock_ns == nullptr || runtime->sleep_ns == nullptr)
+        return simlang::line_message(0, "the runtime table lacks its clock or sleep function");
+    return {};
+}
+
+int fail(SimlangOutput* output, const std::string& error) {
+    output->error = copy_text(error.empty() ? simlang::line_message(0, "compile failed") : error);
+    return 1;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int compile(const char* source, uint64_t source_size,
+                                                             int64_t option, const SimlangRuntime* runtime,
+                                                             SimlangOutput* output) {
+    if (output == nullptr) return 1;
+    *output = SimlangOutput{nullptr, 0, 0, nullptr};
+    try {
+        std::string problem = check_request(source, option, runtime);
+        if (!problem.empty()) return fail(output, problem);
+        simlang::CompileOutcome outcome = simlang::compile_program(std::string_view(source, source_size), runtime);
+        if (!outcome.error.empty()) return fail(output, outcome.error);
+        output->machine_code = static_cast<uint8_t*>(std::malloc(outcome.code.size()));
+        if (output->machine_code == nullptr) return fail(output, simlang::line_message(0, "out of memory"));
+        std::memcpy(output->machine_code, outcome.code.data(), outcome.code.size());
+        output->machine_code_size = outcome.code.size();
+        output->entry = outcome.entry;
+        output->error = copy_text("");
+        return output->error == nullptr ? 1 : 0;
+    } catch (...) {
+        return fail(output, simlang::line_message(0, "internal compiler error"));
+    }
+}

@@ -1,0 +1,29 @@
+// diagnostics: the compiler's own small error type. A mistake in the program text stops the
+// compile with one CompileError; the C entry turns it into "Line N: message".
+#pragma once
+
+#include <source_location>
+#include <stdexcept>
+#include <string>
+
+namespace simlang {
+
+// A mistake in the program text, at a 1-based source line.
+struct CompileError : std::runtime_error {
+    CompileError(int line, const std::string& message);
+    int line = 0;
+};
+
+// A broken invariant of the compiler itself; reported to the host like a CompileError.
+struct CompilerFault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void fail_at(int line, const std::string& message);
+[[noreturn]] void compiler_fault(const std::string& sentence,
+                                 std::source_location where = std::source_location::current());
+
+// "Line 7: message".
+std::string line_message(int line, const std::string& message);
+
+}  // namespace simlang

@@ -1,0 +1,56 @@
+// lexer: turns program text into tokens. Line breaks are tokens (they end statements) except
+// inside parentheses and brackets; `//` comments are dropped. Reads only the text it is given.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace simlang {
+
+enum TokenKind : uint8_t {
+    tk_name,        // identifiers and keywords
+    tk_const_name,  // #NAME; text without the '#'
+    tk_static_if,   // #if
+    tk_number,
+    tk_string,      // decoded bytes in TokenList::strings
+    tk_symbol,
+    tk_newline,
+    tk_end,
+};
+
+enum Symbol : uint8_t {
+    sy_none,
+    sy_lparen, sy_rparen, sy_lbracket, sy_rbracket, sy_lbrace, sy_rbrace,
+    sy_comma, sy_colon, sy_semicolon, sy_dot, sy_dotdot, sy_question, sy_at,
+    sy_plus, sy_minus, sy_star, sy_slash, sy_percent,
+    sy_amp, sy_pipe, sy_caret, sy_tilde, sy_bang,
+    sy_lt, sy_gt, sy_le, sy_ge, sy_eq, sy_ne, sy_shl, sy_shr, sy_andand, sy_oror,
+    sy_assign,
+    sy_plus_assign, sy_minus_assign, sy_star_assign, sy_slash_assign, sy_percent_assign,
+    sy_amp_assign, sy_pipe_assign, sy_caret_assign, sy_shl_assign, sy_shr_assign,
+};
+
+struct Token {
+    TokenKind kind = tk_end;
+    Symbol symbol = sy_none;    // tk_symbol
+    int line = 0;
+    std::string_view text{};    // tk_name, tk_const_name; the source text for the others
+    uint64_t number = 0;        // tk_number
+    int string_index = -1;      // tk_string
+};
+
+struct TokenList {
+    std::vector<Token> tokens{};
+    std::vector<std::string> strings{};
+};
+
+// Throws CompileError for a character, number or string that cannot be read. The tokens view
+// `text`, which must outlive them.
+TokenList read_tokens(std::string_view text);
+
+// The spelling of a symbol, for messages.
+const char* symbol_text(Symbol symbol);
+
+}  // namespace simlang

@@ -1,0 +1,709 @@
+#include "parser.hpp"
+
+#include <unordered_set>
+
+#include "diagnostics.hpp"
+
+namespace simlang {
+namespace {
+
+struct Parser {
+    TokenList tokens{};
+    size_t pos = 0;
+    SyntaxTree tree{};
+    std::unordered_set<std::string_view> type_names{};  // declared with `type`, found before parsing
+    int nesting = 0;
+};
+
+// Binding strength of the binary operators; 0 for tokens that are not one.
+int precedence(Symbol symbol) {
+    switch (symbol) {
+    case sy_star: case sy_slash: case sy_percent: case sy_shl: case sy_shr: case sy_amp: return 5;
+    case sy_plus: case sy_minus: case sy_pipe: case sy_caret: return 4;
+    case sy_eq: case sy_ne: case sy_lt: case sy_gt: case sy_le: case sy_ge: return 3;
+    case sy_andand: return 2;
+    case sy_oror: return 1;
+    default: return 0;
+    }
+}
+
+bool is_assignment(Symbol symbol) { return symbol >= sy_assign && symbol <= sy_shr_assign; }
+
+const Token& peek(const Parser& p, size_t ahead = 0) {
+    size_t i = p.pos + ahead;
+    return i < p.tokens.tokens.size() ? p.tokens.tokens[i] : p.tokens.tokens.back();
+}
+
+const Token& next(Parser& p) {
+    const Token& t = peek(p);
+    if (t.kind != tk_end) ++p.pos;
+    return t;
+}
+
+bool at_symbol(const Parser& p, Symbol symbol) { return peek(p).kind == tk_symbol && peek(p).symbol == symbol; }
+bool at_word(const Parser& p, std::string_view word) { return peek(p).kind == tk_name && peek(p).text == word; }
+
+std::string describe(const Token& t) {
+    switch (t.kind) {
+    case tk_name: return "'" + std::string(t.text) + "'";
+    case tk_const_name: return "'#" + std::string(t.text) + "'";
+    case tk_static_if: return "'#if'";
+    case tk_number: return std::string(t.text);
+    case tk_string: return "a string";
+    case tk_symbol: return std::string("'") + symbol_text(t.symbol) + "'";
+    case tk_newline: return "end of line";
+    case tk_end: return "end of text";
+    }
+    return "?";
+}
+
+[[noreturn]] void fail_expected(const Parser& p, const std::string& what) {
+    fail_at(peek(p).line, "expected " + what + ", found " + describe(peek(p)));
+}
+
+void expect_symbol(Parser& p, Symbol symbol) {
+    if (!at_symbol(p, symbol)) fail_expected(p, std::string("'") + symbol_text(symbol) + "'");
+    next(p);
+}
+
+int expect_name(Parser& p, const char* what) {
+    if (peek(p).kind != tk_name) fail_expected(p, what);
+    return intern_name(p.tree, next(p).text);
+}
+
+void skip_newlines(Parser& p) {
+    while (peek(p).kind == tk_newline || at_symbol(p, sy_semicolon)) next(p);
+}
+
+// Guards recursion; every recursive descent goes through one of these.
+struct Nest {
+    Parser& p;
+    Nest(Parser& parser, int line) : p(parser) {
+        if (++p.nesting > MAX_NESTING) fail_at(line, "the program is nested too deeply");
+    }
+    ~Nest() { --p.nesting; }
+};
+
+bool is_type_name(const Parser& p, const Token& t) {
+    return t.kind == tk_name && (is_builtin_type_name(t.text) || p.type_names.count(t.text) > 0);
+}
+
+int add_expr(Parser& p, Expr e) {
+    for (int child : {e.a, e.b, e.c})
+        if (child >= 0) e.depth = uint16_t(std::max<int>(e.depth, p.tree.exprs[size_t(child)].depth + 1));
+    if (e.depth > MAX_NESTING) fail_at(e.line, "the expression is nested too deeply");
+    p.tree.exprs.push_back(e);
+    return int(p.tree.exprs.size()) - 1;
+}
+
+int add_type(Parser& p, TypeSyntax t) {
+    p.tree.types.push_back(t);
+    return int(p.tree.types.size()) - 1;
+}
+
+int parse_expr(Parser& p, bool records_allowed = true);
+int parse_unary(Parser& p, bool records_allowed);
+int parse_block(Parser& p);
+
+int parse_type(Parser& p) {
+    const Token& t = peek(p);
+    Nest nest(p, t.line);
+    if (at_symbol(p, sy_at)) {
+        next(p);
+        return add_type(p, {ts_generic, t.line, expect_name(p, "a type parameter name"), -1, 0, -1});
+    }
+    if (at_symbol(p, sy_lbracket)) {
+        next(p);
+        int element = parse_type(p);
+        if (at_symbol(p, sy_rbracket)) {
+            next(p);
+            return add_type(p, {ts_view, t.line, -1, element, 0, -1});
+        }
+        expect_symbol(p, sy_semicolon);
+        if (peek(p).kind != tk_number) fail_expected(p, "the element count");
+        uint64_t count = next(p).number;
+        expect_symbol(p, sy_rbracket);
+        return add_type(p, {ts_array, t.line, -1, element, count, -1});
+    }
+    if (at_word(p, "type_of") && peek(p, 1).kind == tk_symbol && peek(p, 1).symbol == sy_lparen) {
+        next(p);
+        next(p);
+        int expr = parse_expr(p);
+        expect_symbol(p, sy_rparen);
+        return add_type(p, {ts_type_of, t.line, -1, -1, 0, expr});
+    }
+    if (!is_type_name(p, t)) fail_expected(p, "a type");
+    next(p);
+    return add_type(p, {ts_named, t.line, intern_name(p.tree, t.text), -1, 0, -1});
+}
+
+// Arguments may be types: load(<U16>, p), load(type_of(x), p), size(U8).
+int parse_argument(Parser& p) {
+    const Token& t = peek(p);
+    if (at_symbol(p, sy_lt)) {
+        next(p);
+        int type = parse_type(p);
+        expect_symbol(p, sy_gt);
+        return add_expr(p, {ek_type_arg, sy_none, 1, t.line, -1, -1, -1, -1, type});
+    }
+    bool bare_type = is_type_name(p, t) && peek(p, 1).kind == tk_symbol &&
+                     (peek(p, 1).symbol == sy_comma || peek(p, 1).symbol == sy_rparen);
+    if (bare_type || (at_word(p, "type_of") && peek(p, 1).kind == tk_symbol && peek(p, 1).symbol == sy_lparen))
+        return add_expr(p, {ek_type_arg, sy_none, 1, t.line, -1, -1, -1, -1, parse_type(p)});
+    return parse_expr(p);
+}
+
+// Reads "(a, b, c)" and returns the first index of the list in expr_lists.
+std::pair<int, int> parse_arguments(Parser& p) {
+    expect_symbol(p, sy_lparen);
+    std::vector<int> args;
+    while (!at_symbol(p, sy_rparen)) {
+        args.push_back(parse_argument(p));
+        if (!at_symbol(p, sy_comma)) break;
+        next(p);
+    }
+    expect_symbol(p, sy_rparen);
+    int first = int(p.tree.expr_lists.size());
+    p.tree.expr_lists.insert(p.tree.expr_lists.end(), args.begin(), args.end());
+    return {first, int(args.size())};
+}
+
+int parse_record(Parser& p, const Token& type_token) {
+    int type = add_type(p, {ts_named, type_token.line, intern_name(p.tree, type_token.text), -1, 0, -1});
+    expect_symbol(p, sy_lbrace);
+    std::vector<FieldInit> fields;
+    for (;;) {
+        skip_newlines(p);
+        if (at_symbol(p, sy_comma)) {
+            next(p);
+            continue;
+        }
+        if (at_symbol(p, sy_rbrace)) break;
+        int line = peek(p).line;
+        int name = expect_name(p, "a field name");
+        expect_symbol(p, sy_colon);
+        fields.push_back({name, parse_expr(p), line});
+    }
+    expect_symbol(p, sy_rbrace);
+    int first = int(p.tree.field_inits.size());
+    p.tree.field_inits.insert(p.tree.field_inits.end(), fields.begin(), fields.end());
+    return add_expr(p, {ek_record, sy_none, 1, type_token.line, -1, -1, -1, -1, type, first, int(fields.size())});
+}
+
+int parse_array_literal(Parser& p, int line) {
+    std::vector<int> elements;
+    while (!at_symbol(p, sy_rbracket)) {
+        elements.push_back(parse_expr(p));
+        if (!at_symbol(p, sy_comma)) break;
+        next(p);
+    }
+    expect_symbol(p, sy_rbracket);
+    int first = int(p.tree.expr_lists.size());
+    p.tree.expr_lists.insert(p.tree.expr_lists.end(), elements.begin(), elements.end());
+    Expr e{ek_array, sy_none, 1, line};
+    e.first = first;
+    e.count = int(elements.size());
+    return add_expr(p, e);
+}
+
+bool starts_operand(const Token& t) {
+    switch (t.kind) {
+    case tk_name: case tk_const_name: case tk_number: case tk_string: return true;
+    case tk_symbol:
+        return t.symbol == sy_lparen || t.symbol == sy_lbracket || t.symbol == sy_dot || t.symbol == sy_minus ||
+               t.symbol == sy_tilde || t.symbol == sy_bang;
+    case tk_static_if: case tk_newline: case tk_end: return false;
+    }
+    return false;
+}
+
+int parse_cast(Parser& p, bool records_allowed) {
+    const Token& t = peek(p);
+    int type = parse_type(p);
+    if (!starts_operand(peek(p))) fail_at(t.line, "the type " + std::string(t.text) + " is used as a value");
+    int operand = parse_unary(p, records_allowed);
+    return add_expr(p, {ek_cast, sy_none, 1, t.line, operand, -1, -1, -1, type});
+}
+
+// "[T] operand" converts to a view; "[a, b]" is an array.
+bool at_view_cast(const Parser& p) {
+    return at_symbol(p, sy_lbracket) && is_type_name(p, peek(p, 1)) && peek(p, 2).kind == tk_symbol &&
+           peek(p, 2).symbol == sy_rbracket;
+}
+
+int parse_primary(Parser& p, bool records_allowed) {
+    const Token& t = peek(p);
+    if (at_view_cast(p)) return parse_cast(p, records_allowed);
+    if (is_type_name(p, t)) {
+        bool record = records_allowed && peek(p, 1).kind == tk_symbol && peek(p, 1).symbol == sy_lbrace &&
+                      !is_builtin_type_name(t.text);
+        if (record) {
+            next(p);
+            return parse_record(p, t);
+        }
+        return parse_cast(p, records_allowed);
+    }
+    switch (t.kind) {
+    case tk_number:
+        next(p);
+        return add_expr(p, {ek_number, sy_none, 1, t.line, -1, -1, -1, -1, -1, 0, 0, t.number});
+    case tk_string: {
+        next(p);
+        Expr e{ek_string, sy_none, 1, t.line};
+        e.string = t.string_index;
+        return add_expr(p, e);
+    }
+    case tk_const_name:
+        next(p);
+        return add_expr(p, {ek_const, sy_none, 1, t.line, -1, -1, -1, intern_name(p.tree, t.text)});
+    case tk_name: {
+        next(p);
+        if (t.text == "true" || t.text == "false")
+            return add_expr(p, {ek_bool, sy_none, 1, t.line, -1, -1, -1, -1, -1, 0, 0, t.text == "true" ? 1u : 0u});
+        int name = intern_name(p.tree, t.text);
+        if (at_symbol(p, sy_lparen)) {
+            auto [first, count] = parse_arguments(p);
+            return add_expr(p, {ek_call, sy_none, 1, t.line, -1, -1, -1, name, -1, first, count});
+        }
+        return add_expr(p, {ek_name, sy_none, 1, t.line, -1, -1, -1, name});
+    }
+    case tk_symbol: break;
+    case tk_static_if: case tk_newline: case tk_end: fail_expected(p, "a value");
+    }
+    if (t.symbol == sy_dot) {
+        next(p);
+        return add_expr(p, {ek_outer, sy_none, 1, t.line, -1, -1, -1, expect_name(p, "a name after '.'")});
+    }
+    if (t.symbol == sy_lparen) {
+        next(p);
+        int inner = parse_expr(p);
+        expect_symbol(p, sy_rparen);
+        return inner;
+    }
+    if (t.symbol == sy_lbracket) {
+        next(p);
+        return parse_array_literal(p, t.line);
+    }
+    fail_expected(p, "a value");
+}
+
+int parse_postfix(Parser& p, bool records_allowed) {
+    int e = parse_primary(p, records_allowed);
+    for (;;) {
+        const Token& t = peek(p);
+        if (at_symbol(p, sy_lbracket)) {
+            next(p);
+            int index = parse_expr(p);
+            expect_symbol(p, sy_rbracket);
+            e = add_expr(p, {ek_index, sy_none, 1, t.line, e, index});
+            continue;
+        }
+        if (!at_symbol(p, sy_dot)) return e;
+        next(p);
+        int name = expect_name(p, "a field or function name after '.'");
+        if (at_symbol(p, sy_lparen)) {
+            auto [first, count] = parse_arguments(p);
+            e = add_expr(p, {ek_method, sy_none, 1, t.line, e, -1, -1, name, -1, first, count});
+            continue;
+        }
+        e = add_expr(p, {ek_field, sy_none, 1, t.line, e, -1, -1, name});
+    }
+}
+
+int parse_unary(Parser& p, bool records_allowed) {
+    const Token& t = peek(p);
+    Nest nest(p, t.line);
+    if (at_symbol(p, sy_minus) || at_symbol(p, sy_tilde) || at_symbol(p, sy_bang)) {
+        next(p);
+        int operand = parse_unary(p, records_allowed);
+        return add_expr(p, {ek_unary, t.symbol, 1, t.line, operand});
+    }
+    return parse_postfix(p, records_allowed);
+}
+
+int parse_binary(Parser& p, int min_precedence, bool records_allowed) {
+    int left = parse_unary(p, records_allowed);
+    for (;;) {
+        const Token& t = peek(p);
+        int prec = t.kind == tk_symbol ? precedence(t.symbol) : 0;
+        if (prec == 0 || prec < min_precedence) return left;
+        next(p);
+        int right = parse_binary(p, prec + 1, records_allowed);
+        left = add_expr(p, {ek_binary, t.symbol, 1, t.line, left, right});
+    }
+}
+
+int parse_expr(Parser& p, bool records_allowed) {
+    Nest nest(p, peek(p).line);
+    int condition = parse_binary(p, 1, records_allowed);
+    if (!at_symbol(p, sy_question)) return condition;
+    int line = next(p).line;
+    int yes = parse_expr(p, records_allowed);
+    expect_symbol(p, sy_colon);
+    int no = parse_expr(p, records_allowed);
+    return add_expr(p, {ek_conditional, sy_none, 1, line, condition, yes, no});
+}
+
+int add_stmt(Parser& p, Stmt s) {
+    p.tree.stmts.push_back(s);
+    return int(p.tree.stmts.size()) - 1;
+}
+
+void expect_statement_end(Parser& p) {
+    const Token& t = peek(p);
+    if (t.kind == tk_newline || t.kind == tk_end || at_symbol(p, sy_semicolon) || at_symbol(p, sy_rbrace)) return;
+    fail_expected(p, "end of line");
+}
+
+bool at_statement_end(const Parser& p) {
+    const Token& t = peek(p);
+    return t.kind == tk_newline || t.kind == tk_end || at_symbol(p, sy_semicolon) || at_symbol(p, sy_rbrace);
+}
+
+int parse_variable(Parser& p, StmtKind kind, int line) {
+    Stmt s{kind, sy_assign, line};
+    s.name = expect_name(p, "a variable name");
+    if (at_symbol(p, sy_colon)) {
+        next(p);
+        s.type = parse_type(p);
+    }
+    if (at_symbol(p, sy_assign)) {
+        next(p);
+        s.a = parse_expr(p);
+    } else if (kind == sk_let || s.type < 0) {
+        fail_expected(p, "'=' and a value");
+    }
+    expect_statement_end(p);
+    return add_stmt(p, s);
+}
+
+int parse_const(Parser& p, int line) {
+    if (peek(p).kind != tk_const_name) fail_expected(p, "a constant name such as #SIZE");
+    Stmt s{sk_const, sy_assign, line};
+    s.name = intern_name(p.tree, next(p).text);
+    expect_symbol(p, sy_assign);
+    s.a = parse_expr(p);
+    expect_statement_end(p);
+    return add_stmt(p, s);
+}
+
+std::vector<Member> parse_enum_members(Parser& p) {
+    expect_symbol(p, sy_lbracket);
+    std::vector<Member> members;
+    while (!at_symbol(p, sy_rbracket)) {
+        int line = peek(p).line;
+        members.push_back({expect_name(p, "an enumeration value"), -1, -1, line});
+        if (!at_symbol(p, sy_comma)) break;
+        next(p);
+    }
+    expect_symbol(p, sy_rbracket);
+    return members;
+}
+
+std::vector<Member> parse_record_members(Parser& p) {
+    expect_symbol(p, sy_lbrace);
+    std::vector<Member> members;
+    for (;;) {
+        skip_newlines(p);
+        if (at_symbol(p, sy_comma)) {
+            next(p);
+            continue;
+        }
+        if (at_symbol(p, sy_rbrace)) break;
+        Member m{-1, -1, -1, peek(p).line};
+        m.name = expect_name(p, "a field name");
+        expect_symbol(p, sy_colon);
+        m.type = parse_type(p);
+        if (at_symbol(p, sy_assign)) {
+            next(p);
+            m.default_value = parse_expr(p);
+        }
+        members.push_back(m);
+    }
+    expect_symbol(p, sy_rbrace);
+    return members;
+}
+
+int parse_type_decl(Parser& p, int line) {
+    TypeDecl d{-1, line};
+    d.name = expect_name(p, "a type name");
+    std::vector<Member> members;
+    if (at_word(p, "Enum")) {
+        next(p);
+        d.is_enum = true;
+        members = parse_enum_members(p);
+    } else {
+        members = parse_record_members(p);
+    }
+    d.first = int(p.tree.members.size());
+    d.count = int(members.size());
+    p.tree.members.insert(p.tree.members.end(), members.begin(), members.end());
+    p.tree.type_decls.push_back(d);
+    Stmt s{sk_type, sy_assign, line};
+    s.name = d.name;
+    s.def = int(p.tree.type_decls.size()) - 1;
+    return add_stmt(p, s);
+}
+
+bool names_generic(const Parser& p, int type) {
+    for (int t = type; t >= 0; t = p.tree.types[size_t(t)].element)
+        if (p.tree.types[size_t(t)].kind == ts_generic) return true;
+    return false;
+}
+
+int parse_def(Parser& p, int line) {
+    FuncSyntax f{-1, line};
+    f.name = expect_name(p, "a function name");
+    expect_symbol(p, sy_lparen);
+    std::vector<Param> params;
+    while (!at_symbol(p, sy_rparen)) {
+        Param param{-1, -1, peek(p).line};
+        param.name = expect_name(p, "a parameter name");
+        expect_symbol(p, sy_colon);
+        param.type = parse_type(p);
+        f.generic = f.generic || names_generic(p, param.type);
+        params.push_back(param);
+        if (!at_symbol(p, sy_comma)) break;
+        next(p);
+    }
+    expect_symbol(p, sy_rparen);
+    if (!at_symbol(p, sy_lbrace)) {
+        f.result = parse_type(p);
+        f.generic = f.generic || names_generic(p, f.result);
+    }
+    f.first_param = int(p.tree.params.size());
+    f.param_count = int(params.size());
+    p.tree.params.insert(p.tree.params.end(), params.begin(), params.end());
+    f.body = parse_block(p);
+    p.tree.funcs.push_back(f);
+    Stmt s{sk_def, sy_assign, line};
+    s.name = f.name;
+    s.def = int(p.tree.funcs.size()) - 1;
+    return add_stmt(p, s);
+}
+
+// After "}" an "else" may follow on the same or a later line.
+bool take_else(Parser& p) {
+    size_t saved = p.pos;
+    skip_newlines(p);
+    if (at_word(p, "else")) {
+        next(p);
+        return true;
+    }
+    p.pos = saved;
+    return false;
+}
+
+int parse_if(Parser& p, StmtKind kind, int line);
+
+int wrap_in_block(Parser& p, int stmt, int line) {
+    Block b{line, int(p.tree.stmt_lists.size()), 1};
+    p.tree.stmt_lists.push_back(stmt);
+    p.tree.blocks.push_back(b);
+    return int(p.tree.blocks.size()) - 1;
+}
+
+int parse_if(Parser& p, StmtKind kind, int line) {
+    Stmt s{kind, sy_assign, line};
+    s.a = parse_expr(p, false);
+    s.body = parse_block(p);
+    if (!take_else(p)) return add_stmt(p, s);
+    if (at_word(p, "if")) {
+        int else_line = next(p).line;
+        s.else_body = wrap_in_block(p, parse_if(p, sk_if, else_line), else_line);
+    } else {
+        s.else_body = parse_block(p);
+    }
+    return add_stmt(p, s);
+}
+
+int parse_loop(Parser& p, int label) {
+    const Token& t = next(p);
+    Stmt s{t.text == "while" ? sk_while : sk_for, sy_assign, t.line};
+    s.name = label;
+    if (s.kind == sk_for) {
+        Stmt loop_var{sk_var, sy_assign, peek(p).line};
+        loop_var.name = expect_name(p, "the loop variable");
+        if (!at_word(p, "in")) fail_expected(p, "'in'");
+        next(p);
+        s.a = parse_expr(p, false);
+        expect_symbol(p, sy_dotdot);
+        s.b = parse_expr(p, false);
+        s.def = add_stmt(p, loop_var);
+    } else {
+        s.a = parse_expr(p, false);
+    }
+    s.body = parse_block(p);
+    return add_stmt(p, s);
+}
+
+int parse_jump(Parser& p, StmtKind kind, int line) {
+    Stmt s{kind, sy_assign, line};
+    if (peek(p).kind == tk_name) s.name = intern_name(p.tree, next(p).text);
+    expect_statement_end(p);
+    return add_stmt(p, s);
+}
+
+int parse_return(Parser& p, int line) {
+    Stmt s{sk_return, sy_assign, line};
+    if (!at_statement_end(p)) s.a = parse_expr(p);
+    expect_statement_end(p);
+    return add_stmt(p, s);
+}
+
+int parse_switch(Parser& p, int line) {
+    Stmt s{sk_switch, sy_assign, line};
+    s.a = parse_expr(p, false);
+    std::vector<CaseSyntax> cases;
+    for (;;) {
+        size_t saved = p.pos;
+        skip_newlines(p);
+        if (at_word(p, "else") && s.else_body < 0 && peek(p, 1).kind == tk_symbol && peek(p, 1).symbol == sy_lbrace) {
+            next(p);
+            s.else_body = parse_block(p);
+            continue;
+        }
+        if (!at_word(p, "case")) {
+            p.pos = saved;
+            break;
+        }
+        CaseSyntax c{next(p).line};
+        std::vector<int> values;
+        for (;;) {
+            values.push_back(parse_expr(p, false));
+            if (!at_symbol(p, sy_comma)) break;
+            next(p);
+        }
+        c.first = int(p.tree.expr_lists.size());
+        c.count = int(values.size());
+        p.tree.expr_lists.insert(p.tree.expr_lists.end(), values.begin(), values.end());
+        c.body = parse_block(p);
+        cases.push_back(c);
+    }
+    s.first = int(p.tree.cases.size());
+    s.count = int(cases.size());
+    p.tree.cases.insert(p.tree.cases.end(), cases.begin(), cases.end());
+    return add_stmt(p, s);
+}
+
+int parse_simple(Parser& p) {
+    int line = peek(p).line;
+    int target = parse_expr(p);
+    if (peek(p).kind == tk_symbol && is_assignment(peek(p).symbol)) {
+        Stmt s{sk_assign, next(p).symbol, line};
+        s.a = target;
+        s.b = parse_expr(p);
+        expect_statement_end(p);
+        return add_stmt(p, s);
+    }
+    expect_statement_end(p);
+    Stmt s{sk_expr, sy_assign, line};
+    s.a = target;
+    return add_stmt(p, s);
+}
+
+bool at_labelled_loop(const Parser& p) {
+    return peek(p).kind == tk_name && peek(p, 1).kind == tk_symbol && peek(p, 1).symbol == sy_colon &&
+           peek(p, 2).kind == tk_name && (peek(p, 2).text == "while" || peek(p, 2).text == "for");
+}
+
+int parse_statement(Parser& p) {
+    const Token& t = peek(p);
+    Nest nest(p, t.line);
+    if (t.kind == tk_static_if) {
+        next(p);
+        return parse_if(p, sk_static_if, t.line);
+    }
+    if (at_labelled_loop(p)) {
+        int label = intern_name(p.tree, next(p).text);
+        next(p);
+        return parse_loop(p, label);
+    }
+    if (t.kind == tk_name) {
+        std::string_view w = t.text;
+        if (w == "while" || w == "for") return parse_loop(p, -1);
+        if (w == "var" || w == "let" || w == "const" || w == "type" || w == "def" || w == "if" ||
+            w == "break" || w == "continue" || w == "return" || w == "switch") {
+            next(p);
+            if (w == "var") return parse_variable(p, sk_var, t.line);
+            if (w == "let") return parse_variable(p, sk_let, t.line);
+            if (w == "const") return parse_const(p, t.line);
+            if (w == "type") return parse_type_decl(p, t.line);
+            if (w == "def") return parse_def(p, t.line);
+            if (w == "if") return parse_if(p, sk_if, t.line);
+            if (w == "break") return parse_jump(p, sk_break, t.line);
+            if (w == "continue") return parse_jump(p, sk_continue, t.line);
+            if (w == "return") return parse_return(p, t.line);
+            return parse_switch(p, t.line);
+        }
+        if (w == "else" || w == "case") fail_at(t.line, std::string(w) + " without its if or switch");
+    }
+    return parse_simple(p);
+}
+
+// Statements until "}" (inside a block) or the end of the text (the main program).
+std::vector<int> parse_statements(Parser& p, bool braced) {
+    std::vector<int> stmts;
+    for (;;) {
+        skip_newlines(p);
+        if (braced && at_symbol(p, sy_rbrace)) return stmts;
+        if (peek(p).kind == tk_end) {
+            if (braced) fail_expected(p, "'}'");
+            return stmts;
+        }
+        if (!braced && at_symbol(p, sy_rbrace)) fail_at(peek(p).line, "'}' without its '{'");
+        stmts.push_back(parse_statement(p));
+    }
+}
+
+int add_block(Parser& p, int line, const std::vector<int>& stmts) {
+    Block b{line, int(p.tree.stmt_lists.size()), int(stmts.size())};
+    p.tree.stmt_lists.insert(p.tree.stmt_lists.end(), stmts.begin(), stmts.end());
+    p.tree.blocks.push_back(b);
+    return int(p.tree.blocks.size()) - 1;
+}
+
+int parse_block(Parser& p) {
+    int line = peek(p).line;
+    Nest nest(p, line);
+    expect_symbol(p, sy_lbrace);
+    std::vector<int> stmts = parse_statements(p, true);
+    expect_symbol(p, sy_rbrace);
+    return add_block(p, line, stmts);
+}
+
+void find_type_names(Parser& p) {
+    const std::vector<Token>& ts = p.tokens.tokens;
+    for (size_t i = 0; i + 1 < ts.size(); ++i)
+        if (ts[i].kind == tk_name && ts[i].text == "type" && ts[i + 1].kind == tk_name)
+            p.type_names.insert(ts[i + 1].text);
+}
+
+}  // namespace
+
+bool is_builtin_type_name(std::string_view name) {
+    if (name == "Int" || name == "Bool" || name == "String" || name == "Ptr" || name == "Time" || name == "Seed")
+        return true;
+    if (name.size() < 2 || name.size() > 3 || (name[0] != 'U' && name[0] != 'S') || name[1] == '0') return false;
+    int bits = 0;
+    for (char c : name.substr(1)) {
+        if (c < '0' || c > '9') return false;
+        bits = bits * 10 + (c - '0');
+    }
+    return bits >= 1 && bits <= 64;
+}
+
+SyntaxTree parse_program(std::string_view text) {
+    Parser p;
+    p.tokens = read_tokens(text);
+    find_type_names(p);
+    p.tree.strings = std::move(p.tokens.strings);
+    size_t estimate = p.tokens.tokens.size();
+    p.tree.exprs.reserve(estimate / 2);
+    p.tree.stmts.reserve(estimate / 8);
+    std::vector<int> stmts = parse_statements(p, false);
+    p.tree.main_block = add_block(p, 1, stmts);
+    return std::move(p.tree);
+}
+
+}  // namespace simlang

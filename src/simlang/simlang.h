@@ -1,0 +1,58 @@
+/* simlang: the C interface of libsimlang.so, the simulation-language compiler.
+ * The host loads the library with dlopen and resolves the one entry `compile`; it includes
+ * this header for the records the entry reads and fills. Plain C so that any host can use it. */
+#ifndef KORVELLA_SIMLANG_H
+#define KORVELLA_SIMLANG_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Services the compiled program calls at run time. The program embeds the table's address,
+ * so the table must stay where it is, unchanged but for `stop_requested`, while the program runs. */
+typedef struct SimlangRuntime {
+    /* Nonzero asks the running program to end: it returns from its entry at its next loop
+     * back-edge, call of sleep or recursive call. Written by the host, read by the program. */
+    volatile uint64_t stop_requested;
+    /* Handed unchanged to every function below. */
+    void* context;
+    /* Monotonic clock in nanoseconds. Required. */
+    int64_t (*clock_ns)(void* context);
+    /* Sleeps about `nanoseconds`; may return early. Required. */
+    void (*sleep_ns)(void* context, int64_t nanoseconds);
+    /* Told, once, why a program ended on its own fault ("Line 12: stack exhausted"); the
+     * program then returns from its entry. May be null. `text` is not NUL-terminated. */
+    void (*report_fault)(void* context, const char* text, int64_t length);
+    /* Bytes of stack the program may use below its entry frame; 0 means 1 MiB. The host runs
+     * the entry on a thread with at least this much stack plus 64 KiB. */
+    uint64_t stack_bytes;
+} SimlangRuntime;
+
+/* What `compile` gives back. Both pointers are allocated with malloc; the caller frees them. */
+typedef struct SimlangOutput {
+    /* Position-independent machine code and its data, ready to copy anywhere, then be made
+     * read-and-execute. Null when the compile failed. */
+    uint8_t* machine_code;
+    uint64_t machine_code_size;
+    /* Offset in `machine_code` of `void entry(void)`, which runs the whole program. */
+    uint32_t entry;
+    /* NUL-terminated; empty on success, else one line "Line N: message". Never null. */
+    char* error;
+} SimlangOutput;
+
+/* Compiles `source` (`source_size` bytes, no terminator needed) for `runtime`. `option` must be
+ * 0. Returns 0 on success, 1 when `output->error` describes a failure. Not reentrant: one call
+ * at a time per process. */
+typedef int (*SimlangCompileFn)(const char* source, uint64_t source_size, int64_t option,
+                                const SimlangRuntime* runtime, SimlangOutput* output);
+
+int compile(const char* source, uint64_t source_size, int64_t option, const SimlangRuntime* runtime,
+            SimlangOutput* output);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,396 @@
+// Small programs compiled through the loaded library and run; each writes its results as 64-bit
+// words at #OUT, which the table compares. Where a result could be folded while compiling, the
+// program computes it both from constants and through a function, so both paths are checked.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "simlang_loader.hpp"
+
+namespace {
+
+struct ProgramCase {
+    const char* name;
+    const char* text;
+    std::vector<uint64_t> expected;
+};
+
+constexpr uint64_t ALL = ~uint64_t(0);
+
+// `def v(x)` helpers hide constants from the folder: v8(x) is a U8 known only at run time.
+const char* const HELPERS = R"(
+def out(i: Int, x: U64) { store(#OUT + i * 8, x) }
+def v8(x: U8) U8 { return x }
+def vs8(x: S8) S8 { return x }
+def vi(x: Int) Int { return x }
+def v64(x: U64) U64 { return x }
+)";
+
+const ProgramCase PROGRAM_CASES[] = {
+    {"wrapping at every width",
+     R"(out(0, U64 (U8 250 + U8 10))
+        out(1, U64 (v8(250) + U8 10))
+        let a = v8(250)
+        var b = a
+        b += 10
+        out(2, U64 b)
+        out(3, U64 (U1 1 + U1 1))
+        out(4, U64 (U12 4095 + U12 1))
+        out(5, U64 (S8 127 + S8 1))
+        out(6, U64 (vs8(127) + S8 1))
+        out(7, U64 (U64 -1 + U64 1))
+        out(8, U64 (v64(U64 -1) * v64(3)))
+        out(9, U64 (- v8(1)))
+        out(10, U64 ~v8(0))
+        out(11, U64 (vi(9223372036854775807) + 1)))",
+     {4, 4, 4, 0, 0, uint64_t(-128), uint64_t(-128), 0, ALL - 2, 255, 255, uint64_t(INT64_MIN)}},
+    {"division and remainder by zero and overflow",
+     R"(out(0, U64 (v8(7) / v8(0)))
+        out(1, U64 (v8(7) % v8(0)))
+        out(2, U64 (vi(-7) / vi(0)))
+        out(3, U64 (vi(-7) % vi(0)))
+        out(4, U64 (vs8(-128) / vs8(-1)))
+        out(5, U64 (vs8(-128) % vs8(-1)))
+        out(6, U64 (vi(-9223372036854775807 - 1) / vi(-1)))
+        out(7, U64 (vi(-7) / vi(2)))
+        out(8, U64 (vi(-7) % vi(2)))
+        out(9, U64 (7 / 0))
+        out(10, U64 (S8 -128 / S8 -1)))",
+     {0, 0, 0, 0, uint64_t(-128), 0, uint64_t(INT64_MIN), uint64_t(-3), uint64_t(-1), 0, uint64_t(-128)}},
+    {"shifts by the width or more",
+     R"(out(0, U64 (v8(1) << v8(8)))
+        out(1, U64 (v8(128) >> v8(9)))
+        out(2, U64 (vs8(-64) >> vs8(9)))
+        out(3, U64 (vs8(64) >> vs8(9)))
+        out(4, U64 (v8(3) << 7))
+        out(5, U64 (v64(1) << vi(-1)))
+        out(6, U64 (U8 1 << 8))
+        out(7, U64 asr(v8(128), v8(1)))
+        out(8, U64 asr(vs8(-64), vs8(100)))
+        out(9, U64 asr(S8 -64, S8 100))
+        out(10, U64 (vi(-8) >> 1)))",
+     {0, 0, ALL, 0, 128, 0, 0, 192, ALL, ALL, uint64_t(-4)}},
+    {"rotations and bit counts",
+     R"(out(0, U64 rol(v8(0x81), v8(1)))
+        out(1, U64 ror(v8(0x81), v8(9)))
+        out(2, U64 clz(v8(0)))
+        out(3, U64 ctz(v8(0)))
+        out(4, U64 clz(v8(1)))
+        out(5, U64 ctz(v64(0x100)))
+        out(6, U64 popcount(v8(0xff)))
+        out(7, U64 clz(U64 0))
+        out(8, U64 min(clz(U64 v8(1) << 56), 8))
+        out(9, U64 rol(U8 0x81, U8 1)))",
+     {3, 0xc0, 8, 8, 7, 8, 8, 64, 7, 3}},
+    {"conversions bind tighter than operators",
+     R"(out(0, U64 -1)
+        out(1, U64 (S16 (U16 0xffff)))
+        out(2, U64 (U8 (S8 -1)))
+        out(3, U64 (U3 U1 1))
+        out(4, U64 (Int v8(200) & 0x0f))
+        out(5, U64 (U64 (vs8(-2) < vs8(1))))
+        out(6, U64 (v8(5) & 1 == 1 ? 10 : 20))
+        out(7, U64 (v8(255) + 1))
+        out(8, U64 (S8 300))
+        out(9, U64 (U1 true) + U64 (Bool v8(2))))",
+     {ALL, ALL, 255, 1, 8, 1, 10, 256, 44, 2}},
+    {"C & 1 + a + b adds the low bit",
+     R"(let c = v64(3)
+        out(0, (c & 1 + v64(10) + v64(20)))
+        out(1, U64 (vi(254) - v64(2)))
+        out(2, U64 (U32 5 - 10 + 3)))",
+     {31, 252, uint64_t(-2)}},
+    {"literals",
+     R"(out(0, 1_000_000)
+        out(1, 0xff_ff)
+        out(2, 0b1010)
+        out(3, 18446744073709551615)
+        out(4, U64 ( 300 & 0b11111111))
+        out(5, U64 len("a\"b"))
+        out(6, U64 len('it\'s'))
+        out(7, U64 len(`raw \n`))
+        out(8, U64 "\x41"[0]) // a comment
+    )",
+     {1000000, 0xffff, 10, ALL, 44, 3, 4, 6, 65}},
+    {"strings",
+     R"(let s = "hello"
+        out(0, U64 s.len())
+        out(1, U64 s[1])
+        out(2, U64 s[99])
+        out(3, U64 (s == "hello"))
+        out(4, U64 ("abc" < "abd"))
+        out(5, U64 ("ab" < "a"))
+        let t = s + " " + to_string(vi(-42)) + " " + to_string(true)
+        out(6, U64 t.len())
+        out(7, U64 (t == "hello -42 true"))
+        out(8, U64 (to_string(v64(18446744073709551615)) == "18446744073709551615")))",
+     {5, 'e', 0, 1, 1, 0, 14, 1, 1}},
+    {"switch on strings, enums and integers",
+     R"(type Color Enum[red, green, blue]
+        def name_code(n: String) Int {
+            switch n
+                case "red", "rot" { return 1 }
+                case "green" { return 2 }
+                case "red" { return 99 }
+                else { return 0 }
+        }
+        def color_code(c: Color) Int {
+            var r = 0
+            switch c
+                case red { r = 10 }
+                case green, blue { r = 20 }
+            return r
+        }
+        out(0, U64 name_code("rot"))
+        out(1, U64 name_code("red"))
+        out(2, U64 name_code("green"))
+        out(3, U64 name_code("x"))
+        out(4, U64 color_code(blue))
+        out(5, U64 color_code(Color vi(0)))
+        out(6, U64 (to_string(green) == "green"))
+        var total = 0
+        for i in 0..6 {
+            switch vi(i)
+                case 1 { total += 1 }
+                case 3 { total += 100 }
+                case 1 { total += 1000 }
+        }
+        out(7, U64 total))",
+     {1, 1, 2, 0, 20, 10, 1, 101}},
+    {"break in a case leaves the innermost loop; labelled loops",
+     R"(var n = 0
+        outer: while true {
+            var i = 0
+            while true {
+                i += 1
+                switch i
+                    case 3 { break }
+                n += 1
+            }
+            n += 100
+            for k in 0..10 {
+                if k == 2 { continue }
+                if k == 4 { break outer }
+                n += 1000
+            }
+        }
+        out(0, U64 n))",
+     {3102}},
+    {"overloads by arity and argument type",
+     R"(type TestResult Enum[pass, win, fail]
+        def max(a: TestResult, b: TestResult) TestResult {
+            return TestResult max(U64 a, U64 b)
+        }
+        def count() Int { return 7 }
+        def count(k: TestResult) Int { return 10 + Int k }
+        def pick(x: U8) Int { return 1 }
+        def pick(x: U16) Int { return 2 }
+        out(0, U64 max(win, fail))
+        out(1, U64 max(pass, win))
+        out(2, U64 max(v64(3), 9))
+        out(3, U64 count())
+        out(4, U64 count(fail))
+        out(5, U64 pick(U8 1))
+        out(6, U64 pick(U16 1))
+        out(7, U64 min(vi(-1), 4)))",
+     {2, 1, 9, 7, 12, 1, 2, ALL}},
+    {"nested functions read and write enclosing locals and globals",
+     R"(var total = 0
+        def run(limit: Int) Int {
+            var hits = 0
+            var last = 0
+            while hits < limit {
+                var step = 2
+                def bump() {
+                    .hits += 1
+                    .last = .step * .hits
+                    .total += .last
+                }
+                def twice() {
+                    bump()
+                    bump()
+                }
+                twice()
+            }
+            return last
+        }
+        out(0, U64 run(4))
+        out(1, U64 total)
+        def fact(n: Int) Int {
+            def go(k: Int) Int {
+                if k <= 1 { return 1 }
+                return k * go(k - 1)
+            }
+            return go(n)
+        }
+        out(2, U64 fact(10)))",
+     {8, 20, 3628800}},
+    {"records with defaults",
+     R"(type Point { x: Int = 3, y: Int, tag: String = "p", }
+        type Box { a: Point, b: Point, flag: Bool }
+        def moved(p: Point, dx: Int) Point {
+            var q = p
+            q.x += dx
+            return q
+        }
+        var p = Point {}
+        out(0, U64 p.x)
+        out(1, U64 p.y)
+        out(2, U64 p.tag.len())
+        var box = Box { b: Point { y: 5 } }
+        box.a.y = 7
+        out(3, U64 (box.a.x + box.a.y + box.b.x + box.b.y))
+        out(4, U64 moved(p, 10).x)
+        out(5, U64 p.x)
+        var later: Box
+        out(6, U64 later.a.x))",
+     {3, 0, 1, 18, 13, 3, 3}},
+    {"arrays",
+     R"(const #TABLE = [5, 6, 7]
+        def at(i: Int) Int { return #TABLE[i] }
+        out(0, U64 at(2))
+        out(1, U64 at(3))
+        out(2, U64 at(-1))
+        var a: [U8; 4]
+        a[1] = 200
+        a[vi(9)] = 1
+        a[2] = a[1] + U8 100
+        out(3, U64 a[1] + U64 a[2])
+        out(4, U64 a.len())
+        var points = [U16 1, 2, 3]
+        var copy = points
+        copy[0] = 9
+        out(5, U64 (points[0] + copy[0]))
+        type Cell { v: Int = 4 }
+        var cells: [Cell; 2]
+        cells[1].v = 8
+        out(6, U64 (cells[0].v + cells[1].v)))",
+     {7, 0, 0, 244, 4, 10, 8}},
+    {"in_scope decides #if and if at compile time",
+     R"(def present() Int { return 5 }
+        var r = 0
+        #if in_scope(present) {
+            r += present()
+        }
+        #if in_scope(absent) {
+            r += absent(1, 2)
+        } else {
+            r += 100
+        }
+        if in_scope(absent) {
+            r += absent()
+        }
+        out(0, U64 r))",
+     {105}},
+    {"memory access at every width, views, clear and copy",
+     R"(store(#OUT + 64, U24 0xabcdef)
+        out(0, U64 load(<U24>, #OUT + 64))
+        out(1, U64 load(<S16>, #OUT + 65))
+        store(#OUT + 72, true)
+        out(2, U64 load(<U8>, #OUT + 72))
+        var words = [U64] (#OUT + 80)
+        words[1] = 77
+        out(3, words[1])
+        memory_copy(#OUT + 88, #OUT + 96, 8)
+        out(4, load(<U64>, #OUT + 96))
+        memory_clear(#OUT + 88, 16)
+        out(5, load(<U64>, #OUT + 96))
+        let p = #OUT + 8
+        out(6, U64 Int (p - #OUT)))",
+     {0xabcdef, uint64_t(int16_t(0xabcd)), 1, 77, 77, 0, 8}},
+    {"time, sleep and the seeded generator",
+     R"(let start = get_time()
+        sleep(3.ms())
+        out(0, U64 (get_time() - start))
+        out(1, U64 (2.s() + 5.us()))
+        .global_seed = Seed 5
+        let first = random()
+        .global_seed = Seed 5
+        out(2, U64 (random() == first))
+        var ok = true
+        for i in 0..100 {
+            let r = random(6)
+            ok = ok && r >= 0 && r < 6
+        }
+        out(3, U64 ok)
+        out(4, U64 (33.ms() > 1.ms())))",
+     {3000000, 2000005000, 1, 1, 1}},
+    {"generic functions take the type of their argument",
+     R"(def width(x: @T) Int { return size(x) }
+        def same(x: @T) @T { return x }
+        out(0, U64 width(U16 0))
+        out(1, U64 width(true))
+        out(2, U64 same(U8 200) + U64 1)
+        out(3, U64 size(<U24>)))",
+     {16, 1, 201, 24}},
+};
+
+class Programs : public testing::TestWithParam<ProgramCase> {};
+
+TEST_P(Programs, WriteTheExpectedResults) {
+    const ProgramCase& c = GetParam();
+    std::vector<uint64_t> out(16, 0xdddddddddddddddd);
+    std::string text = "const #OUT = Ptr " + simlang_test::address_text(out.data()) + HELPERS + c.text + "\n";
+    simlang_test::FakeHost host;
+    simlang_test::init_fake_host(host);
+    ASSERT_EQ(simlang_test::compile_and_run(text, host), "");
+    for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_EQ(out[i], c.expected[i]) << "word " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Constructs, Programs, testing::ValuesIn(PROGRAM_CASES),
+                         [](const testing::TestParamInfo<ProgramCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
+                             return name;
+                         });
+
+}  // namespace
+
+namespace {
+
+TEST(RunTime, StopRequestEndsALoopThatNeverEnds) {
+    uint64_t out = 0;
+    std::string text = "store(Ptr " + simlang_test::address_text(&out) + ", U64 1)\nwhile true {\n}\n";
+    simlang_test::FakeHost host;
+    simlang_test::init_fake_host(host);
+    host.runtime.stop_requested = 1;
+    ASSERT_EQ(simlang_test::compile_and_run(text, host), "");
+    EXPECT_EQ(out, 1u);
+    EXPECT_TRUE(host.faults.empty());
+}
+
+TEST(RunTime, RunawayRecursionIsReportedAndEndsTheProgram) {
+    uint64_t out = 0;
+    std::string at = "Ptr " + simlang_test::address_text(&out);
+    std::string text = "def deeper(n: Int) Int {\n    return deeper(n + 1) + 1\n}\nstore(" + at + ", U64 1)\n"
+                       "let x = deeper(0)\nstore(" + at + ", U64 2)\n";
+    simlang_test::FakeHost host;
+    simlang_test::init_fake_host(host);
+    ASSERT_EQ(simlang_test::compile_and_run(text, host), "");
+    EXPECT_EQ(out, 1u);
+    EXPECT_EQ(host.faults, std::vector<std::string>{"Line 1: stack exhausted in deeper"});
+}
+
+TEST(RunTime, TheSameCodeRunsAtAnyAddress) {
+    uint64_t out = 0;
+    std::string text = "const #TABLE = [3, 4]\nstore(Ptr " + simlang_test::address_text(&out) +
+                       ", U64 (#TABLE[1] + len(\"abc\")) + out())\ndef out() U64 { return 10 }\n";
+    simlang_test::FakeHost host;
+    simlang_test::init_fake_host(host);
+    simlang_test::CompiledProgram first = simlang_test::compile_text(text, host.runtime);
+    ASSERT_EQ(first.error, "");
+    simlang_test::CompiledProgram second = simlang_test::compile_text(text, host.runtime);
+    ASSERT_NE(first.code, second.code);
+    simlang_test::run_program(first);
+    EXPECT_EQ(out, 17u);
+    out = 0;
+    simlang_test::run_program(second);
+    EXPECT_EQ(out, 17u);
+    EXPECT_EQ(std::vector<uint8_t>(first.code, first.code + first.size),
+              std::vector<uint8_t>(second.code, second.code + second.size));
+    simlang_test::release_program(first);
+    simlang_test::release_program(second);
+}
+
+}  // namespace
