@@ -1,4 +1,5 @@
 # Sources of korvella_board.
+korvella_area(korvella_board korvella_core korvella_files)
 target_sources(korvella_board PRIVATE
   model/board/custom_prototype_list.cpp
   model/board/point_set.cpp

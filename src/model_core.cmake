@@ -1,4 +1,5 @@
 # The circuit data model and text lookup.
+korvella_area(korvella_core Threads::Threads)
 target_sources(korvella_core PRIVATE
   globals.cpp
   model/errors.cpp

@@ -1,4 +1,5 @@
 # Schematic files and hub packages.
+korvella_area(korvella_files korvella_core)
 target_sources(korvella_files PRIVATE
   model/save_monger/schematic_state.cpp
   model/save_monger/snappy_block.cpp

@@ -1,4 +1,5 @@
 # Sources of korvella_isa: the text reader and the expression language.
+korvella_area(korvella_isa korvella_core)
 target_sources(korvella_isa PRIVATE
   model/isa_spec/parse.cpp
   model/isa_spec/tokens.cpp
