@@ -17,4 +17,8 @@ inline const TranslatableText TEXT_FOREIGN_RESTORE_POINT{3133799900000000002,
 inline const TranslatableText TEXT_DELETED_TOKENS{3133799900000000003, "`restore` cannot recreate deleted tokens"};
 inline const TranslatableText TEXT_POSITION_OUT_OF_RANGE{3133799900000000004, "Text position out of range"};
 
+// Level UI files.
+inline const TranslatableText TEXT_TOO_MANY_UI_VALUES{3133799900000000005, "Too many UI values"};
+inline const TranslatableText TEXT_UI_TEXT_TOO_LONG{3133799900000000006, "UI text too long, at most {max} bytes fit"};
+
 }  // namespace korvella

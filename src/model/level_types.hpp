@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -95,25 +97,151 @@ inline constexpr int BUILTIN_LEVEL_COUNT = 33;
 // The two level ids that are not campaign levels.
 inline const std::vector<std::string> UTILITY_LEVELS = {"sandbox", "foundry"};
 
-// A level-UI value and its link to the UI buffer slot the simulation may write.
+// A level-UI value and the byte offset of its slot in the UI buffer, which the
+// running simulation may overwrite.
 template <typename T>
 struct UiShared {
     T value{};
-    int64_t link = 0;
+    int64_t offset = 0;
     bool operator==(const UiShared&) const = default;
 };
 
-// A value only the running simulation writes.
+// A slot only the running simulation writes; T names what it holds.
 template <typename T>
 struct UiReadonly {
-    T value{};
+    int64_t offset = 0;
     bool operator==(const UiReadonly&) const = default;
 };
 
+enum UiFont : uint8_t { font_normal = 0, font_bold = 1 };
+enum UiVerticalAlignment : uint8_t { ui_top = 0, ui_middle = 1, ui_bottom = 2 };
+enum UiHorizontalAlignment : uint8_t { ui_left = 0, ui_center = 1, ui_right = 2 };
+
+// The slots of one shown instruction: its word and the address it stands at.
+struct UiInstruction {
+    UiReadonly<uint64_t> machine_code{};
+    UiReadonly<uint64_t> ip{};
+    bool operator==(const UiInstruction&) const = default;
+};
+
+// Colours are 0xRRGGBBAA.
+struct UiText {
+    UiShared<Point> position{};
+    UiShared<UiVerticalAlignment> v_align{};
+    UiShared<UiFont> font{};
+    UiShared<uint32_t> size{};
+    UiShared<uint32_t> color{};
+    UiShared<std::string> text{};
+    bool operator==(const UiText&) const = default;
+};
+
+struct UiDisassemblyText {
+    UiShared<Point> position{};
+    UiShared<uint32_t> width{};
+    UiShared<UiFont> font{};
+    UiShared<uint32_t> size{};
+    UiShared<uint32_t> color{};
+    UiInstruction instruction{};
+    std::string default_text{};
+    bool operator==(const UiDisassemblyText&) const = default;
+};
+
+struct UiDisassemblyTextAddress {
+    UiShared<Point> position{};
+    UiShared<UiFont> font{};
+    UiShared<uint32_t> size{};
+    UiShared<uint32_t> color_address{};
+    UiShared<uint32_t> color_instruction{};
+    UiInstruction instruction{};
+    bool operator==(const UiDisassemblyTextAddress&) const = default;
+};
+
+struct UiDisassemblyTextDescription {
+    UiShared<Point> position{};
+    UiShared<uint32_t> width{};
+    UiShared<UiFont> font{};
+    UiShared<uint32_t> size{};
+    UiShared<uint32_t> color_instruction{};
+    UiShared<uint32_t> color_description{};
+    UiShared<uint32_t> color_row_header{};
+    UiInstruction instruction{};
+    std::string default_text{};
+    bool operator==(const UiDisassemblyTextDescription&) const = default;
+};
+
+struct UiImage {
+    UiShared<Point> position{};
+    UiShared<UiHorizontalAlignment> h_align{};
+    UiShared<UiVerticalAlignment> v_align{};
+    UiShared<std::string> file{};  // as written; the panels look it up below the level's folder
+    bool operator==(const UiImage&) const = default;
+};
+
+struct UiTableText {
+    UiShared<bool> hidden{};
+    UiShared<std::string> text{};
+    bool operator==(const UiTableText&) const = default;
+};
+
+struct UiTableDimension {
+    int64_t row = 0;
+    int64_t row_output = 0;  // rows of a single cell, filled while the level runs
+    int64_t column = 0;
+    bool operator==(const UiTableDimension&) const = default;
+};
+
+// The output_remap key of the high-impedance state Z.
+inline constexpr int64_t UI_HIGH_IMPEDANCE_KEY = std::numeric_limits<int64_t>::min();
+
+struct UiTable {
+    UiShared<Point> position{};
+    UiShared<UiHorizontalAlignment> h_align{};
+    UiShared<UiVerticalAlignment> v_align{};
+    UiShared<UiFont> font{};
+    UiShared<uint32_t> size{};
+    UiShared<uint32_t> color{};
+    UiShared<uint32_t> size_row_header{};
+    UiShared<uint32_t> color_row_header{};
+    UiShared<Point> spacing{};
+    UiShared<bool> full_history{};
+    std::vector<std::vector<UiTableText>> cells{};
+    UiTableDimension dimension{};
+    std::unordered_map<int64_t, std::string> output_remap{};
+    bool operator==(const UiTable&) const = default;
+};
+
+struct UiDisassemblyTable {
+    UiShared<Point> position{};
+    UiShared<UiHorizontalAlignment> h_align{};
+    UiShared<UiVerticalAlignment> v_align{};
+    UiShared<UiFont> font{};
+    UiShared<uint32_t> size{};
+    UiShared<uint32_t> color{};
+    UiShared<uint32_t> color_address{};
+    UiShared<uint32_t> color_instruction{};
+    UiShared<uint32_t> size_column_header{};
+    UiShared<uint32_t> color_column_header{};
+    UiShared<uint32_t> size_row_header{};
+    UiShared<uint32_t> color_row_header{};
+    UiShared<Point> spacing{};
+    std::vector<UiInstruction> instructions{};  // output row r, column c: r * (column - 1) + c - 1
+    std::vector<std::vector<UiTableText>> cells{};
+    UiTableDimension dimension{};
+    bool operator==(const UiDisassemblyTable&) const = default;
+};
+
+// One element of a level UI; kind says which record is used.
 struct UiElement {
-    UiElementKind kind = ui_text;
     std::string id{};
     UiShared<bool> hidden{};
+    UiElementKind kind = ui_text;
+    UiText text{};                                                    // ui_text
+    UiDisassemblyText disassembly_text{};                             // ui_disassembly_text
+    UiDisassemblyTextAddress disassembly_text_address{};              // ui_disassembly_text_address
+    UiDisassemblyTextDescription disassembly_text_description{};      // ui_disassembly_text_description
+    UiImage image{};                                                  // ui_image
+    UiTable table{};                                                  // ui_table
+    UiDisassemblyTable disassembly_table{};                           // ui_disassembly_table
     bool operator==(const UiElement&) const = default;
 };
 
@@ -182,18 +310,18 @@ struct Campaign {
 
 // Building shared values.
 template <typename T>
-UiShared<T> ui_shared(int64_t link) {
-    return {T{}, link};
+UiShared<T> ui_shared(int64_t offset) {
+    return {T{}, offset};
 }
 
 template <typename T>
-UiShared<T> ui_shared(T value, int64_t link) {
-    return {std::move(value), link};
+UiShared<T> ui_shared(T value, int64_t offset) {
+    return {std::move(value), offset};
 }
 
 template <typename T>
-UiReadonly<T> ui_readonly(T value) {
-    return {std::move(value)};
+UiReadonly<T> ui_readonly(int64_t offset) {
+    return {offset};
 }
 
 // Names of values; an unknown number gives the empty text.

@@ -16,6 +16,8 @@ std::atomic<std::shared_ptr<const TranslationEntries>>& active_table() {
     return table;
 }
 
+}  // namespace
+
 std::string replace_nbsp(std::string_view text) {
     std::string result;
     result.reserve(text.size());
@@ -28,8 +30,7 @@ std::string replace_nbsp(std::string_view text) {
     return result;
 }
 
-// One left-to-right pass: "{{" gives a literal "{", the first placeholder whose
-// key starts here is replaced, and inserted values are never scanned again.
+// "{{" is taken before any key, so a name right after it is never filled.
 std::string fill_placeholders(const std::string& text, const std::vector<Placeholder>& placeholders) {
     std::vector<std::string> keys;
     keys.reserve(placeholders.size());
@@ -64,7 +65,27 @@ std::string fill_placeholders(const std::string& text, const std::vector<Placeho
     return result;
 }
 
-}  // namespace
+std::string replace_pairs(std::string_view text, const std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::string result;
+    result.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const std::pair<std::string, std::string>* hit = nullptr;
+        for (const auto& pair : pairs) {
+            if (!pair.first.empty() && text.substr(pos).starts_with(pair.first)) {
+                hit = &pair;
+                break;
+            }
+        }
+        if (hit == nullptr) {
+            result.push_back(text[pos++]);
+            continue;
+        }
+        result.append(hit->second);
+        pos += hit->first.size();
+    }
+    return result;
+}
 
 std::string translate(int64_t id, std::string_view default_text, const std::vector<Placeholder>& placeholders) {
     int64_t entry = checked_sub(id, TEXT_ID_BASE);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace korvella {
@@ -40,6 +41,14 @@ std::string translate(int64_t id, std::string_view default_text, const std::vect
 std::string translate(const RawText& text, const std::vector<Placeholder>& placeholders = {});
 std::string translate(const TranslatableText& text, const std::vector<Placeholder>& placeholders = {});
 RawText to_raw(const TranslatableText& text);
+
+// The text passes of the lookup, shared with the language-file reader.
+std::string replace_nbsp(std::string_view text);
+// "{{" gives a literal "{"; each "{name}" with a pair is filled once, left to right.
+std::string fill_placeholders(const std::string& text, const std::vector<Placeholder>& placeholders);
+// One left-to-right pass: at each position the first pair whose non-empty key
+// starts there is replaced, and inserted text is never scanned again.
+std::string replace_pairs(std::string_view text, const std::vector<std::pair<std::string, std::string>>& pairs);
 
 // The active language's table; empty means English.
 std::shared_ptr<const TranslationEntries> translation_entries();

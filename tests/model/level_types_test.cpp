@@ -20,7 +20,7 @@ TEST(LevelVocabulary, NamesOfEnumerations) {
 TEST(LevelVocabulary, SharedValuesCarryTheirLink) {
     EXPECT_EQ(ui_shared<bool>(40), (UiShared<bool>{false, 40}));
     EXPECT_EQ(ui_shared(p(1, 2), 8), (UiShared<Point>{p(1, 2), 8}));
-    EXPECT_EQ(ui_readonly<uint64_t>(9).value, 9u);
+    EXPECT_EQ(ui_readonly<uint64_t>(9).offset, 9);
 }
 
 }  // namespace
