@@ -1,5 +1,5 @@
-# Sources of korvella_board.
-korvella_area(korvella_board korvella_core korvella_files)
+# Sources of korvella_board: board editing, custom components, memory buffers and scores.
+korvella_area(korvella_board korvella_core korvella_files korvella_store)
 target_sources(korvella_board PRIVATE
   model/board/custom_prototype_list.cpp
   model/board/point_set.cpp
@@ -15,4 +15,14 @@ target_sources(korvella_board PRIVATE
   model/board/change_commit.cpp
   model/board/drag_move.cpp
   model/board/editing_commands.cpp
+  model/board/board_files.cpp
+  model/board/budget.cpp
+  model/board/custom_design.cpp
+  model/board/custom_prototype.cpp
+  model/board/custom_load_order.cpp
+  model/board/level_local.cpp
+  model/board/schematics.cpp
+  model/scores.cpp
+  # The native memory blocks under the memory manager.
+  native/memory_block.cpp
 )

@@ -16,3 +16,17 @@ korvella_test(board_tests unit korvella_board
 korvella_test(board_property_tests integration korvella_board
   model/board/board_property_test.cpp
 )
+
+# The board's derived data: memory buffers, costs, budgets, custom components,
+# schematic load and save, level-local settings.
+korvella_test(board_data_tests unit korvella_board
+  native/memory_block_test.cpp
+  model/board/memory_manager_test.cpp
+  model/scores_test.cpp
+  model/board/budget_test.cpp
+  model/board/level_local_test.cpp
+  model/board/custom_design_test.cpp
+  model/board/custom_prototype_test.cpp
+  model/board/custom_load_order_test.cpp
+  model/board/schematics_test.cpp
+)

@@ -21,4 +21,8 @@ inline const TranslatableText TEXT_POSITION_OUT_OF_RANGE{3133799900000000004, "T
 inline const TranslatableText TEXT_TOO_MANY_UI_VALUES{3133799900000000005, "Too many UI values"};
 inline const TranslatableText TEXT_UI_TEXT_TOO_LONG{3133799900000000006, "UI text too long, at most {max} bytes fit"};
 
+// Board editing.
+inline const TranslatableText TEXT_TOO_MANY_CUSTOM_COMPONENTS{
+    3133799900000000201, "Too many custom components are loaded (at most 10,000); this one was not loaded."};
+
 }  // namespace korvella

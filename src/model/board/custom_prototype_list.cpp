@@ -4,6 +4,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "model/added_texts.hpp"
 #include "model/checked_math.hpp"
 #include "model/errors.hpp"
 #include "model/translations.hpp"
@@ -92,6 +93,13 @@ std::vector<CustomPrototypeEntry> live_custom_prototypes(const CustomPrototypeMa
     return entries;
 }
 
+std::vector<int64_t> live_custom_ids(const CustomPrototypeMap& map) {
+    std::vector<int64_t> ids{};
+    ids.reserve(static_cast<size_t>(map.cc_length));
+    for (int64_t i = 0; i < map.cc_length; ++i) ids.push_back(map.cc_live_values[static_cast<size_t>(i)].custom_id);
+    return ids;
+}
+
 std::string custom_prototypes_set(CustomPrototypeMap& map, int64_t custom_id, const Prototype& prototype) {
     KV_CHECK(custom_id != 0, "custom id 0 is not a valid id");
     int64_t index = probe(map, custom_id);
@@ -135,6 +143,12 @@ std::vector<CustomPrototypeEntry> live_custom_prototypes() {
     RunMap& run = run_map();
     std::shared_lock guard(run.lock);
     return live_custom_prototypes(run.map);
+}
+
+std::vector<int64_t> live_custom_ids() {
+    RunMap& run = run_map();
+    std::shared_lock guard(run.lock);
+    return live_custom_ids(run.map);
 }
 
 std::string custom_prototypes_set(int64_t custom_id, const Prototype& prototype) {

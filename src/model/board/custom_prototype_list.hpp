@@ -22,10 +22,6 @@ namespace korvella {
 inline constexpr int64_t CC_SLOT_COUNT = 65536;
 inline constexpr int64_t CC_LIVE_CAPACITY = 10000;
 
-// Shown when a custom component cannot be stored because too many are loaded.
-inline const TranslatableText TEXT_TOO_MANY_CUSTOM_COMPONENTS{
-    3133799900000000201, "Too many custom components are loaded (at most 10,000); this one was not loaded."};
-
 // A slot, once it holds an id, keeps it for the whole run; deleting only takes the id out of the live list.
 struct CustomPrototypeSlot {
     int64_t custom_id = 0;                         // 0: the slot is empty
@@ -57,6 +53,7 @@ bool in_custom_prototypes(int64_t custom_id);
 bool notin_custom_prototypes(int64_t custom_id);
 Prototype get_prototype(const Component& component);
 std::vector<CustomPrototypeEntry> live_custom_prototypes();
+std::vector<int64_t> live_custom_ids();  // the ids of live_custom_prototypes, without copying prototypes
 
 // Changes to the run's map (main thread). `custom_prototypes_set` answers "" when stored, otherwise the
 // player-visible reason it refused; custom id 0 is an InternalError.
@@ -67,6 +64,7 @@ void custom_prototypes_del(int64_t custom_id);
 Prototype get_custom_prototype(const CustomPrototypeMap& map, int64_t custom_id);
 bool in_custom_prototypes(const CustomPrototypeMap& map, int64_t custom_id);
 std::vector<CustomPrototypeEntry> live_custom_prototypes(const CustomPrototypeMap& map);
+std::vector<int64_t> live_custom_ids(const CustomPrototypeMap& map);
 std::string custom_prototypes_set(CustomPrototypeMap& map, int64_t custom_id, const Prototype& prototype);
 void custom_prototypes_del(CustomPrototypeMap& map, int64_t custom_id);
 

@@ -1,0 +1,190 @@
+#include "model/board/schematics.hpp"
+
+#include <memory>
+
+#include "globals.hpp"
+#include "model/board/board_files.hpp"
+#include "model/board/custom_prototype.hpp"
+#include "model/board/custom_prototype_list.hpp"
+#include "model/board/placing.hpp"
+#include "model/board/prototype_list.hpp"
+#include "model/board/wire_editing.hpp"
+#include "model/errors.hpp"
+#include "model/scores.hpp"
+
+namespace korvella {
+
+namespace {
+
+constexpr size_t FLAG_NO_BODY = 1;
+constexpr size_t FLAG_DESIGN_ON_PIN = 2;
+
+bool is_wide_level(LevelKind kind) {
+    return kind == LevelKind::architecture || kind == LevelKind::preview_architecture ||
+           kind == LevelKind::preview_foundry;
+}
+
+// Every field zero, false or empty.
+SchematicState empty_schematic_state() {
+    SchematicState state{};
+    state.gate = 0;
+    state.delay = 0;
+    state.menu_visible = false;
+    return state;
+}
+
+std::optional<ComponentKind> take_custom_from_budget(Budget& budget, const Component& component) {
+    if (notin_custom_prototypes(component.custom_id)) return std::nullopt;
+    std::shared_ptr<const Prototype> prototype = share_prototype(com_custom, component.custom_id);
+    if (prototype->custom_flags[FLAG_NO_BODY] || prototype->custom_flags[FLAG_DESIGN_ON_PIN]) return std::nullopt;
+    for (const auto& [kind, count] : prototype->uses) {
+        if (count == 0 || is_free_component_type(kind)) continue;
+        std::optional<int64_t> left = budget_count(budget, kind);
+        if (!left || (*left != UNLIMITED && *left < count)) return kind;
+    }
+    for (const auto& [kind, count] : prototype->uses) {
+        std::optional<int64_t> left = budget_count(budget, kind);
+        if (left && *left != UNLIMITED) budget_set(budget, kind, *left - count);
+    }
+    return com_none;
+}
+
+void place_loaded_wires(Schematic& schematic, const Schematic& parsed) {
+    for (const Wire& wire : parsed.wires) {
+        if (is_tombstone(wire)) continue;
+        board_start_wire(schematic, wire.path, wire.color, wire.comment, INVALID_WIRE_ID, bits(1));
+    }
+}
+
+// A component the board refuses (a retired kind, a custom id without prototype) is left out.
+void place_loaded_component(Schematic& schematic, const Component& c, ComponentKind over) {
+    board_add_component(schematic, {
+                                       .kind = c.kind,
+                                       .buffer_info = c.buffer_info,
+                                       .position = c.position,
+                                       .rotation = c.rotation,
+                                       .permanent_id = c.permanent_id,
+                                       .user_label = c.user_label,
+                                       .custom_string = c.custom_string,
+                                       .custom_id = c.custom_id,
+                                       .word_size = get_clamped_word_size(c.kind, c.word_size, false),
+                                       .is_immutable = c.is_immutable,
+                                       .cost_variant = c.cost_variant,
+                                       .custom_explicit_word_sizes = c.custom_explicit_word_sizes,
+                                       .component_id = 0,
+                                       .selected_programs = c.selected_programs,
+                                       .settings = c.settings,
+                                       .ui_order = c.ui_order,
+                                       .linked_components = c.linked_components,
+                                       .out_of_budget_ghost_kind = over,
+                                   });
+}
+
+Design custom_design(int64_t custom_id) {
+    if (custom_id == 0) return Design{};
+    return to_file_design(share_prototype(com_custom, custom_id)->design);
+}
+
+}  // namespace
+
+std::optional<ComponentKind> take_from_budget(Budget& budget, const Component& component) {
+    if (component.kind == com_custom) return take_custom_from_budget(budget, component);
+    ComponentKind kind = component.kind;
+    if (is_free_component_type(kind)) return com_none;
+    std::optional<int64_t> left = budget_count(budget, kind);
+    if (!left || *left == 0) return kind;
+    if (*left != UNLIMITED) budget_set(budget, kind, *left - 1);
+    return com_none;
+}
+
+Schematic load_schematic_raw(int16_t level_size, const Schematic& parsed, LevelKind level_kind,
+                             const std::optional<Budget>& budget) {
+    Schematic schematic{};
+    schematic.components.emplace_back();
+    schematic.level_size = level_size;
+    std::optional<Budget> working = budget;
+    place_loaded_wires(schematic, parsed);
+    if (is_wide_level(level_kind)) schematic.level_size = WIDE_LEVEL_SIZE;
+    for (const Component& component : parsed.components) {
+        if (component.kind == com_none) continue;
+        ComponentKind over = com_none;
+        if (working) {
+            std::optional<ComponentKind> taken = take_from_budget(*working, component);
+            if (!taken) continue;
+            over = *taken;
+        }
+        place_loaded_component(schematic, component, over);
+    }
+    return schematic;
+}
+
+uint64_t load_schematic(ModelContext& ctx, int16_t level_size, const ByteString& bytes, LevelKind level_kind,
+                        const std::optional<Budget>& budget, SchematicReadStatus& status) {
+    SchematicState parsed = parse_state(bytes, false, status);
+    ctx.schematic = load_schematic_raw(level_size, parsed.schematic, level_kind, budget);
+    ctx.custom_id = parsed.custom_id;
+    KV_CHECK(ctx.custom_id != 0, "a loaded circuit always has a custom id");
+    ctx.menu_visible = parsed.menu_visible;
+    ctx.description = parsed.description;
+    ctx.hub_id = parsed.hub_id;
+    ctx.hub_description = parsed.hub_description;
+    ctx.sync_state = parsed.sync_state;
+    return parsed.clock_speed;
+}
+
+uint64_t load_schematic(ModelContext& ctx, int16_t level_size, const ByteString& bytes, LevelKind level_kind,
+                        const std::optional<Budget>& budget) {
+    SchematicReadStatus status = srs_whole;
+    return load_schematic(ctx, level_size, bytes, level_kind, budget, status);
+}
+
+std::pair<bool, SchematicState> get_schematic_safe(const std::string& path, bool header_only) {
+    ByteString bytes{};
+    try {
+        bytes = read_whole_file(path);
+    } catch (const FileError& error) {
+        log(std::string("Failed to read schematic: ") + error.what());
+        return {true, empty_schematic_state()};
+    }
+    SchematicReadStatus status = srs_whole;
+    SchematicState parsed = parse_state(bytes, header_only, status);
+    if (status == srs_newer_version) {
+        log("Failed to read " + path + ": written by a newer version");
+        return {true, empty_schematic_state()};
+    }
+    if (status == srs_damaged) {
+        std::optional<std::string> aside = move_aside_as_broken(path);
+        log("Failed to read " + path + ": the file is damaged" + (aside ? ", set aside as " + *aside : ""));
+        return {true, empty_schematic_state()};
+    }
+    return {false, parsed};
+}
+
+ByteString schematic_state_to_binary(const ModelContext& ctx, int64_t custom_id, const Schematic& schematic,
+                                     uint64_t cycle_speed) {
+    return state_to_binary(custom_id, schematic, custom_design(custom_id), ctx.gate_score, ctx.delay_score,
+                           ctx.menu_visible, cycle_speed, ctx.description, ctx.hub_id, ctx.hub_description,
+                           ctx.sync_state, {});
+}
+
+void save_state(const std::string& path, const Schematic& schematic, int64_t custom_id, uint32_t hub_id,
+                const std::string& hub_description, uint64_t cycle_speed, SyncState sync_state) {
+    ByteString bytes = state_to_binary(custom_id, schematic, custom_design(custom_id), 0, 0, true, cycle_speed, "",
+                                       hub_id, hub_description, sync_state, {});
+    replace_file_bytes(path, bytes);
+}
+
+PackageSources board_package_sources() {
+    PackageSources sources{};
+    sources.get_custom_prototype = [](int64_t custom_id) -> PackagePrototype {
+        if (notin_custom_prototypes(custom_id)) return {};
+        std::shared_ptr<const Prototype> prototype = share_prototype(com_custom, custom_id);
+        return {prototype->custom_text, prototype->schematic.components};
+    };
+    sources.get_schematic_safe = [](const std::string& path, bool header_only) {
+        return get_schematic_safe(path, header_only);
+    };
+    return sources;
+}
+
+}  // namespace korvella
