@@ -7,6 +7,8 @@
 #include "globals.hpp"
 #include "model/board/prototype_list.hpp"
 #include "model/errors.hpp"
+#include "model/simulation/shared_areas.hpp"
+#include "model/simulation/simlang_loader.hpp"
 
 namespace korvella {
 
@@ -48,6 +50,10 @@ int run(int argc, char** argv) {
         return 1;
     }
     log("Save folder:", save_path);
+    // The simulation's areas come before any thread; without them, or the compiler, nothing can run.
+    if (!init_shared_areas()) return 1;
+    load_compiler(compiler_library_path());
+    log("Simulation compiler loaded:", compiler_library_path());
     log("Component catalogue checked:", count_menu_kinds(), "kinds in the menu");
     if (!command_line.no_ui) log("No window yet: this build runs its start-up headless and stops");
     log("Start-up done");

@@ -1,9 +1,11 @@
 // simulator_types: the vocabulary shared with the running simulation: the
-// sizes of the shared areas, the commands, the command and setting slots, and
-// the test result. The areas themselves are reserved by the simulation host.
+// sizes of the shared areas and the record of their addresses, the commands,
+// the command and setting slots, and the test result. The areas themselves are
+// reserved by shared_areas.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace korvella {
 
@@ -15,10 +17,20 @@ inline constexpr int64_t SIMULATION_OUTPUT_HISTORY_PINS_SIZE = 4096;
 inline constexpr int64_t SIMULATION_ERROR_BUFFER_SIZE = 4096;  // a 16-bit length, then the text
 inline constexpr int64_t SIMULATION_UI_BUFFER_SIZE = 2'048'000;
 inline constexpr int64_t CTL_INPUT_REPLAY_RESET_SIZE = 8192;  // 1024 64-bit words
-inline constexpr int64_t SIMULATION_STATE_SIZE = 10'240'000;   // a state index is a byte offset
+inline constexpr int64_t SIMULATION_STATE_SIZE = 10'240'000;  // a state index is a byte offset
 inline constexpr int64_t SIMULATION_KEYBOARD_CHARACTER_SIZE = 8192;
 inline constexpr int64_t SIMULATION_KEYBOARD_COORDINATE_SIZE = 8192;
 inline constexpr int64_t SIMULATION_PUSH_BUTTON_SIZE = 8192;
+
+// The error text: a 16-bit length, then at most this many bytes.
+inline constexpr int64_t SIMULATION_ERROR_TEXT_CAPACITY = SIMULATION_ERROR_BUFFER_SIZE - 2;
+
+// Key-event rings (both keyboard areas): 512 slots of 8 bytes, then the 16-bit
+// read index and the 16-bit write index, byte offsets of slots used modulo the ring size.
+inline constexpr int64_t KEY_RING_BYTES = 4096;
+inline constexpr int64_t KEY_RING_SLOT_BYTES = 8;
+inline constexpr int64_t KEY_RING_READ_INDEX_OFFSET = 4096;
+inline constexpr int64_t KEY_RING_WRITE_INDEX_OFFSET = 4098;
 
 // Unprefixed names, hence scoped.
 enum class SimCommand : uint8_t { run = 0, refresh = 1, mode_reset = 2, quit_simulation = 3 };
@@ -52,5 +64,31 @@ enum StateIndex : uint8_t {
     sim_short_circuit_any_top_level_wire_id = 13,
     sim_running = 14,
 };
+
+// Ordered: a test's result only ever rises. Unprefixed names, hence scoped.
+enum class TestResult : uint8_t { pass = 0, win = 1, fail = 2 };
+
+// Start addresses of the eleven shared areas, which the program text embeds as
+// numbers; null until shared_areas reserves them. They never move afterwards.
+struct SharedAreas {
+    uint8_t* simulation_state = nullptr;
+    uint8_t* simulation_commands = nullptr;
+    uint8_t* simulation_settings = nullptr;
+    uint8_t* simulation_input_replay = nullptr;
+    uint8_t* simulation_output_history_pins = nullptr;
+    uint8_t* simulation_error_buffer = nullptr;
+    uint8_t* simulation_ui_buffer = nullptr;
+    uint8_t* simulation_keyboard_character = nullptr;
+    uint8_t* simulation_keyboard_coordinate = nullptr;
+    uint8_t* simulation_push_button = nullptr;
+    uint8_t* ctl_input_replay_reset = nullptr;
+    bool operator==(const SharedAreas&) const = default;
+};
+
+// A value's name as the program text writes it; "" outside the enumeration.
+std::string to_text(SimCommand command);
+std::string to_text(CommandIndex index);
+std::string to_text(StateIndex index);
+std::string to_text(TestResult result);
 
 }  // namespace korvella

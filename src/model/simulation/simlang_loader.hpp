@@ -1,0 +1,48 @@
+// simlang_loader: the compiler library libsimlang.so, loaded once at start-up
+// from the executable's folder, and the one call into it that turns a
+// simulation program text into machine code. Compiles run one at a time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "simlang/simlang.h"
+
+namespace korvella {
+
+inline constexpr const char* COMPILER_LIBRARY_NAME = "libsimlang.so";
+inline constexpr const char* COMPILER_ENTRY_NAME = "compile";
+
+struct CompilerLibrary {
+    void* handle = nullptr;
+    SimlangCompileFn compile = nullptr;
+};
+
+// An opened library, or the text that says why not ("could not load: ...\n").
+struct CompilerLoad {
+    CompilerLibrary library{};
+    std::string failure{};
+};
+
+// What a compile gives back.
+struct CompilerOutput {
+    std::vector<uint8_t> machine_code{};  // position-independent
+    uint32_t entry = 0;                   // byte offset of `void entry(void)` in machine_code
+    std::string error{};                  // "Line N: message"; empty on success
+};
+
+// Loading.
+CompilerLoad open_compiler_library(const std::string& path);
+// Start-up: the library beside the executable.
+std::string compiler_library_path();
+// Loads the process's compiler; on failure writes the text to standard error
+// and ends the process with status 1. A second call does nothing.
+void load_compiler(const std::string& path);
+bool is_compiler_loaded();
+
+// Compiles for a runtime table that must stay in place while the code runs.
+CompilerOutput compile_simulation(std::string_view code, const SimlangRuntime& runtime);
+
+}  // namespace korvella
