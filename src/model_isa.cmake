@@ -1,4 +1,5 @@
-# Sources of korvella_isa: the text reader and the expression language.
+# Sources of korvella_isa: the text reader, the expression language and the
+# instruction-set definition.
 korvella_area(korvella_isa korvella_core)
 target_sources(korvella_isa PRIVATE
   model/isa_spec/parse.cpp
@@ -11,4 +12,22 @@ target_sources(korvella_isa PRIVATE
   model/isa_spec/expression_parser.cpp
   model/isa_spec/expression_eval.cpp
   model/isa_spec/expression_print.cpp
+  model/isa_spec/isa_types.cpp
+  model/isa_spec/isa_read.cpp
+  model/isa_spec/field_kinds.cpp
+  model/isa_spec/instruction_queries.cpp
+  model/isa_spec/pattern_text.cpp
+  model/isa_spec/line_info.cpp
+  model/isa_spec/syntax_line.cpp
+  model/isa_spec/bit_pattern.cpp
+  model/isa_spec/virtual_operands.cpp
+  model/isa_spec/asserts.cpp
+  model/isa_spec/when_branches.cpp
+  model/isa_spec/instruction_reader.cpp
+  model/isa_spec/decoder_gen.cpp
+  model/isa_spec/decoder_paths.cpp
+  model/isa_spec/spec_settings.cpp
+  model/isa_spec/spec_fields.cpp
+  model/isa_spec/spec_patterns.cpp
+  model/isa_spec/spec_parser.cpp
 )

@@ -16,3 +16,29 @@ korvella_test(isa_tests unit korvella_isa
 korvella_test(isa_integration_tests integration korvella_isa
   model/isa_spec/expression_fuzz_test.cpp
 )
+
+# The instruction-set definition: readers of one instruction, the spec parser
+# and the generated decoders.
+korvella_test(isa_spec_tests unit korvella_isa
+  model/isa_spec/field_kinds_test.cpp
+  model/isa_spec/instruction_queries_test.cpp
+  model/isa_spec/pattern_text_test.cpp
+  model/isa_spec/line_info_test.cpp
+  model/isa_spec/syntax_line_test.cpp
+  model/isa_spec/bit_pattern_test.cpp
+  model/isa_spec/virtual_operands_test.cpp
+  model/isa_spec/asserts_test.cpp
+  model/isa_spec/when_branches_test.cpp
+  model/isa_spec/instruction_reader_test.cpp
+  model/isa_spec/decoder_gen_test.cpp
+  model/isa_spec/decoder_paths_test.cpp
+  model/isa_spec/spec_settings_test.cpp
+  model/isa_spec/spec_fields_test.cpp
+  model/isa_spec/spec_patterns_test.cpp
+  model/isa_spec/spec_parser_test.cpp
+)
+
+# Thousands of damaged spec texts under the sanitizers.
+korvella_test(isa_spec_integration_tests integration korvella_isa
+  model/isa_spec/spec_mutation_test.cpp
+)

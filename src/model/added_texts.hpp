@@ -25,4 +25,17 @@ inline const TranslatableText TEXT_UI_TEXT_TOO_LONG{3133799900000000006, "UI tex
 inline const TranslatableText TEXT_TOO_MANY_CUSTOM_COMPONENTS{
     3133799900000000201, "Too many custom components are loaded (at most 10,000); this one was not loaded."};
 
+// Instruction-set reader.
+inline const TranslatableText TEXT_TOO_MANY_SYNTAX_OPERANDS{
+    3133799900000000400, "Too many operands on the syntax line, at most {max_operands} are allowed"};
+inline const TranslatableText TEXT_OPERAND_NOT_IN_BIT_PATTERN{
+    3133799900000000401, "Operand {operand_name} cannot be part of a bit pattern, only the first {max_operands} can"};
+inline const TranslatableText TEXT_SPEC_UNREADABLE{3133799900000000402, "Could not read the instruction set"};
+
+// Circuit ordering.
+inline const TranslatableText TEXT_TOO_MANY_FLATTENED_PARTS{
+    3133799900000000300, "The circuit is too large to simulate: its custom components expand to more than {max} parts"};
+inline const TranslatableText TEXT_STATE_TOO_LARGE{
+    3133799900000000301, "The circuit is too large to simulate: its values need {needed} bytes, but only {available} fit"};
+
 }  // namespace korvella
