@@ -31,3 +31,27 @@ target_sources(korvella_isa PRIVATE
   model/isa_spec/spec_patterns.cpp
   model/isa_spec/spec_parser.cpp
 )
+
+# The assembler and the disassembler.
+target_sources(korvella_isa PRIVATE
+  model/isa_spec/asm_types.cpp
+  model/isa_spec/label_trie.cpp
+  model/isa_spec/asm_scan.cpp
+  model/isa_spec/fixed_syntax.cpp
+  model/isa_spec/operand_walk.cpp
+  model/isa_spec/instruction_match.cpp
+  model/isa_spec/pattern_operands.cpp
+  model/isa_spec/bit_layout.cpp
+  model/isa_spec/operand_values.cpp
+  model/isa_spec/instruction_encoding.cpp
+  model/isa_spec/description_text.cpp
+  model/isa_spec/include_files.cpp
+  model/isa_spec/asm_state.cpp
+  model/isa_spec/asm_statements.cpp
+  model/isa_spec/data_lines.cpp
+  model/isa_spec/include_lines.cpp
+  model/isa_spec/instruction_lines.cpp
+  model/isa_spec/look_ahead.cpp
+  model/isa_spec/assembler.cpp
+  model/isa_spec/disassembler.cpp
+)

@@ -42,3 +42,26 @@ korvella_test(isa_spec_tests unit korvella_isa
 korvella_test(isa_spec_integration_tests integration korvella_isa
   model/isa_spec/spec_mutation_test.cpp
 )
+
+# The assembler and the disassembler.
+korvella_test(asm_tests unit korvella_isa
+  model/isa_spec/label_trie_test.cpp
+  model/isa_spec/fixed_syntax_test.cpp
+  model/isa_spec/operand_walk_test.cpp
+  model/isa_spec/bit_layout_test.cpp
+  model/isa_spec/operand_values_test.cpp
+  model/isa_spec/instruction_encoding_test.cpp
+  model/isa_spec/assembler_test.cpp
+  model/isa_spec/include_files_test.cpp
+  model/isa_spec/include_lines_test.cpp
+  model/isa_spec/instruction_lines_test.cpp
+  model/isa_spec/look_ahead_test.cpp
+  model/isa_spec/disassembler_test.cpp
+)
+
+# Whole programs: a sample instruction set end to end, and damaged programs
+# under the sanitizers.
+korvella_test(asm_integration_tests integration korvella_isa
+  model/isa_spec/asm_end_to_end_test.cpp
+  model/isa_spec/asm_mutation_test.cpp
+)

@@ -38,4 +38,19 @@ inline const TranslatableText TEXT_TOO_MANY_FLATTENED_PARTS{
 inline const TranslatableText TEXT_STATE_TOO_LARGE{
     3133799900000000301, "The circuit is too large to simulate: its values need {needed} bytes, but only {available} fit"};
 
+// Assembler and disassembler.
+inline const TranslatableText TEXT_OUTPUT_TOO_LARGE{
+    3133799900000000500, "The program would grow past {max} bytes, the most an assembled program may have"};
+inline const TranslatableText TEXT_TOO_MANY_COMBINED_OPERANDS{
+    3133799900000000501,
+    "The instruction has {count} operands once its patterns are expanded, but at most {max_operands} fit"};
+inline const TranslatableText TEXT_TOO_MANY_READINGS{
+    3133799900000000502, "This line can be read in too many ways (more than {max}); make its patterns less ambiguous"};
+inline const TranslatableText TEXT_INCLUDE_OUTSIDE{3133799900000000503,
+                                                   "Included files must lie inside the program's folder: "};
+inline const TranslatableText TEXT_INCLUDE_UNREADABLE{3133799900000000504, "Could not read the file: "};
+inline const TranslatableText TEXT_INSTRUCTION_TOO_WIDE{
+    3133799900000000505, "The instruction would be {width} bits wide, but at most {max} bits are supported"};
+inline const TranslatableText TEXT_LINE_NOT_ASSEMBLED{3133799900000000506, "This line could not be assembled"};
+
 }  // namespace korvella

@@ -38,6 +38,15 @@ bool in_range(uint64_t value, FieldKind kind) {
     return high == 0 || high == -1;
 }
 
+bool in_range(uint64_t value, FieldKind kind, bool as_unsigned) {
+    if (kind < fk_imm_0) return false;
+    if (kind == fk_imm_0) return true;
+    int width = immediate_width(kind);
+    if (is_unsigned_immediate(kind) || as_unsigned) return width >= 64 || (value >> width) == 0;
+    int64_t high = static_cast<int64_t>(value) >> (width - 1);
+    return high == 0 || high == -1;
+}
+
 bool is_extendable_to(FieldKind from, FieldKind to) {
     if (from == fk_imm_0) return to >= fk_imm_0;
     if (from == fk_uimm_64) return to == fk_uimm_64;

@@ -17,6 +17,9 @@ bool is_unsigned_immediate(FieldKind kind);  // fk_imm_0 included
 bool is_signed_immediate(FieldKind kind);
 int immediate_width(FieldKind kind);  // 0 for fk_imm_0; immediates only
 bool in_range(uint64_t value, FieldKind kind);
+// The assembler's and disassembler's form: fk_imm_0 and fk_uimm_64 take every
+// value; as_unsigned reads a signed kind of width n as the range 0 to 2^n - 1.
+bool in_range(uint64_t value, FieldKind kind, bool as_unsigned);
 bool is_extendable_to(FieldKind from, FieldKind to);
 FieldKind get_tighest_uimm(uint64_t value);
 FieldKind get_tighest_simm(int64_t value);

@@ -47,6 +47,26 @@ TEST(FieldKinds, InRangeHoldsExactlyTheValuesOfTheKind) {
     }
 }
 
+// The assembler's form: the generic immediate takes every value, and an
+// unsigned reading of a signed kind takes its bits as they are.
+TEST(FieldKinds, InRangeWithAnUnsignedReading) {
+    struct Case {
+        uint64_t value;
+        FieldKind kind;
+        bool as_unsigned;
+        bool in;
+    } cases[] = {
+        {ALL_ONES, fk_imm_0, false, true}, {ALL_ONES, fk_uimm_64, false, true}, {256, fk_uimm(8), false, false},
+        {255, fk_uimm(8), true, true},     {word(-1), fk_simm(8), false, true}, {word(-1), fk_simm(8), true, false},
+        {255, fk_simm(8), true, true},     {255, fk_simm(8), false, false},     {ALL_ONES, fk_simm_64, true, true},
+        {0, fk_label, false, false},       {0, fk_var_0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " as " + std::to_string(c.kind) + (c.as_unsigned ? " unsigned" : ""));
+        EXPECT_EQ(in_range(c.value, c.kind, c.as_unsigned), c.in);
+    }
+}
+
 struct ExtendCase {
     FieldKind from;
     FieldKind to;
