@@ -93,7 +93,7 @@ std::string escape_brackets(const std::string& text) {
 }
 
 void append_space(std::string& text, SyntaxKind kind) {
-    if (kind == sk_at_least_one_space || (!text.empty() && text.back() != ' ')) text.push_back(' ');
+    if (kind == SyntaxKind::sk_at_least_one_space || (!text.empty() && text.back() != ' ')) text.push_back(' ');
 }
 
 struct PathInput {
@@ -110,11 +110,13 @@ std::optional<DecodedInstruction> build_text(const PathInput& in, const Instruct
     size_t field = 0;
     for (const Syntax& chunk : in.decoder->syntax) {
         switch (chunk.kind) {
-        case sk_fixed: decoded.text += in.form == df_colored ? escape_brackets(chunk.text) : chunk.text; break;
-        case sk_any_number_of_spaces:
-        case sk_at_least_one_space: append_space(decoded.text, chunk.kind); break;
-        case sk_pattern: internal_fault("(Late detection!): a decoder has no pattern operands");
-        case sk_field: {
+        case SyntaxKind::sk_fixed:
+            decoded.text += in.form == df_colored ? escape_brackets(chunk.text) : chunk.text;
+            break;
+        case SyntaxKind::sk_any_number_of_spaces:
+        case SyntaxKind::sk_at_least_one_space: append_space(decoded.text, chunk.kind); break;
+        case SyntaxKind::sk_pattern: internal_fault("(Late detection!): a decoder has no pattern operands");
+        case SyntaxKind::sk_field: {
             KV_CHECK(field < path.operands.size(), "a decoding operand for every field");
             const DecodingOperand& operand = path.operands[field];
             KV_CHECK(operand.exp < values.size(), "a decoding operand reads a value of the path");

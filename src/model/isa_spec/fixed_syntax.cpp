@@ -16,7 +16,7 @@ std::string partial_text(const StreamSlice& s, int64_t from, int64_t to) { retur
 
 PreParseResult missing_chunk(const StreamSlice& s, const Syntax& chunk, int64_t priority, int64_t from, int64_t to) {
     std::string partial = partial_text(s, from, to);
-    if (chunk.kind == sk_fixed) {
+    if (chunk.kind == SyntaxKind::sk_fixed) {
         return {priority,
                 isa_message(TEXT_EXPECTED_SYNTAX, {{"syntax", chunk.text}, {"partial_instruction", partial}})};
     }
@@ -32,20 +32,21 @@ bool skips_something(const IsaSpec& spec, StreamSlice& cursor) {
 // The chunk right at the cursor; the chunks of an operand end the phase.
 bool leading_chunk_matches(const IsaSpec& spec, StreamSlice& cursor, const Syntax& chunk) {
     switch (chunk.kind) {
-    case sk_fixed: return matches(cursor, chunk.text, true, tk_none);
-    case sk_any_number_of_spaces: skip_whitespaces(spec, cursor); return true;
-    case sk_at_least_one_space: return skips_something(spec, cursor);
-    case sk_field:
-    case sk_pattern: return true;
+    case SyntaxKind::sk_fixed: return matches(cursor, chunk.text, true, tk_none);
+    case SyntaxKind::sk_any_number_of_spaces: skip_whitespaces(spec, cursor); return true;
+    case SyntaxKind::sk_at_least_one_space: return skips_something(spec, cursor);
+    case SyntaxKind::sk_field:
+    case SyntaxKind::sk_pattern: return true;
     }
     internal_fault("unknown syntax kind");
 }
 
 // Searches the rest of the line, character by character.
 bool later_chunk_found(const IsaSpec& spec, StreamSlice& cursor, const Syntax& chunk) {
-    if (chunk.kind != sk_fixed && chunk.kind != sk_at_least_one_space) return true;
+    if (chunk.kind != SyntaxKind::sk_fixed && chunk.kind != SyntaxKind::sk_at_least_one_space) return true;
     for (;;) {
-        if (chunk.kind == sk_fixed ? matches(cursor, chunk.text, true, tk_none) : skips_something(spec, cursor)) {
+        if (chunk.kind == SyntaxKind::sk_fixed ? matches(cursor, chunk.text, true, tk_none)
+                                               : skips_something(spec, cursor)) {
             return true;
         }
         if (at_line_end(cursor)) return false;
@@ -59,7 +60,8 @@ PreParseResult pre_parse_instruction(const StreamSlice& s, const std::vector<Syn
     StreamSlice cursor = s;
     int64_t anchor = get_index(s);
     size_t i = 0;
-    for (; i < syntax.size() && syntax[i].kind != sk_field && syntax[i].kind != sk_pattern; ++i) {
+    for (; i < syntax.size() && syntax[i].kind != SyntaxKind::sk_field && syntax[i].kind != SyntaxKind::sk_pattern;
+         ++i) {
         if (leading_chunk_matches(spec, cursor, syntax[i])) continue;
         if (get_index(cursor) == anchor) return {-1, isa_message(TEXT_INVALID_INSTRUCTION)};
         return missing_chunk(s, syntax[i], 0, anchor, get_index(cursor));

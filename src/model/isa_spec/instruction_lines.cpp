@@ -119,7 +119,7 @@ std::string description_of(const InstructionDebranched& form, const std::vector<
     std::vector<DescriptionPiece> pieces;
     size_t field = 0;
     for (const Syntax& chunk : form.syntax) {
-        if (chunk.kind != sk_field || field >= names.size()) continue;
+        if (chunk.kind != SyntaxKind::sk_field || field >= names.size()) continue;
         const OperandName& name = names[field++];
         pieces.push_back(
             {chunk.text, "[color_weak=#{" + to_text(name.kind) + "}]" + escape_markup(name.text) + "[/color_weak]"});

@@ -25,7 +25,7 @@ InstructionDebranched form_of(const InstructionUnbranched& instruction, const In
 
 std::string name(const InstructionDebranched& instruction) {
     for (const Syntax& chunk : instruction.syntax) {
-        if (chunk.kind == sk_fixed) return chunk.text;
+        if (chunk.kind == SyntaxKind::sk_fixed) return chunk.text;
     }
     return "";
 }

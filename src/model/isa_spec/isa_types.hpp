@@ -48,7 +48,8 @@ enum OperandTypeKind : uint8_t {
     otk_pattern,  // a pattern list in square brackets
 };
 
-enum SyntaxKind : uint8_t {
+// Scoped: the catalogue's size kinds also have an sk_fixed, and both meet in the build worker.
+enum class SyntaxKind : uint8_t {
     sk_fixed,
     sk_field,
     sk_pattern,
@@ -78,7 +79,7 @@ FieldKind fk_uimm(int width);
 FieldKind fk_simm(int width);
 
 struct Syntax {
-    SyntaxKind kind = sk_fixed;
+    SyntaxKind kind = SyntaxKind::sk_fixed;
     std::string text{};  // sk_fixed: the literal; sk_field, sk_pattern: the operand's name
     bool operator==(const Syntax&) const = default;
 };

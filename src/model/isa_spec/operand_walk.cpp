@@ -297,19 +297,19 @@ Results walk_chunks(StreamSlice& s, const Shape& shape, size_t chunk, size_t k, 
         RestorePoint q = checkpoint(s);
         const Syntax& part = syntax[chunk];
         switch (part.kind) {
-        case sk_fixed:
+        case SyntaxKind::sk_fixed:
             if (matches(s, part.text, true, tk_mnenomic)) break;
             if (k == 0) return fail_at(s, q, isa_message(TEXT_UNKNOWN_INSTRUCTION), operand_priority(k));
             return fail_at(
                 s, q,
                 isa_message(TEXT_EXPECTED_SYNTAX, {{"syntax", part.text}, {"partial_instruction", line_so_far(q)}}),
                 operand_priority(k));
-        case sk_any_number_of_spaces: skip_whitespaces(*ctx.spec, s); break;
-        case sk_at_least_one_space:
+        case SyntaxKind::sk_any_number_of_spaces: skip_whitespaces(*ctx.spec, s); break;
+        case SyntaxKind::sk_at_least_one_space:
             skip_whitespaces(*ctx.spec, s);
             if (get_index(s) != get_index(q.s)) break;
             return fail_at(s, q, isa_message(TEXT_EXPECTED_WHITESPACE), operand_priority(k));
-        case sk_field: {
+        case SyntaxKind::sk_field: {
             KV_CHECK(k < shape.operands->size(), "(Late detection!): every operand chunk has its operand");
             OptionRead read = read_field_operand(s, (*shape.operands)[k], ctx);
             if (read.outcome != oo_accepted) {
@@ -320,7 +320,7 @@ Results walk_chunks(StreamSlice& s, const Shape& shape, size_t chunk, size_t k, 
             ++k;
             break;
         }
-        case sk_pattern:
+        case SyntaxKind::sk_pattern:
             KV_CHECK(k < shape.operands->size(), "(Late detection!): every operand chunk has its operand");
             return read_pattern_operand(s, shape, chunk, k, ctx, values, names, use, q);
         }

@@ -58,10 +58,10 @@ Assertion range_assertion(size_t index, const SizeDecl& size) {
 }
 
 void lengthen_space(std::vector<Syntax>& syntax) {
-    if (syntax.back().kind == sk_any_number_of_spaces) {
-        syntax.back().kind = sk_at_least_one_space;
-    } else if (syntax.back().kind != sk_at_least_one_space) {
-        syntax.push_back({sk_any_number_of_spaces, ""});
+    if (syntax.back().kind == SyntaxKind::sk_any_number_of_spaces) {
+        syntax.back().kind = SyntaxKind::sk_at_least_one_space;
+    } else if (syntax.back().kind != SyntaxKind::sk_at_least_one_space) {
+        syntax.push_back({SyntaxKind::sk_any_number_of_spaces, ""});
     }
 }
 
@@ -222,7 +222,8 @@ IsaRead<> read_operand(StreamSlice& s, Instruction& instruction, OperandSet& pat
         return read_failure(TEXT_EXPECTED_LIST, {{"variable_name", name.value}});
     }
     if (!list.ok) return list;
-    instruction.syntax.push_back({operand.kind == otk_pattern ? sk_pattern : sk_field, name.value});
+    instruction.syntax.push_back(
+        {operand.kind == otk_pattern ? SyntaxKind::sk_pattern : SyntaxKind::sk_field, name.value});
     instruction.operands.push_back(std::move(operand));
     variable_names.push_back(name.value);
     return {};
@@ -258,7 +259,7 @@ IsaRead<> get_syntax(StreamSlice& s, InstructionDebranched& instruction, Operand
 }
 
 void add_string_syntax(StreamSlice& s, std::vector<Syntax>& syntax) {
-    Syntax chunk{sk_fixed, ""};
+    Syntax chunk{SyntaxKind::sk_fixed, ""};
     for (char c = peek(s); c != '\0' && c != '\n'; c = peek(s)) {
         if (c == '%' && peek(s, 1) != '%') break;
         if (c == '%') {
@@ -266,7 +267,7 @@ void add_string_syntax(StreamSlice& s, std::vector<Syntax>& syntax) {
             chunk.text += '%';
         } else if (c == ' ' || c == '\t' || c == '\r') {
             read(s, tk_whitespace);
-            if (!chunk.text.empty()) syntax.push_back(std::exchange(chunk, {sk_fixed, ""}));
+            if (!chunk.text.empty()) syntax.push_back(std::exchange(chunk, {SyntaxKind::sk_fixed, ""}));
             if (c == ' ' && !syntax.empty()) lengthen_space(syntax);
         } else {
             chunk.text += read(s, tk_mnenomic);

@@ -185,7 +185,7 @@ TEST(DecoderCandidates, AtMost32Paths) {
 
 TEST(AddBranch, AppendsTheBranchAndItsDecoder) {
     InstructionUnbranched instruction;
-    instruction.syntax = {{sk_fixed, "op"}};
+    instruction.syntax = {{SyntaxKind::sk_fixed, "op"}};
     instruction.operands = {field_operand("a", {fk_uimm(4)})};
     InstructionDecoders decoders;
     EXPECT_TRUE(add_branch(instruction, builtin_types(), decoders, exp_num(1), "0000aaaa").ok);

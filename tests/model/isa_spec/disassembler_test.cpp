@@ -16,8 +16,10 @@ InstructionDecoder byte_operand(uint8_t high, std::vector<FieldKind> kinds, std:
     for (int bit = 7; bit >= 0; --bit) decoder.bits.push_back({(high >> bit) & 1 ? bfk_one : bfk_zero, 0, 0, false});
     decoder.bits.push_back({bfk_var_0, 7, 0, true});
     decoder.bit_length = 16;
-    decoder.syntax =
-        syntax.empty() ? std::vector<Syntax>{{sk_fixed, "op"}, {sk_at_least_one_space, ""}, {sk_field, "x"}} : syntax;
+    decoder.syntax = syntax.empty() ? std::vector<Syntax>{{SyntaxKind::sk_fixed, "op"},
+                                                          {SyntaxKind::sk_at_least_one_space, ""},
+                                                          {SyntaxKind::sk_field, "x"}}
+                                    : syntax;
     decoder.description = "[x] is %x";
     decoder.paths = {{{{"x", low_byte(0)}}, {}, {{std::move(kinds), 1}}}};
     return decoder;
@@ -97,15 +99,15 @@ TEST(Decode, PathsInOrder) {
 }
 
 TEST(Decode, PlainAndColouredText) {
-    std::vector<Syntax> syntax{{sk_any_number_of_spaces, ""},
-                               {sk_fixed, "add"},
-                               {sk_at_least_one_space, ""},
-                               {sk_field, "x"},
-                               {sk_fixed, ","},
-                               {sk_any_number_of_spaces, ""},
-                               {sk_fixed, "["},
-                               {sk_field, "y"},
-                               {sk_fixed, "]"}};
+    std::vector<Syntax> syntax{{SyntaxKind::sk_any_number_of_spaces, ""},
+                               {SyntaxKind::sk_fixed, "add"},
+                               {SyntaxKind::sk_at_least_one_space, ""},
+                               {SyntaxKind::sk_field, "x"},
+                               {SyntaxKind::sk_fixed, ","},
+                               {SyntaxKind::sk_any_number_of_spaces, ""},
+                               {SyntaxKind::sk_fixed, "["},
+                               {SyntaxKind::sk_field, "y"},
+                               {SyntaxKind::sk_fixed, "]"}};
     InstructionDecoder decoder = byte_operand(0x12, {fk_uimm(8)}, syntax);
     decoder.paths[0].exprs.push_back({"y", exp_num(4)});
     decoder.paths[0].operands.push_back({{fk_uimm(8)}, 2});
@@ -121,9 +123,12 @@ TEST(Decode, PlainAndColouredText) {
     EXPECT_EQ(coloured->text, "add [color_weak=#5B8E9E]3[/color_weak], \\[[color_weak=#657AC3]4[/color_weak]]");
     EXPECT_EQ(coloured->description, "\\[[color_weak=#5B8E9E]3[/color_weak]] %xy [color_weak=#657AC3]4[/color_weak]");
 
-    std::vector<Syntax> spaced{
-        {sk_fixed, "s"}, {sk_at_least_one_space, ""}, {sk_at_least_one_space, ""}, {sk_any_number_of_spaces, ""},
-        {sk_field, "x"}, {sk_at_least_one_space, ""}};
+    std::vector<Syntax> spaced{{SyntaxKind::sk_fixed, "s"},
+                               {SyntaxKind::sk_at_least_one_space, ""},
+                               {SyntaxKind::sk_at_least_one_space, ""},
+                               {SyntaxKind::sk_any_number_of_spaces, ""},
+                               {SyntaxKind::sk_field, "x"},
+                               {SyntaxKind::sk_at_least_one_space, ""}};
     EXPECT_EQ(text_at(byte_operand(0x12, {fk_uimm(8)}, spaced), memory, 0), "s  3 ");
 }
 
@@ -132,7 +137,7 @@ TEST(Decode, TheSeventhFieldTakesTheFirstColour) {
     decoder.syntax.clear();
     decoder.paths[0].operands.clear();
     for (int i = 0; i < 7; ++i) {
-        decoder.syntax.push_back({sk_field, "f" + std::to_string(i)});
+        decoder.syntax.push_back({SyntaxKind::sk_field, "f" + std::to_string(i)});
         decoder.paths[0].operands.push_back({{fk_uimm(8)}, 1});
     }
     std::optional<DecodedInstruction> coloured = decode_colored(decoder, bytes_of({0x12, 1}), 0, 0, {}, false);
@@ -142,7 +147,7 @@ TEST(Decode, TheSeventhFieldTakesTheFirstColour) {
 }
 
 TEST(Decode, ABrokenDecoderDecodesNothing) {
-    InstructionDecoder pattern_chunk = byte_operand(0x12, {fk_uimm(8)}, {{sk_pattern, "p"}});
+    InstructionDecoder pattern_chunk = byte_operand(0x12, {fk_uimm(8)}, {{SyntaxKind::sk_pattern, "p"}});
     InstructionDecoder missing_operand = byte_operand(0x12, {fk_uimm(8)});
     missing_operand.paths[0].operands.clear();
     InstructionDecoder bad_slot = byte_operand(0x12, {fk_uimm(8)});

@@ -14,11 +14,16 @@ IsaSpec comment_spec() {
     return spec;
 }
 
-const std::vector<Syntax> ADD_R{{sk_fixed, "add"}, {sk_at_least_one_space, ""}, {sk_field, "r"}};
-const std::vector<Syntax> MOV_AB{{sk_fixed, "mov"}, {sk_at_least_one_space, ""},   {sk_field, "a"},
-                                 {sk_fixed, ","},   {sk_any_number_of_spaces, ""}, {sk_field, "b"}};
-const std::vector<Syntax> GAPS{
-    {sk_fixed, "x"}, {sk_field, "a"}, {sk_field, "b"}, {sk_any_number_of_spaces, ""}, {sk_fixed, ")"}};
+const std::vector<Syntax> ADD_R{
+    {SyntaxKind::sk_fixed, "add"}, {SyntaxKind::sk_at_least_one_space, ""}, {SyntaxKind::sk_field, "r"}};
+const std::vector<Syntax> MOV_AB{
+    {SyntaxKind::sk_fixed, "mov"}, {SyntaxKind::sk_at_least_one_space, ""},   {SyntaxKind::sk_field, "a"},
+    {SyntaxKind::sk_fixed, ","},   {SyntaxKind::sk_any_number_of_spaces, ""}, {SyntaxKind::sk_field, "b"}};
+const std::vector<Syntax> GAPS{{SyntaxKind::sk_fixed, "x"},
+                               {SyntaxKind::sk_field, "a"},
+                               {SyntaxKind::sk_field, "b"},
+                               {SyntaxKind::sk_any_number_of_spaces, ""},
+                               {SyntaxKind::sk_fixed, ")"}};
 
 struct PreParseCase {
     const char* name;
@@ -36,7 +41,7 @@ const PreParseCase PRE_PARSE_CASES[] = {
     {"comma anywhere later", "mov r1 x, r2", MOV_AB, {0, ""}},
     {"fixed text found in a comment", "mov r1 ; a,b", MOV_AB, {0, ""}},
     {"search stops at the line end", "mov r1\n,r2", MOV_AB, {1, "Expected ',' after 'mov '"}},
-    {"no operand, text after it", "nop now", {{sk_fixed, "nop"}}, {0, ""}},
+    {"no operand, text after it", "nop now", {{SyntaxKind::sk_fixed, "nop"}}, {0, ""}},
     {"later chunks count up", "x 1 2", GAPS, {3, "Expected ')' after 'x'"}},
 };
 

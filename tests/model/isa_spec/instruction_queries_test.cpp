@@ -11,7 +11,7 @@ namespace {
 // An instruction with one own assert and branches whose conditions are %0 == k.
 InstructionUnbranched branched(int when_count, bool plain, std::vector<OperandType> extra = {}) {
     InstructionUnbranched instruction;
-    instruction.syntax = {{sk_fixed, "op"}};
+    instruction.syntax = {{SyntaxKind::sk_fixed, "op"}};
     instruction.operands = {field_operand("a", {fk_uimm(8)})};
     instruction.operands.insert(instruction.operands.end(), extra.begin(), extra.end());
     instruction.asserts = {{exp_num(7), "own"}};
@@ -108,9 +108,13 @@ TEST(Debranch, FormOfEachBranchMatchesTheFormItsDecoderCameFrom) {
 
 TEST(InstructionQueries, NameIsTheFirstFixedText) {
     InstructionDebranched instruction;
-    instruction.syntax = {{sk_field, "a"}, {sk_any_number_of_spaces, ""}, {sk_fixed, "="}, {sk_fixed, "x"}};
+    instruction.syntax = {{SyntaxKind::sk_field, "a"},
+                          {SyntaxKind::sk_any_number_of_spaces, ""},
+                          {SyntaxKind::sk_fixed, "="},
+                          {SyntaxKind::sk_fixed, "x"}};
     EXPECT_EQ(name(instruction), "=");
-    instruction.syntax = {{sk_field, "a"}, {sk_at_least_one_space, ""}, {sk_pattern, "b"}};
+    instruction.syntax = {
+        {SyntaxKind::sk_field, "a"}, {SyntaxKind::sk_at_least_one_space, ""}, {SyntaxKind::sk_pattern, "b"}};
     EXPECT_EQ(name(instruction), "");
 }
 

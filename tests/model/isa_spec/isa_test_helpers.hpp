@@ -33,7 +33,7 @@ inline OperandType virtual_operand(const std::string& name, ExpRef expr) {
 }
 
 inline InstructionDebranched pattern_instruction(const std::string& bit_pattern, std::vector<OperandType> operands) {
-    return {{{sk_fixed, "op"}}, std::move(operands), {}, bit_pattern, ""};
+    return {{{SyntaxKind::sk_fixed, "op"}}, std::move(operands), {}, bit_pattern, ""};
 }
 
 // A message as the player sees it: English, and with its text id marked.

@@ -203,7 +203,7 @@ TEST(OperandWalk, FixedTextAndBlanksOnTheirOwn) {
     const InstructionUnbranched& mov = walker.instruction("mov");
     // The spec's one blank is optional; here it is required.
     std::vector<Syntax> syntax = mov.syntax;
-    syntax[1].kind = sk_at_least_one_space;
+    syntax[1].kind = SyntaxKind::sk_at_least_one_space;
     struct Case {
         const char* text;
         std::string error;

@@ -47,20 +47,34 @@ struct ChunkCase {
 };
 
 TEST(SyntaxLine, FixedTextAndSpacesBecomeChunks) {
-    const Syntax any{sk_any_number_of_spaces, ""};
-    const Syntax some{sk_at_least_one_space, ""};
+    const Syntax any{SyntaxKind::sk_any_number_of_spaces, ""};
+    const Syntax some{SyntaxKind::sk_at_least_one_space, ""};
     const ChunkCase cases[] = {
-        {"add %a(r), %b(r)\n", {{sk_fixed, "add"}, any, {sk_field, "a"}, {sk_fixed, ","}, any, {sk_field, "b"}}},
-        {"add  %a(r)\n", {{sk_fixed, "add"}, some, {sk_field, "a"}}},
-        {"add   %a(r)\n", {{sk_fixed, "add"}, some, {sk_field, "a"}}},
-        {"add \t %a(r)\n", {{sk_fixed, "add"}, some, {sk_field, "a"}}},
-        {"add\t%a(r)\n", {{sk_fixed, "add"}, {sk_field, "a"}}},
-        {"  add %a(r) \n", {{sk_fixed, "add"}, any, {sk_field, "a"}, any}},
-        {"jmp 100%% %a(r)\n", {{sk_fixed, "jmp"}, any, {sk_fixed, "100%"}, any, {sk_field, "a"}}},
+        {"add %a(r), %b(r)\n",
+         {{SyntaxKind::sk_fixed, "add"},
+          any,
+          {SyntaxKind::sk_field, "a"},
+          {SyntaxKind::sk_fixed, ","},
+          any,
+          {SyntaxKind::sk_field, "b"}}},
+        {"add  %a(r)\n", {{SyntaxKind::sk_fixed, "add"}, some, {SyntaxKind::sk_field, "a"}}},
+        {"add   %a(r)\n", {{SyntaxKind::sk_fixed, "add"}, some, {SyntaxKind::sk_field, "a"}}},
+        {"add \t %a(r)\n", {{SyntaxKind::sk_fixed, "add"}, some, {SyntaxKind::sk_field, "a"}}},
+        {"add\t%a(r)\n", {{SyntaxKind::sk_fixed, "add"}, {SyntaxKind::sk_field, "a"}}},
+        {"  add %a(r) \n", {{SyntaxKind::sk_fixed, "add"}, any, {SyntaxKind::sk_field, "a"}, any}},
+        {"jmp 100%% %a(r)\n",
+         {{SyntaxKind::sk_fixed, "jmp"}, any, {SyntaxKind::sk_fixed, "100%"}, any, {SyntaxKind::sk_field, "a"}}},
         {"add %a(r) ; note\n",
-         {{sk_fixed, "add"}, any, {sk_field, "a"}, any, {sk_fixed, ";"}, any, {sk_fixed, "note"}}},
-        {"%a(r)=%b[q()]\r\n", {{sk_field, "a"}, {sk_fixed, "="}, {sk_pattern, "b"}}},
-        {"nop\n", {{sk_fixed, "nop"}}},
+         {{SyntaxKind::sk_fixed, "add"},
+          any,
+          {SyntaxKind::sk_field, "a"},
+          any,
+          {SyntaxKind::sk_fixed, ";"},
+          any,
+          {SyntaxKind::sk_fixed, "note"}}},
+        {"%a(r)=%b[q()]\r\n",
+         {{SyntaxKind::sk_field, "a"}, {SyntaxKind::sk_fixed, "="}, {SyntaxKind::sk_pattern, "b"}}},
+        {"nop\n", {{SyntaxKind::sk_fixed, "nop"}}},
     };
     for (const ChunkCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -160,7 +174,7 @@ TEST(SyntaxLine, PatternListsAndTheirAlternatives) {
         SyntaxRead read = read_line(c.text);
         ASSERT_TRUE(read.result.ok) << read.result.error;
         EXPECT_EQ(read.instruction.operands, (std::vector<OperandType>{{"a", otk_pattern, {}, {}, c.alternatives}}));
-        EXPECT_EQ(read.instruction.syntax, (std::vector<Syntax>{{sk_pattern, "a"}}));
+        EXPECT_EQ(read.instruction.syntax, (std::vector<Syntax>{{SyntaxKind::sk_pattern, "a"}}));
         EXPECT_TRUE(read.pattern_operands.test(0));
         EXPECT_EQ(read.pattern_operands.count(), 1u);
         EXPECT_FALSE(read.decoders.has_value());

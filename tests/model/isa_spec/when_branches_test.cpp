@@ -22,7 +22,7 @@ WhenRead read_whens(const std::string& text) {
     FieldTypes field_types;
     add_builtin_field_types(field_types);
     WhenRead read;
-    read.instruction.syntax = {{sk_fixed, "op"}};
+    read.instruction.syntax = {{SyntaxKind::sk_fixed, "op"}};
     read.instruction.operands = {field_operand("a", {fk_uimm(8)})};
     read.decoders.emplace();
     StreamSlice s = new_stream_slice(text, true);
