@@ -53,4 +53,11 @@ inline const TranslatableText TEXT_INSTRUCTION_TOO_WIDE{
     3133799900000000505, "The instruction would be {width} bits wide, but at most {max} bits are supported"};
 inline const TranslatableText TEXT_LINE_NOT_ASSEMBLED{3133799900000000506, "This line could not be assembled"};
 
+// Simulation program text.
+inline const TranslatableText TEXT_LEVEL_WITHOUT_TEST{
+    3133799900000000600, "The level {level} has no test script, so its circuit cannot be simulated."};
+inline const TranslatableText TEXT_MEMORY_ID_TWICE{
+    3133799900000000601,
+    "Two memory components share the permanent id {id}, so the circuit cannot be simulated. Delete one and place it again."};
+
 }  // namespace korvella
