@@ -7,6 +7,7 @@
 #include "globals.hpp"
 #include "model/board/prototype_list.hpp"
 #include "model/errors.hpp"
+#include "model/simulation/build_worker.hpp"
 #include "model/simulation/shared_areas.hpp"
 #include "model/simulation/simlang_loader.hpp"
 
@@ -54,9 +55,13 @@ int run(int argc, char** argv) {
     if (!init_shared_areas()) return 1;
     load_compiler(compiler_library_path());
     log("Simulation compiler loaded:", compiler_library_path());
+    // The build worker uses both; it stops before the process ends so the simulation is quit and the
+    // memory buffers are released in order.
+    compile_thread_start();
     log("Component catalogue checked:", count_menu_kinds(), "kinds in the menu");
     if (!command_line.no_ui) log("No window yet: this build runs its start-up headless and stops");
     log("Start-up done");
+    compile_thread_stop();
     return 0;
 }
 

@@ -60,4 +60,14 @@ inline const TranslatableText TEXT_MEMORY_ID_TWICE{
     3133799900000000601,
     "Two memory components share the permanent id {id}, so the circuit cannot be simulated. Delete one and place it again."};
 
+// Build worker.
+inline const TranslatableText TEXT_BUILD_FAILED{3133799900000000700, "The circuit could not be built: {reason}"};
+inline const TranslatableText TEXT_REQUEST_FAILED{3133799900000000701, "This could not be finished: {reason}"};
+
+// Build results.
+inline const TranslatableText TEXT_RECURSIVE_CUSTOM{
+    3133799900000000710,
+    "A custom component on the board contains itself, so it was left out of the simulation and the circuit was not "
+    "saved. Remove it from the board."};
+
 }  // namespace korvella

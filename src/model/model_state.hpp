@@ -12,6 +12,7 @@
 #include "model/level_types.hpp"
 #include "model/model_types.hpp"
 #include "model/schematic.hpp"
+#include "model/scores.hpp"
 #include "model/sizes.hpp"
 
 namespace korvella {
@@ -48,6 +49,8 @@ struct ModelMessages {
 // The model's globals, one instance each.
 inline Campaign campaign{};
 inline std::map<std::string, bool> level_progress{};  // level id -> complete
+// Level id -> the Score points recorded for it.
+inline std::map<std::string, std::vector<Score>> level_scores{};
 inline std::string campaign_name = "campaign";
 inline std::string loaded_level = "introduction";
 inline std::string loaded_architecture{};
@@ -55,11 +58,15 @@ inline bool is_campaign = false;
 inline bool dev_mode = false;
 inline Bits current_word_size{8};
 inline int64_t new_wire_id = INVALID_WIRE_ID;
+// The state places of the memories of the last applied build, top-level and inlined ones, by permanent id.
+inline std::map<PermanentId, ValueStructure> top_and_inlined_component_memory{};
 
-// Build ids: the last request sent, the last compile-and-run sent, the last result taken.
-inline int64_t waiting_for_sim_version = 1;
-inline int64_t waiting_for_build_result = 1;
-inline int64_t sim_current_version = 1;
+// Build ids: the next to give, the last request sent, the last compile-and-run sent, the last result taken.
+// The last three start at 0, "none yet": starting them at 1 made the first build count as answered at once.
+inline int64_t next_sim_version = 1;
+inline int64_t waiting_for_sim_version = 0;
+inline int64_t waiting_for_build_result = 0;
+inline int64_t sim_current_version = 0;
 
 // Save folders; each thread has its own copy and only the main thread sets them.
 inline thread_local std::string global_save_base_path{};

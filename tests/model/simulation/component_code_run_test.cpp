@@ -19,15 +19,6 @@ namespace {
 using namespace ordering_test;
 using test::SimulationTest;
 
-// Components of one test stand in a row, far enough apart that no two pins meet.
-Point slot_point(int64_t slot) { return Point{int16_t(60 * slot), 0}; }
-
-int64_t add_constant(Circuit& circuit, int64_t slot, int64_t width, uint64_t value) {
-    const int64_t index = add(circuit, com_constant, slot_point(slot), bits(width));
-    circuit.components[size_t(index)].settings = {value};
-    return index;
-}
-
 // A RAM at `slot` with ports stacked on it, the one next to the RAM first.
 struct MemoryStack {
     int64_t ram = 0;

@@ -14,24 +14,7 @@ namespace korvella::test {
 
 namespace {
 
-// A setting word past the ones the game uses: how many refreshes the command loop has finished.
-constexpr int64_t REFRESH_COUNT_OFFSET = 4000;
 constexpr auto WAIT_LIMIT = std::chrono::seconds(20);
-
-// Counts the refreshes of the command loop only (not those after each burst of a run), so that
-// the test reads the state while the simulation waits for its next command.
-const char* const REFRESH_COUNTER_HOOK = R"(
-def on_ui_update(input: Input, output: Output) {
-    if get_setting(sim_running) == 0 {
-        store(.settings + 4000, load(<U64>, .settings + 4000) + 1)
-    }
-}
-)";
-
-std::atomic_ref<uint64_t> refresh_counter() {
-    return std::atomic_ref<uint64_t>(
-        *reinterpret_cast<uint64_t*>(shared_areas().simulation_settings + REFRESH_COUNT_OFFSET));
-}
 
 int64_t memory_position(const Buffer& buffer, int64_t address) {
     return buffer.is_little_endian ? address : buffer.size.amount - 1 - address;
@@ -56,11 +39,12 @@ void SimulationTest::TearDown() {
     for (const Buffer& buffer : buffers_) dealloc(buffer);
 }
 
-std::string SimulationTest::start(const ordering_test::Circuit& circuit, const Level& level, const std::string& script) {
+std::string SimulationTest::start(const ordering_test::Circuit& circuit, const Level& level,
+                                  const std::string& script) {
     PreorderServices services{};
     services.state_base = int64_t(reinterpret_cast<uintptr_t>(shared_areas().simulation_state));
-    services.create_missing_buffers = [this](std::vector<Component>& components, const std::string&,
-                                             const std::string&, const std::string&, int64_t) {
+    services.create_missing_buffers = [this](std::vector<Component>& components, const std::string&, const std::string&,
+                                             const std::string&, int64_t) {
         for (Component& component : components) {
             if (component.kind != com_ram || component.buffer.data != 0) continue;
             if (component.buffer_info.size.amount <= UNSET_MEMORY_SIZE) component.buffer_info.size = bytes(256);
@@ -72,16 +56,15 @@ std::string SimulationTest::start(const ordering_test::Circuit& circuit, const L
     preorder("test", circuit.components, circuit.wires, services, "", level.level_id, 1, order);
     if (!order.build_error.empty()) return order.build_error;
     if (order.compile_error != no_error) return to_text(order.compile_error);
-    const GeneratedSource source = generate_source("test", level, order.components, order.solve_order,
-                                                   order.max_value_index, order.gates, order.delay,
-                                                   script + REFRESH_COUNTER_HOOK);
+    const GeneratedSource source =
+        generate_source("test", level, order.components, order.solve_order, order.max_value_index, order.gates,
+                        order.delay, script + REFRESH_COUNTER_HOOK);
     if (!source.error.empty()) return source.error;
     program = source.text;
     refresh_counter().store(0);
     refreshes_seen_ = 0;
     set_command_setting(ctl_cycle_speed_ms, -1);
-    const std::string error =
-        handle_request_compile_and_run(host, {SimulatorRequestKind::compile_and_run, program});
+    const std::string error = handle_request_compile_and_run(host, {SimulatorRequestKind::compile_and_run, program});
     if (!error.empty()) return error;
     // One refresh when the program starts, one more for the refresh command the host sends.
     wait_for_refreshes(2);

@@ -4,6 +4,7 @@
 // each command the test reads the values the refresh pass left in the state.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,12 +13,32 @@
 #include "model/level_types.hpp"
 #include "model/simulation/controller.hpp"
 #include "model/simulation/preorder_types.hpp"
+#include "model/simulation/shared_areas.hpp"
 #include "model/simulation/sim_host.hpp"
 #include "ordering_fixture.hpp"
 
 namespace korvella::test {
 
 inline constexpr const char* RUNNER_LEVEL_ID = "component_code_test";
+
+// A setting word past the ones the game uses: how many refreshes the command loop has finished.
+inline constexpr int64_t REFRESH_COUNT_OFFSET = 4000;
+
+// Counts the refreshes of the command loop only (not those after each burst of a run), so that a test
+// reads the state while the simulation waits for its next command: every command the simulation takes is
+// followed by exactly one.
+inline constexpr const char* REFRESH_COUNTER_HOOK = R"(
+def on_ui_update(input: Input, output: Output) {
+    if get_setting(sim_running) == 0 {
+        store(.settings + 4000, load(<U64>, .settings + 4000) + 1)
+    }
+}
+)";
+
+inline std::atomic_ref<uint64_t> refresh_counter() {
+    return std::atomic_ref<uint64_t>(
+        *reinterpret_cast<uint64_t*>(shared_areas().simulation_settings + REFRESH_COUNT_OFFSET));
+}
 
 // A level in which every cycle is simulated as the circuit says, with no script of its own.
 Level runner_level();

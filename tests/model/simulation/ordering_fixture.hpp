@@ -48,6 +48,15 @@ inline int64_t add(Circuit& circuit, ComponentKind kind, Point position, Bits wo
     return static_cast<int64_t>(circuit.components.size()) - 1;
 }
 
+// Components of one run test stand in a row, far enough apart that no two pins meet.
+inline Point slot_point(int64_t slot) { return Point{int16_t(60 * slot), 0}; }
+
+inline int64_t add_constant(Circuit& circuit, int64_t slot, int64_t width, uint64_t value) {
+    const int64_t index = add(circuit, com_constant, slot_point(slot), Bits{width});
+    circuit.components[size_t(index)].settings = {value};
+    return index;
+}
+
 inline Point pin_point(const Component& component, const Pin& pin) {
     return get_position(component.position, pin, component.rotation);
 }

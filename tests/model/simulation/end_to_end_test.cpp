@@ -1,0 +1,166 @@
+// Circuits sent through the build worker thread, compiled, run and read back:
+// a counter, an adder rebuilt in place, and a memory holding a program that
+// the worker assembles from an instruction set of our own.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "end_to_end_fixture.hpp"
+
+namespace korvella {
+namespace {
+
+using namespace ordering_test;
+using test::WorkerEndToEnd;
+
+struct Adder {
+    Circuit circuit{};
+    int64_t adder = 0;
+};
+
+Adder adder_of(uint64_t a, uint64_t b) {
+    Adder made{};
+    made.adder = add(made.circuit, com_add, slot_point(0), bits(8));
+    link(made.circuit, add_constant(made.circuit, 1, 8, a), 0, made.adder, 0);
+    link(made.circuit, add_constant(made.circuit, 2, 8, b), 0, made.adder, 1);
+    return made;
+}
+
+// Several requests in the channel at once, so that the worker drains them as one batch.
+void send_together(const std::vector<CompileThreadInput>& requests) {
+    Channel<CompileThreadInput>& channel = request_channel();
+    const std::lock_guard lock(channel.mutex);
+    for (const CompileThreadInput& input : requests) channel.messages.push_back(input);
+}
+
+TEST_F(WorkerEndToEnd, ACounterCountsTheCyclesItIsRunTo) {
+    Circuit circuit{};
+    const int64_t counter = add(circuit, com_counter, slot_point(0), bits(8));
+    build(circuit);
+    EXPECT_EQ(output(counter, 0).value, 0u);
+    run_to(9);
+    EXPECT_EQ(output(counter, 0), (PinValue{9, false}));
+
+    // Two runs in one batch are both served, in order, each with its own answer.
+    refreshes_expected += 2;
+    const CompileThreadInput first = do_request(SimCommand::run, 300);
+    const CompileThreadInput second = do_request(SimCommand::run, 1000);
+    send_together({first, second});
+    const CompileThreadResult answer_1 = next_answer();
+    const CompileThreadResult answer_2 = next_answer();
+    EXPECT_EQ(answer_1.build_id, first.build_id);
+    EXPECT_EQ(answer_2.build_id, second.build_id);
+    EXPECT_EQ(answer_2.kind, tr_sync);
+    wait_for_refreshes();
+    EXPECT_EQ(output(counter, 0).value, 1000u % 256);
+    EXPECT_EQ(get_simulation_setting(sim_cycle), 1000);
+}
+
+TEST_F(WorkerEndToEnd, AnAdderIsReplacedByItsRebuildAndAStaleRunIsDropped) {
+    const Adder small = adder_of(100, 27);
+    build(small.circuit);
+    run_to(0);
+    EXPECT_EQ(output(small.adder, 0), (PinValue{127, false}));
+    EXPECT_EQ(output(small.adder, 1).value, 0u);
+
+    // The run queued before the rebuild is superseded: only the rebuild is answered.
+    const Adder wrapping = adder_of(200, 100);
+    const CompileThreadInput stale = do_request(SimCommand::run, 5);
+    test::refresh_counter().store(0);
+    refreshes_expected = 2;
+    const CompileThreadInput rebuild = build_request(wrapping.circuit);
+    send_together({stale, rebuild});
+    const CompileThreadResult answer = next_answer();
+    EXPECT_EQ(answer.kind, tr_preordered);
+    EXPECT_EQ(answer.build_id, rebuild.build_id);
+    EXPECT_EQ(answer.error_message, "");
+    wait_for_refreshes();
+    run_to(0);
+    EXPECT_EQ(output(wrapping.adder, 0).value, (200u + 100u) % 256);
+    EXPECT_EQ(output(wrapping.adder, 1).value, 1u);
+    EXPECT_FALSE(has_message(response_channel()));
+}
+
+TEST_F(WorkerEndToEnd, AMemoryRunsTheProgramAssembledIntoIt) {
+    Circuit circuit{};
+    const int64_t ram = add(circuit, com_ram, Point{0, 20}, bits(8));
+    circuit.components[size_t(ram)].settings = {0, 0, 0};
+    circuit.components[size_t(ram)].buffer_info = {bytes(256), true, ini_assembler, 0};
+    const int64_t port = add(circuit, com_load_port, Point{0, 11}, bits(8));
+    const int64_t address = add(circuit, com_counter, slot_point(2), bits(32));
+    const int64_t on = add(circuit, com_on, slot_point(3), bits(1));
+    link(circuit, on, 0, port, 0);
+    link(circuit, address, 0, port, 1);
+    build(circuit);
+    const PermanentId memory = circuit.components[size_t(ram)].permanent_id;
+    ASSERT_TRUE(order.live_buffer_refs.contains(memory));
+
+    // The instruction set arrives with the memory's program; the worker assembles it into the memory.
+    CompileThreadInput isa{};
+    isa.kind = tm_isa;
+    isa.build_id = 7;  // the editor's own number
+    isa.isa.index = 7;
+    isa.isa.file_name = "spec.isa";
+    isa.isa.source = "[instructions]\nput %v:U8(immediate)\n0000 0001 %v[7:0]\n";
+    isa.isa.asm_source[memory] = {"put 7\nput 9\n", save_folder.string(), "program.asm"};
+    send(request_channel(), isa);
+    CompileThreadResult answer = next_answer();
+    ASSERT_EQ(answer.kind, tr_isa);
+    EXPECT_EQ(answer.build_id, 8);
+    EXPECT_EQ(answer.isa.parse_info.error.message, "");
+    EXPECT_TRUE(answer.isa.need_reset);
+
+    command(SimCommand::mode_reset);
+    const uint64_t program[] = {0x01, 0x07, 0x01, 0x09, 0x00};
+    for (int64_t cycle = 0; cycle < 5; ++cycle) {
+        SCOPED_TRACE(cycle);
+        run_to(cycle);
+        EXPECT_EQ(output(port, 0).value, program[cycle]);
+    }
+
+    // An edited program goes out on its own and asks for a reset.
+    CompileThreadInput edit{};
+    edit.kind = tm_asm;
+    edit.build_id = 3;
+    edit.assembly.index = 3;
+    edit.assembly.permanent_id = memory;
+    edit.assembly.assembly = {"put 4\n", save_folder.string(), "program.asm"};
+    edit.assembly.need_reset = true;
+    send(request_channel(), edit);
+    answer = next_answer();
+    ASSERT_EQ(answer.kind, tr_asm);
+    EXPECT_EQ(answer.build_id, 4);
+    EXPECT_TRUE(answer.assembly.need_reset);
+    EXPECT_TRUE(answer.assembly.parse_info.errors.empty());
+    command(SimCommand::mode_reset);
+    run_to(1);
+    EXPECT_EQ(output(port, 0).value, 0x04u);
+}
+
+TEST_F(WorkerEndToEnd, TheWorkerOutlivesAFailingBuildAndServesWhatIsQueuedBeforeItStops) {
+    Circuit broken{};
+    const int64_t bad = add(broken, com_counter, slot_point(0), bits(8));
+    broken.components[size_t(bad)].kind = ComponentKind(250);
+    send_build(broken);
+    const CompileThreadResult failed = next_answer();
+    EXPECT_EQ(failed.kind, tr_preordered);
+    EXPECT_NE(failed.error_message, "");
+
+    const Adder adder = adder_of(1, 2);
+    build(adder.circuit);
+    run_to(0);
+    EXPECT_EQ(output(adder.adder, 0).value, 3u);
+
+    // Stopping serves the request already queued, then ends the simulation.
+    const int64_t last = send_do(SimCommand::run, 3);
+    compile_thread_stop();
+    const auto answer = try_receive(response_channel());
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->build_id, last);
+    EXPECT_FALSE(is_compile_thread_running());
+}
+
+}  // namespace
+}  // namespace korvella
