@@ -102,4 +102,26 @@ std::string generate(const Level& level, const std::vector<Component>& component
     return source.text;
 }
 
+ordering_test::Circuit two_drivers_on_one_bus() {
+    using namespace ordering_test;
+    Circuit circuit;
+    const int64_t on = add(circuit, com_on, Point{0, 0});
+    const int64_t a = add(circuit, com_level_input_word, Point{0, 10});
+    const int64_t b = add(circuit, com_level_input_word, Point{0, 20});
+    const int64_t first = add(circuit, com_switch_word, Point{10, 10});
+    const int64_t second = add(circuit, com_switch_word, Point{10, 20});
+    const int64_t out = add(circuit, com_level_output_word, Point{30, 10});
+    circuit.components[size_t(a)].user_label = "a";
+    circuit.components[size_t(b)].user_label = "b";
+    circuit.components[size_t(b)].global_input_start = 1;
+    circuit.components[size_t(out)].user_label = "out";
+    link(circuit, on, 0, first, 0);
+    link(circuit, on, 0, second, 0);
+    link(circuit, a, 0, first, 1);
+    link(circuit, b, 0, second, 1);
+    link(circuit, first, 0, out, 0);
+    link(circuit, second, 0, out, 0);
+    return circuit;
+}
+
 }  // namespace korvella::test

@@ -13,6 +13,7 @@
 #include "model/model_types.hpp"
 #include "model/simulation/program_text.hpp"
 #include "model/simulation/simulator_types.hpp"
+#include "ordering_fixture.hpp"
 
 namespace korvella::test {
 
@@ -47,5 +48,9 @@ Component level_part(ComponentKind kind, const std::string& label, int64_t word_
 std::string generate(const Level& level, const std::vector<Component>& components,
                      const std::vector<int64_t>& solve_order, const std::string& level_source,
                      int64_t max_value_index = 256);
+
+// Two word switches, always on, drive one bus from the level inputs "a" and "b"; the level output "out"
+// reads the bus.
+ordering_test::Circuit two_drivers_on_one_bus();
 
 }  // namespace korvella::test

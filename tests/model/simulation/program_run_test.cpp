@@ -284,31 +284,8 @@ TEST_F(ProgramRunTest, ScriptsReadAProbeFromTheState) {
     wait_for([] { return reported(0) == 12; });  // the refresh after the run shows cycle 2's input
 }
 
-// Two word switches, always on, drive one bus from two level inputs.
-ordering_test::Circuit short_circuit() {
-    using namespace ordering_test;
-    Circuit circuit;
-    const int64_t on = add(circuit, com_on, Point{0, 0});
-    const int64_t a = add(circuit, com_level_input_word, Point{0, 10});
-    const int64_t b = add(circuit, com_level_input_word, Point{0, 20});
-    const int64_t first = add(circuit, com_switch_word, Point{10, 10});
-    const int64_t second = add(circuit, com_switch_word, Point{10, 20});
-    const int64_t out = add(circuit, com_level_output_word, Point{30, 10});
-    circuit.components[size_t(a)].user_label = "a";
-    circuit.components[size_t(b)].user_label = "b";
-    circuit.components[size_t(b)].global_input_start = 1;
-    circuit.components[size_t(out)].user_label = "out";
-    link(circuit, on, 0, first, 0);
-    link(circuit, on, 0, second, 0);
-    link(circuit, a, 0, first, 1);
-    link(circuit, b, 0, second, 1);
-    link(circuit, first, 0, out, 0);
-    link(circuit, second, 0, out, 0);
-    return circuit;
-}
-
 TEST_F(ProgramRunTest, DisagreeingDriversHaltTheRunAndAreRecorded) {
-    const PreorderResult ordered = ordering_test::order(short_circuit());
+    const PreorderResult ordered = ordering_test::order(test::two_drivers_on_one_bus());
     ASSERT_EQ(ordered.compile_error, no_error);
     const std::string script = "def get_input(cycle: Int) Input { return Input { a: 1, b: U8 (cycle + 1) } }";
     start(test::test_level("short", LevelKind::misc, 50), ordered.components, ordered.solve_order, script,

@@ -104,30 +104,8 @@ TEST(GenerateSource, LittleAndBigEndianMemories) {
     EXPECT_NE(elsewhere.find("memory_copy(#RESET_DATA_13 - 2048, #DATA_13 - 2048, 4160)"), std::string::npos);
 }
 
-// Two word switches drive one bus that a level output reads; the inputs come from the level.
-ordering_test::Circuit bus_circuit() {
-    using namespace ordering_test;
-    Circuit circuit;
-    const int64_t on = add(circuit, com_on, Point{0, 0});
-    const int64_t a = add(circuit, com_level_input_word, Point{0, 10});
-    const int64_t b = add(circuit, com_level_input_word, Point{0, 20});
-    const int64_t first = add(circuit, com_switch_word, Point{10, 10});
-    const int64_t second = add(circuit, com_switch_word, Point{10, 20});
-    const int64_t out = add(circuit, com_level_output_word, Point{30, 10});
-    circuit.components[size_t(a)].user_label = "a";
-    circuit.components[size_t(b)].user_label = "b";
-    circuit.components[size_t(out)].user_label = "Out";
-    link(circuit, on, 0, first, 0);
-    link(circuit, on, 0, second, 0);
-    link(circuit, a, 0, first, 1);
-    link(circuit, b, 0, second, 1);
-    link(circuit, first, 0, out, 0);
-    link(circuit, second, 0, out, 0);
-    return circuit;
-}
-
 TEST(GenerateSource, BusAndShortCircuitBlocksInBothPasses) {
-    const PreorderResult ordered = ordering_test::order(bus_circuit());
+    const PreorderResult ordered = ordering_test::order(test::two_drivers_on_one_bus());
     ASSERT_EQ(ordered.compile_error, no_error);
     const std::string text = generate(test_level("bus_level", LevelKind::misc, 10), ordered.components,
                                       ordered.solve_order, SCRIPT, ordered.max_value_index);
