@@ -441,6 +441,19 @@ const char* sized_pointer(int bytes) {
     }
 }
 
+// The address once, in a temporary of its own, so that its side effects happen exactly once.
+void emit_address(Emitter& e, int address, const std::string& address_text) {
+    int n = next_temp(e);
+    put(e, "({ u64 ");
+    put_temp(e, "_p", n);
+    put(e, " = ");
+    if (address >= 0) emit_value(e, address);
+    else put(e, address_text);
+    put(e, "; ");
+    put_temp(e, "_p", n);
+    put(e, "; })");
+}
+
 // Loads and stores take their address through a temporary: libtcc miscompiles a dereference
 // whose address folds a 64-bit constant (it cuts it to 32 bits, or drops the rest of the sum).
 // Reads a value of `type` at an address given by a value or, with address < 0, by the text
@@ -454,15 +467,7 @@ void emit_load(Emitter& e, int type, int address, const std::string& address_tex
     else if (!exact) open_normal(e, type);
     else put(e, c_signed(e, type) ? "((i64)(" : "((u64)(");
     put(e, pointer ? pointer : "sl_load_bytes(");
-    int n = next_temp(e);
-    put(e, "({ u64 ");
-    put_temp(e, "_p", n);
-    put(e, " = ");
-    if (address >= 0) emit_value(e, address);
-    else put(e, address_text);
-    put(e, "; ");
-    put_temp(e, "_p", n);
-    put(e, "; })");
+    emit_address(e, address, address_text);
     if (pointer) {
         put(e, "))");
     } else {
@@ -480,15 +485,7 @@ void emit_store(Emitter& e, int address, const std::string& address_text, int va
     const char* pointer = sized_pointer(bytes);
     if (!pointer) put(e, "sl_store_bytes(");
     else put(e, pointer);
-    int n = next_temp(e);
-    put(e, "({ u64 ");
-    put_temp(e, "_p", n);
-    put(e, " = ");
-    if (address >= 0) emit_value(e, address);
-    else put(e, address_text);
-    put(e, "; ");
-    put_temp(e, "_p", n);
-    put(e, "; })");
+    emit_address(e, address, address_text);
     if (pointer) {
         put(e, ")) = (u64)(");
         emit_value(e, value);
