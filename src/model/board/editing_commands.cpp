@@ -42,7 +42,8 @@ bool redo_board(ModelContext& model_ctx) {
     return true;
 }
 
-// The build worker is told to reset once it exists; the board state is cleared here.
+// Clears what the board kept of the old circuit. Resetting its simulation and build error joins this
+// with the level flow, above the build worker.
 void clear_on_new_scheamtic_load(ModelContext&) {
     clear_selections();
     undo_history.clear();
