@@ -4,7 +4,7 @@
 // encodings of its matched pattern operands are folded in as virtual
 // operands. Serves the instruction of a line and the body of a pattern alike;
 // only the former must be a non-zero number of bytes wide. Reads a pattern
-// text that the spec reader has already checked; keeps nothing between calls.
+// text that the instruction-set reader has already checked; keeps nothing between calls.
 #pragma once
 
 #include <cstdint>

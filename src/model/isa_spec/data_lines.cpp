@@ -19,7 +19,7 @@ std::string output_too_large() {
     return isa_message(TEXT_OUTPUT_TOO_LARGE, {{"max", std::to_string(MAX_MACHINE_CODE_BYTES)}});
 }
 
-// The value's low bytes, zero-extended past 64 bits, in the spec's byte order.
+// The value's low bytes, zero-extended past 64 bits, in the instruction set's byte order.
 void append_number(std::vector<uint8_t>& output, uint64_t value, uint64_t byte_count, Endianness endianness) {
     size_t start = output.size();
     output.resize(start + byte_count, 0);

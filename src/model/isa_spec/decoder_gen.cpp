@@ -378,7 +378,7 @@ IsaRead<> add_branch(InstructionUnbranched& instruction, const FieldTypes& field
         get_auto_instruction_decoder(debranch_to_last_branch(instruction), field_types);
     if (!decoder.ok) return pass_failure<std::monostate>(decoder);
     if (decoder.value.bit_length == 0) {
-        decoders.reset();  // a spec decodes all its branches or none
+        decoders.reset();  // an instruction set decodes all its branches or none
         return {};
     }
     decoders->push_back(std::move(decoder.value));

@@ -2,7 +2,7 @@
 // pattern, the decoder with which the disassembler recognises the branch in
 // memory: the pattern's runs of bits, which instruction bits carry which bits
 // of each operand, and one decoding path per way of reading the operands'
-// kinds. add_branch appends a branch and, while the spec keeps decoders,
+// kinds. add_branch appends a branch and, while the instruction set keeps decoders,
 // generates its decoder. Reads a pattern text that the bit-pattern reader has
 // already checked.
 #pragma once
@@ -49,7 +49,7 @@ using Candidate = std::vector<std::vector<FieldKind>>;
 // candidates.
 IsaRead<InstructionDecoder> get_auto_instruction_decoder(const InstructionDebranched& instruction,
                                                          const FieldTypes& field_types);
-// Appends the branch; a branch that gives no decoder drops the spec's decoders.
+// Appends the branch; a branch that gives no decoder drops the instruction set's decoders.
 IsaRead<> add_branch(InstructionUnbranched& instruction, const FieldTypes& field_types, InstructionDecoders& decoders,
                      const ExpRef& cond, const std::string& bit_pattern);
 

@@ -1,5 +1,5 @@
 // disassembler: memory bytes back as instruction text, with the decoders
-// that the spec reader generated for every instruction branch. At each offset
+// that the instruction-set reader generated for every instruction branch. At each offset
 // the decoders are tried in order; a byte that none accepts is shown by a
 // formatter the caller picks. The coloured forms mark operand texts for the
 // rich-text markup, the plain forms do not. Runs on the main thread inside a

@@ -12,7 +12,7 @@
 namespace korvella {
 
 // Field kinds.
-bool is_variable(FieldKind kind);            // one of the spec's own field types
+bool is_variable(FieldKind kind);            // one of the instruction set's own field types
 bool is_unsigned_immediate(FieldKind kind);  // fk_imm_0 included
 bool is_signed_immediate(FieldKind kind);
 int immediate_width(FieldKind kind);  // 0 for fk_imm_0; immediates only

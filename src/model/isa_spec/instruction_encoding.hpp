@@ -1,7 +1,7 @@
 // instruction_encoding: the last two steps of encoding an instruction: its
 // virtual operands are computed and its asserts checked from the operand
 // numbers, every operand's bits go into the instruction's 64-bit words, and
-// the words are stored as bytes in the spec's byte order.
+// the words are stored as bytes in the instruction set's byte order.
 #pragma once
 
 #include <cstdint>

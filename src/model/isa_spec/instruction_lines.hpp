@@ -1,5 +1,5 @@
 // instruction_lines: the main pass's instruction line: every instruction of
-// the spec is tried in order, each match expanded into its branches, laid
+// the instruction set is tried in order, each match expanded into its branches, laid
 // out, its labels resolved (or estimated by the look-ahead), encoded and
 // written; the line reports one error, the best ranked, when nothing is
 // written. Instructions written from estimates are kept pending and written

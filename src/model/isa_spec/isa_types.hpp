@@ -1,9 +1,9 @@
 // isa_types: the records of a parsed instruction set, shared by the readers of
-// one instruction, the spec parser, the decoder generator, the assembler and
+// one instruction, the instruction-set parser, the decoder generator, the assembler and
 // the disassembler: field kinds, operands, syntax chunks, assertions, branches,
-// patterns, generated decoders and the spec itself.
+// patterns, generated decoders and the instruction set itself.
 // Records are plain values; the only shared parts are expression nodes, which
-// never change once built and count their holders atomically, so a parsed spec
+// never change once built and count their holders atomically, so a parsed instruction set
 // may be copied to another thread as it is.
 #pragma once
 
@@ -20,7 +20,7 @@
 namespace korvella {
 
 // What an operand accepts, in one byte. Every value is valid: 0 to 125 are the
-// spec's own field types, then the label, then immediates by width and sign.
+// instruction set's own field types, then the label, then immediates by width and sign.
 enum FieldKind : uint8_t {
     fk_var_0 = 0,
     fk_var_125 = 125,
@@ -113,7 +113,7 @@ struct InstructionBranch {
     bool operator==(const InstructionBranch&) const = default;
 };
 
-// An instruction as the spec keeps it: one syntax, several encodings.
+// An instruction as the instruction set keeps it: one syntax, several encodings.
 struct InstructionUnbranched {
     std::vector<Syntax> syntax{};
     std::vector<OperandType> operands{};  // syntax operands, then virtual ones
@@ -208,14 +208,14 @@ using InstructionDecoders = std::optional<std::vector<InstructionDecoder>>;
 struct IsaSpec {
     std::string name{};
     std::string variant{};
-    std::vector<std::string> line_comments{};  // of the assembly programs, not of the spec text
+    std::vector<std::string> line_comments{};  // of the assembly programs, not of the instruction-set text
     std::vector<BlockComment> block_comments{};
     Endianness endianness = end_big;
     int64_t code_alignment = 0;
     FieldTypes field_types{};
     std::vector<InstructionUnbranched> instructions{};
     std::vector<PatternDefinition> patterns{};
-    InstructionDecoders instruction_decoders{};  // absent: the spec has no decoders
+    InstructionDecoders instruction_decoders{};  // absent: the instruction set has no decoders
     bool operator==(const IsaSpec&) const = default;
 };
 

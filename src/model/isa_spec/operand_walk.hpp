@@ -27,7 +27,7 @@ inline constexpr int64_t OPERAND_PRIORITY_BASE = 0xFF0000;
 // readings; past this many continuations the line is refused.
 inline constexpr int64_t MAX_READINGS_PER_LINE = 4096;
 
-// What one line's matching reads and keeps. The spec, the constants and the
+// What one line's matching reads and keeps. The instruction set, the constants and the
 // cache outlive the call; the budget belongs to one line.
 struct MatchContext {
     const IsaSpec* spec = nullptr;

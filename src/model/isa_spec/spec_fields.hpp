@@ -1,4 +1,4 @@
-// spec_fields: the optional [fields] section, the spec's own field types.
+// spec_fields: the optional [fields] section, the instruction set's own field types.
 // Each type is a name and a list of named values with bit patterns of one
 // common width; the types take the user field kinds in their order.
 #pragma once

@@ -1,7 +1,7 @@
-// spec_parser: reads a whole instruction-set specification text: the optional
+// spec_parser: reads a whole instruction-set text: the optional
 // [settings], [fields] and [patterns] sections and the required
-// [instructions] section, into a spec or one error with its line. Tokens for
-// the spec editor's colouring and decoders for the disassembler are made on
+// [instructions] section, into an instruction set or one error with its line. Tokens for
+// the instruction-set editor's colouring and decoders for the disassembler are made on
 // request. Runs on the build worker; keeps nothing between calls.
 #pragma once
 

@@ -1,6 +1,6 @@
-// spec_settings: the optional [settings] section at the top of a spec text
+// spec_settings: the optional [settings] section at the top of an instruction-set text
 // (name, variant, byte order, comment markers of the assembly programs) and
-// the built-in field types that every spec has.
+// the built-in field types that every instruction set has.
 #pragma once
 
 #include "model/isa_spec/isa_read.hpp"

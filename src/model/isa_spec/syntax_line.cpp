@@ -212,7 +212,7 @@ IsaRead<> read_operand(StreamSlice& s, Instruction& instruction, OperandSet& pat
     OperandType operand{name.value, otk_normal, {}, {}, {}};
     IsaRead<> list;
     if (matches(s, '[', true, tk_bracket)) {
-        decoders.reset();  // a spec with a pattern operand has no decoders at all
+        decoders.reset();  // an instruction set with a pattern operand has no decoders at all
         pattern_operands.set(index);
         operand.kind = otk_pattern;
         list = read_pattern_list(s, spec, pattern_limit, operand.patterns);

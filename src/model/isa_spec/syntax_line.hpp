@@ -17,7 +17,7 @@ namespace korvella {
 
 // pattern_operands gets bit i set for a pattern operand i, variable_names the
 // name of every operand. A pattern operand drops the decoders; pattern_limit
-// bounds the patterns it may invoke (255 in a spec, the own index in a pattern
+// bounds the patterns it may invoke (255 in an instruction set, the own index in a pattern
 // body). On success the stream stands after the line's LF.
 IsaRead<> get_syntax(StreamSlice& s, InstructionUnbranched& instruction, OperandSet& pattern_operands,
                      std::vector<std::string>& variable_names, InstructionDecoders& decoders, const IsaSpec& spec,

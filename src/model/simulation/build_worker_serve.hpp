@@ -20,7 +20,7 @@ namespace korvella {
 // The worker's state; `glob` in the worker.
 struct CompileContext {
     BufferTable buffers{};          // shared with the running simulation
-    IsaSpec isa_spec{};             // empty until the first accepted specification
+    IsaSpec isa_spec{};             // empty until the first accepted instruction set
     std::string last_isa_source{};  // the text that produced isa_spec
     SimHost host{};                 // owns the simulation thread
     int64_t last_version = 0;       // build id of the last accepted compile-and-run or do request

@@ -201,7 +201,7 @@ TEST(OperandWalk, RanksFieldErrors) {
 TEST(OperandWalk, FixedTextAndBlanksOnTheirOwn) {
     Walker walker;
     const InstructionUnbranched& mov = walker.instruction("mov");
-    // The spec's one blank is optional; here it is required.
+    // The instruction set's one blank is optional; here it is required.
     std::vector<Syntax> syntax = mov.syntax;
     syntax[1].kind = SyntaxKind::sk_at_least_one_space;
     struct Case {

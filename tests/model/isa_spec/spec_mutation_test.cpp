@@ -1,4 +1,4 @@
-// Whole spec texts with random damage: reading them, generating decoders,
+// Whole instruction-set texts with random damage: reading them, generating decoders,
 // decoding words with them, flattening their instructions and reading their
 // pattern bodies must never crash, hang or break the result's invariants.
 #include <gtest/gtest.h>
@@ -92,7 +92,7 @@ struct Mutator {
 
     size_t below(size_t n) { return n == 0 ? 0 : static_cast<size_t>(random() % n); }
 
-    // Changes a digit after `at`; such damage often leaves a valid spec
+    // Changes a digit after `at`; such damage often leaves a valid instruction set
     // with other widths, bounds and bits.
     void change_digit(std::string& text, size_t at) {
         size_t digit = text.find_first_of("0123456789", at);
@@ -146,7 +146,7 @@ void exercise_instructions(const IsaSpec& spec) {
     }
 }
 
-// True when the text read as a spec.
+// True when the text read as an instruction set.
 bool check_text(const std::string& text, std::mt19937_64& random) {
     SpecParseResult parsed = parse_isa_spec(text, true, true);
     if (!parsed.error.message.empty()) {
@@ -210,7 +210,7 @@ TEST(SpecMutation, DamagedSpecsAreReadSafely) {
     }
     watchdog.stop();
     EXPECT_EQ(succeeded, ROUNDS);
-    // Most damage is caught, but enough texts stay specs to reach the decoders.
+    // Most damage is caught, but enough texts stay instruction sets to reach the decoders.
     EXPECT_GT(read, ROUNDS / 10);
     std::printf("%d of %d damaged texts read as specs\n", read, ROUNDS);
 }

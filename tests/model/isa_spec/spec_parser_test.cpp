@@ -17,10 +17,10 @@ std::string many_operands(int count) {
 
 class SpecMessages : public WithTexts {};
 
-// Every message a spec text can lead to, with its line and text id.
+// Every message an instruction-set text can lead to, with its line and text id.
 TEST_F(SpecMessages, EachWithItsLineAndId) {
     const MessageCase cases[] = {
-        // The spec's frame and its sections.
+        // The instruction set's frame and its sections.
         {"empty text", "", 1, 3133725123045290962, "Was expecting the [instructions] header here"},
         {"sections out of order", "; c\n\n[fields]\n\n[settings]\n", 5, 3133725123045290962,
          "Was expecting the [instructions] header here"},
@@ -296,7 +296,7 @@ TEST(SpecParser, WholeSpecRecords) {
     EXPECT_EQ(ld.operands[1], (OperandType{"v", otk_pattern, {}, {}, {{0, {"U8"}}}}));
     EXPECT_EQ(ld.chunks.size(), 1u);
     EXPECT_EQ(ld.description, "d");
-    // A pattern operand leaves the spec without decoders.
+    // A pattern operand leaves the instruction set without decoders.
     EXPECT_FALSE(spec.instruction_decoders.has_value());
 }
 

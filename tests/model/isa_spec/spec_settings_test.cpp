@@ -75,7 +75,7 @@ TEST(SpecSettings, CommentMarkerLists) {
     }
 }
 
-// The spec text keeps the fixed markers whatever its settings say.
+// The instruction-set text keeps the fixed markers whatever its settings say.
 TEST(SpecSettings, SpecTextKeepsItsOwnCommentMarkers) {
     SpecParseResult parsed = parse_isa_spec(
         "; c\n[settings]\nline_comments = ['#'] ; c\n\n[instructions]\nnop ; c\n00000000 ; c\n", true, false);

@@ -196,7 +196,7 @@ TEST_F(WorkerBatch, TheSpecInForceChangesOnlyOnANewTextOrWhenOverwriting) {
     EXPECT_FALSE(answers[0].isa.parse_info.spec.instructions.empty());
     EXPECT_EQ(glob.isa_spec, put_spec);
 
-    // A text that does not parse leaves the spec in force.
+    // A text that does not parse leaves the instruction set in force.
     answers = serve({isa_request(3, 3, BROKEN_SPEC)});
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_NE(answers[0].isa.parse_info.error.message, "");

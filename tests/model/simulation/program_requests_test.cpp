@@ -210,7 +210,7 @@ TEST_F(ProgramRequestsTest, FileFailuresFallBackToTheDefault) {
     campaign.levels["cpu"].default_isa_spec = "[fields]\nlevel\n";
     ModelContext model_ctx{};
 
-    // A spec that cannot be read (here a folder) is left alone.
+    // An instruction set that cannot be read (here a folder) is left alone.
     fs::create_directories(arch_file("spec.isa"));
     asm_isa_compile(model_ctx, false);
     EXPECT_EQ(sent_isa_request().isa.source, "[fields]\nlevel\n");
