@@ -738,7 +738,7 @@ void level_access(Gen& g) {
     std::string big_size = udec(g.spec.big_ram.size);
     g.text += "def get_ram_value(label: String, address: Int, size: @Size) @Size {\n";
     g.text += "    if label == 'little' { return load(type_of(size), #DATA_" + little + " + address) } \n";
-    // The big-endian line as the generator's text gives it has one ')' too many; this is it balanced.
+    // The big-endian read, balanced as the generator writes it.
     g.text += "    if label == 'big' { return load(type_of(size), #DATA_" + big + " + (" + big_size +
               " - ((size(size) + 7) / 8)) - address) } \n}\n";
     g.text += "def set_ram_value(label: String, offset: Int, value: @Type) {\n";

@@ -1,7 +1,8 @@
-// simlang_program_text: writes a simulation program text in the exact form that the program
-// generator gives it (frame, sections, emitters and component rules), for a synthetic circuit
-// made of repeated groups of components. The compile benchmark sizes it to 50,000 lines; the
-// compiler's tests run a small one against a scripted host.
+// simlang_program_text: writes a simulation program text of the form the program generator
+// (model/simulation/program_text) gives it, for a synthetic circuit made of repeated groups of
+// components, without the model libraries: the compiler is measured and tested on its own. The
+// compile benchmark sizes it to 50,000 lines; the compiler's tests run a small one against a
+// scripted host.
 #pragma once
 
 #include <cstdint>

@@ -1114,6 +1114,17 @@ uint64_t local_bytes(const Emitter& e, int function) {
     return bytes;
 }
 
+// A text as the two arguments "text", n of a runtime call: the literal without its SL_LIT wrapper.
+void put_string_arguments(Emitter& e, const std::string& text) {
+    std::string saved;
+    saved.swap(e.out);
+    put_string_literal(e, text);
+    std::string literal;
+    literal.swap(e.out);
+    saved.swap(e.out);
+    put(e, literal.substr(7, literal.size() - 8));  // SL_LIT("text", n) -> "text", n
+}
+
 // A recursive call, or a large frame, first checks that the stack has room and that no stop
 // was asked for.
 void emit_stack_check(Emitter& e, int f) {
@@ -1122,14 +1133,7 @@ void emit_stack_check(Emitter& e, int f) {
     put(e, "{ char _m; u64 _here = (u64)&_m - ");
     put_number(e, local_bytes(e, f));
     put(e, "ULL; if (_here < g->stack_floor || RT->stop_requested) sl_enter(g, _here, ");
-    std::string saved;
-    saved.swap(e.out);
-    put_string_literal(e, message);
-    std::string literal;
-    literal.swap(e.out);
-    saved.swap(e.out);
-    // SL_LIT("text", n) -> "text", n
-    put(e, literal.substr(7, literal.size() - 8));
+    put_string_arguments(e, message);
     put(e, "); }");
     end_line(e);
 }
@@ -1190,13 +1194,7 @@ void emit_entry(Emitter& e) {
     put(e, "    if (sizeof(G) + ");
     put_number(e, 2 * STACK_MARGIN_BYTES);
     put(e, "ULL > budget) { if (RT->report_fault) RT->report_fault(RT->context, ");
-    std::string saved;
-    saved.swap(e.out);
-    put_string_literal(e, too_big);
-    std::string literal;
-    literal.swap(e.out);
-    saved.swap(e.out);
-    put(e, literal.substr(7, literal.size() - 8));
+    put_string_arguments(e, too_big);
     put(e, "); return; }");
     end_line(e);
     put_lines(e, "    sl_start();\n}\n");
