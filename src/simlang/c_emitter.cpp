@@ -18,9 +18,9 @@ struct Emitter {
     const Program& p;
     std::string out{};
     std::vector<int> source_lines{};
-    int line = 0;                    // source line of what is being written
-    int function = -1;               // function being written; -1: the main program
-    int temp = 0;                    // numbers temporaries of statement expressions
+    int line = 0;       // source line of what is being written
+    int function = -1;  // function being written; -1: the main program
+    int temp = 0;       // numbers temporaries of statement expressions
     std::vector<bool> stack_checked{};
 };
 
@@ -71,11 +71,21 @@ void put_c_type(Emitter& e, int type) {
     switch (t.kind) {
     case ty_void: put(e, "void"); return;
     case ty_string: put(e, "SlStr"); return;
-    case ty_record: put(e, "R"); put_number(e, uint64_t(type)); return;
-    case ty_array: put(e, "A"); put_number(e, uint64_t(type)); return;
-    case ty_integer: case ty_bool: case ty_ptr: case ty_time: case ty_seed: case ty_enum: case ty_view:
-        put(e, c_signed(e, type) ? "i64" : "u64");
+    case ty_record:
+        put(e, "R");
+        put_number(e, uint64_t(type));
         return;
+    case ty_array:
+        put(e, "A");
+        put_number(e, uint64_t(type));
+        return;
+    case ty_integer:
+    case ty_bool:
+    case ty_ptr:
+    case ty_time:
+    case ty_seed:
+    case ty_enum:
+    case ty_view: put(e, c_signed(e, type) ? "i64" : "u64"); return;
     }
     compiler_fault("unknown type kind");
 }
@@ -91,7 +101,13 @@ uint64_t c_size(const Emitter& e, int type) {
         return size;
     }
     case ty_array: return t.count * c_size(e, t.element);
-    case ty_integer: case ty_bool: case ty_ptr: case ty_time: case ty_seed: case ty_enum: case ty_view: return 8;
+    case ty_integer:
+    case ty_bool:
+    case ty_ptr:
+    case ty_time:
+    case ty_seed:
+    case ty_enum:
+    case ty_view: return 8;
     }
     compiler_fault("unknown type kind");
 }
@@ -124,8 +140,10 @@ void put_mask(Emitter& e, int bits) {
 // A raw 64-bit result brought to the representation of `type`: masked or sign-extended.
 void open_normal(Emitter& e, int type) {
     Repr r = repr(e, type);
-    if (r.bits >= 64) put(e, r.is_signed ? "((i64)(" : "((u64)(");
-    else put(e, r.is_signed ? "SL_SX(" : "(((u64)(");
+    if (r.bits >= 64)
+        put(e, r.is_signed ? "((i64)(" : "((u64)(");
+    else
+        put(e, r.is_signed ? "SL_SX(" : "(((u64)(");
 }
 
 void close_normal(Emitter& e, int type) {
@@ -183,6 +201,16 @@ void put_zero(Emitter& e, int type) {
     put(e, "){0})");
 }
 
+// The frame of function `target` as seen from the function being written.
+void put_static_link(Emitter& e, int target) {
+    if (target == e.function) return put(e, "&fr");
+    put(e, "up");
+    for (int f = e.p.functions[size_t(e.function)].parent; f != target; f = e.p.functions[size_t(f)].parent) {
+        if (f < 0) compiler_fault("the frame of a function that does not enclose the one being written");
+        put(e, "->up");
+    }
+}
+
 void emit_variable(Emitter& e, int var) {
     const Variable& v = e.p.variables[size_t(var)];
     if (v.function < 0) {
@@ -190,11 +218,7 @@ void emit_variable(Emitter& e, int var) {
     } else if (v.function == e.function) {
         put(e, v.captured ? "fr.v" : "v");
     } else {
-        put(e, "up");
-        for (int f = e.p.functions[size_t(e.function)].parent; f != v.function; f = e.p.functions[size_t(f)].parent) {
-            if (f < 0) compiler_fault("variable of a function that does not enclose this one");
-            put(e, "->up");
-        }
+        put_static_link(e, v.function);
         put(e, "->v");
     }
     put_number(e, uint64_t(var));
@@ -362,8 +386,10 @@ void emit_shift(Emitter& e, const Value& v) {
 void emit_comparison(Emitter& e, const Value& v) {
     BinaryOp op = BinaryOp(v.op);
     if (v.operand_type == TYPE_STRING) {
-        if (op == bo_eq || op == bo_ne) put(e, op == bo_eq ? "sl_str_eq(" : "(!sl_str_eq(");
-        else put(e, "(sl_str_cmp(");
+        if (op == bo_eq || op == bo_ne)
+            put(e, op == bo_eq ? "sl_str_eq(" : "(!sl_str_eq(");
+        else
+            put(e, "(sl_str_cmp(");
         emit_value(e, v.a);
         put(e, ", ");
         emit_value(e, v.b);
@@ -379,16 +405,28 @@ void emit_comparison(Emitter& e, const Value& v) {
 void emit_binary(Emitter& e, const Value& v) {
     BinaryOp op = BinaryOp(v.op);
     switch (op) {
-    case bo_add: case bo_sub: case bo_mul:
+    case bo_add:
+    case bo_sub:
+    case bo_mul:
         if (v.type == TYPE_PTR) return emit_pair(e, v, "(u64)", c_operator(op));
         open_normal(e, v.type);
         emit_pair(e, v, "(u64)", c_operator(op));
         return close_normal(e, v.type);
-    case bo_div: case bo_mod: return emit_division(e, v);
-    case bo_and: case bo_or: case bo_xor: return emit_pair(e, v, "", c_operator(op));
-    case bo_shl: case bo_shr: return emit_shift(e, v);
-    case bo_eq: case bo_ne: case bo_lt: case bo_le: case bo_gt: case bo_ge: return emit_comparison(e, v);
-    case bo_land: case bo_lor: return emit_pair(e, v, "", c_operator(op));
+    case bo_div:
+    case bo_mod: return emit_division(e, v);
+    case bo_and:
+    case bo_or:
+    case bo_xor: return emit_pair(e, v, "", c_operator(op));
+    case bo_shl:
+    case bo_shr: return emit_shift(e, v);
+    case bo_eq:
+    case bo_ne:
+    case bo_lt:
+    case bo_le:
+    case bo_gt:
+    case bo_ge: return emit_comparison(e, v);
+    case bo_land:
+    case bo_lor: return emit_pair(e, v, "", c_operator(op));
     case bo_concat:
         put(e, "sl_concat(g, ");
         emit_value(e, v.a);
@@ -403,16 +441,6 @@ void emit_list(Emitter& e, int first, int count, bool leading_comma) {
     for (int i = 0; i < count; ++i) {
         if (i > 0 || leading_comma) put(e, ", ");
         emit_value(e, e.p.value_lists[size_t(first + i)]);
-    }
-}
-
-// The frame of function `target` as seen from the function being written.
-void put_static_link(Emitter& e, int target) {
-    if (target == e.function) return put(e, "&fr");
-    put(e, "up");
-    for (int f = e.p.functions[size_t(e.function)].parent; f != target; f = e.p.functions[size_t(f)].parent) {
-        if (f < 0) compiler_fault("call of a function nested in one that does not enclose the caller");
-        put(e, "->up");
     }
 }
 
@@ -447,8 +475,10 @@ void emit_address(Emitter& e, int address, const std::string& address_text) {
     put(e, "({ u64 ");
     put_temp(e, "_p", n);
     put(e, " = ");
-    if (address >= 0) emit_value(e, address);
-    else put(e, address_text);
+    if (address >= 0)
+        emit_value(e, address);
+    else
+        put(e, address_text);
     put(e, "; ");
     put_temp(e, "_p", n);
     put(e, "; })");
@@ -463,9 +493,12 @@ void emit_load(Emitter& e, int type, int address, const std::string& address_tex
     const char* pointer = sized_pointer(bytes);
     Repr r = repr(e, type);
     bool exact = !r.is_signed && r.bits == bytes * 8;
-    if (type == TYPE_BOOL) put(e, "((u64)(");
-    else if (!exact) open_normal(e, type);
-    else put(e, c_signed(e, type) ? "((i64)(" : "((u64)(");
+    if (type == TYPE_BOOL)
+        put(e, "((u64)(");
+    else if (!exact)
+        open_normal(e, type);
+    else
+        put(e, c_signed(e, type) ? "((i64)(" : "((u64)(");
     put(e, pointer ? pointer : "sl_load_bytes(");
     emit_address(e, address, address_text);
     if (pointer) {
@@ -475,16 +508,21 @@ void emit_load(Emitter& e, int type, int address, const std::string& address_tex
         put_number(e, uint64_t(bytes));
         put(e, ")");
     }
-    if (type == TYPE_BOOL) put(e, ") != 0)");
-    else if (!exact) close_normal(e, type);
-    else put(e, "))");
+    if (type == TYPE_BOOL)
+        put(e, ") != 0)");
+    else if (!exact)
+        close_normal(e, type);
+    else
+        put(e, "))");
 }
 
 void emit_store(Emitter& e, int address, const std::string& address_text, int value) {
     int bytes = storage_bytes(e.p.types, e.p.values[size_t(value)].type);
     const char* pointer = sized_pointer(bytes);
-    if (!pointer) put(e, "sl_store_bytes(");
-    else put(e, pointer);
+    if (!pointer)
+        put(e, "sl_store_bytes(");
+    else
+        put(e, pointer);
     emit_address(e, address, address_text);
     if (pointer) {
         put(e, ")) = (u64)(");
@@ -496,6 +534,21 @@ void emit_store(Emitter& e, int address, const std::string& address_text, int va
     put(e, "), ");
     put_number(e, uint64_t(bytes));
     put(e, ")");
+}
+
+// The address of element v.b of the view v.a, as text for emit_load or emit_store.
+std::string view_element_address(Emitter& e, const Value& v) {
+    std::string saved;
+    saved.swap(e.out);
+    put(e, "((u64)(");
+    emit_value(e, v.a);
+    put(e, ") + (u64)(");
+    emit_value(e, v.b);
+    put(e, ") * ");
+    put_number(e, uint64_t(storage_bytes(e.p.types, info(e, e.p.values[size_t(v.a)].type).element)));
+    put(e, "ULL)");
+    saved.swap(e.out);
+    return saved;
 }
 
 void emit_min_max(Emitter& e, const Value& v) {
@@ -554,12 +607,17 @@ void emit_builtin(Emitter& e, const Value& v) {
     case bi_store: return emit_store(e, arg(e, v, 0), "", arg(e, v, 1));
     case bi_memory_clear: put(e, "sl_memory_clear("); break;
     case bi_memory_copy: put(e, "sl_memory_copy("); break;
-    case bi_min: case bi_max: return emit_min_max(e, v);
-    case bi_asr: case bi_rol: case bi_ror: {
+    case bi_min:
+    case bi_max: return emit_min_max(e, v);
+    case bi_asr:
+    case bi_rol:
+    case bi_ror: {
         open_normal(e, v.type);
         int width = repr(e, v.type).bits;
-        if (v.op == bi_asr) emit_helper_call(e, v, "sl_asr(", width, ")");
-        else emit_helper_call(e, v, "sl_rotate(", width, v.op == bi_rol ? ", 1)" : ", 0)");
+        if (v.op == bi_asr)
+            emit_helper_call(e, v, "sl_asr(", width, ")");
+        else
+            emit_helper_call(e, v, "sl_rotate(", width, v.op == bi_rol ? ", 1)" : ", 0)");
         return close_normal(e, v.type);
     }
     case bi_clz: return emit_helper_call(e, v, "sl_clz(", repr(e, v.operand_type).bits, ")");
@@ -589,19 +647,7 @@ void emit_index(Emitter& e, const Value& v) {
         emit_value(e, v.b);
         return put(e, ")");
     }
-    if (t.kind == ty_view) {
-        std::string saved;
-        saved.swap(e.out);
-        put(e, "((u64)(");
-        emit_value(e, v.a);
-        put(e, ") + (u64)(");
-        emit_value(e, v.b);
-        put(e, ") * ");
-        put_number(e, uint64_t(storage_bytes(e.p.types, t.element)));
-        put(e, "ULL)");
-        saved.swap(e.out);
-        return emit_load(e, t.element, -1, saved);
-    }
+    if (t.kind == ty_view) return emit_load(e, t.element, -1, view_element_address(e, v));
     int n = next_temp(e);
     put(e, "({ i64 ");
     put_temp(e, "_i", n);
@@ -633,9 +679,7 @@ void emit_value(Emitter& e, int value) {
     switch (v.kind) {
     case vk_constant: return put_constant(e, v.type, v.number);
     case vk_string: return put_string_literal(e, e.p.strings[size_t(v.id)]);
-    case vk_const_array:
-        put(e, "sl_ca");
-        return put_number(e, uint64_t(v.id));
+    case vk_const_array: put(e, "sl_ca"); return put_number(e, uint64_t(v.id));
     case vk_variable: return emit_variable(e, v.id);
     case vk_convert: return emit_convert(e, e.p.values[size_t(v.a)].type, v.type, v.a);
     case vk_unary: return emit_unary(e, v);
@@ -704,18 +748,7 @@ void emit_place(Emitter& e, int place, std::string& setup, std::string& guard) {
 void emit_assign(Emitter& e, int place, int value) {
     const Value& target = e.p.values[size_t(place)];
     if (target.kind == vk_index && info(e, e.p.values[size_t(target.a)].type).kind == ty_view) {
-        std::string saved;
-        saved.swap(e.out);
-        const TypeInfo& view = info(e, e.p.values[size_t(target.a)].type);
-        put(e, "((u64)(");
-        emit_value(e, target.a);
-        put(e, ") + (u64)(");
-        emit_value(e, target.b);
-        put(e, ") * ");
-        put_number(e, uint64_t(storage_bytes(e.p.types, view.element)));
-        put(e, "ULL)");
-        saved.swap(e.out);
-        emit_store(e, -1, saved, value);
+        emit_store(e, -1, view_element_address(e, target), value);
         return put(e, ";");
     }
     std::string setup, guard;
@@ -771,8 +804,10 @@ void emit_declare(Emitter& e, const Action& a) {
     }
     emit_variable(e, a.var);
     put(e, " = ");
-    if (a.a >= 0) emit_value(e, a.a);
-    else put_zero(e, var.type);
+    if (a.a >= 0)
+        emit_value(e, a.a);
+    else
+        put_zero(e, var.type);
     put(e, ";");
 }
 
@@ -1179,18 +1214,20 @@ void emit_entry(Emitter& e) {
     end_line(e);
     emit_block(e, e.p.main_body);
     std::string too_big = line_message(1, "the program's variables need more stack than the host gives");
-    put_lines(e, "static void sl_start(void) {\n"
-                 "    G g;\n"
-                 "    memset(&g, 0, sizeof g);\n"
-                 "    u64 budget = RT->stack_bytes ? RT->stack_bytes : 1048576ULL;\n");
+    put_lines(e,
+              "static void sl_start(void) {\n"
+              "    G g;\n"
+              "    memset(&g, 0, sizeof g);\n"
+              "    u64 budget = RT->stack_bytes ? RT->stack_bytes : 1048576ULL;\n");
     put(e, "    g.stack_floor = (u64)&g + sizeof(G) - budget + ");
     put_number(e, STACK_MARGIN_BYTES);
     put(e, "ULL;");
     end_line(e);
-    put_lines(e, "    if (sl_setjmp(g.jb) == 0) sl_main(&g);\n"
-                 "}\n"
-                 "void sl_entry(void) {\n"
-                 "    u64 budget = RT->stack_bytes ? RT->stack_bytes : 1048576ULL;\n");
+    put_lines(e,
+              "    if (sl_setjmp(g.jb) == 0) sl_main(&g);\n"
+              "}\n"
+              "void sl_entry(void) {\n"
+              "    u64 budget = RT->stack_bytes ? RT->stack_bytes : 1048576ULL;\n");
     put(e, "    if (sizeof(G) + ");
     put_number(e, 2 * STACK_MARGIN_BYTES);
     put(e, "ULL > budget) { if (RT->report_fault) RT->report_fault(RT->context, ");

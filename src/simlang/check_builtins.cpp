@@ -35,14 +35,12 @@ void expect_count(const Checker& c, int name, const std::vector<int>& args, size
 
 void expect_type(Checker& c, int name, const std::vector<int>& args, size_t i, bool ok, const char* what, int line) {
     if (!ok)
-        fail_at(line, "argument " + std::to_string(i + 1) + " of " + name_text(c, name) + " must be " + what + ", not " +
-                          type_text(c, arg_type(c, args, i)));
+        fail_at(line, "argument " + std::to_string(i + 1) + " of " + name_text(c, name) + " must be " + what +
+                          ", not " + type_text(c, arg_type(c, args, i)));
 }
 
-bool storable(const Checker& c, int type) {
-    TypeKind k = type_info(c.out.types, type).kind;
-    return storage_bytes(c.out.types, type) > 0 && k != ty_view;
-}
+// Scalars that load and store can move: those with a storage size (not views, records or arrays).
+bool storable(const Checker& c, int type) { return storage_bytes(c.out.types, type) > 0; }
 
 int check_min_max(Checker& c, int name, Builtin op, std::vector<int> args, int line) {
     expect_count(c, name, args, 2, line);
@@ -50,10 +48,13 @@ int check_min_max(Checker& c, int name, Builtin op, std::vector<int> args, int l
     int type = -1;
     if (is_int(c, ta) && is_int(c, tb)) type = common_integer_type(c.out.types, ta, tb);
     if (ta == TYPE_TIME && tb == TYPE_TIME) type = TYPE_TIME;
-    if (type < 0) fail_at(line, name_text(c, name) + " needs two integers or two Times, not " + type_text(c, ta) + " and " + type_text(c, tb));
+    if (type < 0)
+        fail_at(line, name_text(c, name) + " needs two integers or two Times, not " + type_text(c, ta) + " and " +
+                          type_text(c, tb));
     for (int& a : args) a = convert_value(c, a, type, line);
     if (is_constant(c, args[0]) && is_constant(c, args[1])) {
-        bool less = fold_binary(c.out.types, bo_lt, value_at(c, args[0]).number, value_at(c, args[1]).number, type) != 0;
+        bool less =
+            fold_binary(c.out.types, bo_lt, value_at(c, args[0]).number, value_at(c, args[1]).number, type) != 0;
         return (op == bi_min) == less ? args[0] : args[1];
     }
     return builtin_value(c, op, type, args, line);
@@ -62,7 +63,8 @@ int check_min_max(Checker& c, int name, Builtin op, std::vector<int> args, int l
 int check_bit_operation(Checker& c, int name, Builtin op, const std::vector<int>& args, int line) {
     bool counting = op == bi_clz || op == bi_ctz || op == bi_popcount;
     expect_count(c, name, args, counting ? 1 : 2, line);
-    for (size_t i = 0; i < args.size(); ++i) expect_type(c, name, args, i, is_int(c, arg_type(c, args, i)), "an integer", line);
+    for (size_t i = 0; i < args.size(); ++i)
+        expect_type(c, name, args, i, is_int(c, arg_type(c, args, i)), "an integer", line);
     int type = arg_type(c, args, 0);
     bool known = true;
     for (int a : args) known = known && is_constant(c, a);
@@ -83,12 +85,14 @@ int check_memory(Checker& c, int name, Builtin op, std::vector<int> args, int li
     if (op == bi_store) {
         expect_count(c, name, args, 2, line);
         expect_type(c, name, args, 0, arg_type(c, args, 0) == TYPE_PTR, "a Ptr", line);
-        expect_type(c, name, args, 1, storable(c, arg_type(c, args, 1)), "an integer, Bool, Ptr, Time or enumeration value", line);
+        expect_type(c, name, args, 1, storable(c, arg_type(c, args, 1)),
+                    "an integer, Bool, Ptr, Time or enumeration value", line);
         return builtin_value(c, op, TYPE_VOID, args, line);
     }
     size_t pointers = op == bi_memory_copy ? 2 : 1;
     expect_count(c, name, args, pointers + 1, line);
-    for (size_t i = 0; i < pointers; ++i) expect_type(c, name, args, i, arg_type(c, args, i) == TYPE_PTR, "a Ptr", line);
+    for (size_t i = 0; i < pointers; ++i)
+        expect_type(c, name, args, i, arg_type(c, args, i) == TYPE_PTR, "a Ptr", line);
     expect_type(c, name, args, pointers, is_int(c, arg_type(c, args, pointers)), "an integer", line);
     args[pointers] = convert_value(c, args[pointers], TYPE_INT, line);
     return builtin_value(c, op, TYPE_VOID, args, line);
@@ -141,7 +145,8 @@ int check_clock(Checker& c, int name, const std::vector<int>& args, int line, bo
 
 int check_in_scope(Checker& c, const Expr& call) {
     const Expr* arg = call.count == 1 ? &c.tree.exprs[size_t(c.tree.expr_lists[size_t(call.first)])] : nullptr;
-    if (arg == nullptr || (arg->kind != ek_name && arg->kind != ek_outer)) fail_at(call.line, "in_scope takes one name");
+    if (arg == nullptr || (arg->kind != ek_name && arg->kind != ek_outer))
+        fail_at(call.line, "in_scope takes one name");
     bool known = is_function_visible(c, arg->name) || find_outer_variable(c, arg->name) >= 0;
     return constant_value(c, TYPE_BOOL, known ? 1 : 0, call.line);
 }
@@ -158,7 +163,8 @@ int check_size(Checker& c, const Expr& call) {
     int type = type_argument(c, call, 0);
     if (type < 0) type = value_type(c, check_expr(c, c.tree.expr_lists[size_t(call.first)]));
     int bits = type_bits(c.out.types, type);
-    if (bits == 0) fail_at(call.line, "size needs an integer, Bool, Ptr, Time or enumeration value, not " + type_text(c, type));
+    if (bits == 0)
+        fail_at(call.line, "size needs an integer, Bool, Ptr, Time or enumeration value, not " + type_text(c, type));
     return constant_value(c, TYPE_INT, uint64_t(bits), call.line);
 }
 
@@ -166,9 +172,11 @@ int check_load(Checker& c, const Expr& call) {
     if (call.count != 2) fail_at(call.line, "load takes a type and a Ptr, as in load(<U8>, p)");
     int type = type_argument(c, call, 0);
     if (type < 0) fail_at(call.line, "the first argument of load is a type, as in <U8> or type_of(x)");
-    if (!storable(c, type)) fail_at(call.line, "load reads integers, Bool, Ptr, Time or enumeration values, not " + type_text(c, type));
+    if (!storable(c, type))
+        fail_at(call.line, "load reads integers, Bool, Ptr, Time or enumeration values, not " + type_text(c, type));
     int address = check_expr(c, c.tree.expr_lists[size_t(call.first + 1)]);
-    if (value_type(c, address) != TYPE_PTR) fail_at(call.line, "load reads at a Ptr, not " + type_text(c, value_type(c, address)));
+    if (value_type(c, address) != TYPE_PTR)
+        fail_at(call.line, "load reads at a Ptr, not " + type_text(c, value_type(c, address)));
     return builtin_value(c, bi_load, type, {address}, call.line, type);
 }
 

@@ -15,7 +15,8 @@ TypeKind kind_of(const Checker& c, int type) { return type_info(c.out.types, typ
 bool integer(const Checker& c, int type) { return is_integer(c.out.types, type); }
 
 int find_plain_variable(const Checker& c, int name) {
-    for (int s = c.ctx.scope; s >= 0 && c.scopes[size_t(s)].function == c.ctx.function; s = c.scopes[size_t(s)].parent) {
+    for (int s = c.ctx.scope; s >= 0 && c.scopes[size_t(s)].function == c.ctx.function;
+         s = c.scopes[size_t(s)].parent) {
         auto it = c.scopes[size_t(s)].vars.find(name);
         if (it != c.scopes[size_t(s)].vars.end()) return it->second;
     }
@@ -37,7 +38,8 @@ int find_enum_member(Checker& c, int name, int expected, int line) {
     for (const auto& [type, index] : it->second)
         if (type == expected) return constant_value(c, type, uint64_t(index), line);
     if (it->second.size() > 1)
-        fail_at(line, "'" + name_text(c, name) + "' is a value of more than one enumeration; write it with a conversion");
+        fail_at(line,
+                "'" + name_text(c, name) + "' is a value of more than one enumeration; write it with a conversion");
     return constant_value(c, it->second[0].first, uint64_t(it->second[0].second), line);
 }
 
@@ -58,12 +60,14 @@ int check_outer(Checker& c, const Expr& e) {
     return variable_value(c, var, e.line);
 }
 
+int string_value(Checker& c, int string, int line) {
+    Value v{vk_string, 0, line, TYPE_STRING};
+    v.id = string;
+    return add_value(c, v);
+}
+
 int value_of_constant(Checker& c, const Constant& k, int line) {
-    if (k.string >= 0) {
-        Value v{vk_string, 0, line, TYPE_STRING};
-        v.id = k.string;
-        return add_value(c, v);
-    }
+    if (k.string >= 0) return string_value(c, k.string, line);
     if (k.array >= 0) {
         Value v{vk_const_array, 0, line, k.type};
         v.id = k.array;
@@ -79,7 +83,8 @@ int check_const(Checker& c, const Expr& e) {
 }
 
 int unary_value(Checker& c, UnaryOp op, int a, int type, int line) {
-    if (is_constant(c, a)) return constant_value(c, type, fold_unary(c.out.types, op, value_at(c, a).number, type), line);
+    if (is_constant(c, a))
+        return constant_value(c, type, fold_unary(c.out.types, op, value_at(c, a).number, type), line);
     Value v{vk_unary, uint8_t(op), line, type};
     v.a = a;
     return add_value(c, v);
@@ -127,8 +132,8 @@ BinaryOp binary_op_of(Symbol symbol) {
 }
 
 const char* op_text(BinaryOp op) {
-    static const char* const TEXT[] = {"+", "-", "*", "/", "%", "&", "|", "^", "<<", ">>", "==", "!=", "<", "<=",
-                                       ">", ">=", "&&", "||", "+"};
+    static const char* const TEXT[] = {"+",  "-",  "*", "/",  "%", "&",  "|",  "^",  "<<", ">>",
+                                       "==", "!=", "<", "<=", ">", ">=", "&&", "||", "+"};
     return TEXT[op];
 }
 
@@ -142,9 +147,7 @@ int make_binary(Checker& c, BinaryOp op, int a, int b, int operand_type, int res
     }
     if (op == bo_concat && value_at(c, a).kind == vk_string && value_at(c, b).kind == vk_string) {
         c.out.strings.push_back(c.out.strings[size_t(value_at(c, a).id)] + c.out.strings[size_t(value_at(c, b).id)]);
-        Value v{vk_string, 0, line, TYPE_STRING};
-        v.id = int(c.out.strings.size()) - 1;
-        return add_value(c, v);
+        return string_value(c, int(c.out.strings.size()) - 1, line);
     }
     Value v{vk_binary, uint8_t(op), line, result, operand_type, a, b};
     return add_value(c, v);
@@ -246,7 +249,8 @@ int index_value(Checker& c, int base, int index_expr, int line) {
     int type = value_type(c, base);
     TypeInfo t = type_info(c.out.types, type);
     int index = check_expr(c, index_expr);
-    if (!integer(c, value_type(c, index))) fail_at(line, "an index must be an integer, not " + type_text(c, value_type(c, index)));
+    if (!integer(c, value_type(c, index)))
+        fail_at(line, "an index must be an integer, not " + type_text(c, value_type(c, index)));
     index = convert_value(c, index, TYPE_INT, line);
     int element = -1;
     if (t.kind == ty_array || t.kind == ty_view) element = t.element;
@@ -272,38 +276,24 @@ int check_cast(Checker& c, const Expr& e) {
     int value = check_expr(c, e.a, target);
     int from = value_type(c, value);
     if (from == target) return value;
-    if (!castable(c, from, target)) fail_at(e.line, "cannot convert " + type_text(c, from) + " to " + type_text(c, target));
+    if (!castable(c, from, target))
+        fail_at(e.line, "cannot convert " + type_text(c, from) + " to " + type_text(c, target));
     return convert_value(c, value, target, e.line);
 }
-
-}  // namespace
-
-int default_value(Checker& c, int type, int line);
-
-namespace {
 
 int field_default(Checker& c, int type, const Field& f, int line) {
     if (f.default_value < 0) return default_value(c, f.type, line);
     Context saved = std::move(c.ctx);
     c.ctx = Context{};
     c.ctx.scope = 0;
-    int value = coerce(c, check_expr(c, f.default_value, f.type), f.type, f.line, "the default of " + name_text(c, f.name));
+    int value =
+        coerce(c, check_expr(c, f.default_value, f.type), f.type, f.line, "the default of " + name_text(c, f.name));
     c.ctx = std::move(saved);
     if (!is_constant(c, value) && value_at(c, value).kind != vk_string)
-        fail_at(f.line, "the default of " + type_text(c, type) + "." + name_text(c, f.name) + " must be known when compiling");
+        fail_at(f.line,
+                "the default of " + type_text(c, type) + "." + name_text(c, f.name) + " must be known when compiling");
     return value;
 }
-
-}  // namespace
-
-int record_value(Checker& c, int type, const std::vector<int>& fields, int line) {
-    Value v{vk_record, 0, line, type};
-    v.first = add_list(c, fields);
-    v.count = int(fields.size());
-    return add_value(c, v);
-}
-
-namespace {
 
 int check_record(Checker& c, const Expr& e) {
     int type = resolve_type(c, e.type);
@@ -313,7 +303,8 @@ int check_record(Checker& c, const Expr& e) {
     for (int i = 0; i < e.count; ++i) {
         const FieldInit& init = c.tree.field_inits[size_t(e.first + i)];
         int index = field_index(c, type, init.name, init.line);
-        if (fields[size_t(index)] >= 0) fail_at(init.line, "the field '" + name_text(c, init.name) + "' is given twice");
+        if (fields[size_t(index)] >= 0)
+            fail_at(init.line, "the field '" + name_text(c, init.name) + "' is given twice");
         int field_type = type_info(c.out.types, type).fields[size_t(index)].type;
         fields[size_t(index)] = coerce(c, check_expr(c, init.expr, field_type), field_type, init.line,
                                        "the field '" + name_text(c, init.name) + "'");
@@ -325,7 +316,8 @@ int check_record(Checker& c, const Expr& e) {
 
 int array_element_type(Checker& c, const std::vector<int>& elements, int line) {
     int first = value_type(c, elements[0]);
-    bool all_integers = std::all_of(elements.begin(), elements.end(), [&](int v) { return integer(c, value_type(c, v)); });
+    bool all_integers =
+        std::all_of(elements.begin(), elements.end(), [&](int v) { return integer(c, value_type(c, v)); });
     if (!all_integers) {
         for (int v : elements)
             if (value_type(c, v) != first)
@@ -335,9 +327,11 @@ int array_element_type(Checker& c, const std::vector<int>& elements, int line) {
     }
     int type = -1;
     for (int v : elements)
-        if (!is_constant(c, v)) type = type < 0 ? value_type(c, v) : common_integer_type(c.out.types, type, value_type(c, v));
+        if (!is_constant(c, v))
+            type = type < 0 ? value_type(c, v) : common_integer_type(c.out.types, type, value_type(c, v));
     if (type >= 0) return type;
-    for (int v : elements) type = type < 0 ? value_type(c, v) : common_integer_type(c.out.types, type, value_type(c, v));
+    for (int v : elements)
+        type = type < 0 ? value_type(c, v) : common_integer_type(c.out.types, type, value_type(c, v));
     return type;
 }
 
@@ -365,6 +359,13 @@ int check_binary_expr(Checker& c, const Expr& e) {
 }
 
 }  // namespace
+
+int record_value(Checker& c, int type, const std::vector<int>& fields, int line) {
+    Value v{vk_record, 0, line, type};
+    v.first = add_list(c, fields);
+    v.count = int(fields.size());
+    return add_value(c, v);
+}
 
 int add_value(Checker& c, Value v) {
     c.out.values.push_back(v);
@@ -416,7 +417,8 @@ Constant constant_of(Checker& c, int value) {
 int convert_value(Checker& c, int value, int type, int line) {
     int from = value_type(c, value);
     if (from == type) return value;
-    if (is_constant(c, value)) return constant_value(c, type, fold_convert(c.out.types, value_at(c, value).number, from, type), line);
+    if (is_constant(c, value))
+        return constant_value(c, type, fold_convert(c.out.types, value_at(c, value).number, from, type), line);
     return add_value(c, {vk_convert, 0, line, type, -1, value});
 }
 
@@ -426,7 +428,8 @@ int coerce(Checker& c, int value, int type, int line, const std::string& what) {
     if (integer(c, from) && integer(c, type)) {
         if (is_constant(c, value) && !constant_fits(c.out.types, value_at(c, value).number, from, type)) {
             uint64_t bits = value_at(c, value).number;
-            std::string shown = is_signed_integer(c.out.types, from) ? std::to_string(int64_t(bits)) : std::to_string(bits);
+            std::string shown =
+                is_signed_integer(c.out.types, from) ? std::to_string(int64_t(bits)) : std::to_string(bits);
             fail_at(line, what + " needs " + type_text(c, type) + ", and " + shown + " does not fit; convert it with " +
                               type_text(c, type) + " (...)");
         }
@@ -453,15 +456,16 @@ int binary_values(Checker& c, BinaryOp op, int a, int b, int line) {
     }
     bool bitwise = op == bo_and || op == bo_or || op == bo_xor;
     if (bitwise && ta == TYPE_BOOL && tb == TYPE_BOOL) return make_binary(c, op, a, b, TYPE_BOOL, TYPE_BOOL, line);
-    if (op == bo_add && ta == TYPE_STRING && tb == TYPE_STRING) return make_binary(c, bo_concat, a, b, TYPE_STRING, TYPE_STRING, line);
+    if (op == bo_add && ta == TYPE_STRING && tb == TYPE_STRING)
+        return make_binary(c, bo_concat, a, b, TYPE_STRING, TYPE_STRING, line);
     return address_or_time(c, op, a, b, line);
 }
 
 int check_condition(Checker& c, int expr) {
     int value = check_expr(c, expr, TYPE_BOOL);
     if (value_type(c, value) != TYPE_BOOL)
-        fail_at(expr_at(c, expr).line, "a condition must be Bool, not " + type_text(c, value_type(c, value)) +
-                                           "; compare it, as in x != 0");
+        fail_at(expr_at(c, expr).line,
+                "a condition must be Bool, not " + type_text(c, value_type(c, value)) + "; compare it, as in x != 0");
     return value;
 }
 
@@ -474,15 +478,18 @@ int check_place(Checker& c, int expr) {
         const Value& v = value_at(c, value);
         if (v.kind != vk_variable) fail_at(e.line, "'" + name_text(c, e.name) + "' cannot be assigned");
         if (!c.out.variables[size_t(v.id)].is_mutable)
-            fail_at(e.line, "'" + name_text(c, e.name) + "' is declared with let and cannot change; declare it with var");
+            fail_at(e.line,
+                    "'" + name_text(c, e.name) + "' is declared with let and cannot change; declare it with var");
         return value;
     }
     case ek_field: return field_value(c, check_place(c, e.a), e.name, e.line);
     case ek_index: {
         int base = check_expr(c, e.a);
         TypeKind k = kind_of(c, value_type(c, base));
-        if (k == ty_array) base = check_place(c, e.a);
-        else if (k != ty_view) fail_at(e.line, "only arrays and views can have elements assigned");
+        if (k == ty_array)
+            base = check_place(c, e.a);
+        else if (k != ty_view)
+            fail_at(e.line, "only arrays and views can have elements assigned");
         return index_value(c, base, e.b, e.line);
     }
     default: fail_at(e.line, "this cannot be assigned");
@@ -502,11 +509,7 @@ int check_expr(Checker& c, int expr, int expected) {
     const Expr& e = expr_at(c, expr);
     switch (e.kind) {
     case ek_number: return constant_value(c, e.number <= uint64_t(INT64_MAX) ? TYPE_INT : TYPE_U64, e.number, e.line);
-    case ek_string: {
-        Value v{vk_string, 0, e.line, TYPE_STRING};
-        v.id = e.string;
-        return add_value(c, v);
-    }
+    case ek_string: return string_value(c, e.string, e.line);
     case ek_bool: return constant_value(c, TYPE_BOOL, e.number, e.line);
     case ek_name: return check_name(c, e, expected);
     case ek_outer: return check_outer(c, e);

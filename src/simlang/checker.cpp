@@ -50,7 +50,8 @@ int new_function(Checker& c, int name, int line, int result, int parent) {
 
 std::vector<int> param_types_of(Checker& c, const FuncSyntax& f) {
     std::vector<int> types;
-    for (int i = 0; i < f.param_count; ++i) types.push_back(resolve_type(c, c.tree.params[size_t(f.first_param + i)].type));
+    for (int i = 0; i < f.param_count; ++i)
+        types.push_back(resolve_type(c, c.tree.params[size_t(f.first_param + i)].type));
     return types;
 }
 
@@ -66,7 +67,8 @@ void check_signature_unique(Checker& c, const std::vector<int>& decls, const Fun
 
 int declare_function(Checker& c, int stmt, int parent, std::vector<int>& same_name) {
     const FuncSyntax& f = c.tree.funcs[size_t(stmt_at(c, stmt).def)];
-    if (is_reserved_builtin(c, f.name)) fail_at(f.line, "'" + name_text(c, f.name) + "' is built in and cannot be defined");
+    if (is_reserved_builtin(c, f.name))
+        fail_at(f.line, "'" + name_text(c, f.name) + "' is built in and cannot be defined");
     FuncDecl d;
     d.syntax = stmt_at(c, stmt).def;
     d.stmt = stmt;
@@ -110,13 +112,22 @@ void collect_module_functions(Checker& c, int block) {
             collect_module_functions(c, s.body);
             if (s.else_body >= 0) collect_module_functions(c, s.else_body);
             break;
-        case sk_while: case sk_for: collect_module_functions(c, s.body); break;
+        case sk_while:
+        case sk_for: collect_module_functions(c, s.body); break;
         case sk_switch:
             for (int k = 0; k < s.count; ++k) collect_module_functions(c, c.tree.cases[size_t(s.first + k)].body);
             if (s.else_body >= 0) collect_module_functions(c, s.else_body);
             break;
-        case sk_expr: case sk_var: case sk_let: case sk_const: case sk_assign: case sk_static_if:
-        case sk_break: case sk_continue: case sk_return: case sk_type: break;
+        case sk_expr:
+        case sk_var:
+        case sk_let:
+        case sk_const:
+        case sk_assign:
+        case sk_static_if:
+        case sk_break:
+        case sk_continue:
+        case sk_return:
+        case sk_type: break;
         }
     }
 }
@@ -370,8 +381,10 @@ void check_switch(Checker& c, const Stmt& s, std::vector<int>& actions) {
             int expr = c.tree.expr_lists[size_t(cs.first + i)];
             int label = coerce(c, check_expr(c, expr, type), type, cs.line, "the case");
             const Value& v = value_at(c, label);
-            if (v.kind != vk_constant && v.kind != vk_string) fail_at(cs.line, "a case needs a value known when compiling");
-            bool repeated = std::any_of(seen.begin(), seen.end(), [&](int other) { return same_label(c, other, label); });
+            if (v.kind != vk_constant && v.kind != vk_string)
+                fail_at(cs.line, "a case needs a value known when compiling");
+            bool repeated =
+                std::any_of(seen.begin(), seen.end(), [&](int other) { return same_label(c, other, label); });
             if (repeated) continue;
             seen.push_back(label);
             labels.push_back(label);
@@ -585,7 +598,8 @@ int resolve_type(Checker& c, int type_syntax) {
     }
     case ts_view: {
         int element = resolve_type(c, t.element);
-        if (storage_bytes(c.out.types, element) == 0) fail_at(t.line, "a view holds integers, Bool, Ptr, Time or enumeration values");
+        if (storage_bytes(c.out.types, element) == 0)
+            fail_at(t.line, "a view holds integers, Bool, Ptr, Time or enumeration values");
         return view_type(c.out.types, element);
     }
     case ts_generic:
@@ -607,7 +621,8 @@ int call_function(Checker& c, int name, const std::vector<int>& args, int line, 
         Choice choice = choose_in_level(c, level, args);
         if (choice.decl < 0) continue;
         if (choice.ambiguous)
-            fail_at(line, "more than one function " + name_text(c, name) + " takes (" + argument_types_text(c, args) + ")");
+            fail_at(line,
+                    "more than one function " + name_text(c, name) + " takes (" + argument_types_text(c, args) + ")");
         const FuncDecl& d = c.decls[size_t(choice.decl)];
         std::vector<int> params = d.generic ? instance_param_types(c, choice.decl, choice.ir) : d.param_types;
         std::vector<int> converted;
@@ -638,9 +653,13 @@ Constant evaluate_const(Checker& c, int slot, int line) {
     c.ctx = Context{};
     c.ctx.scope = s.scope;
     c.ctx.function = c.scopes[size_t(s.scope)].function;
-    int value = check_expr(c, s.expr);
+    const int expr = s.expr;
+    const int const_line = s.line;
+    const int name = s.name;
+    // The slot is looked up again below: checking the expression may add constants and move the list.
+    int value = check_expr(c, expr);
     Constant result = constant_of(c, value);
-    if (result.type < 0) fail_at(s.line, "the value of #" + name_text(c, s.name) + " must be known when compiling");
+    if (result.type < 0) fail_at(const_line, "the value of #" + name_text(c, name) + " must be known when compiling");
     c.ctx = std::move(saved);
     ConstSlot& done = c.consts[size_t(slot)];
     done.state = 2;

@@ -18,9 +18,22 @@ struct Parser {
 // Binding strength of the binary operators; 0 for tokens that are not one.
 int precedence(Symbol symbol) {
     switch (symbol) {
-    case sy_star: case sy_slash: case sy_percent: case sy_shl: case sy_shr: case sy_amp: return 5;
-    case sy_plus: case sy_minus: case sy_pipe: case sy_caret: return 4;
-    case sy_eq: case sy_ne: case sy_lt: case sy_gt: case sy_le: case sy_ge: return 3;
+    case sy_star:
+    case sy_slash:
+    case sy_percent:
+    case sy_shl:
+    case sy_shr:
+    case sy_amp: return 5;
+    case sy_plus:
+    case sy_minus:
+    case sy_pipe:
+    case sy_caret: return 4;
+    case sy_eq:
+    case sy_ne:
+    case sy_lt:
+    case sy_gt:
+    case sy_le:
+    case sy_ge: return 3;
     case sy_andand: return 2;
     case sy_oror: return 1;
     default: return 0;
@@ -40,7 +53,9 @@ const Token& next(Parser& p) {
     return t;
 }
 
-bool at_symbol(const Parser& p, Symbol symbol) { return peek(p).kind == tk_symbol && peek(p).symbol == symbol; }
+bool at_symbol(const Parser& p, Symbol symbol, size_t ahead = 0) {
+    return peek(p, ahead).kind == tk_symbol && peek(p, ahead).symbol == symbol;
+}
 bool at_word(const Parser& p, std::string_view word) { return peek(p).kind == tk_name && peek(p).text == word; }
 
 std::string describe(const Token& t) {
@@ -96,10 +111,20 @@ int add_expr(Parser& p, Expr e) {
     return int(p.tree.exprs.size()) - 1;
 }
 
+// Appends the items to expr_lists and returns the index of the first.
+int add_expr_list(Parser& p, const std::vector<int>& items) {
+    int first = int(p.tree.expr_lists.size());
+    p.tree.expr_lists.insert(p.tree.expr_lists.end(), items.begin(), items.end());
+    return first;
+}
+
 int add_type(Parser& p, TypeSyntax t) {
     p.tree.types.push_back(t);
     return int(p.tree.types.size()) - 1;
 }
+
+// "type_of(" begins a type, not a call.
+bool at_type_of(const Parser& p) { return at_word(p, "type_of") && at_symbol(p, sy_lparen, 1); }
 
 int parse_expr(Parser& p, bool records_allowed = true);
 int parse_unary(Parser& p, bool records_allowed);
@@ -125,7 +150,7 @@ int parse_type(Parser& p) {
         expect_symbol(p, sy_rbracket);
         return add_type(p, {ts_array, t.line, -1, element, count, -1});
     }
-    if (at_word(p, "type_of") && peek(p, 1).kind == tk_symbol && peek(p, 1).symbol == sy_lparen) {
+    if (at_type_of(p)) {
         next(p);
         next(p);
         int expr = parse_expr(p);
@@ -146,9 +171,8 @@ int parse_argument(Parser& p) {
         expect_symbol(p, sy_gt);
         return add_expr(p, {ek_type_arg, sy_none, 1, t.line, -1, -1, -1, -1, type});
     }
-    bool bare_type = is_type_name(p, t) && peek(p, 1).kind == tk_symbol &&
-                     (peek(p, 1).symbol == sy_comma || peek(p, 1).symbol == sy_rparen);
-    if (bare_type || (at_word(p, "type_of") && peek(p, 1).kind == tk_symbol && peek(p, 1).symbol == sy_lparen))
+    bool bare_type = is_type_name(p, t) && (at_symbol(p, sy_comma, 1) || at_symbol(p, sy_rparen, 1));
+    if (bare_type || at_type_of(p))
         return add_expr(p, {ek_type_arg, sy_none, 1, t.line, -1, -1, -1, -1, parse_type(p)});
     return parse_expr(p);
 }
@@ -163,9 +187,7 @@ std::pair<int, int> parse_arguments(Parser& p) {
         next(p);
     }
     expect_symbol(p, sy_rparen);
-    int first = int(p.tree.expr_lists.size());
-    p.tree.expr_lists.insert(p.tree.expr_lists.end(), args.begin(), args.end());
-    return {first, int(args.size())};
+    return {add_expr_list(p, args), int(args.size())};
 }
 
 int parse_record(Parser& p, const Token& type_token) {
@@ -198,21 +220,24 @@ int parse_array_literal(Parser& p, int line) {
         next(p);
     }
     expect_symbol(p, sy_rbracket);
-    int first = int(p.tree.expr_lists.size());
-    p.tree.expr_lists.insert(p.tree.expr_lists.end(), elements.begin(), elements.end());
     Expr e{ek_array, sy_none, 1, line};
-    e.first = first;
+    e.first = add_expr_list(p, elements);
     e.count = int(elements.size());
     return add_expr(p, e);
 }
 
 bool starts_operand(const Token& t) {
     switch (t.kind) {
-    case tk_name: case tk_const_name: case tk_number: case tk_string: return true;
+    case tk_name:
+    case tk_const_name:
+    case tk_number:
+    case tk_string: return true;
     case tk_symbol:
         return t.symbol == sy_lparen || t.symbol == sy_lbracket || t.symbol == sy_dot || t.symbol == sy_minus ||
                t.symbol == sy_tilde || t.symbol == sy_bang;
-    case tk_static_if: case tk_newline: case tk_end: return false;
+    case tk_static_if:
+    case tk_newline:
+    case tk_end: return false;
     }
     return false;
 }
@@ -227,16 +252,14 @@ int parse_cast(Parser& p, bool records_allowed) {
 
 // "[T] operand" converts to a view; "[a, b]" is an array.
 bool at_view_cast(const Parser& p) {
-    return at_symbol(p, sy_lbracket) && is_type_name(p, peek(p, 1)) && peek(p, 2).kind == tk_symbol &&
-           peek(p, 2).symbol == sy_rbracket;
+    return at_symbol(p, sy_lbracket) && is_type_name(p, peek(p, 1)) && at_symbol(p, sy_rbracket, 2);
 }
 
 int parse_primary(Parser& p, bool records_allowed) {
     const Token& t = peek(p);
     if (at_view_cast(p)) return parse_cast(p, records_allowed);
     if (is_type_name(p, t)) {
-        bool record = records_allowed && peek(p, 1).kind == tk_symbol && peek(p, 1).symbol == sy_lbrace &&
-                      !is_builtin_type_name(t.text);
+        bool record = records_allowed && at_symbol(p, sy_lbrace, 1) && !is_builtin_type_name(t.text);
         if (record) {
             next(p);
             return parse_record(p, t);
@@ -244,9 +267,7 @@ int parse_primary(Parser& p, bool records_allowed) {
         return parse_cast(p, records_allowed);
     }
     switch (t.kind) {
-    case tk_number:
-        next(p);
-        return add_expr(p, {ek_number, sy_none, 1, t.line, -1, -1, -1, -1, -1, 0, 0, t.number});
+    case tk_number: next(p); return add_expr(p, {ek_number, sy_none, 1, t.line, -1, -1, -1, -1, -1, 0, 0, t.number});
     case tk_string: {
         next(p);
         Expr e{ek_string, sy_none, 1, t.line};
@@ -268,7 +289,9 @@ int parse_primary(Parser& p, bool records_allowed) {
         return add_expr(p, {ek_name, sy_none, 1, t.line, -1, -1, -1, name});
     }
     case tk_symbol: break;
-    case tk_static_if: case tk_newline: case tk_end: fail_expected(p, "a value");
+    case tk_static_if:
+    case tk_newline:
+    case tk_end: fail_expected(p, "a value");
     }
     if (t.symbol == sy_dot) {
         next(p);
@@ -344,20 +367,25 @@ int parse_expr(Parser& p, bool records_allowed) {
     return add_expr(p, {ek_conditional, sy_none, 1, line, condition, yes, no});
 }
 
+int add_block(Parser& p, int line, const std::vector<int>& stmts) {
+    Block b{line, int(p.tree.stmt_lists.size()), int(stmts.size())};
+    p.tree.stmt_lists.insert(p.tree.stmt_lists.end(), stmts.begin(), stmts.end());
+    p.tree.blocks.push_back(b);
+    return int(p.tree.blocks.size()) - 1;
+}
+
 int add_stmt(Parser& p, Stmt s) {
     p.tree.stmts.push_back(s);
     return int(p.tree.stmts.size()) - 1;
 }
 
-void expect_statement_end(Parser& p) {
-    const Token& t = peek(p);
-    if (t.kind == tk_newline || t.kind == tk_end || at_symbol(p, sy_semicolon) || at_symbol(p, sy_rbrace)) return;
-    fail_expected(p, "end of line");
-}
-
 bool at_statement_end(const Parser& p) {
     const Token& t = peek(p);
     return t.kind == tk_newline || t.kind == tk_end || at_symbol(p, sy_semicolon) || at_symbol(p, sy_rbrace);
+}
+
+void expect_statement_end(Parser& p) {
+    if (!at_statement_end(p)) fail_expected(p, "end of line");
 }
 
 int parse_variable(Parser& p, StmtKind kind, int line) {
@@ -494,15 +522,6 @@ bool take_else(Parser& p) {
     return false;
 }
 
-int parse_if(Parser& p, StmtKind kind, int line);
-
-int wrap_in_block(Parser& p, int stmt, int line) {
-    Block b{line, int(p.tree.stmt_lists.size()), 1};
-    p.tree.stmt_lists.push_back(stmt);
-    p.tree.blocks.push_back(b);
-    return int(p.tree.blocks.size()) - 1;
-}
-
 int parse_if(Parser& p, StmtKind kind, int line) {
     Stmt s{kind, sy_assign, line};
     s.a = parse_expr(p, false);
@@ -510,7 +529,7 @@ int parse_if(Parser& p, StmtKind kind, int line) {
     if (!take_else(p)) return add_stmt(p, s);
     if (at_word(p, "if")) {
         int else_line = next(p).line;
-        s.else_body = wrap_in_block(p, parse_if(p, sk_if, else_line), else_line);
+        s.else_body = add_block(p, else_line, {parse_if(p, sk_if, else_line)});
     } else {
         s.else_body = parse_block(p);
     }
@@ -558,7 +577,7 @@ int parse_switch(Parser& p, int line) {
     for (;;) {
         size_t saved = p.pos;
         skip_newlines(p);
-        if (at_word(p, "else") && s.else_body < 0 && peek(p, 1).kind == tk_symbol && peek(p, 1).symbol == sy_lbrace) {
+        if (at_word(p, "else") && s.else_body < 0 && at_symbol(p, sy_lbrace, 1)) {
             next(p);
             s.else_body = parse_block(p);
             continue;
@@ -574,9 +593,8 @@ int parse_switch(Parser& p, int line) {
             if (!at_symbol(p, sy_comma)) break;
             next(p);
         }
-        c.first = int(p.tree.expr_lists.size());
+        c.first = add_expr_list(p, values);
         c.count = int(values.size());
-        p.tree.expr_lists.insert(p.tree.expr_lists.end(), values.begin(), values.end());
         c.body = parse_block(p);
         cases.push_back(c);
     }
@@ -603,8 +621,8 @@ int parse_simple(Parser& p) {
 }
 
 bool at_labelled_loop(const Parser& p) {
-    return peek(p).kind == tk_name && peek(p, 1).kind == tk_symbol && peek(p, 1).symbol == sy_colon &&
-           peek(p, 2).kind == tk_name && (peek(p, 2).text == "while" || peek(p, 2).text == "for");
+    return peek(p).kind == tk_name && at_symbol(p, sy_colon, 1) && peek(p, 2).kind == tk_name &&
+           (peek(p, 2).text == "while" || peek(p, 2).text == "for");
 }
 
 int parse_statement(Parser& p) {
@@ -622,8 +640,8 @@ int parse_statement(Parser& p) {
     if (t.kind == tk_name) {
         std::string_view w = t.text;
         if (w == "while" || w == "for") return parse_loop(p, -1);
-        if (w == "var" || w == "let" || w == "const" || w == "type" || w == "def" || w == "if" ||
-            w == "break" || w == "continue" || w == "return" || w == "switch") {
+        if (w == "var" || w == "let" || w == "const" || w == "type" || w == "def" || w == "if" || w == "break" ||
+            w == "continue" || w == "return" || w == "switch") {
             next(p);
             if (w == "var") return parse_variable(p, sk_var, t.line);
             if (w == "let") return parse_variable(p, sk_let, t.line);
@@ -654,13 +672,6 @@ std::vector<int> parse_statements(Parser& p, bool braced) {
         if (!braced && at_symbol(p, sy_rbrace)) fail_at(peek(p).line, "'}' without its '{'");
         stmts.push_back(parse_statement(p));
     }
-}
-
-int add_block(Parser& p, int line, const std::vector<int>& stmts) {
-    Block b{line, int(p.tree.stmt_lists.size()), int(stmts.size())};
-    p.tree.stmt_lists.insert(p.tree.stmt_lists.end(), stmts.begin(), stmts.end());
-    p.tree.blocks.push_back(b);
-    return int(p.tree.blocks.size()) - 1;
 }
 
 int parse_block(Parser& p) {

@@ -25,33 +25,35 @@ TypeTable make_type_table() {
     return table;
 }
 
-int integer_type(bool is_signed, int bits) {
-    return (is_signed ? TYPE_FIRST_SIGNED : TYPE_FIRST_UNSIGNED) + bits - 1;
-}
+int integer_type(bool is_signed, int bits) { return (is_signed ? TYPE_FIRST_SIGNED : TYPE_FIRST_UNSIGNED) + bits - 1; }
 
-int array_type(TypeTable& table, int element, uint64_t count) {
+namespace {
+
+// The id of a type built from others: the existing one of the same structure, else a new one.
+int find_or_add(TypeTable& table, const TypeInfo& wanted) {
     for (size_t i = 0; i < table.types.size(); ++i) {
         const TypeInfo& t = table.types[i];
-        if (t.kind == ty_array && t.element == element && t.count == count) return int(i);
+        if (t.kind == wanted.kind && t.element == wanted.element && t.count == wanted.count) return int(i);
     }
+    table.types.push_back(wanted);
+    return int(table.types.size()) - 1;
+}
+
+}  // namespace
+
+int array_type(TypeTable& table, int element, uint64_t count) {
     TypeInfo t;
     t.kind = ty_array;
     t.element = element;
     t.count = count;
-    table.types.push_back(t);
-    return int(table.types.size()) - 1;
+    return find_or_add(table, t);
 }
 
 int view_type(TypeTable& table, int element) {
-    for (size_t i = 0; i < table.types.size(); ++i) {
-        const TypeInfo& t = table.types[i];
-        if (t.kind == ty_view && t.element == element) return int(i);
-    }
     TypeInfo t;
     t.kind = ty_view;
     t.element = element;
-    table.types.push_back(t);
-    return int(table.types.size()) - 1;
+    return find_or_add(table, t);
 }
 
 int add_named_type(TypeTable& table, TypeKind kind, int name) {
@@ -79,22 +81,20 @@ int type_bits(const TypeTable& table, int type) {
     switch (t.kind) {
     case ty_integer: return t.bits;
     case ty_bool: return 1;
-    case ty_ptr: case ty_time: case ty_seed: case ty_enum: return 64;
-    case ty_void: case ty_string: case ty_record: case ty_array: case ty_view: return 0;
+    case ty_ptr:
+    case ty_time:
+    case ty_seed:
+    case ty_enum: return 64;
+    case ty_void:
+    case ty_string:
+    case ty_record:
+    case ty_array:
+    case ty_view: return 0;
     }
     compiler_fault("unknown type kind");
 }
 
-int storage_bytes(const TypeTable& table, int type) {
-    const TypeInfo& t = type_info(table, type);
-    switch (t.kind) {
-    case ty_integer: return (t.bits + 7) / 8;
-    case ty_bool: return 1;
-    case ty_ptr: case ty_time: case ty_seed: case ty_enum: return 8;
-    case ty_void: case ty_string: case ty_record: case ty_array: case ty_view: return 0;
-    }
-    compiler_fault("unknown type kind");
-}
+int storage_bytes(const TypeTable& table, int type) { return (type_bits(table, type) + 7) / 8; }
 
 int common_integer_type(const TypeTable& table, int a, int b) {
     if (a == b) return a;
