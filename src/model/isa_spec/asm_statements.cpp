@@ -200,6 +200,16 @@ void open_include(const IsaSpec& spec, StreamSlice& s, const std::string& base_p
     include.text = std::move(lookup.text);
 }
 
+SourceFile included_file(const IncludeStatement& include) {
+    SourceFile opened;
+    opened.alias = include.alias;
+    // Only the top program's tokens are kept.
+    opened.stream = new_stream_slice(include.text, false);
+    opened.dir = include.dir;
+    opened.path = include.path;
+    return opened;
+}
+
 ConstStatement read_const_statement(const IsaSpec& spec, StreamSlice& s, const ConstantTable& constants, bool is_pub) {
     change_token_kind(s, tk_label, tk_keyword);
     skip_whitespaces(spec, s);

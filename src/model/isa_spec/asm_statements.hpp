@@ -76,6 +76,8 @@ IncludeStatement read_include_statement(const IsaSpec& spec, StreamSlice& s, con
 // recursion, the file itself, nothing after the line.
 void open_include(const IsaSpec& spec, StreamSlice& s, const std::string& base_path,
                   const std::vector<SourceFile>& sources, IncludeStatement& include);
+// The file that an opened include reads next.
+SourceFile included_file(const IncludeStatement& include);
 // After "const": the name, "=" and the value.
 ConstStatement read_const_statement(const IsaSpec& spec, StreamSlice& s, const ConstantTable& constants, bool is_pub);
 

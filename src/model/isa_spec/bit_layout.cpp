@@ -129,12 +129,10 @@ void append_zeros(Walk& walk, int64_t count) {
 }
 
 int64_t read_bound(StreamSlice& s) {
-    ReadResult<StreamSlice> literal = get_unsigned(s);
-    if (!literal.error.empty()) late_detection(literal.error);
-    ReadResult<uint64_t> value = parse_unsigned(literal.value);
-    if (!value.error.empty()) late_detection(value.error);
-    if (value.value > static_cast<uint64_t>(MAX_SLICE_BOUND)) late_detection("slice bound out of range");
-    return static_cast<int64_t>(value.value);
+    IsaRead<uint64_t> bound = read_slice_bound(s);
+    if (!bound.ok) late_detection(bound.error);
+    if (bound.value > static_cast<uint64_t>(MAX_SLICE_BOUND)) late_detection("slice bound out of range");
+    return static_cast<int64_t>(bound.value);
 }
 
 // "[top:bottom]" with either bound left out; blanks and comments may stand around.
@@ -186,22 +184,6 @@ void read_hex_literal(StreamSlice& s, Walk& walk) {
     }
 }
 
-std::string quoted_names(const std::vector<std::string>& names) {
-    std::string text = "@[";
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) text += ", ";
-        text += "\"" + names[i] + "\"";
-    }
-    return text + "]";
-}
-
-std::optional<size_t> last_named(const std::vector<std::string>& names, std::string_view name) {
-    for (size_t i = names.size(); i-- > 0;) {
-        if (names[i] == name) return i;
-    }
-    return std::nullopt;
-}
-
 BitFieldKind chunk_id(const PatternRef& ref, uint32_t chunk) {
     if (chunk + 1 == ref.chunk_count) return to_bit_field_kind(ref.position);
     return to_bit_field_kind(ref.first_chunk + chunk);
@@ -231,10 +213,10 @@ IsaRead<> read_operand_reference(StreamSlice& s, const std::vector<std::string>&
     skip(s, 1, tk_none);
     StreamSlice name = get_identifier(s, tk_none);
     if (len(name) == 0) late_detection("Expected an identifier after '%'");
-    std::optional<size_t> index = last_named(names, slice_view(name));
+    std::optional<size_t> index = find_last_operand(names, slice_view(name));
     if (!index) {
         return read_failure(TEXT_UNKNOWN_OPERAND,
-                            {{"operand_name", to_text(name)}, {"all_operand_names", quoted_names(names)}});
+                            {{"operand_name", to_text(name)}, {"all_operand_names", quote_operand_names(names)}});
     }
     auto position = static_cast<uint32_t>(*index + combined.offset);
     Slice slice = read_slice(s, "Expected slice syntax after field/pattern reference in bit pattern").value_or(Slice{});
@@ -255,8 +237,8 @@ IsaRead<> read_operand_reference(StreamSlice& s, const std::vector<std::string>&
 void read_operand_letter(StreamSlice& s, const InstructionDebranched& instruction,
                          const std::vector<std::string>& names, uint32_t offset, Walk& walk) {
     char c = read(s, tk_none);
-    for (size_t i = names.size(); i-- > 0;) {
-        if (!names[i].empty() && names[i].front() == c) return add_bit(walk, to_bit_field_kind(i + offset), '0');
+    if (std::optional<size_t> index = find_last_operand_by_letter(names, c)) {
+        return add_bit(walk, to_bit_field_kind(*index + offset), '0');
     }
     late_detection("Error defining '" + name(instruction) + "'. No operand starts with character '" +
                    std::string(1, c) + "'.");
@@ -334,18 +316,7 @@ void place(Placement& out, BitField field) {
     out.position += length;
 }
 
-// Letters number an operand's bits from its rightmost letter up and wrap at
-// its width, as the decoder reads them; a width of 0 counts as 64.
-uint32_t letter_width(const OperandType& operand, const FieldTypes& field_types) {
-    if (operand.kind == otk_virtual) return WORD_BITS;
-    uint32_t widest = 0;
-    for (FieldKind option : operand_options(operand)) {
-        auto found = field_types.find(option);
-        if (found != field_types.end()) widest = std::max<uint32_t>(widest, found->second.bit_length);
-    }
-    return widest == 0 ? WORD_BITS : widest;
-}
-
+// Letters wrap at the operand's width, as the decoder reads them.
 void place_letters(Placement& out, BitField run, const OperandType& operand, uint32_t& counter,
                    const FieldTypes& field_types) {
     uint32_t length = run.top - run.bottom + 1;

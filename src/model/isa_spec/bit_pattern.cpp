@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "model/added_texts.hpp"
+#include "model/isa_spec/instruction_queries.hpp"
 #include "model/isa_spec/isa_types.hpp"
 #include "model/isa_spec/literals.hpp"
 #include "model/isa_spec/whitespace.hpp"
@@ -50,14 +51,6 @@ struct PatternWidth {
     bool known = true;
 };
 
-IsaRead<uint64_t> read_bound(StreamSlice& s) {
-    ReadResult<StreamSlice> literal = get_unsigned(s);
-    if (!literal.error.empty()) return read_failure<uint64_t>(literal.error);
-    ReadResult<uint64_t> value = parse_unsigned(literal.value);
-    if (!value.error.empty()) return read_failure<uint64_t>(value.error);
-    return {true, "", value.value};
-}
-
 int64_t hex_digit_count(const StreamSlice& literal) {
     int64_t digits = 0;
     for (char c : slice_view(literal)) digits += c != '_' && c != '#' && c != 'x';
@@ -68,7 +61,7 @@ int64_t hex_digit_count(const StreamSlice& literal) {
 IsaRead<> read_hex_slice(StreamSlice& s, int64_t bits, PatternWidth& width) {
     skip_whitespaces(s);
     if (peek(s) != ':') {
-        IsaRead<uint64_t> top = read_bound(s);
+        IsaRead<uint64_t> top = read_slice_bound(s);
         if (!top.ok) return pass_failure<std::monostate>(top);
         if (top.value > MAX_HEX_SLICE_TOP) return read_failure(TEXT_HEX_TOP_TOO_BIG);
         bits = static_cast<int64_t>(top.value) + 1;
@@ -79,7 +72,7 @@ IsaRead<> read_hex_slice(StreamSlice& s, int64_t bits, PatternWidth& width) {
     skip_whitespaces(s);
     uint64_t bottom = 0;
     if (peek(s) != ']') {
-        IsaRead<uint64_t> read = read_bound(s);
+        IsaRead<uint64_t> read = read_slice_bound(s);
         if (!read.ok) return pass_failure<std::monostate>(read);
         if (read.value >= static_cast<uint64_t>(bits)) return read_failure(TEXT_HEX_BOTTOM_ABOVE_TOP);
         bottom = read.value;
@@ -103,14 +96,6 @@ IsaRead<> read_hex_literal(StreamSlice& s, PatternWidth& width) {
     return read_hex_slice(s, 4 * digits, width);
 }
 
-// The last operand of that name, as expressions resolve names.
-std::optional<size_t> find_operand(const std::vector<std::string>& names, const StreamSlice& name) {
-    for (size_t i = names.size(); i-- > 0;) {
-        if (name == names[i]) return i;
-    }
-    return std::nullopt;
-}
-
 // Only operands with a bit-field kind of their own can stand in a pattern.
 IsaRead<> check_bit_operand(const std::vector<std::string>& names, size_t index) {
     if (index < MAX_BIT_PATTERN_OPERANDS) return {};
@@ -125,7 +110,7 @@ IsaRead<> read_operand_slice(StreamSlice& s, bool is_pattern, PatternWidth& widt
     if (peek(s) == ':') {
         if (!is_pattern) return read_failure(TEXT_EXPECTED_TOP);
     } else {
-        IsaRead<uint64_t> read = read_bound(s);
+        IsaRead<uint64_t> read = read_slice_bound(s);
         if (!read.ok) return pass_failure<std::monostate>(read);
         if (read.value > MAX_SLICE_TOP) return read_failure(TEXT_TOP_TOO_BIG);
         top = read.value;
@@ -135,7 +120,7 @@ IsaRead<> read_operand_slice(StreamSlice& s, bool is_pattern, PatternWidth& widt
     skip_whitespaces(s);
     uint64_t bottom = 0;
     if (peek(s) != ']') {
-        IsaRead<uint64_t> read = read_bound(s);
+        IsaRead<uint64_t> read = read_slice_bound(s);
         if (!read.ok) return pass_failure<std::monostate>(read);
         if (read.value > top) return read_failure(TEXT_BOTTOM_ABOVE_TOP);
         bottom = read.value;
@@ -155,7 +140,7 @@ IsaRead<> read_operand_reference(StreamSlice& s, const OperandSet& pattern_opera
     matches(s, '%', true, tk_none);
     StreamSlice name = get_identifier(s, tk_field_ref);
     if (len(name) == 0) return read_failure(TEXT_EXPECTED_IDENTIFIER);
-    std::optional<size_t> index = find_operand(names, name);
+    std::optional<size_t> index = find_last_operand(names, slice_view(name));
     if (!index) return read_failure(TEXT_UNKNOWN_OPERAND, {{"operand_name", to_text(name)}});
     IsaRead<> usable = check_bit_operand(names, *index);
     if (!usable.ok) return usable;
@@ -170,9 +155,7 @@ IsaRead<> read_operand_reference(StreamSlice& s, const OperandSet& pattern_opera
 IsaRead<> read_operand_bit(StreamSlice& s, const std::vector<std::string>& names, PatternWidth& width) {
     ++width.bits;
     char c = read(s, tk_field_name);
-    for (size_t i = names.size(); i-- > 0;) {
-        if (!names[i].empty() && names[i].front() == c) return check_bit_operand(names, i);
-    }
+    if (std::optional<size_t> index = find_last_operand_by_letter(names, c)) return check_bit_operand(names, *index);
     return read_failure(TEXT_NO_OPERAND_LETTER, {{"c", std::string(1, c)}});
 }
 
@@ -205,6 +188,14 @@ IsaRead<> check_width(const PatternWidth& width) {
 }
 
 }  // namespace
+
+IsaRead<uint64_t> read_slice_bound(StreamSlice& s) {
+    ReadResult<StreamSlice> literal = get_unsigned(s);
+    if (!literal.error.empty()) return read_failure<uint64_t>(literal.error);
+    ReadResult<uint64_t> value = parse_unsigned(literal.value);
+    if (!value.error.empty()) return read_failure<uint64_t>(value.error);
+    return {true, "", value.value};
+}
 
 IsaRead<std::string> get_bit_pattern(StreamSlice& s, const OperandSet& pattern_operands,
                                      const std::vector<std::string>& variable_names, BitPatternUse use) {

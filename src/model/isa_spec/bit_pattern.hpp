@@ -29,6 +29,9 @@ inline constexpr uint64_t MAX_HEX_BITS = 32766;
 inline constexpr CharSet BIT_PATTERN_CHARS =
     char_set(" #%?0123456789_abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
+// One unsigned bound of a "[top:bottom]" slice; the caller checks its range.
+IsaRead<uint64_t> read_slice_bound(StreamSlice& s);
+
 // The text runs from the pattern's start to the end of its line, trailing
 // blanks and comment included, LF excluded; the LF is consumed. After a width
 // failure the stream is back at the start with its tokens undone.

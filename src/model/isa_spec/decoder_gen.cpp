@@ -52,14 +52,6 @@ void add_bit(RunReader& reader, BitFieldKind kind) {
     reader.current = {kind, 0, 0, is_variable(kind)};
 }
 
-IsaRead<uint64_t> read_bound(StreamSlice& s) {
-    ReadResult<StreamSlice> literal = get_unsigned(s);
-    if (!literal.error.empty()) return read_failure<uint64_t>(literal.error);
-    ReadResult<uint64_t> value = parse_unsigned(literal.value);
-    if (!value.error.empty()) return read_failure<uint64_t>(value.error);
-    return {true, "", value.value};
-}
-
 // Bit j of a literal's digits, the last digit holding bits 3 to 0; 0 above them.
 bool hex_bit(const std::string& digits, int64_t j) {
     auto digit_count = static_cast<int64_t>(digits.size());
@@ -79,7 +71,7 @@ IsaRead<HexSlice> read_hex_slice(StreamSlice& s) {
     if (!matches(s, '[', true, tk_none)) return {true, "", slice};
     skip_whitespaces(s);
     if (peek(s) != ':') {
-        IsaRead<uint64_t> top = read_bound(s);
+        IsaRead<uint64_t> top = read_slice_bound(s);
         if (!top.ok) return pass_failure<HexSlice>(top);
         slice.top = static_cast<int64_t>(std::min<uint64_t>(top.value, MAX_SLICE_BOUND));
     }
@@ -88,7 +80,7 @@ IsaRead<HexSlice> read_hex_slice(StreamSlice& s) {
     KV_CHECK(has_colon, "Expected slice syntax after base-16 number in bit pattern");
     skip_whitespaces(s);
     if (peek(s) != ']') {
-        IsaRead<uint64_t> bottom = read_bound(s);
+        IsaRead<uint64_t> bottom = read_slice_bound(s);
         if (!bottom.ok) return pass_failure<HexSlice>(bottom);
         slice.bottom = static_cast<int64_t>(std::min<uint64_t>(bottom.value, MAX_SLICE_BOUND));
     }
@@ -114,22 +106,6 @@ IsaRead<> read_hex_literal(StreamSlice& s, RunReader& reader) {
     return {};
 }
 
-std::string quoted_names(const std::vector<std::string>& names) {
-    std::string text = "@[";
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) text += ", ";
-        text += "\"" + names[i] + "\"";
-    }
-    return text + "]";
-}
-
-std::optional<size_t> last_operand_named(const std::vector<std::string>& names, const StreamSlice& name) {
-    for (size_t i = names.size(); i-- > 0;) {
-        if (name == names[i]) return i;
-    }
-    return std::nullopt;
-}
-
 struct SliceBounds {
     uint64_t top = 0;
     uint64_t bottom = 0;
@@ -139,7 +115,7 @@ IsaRead<SliceBounds> read_operand_slice(StreamSlice& s) {
     skip_whitespaces(s);
     if (!matches(s, '[', true, tk_none)) return read_failure<SliceBounds>(TEXT_EXPECTED_OPEN);
     skip_whitespaces(s);
-    IsaRead<uint64_t> top = read_bound(s);
+    IsaRead<uint64_t> top = read_slice_bound(s);
     if (!top.ok) return pass_failure<SliceBounds>(top);
     if (top.value >= static_cast<uint64_t>(MAX_SLICE_BOUND)) return read_failure<SliceBounds>(TEXT_TOP_TOO_BIG);
     skip_whitespaces(s);
@@ -147,7 +123,7 @@ IsaRead<SliceBounds> read_operand_slice(StreamSlice& s) {
     skip_whitespaces(s);
     SliceBounds bounds{top.value, 0};
     if (peek(s) != ']') {
-        IsaRead<uint64_t> bottom = read_bound(s);
+        IsaRead<uint64_t> bottom = read_slice_bound(s);
         if (!bottom.ok) return pass_failure<SliceBounds>(bottom);
         bounds.bottom = bottom.value;
     }
@@ -162,10 +138,10 @@ IsaRead<> read_operand_reference(StreamSlice& s, const std::vector<std::string>&
     matches(s, '%', true, tk_none);
     StreamSlice name = get_identifier(s, tk_none);
     KV_CHECK(len(name) > 0, "Expected an identifier after '%'");
-    std::optional<size_t> index = last_operand_named(names, name);
+    std::optional<size_t> index = find_last_operand(names, slice_view(name));
     if (!index) {
         return read_failure(TEXT_UNKNOWN_OPERAND,
-                            {{"operand_name", to_text(name)}, {"all_operand_names", quoted_names(names)}});
+                            {{"operand_name", to_text(name)}, {"all_operand_names", quote_operand_names(names)}});
     }
     IsaRead<SliceBounds> bounds = read_operand_slice(s);
     if (!bounds.ok) return pass_failure<std::monostate>(bounds);
@@ -180,8 +156,8 @@ IsaRead<> read_operand_reference(StreamSlice& s, const std::vector<std::string>&
 void read_operand_letter(StreamSlice& s, const InstructionDebranched& instruction,
                          const std::vector<std::string>& names, RunReader& reader) {
     char c = read(s, tk_none);
-    for (size_t i = names.size(); i-- > 0;) {
-        if (!names[i].empty() && names[i].front() == c) return add_bit(reader, to_bit_field_kind(i));
+    if (std::optional<size_t> index = find_last_operand_by_letter(names, c)) {
+        return add_bit(reader, to_bit_field_kind(*index));
     }
     internal_fault("Error defining '" + name(instruction) + "'. No operand starts with character '" +
                    std::string(1, c) + "'.");
@@ -207,18 +183,6 @@ IsaRead<> read_run_element(StreamSlice& s, const InstructionDebranched& instruct
     case '%': return read_operand_reference(s, names, reader);
     default: read_operand_letter(s, instruction, names, reader); return {};
     }
-}
-
-// Letters number an operand's bits from its rightmost letter up, wrapping
-// after the operand's width; w is never 0.
-uint64_t direct_width(const OperandType& operand, const FieldTypes& field_types) {
-    if (operand.kind == otk_virtual) return WORD_BITS;
-    uint64_t widest = 0;
-    for (FieldKind option : operand_options(operand)) {
-        auto found = field_types.find(option);
-        if (found != field_types.end()) widest = std::max<uint64_t>(widest, found->second.bit_length);
-    }
-    return widest == 0 ? WORD_BITS : widest;
 }
 
 // Numbering walks the runs from the pattern's end; p is the next instruction bit.
@@ -253,7 +217,7 @@ void place(Layout& out, const BitField& piece) {
 }
 
 void place_direct(Layout& out, BitField run, const OperandType& operand, const FieldTypes& field_types) {
-    uint64_t w = direct_width(operand, field_types);
+    uint64_t w = letter_width(operand, field_types);  // never 0
     uint64_t& offset = out.offsets[to_variable_index(run.id)];
     for (;;) {
         uint64_t t = run.top + offset;

@@ -51,12 +51,7 @@ bool handle_include_line(AssemblyState& state, SourceFile& file) {
         return false;
     }
     state.label_prefix += include.alias + ".";
-    SourceFile opened;
-    opened.alias = include.alias;
-    // Only the top program's tokens are kept.
-    opened.stream = new_stream_slice(include.text, false);
-    opened.dir = include.dir;
-    opened.path = include.path;
+    SourceFile opened = included_file(include);
     opened.serial = ++state.next_serial;
     state.sources.push_back(std::move(opened));
     return true;

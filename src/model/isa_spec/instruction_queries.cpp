@@ -1,5 +1,7 @@
 #include "model/isa_spec/instruction_queries.hpp"
 
+#include <algorithm>
+
 #include "model/errors.hpp"
 
 namespace korvella {
@@ -33,6 +35,40 @@ std::string name(const InstructionDebranched& instruction) {
 std::vector<std::string> operand_names(const InstructionUnbranched& instruction) { return names_of(instruction); }
 
 std::vector<std::string> operand_names(const InstructionDebranched& instruction) { return names_of(instruction); }
+
+std::optional<size_t> find_last_operand(const std::vector<std::string>& names, std::string_view name) {
+    for (size_t i = names.size(); i-- > 0;) {
+        if (names[i] == name) return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<size_t> find_last_operand_by_letter(const std::vector<std::string>& names, char letter) {
+    for (size_t i = names.size(); i-- > 0;) {
+        if (!names[i].empty() && names[i].front() == letter) return i;
+    }
+    return std::nullopt;
+}
+
+std::string quote_operand_names(const std::vector<std::string>& names) {
+    std::string text = "@[";
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += "\"" + names[i] + "\"";
+    }
+    return text + "]";
+}
+
+uint32_t letter_width(const OperandType& operand, const FieldTypes& field_types) {
+    constexpr uint32_t WORD_BITS = 64;
+    if (operand.kind == otk_virtual) return WORD_BITS;
+    uint32_t widest = 0;
+    for (FieldKind option : operand_options(operand)) {
+        auto found = field_types.find(option);
+        if (found != field_types.end()) widest = std::max<uint32_t>(widest, found->second.bit_length);
+    }
+    return widest == 0 ? WORD_BITS : widest;
+}
 
 bool has_pc_rel_virtual(const InstructionUnbranched& instruction) {
     for (const OperandType& operand : instruction.operands) {

@@ -125,12 +125,7 @@ LookAheadStep read_include(const Reading& r, SourceFile& file) {
     }
     LookAheadState& state = *r.state;
     state.label_prefix += include.alias + ".";
-    SourceFile opened;
-    opened.alias = include.alias;
-    opened.stream = new_stream_slice(include.text, false);
-    opened.dir = include.dir;
-    opened.path = include.path;
-    state.sources.push_back(std::move(opened));
+    state.sources.push_back(included_file(include));
     return las_included;
 }
 

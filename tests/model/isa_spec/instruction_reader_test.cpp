@@ -38,14 +38,6 @@ InstructionRead read_instruction(const std::string& text) {
     return read;
 }
 
-std::vector<std::string> branch_texts(const InstructionUnbranched& instruction) {
-    std::vector<std::string> texts;
-    for (const InstructionBranch& branch : instruction.chunks) {
-        texts.push_back(shape(branch.cond) + ": " + branch.bit_pattern);
-    }
-    return texts;
-}
-
 TEST(InstructionReader, TheDefaultSpecsInstruction) {
     std::string text = "mov %a(register), %b(register)\n00aaabbb\n# Moves a value to %a from %b.\n";
     InstructionRead read = read_instruction(text);

@@ -1,5 +1,6 @@
 // Helpers for the instruction-set tests: building operands and instructions
-// by hand, reading texts, and pinning a message's text, id and line.
+// by hand, reading texts, showing branches, and pinning a message's text, id
+// and line.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/isa_spec/exp_shape.hpp"
 #include "model/isa_spec/expression_eval.hpp"
 #include "model/isa_spec/spec_parser.hpp"
 #include "model/isa_spec/test_texts.hpp"
@@ -34,6 +36,15 @@ inline OperandType virtual_operand(const std::string& name, ExpRef expr) {
 
 inline InstructionDebranched pattern_instruction(const std::string& bit_pattern, std::vector<OperandType> operands) {
     return {{{SyntaxKind::sk_fixed, "op"}}, std::move(operands), {}, bit_pattern, ""};
+}
+
+// Each branch as "condition: bit pattern".
+inline std::vector<std::string> branch_texts(const InstructionUnbranched& instruction) {
+    std::vector<std::string> texts;
+    for (const InstructionBranch& branch : instruction.chunks) {
+        texts.push_back(shape(branch.cond) + ": " + branch.bit_pattern);
+    }
+    return texts;
 }
 
 // A message as the player sees it: English, and with its text id marked.

@@ -32,14 +32,6 @@ WhenRead read_whens(const std::string& text) {
     return read;
 }
 
-std::vector<std::string> branch_texts(const InstructionUnbranched& instruction) {
-    std::vector<std::string> texts;
-    for (const InstructionBranch& branch : instruction.chunks) {
-        texts.push_back(shape(branch.cond) + ": " + branch.bit_pattern);
-    }
-    return texts;
-}
-
 struct AcceptCase {
     const char* text;
     std::vector<std::string> branches;
