@@ -70,10 +70,14 @@ std::optional<std::string> read_text_file(const std::string& path) {
 }
 
 void write_file_atomically(const std::string& path, std::string_view content) {
+    write_file_in_pieces(path, [&](const TextSink& put) { put(content); });
+}
+
+void write_file_in_pieces(const std::string& path, const std::function<void(const TextSink& put)>& produce) {
     FileDescriptor file{};
     std::string temporary = temporary_sibling(path, file);
     try {
-        write_all(file.fd, content, path);
+        produce([&](std::string_view piece) { write_all(file.fd, piece, path); });
         if (::fsync(file.fd) != 0) throw FileError(os_error("Failed to flush", path));
         ::fchmod(file.fd, 0644);
         if (::rename(temporary.c_str(), path.c_str()) != 0) throw FileError(os_error("Failed to replace", path));

@@ -4,6 +4,7 @@
 // over the target, so a crash leaves either the old or the new file whole.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ std::optional<std::string> read_text_file(const std::string& path);
 
 // Writing: replaces the file as a whole through a temporary file; FileError on failure.
 void write_file_atomically(const std::string& path, std::string_view content);
+// The same for contents too large to hold twice: `produce` hands them to `put` piece by piece.
+using TextSink = std::function<void(std::string_view piece)>;
+void write_file_in_pieces(const std::string& path, const std::function<void(const TextSink& put)>& produce);
 
 // Creating without replacing: false when anything of that name is already there.
 bool create_file_exclusively(const std::string& path, std::string_view content);

@@ -1,7 +1,6 @@
 #include "model/board/board_files.hpp"
 
 #include <stdio.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,54 +20,6 @@ namespace korvella {
 namespace {
 
 constexpr size_t CHUNK_SIZE = 64 * 1024;
-
-std::string os_error(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
-}
-
-// Closes on every way out, so an early throw leaks nothing.
-struct FileDescriptor {
-    int fd = -1;
-    FileDescriptor() = default;
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-void write_all(int fd, const uint8_t* data, size_t size, const std::string& path) {
-    while (size > 0) {
-        ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) throw FileError(os_error("Failed to write", path));
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-}
-
-// A temporary name beside the target that no other writer picks.
-std::string temporary_sibling(const std::string& path, FileDescriptor& file) {
-    fs::path target(path);
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-    file.fd = ::mkstemp(pattern.data());
-    if (file.fd < 0) throw FileError(os_error("Failed to create a temporary file for", path));
-    return pattern;
-}
-
-// Writes, flushes to the disk and renames; the temporary file never outlives a failure.
-void finish_replacing(FileDescriptor& file, const std::string& temporary, const std::string& path,
-                      const std::function<void(const ChunkSink& put)>& produce) {
-    try {
-        produce([&](const uint8_t* data, size_t size) { write_all(file.fd, data, size, path); });
-        if (::fsync(file.fd) != 0) throw FileError(os_error("Failed to flush", path));
-        ::fchmod(file.fd, 0644);
-        if (::rename(temporary.c_str(), path.c_str()) != 0) throw FileError(os_error("Failed to replace", path));
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
-    }
-}
 
 std::string_view as_text(const ByteString& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -119,9 +70,9 @@ void read_file_chunks(const std::string& path, uint64_t limit, const ChunkSink& 
 }
 
 void replace_file(const std::string& path, const std::function<void(const ChunkSink& put)>& produce) {
-    FileDescriptor file{};
-    std::string temporary = temporary_sibling(path, file);
-    finish_replacing(file, temporary, path, produce);
+    write_file_in_pieces(path, [&](const TextSink& put) {
+        produce([&](const uint8_t* data, size_t size) { put({reinterpret_cast<const char*>(data), size}); });
+    });
 }
 
 void replace_file_bytes(const std::string& path, const ByteString& bytes) {
@@ -131,7 +82,7 @@ void replace_file_bytes(const std::string& path, const ByteString& bytes) {
 void replace_file_bytes_through(const std::string& path, const std::string& temporary_path, const ByteString& bytes) {
     write_file_atomically(temporary_path, as_text(bytes));
     if (::rename(temporary_path.c_str(), path.c_str()) == 0) return;
-    FileError error(os_error("Failed to replace", path));
+    FileError error("Failed to replace " + path + ": " + std::strerror(errno));
     ::unlink(temporary_path.c_str());
     throw error;
 }

@@ -44,24 +44,6 @@ void recreate_component(Schematic& schematic, int64_t component_id, const Compon
     board_add_component(schematic, request);
 }
 
-void set_path(Schematic& schematic, int64_t wire_id, const Path& path) {
-    Wire wire = get_wire(schematic, wire_id);
-    wire.path = path;
-    set_wire(schematic, wire_id, wire);
-}
-
-void set_color(Schematic& schematic, int64_t wire_id, uint8_t color) {
-    Wire wire = get_wire(schematic, wire_id);
-    wire.color = color;
-    set_wire(schematic, wire_id, wire);
-}
-
-void set_comment(Schematic& schematic, int64_t wire_id, const std::string& comment) {
-    Wire wire = get_wire(schematic, wire_id);
-    wire.comment = comment;
-    set_wire(schematic, wire_id, wire);
-}
-
 void remove_for_undo(Schematic& schematic, const Change& change) {
     switch (change.kind) {
     case ChangeKind::component_change:
@@ -69,9 +51,9 @@ void remove_for_undo(Schematic& schematic, const Change& change) {
         return;
     case ChangeKind::wire_add: board_delete_wire(schematic, change.wire_id); return;
     case ChangeKind::wire_del: return;
-    case ChangeKind::wire_path: set_path(schematic, change.wire_id, change.from_path); return;
-    case ChangeKind::wire_color: set_color(schematic, change.wire_id, change.from_color); return;
-    case ChangeKind::wire_comment: set_comment(schematic, change.wire_id, change.from_comment); return;
+    case ChangeKind::wire_path: set_wire_path(schematic, change.wire_id, change.from_path); return;
+    case ChangeKind::wire_color: set_wire_color(schematic, change.wire_id, change.from_color); return;
+    case ChangeKind::wire_comment: set_wire_comment(schematic, change.wire_id, change.from_comment); return;
     }
     internal_fault("unknown change kind");
 }
@@ -100,9 +82,9 @@ void remove_for_redo(Schematic& schematic, const Change& change) {
         return;
     case ChangeKind::wire_add: return;
     case ChangeKind::wire_del: board_delete_wire(schematic, change.wire_id); return;
-    case ChangeKind::wire_path: set_path(schematic, change.wire_id, change.to_path); return;
-    case ChangeKind::wire_color: set_color(schematic, change.wire_id, change.to_color); return;
-    case ChangeKind::wire_comment: set_comment(schematic, change.wire_id, change.to_comment); return;
+    case ChangeKind::wire_path: set_wire_path(schematic, change.wire_id, change.to_path); return;
+    case ChangeKind::wire_color: set_wire_color(schematic, change.wire_id, change.to_color); return;
+    case ChangeKind::wire_comment: set_wire_comment(schematic, change.wire_id, change.to_comment); return;
     }
     internal_fault("unknown change kind");
 }

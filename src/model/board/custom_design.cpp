@@ -20,10 +20,6 @@ constexpr int8_t NO_MAX = -128;
 constexpr int64_t RIGHT_EDGE = DESIGN_CELLS - CUSTOM_OFFSET.x;  // the column past the last one
 constexpr size_t MAX_LABEL_CELLS = 255;
 
-// Flags of a custom prototype.
-constexpr size_t FLAG_NO_BODY = 1;
-constexpr size_t FLAG_DESIGN_ON_PIN = 2;
-
 uint8_t low_nibble(uint8_t cell) { return cell & 0x0F; }
 
 bool is_pin_cell(uint8_t cell) { return low_nibble(cell) == DESIGN_ID_INPUT || low_nibble(cell) == DESIGN_ID_OUTPUT; }
@@ -181,7 +177,7 @@ void place_body(Prototype& prototype, const Body& body) {
     prototype.design_bounds = b;
     prototype.shape = as_rects(body.cells);
     prototype.max_radius = max_radius(prototype.shape);
-    prototype.custom_flags[FLAG_NO_BODY] = body.cells.empty();
+    prototype.custom_flags[CUSTOM_FLAG_NO_BODY] = body.cells.empty();
 }
 
 }  // namespace
@@ -200,7 +196,7 @@ void add_position(ComponentKind kind, Point cell, Prototype& prototype) {
         if (low_nibble(byte) == 0) byte = static_cast<uint8_t>(byte | DESIGN_ID_BODY);
         return;
     }
-    if (is_pin_cell(byte)) prototype.custom_flags[FLAG_DESIGN_ON_PIN] = true;
+    if (is_pin_cell(byte)) prototype.custom_flags[CUSTOM_FLAG_DESIGN_ON_PIN] = true;
     auto fresh = static_cast<uint8_t>((byte & 0xF0) | id);
     // Pins always take the cell; a probe or static value never replaces a larger design id.
     bool is_pin = id == DESIGN_ID_INPUT || id == DESIGN_ID_OUTPUT;
@@ -208,7 +204,7 @@ void add_position(ComponentKind kind, Point cell, Prototype& prototype) {
 }
 
 void update_custom_design(const std::vector<Component>& components, Prototype& prototype) {
-    prototype.custom_flags[FLAG_DESIGN_ON_PIN] = false;
+    prototype.custom_flags[CUSTOM_FLAG_DESIGN_ON_PIN] = false;
     for (uint8_t& cell : prototype.design) cell = static_cast<uint8_t>(cell & 0xF0);
     mark_components(components, prototype);
     Body body = collect_body(prototype);

@@ -8,6 +8,7 @@
 #include "globals.hpp"
 #include "model/board/board_files.hpp"
 #include "model/board/custom_prototype.hpp"
+#include "model/board/schematics.hpp"
 #include "model/errors.hpp"
 #include "model/random.hpp"
 #include "model/save_monger/save_monger.hpp"
@@ -35,18 +36,6 @@ int64_t fresh_custom_id(const CustomScan& scan) {
     return custom_id;
 }
 
-// Data that cannot be used whole is never written back: damage is set aside, a newer file left alone.
-bool is_whole(SchematicReadStatus status, const std::string& file) {
-    if (status == srs_whole || status == srs_empty) return true;
-    if (status == srs_newer_version) {
-        log("Failed to read " + file + ": written by a newer version");
-        return false;
-    }
-    std::optional<std::string> aside = move_aside_as_broken(file);
-    log("Failed to read " + file + ": the file is damaged" + (aside ? ", set aside as " + *aside : ""));
-    return false;
-}
-
 ByteString with_new_id(const SchematicState& state, int64_t custom_id) {
     return state_to_binary(custom_id, state.schematic, state.design, state.gate, state.delay, state.menu_visible,
                            state.clock_speed, state.description, state.hub_id, state.hub_description, state.sync_state,
@@ -58,7 +47,8 @@ std::optional<int64_t> give_new_id(const std::string& folder, const std::string&
                                    const CustomScan& scan) {
     SchematicReadStatus status = srs_whole;
     SchematicState state = parse_state(bytes, false, status);
-    if (!is_whole(status, file)) return std::nullopt;
+    // Data that cannot be used whole is never written back.
+    if (!is_usable_read(status, file)) return std::nullopt;
     int64_t custom_id = fresh_custom_id(scan);
     try {
         ByteString rewritten = with_new_id(state, custom_id);
@@ -86,7 +76,7 @@ void add_custom_folder(const std::string& folder, const std::string& file, Custo
     }
     SchematicReadStatus status = srs_whole;
     SchematicState header = parse_state(bytes, true, status);
-    if (!is_whole(status, file)) return;
+    if (!is_usable_read(status, file)) return;
     int64_t custom_id = header.custom_id;
     if (is_known(scan, custom_id)) {
         std::optional<int64_t> fresh = give_new_id(folder, file, bytes, scan);

@@ -20,7 +20,6 @@ namespace {
 
 constexpr uint8_t DEFAULT_INPUT_STYLE = 2;
 constexpr uint8_t DEFAULT_OUTPUT_STYLE = 0;
-constexpr size_t FLAG_IN_MENU = 0;
 
 bool is_probe(ComponentKind kind) {
     return kind == com_probe_memory_bit || kind == com_probe_memory_word || kind == com_probe_wire_bit ||
@@ -160,7 +159,7 @@ bool reload_custom_prototype(int64_t custom_id, const Schematic& schematic, cons
     prototype.schematic = schematic;
     prototype.name = {0, name};
     prototype.description = {0, description};
-    prototype.custom_flags[FLAG_IN_MENU] = menu_flag;
+    prototype.custom_flags[CUSTOM_FLAG_IN_MENU] = menu_flag;
     prototype.custom_text = folder_path;
     prototype.design = design;
     prototype.custom_delay = delay;

@@ -1,10 +1,8 @@
 #include "model/board/editing_commands.hpp"
 
-#include <algorithm>
-#include <array>
-
 #include "model/board/board_state.hpp"
 #include "model/board/change_commit.hpp"
+#include "model/board/placing.hpp"
 #include "model/board/undo_history.hpp"
 #include "model/board/wire_editing.hpp"
 
@@ -13,15 +11,8 @@ namespace korvella {
 namespace {
 
 // Kinds that never count as placed parts, and so are never selected by select all.
-constexpr std::array<ComponentKind, 20> UNSELECTABLE_KINDS = {
-    com_none,       com_cc_input_buffer, com_pipelined_load_port, com_deleted_1,  com_deleted_2,
-    com_deleted_3,  com_deleted_7,       com_deleted_8,           com_deleted_9,  com_deleted_10,
-    com_deleted_11, com_deleted_12,      com_deleted_13,          com_deleted_14, com_deleted_15,
-    com_deleted_16, com_deleted_17,      com_deleted_18,          com_deleted_19, com_deleted_20,
-};
-
 bool is_selectable(ComponentKind kind) {
-    return std::find(UNSELECTABLE_KINDS.begin(), UNSELECTABLE_KINDS.end(), kind) == UNSELECTABLE_KINDS.end();
+    return kind != com_none && kind != com_cc_input_buffer && kind != com_pipelined_load_port && !is_retired_kind(kind);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 
 constexpr uint8_t ROTATION_MASK = 3;
 
-// Retired kinds keep their numbers so stored files keep their meaning, but are never placed again.
+// Never placed again.
 constexpr std::array<ComponentKind, 17> RETIRED_KINDS = {
     com_deleted_1,  com_deleted_2,  com_deleted_3,  com_deleted_7,  com_deleted_8,  com_deleted_9,
     com_deleted_10, com_deleted_11, com_deleted_12, com_deleted_13, com_deleted_14, com_deleted_15,
@@ -152,8 +152,11 @@ Point turned_position(const Component& component, uint8_t new_rotation) {
 }  // namespace
 
 bool is_placeable_kind(ComponentKind kind) {
-    if (kind == com_none || kind >= COMPONENT_KIND_COUNT) return false;
-    return std::find(RETIRED_KINDS.begin(), RETIRED_KINDS.end(), kind) == RETIRED_KINDS.end();
+    return kind != com_none && kind < COMPONENT_KIND_COUNT && !is_retired_kind(kind);
+}
+
+bool is_retired_kind(ComponentKind kind) {
+    return std::find(RETIRED_KINDS.begin(), RETIRED_KINDS.end(), kind) != RETIRED_KINDS.end();
 }
 
 int64_t board_add_component(Schematic& schematic, const NewComponent& request) {

@@ -42,6 +42,8 @@ struct NewComponent {
 
 // True for the kinds that can be placed at all: not com_none and not a retired kind.
 bool is_placeable_kind(ComponentKind kind);
+// True for the retired kinds, which keep their numbers so stored files keep their meaning.
+bool is_retired_kind(ComponentKind kind);
 
 // Adding and removing components. `board_add_component` answers the new id, or -1 when nothing was added: a
 // kind that cannot be placed, a custom id without a prototype, or a body that would leave the 16-bit grid.

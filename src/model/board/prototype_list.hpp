@@ -68,6 +68,11 @@ struct DesignAnchor {
     bool operator==(const DesignAnchor&) const = default;
 };
 
+// What each of a custom prototype's flags says.
+inline constexpr size_t CUSTOM_FLAG_IN_MENU = 0;
+inline constexpr size_t CUSTOM_FLAG_NO_BODY = 1;
+inline constexpr size_t CUSTOM_FLAG_DESIGN_ON_PIN = 2;
+
 struct Prototype {
     SizeKind size_kind = sk_none;
     TranslatableText name{};
@@ -90,7 +95,7 @@ struct Prototype {
     // Only custom components fill the fields below.
     std::string custom_text{};  // folder path
     Schematic schematic{};
-    std::array<bool, 3> custom_flags{};  // in the menu; no body cell; a design id on a pin cell
+    std::array<bool, 3> custom_flags{};  // indexed by the CUSTOM_FLAG_ constants
     int64_t custom_gate_total = 0;
     int64_t custom_delay = 0;
     std::array<uint8_t, DESIGN_CELLS * DESIGN_CELLS> design{};  // cell (x, y) at x * 32 + y

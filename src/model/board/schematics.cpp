@@ -16,9 +16,6 @@ namespace korvella {
 
 namespace {
 
-constexpr size_t FLAG_NO_BODY = 1;
-constexpr size_t FLAG_DESIGN_ON_PIN = 2;
-
 bool is_wide_level(LevelKind kind) {
     return kind == LevelKind::architecture || kind == LevelKind::preview_architecture ||
            kind == LevelKind::preview_foundry;
@@ -36,7 +33,9 @@ SchematicState empty_schematic_state() {
 std::optional<ComponentKind> take_custom_from_budget(Budget& budget, const Component& component) {
     if (notin_custom_prototypes(component.custom_id)) return std::nullopt;
     std::shared_ptr<const Prototype> prototype = share_prototype(com_custom, component.custom_id);
-    if (prototype->custom_flags[FLAG_NO_BODY] || prototype->custom_flags[FLAG_DESIGN_ON_PIN]) return std::nullopt;
+    if (prototype->custom_flags[CUSTOM_FLAG_NO_BODY] || prototype->custom_flags[CUSTOM_FLAG_DESIGN_ON_PIN]) {
+        return std::nullopt;
+    }
     for (const auto& [kind, count] : prototype->uses) {
         if (count == 0 || is_free_component_type(kind)) continue;
         std::optional<int64_t> left = budget_count(budget, kind);
@@ -148,16 +147,22 @@ std::pair<bool, SchematicState> get_schematic_safe(const std::string& path, bool
     }
     SchematicReadStatus status = srs_whole;
     SchematicState parsed = parse_state(bytes, header_only, status);
-    if (status == srs_newer_version) {
-        log("Failed to read " + path + ": written by a newer version");
-        return {true, empty_schematic_state()};
-    }
-    if (status == srs_damaged) {
+    if (!is_usable_read(status, path)) return {true, empty_schematic_state()};
+    return {false, parsed};
+}
+
+bool is_usable_read(SchematicReadStatus status, const std::string& path) {
+    switch (status) {
+    case srs_whole:
+    case srs_empty: return true;
+    case srs_newer_version: log("Failed to read " + path + ": written by a newer version"); return false;
+    case srs_damaged: {
         std::optional<std::string> aside = move_aside_as_broken(path);
         log("Failed to read " + path + ": the file is damaged" + (aside ? ", set aside as " + *aside : ""));
-        return {true, empty_schematic_state()};
+        return false;
     }
-    return {false, parsed};
+    }
+    internal_fault("unknown read status");
 }
 
 ByteString schematic_state_to_binary(const ModelContext& ctx, int64_t custom_id, const Schematic& schematic,

@@ -39,6 +39,9 @@ std::optional<ComponentKind> take_from_budget(Budget& budget, const Component& c
 // Reading for inspection: (broken, parsed). Broken, with an all-empty record, when the file is damaged (then
 // set aside as path + "_broken"), written by a newer version, or cannot be read (both left in place).
 std::pair<bool, SchematicState> get_schematic_safe(const std::string& path, bool header_only);
+// Whether data read from the file can be used whole. Otherwise it is logged: a newer file is left in place, a
+// damaged one set aside.
+bool is_usable_read(SchematicReadStatus status, const std::string& path);
 
 // Saving. Both write the design of the custom prototype under custom_id, or zeros.
 ByteString schematic_state_to_binary(const ModelContext& ctx, int64_t custom_id, const Schematic& schematic,

@@ -20,7 +20,7 @@ using board_test::place;
 
 constexpr int64_t WALL_ID = 0x80070001;  // a vertical wall of body cells, 9 high
 
-// The search exactly as written: a scanned open list and a scanned list of discovered points.
+// The plain form of the search, to compare against: a scanned open list and a scanned list of discovered points.
 Path scanned_route(int64_t movement_id, const Schematic& schematic, Point start, Point finish,
                    const PointSet& blocked) {
     if (start == finish) return new_path(start, {});
