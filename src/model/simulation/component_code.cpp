@@ -168,14 +168,6 @@ std::string binary_ones(Bits count) {
     return std::string(size_t(count.amount), '1');
 }
 
-const Component& get_list_entry(const std::vector<Component>& components, int64_t position) {
-    if (position < 0 || position >= int64_t(components.size())) {
-        throw IndexError("component " + std::to_string(position) + " not in 0 .. " +
-                         std::to_string(int64_t(components.size()) - 1));
-    }
-    return components[size_t(position)];
-}
-
 std::string plain_input(const ComponentCodeEntry& entry, int64_t pin, Bits width, const CodeGenContext& ctx) {
     return input(*entry.component, pin, width, false, ctx);
 }
@@ -212,9 +204,9 @@ std::vector<std::string> add_circuit_code(const std::vector<Component>& componen
     ctx.declared_z_values.clear();
     std::vector<std::string> reported_names{};
     for (int64_t component_index : ctx.solve_order) {
-        const Component component = get_list_entry(components, component_index);
-        const ComponentCodeEntry entry{&components, &component, component_index, &input_property_names,
-                                       &output_widths, &reported_names};
+        const Component& component = get_list_entry(components, component_index);
+        const ComponentCodeEntry entry{&components,           &component,     component_index,
+                                       &input_property_names, &output_widths, &reported_names};
         add_component_code(entry, ctx);
     }
     return reported_names;

@@ -26,7 +26,7 @@ using OutputWidths = std::map<std::string, Bits>;
 // What one kind rule sees of the entry being written.
 struct ComponentCodeEntry {
     const std::vector<Component>* components = nullptr;  // the whole list, for late versions and memories
-    const Component* component = nullptr;                // a copy of the entry being written
+    const Component* component = nullptr;                // the entry being written, in that list
     int64_t component_index = 0;
     const InputPropertyNames* input_property_names = nullptr;
     const OutputWidths* output_widths = nullptr;

@@ -20,7 +20,6 @@ std::string decimal(uint64_t value);
 std::string decimal(Bits value);
 uint64_t get_component_setting(const Component& component, size_t position);  // IndexError when missing
 std::string binary_ones(Bits count);  // the digits of a mask; RangeError below 0
-const Component& get_list_entry(const std::vector<Component>& components, int64_t position);  // IndexError
 // The entry's input at a width, read without the bus guard.
 std::string plain_input(const ComponentCodeEntry& entry, int64_t pin, Bits width, const CodeGenContext& ctx);
 std::string plain_input(const ComponentCodeEntry& entry, int64_t pin, int64_t width, const CodeGenContext& ctx);

@@ -1,6 +1,7 @@
 // program_context: the working state of one generation of a simulation
 // program text, shared by the frame writers, the emitters and the
 // per-component code. Created by generate_source, dropped when it returns.
+// Also the checked reads of the lists they index.
 #pragma once
 
 #include <cstddef>
@@ -48,5 +49,10 @@ struct CodeGenContext {
     int64_t pipeline_depth = 0;
     Bits pipeline_word_size{};
 };
+
+// Checked reads of the lists the writers index; IndexError outside them.
+const Component& get_list_entry(const std::vector<Component>& components, int64_t position);
+// `what` names the list in the error: "input", "output".
+const ValueStructure& get_pin(const std::vector<ValueStructure>& pins, int64_t position, const char* what);
 
 }  // namespace korvella

@@ -3,20 +3,11 @@
 #include <algorithm>
 
 #include "model/checked_math.hpp"
-#include "model/errors.hpp"
 #include "model/simulation/program_emitters.hpp"
 
 namespace korvella {
 
 namespace {
-
-const ValueStructure& input_at(const Component& component, int64_t position) {
-    if (position < 0 || position >= int64_t(component.inputs.size())) {
-        throw IndexError("input " + std::to_string(position) + " not in 0 .. " +
-                         std::to_string(int64_t(component.inputs.size()) - 1));
-    }
-    return component.inputs[size_t(position)];
-}
 
 std::string unsigned_type(int64_t width) { return "U" + std::to_string(width); }
 
@@ -28,7 +19,7 @@ std::string state_slot(const Allocation& allocation) {
 
 std::string input(const Component& component, int64_t input_position, Bits width, bool z_aware,
                   const CodeGenContext& context) {
-    const ValueStructure& value = input_at(component, input_position);
+    const ValueStructure& value = get_pin(component.inputs, input_position, "input");
     const int64_t wanted = std::max<int64_t>(1, width.amount);
     if (value.index == NO_ALLOC) return "(" + unsigned_type(wanted) + " 0x0)";
 

@@ -64,11 +64,6 @@ bool board_has_ram(const Schematic& schematic) {
     return false;
 }
 
-std::string last_name(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string read_spec_or_default(const std::string& path, const std::string& default_text) {
     try {
         std::optional<std::string> text = read_text_file(path);
@@ -174,8 +169,8 @@ ChosenSpec choose_isa_spec(const Schematic& schematic, const Level& level) {
     const std::string path = global_save_arch_path + SPEC_FILE_NAME;
     const std::string default_text =
         level.default_isa_spec.empty() ? std::string(DEFAULT_ISA_SPEC) : level.default_isa_spec;
-    if (level.default_isa_spec.empty() && !board_has_ram(schematic)) return {default_text, last_name(path)};
-    return {read_or_create_spec_file(path, default_text), last_name(path)};
+    if (level.default_isa_spec.empty() && !board_has_ram(schematic)) return {default_text, SPEC_FILE_NAME};
+    return {read_or_create_spec_file(path, default_text), SPEC_FILE_NAME};
 }
 
 void asm_assemble(ModelContext& model_ctx, const std::string& base_path, const std::string& path,

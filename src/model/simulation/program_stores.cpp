@@ -8,24 +8,8 @@ namespace korvella {
 
 namespace {
 
-const ValueStructure& pin_at(const std::vector<ValueStructure>& pins, int64_t position, const char* what) {
-    if (position < 0 || position >= int64_t(pins.size())) {
-        throw IndexError(std::string(what) + " " + std::to_string(position) + " not in 0 .. " +
-                         std::to_string(int64_t(pins.size()) - 1));
-    }
-    return pins[size_t(position)];
-}
-
-const Component& component_at(const std::vector<Component>& components, int64_t position) {
-    if (position < 0 || position >= int64_t(components.size())) {
-        throw IndexError("component " + std::to_string(position) + " not in 0 .. " +
-                         std::to_string(int64_t(components.size()) - 1));
-    }
-    return components[size_t(position)];
-}
-
 int64_t output_width(const Component& component, int64_t output_position) {
-    pin_at(component.outputs, output_position, "output");
+    get_pin(component.outputs, output_position, "output");
     return get_output_word_size(component.kind, uint16_t(output_position), component.word_size).amount;
 }
 
@@ -162,7 +146,7 @@ void check_has_memory(const Component& component, const std::string& sentence) {
 }  // namespace
 
 bool store_output_early_return(const Component& component, int64_t output_position) {
-    const ValueStructure& value = pin_at(component.outputs, output_position, "output");
+    const ValueStructure& value = get_pin(component.outputs, output_position, "output");
     return value.index == NO_ALLOC || output_width(component, output_position) < 1;
 }
 
@@ -192,7 +176,7 @@ std::string get_output_z_value(const Allocation& allocation, const CodeGenContex
 }
 
 std::string get_output_z_value(const Component& component, int64_t input_position, const CodeGenContext& context) {
-    const Allocation& allocation = pin_at(component.inputs, input_position, "input").index;
+    const Allocation& allocation = get_pin(component.inputs, input_position, "input").index;
     if (context.declared_z_values.contains(allocation)) return get_output_z_value(allocation, context);
     if (context.declared_values.contains(allocation)) return "false";
     return "true";
@@ -217,7 +201,7 @@ void store_bit(const std::vector<Component>& components, int64_t position, int64
                const std::string& value, CodeGenContext& context) {
     (void)output_position;  // a bit's width needs no pin
     if (context.refresh_pass) return;
-    const Component& component = component_at(components, position);
+    const Component& component = get_list_entry(components, position);
     check_has_memory(component, to_text(component.kind) + " " + (component.is_late_version ? "true" : "false"));
     add_line("store(" + slot(component.memory.index) + ", U1 " + value + ")", context);
 }
@@ -225,7 +209,7 @@ void store_bit(const std::vector<Component>& components, int64_t position, int64
 void store_word(const std::vector<Component>& components, int64_t position, int64_t output_position,
                 const std::string& value, CodeGenContext& context) {
     if (context.refresh_pass) return;
-    const Component& component = component_at(components, position);
+    const Component& component = get_list_entry(components, position);
     check_has_memory(component, "");
     const int64_t width = output_width(component, output_position);
     if (width < 1) return;
