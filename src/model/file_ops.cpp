@@ -15,13 +15,6 @@ namespace {
 
 constexpr int CLONE_CANDIDATES = 128;
 
-std::string lower_case(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
 // Links are neither folders nor files here: following one could leave the root.
 fs::file_type type_at(const std::string& path) {
     std::error_code error;
@@ -34,10 +27,9 @@ bool is_file_at(const std::string& path) { return type_at(path) == fs::file_type
 // The name of an entry of parent that equals name in any letter case.
 std::optional<std::string> find_entry_any_case(const std::string& parent, const std::string& name) {
     std::error_code error;
-    std::string wanted = lower_case(name);
     for (fs::directory_iterator it(parent, error), end; !error && it != end; it.increment(error)) {
         std::string entry = it->path().filename().string();
-        if (lower_case(entry) == wanted) return entry;
+        if (equal_ignoring_case(entry, name)) return entry;
     }
     return std::nullopt;
 }
@@ -143,7 +135,8 @@ std::optional<std::string> clone_file(const AsmRelativePath& path) {
     }
 }
 
-RenameResult rename_file(const AsmRelativePath& old_path, const AsmRelativePath& new_path, const SanitizedFolder& root) {
+RenameResult rename_file(const AsmRelativePath& old_path, const AsmRelativePath& new_path,
+                         const SanitizedFolder& root) {
     AsmRelativePath target = root / new_path;
     std::string target_absolute = to_absolute_path(target);
     std::optional<std::string> taken = find_entry_any_case(to_absolute_path(parent(target)), file_name(target));

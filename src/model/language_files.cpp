@@ -9,36 +9,21 @@
 namespace korvella {
 
 const std::array<LanguageCode, LANGUAGE_COUNT> LANGUAGE_CODES = {{
-    {"English", "en", 0, "English", 100},
-    {"Chinese (Simplified)", "cn", 2, "简体中文", 99},
-    {"French", "fr", 4, "Français", 99},
-    {"German", "de", 1, "Deutsch", 95},
-    {"Russian", "ru", 8, "Русский", 94},
-    {"Polish", "pl", 24, "Polski", 80},
-    {"Japanese", "ja", 9, "日本語", 8},
-    {"Spanish-Latin America", "la", 27, "Español-Latinoamérica", 8},
-    {"Vietnamese", "vi", 31, "Tiếng Việt", 26},
-    {"Ukrainian", "uk", 15, "Українська", 7},
-    {"Spanish-Spain", "es", 3, "Español", 5},
-    {"Hungarian", "hu", 12, "Magyar", 3},
-    {"Swedish", "sv", 17, "Svenska", 3},
-    {"Portuguese", "pt", 7, "Português", 2},
-    {"Czech", "cs", 14, "Český jazyk", 1},
-    {"Hindi", "hi", 5, "हिंदी", 0},
-    {"Arabic", "ar", 6, "العربية", 0},
-    {"Korean", "ko", 10, "한국어", 0},
-    {"Greek", "el", 11, "Ελληνικά", 0},
-    {"Chinese (Traditional)", "tw", 13, "繁體中文", 0},
-    {"Dutch", "nl", 16, "Nederlands", 0},
-    {"Lithuanian", "lt", 18, "Lietuvių", 0},
-    {"Croatian", "hr", 19, "Hrvatski", 0},
-    {"Bulgarian", "bg", 20, "български език", 0},
-    {"Finnish", "fi", 21, "Suomi", 0},
-    {"Italian", "it", 22, "Italiano", 0},
-    {"Norwegian", "no", 23, "Norsk", 0},
-    {"Portuguese-Brazil", "br", 25, "Português-Brasil", 0},
-    {"Romanian", "ro", 26, "Română", 0},
-    {"Thai", "th", 29, "ภาษาไทย", 0},
+    {"English", "en", 0, "English", 100},       {"Chinese (Simplified)", "cn", 2, "简体中文", 99},
+    {"French", "fr", 4, "Français", 99},        {"German", "de", 1, "Deutsch", 95},
+    {"Russian", "ru", 8, "Русский", 94},        {"Polish", "pl", 24, "Polski", 80},
+    {"Japanese", "ja", 9, "日本語", 8},         {"Spanish-Latin America", "la", 27, "Español-Latinoamérica", 8},
+    {"Vietnamese", "vi", 31, "Tiếng Việt", 26}, {"Ukrainian", "uk", 15, "Українська", 7},
+    {"Spanish-Spain", "es", 3, "Español", 5},   {"Hungarian", "hu", 12, "Magyar", 3},
+    {"Swedish", "sv", 17, "Svenska", 3},        {"Portuguese", "pt", 7, "Português", 2},
+    {"Czech", "cs", 14, "Český jazyk", 1},      {"Hindi", "hi", 5, "हिंदी", 0},
+    {"Arabic", "ar", 6, "العربية", 0},          {"Korean", "ko", 10, "한국어", 0},
+    {"Greek", "el", 11, "Ελληνικά", 0},         {"Chinese (Traditional)", "tw", 13, "繁體中文", 0},
+    {"Dutch", "nl", 16, "Nederlands", 0},       {"Lithuanian", "lt", 18, "Lietuvių", 0},
+    {"Croatian", "hr", 19, "Hrvatski", 0},      {"Bulgarian", "bg", 20, "български език", 0},
+    {"Finnish", "fi", 21, "Suomi", 0},          {"Italian", "it", 22, "Italiano", 0},
+    {"Norwegian", "no", 23, "Norsk", 0},        {"Portuguese-Brazil", "br", 25, "Português-Brasil", 0},
+    {"Romanian", "ro", 26, "Română", 0},        {"Thai", "th", 29, "ภาษาไทย", 0},
     {"Turkish", "tr", 30, "Türkçe", 0},
 }};
 
@@ -208,12 +193,16 @@ std::optional<std::string> cached_text(LanguageCache& cache, const std::pair<std
     return found->second;
 }
 
+// Empty for an unknown name or a missing file.
+TranslationEntries read_known_language_file(std::string_view language, const std::string& folder) {
+    std::optional<std::string> path = language_file_path(language, folder);
+    std::optional<std::string> text = path ? read_text_file(*path) : std::nullopt;
+    return text ? parse_language_file(*text) : TranslationEntries{};
+}
+
 // Reads the whole file for one text; the rest of the table is not kept.
 std::string load_single_text(LanguageCache& cache, const std::string& language, int64_t entry) {
-    std::optional<std::string> path = language_file_path(language, cache.folder);
-    std::optional<std::string> text = path ? read_text_file(*path) : std::nullopt;
-    if (!text) return "";
-    TranslationEntries entries = parse_language_file(*text);
+    TranslationEntries entries = read_known_language_file(language, cache.folder);
     auto found = entries.find(entry);
     return found == entries.end() ? "" : found->second;
 }
@@ -247,9 +236,7 @@ std::optional<std::string> language_file_path(std::string_view language, const s
 
 TranslationEntries read_language_entries(std::string_view language, const std::string& folder) {
     if (language.empty() || language == "English") return {};
-    std::optional<std::string> path = language_file_path(language, folder);
-    std::optional<std::string> text = path ? read_text_file(*path) : std::nullopt;
-    return text ? parse_language_file(*text) : TranslationEntries{};
+    return read_known_language_file(language, folder);
 }
 
 std::string default_translations_folder() { return get_exe_dir() + "translations/"; }

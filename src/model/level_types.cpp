@@ -46,11 +46,7 @@ constexpr std::array<const char*, BUILTIN_LEVEL_COUNT> BUILTIN_LEVEL_NAMES = {
 
 }  // namespace
 
-std::string to_text(LevelKind kind) {
-    return enum_text(std::array<const char*, 8>{"misc", "combinational", "sequential", "architecture", "isa_test",
-                                                "foundry", "preview_architecture", "preview_foundry"},
-                     static_cast<size_t>(kind));
-}
+std::string to_text(LevelKind kind) { return enum_text(LEVEL_KIND_NAMES, static_cast<size_t>(kind)); }
 
 std::string to_text(BuiltinLevelId level) { return enum_text(BUILTIN_LEVEL_NAMES, level); }
 
@@ -61,11 +57,6 @@ std::string to_text(UiElementKind kind) {
         kind);
 }
 
-std::string to_text(DialogueKind kind) {
-    return enum_text(std::array<const char*, 10>{"dia_info_left", "dia_info_centered", "dia_mentor_left",
-                                                 "dia_mentor_centered", "dia_mentor_smile", "dia_manual",
-                                                 "dia_overture", "dia_unlocks", "dia_initialize", "dia_finalize"},
-                     kind);
-}
+std::string to_text(DialogueKind kind) { return enum_text(DIALOGUE_KIND_NAMES, kind); }
 
 }  // namespace korvella

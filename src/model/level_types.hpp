@@ -3,6 +3,7 @@
 // built-in level ids and the campaign record the level reader fills.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -29,6 +30,10 @@ enum class LevelKind : uint8_t {
     preview_architecture = 6,
     preview_foundry = 7,
 };
+// As level files write them and to_text gives them.
+inline constexpr std::array<const char*, 8> LEVEL_KIND_NAMES = {
+    "misc",     "combinational", "sequential",           "architecture",
+    "isa_test", "foundry",       "preview_architecture", "preview_foundry"};
 
 enum HintKind : uint8_t { hk_misc = 0, hk_combinational = 1 };
 
@@ -54,6 +59,9 @@ enum DialogueKind : uint8_t {
     dia_initialize = 8,
     dia_finalize = 9,
 };
+inline constexpr std::array<const char*, 10> DIALOGUE_KIND_NAMES = {
+    "dia_info_left", "dia_info_centered", "dia_mentor_left", "dia_mentor_centered", "dia_mentor_smile",
+    "dia_manual",    "dia_overture",      "dia_unlocks",     "dia_initialize",      "dia_finalize"};
 
 // The levels the program refers to by name; to_text gives the level id.
 enum BuiltinLevelId : uint8_t {
@@ -235,13 +243,13 @@ struct UiElement {
     std::string id{};
     UiShared<bool> hidden{};
     UiElementKind kind = ui_text;
-    UiText text{};                                                    // ui_text
-    UiDisassemblyText disassembly_text{};                             // ui_disassembly_text
-    UiDisassemblyTextAddress disassembly_text_address{};              // ui_disassembly_text_address
-    UiDisassemblyTextDescription disassembly_text_description{};      // ui_disassembly_text_description
-    UiImage image{};                                                  // ui_image
-    UiTable table{};                                                  // ui_table
-    UiDisassemblyTable disassembly_table{};                           // ui_disassembly_table
+    UiText text{};                                                // ui_text
+    UiDisassemblyText disassembly_text{};                         // ui_disassembly_text
+    UiDisassemblyTextAddress disassembly_text_address{};          // ui_disassembly_text_address
+    UiDisassemblyTextDescription disassembly_text_description{};  // ui_disassembly_text_description
+    UiImage image{};                                              // ui_image
+    UiTable table{};                                              // ui_table
+    UiDisassemblyTable disassembly_table{};                       // ui_disassembly_table
     bool operator==(const UiElement&) const = default;
 };
 

@@ -35,11 +35,7 @@ void after_change(SettingKey key) {
 template <class T>
 void set_value(SettingKey key, ProgressKind kind, T ProgressData::*field, const T& value) {
     ProgressData& entry = progress_values().at(key);
-    bool changed = true;
-    if (entry.value_set) {
-        check_progress_kind(entry, kind);
-        changed = entry.*field != value;
-    }
+    bool changed = !entry.value_set || entry.*field != value;
     entry.value_set = true;
     check_progress_kind(entry, kind);
     entry.*field = value;

@@ -1,5 +1,6 @@
 #include "model/sanitized_path.hpp"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -22,22 +23,7 @@ bool is_refused(char c) {
     return std::string_view(":*?\"<>|").find(c) != std::string_view::npos;
 }
 
-// ASCII only: both sides of every comparison go through the same function.
-std::string upper_case(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return result;
-}
-
-std::string lower_case(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return result;
-}
+char fold_case(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Cuts at a NUL, drops leading blanks and the long-path prefix.
 std::string_view trim_front(std::string_view text) {
@@ -87,7 +73,7 @@ std::string drop_dot_components(const std::string& text) {
 
 bool ends_with_extension(const std::string& text, std::string_view extension) {
     if (text.size() < extension.size()) return false;
-    return upper_case(std::string_view(text).substr(text.size() - extension.size())) == upper_case(extension);
+    return equal_ignoring_case(std::string_view(text).substr(text.size() - extension.size()), extension);
 }
 
 void finish_end(std::string& text, const PathKindInfo& kind) {
@@ -101,9 +87,8 @@ void finish_end(std::string& text, const PathKindInfo& kind) {
 }
 
 bool is_reserved_device_name(const std::string& text) {
-    std::string upper = upper_case(text);
     for (std::string_view name : RESERVED_DEVICE_NAMES) {
-        if (upper == name) return true;
+        if (equal_ignoring_case(text, name)) return true;
     }
     return false;
 }
@@ -125,11 +110,17 @@ bool has_refused_program_character(std::string_view text) {
 
 }  // namespace
 
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return fold_case(x) == fold_case(y); });
+}
+
 std::vector<std::string> split_names(const std::string& value) {
     std::vector<std::string> parts{""};
     for (char c : value) {
-        if (c == '/') parts.emplace_back();
-        else parts.back().push_back(c);
+        if (c == '/')
+            parts.emplace_back();
+        else
+            parts.back().push_back(c);
     }
     return parts;
 }
@@ -161,7 +152,7 @@ std::string join_below(const std::string& folder, const std::string& path) {
 
 bool is_parent_or_above_text(const std::string& folder, const std::string& path) {
     if (path.size() <= folder.size() || path[folder.size()] != '/') return false;
-    return lower_case(std::string_view(path).substr(0, folder.size())) == lower_case(folder);
+    return equal_ignoring_case(std::string_view(path).substr(0, folder.size()), folder);
 }
 
 SanitizedFolder as_sanitized_folder_name(std::string_view text, bool allow_drive) {

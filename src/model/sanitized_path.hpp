@@ -35,7 +35,7 @@ struct IsaSpecPath {
 
 template <class P>
 concept SanitizedPath = std::same_as<P, SanitizedFolder> || std::same_as<P, AsmRelativePath> ||
-                        std::same_as<P, CircuitPath> || std::same_as<P, IsaSpecPath>;
+    std::same_as<P, CircuitPath> || std::same_as<P, IsaSpecPath>;
 
 // What differs between the kinds; folders have neither extension nor default name.
 struct PathKindInfo {
@@ -46,10 +46,14 @@ struct PathKindInfo {
 
 template <SanitizedPath P>
 constexpr PathKindInfo path_kind_info() {
-    if constexpr (std::same_as<P, SanitizedFolder>) return {"", "", true};
-    else if constexpr (std::same_as<P, AsmRelativePath>) return {".asm", "new_program.asm", false};
-    else if constexpr (std::same_as<P, CircuitPath>) return {".data", "circuit.data", false};
-    else return {".isa", "spec.isa", false};
+    if constexpr (std::same_as<P, SanitizedFolder>)
+        return {"", "", true};
+    else if constexpr (std::same_as<P, AsmRelativePath>)
+        return {".asm", "new_program.asm", false};
+    else if constexpr (std::same_as<P, CircuitPath>)
+        return {".data", "circuit.data", false};
+    else
+        return {".isa", "spec.isa", false};
 }
 
 // The cleaning rules on a text; allow_drive keeps a leading "X:" (a root's drive).
@@ -59,6 +63,8 @@ std::string absolute_text(const std::string& value);
 // `/` on texts: the right side loses leading "/" and any "." and ".." components.
 std::string join_below(const std::string& folder, const std::string& path);
 bool is_parent_or_above_text(const std::string& folder, const std::string& path);
+// ASCII letters only, so that every comparison of names folds case the same way.
+bool equal_ignoring_case(std::string_view a, std::string_view b);
 
 // Making paths.
 template <SanitizedPath P>

@@ -32,20 +32,19 @@ LevelKind loaded_level_kind() {
     return found == campaign.levels.end() ? LevelKind::misc : found->second.kind;
 }
 
-std::string file_in(const SanitizedFolder& folder, const char* name) {
+std::string file_in(const SanitizedFolder& folder, std::string_view name) {
     return to_absolute_path(folder / as_circuit_path(name));
 }
 
 // Backup 4 is dropped, 3 becomes 4 ... and 0 becomes a copy of the circuit.
 void rotate_backups(const SanitizedFolder& folder) {
     for (int i = BACKUP_COUNT - 2; i >= 0; --i) {
-        std::string from = to_absolute_path(folder / as_circuit_path(backup_name(i)));
-        if (fs::exists(from)) fs::rename(from, to_absolute_path(folder / as_circuit_path(backup_name(i + 1))));
+        std::string from = file_in(folder, backup_name(i));
+        if (fs::exists(from)) fs::rename(from, file_in(folder, backup_name(i + 1)));
     }
     std::string circuit = file_in(folder, CIRCUIT_FILE);
     if (fs::exists(circuit)) {
-        fs::copy_file(circuit, to_absolute_path(folder / as_circuit_path(backup_name(0))),
-                      fs::copy_options::overwrite_existing);
+        fs::copy_file(circuit, file_in(folder, backup_name(0)), fs::copy_options::overwrite_existing);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "model/settings_file.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "globals.hpp"
 #include "model/checked_math.hpp"
@@ -69,7 +71,9 @@ std::string value_text(const ProgressData& entry) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-void grow_number(int64_t& number, char digit) { number = checked_add(checked_mul(number, int64_t{10}), int64_t{digit - '0'}); }
+void grow_number(int64_t& number, char digit) {
+    number = checked_add(checked_mul(number, int64_t{10}), int64_t{digit - '0'});
+}
 
 // "7:65, 12:66"; signs and spaces are passed over.
 void read_int_to_int(std::string_view piece, IntToIntList& list) {
@@ -167,15 +171,21 @@ void load_stored_token() {
     entry.value_set = true;
 }
 
-bool has_token_line(std::string_view text) {
-    for (size_t start = 0; start <= text.size();) {
+// A final line break starts no further line.
+std::vector<std::string_view> split_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        std::optional<std::pair<std::string_view, std::string_view>> pieces = split_line(text.substr(start, end - start));
-        if (pieces && find_setting_key(trim(pieces->first)) == setting_server_token) return true;
+        lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    return false;
+    return lines;
+}
+
+bool is_token_line(std::string_view line) {
+    std::optional<std::pair<std::string_view, std::string_view>> pieces = split_line(line);
+    return pieces && find_setting_key(trim(pieces->first)) == setting_server_token;
 }
 
 // Nothing when no file is there; blocks writing when one is there but unreadable.
@@ -239,13 +249,9 @@ void load_progress(std::string_view store_language) {
     std::string path = settings_file_path();
     std::optional<std::string> text = path.empty() ? std::nullopt : read_settings_text(path);
     if (!text) return;
-    for (size_t start = 0; start < text->size();) {
-        size_t end = text->find('\n', start);
-        if (end == std::string::npos) end = text->size();
-        load_progress_line(std::string_view(*text).substr(start, end - start));
-        start = end + 1;
-    }
-    bool token_in_file = has_token_line(*text);
+    std::vector<std::string_view> lines = split_lines(*text);
+    for (std::string_view line : lines) load_progress_line(line);
+    bool token_in_file = std::ranges::any_of(lines, is_token_line);
     if (token_in_file) active_token_store().store(progress_values()[setting_server_token].s_val);
     if (progress_values()[FIRST_MENU_HOTKEY].i_val < 0) {
         convert_default_menu_hotkeys(store_language);

@@ -17,13 +17,7 @@ namespace korvella {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> LEVEL_KIND_NAMES = {
-    "misc", "combinational", "sequential", "architecture", "isa_test", "foundry", "preview_architecture",
-    "preview_foundry"};
 constexpr std::array<std::string_view, 2> HINT_KIND_NAMES = {"hk_misc", "hk_combinational"};
-constexpr std::array<std::string_view, 10> DIALOGUE_KIND_NAMES = {
-    "dia_info_left", "dia_info_centered", "dia_mentor_left", "dia_mentor_centered", "dia_mentor_smile",
-    "dia_manual",    "dia_overture",      "dia_unlocks",     "dia_initialize",      "dia_finalize"};
 
 // What one entry reads; the loop around it is the same for all.
 struct LevelFileRead {
@@ -66,8 +60,10 @@ void read_hint_kind(LevelFileRead& r) {
 void read_unlocks_components(LevelFileRead& r) {
     for (const StreamSlice& element : get_whole_list(r.s)) {
         std::optional<ComponentKind> kind = find_component_kind(to_text(element));
-        if (kind) r.level.unlocks_components.push_back(*kind);
-        else log(r.name + ": Invalid component " + to_text(element) + " for unlocks_components");
+        if (kind)
+            r.level.unlocks_components.push_back(*kind);
+        else
+            log(r.name + ": Invalid component " + to_text(element) + " for unlocks_components");
     }
 }
 
@@ -88,8 +84,10 @@ void read_budget(LevelFileRead& r, Table& table, const char* key) {
     for (const auto& [written_kind, written_value] : get_whole_table(r.s).entries) {
         std::optional<ComponentKind> kind = find_component_kind(to_text(written_kind));
         ReadResult<int64_t> value = parse_signed(written_value);
-        if (kind && value.error.empty()) set_budget(table, *kind, value.value);
-        else log(r.name + ": Invalid component " + to_text(written_kind) + " for " + key);
+        if (kind && value.error.empty())
+            set_budget(table, *kind, value.value);
+        else
+            log(r.name + ": Invalid component " + to_text(written_kind) + " for " + key);
     }
 }
 
@@ -113,7 +111,8 @@ void read_test_instruction_count(LevelFileRead& r) {
 
 // The folder below the campaign, cleaned: it is later read from disk.
 void read_shared_data_folder(LevelFileRead& r) {
-    r.level.shared_data_folder = campaign_name + "/" + join_below("", sanitize<SanitizedFolder>(read_quoted(r.s)).value);
+    r.level.shared_data_folder =
+        campaign_name + "/" + join_below("", sanitize<SanitizedFolder>(read_quoted(r.s)).value);
 }
 
 using KeyReader = void (*)(LevelFileRead&);
@@ -149,7 +148,8 @@ const std::array<LevelKey, 34> LEVEL_KEYS = {{
      [](LevelFileRead& r) { read_budget(r, r.level.modify_component_budget, "modify_component_budget"); }},
     {"cycle_past_fail", read_cycle_past_fail},
     {"copy_solution_to_level", [](LevelFileRead& r) { append_stripped(r, r.level.copy_solution_to_level); }},
-    {"copy_solution_to_architecture", [](LevelFileRead& r) { r.level.copy_solution_to_architecture = read_quoted(r.s); }},
+    {"copy_solution_to_architecture",
+     [](LevelFileRead& r) { r.level.copy_solution_to_architecture = read_quoted(r.s); }},
     {"copy_solution_to_foundry", [](LevelFileRead& r) { r.level.copy_solution_to_foundry = read_quoted(r.s); }},
     {"unlocks_pages", [](LevelFileRead& r) { append_stripped(r, r.level.unlocks_pages); }},
     {"test_instruction_count", read_test_instruction_count},
