@@ -4,9 +4,9 @@
 #include "model/board/board_state.hpp"
 #include "model/board/drag_move.hpp"
 #include "model/board/editing_commands.hpp"
+#include "model/board/game_state.hpp"
 #include "model/board/placing.hpp"
 #include "model/board/wire_editing.hpp"
-#include "model/game_state.hpp"
 
 namespace korvella {
 namespace {

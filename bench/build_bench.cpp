@@ -16,13 +16,13 @@
 #include "model/board/board_files.hpp"
 #include "model/board/component_cells.hpp"
 #include "model/board/memory_manager.hpp"
-#include "model/board/prototype_list.hpp"
 #include "model/board/schematics.hpp"
-#include "model/path.hpp"
-#include "model/save_monger/save_monger.hpp"
-#include "model/simulation/build_worker.hpp"
-#include "model/simulation/shared_areas.hpp"
-#include "model/simulation/simlang_loader.hpp"
+#include "model/core/path.hpp"
+#include "model/core/prototype_list.hpp"
+#include "model/files/save_monger/save_monger.hpp"
+#include "model/simulation/host/shared_areas.hpp"
+#include "model/simulation/host/simlang_loader.hpp"
+#include "model/simulation/worker/build_worker.hpp"
 
 namespace korvella {
 namespace {

@@ -10,10 +10,10 @@
 #include "model/board/component_cells.hpp"
 #include "model/board/custom_design.hpp"
 #include "model/board/custom_prototype_list.hpp"
-#include "model/board/prototype_list.hpp"
-#include "model/path.hpp"
-#include "model/simulation/nets.hpp"
-#include "model/simulation/preorder.hpp"
+#include "model/core/path.hpp"
+#include "model/core/prototype_list.hpp"
+#include "model/simulation/ordering/nets.hpp"
+#include "model/simulation/ordering/preorder.hpp"
 
 namespace korvella {
 namespace {

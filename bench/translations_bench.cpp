@@ -1,7 +1,7 @@
 // The presenter translates every visible text every frame.
 #include <benchmark/benchmark.h>
 
-#include "model/translations.hpp"
+#include "model/core/translations.hpp"
 
 namespace korvella {
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "globals.hpp"
-#include "model/board/prototype_list.hpp"
-#include "model/errors.hpp"
-#include "model/simulation/build_worker.hpp"
-#include "model/simulation/shared_areas.hpp"
-#include "model/simulation/simlang_loader.hpp"
+#include "model/core/errors.hpp"
+#include "model/core/globals.hpp"
+#include "model/core/prototype_list.hpp"
+#include "model/simulation/host/shared_areas.hpp"
+#include "model/simulation/host/simlang_loader.hpp"
+#include "model/simulation/worker/build_worker.hpp"
 
 namespace korvella {
 

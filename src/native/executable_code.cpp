@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "globals.hpp"
-
 namespace korvella {
 
 namespace {
@@ -44,12 +42,14 @@ void call_code(const ExecutableCode& code, uint32_t entry) {
     function();
 }
 
-void release_code(ExecutableCode& code) {
-    if (code.start == nullptr) return;
+std::string release_code(ExecutableCode& code) {
+    if (code.start == nullptr) return "";
+    std::string error{};
     if (::munmap(const_cast<uint8_t*>(code.start), code.size) != 0) {
-        log("Failed to unmap the simulation's code:", system_error_text(errno));
+        error = "Failed to unmap the simulation's code: " + system_error_text(errno);
     }
     code = {};
+    return error;
 }
 
 }  // namespace korvella

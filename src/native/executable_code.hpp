@@ -38,6 +38,7 @@ CodePlacement place_code(std::span<const uint8_t> machine_code);
 // Calls start + entry as `void entry(void)` on the calling thread; returns when it does.
 void call_code(const ExecutableCode& code, uint32_t entry);
 // Unmaps the code; only once nothing runs it. Empty code is nothing to release.
-void release_code(ExecutableCode& code);
+// Returns "", or why the system refused, for the caller to report.
+std::string release_code(ExecutableCode& code);
 
 }  // namespace korvella

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "globals.hpp"
-
 namespace korvella {
 
 int64_t c_alloc(uint64_t size) {
@@ -41,12 +39,13 @@ void zero_block(int64_t address, uint64_t size) {
     std::memset(reinterpret_cast<void*>(end_page), 0, end - end_page);
 }
 
-void c_free(int64_t address, uint64_t size) {
-    if (address == 0) return;
+std::string c_free(int64_t address, uint64_t size) {
+    if (address == 0) return "";
     if (::munmap(reinterpret_cast<void*>(static_cast<intptr_t>(address)), size) != 0) {
         int error = errno;
-        log("Failed to unmap a memory block of " + std::to_string(size) + " bytes: " + std::strerror(error));
+        return "Failed to unmap a memory block of " + std::to_string(size) + " bytes: " + std::strerror(error);
     }
+    return "";
 }
 
 }  // namespace korvella

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "globals.hpp"
-#include "model/text_files.hpp"
+#include "model/core/globals.hpp"
+#include "model/store/text_files.hpp"
 
 namespace fs = std::filesystem;
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "model/save_monger/file_access.hpp"
-#include "model/save_monger/serialize.hpp"
+#include "model/core/serialize.hpp"
+#include "model/files/save_monger/file_access.hpp"
 
 namespace korvella {
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "model/board/custom_prototype_list.hpp"
-#include "model/board/prototype_list.hpp"
-#include "model/checked_math.hpp"
-#include "model/errors.hpp"
-#include "model/level_types.hpp"
-#include "model/model_state.hpp"
+#include "model/core/checked_math.hpp"
+#include "model/core/errors.hpp"
+#include "model/core/level_types.hpp"
+#include "model/core/model_state.hpp"
+#include "model/core/prototype_list.hpp"
 
 namespace korvella {
 

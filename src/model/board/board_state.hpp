@@ -10,10 +10,10 @@
 #include <map>
 #include <unordered_map>
 
-#include "model/geometry.hpp"
-#include "model/model_types.hpp"
-#include "model/path.hpp"
-#include "model/schematic.hpp"
+#include "model/core/geometry.hpp"
+#include "model/core/model_types.hpp"
+#include "model/core/path.hpp"
+#include "model/core/schematic.hpp"
 
 namespace korvella {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "model/board/prototype_list.hpp"
-#include "model/errors.hpp"
-#include "model/model_state.hpp"
+#include "model/core/errors.hpp"
+#include "model/core/model_state.hpp"
+#include "model/core/prototype_list.hpp"
 
 namespace korvella {
 

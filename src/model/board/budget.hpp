@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/level_types.hpp"
-#include "model/model_types.hpp"
+#include "model/core/level_types.hpp"
+#include "model/core/model_types.hpp"
 
 namespace korvella {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "model/board/point_set.hpp"
-#include "model/geometry.hpp"
-#include "model/schematic.hpp"
+#include "model/core/geometry.hpp"
+#include "model/core/schematic.hpp"
 
 namespace korvella {
 

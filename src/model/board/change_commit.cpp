@@ -5,7 +5,7 @@
 #include "model/board/component_cells.hpp"
 #include "model/board/placing.hpp"
 #include "model/board/wire_editing.hpp"
-#include "model/errors.hpp"
+#include "model/core/errors.hpp"
 
 namespace korvella {
 

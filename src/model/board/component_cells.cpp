@@ -5,8 +5,8 @@
 #include <string>
 
 #include "model/board/custom_prototype_list.hpp"
-#include "model/checked_math.hpp"
-#include "model/errors.hpp"
+#include "model/core/checked_math.hpp"
+#include "model/core/errors.hpp"
 
 namespace korvella {
 

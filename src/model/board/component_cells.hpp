@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "model/board/point_set.hpp"
-#include "model/board/prototype_list.hpp"
-#include "model/geometry.hpp"
-#include "model/model_types.hpp"
-#include "model/schematic.hpp"
+#include "model/core/geometry.hpp"
+#include "model/core/model_types.hpp"
+#include "model/core/prototype_list.hpp"
+#include "model/core/schematic.hpp"
 
 namespace korvella {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/board/custom_prototype_list.hpp"
-#include "model/checked_math.hpp"
+#include "model/core/checked_math.hpp"
 
 namespace korvella {
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/board/prototype_list.hpp"
-#include "model/geometry.hpp"
-#include "model/model_types.hpp"
+#include "model/core/geometry.hpp"
+#include "model/core/model_types.hpp"
+#include "model/core/prototype_list.hpp"
 
 namespace korvella {
 

@@ -5,13 +5,13 @@
 #include <optional>
 #include <set>
 
-#include "globals.hpp"
 #include "model/board/board_files.hpp"
 #include "model/board/custom_prototype.hpp"
 #include "model/board/schematics.hpp"
-#include "model/errors.hpp"
-#include "model/random.hpp"
-#include "model/save_monger/save_monger.hpp"
+#include "model/core/errors.hpp"
+#include "model/core/globals.hpp"
+#include "model/core/random.hpp"
+#include "model/files/save_monger/save_monger.hpp"
 
 namespace korvella {
 

@@ -5,14 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "globals.hpp"
 #include "model/board/board_files.hpp"
 #include "model/board/custom_design.hpp"
 #include "model/board/custom_prototype_list.hpp"
-#include "model/checked_math.hpp"
-#include "model/errors.hpp"
-#include "model/save_monger/save_monger.hpp"
-#include "model/scores.hpp"
+#include "model/board/scores.hpp"
+#include "model/core/checked_math.hpp"
+#include "model/core/errors.hpp"
+#include "model/core/globals.hpp"
+#include "model/files/save_monger/save_monger.hpp"
 
 namespace korvella {
 

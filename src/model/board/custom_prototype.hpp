@@ -11,10 +11,10 @@
 #include <string>
 #include <utility>
 
-#include "model/board/prototype_list.hpp"
-#include "model/save_monger/schematic_state.hpp"
-#include "model/schematic.hpp"
-#include "model/translations.hpp"
+#include "model/core/prototype_list.hpp"
+#include "model/core/schematic.hpp"
+#include "model/core/translations.hpp"
+#include "model/files/save_monger/schematic_state.hpp"
 
 namespace korvella {
 

@@ -4,10 +4,10 @@
 #include <mutex>
 #include <shared_mutex>
 
-#include "model/added_texts.hpp"
-#include "model/checked_math.hpp"
-#include "model/errors.hpp"
-#include "model/translations.hpp"
+#include "model/core/added_texts.hpp"
+#include "model/core/checked_math.hpp"
+#include "model/core/errors.hpp"
+#include "model/core/translations.hpp"
 
 namespace korvella {
 

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "model/board/prototype_list.hpp"
-#include "model/geometry.hpp"
-#include "model/model_types.hpp"
-#include "model/translations.hpp"
+#include "model/core/geometry.hpp"
+#include "model/core/model_types.hpp"
+#include "model/core/prototype_list.hpp"
+#include "model/core/translations.hpp"
 
 namespace korvella {
 

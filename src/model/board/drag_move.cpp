@@ -8,8 +8,8 @@
 #include "model/board/placing.hpp"
 #include "model/board/routing.hpp"
 #include "model/board/wire_editing.hpp"
-#include "model/checked_math.hpp"
-#include "model/errors.hpp"
+#include "model/core/checked_math.hpp"
+#include "model/core/errors.hpp"
 
 namespace korvella {
 

@@ -9,8 +9,8 @@
 
 #include "model/board/board_state.hpp"
 #include "model/board/undo_history.hpp"
-#include "model/geometry.hpp"
-#include "model/schematic.hpp"
+#include "model/core/geometry.hpp"
+#include "model/core/schematic.hpp"
 
 namespace korvella {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "model/game_state.hpp"
+#include "model/board/game_state.hpp"
 
 namespace korvella {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/board/board_files.hpp"
-#include "model/model_state.hpp"
+#include "model/core/model_state.hpp"
 
 namespace korvella {
 

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <set>
 
-#include "globals.hpp"
 #include "model/board/board_files.hpp"
-#include "model/checked_math.hpp"
-#include "model/errors.hpp"
-#include "model/file_ops.hpp"
+#include "model/core/checked_math.hpp"
+#include "model/core/errors.hpp"
+#include "model/core/globals.hpp"
+#include "model/store/file_ops.hpp"
 #include "native/memory_block.hpp"
 
 namespace korvella {
@@ -157,6 +157,20 @@ std::pair<int64_t, int64_t> in_address_order(int64_t start, Bytes size, bool lit
     return little ? std::pair{start, end} : std::pair{end, start};
 }
 
+// A refused mapping fails the buffer like any other model error; a refused unmapping is only reported.
+int64_t map_block(uint64_t length) {
+    try {
+        return c_alloc(length);
+    } catch (const MemoryBlockError& error) {
+        throw RangeError(error.what());
+    }
+}
+
+void unmap_block(int64_t address, uint64_t length) {
+    std::string error = c_free(address, length);
+    if (!error.empty()) log(error);
+}
+
 }  // namespace
 
 const Buffer DEFAULT_BUFFER{
@@ -173,15 +187,15 @@ Buffer buf_alloc(const BufferInitializeInfo& info) {
     if (info.size.amount == 0) return Buffer{};
     if (info.size.amount < 0) throw RangeError("memory size " + to_text(info.size) + " out of range");
     auto length = static_cast<uint64_t>(block_size(info.size));
-    int64_t live = c_alloc(length);
+    int64_t live = map_block(length);
     int64_t reset = 0;
     int64_t settings = 0;
     try {
-        reset = c_alloc(length);
-        settings = c_alloc(SETTINGS_BLOCK_SIZE);
+        reset = map_block(length);
+        settings = map_block(SETTINGS_BLOCK_SIZE);
     } catch (...) {
-        c_free(live, length);
-        c_free(reset, length);
+        unmap_block(live, length);
+        unmap_block(reset, length);
         throw;
     }
     return {info.size, info.is_little_endian, live + BUFFER_MARGIN, reset + BUFFER_MARGIN,
@@ -196,9 +210,9 @@ void dealloc(const Buffer& buffer) {
     }
     if (buffer == DEFAULT_BUFFER) return;  // static, never mapped
     auto length = static_cast<uint64_t>(block_size(buffer.size));
-    c_free(buffer.data - BUFFER_MARGIN, length);
-    c_free(buffer.reset_data - BUFFER_MARGIN, length);
-    c_free(buffer.settings, SETTINGS_BLOCK_SIZE);
+    unmap_block(buffer.data - BUFFER_MARGIN, length);
+    unmap_block(buffer.reset_data - BUFFER_MARGIN, length);
+    unmap_block(buffer.settings, SETTINGS_BLOCK_SIZE);
 }
 
 std::string default_file_path(const std::string& folder, const Component& component) {

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "model/model_types.hpp"
-#include "model/save_monger/serialize.hpp"
-#include "model/sizes.hpp"
+#include "model/core/model_types.hpp"
+#include "model/core/serialize.hpp"
+#include "model/core/sizes.hpp"
 
 namespace korvella {
 
@@ -60,7 +60,7 @@ struct LiveBuffer {
 using BufferTable = std::map<int64_t, LiveBuffer>;
 
 // Blocks.
-Buffer buf_alloc(const BufferInitializeInfo& info);  // MemoryBlockError when the system refuses
+Buffer buf_alloc(const BufferInitializeInfo& info);  // RangeError when the system refuses the mapping
 void dealloc(const Buffer& buffer);
 
 // The reset-data file of a component's memory.

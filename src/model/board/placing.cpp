@@ -9,9 +9,9 @@
 #include "model/board/component_cells.hpp"
 #include "model/board/custom_prototype_list.hpp"
 #include "model/board/memory_manager.hpp"
-#include "model/board/prototype_list.hpp"
 #include "model/board/undo_history.hpp"
-#include "model/errors.hpp"
+#include "model/core/errors.hpp"
+#include "model/core/prototype_list.hpp"
 
 namespace korvella {
 

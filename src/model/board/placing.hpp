@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "model/board/cache_opps.hpp"
-#include "model/game_state.hpp"
-#include "model/geometry.hpp"
-#include "model/model_types.hpp"
-#include "model/schematic.hpp"
-#include "model/sizes.hpp"
+#include "model/board/game_state.hpp"
+#include "model/core/geometry.hpp"
+#include "model/core/model_types.hpp"
+#include "model/core/schematic.hpp"
+#include "model/core/sizes.hpp"
 
 namespace korvella {
 

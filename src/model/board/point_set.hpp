@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "model/geometry.hpp"
+#include "model/core/geometry.hpp"
 
 namespace korvella {
 

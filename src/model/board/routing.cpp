@@ -5,7 +5,7 @@
 
 #include "model/board/board_state.hpp"
 #include "model/board/component_cells.hpp"
-#include "model/checked_math.hpp"
+#include "model/core/checked_math.hpp"
 
 namespace korvella {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "model/board/cache_opps.hpp"
-#include "model/geometry.hpp"
-#include "model/path.hpp"
-#include "model/schematic.hpp"
+#include "model/core/geometry.hpp"
+#include "model/core/path.hpp"
+#include "model/core/schematic.hpp"
 
 namespace korvella {
 

@@ -2,15 +2,15 @@
 
 #include <memory>
 
-#include "globals.hpp"
 #include "model/board/board_files.hpp"
 #include "model/board/custom_prototype.hpp"
 #include "model/board/custom_prototype_list.hpp"
 #include "model/board/placing.hpp"
-#include "model/board/prototype_list.hpp"
+#include "model/board/scores.hpp"
 #include "model/board/wire_editing.hpp"
-#include "model/errors.hpp"
-#include "model/scores.hpp"
+#include "model/core/errors.hpp"
+#include "model/core/globals.hpp"
+#include "model/core/prototype_list.hpp"
 
 namespace korvella {
 

@@ -12,11 +12,11 @@
 #include <utility>
 
 #include "model/board/budget.hpp"
-#include "model/game_state.hpp"
-#include "model/level_types.hpp"
-#include "model/pk_save_monger/pk_save_monger.hpp"
-#include "model/save_monger/save_monger.hpp"
-#include "model/schematic.hpp"
+#include "model/board/game_state.hpp"
+#include "model/core/level_types.hpp"
+#include "model/core/schematic.hpp"
+#include "model/files/pk_save_monger/pk_save_monger.hpp"
+#include "model/files/save_monger/save_monger.hpp"
 
 namespace korvella {
 

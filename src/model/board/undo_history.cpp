@@ -3,7 +3,7 @@
 #include <array>
 
 #include "model/board/board_state.hpp"
-#include "model/enum_text.hpp"
+#include "model/core/enum_text.hpp"
 
 namespace korvella {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "model/model_types.hpp"
-#include "model/path.hpp"
-#include "model/schematic.hpp"
+#include "model/core/model_types.hpp"
+#include "model/core/path.hpp"
+#include "model/core/schematic.hpp"
 
 namespace korvella {
 

@@ -5,8 +5,8 @@
 #include "model/board/board_state.hpp"
 #include "model/board/component_cells.hpp"
 #include "model/board/custom_prototype_list.hpp"
-#include "model/errors.hpp"
-#include "model/model_state.hpp"
+#include "model/core/errors.hpp"
+#include "model/core/model_state.hpp"
 
 namespace korvella {
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "model/board/cache_opps.hpp"
+#include "model/board/game_state.hpp"
 #include "model/board/undo_history.hpp"
-#include "model/game_state.hpp"
-#include "model/geometry.hpp"
-#include "model/path.hpp"
-#include "model/schematic.hpp"
-#include "model/sizes.hpp"
+#include "model/core/geometry.hpp"
+#include "model/core/path.hpp"
+#include "model/core/schematic.hpp"
+#include "model/core/sizes.hpp"
 
 namespace korvella {
 

@@ -6,7 +6,7 @@
 #include "model/board/board_state.hpp"
 #include "model/board/component_cells.hpp"
 #include "model/board/wire_editing.hpp"
-#include "model/checked_math.hpp"
+#include "model/core/checked_math.hpp"
 
 namespace korvella {
 

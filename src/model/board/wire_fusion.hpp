@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "model/board/undo_history.hpp"
-#include "model/geometry.hpp"
-#include "model/schematic.hpp"
+#include "model/core/geometry.hpp"
+#include "model/core/schematic.hpp"
 
 namespace korvella {
 

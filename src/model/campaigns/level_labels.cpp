@@ -1,6 +1,6 @@
 #include "model/campaigns/level_labels.hpp"
 
-#include "globals.hpp"
+#include "model/core/globals.hpp"
 #include "model/isa_spec/lists.hpp"
 #include "model/isa_spec/strings.hpp"
 

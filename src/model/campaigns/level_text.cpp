@@ -4,14 +4,14 @@
 #include <limits>
 #include <optional>
 
-#include "globals.hpp"
+#include "model/core/globals.hpp"
+#include "model/core/model_state.hpp"
 #include "model/isa_spec/lists.hpp"
 #include "model/isa_spec/literals.hpp"
 #include "model/isa_spec/strings.hpp"
 #include "model/isa_spec/whitespace.hpp"
-#include "model/model_state.hpp"
-#include "model/sanitized_path.hpp"
-#include "model/text_values.hpp"
+#include "model/store/sanitized_path.hpp"
+#include "model/store/text_values.hpp"
 
 namespace korvella {
 

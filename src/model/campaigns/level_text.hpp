@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/core/level_types.hpp"
 #include "model/isa_spec/parse.hpp"
-#include "model/level_types.hpp"
 
 namespace korvella {
 

@@ -5,7 +5,7 @@
 #include "model/campaigns/level_ui_elements.hpp"
 #include "model/campaigns/level_ui_tables.hpp"
 #include "model/isa_spec/whitespace.hpp"
-#include "model/sanitized_path.hpp"
+#include "model/store/sanitized_path.hpp"
 
 namespace korvella {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/level_types.hpp"
+#include "model/core/level_types.hpp"
 
 namespace korvella {
 

@@ -1,6 +1,6 @@
 #include "model/campaigns/level_ui_frame.hpp"
 
-#include "model/added_texts.hpp"
+#include "model/core/added_texts.hpp"
 #include "model/isa_spec/literals.hpp"
 #include "model/isa_spec/strings.hpp"
 #include "model/isa_spec/whitespace.hpp"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "model/added_texts.hpp"
-#include "model/errors.hpp"
+#include "model/core/added_texts.hpp"
+#include "model/core/errors.hpp"
 #include "model/isa_spec/asm_scan.hpp"
 #include "model/isa_spec/isa_read.hpp"
 

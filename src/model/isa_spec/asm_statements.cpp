@@ -1,6 +1,6 @@
 #include "model/isa_spec/asm_statements.hpp"
 
-#include "model/added_texts.hpp"
+#include "model/core/added_texts.hpp"
 #include "model/isa_spec/asm_scan.hpp"
 #include "model/isa_spec/asm_state.hpp"
 #include "model/isa_spec/field_kinds.hpp"

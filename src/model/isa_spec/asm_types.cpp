@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "model/enum_text.hpp"
-#include "model/errors.hpp"
+#include "model/core/enum_text.hpp"
+#include "model/core/errors.hpp"
 
 namespace korvella {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "model/added_texts.hpp"
-#include "model/errors.hpp"
+#include "model/core/added_texts.hpp"
+#include "model/core/errors.hpp"
 #include "model/isa_spec/field_kinds.hpp"
 #include "model/isa_spec/instruction_queries.hpp"
 #include "model/isa_spec/literals.hpp"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "model/added_texts.hpp"
+#include "model/core/added_texts.hpp"
 #include "model/isa_spec/instruction_queries.hpp"
 #include "model/isa_spec/isa_types.hpp"
 #include "model/isa_spec/literals.hpp"

@@ -1,6 +1,6 @@
 #include "model/isa_spec/data_lines.hpp"
 
-#include "model/added_texts.hpp"
+#include "model/core/added_texts.hpp"
 #include "model/isa_spec/asm_scan.hpp"
 #include "model/isa_spec/asm_statements.hpp"
 #include "model/isa_spec/instruction_lines.hpp"

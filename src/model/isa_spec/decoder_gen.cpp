@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "model/errors.hpp"
+#include "model/core/errors.hpp"
 #include "model/isa_spec/bit_pattern.hpp"
 #include "model/isa_spec/decoder_paths.hpp"
 #include "model/isa_spec/field_kinds.hpp"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <map>
 
-#include "model/errors.hpp"
+#include "model/core/errors.hpp"
+#include "model/core/translations.hpp"
 #include "model/isa_spec/field_kinds.hpp"
-#include "model/translations.hpp"
 
 namespace korvella {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "model/errors.hpp"
+#include "model/core/errors.hpp"
 #include "model/isa_spec/description_text.hpp"
 #include "model/isa_spec/expression_eval.hpp"
 #include "model/isa_spec/field_kinds.hpp"

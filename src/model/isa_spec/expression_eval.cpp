@@ -4,8 +4,8 @@
 #include <bit>
 #include <limits>
 
-#include "model/errors.hpp"
-#include "model/translations.hpp"
+#include "model/core/errors.hpp"
+#include "model/core/translations.hpp"
 
 namespace korvella {
 

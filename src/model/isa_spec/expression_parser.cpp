@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "model/added_texts.hpp"
+#include "model/core/added_texts.hpp"
+#include "model/core/translations.hpp"
 #include "model/isa_spec/literals.hpp"
 #include "model/isa_spec/whitespace.hpp"
-#include "model/translations.hpp"
 
 namespace korvella {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "model/enum_text.hpp"
-#include "model/errors.hpp"
+#include "model/core/enum_text.hpp"
+#include "model/core/errors.hpp"
 
 namespace korvella {
 

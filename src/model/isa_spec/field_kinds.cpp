@@ -1,8 +1,8 @@
 #include "model/isa_spec/field_kinds.hpp"
 
-#include "model/errors.hpp"
+#include "model/core/errors.hpp"
+#include "model/core/translations.hpp"
 #include "model/isa_spec/expression_eval.hpp"
-#include "model/translations.hpp"
 
 namespace korvella {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "model/added_texts.hpp"
-#include "model/errors.hpp"
+#include "model/core/added_texts.hpp"
+#include "model/core/errors.hpp"
 #include "model/isa_spec/asm_statements.hpp"
 #include "model/isa_spec/bit_layout.hpp"
 #include "model/isa_spec/description_text.hpp"

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "model/translations.hpp"
+#include "model/core/translations.hpp"
 
 namespace korvella {
 

@@ -1,6 +1,6 @@
 #include "model/isa_spec/line_info.hpp"
 
-#include "model/errors.hpp"
+#include "model/core/errors.hpp"
 
 namespace korvella {
 

@@ -1,8 +1,8 @@
 #include "model/isa_spec/lists.hpp"
 
+#include "model/core/translations.hpp"
 #include "model/isa_spec/strings.hpp"
 #include "model/isa_spec/whitespace.hpp"
-#include "model/translations.hpp"
 
 namespace korvella {
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "model/translations.hpp"
+#include "model/core/translations.hpp"
 
 namespace korvella {
 

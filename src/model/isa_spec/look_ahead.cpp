@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "model/errors.hpp"
+#include "model/core/errors.hpp"
 #include "model/isa_spec/asm_scan.hpp"
 #include "model/isa_spec/asm_statements.hpp"
 #include "model/isa_spec/bit_layout.hpp"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "model/errors.hpp"
+#include "model/core/errors.hpp"
 
 namespace korvella {
 

@@ -1,7 +1,7 @@
 #include "model/isa_spec/operand_walk.hpp"
 
-#include "model/added_texts.hpp"
-#include "model/errors.hpp"
+#include "model/core/added_texts.hpp"
+#include "model/core/errors.hpp"
 #include "model/isa_spec/asm_scan.hpp"
 #include "model/isa_spec/field_kinds.hpp"
 #include "model/isa_spec/instruction_match.hpp"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "model/added_texts.hpp"
-#include "model/translations.hpp"
+#include "model/core/added_texts.hpp"
+#include "model/core/translations.hpp"
 
 namespace korvella {
 

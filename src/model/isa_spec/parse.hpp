@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/errors.hpp"
+#include "model/core/errors.hpp"
 #include "model/isa_spec/tokens.hpp"
 
 namespace korvella {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "model/errors.hpp"
+#include "model/core/errors.hpp"
 #include "model/isa_spec/field_kinds.hpp"
 
 namespace korvella {

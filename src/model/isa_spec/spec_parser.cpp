@@ -1,6 +1,6 @@
 #include "model/isa_spec/spec_parser.hpp"
 
-#include "model/added_texts.hpp"
+#include "model/core/added_texts.hpp"
 #include "model/isa_spec/instruction_reader.hpp"
 #include "model/isa_spec/spec_fields.hpp"
 #include "model/isa_spec/spec_patterns.hpp"

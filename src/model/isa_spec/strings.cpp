@@ -1,7 +1,7 @@
 #include "model/isa_spec/strings.hpp"
 
+#include "model/core/translations.hpp"
 #include "model/isa_spec/literals.hpp"
-#include "model/translations.hpp"
 
 namespace korvella {
 

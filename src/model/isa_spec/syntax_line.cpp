@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "model/added_texts.hpp"
+#include "model/core/added_texts.hpp"
 #include "model/isa_spec/field_kinds.hpp"
 #include "model/isa_spec/literals.hpp"
 #include "model/isa_spec/strings.hpp"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "model/enum_text.hpp"
-#include "model/errors.hpp"
+#include "model/core/enum_text.hpp"
+#include "model/core/errors.hpp"
 #include "model/isa_spec/parse.hpp"
 
 namespace korvella {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "model/board/custom_prototype_list.hpp"
-#include "model/random.hpp"
-#include "model/save_monger/file_access.hpp"
-#include "model/save_monger/save_monger.hpp"
-#include "model/save_monger/temp_folder.hpp"
-#include "model/schematic.hpp"
-#include "model/scores.hpp"
+#include "model/board/scores.hpp"
+#include "model/core/random.hpp"
+#include "model/core/schematic.hpp"
+#include "model/files/save_monger/file_access.hpp"
+#include "model/files/save_monger/save_monger.hpp"
+#include "support/temp_folder.hpp"
 
 namespace korvella::board_test {
 

@@ -11,12 +11,12 @@
 
 #include "model/board/board_state.hpp"
 #include "model/board/cache_opps.hpp"
+#include "model/board/game_state.hpp"
 #include "model/board/placing.hpp"
-#include "model/board/prototype_list.hpp"
 #include "model/board/undo_history.hpp"
 #include "model/board/wire_editing.hpp"
-#include "model/game_state.hpp"
-#include "model/model_state.hpp"
+#include "model/core/model_state.hpp"
+#include "model/core/prototype_list.hpp"
 
 namespace korvella::board_test {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/errors.hpp"
-#include "model/model_state.hpp"
+#include "model/core/errors.hpp"
+#include "model/core/model_state.hpp"
 
 namespace korvella {
 namespace {

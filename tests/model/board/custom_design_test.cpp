@@ -7,7 +7,7 @@
 
 #include "model/board/board_data_fixture.hpp"
 #include "model/board/custom_prototype_list.hpp"
-#include "model/errors.hpp"
+#include "model/core/errors.hpp"
 
 namespace korvella {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/errors.hpp"
+#include "model/core/errors.hpp"
 
 namespace korvella {
 namespace {

@@ -8,7 +8,7 @@
 #include "model/board/change_commit.hpp"
 #include "model/board/custom_prototype_list.hpp"
 #include "model/board/editing_commands.hpp"
-#include "model/errors.hpp"
+#include "model/core/errors.hpp"
 
 namespace korvella {
 namespace {

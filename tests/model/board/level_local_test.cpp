@@ -6,8 +6,8 @@
 #include <string>
 
 #include "model/board/board_data_fixture.hpp"
-#include "model/model_state.hpp"
-#include "model/save_monger/temp_folder.hpp"
+#include "model/core/model_state.hpp"
+#include "support/temp_folder.hpp"
 
 namespace korvella {
 namespace {

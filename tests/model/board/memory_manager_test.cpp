@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "model/board/board_data_fixture.hpp"
-#include "model/errors.hpp"
-#include "model/model_types.hpp"
-#include "model/save_monger/temp_folder.hpp"
+#include "model/core/errors.hpp"
+#include "model/core/model_types.hpp"
+#include "support/temp_folder.hpp"
 
 namespace korvella {
 namespace {

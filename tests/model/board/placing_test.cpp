@@ -8,7 +8,7 @@
 #include "model/board/component_cells.hpp"
 #include "model/board/custom_prototype_list.hpp"
 #include "model/board/memory_manager.hpp"
-#include "model/errors.hpp"
+#include "model/core/errors.hpp"
 
 namespace korvella {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "model/board/board_fixture.hpp"
 #include "model/board/custom_prototype_list.hpp"
-#include "model/errors.hpp"
-#include "model/model_state.hpp"
+#include "model/core/errors.hpp"
+#include "model/core/model_state.hpp"
 
 namespace korvella {
 namespace {

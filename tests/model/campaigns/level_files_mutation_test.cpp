@@ -8,8 +8,8 @@
 #include "model/campaigns/level_labels.hpp"
 #include "model/campaigns/level_text.hpp"
 #include "model/campaigns/level_ui.hpp"
-#include "model/language_files.hpp"
-#include "model/localized_files.hpp"
+#include "model/store/language_files.hpp"
+#include "model/store/localized_files.hpp"
 
 namespace korvella {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "model/model_state.hpp"
+#include "model/core/model_state.hpp"
 
 namespace korvella {
 namespace {

@@ -9,7 +9,7 @@
 #include "model/isa_spec/asm_state.hpp"
 #include "model/isa_spec/asm_test_helpers.hpp"
 #include "model/isa_spec/disassembler.hpp"
-#include "model/scratch_folder.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace korvella {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "model/isa_spec/asm_test_helpers.hpp"
-#include "model/scratch_folder.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace korvella {
 namespace {

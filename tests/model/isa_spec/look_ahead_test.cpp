@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/isa_spec/asm_test_helpers.hpp"
-#include "model/scratch_folder.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace korvella {
 namespace {

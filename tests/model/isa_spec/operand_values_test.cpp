@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/errors.hpp"
+#include "model/core/errors.hpp"
 
 namespace korvella {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "model/errors.hpp"
-#include "model/translations.hpp"
+#include "model/core/errors.hpp"
+#include "model/core/translations.hpp"
 
 namespace korvella {
 

@@ -1,0 +1,73 @@
+// added_texts: player-visible texts that our own fixes need and that the game's
+// language files do not have yet. New texts get their ids here, counting up
+// from 3133799900000000000; an id once given is never reused for another text.
+#pragma once
+
+#include "model/core/translations.hpp"
+
+namespace korvella {
+
+// Text reader and expressions.
+inline const TranslatableText TEXT_EXPRESSION_TOO_DEEP{
+    3133799900000000000, "Expression nested too deeply, at most {max_depth} levels are allowed"};
+inline const TranslatableText TEXT_TOO_MANY_OPERAND_NAMES{3133799900000000001,
+                                                          "Too many operand names, at most {max_operands} are allowed"};
+inline const TranslatableText TEXT_FOREIGN_RESTORE_POINT{3133799900000000002,
+                                                         "RestorePoint does not apply to this stream"};
+inline const TranslatableText TEXT_DELETED_TOKENS{3133799900000000003, "`restore` cannot recreate deleted tokens"};
+inline const TranslatableText TEXT_POSITION_OUT_OF_RANGE{3133799900000000004, "Text position out of range"};
+
+// Level UI files.
+inline const TranslatableText TEXT_TOO_MANY_UI_VALUES{3133799900000000005, "Too many UI values"};
+inline const TranslatableText TEXT_UI_TEXT_TOO_LONG{3133799900000000006, "UI text too long, at most {max} bytes fit"};
+
+// Board editing.
+inline const TranslatableText TEXT_TOO_MANY_CUSTOM_COMPONENTS{
+    3133799900000000201, "Too many custom components are loaded (at most 10,000); this one was not loaded."};
+
+// Instruction-set reader.
+inline const TranslatableText TEXT_TOO_MANY_SYNTAX_OPERANDS{
+    3133799900000000400, "Too many operands on the syntax line, at most {max_operands} are allowed"};
+inline const TranslatableText TEXT_OPERAND_NOT_IN_BIT_PATTERN{
+    3133799900000000401, "Operand {operand_name} cannot be part of a bit pattern, only the first {max_operands} can"};
+inline const TranslatableText TEXT_SPEC_UNREADABLE{3133799900000000402, "Could not read the instruction set"};
+
+// Circuit ordering.
+inline const TranslatableText TEXT_TOO_MANY_FLATTENED_PARTS{
+    3133799900000000300, "The circuit is too large to simulate: its custom components expand to more than {max} parts"};
+inline const TranslatableText TEXT_STATE_TOO_LARGE{
+    3133799900000000301, "The circuit is too large to simulate: its values need {needed} bytes, but only {available} fit"};
+
+// Assembler and disassembler.
+inline const TranslatableText TEXT_OUTPUT_TOO_LARGE{
+    3133799900000000500, "The program would grow past {max} bytes, the most an assembled program may have"};
+inline const TranslatableText TEXT_TOO_MANY_COMBINED_OPERANDS{
+    3133799900000000501,
+    "The instruction has {count} operands once its patterns are expanded, but at most {max_operands} fit"};
+inline const TranslatableText TEXT_TOO_MANY_READINGS{
+    3133799900000000502, "This line can be read in too many ways (more than {max}); make its patterns less ambiguous"};
+inline const TranslatableText TEXT_INCLUDE_OUTSIDE{3133799900000000503,
+                                                   "Included files must lie inside the program's folder: "};
+inline const TranslatableText TEXT_INCLUDE_UNREADABLE{3133799900000000504, "Could not read the file: "};
+inline const TranslatableText TEXT_INSTRUCTION_TOO_WIDE{
+    3133799900000000505, "The instruction would be {width} bits wide, but at most {max} bits are supported"};
+inline const TranslatableText TEXT_LINE_NOT_ASSEMBLED{3133799900000000506, "This line could not be assembled"};
+
+// Simulation program text.
+inline const TranslatableText TEXT_LEVEL_WITHOUT_TEST{
+    3133799900000000600, "The level {level} has no test script, so its circuit cannot be simulated."};
+inline const TranslatableText TEXT_MEMORY_ID_TWICE{
+    3133799900000000601,
+    "Two memory components share the permanent id {id}, so the circuit cannot be simulated. Delete one and place it again."};
+
+// Build worker.
+inline const TranslatableText TEXT_BUILD_FAILED{3133799900000000700, "The circuit could not be built: {reason}"};
+inline const TranslatableText TEXT_REQUEST_FAILED{3133799900000000701, "This could not be finished: {reason}"};
+
+// Build results.
+inline const TranslatableText TEXT_RECURSIVE_CUSTOM{
+    3133799900000000710,
+    "A custom component on the board contains itself, so it was left out of the simulation and the circuit was not "
+    "saved. Remove it from the board."};
+
+}  // namespace korvella

@@ -1,0 +1,178 @@
+#include "model/simulation/host/sim_host.hpp"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <system_error>
+
+#include "model/core/enum_text.hpp"
+#include "model/core/errors.hpp"
+#include "model/core/globals.hpp"
+#include "model/simulation/host/shared_areas.hpp"
+#include "model/simulation/host/simlang_loader.hpp"
+
+namespace korvella {
+
+namespace {
+
+void release_and_report(ExecutableCode& code) {
+    std::string error = release_code(code);
+    if (!error.empty()) log(error);
+}
+
+constexpr auto POLL_STEP = std::chrono::milliseconds(1);
+constexpr int64_t POLL_STEP_NS = 1'000'000;
+
+bool is_stop_requested(const SimlangRuntime& table) {
+    return __atomic_load_n(&table.stop_requested, __ATOMIC_ACQUIRE) != 0;
+}
+
+void set_stop_requested(SimlangRuntime& table, bool stop) {
+    __atomic_store_n(&table.stop_requested, stop ? 1 : 0, __ATOMIC_RELEASE);
+}
+
+int64_t runtime_clock_ns(void*) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// In short steps, so that a stop request never waits for a long sleep of a script.
+void runtime_sleep_ns(void* context, int64_t nanoseconds) {
+    const SimlangRuntime& table = static_cast<SimRuntime*>(context)->table;
+    while (nanoseconds > 0 && !is_stop_requested(table)) {
+        int64_t step = std::min(nanoseconds, POLL_STEP_NS);
+        std::this_thread::sleep_for(std::chrono::nanoseconds(step));
+        nanoseconds -= step;
+    }
+}
+
+void runtime_report_fault(void*, const char* text, int64_t length) {
+    log("The simulation stopped:", std::string(text, size_t(std::max<int64_t>(length, 0))));
+}
+
+void join_simulation_thread(SimHost& host) {
+    if (host.sim_thread.joinable()) host.sim_thread.join();
+    set_stop_requested(host.runtime->table, false);
+}
+
+// A stopped program returns at its next loop back-edge, sleep or recursive call.
+void stop_simulation_thread(SimHost& host) {
+    set_stop_requested(host.runtime->table, true);
+    join_simulation_thread(host);
+}
+
+bool wait_for_thread_end(const SimHost& host) {
+    for (int64_t count = 0; is_simulation_running(host); ++count) {
+        if (count > host.sync_limit) return false;
+        std::this_thread::sleep_for(POLL_STEP);
+    }
+    return true;
+}
+
+void end_simulation_thread(SimHost& host) {
+    send_command(SimCommand::quit_simulation);
+    if (!wait_for_thread_end(host)) {
+        log("The simulation did not quit; stopping it");
+        set_stop_requested(host.runtime->table, true);
+    }
+    join_simulation_thread(host);
+}
+
+// A successful compile never gives these; they would run outside the code.
+void check_machine_code(const CompilerOutput& output) {
+    if (output.machine_code.empty() || output.machine_code.size() > size_t(INT32_MAX) ||
+        output.entry >= output.machine_code.size()) {
+        throw RangeError("machine code of " + std::to_string(output.machine_code.size()) + " bytes with its entry at " +
+                         std::to_string(output.entry));
+    }
+}
+
+void start_simulation_thread(SimHost& host, ExecutableCode code, uint32_t entry) {
+    host.runtime->finished.store(false, std::memory_order_release);
+    try {
+        host.sim_thread = std::thread(jit_function, SimStartRecord{code, entry, host.runtime.get()});
+    } catch (const std::system_error&) {
+        release_and_report(code);
+        host.runtime->finished.store(true, std::memory_order_release);
+        internal_fault("cannot create thread");
+    }
+}
+
+std::string kind_mismatch(const char* field, SimulatorRequestKind kind) {
+    return std::string("field '") + field +
+           "' is not accessible for type 'SimulatorRequest' using 'kind = " + to_text(kind);
+}
+
+}  // namespace
+
+std::unique_ptr<SimRuntime> make_sim_runtime() {
+    auto runtime = std::make_unique<SimRuntime>();
+    runtime->table = SimlangRuntime{0, runtime.get(), runtime_clock_ns, runtime_sleep_ns, runtime_report_fault, 0};
+    return runtime;
+}
+
+std::string handle_request_compile_and_run(SimHost& host, const SimulatorRequest& request) {
+    end_simulation(host);
+    host.first_thread = false;
+    if (request.kind != SimulatorRequestKind::compile_and_run) internal_fault(kind_mismatch("code", request.kind));
+    CompilerOutput output = compile_simulation(request.code, host.runtime->table);
+    if (!output.error.empty()) return output.error;
+    check_machine_code(output);
+    CodePlacement placement = place_code(output.machine_code);
+    if (!placement.error.empty()) {
+        log(placement.error);
+        return placement.error;
+    }
+    // The new program starts with its last id at 0 and takes whatever command stands there.
+    send_command(SimCommand::refresh);
+    start_simulation_thread(host, placement.code, output.entry);
+    return wait_until_synced(host) ? "" : SIM_NEVER_SYNCS;
+}
+
+std::string handle_request_do(SimHost& host, const SimulatorRequest& request) {
+    if (request.kind != SimulatorRequestKind::sim_do) internal_fault(kind_mismatch("target_cycle", request.kind));
+    // A run finds its target in place when it takes the command.
+    set_simulation_setting(sim_target_cycle, request.target_cycle);
+    send_command(request.command);
+    return wait_until_synced(host) ? "" : SIM_NEVER_SYNCS;
+}
+
+bool wait_until_synced(SimHost& host) {
+    for (int64_t count = 0; !host.first_thread && !sim_is_synced() && is_simulation_running(host); ++count) {
+        if (count > host.sync_limit) {
+            log(SIM_NEVER_SYNCS);
+            stop_simulation_thread(host);
+            return false;
+        }
+        std::this_thread::sleep_for(POLL_STEP);
+    }
+    return true;
+}
+
+bool is_simulation_running(const SimHost& host) {
+    return host.sim_thread.joinable() && !host.runtime->finished.load(std::memory_order_acquire);
+}
+
+void end_simulation(SimHost& host) {
+    if (!host.first_thread) end_simulation_thread(host);
+}
+
+__attribute__((noinline)) void c_jit() { asm volatile(""); }
+
+void jit(const ExecutableCode& code, uint32_t entry) {
+    c_jit();
+    call_code(code, entry);
+}
+
+void jit_function(SimStartRecord record) {
+    jit(record.code, record.entry);
+    // The program has returned: nothing runs its code any more.
+    release_and_report(record.code);
+    record.runtime->finished.store(true, std::memory_order_release);
+}
+
+std::string to_text(SimulatorRequestKind kind) {
+    return enum_text(std::array<const char*, 2>{"compile_and_run", "sim_do"}, static_cast<size_t>(kind));
+}
+
+}  // namespace korvella

@@ -1,0 +1,80 @@
+// sim_host: turns a simulation program text into running machine code. It
+// compiles the text with the compiler library, places the code in executable
+// memory and runs it on the simulation thread, of which at most one exists;
+// it replaces that thread for every new program and forwards run commands.
+// Everything here runs on the build worker thread but the simulation thread's
+// body; the two meet only in the shared areas.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "model/core/simulator_types.hpp"
+#include "native/executable_code.hpp"
+#include "simlang/simlang.h"
+
+namespace korvella {
+
+// How many 1 ms sleeps a wait for the simulation lasts before it gives up.
+inline constexpr int64_t SYNC_WAIT_LIMIT = 10'000;
+inline constexpr const char* SIM_NEVER_SYNCS = "Sim never syncs!";
+
+// Unprefixed names, hence scoped.
+enum class SimulatorRequestKind : uint8_t { compile_and_run = 0, sim_do = 1 };
+
+struct SimulatorRequest {
+    SimulatorRequestKind kind = SimulatorRequestKind::compile_and_run;
+    std::string code{};                    // compile_and_run: the whole program text
+    SimCommand command = SimCommand::run;  // sim_do
+    int64_t target_cycle = 0;              // sim_do
+};
+
+// The table compiled programs call through; its address is compiled into them,
+// so it stays where it is for as long as the host lives.
+struct SimRuntime {
+    SimlangRuntime table{};
+    std::atomic<bool> finished{true};  // the last program has returned (or none started)
+};
+
+std::unique_ptr<SimRuntime> make_sim_runtime();
+
+// What the build worker keeps of the host between requests. A running thread
+// must be ended (end_simulation) before the record goes.
+struct SimHost {
+    bool first_thread = true;              // no compile-and-run request handled yet
+    int64_t sync_limit = SYNC_WAIT_LIMIT;  // in 1 ms sleeps
+    std::thread sim_thread{};
+    std::unique_ptr<SimRuntime> runtime = make_sim_runtime();
+};
+
+// What the simulation thread starts from; the thread owns the code.
+struct SimStartRecord {
+    ExecutableCode code{};
+    uint32_t entry = 0;
+    SimRuntime* runtime = nullptr;
+};
+
+// Requests. Each returns "" or the text for the player: a compile error, or
+// "Sim never syncs!" when a simulation did not take its command in time (it has
+// then been stopped). A request of the wrong kind throws InternalError.
+std::string handle_request_compile_and_run(SimHost& host, const SimulatorRequest& request);
+std::string handle_request_do(SimHost& host, const SimulatorRequest& request);
+
+// Waiting: returns once the simulation has taken the newest command, or at once
+// when no simulation thread runs; false after stopping a simulation that never took it.
+bool wait_until_synced(SimHost& host);
+bool is_simulation_running(const SimHost& host);
+// Shutdown: quits the simulation thread, stopping it when it does not quit in time.
+void end_simulation(SimHost& host);
+
+// The simulation thread.
+void c_jit();  // a place for a breakpoint right before machine code runs
+void jit(const ExecutableCode& code, uint32_t entry);
+void jit_function(SimStartRecord record);
+
+std::string to_text(SimulatorRequestKind kind);
+
+}  // namespace korvella

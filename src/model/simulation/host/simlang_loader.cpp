@@ -1,0 +1,80 @@
+#include "model/simulation/host/simlang_loader.hpp"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include "model/core/errors.hpp"
+#include "model/core/globals.hpp"
+
+namespace korvella {
+
+namespace {
+
+CompilerLibrary loaded_compiler{};
+std::mutex compile_mutex;  // the library compiles one program at a time
+
+// The loader's words for a file that is no library of this machine.
+bool is_bad_format(const std::string& reason) {
+    return reason.find("invalid ELF header") != std::string::npos ||
+           reason.find("wrong ELF class") != std::string::npos || reason.find("ELF file") != std::string::npos ||
+           reason.find("file too short") != std::string::npos;
+}
+
+std::string load_failure(const std::string& path, const char* reason) {
+    std::string text = "could not load: " + path;
+    if (reason != nullptr && is_bad_format(reason)) text += "\n(bad format; library may be wrong architecture)";
+    return text + "\n";
+}
+
+CompilerOutput take_output(int status, SimlangOutput& output) {
+    CompilerOutput result;
+    result.error = output.error != nullptr ? output.error : "";
+    if (status != 0 && result.error.empty()) result.error = "Line 0: the compiler failed without a message";
+    if (status == 0 && output.machine_code != nullptr) {
+        result.machine_code.assign(output.machine_code, output.machine_code + output.machine_code_size);
+        result.entry = output.entry;
+    }
+    std::free(output.machine_code);
+    std::free(output.error);
+    return result;
+}
+
+}  // namespace
+
+CompilerLoad open_compiler_library(const std::string& path) {
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return {{}, load_failure(path, ::dlerror())};
+    auto compile = reinterpret_cast<SimlangCompileFn>(::dlsym(handle, COMPILER_ENTRY_NAME));
+    if (compile == nullptr) {
+        ::dlclose(handle);
+        return {{}, std::string("could not import: ") + COMPILER_ENTRY_NAME + "\n"};
+    }
+    return {{handle, compile}, ""};
+}
+
+std::string compiler_library_path() { return get_exe_dir() + COMPILER_LIBRARY_NAME; }
+
+void load_compiler(const std::string& path) {
+    if (is_compiler_loaded()) return;
+    CompilerLoad load = open_compiler_library(path);
+    if (!load.failure.empty()) {
+        std::fputs(load.failure.c_str(), stderr);
+        std::exit(1);
+    }
+    loaded_compiler = load.library;
+}
+
+bool is_compiler_loaded() { return loaded_compiler.compile != nullptr; }
+
+CompilerOutput compile_simulation(std::string_view code, const SimlangRuntime& runtime) {
+    KV_CHECK(is_compiler_loaded(), "the compiler library is loaded at start-up");
+    std::lock_guard lock(compile_mutex);
+    SimlangOutput output{};
+    int status = loaded_compiler.compile(code.data(), code.size(), 0, &runtime, &output);
+    return take_output(status, output);
+}
+
+}  // namespace korvella

@@ -1,0 +1,151 @@
+#include "model/simulation/ordering/nets.hpp"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "model/board/component_cells.hpp"
+#include "model/core/checked_math.hpp"
+#include "model/simulation/ordering/wire_pins.hpp"
+
+namespace korvella {
+
+namespace {
+
+void add_late_copy(OrderingState& state, int64_t index) {
+    Component copy = component_at(state, index);
+    copy.is_late_version = true;
+    copy.other_version = index;
+    copy.outputs.clear();
+    copy.permanent_id = inverse(copy.permanent_id);
+    state.components.push_back(copy);
+    component_at(state, index).other_version = static_cast<int64_t>(state.components.size()) - 1;
+}
+
+// Where pins of different components coincide, the last one registered wins.
+void register_pins(OrderingState& state, int64_t index, const std::vector<Pin>& pins, bool is_input) {
+    const Component& component = component_at(state, index);
+    for (size_t k = 0; k < pins.size(); ++k) {
+        set_point(state.pin_at, component_point(component, pins[k].position),
+                  ClusterPin{index, static_cast<int64_t>(k), is_input});
+    }
+}
+
+// A custom's catalogue entry has no pins: its own pins are never registered, its parts carry its behaviour.
+void add_late_copy_and_pins(OrderingState& state, int64_t index) {
+    const Prototype& entry = catalogue_entry(component_at(state, index).kind);
+    const bool is_late = component_at(state, index).is_late_version;
+    if (!is_late && !entry.late_input_pins.empty()) add_late_copy(state, index);
+    register_pins(state, index, is_late ? entry.late_input_pins : entry.early_input_pins, true);
+    if (!is_late) register_pins(state, index, entry.output_pins, false);
+}
+
+void start_cluster(OrderingState& state, size_t entry, std::vector<char>& visited_wires) {
+    state.cluster_drivers.clear();
+    state.current_cluster_mark = static_cast<int64_t>(entry);
+    state.current_cluster = Cluster{.wires = wires_at_entry(state, entry).wires, .driver = -1};
+    for (int64_t wire : state.current_cluster.wires) visited_wires[static_cast<size_t>(wire)] = 1;
+}
+
+void take_new_wires_at(OrderingState& state, size_t entry, std::vector<char>& visited_wires) {
+    for (int64_t wire : wires_at_entry(state, entry).wires) {
+        if (visited_wires[static_cast<size_t>(wire)]) continue;
+        visited_wires[static_cast<size_t>(wire)] = 1;
+        state.current_cluster.wires.push_back(wire);
+    }
+}
+
+// Breadth first over the wires joined to the ones the cluster started with.
+void gather_cluster(OrderingState& state, std::vector<char>& visited_wires) {
+    for (size_t k = 0; k < state.current_cluster.wires.size(); ++k) {
+        const WireEnds ends = get_wire_ends(state, state.current_cluster.wires[k]);
+        connect(state, ends.start_entry);
+        connect(state, ends.finish_entry);
+        take_new_wires_at(state, ends.start_entry, visited_wires);
+        take_new_wires_at(state, ends.finish_entry, visited_wires);
+    }
+}
+
+std::vector<int64_t>& pin_clusters(OrderingState& state, const ClusterPin& pin) {
+    std::vector<std::vector<int64_t>>& lists = pin.is_input ? state.input_clusters : state.output_clusters;
+    check_index(pin.component_index, lists.size(), "component");
+    return lists[static_cast<size_t>(pin.component_index)];
+}
+
+// A net without a driver is dropped: its input pins stay on cluster 0.
+void keep_cluster(OrderingState& state) {
+    // A net of more than 32,767 drivers does not fit the count; the run ends with an overflow error.
+    state.current_cluster.input_count = checked_narrow<int16_t>(state.cluster_drivers.size());
+    if (state.current_cluster.input_count == 0) return;
+    const auto cluster_index = static_cast<int64_t>(state.clusters.size());
+    for (const ClusterPin& pin : state.current_cluster.pins) {
+        std::vector<int64_t>& clusters = pin_clusters(state, pin);
+        check_index(pin.pin_index, clusters.size(), "pin");
+        clusters[static_cast<size_t>(pin.pin_index)] = cluster_index;
+    }
+    state.clusters.push_back(std::move(state.current_cluster));
+}
+
+}  // namespace
+
+size_t count_late_copies(const std::vector<Component>& components) {
+    size_t copies = 0;
+    for (const Component& component : components) {
+        copies += !component.is_late_version && !catalogue_entry(component.kind).late_input_pins.empty();
+    }
+    return copies;
+}
+
+void add_late_copies_and_pins(OrderingState& state) {
+    // Room for every late copy up front: growing the list would move every component once more.
+    state.components.reserve(state.components.size() + count_late_copies(state.components));
+    reserve_points(state.pin_at, state.components.size() * 3);
+    for (int64_t index = 0; index < static_cast<int64_t>(state.components.size()); ++index) {
+        add_late_copy_and_pins(state, index);
+    }
+}
+
+void size_pin_lists(OrderingState& state) {
+    state.input_clusters.assign(state.components.size(), {});
+    state.output_clusters.assign(state.components.size(), {});
+    for (size_t index = 0; index < state.components.size(); ++index) {
+        Component& component = state.components[index];
+        const Prototype& prototype = component_prototype(state, component);
+        if (component.is_late_version) {
+            state.input_clusters[index].assign(prototype.late_input_pins.size(), 0);
+            component.inputs.assign(prototype.late_input_pins.size(), ValueStructure{});
+            component.outputs.clear();
+            continue;
+        }
+        state.input_clusters[index].assign(prototype.early_input_pins.size(), 0);
+        state.output_clusters[index].assign(prototype.output_pins.size(), 0);
+        component.inputs.assign(prototype.early_input_pins.size(), ValueStructure{});
+        component.outputs.assign(prototype.output_pins.size(), ValueStructure{});
+    }
+}
+
+void build_clusters(OrderingState& state) {
+    resolve_point_pins(state);
+    state.clusters = {Cluster{.driver = -1}};
+    state.clusters.reserve(state.wires_at.entries.size() + 1);  // each net starts at a point of its own
+    state.driver_marks.assign(state.components.size(), -1);
+    std::vector<char> visited_wires(state.wires.size(), 0);
+    for (size_t entry = 0; entry < state.wires_at.entries.size(); ++entry) {
+        if (visited_wires[static_cast<size_t>(state.wires_at.entries[entry].wires.front())]) continue;
+        start_cluster(state, entry, visited_wires);
+        gather_cluster(state, visited_wires);
+        keep_cluster(state);
+    }
+}
+
+void collect_cluster_readers(OrderingState& state) {
+    state.cluster_readers.assign(state.clusters.size(), {});
+    for (size_t index = 0; index < state.input_clusters.size(); ++index) {
+        for (int64_t cluster : state.input_clusters[index]) {
+            if (cluster == 0) continue;
+            state.cluster_readers[static_cast<size_t>(cluster)].push_back(static_cast<int64_t>(index));
+        }
+    }
+}
+
+}  // namespace korvella

@@ -1,0 +1,163 @@
+// ordering_state: the working record of one ordering run and the small types
+// it is made of: nets (clusters) and their pins, wire ends, solve steps.
+// One record per run, created by the pass and dropped when it returns; every
+// step of the pass reads and writes it by reference. Also the checked reads
+// of its lists and the run's snapshots of costs and custom prototypes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "model/board/scores.hpp"
+#include "model/core/allocation.hpp"
+#include "model/core/geometry.hpp"
+#include "model/core/model_types.hpp"
+#include "model/core/preorder_types.hpp"
+#include "model/core/prototype_list.hpp"
+#include "model/core/schematic.hpp"
+#include "model/core/sizes.hpp"
+#include "model/simulation/ordering/point3_map.hpp"
+
+namespace korvella {
+
+// Components and wires a run may hold once custom components are expanded: about 1 GB of working lists.
+inline constexpr int64_t MAX_FLATTENED_PARTS = 1'000'000;
+
+inline constexpr Point3 NO_POINT{NO_ID, {-32768, -32768}};
+
+struct ClusterPin {
+    int64_t component_index = 0;
+    int64_t pin_index = 0;  // in the component's input or output list
+    bool is_input = false;
+    bool operator==(const ClusterPin&) const = default;
+};
+
+// One net: wires joined end to end and the pins on their ends. Cluster 0 is the
+// dummy net of unconnected pins.
+struct Cluster {
+    std::vector<int64_t> wires{};
+    int16_t input_count = 0;  // distinct driving components
+    std::vector<ClusterPin> pins{};
+    Bits word_size{};
+    int64_t delay = 0;
+    int64_t driver = -1;  // the component that gave the net its delay
+    bool operator==(const Cluster&) const = default;
+};
+
+// What the ready test reads of a component, kept compact: the test runs once per reader of every finished net.
+struct ReadyFacts {
+    int64_t other_version = 0;
+    bool is_custom = false;
+    bool is_late_version = false;
+};
+
+struct SolveStep {
+    bool is_cluster = false;
+    int64_t index = 0;  // a cluster or a component
+    bool operator==(const SolveStep&) const = default;
+};
+
+struct WireEnds {
+    Point3 start{};
+    Point3 finish{};
+    size_t start_entry = 0;  // the ends' places in wires_at, so net walks never hash a point
+    size_t finish_entry = 0;
+    bool operator==(const WireEnds&) const = default;
+};
+
+struct WiresAtEntry {
+    Point3 point{};
+    std::vector<int64_t> wires{};  // in registration order; a wire with both ends here is listed twice
+    // The pin at the point, copied from pin_at once every pin is registered (before nets are built).
+    bool has_pin = false;
+    ClusterPin pin{};
+    // Marks of the net steps: the last net being built that took this pin, the last net placed on it.
+    int64_t connected_in = -1;
+    int64_t handled_in = -1;
+};
+
+// Kept in the order points were first registered: nets are numbered in that
+// order, so the same circuit always gives the same result.
+struct WiresAt {
+    std::vector<WiresAtEntry> entries{};
+    Point3Map<size_t> entry_of{};
+};
+
+struct OrderingState {
+    std::vector<Wire> wires{};                         // the input wires, then custom, bridge and link wires
+    std::vector<std::optional<WireEnds>> wire_ends{};  // by wire index
+    WiresAt wires_at{};
+    Point3Map<int64_t> port_anchors{};
+    std::vector<Component> components{};  // the input components, then parts, input buffers and late copies
+    std::unordered_map<int64_t, int64_t> port_wires{};  // port -> its last link wire
+    Point3Map<ClusterPin> pin_at{};
+    std::vector<int64_t> cluster_drivers{};  // distinct driving components of the cluster being built
+    std::vector<int64_t> driver_marks{};     // by component: the last cluster being built it drives
+    int64_t current_cluster_mark = 0;        // names the cluster being built in the marks; they start at -1
+    Cluster current_cluster{};
+    std::vector<int64_t> initial_solve_order{};
+    std::vector<std::vector<int64_t>> input_clusters{};   // per component, per input pin; 0 = unconnected
+    std::vector<std::vector<int64_t>> output_clusters{};  // per component, per output pin; 0 = unconnected
+    std::vector<int64_t> drivers_done{};                  // per cluster
+    std::vector<Cluster> clusters{};
+    std::vector<std::vector<int64_t>> cluster_readers{};  // per cluster, in component order
+    std::vector<char> clustered_wires{};                  // by wire index
+    std::vector<int64_t> wire_walks{};                    // by wire index: the last flow walk that crossed it
+    int64_t walk_count = 0;
+    CompileError compile_error = no_error;
+    BusFlows bus_flows{};
+    std::vector<char> circular_visited{};  // by component index
+    std::unordered_map<PermanentId, int64_t> component_index_by_id{};
+    std::unordered_map<PermanentId, int64_t> custom_index_by_id{};  // expanded instance -> its com_custom
+    std::vector<SolveStep> solve_steps{};
+    std::vector<char> is_ordered{};         // by component index: taken into initial_solve_order
+    std::vector<ReadyFacts> ready_facts{};  // by component index, while the ordering loop runs
+    std::vector<WireFlow> flow_scratch{};   // the flows of the driver being handled
+    int64_t critical_end = 0;
+    SlotAllocator allocator{};
+    int64_t state_base = 0;  // address of the shared state area, 0 when there is none
+    int64_t max_flattened_parts = MAX_FLATTENED_PARTS;
+    // Read once per run, so a run sees one version of each even while the main thread edits them.
+    std::shared_ptr<const CostStore> costs = std::make_shared<const CostStore>();
+    std::unordered_map<int64_t, std::shared_ptr<const Prototype>> custom_prototypes{};
+};
+
+// Layered points.
+Point3 p3(PermanentId layer, Point point);
+Point p2(Point3 point);
+// A pin's or anchor's point: the offset turned by the component's rotation, plus its position, in its layer.
+Point3 component_point(const Component& component, Point offset);
+
+// Checked reads of the working lists; IndexError outside them.
+Component& component_at(OrderingState& state, int64_t index);
+const Component& component_at(const OrderingState& state, int64_t index);
+Cluster& cluster_at(OrderingState& state, int64_t index);
+const Cluster& cluster_at(const OrderingState& state, int64_t index);
+Wire& wire_at(OrderingState& state, int64_t index);
+const WireEnds& get_wire_ends(const OrderingState& state, int64_t wire_index);
+int64_t input_cluster(const OrderingState& state, int64_t component_index, int64_t pin_index);
+
+// The wires that end at a point, in registration order; empty when none do.
+const std::vector<int64_t>& find_wires_at(const OrderingState& state, Point3 point);
+WiresAtEntry& wires_at_entry(OrderingState& state, size_t entry);
+const WiresAtEntry& wires_at_entry(const OrderingState& state, size_t entry);
+
+// Prototypes as this run sees them: the catalogue entry of a kind, a custom
+// prototype (the empty one for an unknown id), or whichever a component has.
+const Prototype& catalogue_entry(ComponentKind kind);
+const Prototype& custom_prototype(OrderingState& state, int64_t custom_id);
+const Prototype& component_prototype(OrderingState& state, const Component& component);
+
+// A component's cost under the run's cost snapshot.
+Cost component_cost(const OrderingState& state, const Component& component);
+
+bool is_port_kind(ComponentKind kind);  // load, pipelined load and store ports
+
+// Index checks shared by the steps.
+void check_index(int64_t index, size_t size, const char* what);
+
+}  // namespace korvella

@@ -1,0 +1,255 @@
+#include "model/simulation/ordering/preorder.hpp"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/board/scores.hpp"
+#include "model/core/added_texts.hpp"
+#include "model/core/checked_math.hpp"
+#include "model/core/errors.hpp"
+#include "model/core/simulator_types.hpp"
+#include "model/simulation/ordering/circular_dependency.hpp"
+#include "model/simulation/ordering/cluster_slots.hpp"
+#include "model/simulation/ordering/critical_path.hpp"
+#include "model/simulation/ordering/flattening.hpp"
+#include "model/simulation/ordering/linked_indexes.hpp"
+#include "model/simulation/ordering/nets.hpp"
+#include "model/simulation/ordering/ordering_state.hpp"
+#include "model/simulation/ordering/port_chains.hpp"
+#include "model/simulation/ordering/ready_queue.hpp"
+#include "model/simulation/ordering/state_slots.hpp"
+#include "model/simulation/ordering/width_inference.hpp"
+#include "model/simulation/ordering/wire_pins.hpp"
+
+namespace korvella {
+
+namespace {
+
+struct FinalOrder {
+    std::vector<int64_t> sources{};  // level inputs without input pins
+    std::vector<int64_t> rest{};
+    std::vector<int64_t> sinks{};  // level outputs without output pins
+};
+
+void reset_wires(OrderingState& state) {
+    for (Wire& wire : state.wires) {
+        wire.circular_dependency = false;
+        wire.critical_path = false;
+        wire.value_index = NO_ALLOC;
+        wire.delay = 0;
+    }
+}
+
+void register_top_level_wires(OrderingState& state) {
+    for (size_t index = 0; index < state.wires.size(); ++index) {
+        const Path& path = state.wires[index].path;
+        add_wire_pins(state, static_cast<int64_t>(index), p3(NO_ID, get_start(path)), p3(NO_ID, get_finish(path)));
+    }
+}
+
+void create_buffers(OrderingState& state, const PreorderServices& services, const std::string& campaign_name,
+                    const std::string& save_path, const std::string& level_id, int64_t build_id) {
+    if (level_id.empty() || !services.create_missing_buffers) return;
+    const size_t count = state.components.size();
+    services.create_missing_buffers(state.components, save_path, campaign_name + "/" + level_id, level_id, build_id);
+    KV_CHECK(state.components.size() == count, "creating buffers must keep the component list as it is");
+}
+
+// Every net follows all its drivers and every component all the nets it reads, so each width is final when read.
+void settle_widths(OrderingState& state) {
+    state.compile_error = no_error;
+    for (const SolveStep& step : state.solve_steps) {
+        if (step.is_cluster) {
+            set_cluster_width(state, step.index);
+            continue;
+        }
+        const Bits width = component_at(state, step.index).word_size;
+        const Bits inferred = infer_size(state.components, state.input_clusters, state.clusters, step.index, width);
+        component_at(state, step.index).computed_word_size = inferred;
+    }
+}
+
+// Strictly later: the first component reaching a maximum is the end of the critical path, the first driver
+// reaching a net's latest time its driver.
+void time_component(OrderingState& state, PreorderResult& result, int64_t index) {
+    Component& component = component_at(state, index);
+    component.word_size = component.computed_word_size;
+    int64_t arrival = 0;
+    for (int64_t cluster : state.input_clusters[static_cast<size_t>(index)]) {
+        if (cluster != 0) arrival = std::max(arrival, cluster_at(state, cluster).delay);
+    }
+    if (result.delay < arrival) {
+        result.delay = arrival;
+        state.critical_end = index;
+    }
+    const int64_t out = checked_add(arrival, component_cost(state, component).delay);
+    for (int64_t cluster_index : state.output_clusters[static_cast<size_t>(index)]) {
+        if (cluster_index == 0) continue;
+        Cluster& cluster = cluster_at(state, cluster_index);
+        if (cluster.delay >= out) continue;
+        cluster.delay = out;
+        cluster.driver = index;
+    }
+}
+
+void place_nets_and_time(OrderingState& state, PreorderResult& result) {
+    state.critical_end = 0;
+    state.clustered_wires.assign(state.wires.size(), 0);
+    for (const SolveStep& step : state.solve_steps) {
+        if (step.is_cluster) {
+            handle_cluster(state, step.index);
+        } else {
+            time_component(state, result, step.index);
+        }
+    }
+}
+
+void set_wire_delays(OrderingState& state) {
+    for (const Cluster& cluster : state.clusters) {
+        for (int64_t wire : cluster.wires) wire_at(state, wire).delay = cluster.delay;
+    }
+}
+
+bool is_level_source(const Prototype& entry) {
+    return entry.global_input_count != 0 && entry.early_input_pins.empty() && entry.late_input_pins.empty();
+}
+
+bool is_level_sink(const Prototype& entry) { return entry.global_output_count != 0 && entry.output_pins.empty(); }
+
+std::vector<int64_t> final_order(const OrderingState& state) {
+    FinalOrder groups{};
+    for (int64_t index : state.initial_solve_order) {
+        const Prototype& entry = catalogue_entry(component_at(state, index).kind);
+        if (is_level_source(entry)) {
+            groups.sources.push_back(index);
+        } else if (is_level_sink(entry)) {
+            groups.sinks.push_back(index);
+        } else {
+            groups.rest.push_back(index);
+        }
+    }
+    std::sort(groups.sources.begin(), groups.sources.end());
+    std::sort(groups.sinks.begin(), groups.sinks.end());
+    std::vector<int64_t> order = std::move(groups.sources);
+    order.insert(order.end(), groups.rest.begin(), groups.rest.end());
+    order.insert(order.end(), groups.sinks.begin(), groups.sinks.end());
+    return order;
+}
+
+// Components caught in a loop were never sized; every width still undecided becomes 8 bits.
+void settle_unordered_widths(OrderingState& state) {
+    for (size_t index = 0; index < state.components.size(); ++index) {
+        if (state.is_ordered[index]) continue;
+        Component& component = state.components[index];
+        component.computed_word_size = infer_size(state.components, state.input_clusters, state.clusters,
+                                                  static_cast<int64_t>(index), component.word_size);
+        component.word_size = component.computed_word_size;
+    }
+    for (Component& component : state.components) {
+        if (component.word_size == AUTO_SIZE) component.word_size = bits(8);
+    }
+}
+
+void mark_loop_or_critical_path(OrderingState& state, const std::vector<int64_t>& order, PreorderResult& result) {
+    if (order.size() < state.components.size()) {
+        settle_unordered_widths(state);
+        state.compile_error = circular_dependency;
+        mark_circular_dependency(state);
+    } else if (!order.empty()) {
+        result.critical_path_custom = mark_critical_path(state);
+    }
+}
+
+// The simulation cannot hold more; no program may write past its state area.
+void check_state_fits(const OrderingState& state, PreorderResult& result) {
+    const int64_t needed = get_allocation_top(state.allocator);
+    if (needed <= SIMULATION_STATE_SIZE || !result.build_error.empty()) return;
+    result.build_error = translate(TEXT_STATE_TOO_LARGE, {{"needed", std::to_string(needed)},
+                                                          {"available", std::to_string(SIMULATION_STATE_SIZE)}});
+}
+
+// What a run was asked for, besides the lists themselves.
+struct RunRequest {
+    std::string campaign_name{};
+    std::string save_path{};
+    std::string level_id{};
+    int64_t build_id = 0;
+    size_t input_components = 0;
+    size_t input_wires = 0;
+};
+
+// Every step after the working copies exist, in the order the pass runs them.
+void run_ordering(OrderingState& state, const RunRequest& request, const PreorderServices& services,
+                  PreorderResult& result) {
+    flatten_customs(state, result);
+    create_buffers(state, services, request.campaign_name, request.save_path, request.level_id, request.build_id);
+    connect_memory_ports(state);
+    add_late_copies_and_pins(state);
+    size_pin_lists(state);
+    build_clusters(state);
+    collect_cluster_readers(state);
+    order_components(state);
+    settle_widths(state);
+    place_nets_and_time(state, result);
+    set_wire_delays(state);
+    result.solve_order = final_order(state);
+    mark_loop_or_critical_path(state, result.solve_order, result);
+    allocate_component_slots(state);
+    check_state_fits(state, result);
+    fill_linked_indexes(state);
+    assemble_result(state, request.input_components, request.input_wires, result);
+}
+
+}  // namespace
+
+OrderingState start_ordering(const std::vector<Component>& components, const std::vector<Wire>& wires,
+                             const PreorderServices& services) {
+    std::vector<Component> copied{};
+    copied.reserve(components.size() + count_late_copies(components));
+    copied.assign(components.begin(), components.end());
+    return start_ordering(std::move(copied), std::vector<Wire>(wires), services);
+}
+
+OrderingState start_ordering(std::vector<Component>&& components, std::vector<Wire>&& wires,
+                             const PreorderServices& services) {
+    OrderingState state{};
+    const size_t late_copies = count_late_copies(components);
+    state.components = std::move(components);
+    // Room for the late copies from the start: growing the list later would move every component again.
+    state.components.reserve(state.components.size() + late_copies);
+    state.wires = std::move(wires);
+    state.wires_at.entries.reserve(state.wires.size() * 2);
+    reserve_points(state.wires_at.entry_of, state.wires.size() * 2);
+    state.state_base = services.state_base;
+    state.costs = cost_store_snapshot();
+    reset_allocation_index(state.allocator);
+    reset_wires(state);
+    register_top_level_wires(state);
+    return state;
+}
+
+void preorder(const std::string& campaign_name, const std::vector<Component>& components,
+              const std::vector<Wire>& wires, const PreorderServices& services, const std::string& save_path,
+              const std::string& level_id, int64_t build_id, PreorderResult& result) {
+    result = PreorderResult{};
+    OrderingState state = start_ordering(components, wires, services);
+    run_ordering(state, {campaign_name, save_path, level_id, build_id, components.size(), wires.size()}, services,
+                 result);
+}
+
+void preorder(const std::string& campaign_name, std::vector<Component>&& components, std::vector<Wire>&& wires,
+              const PreorderServices& services, const std::string& save_path, const std::string& level_id,
+              int64_t build_id, PreorderResult& result) {
+    result = PreorderResult{};
+    const RunRequest request{campaign_name, save_path, level_id, build_id, components.size(), wires.size()};
+    OrderingState state = start_ordering(std::move(components), std::move(wires), services);
+    run_ordering(state, request, services, result);
+}
+
+void preorder(const std::vector<Component>& components, const std::vector<Wire>& wires, PreorderResult& result) {
+    preorder("campaign", components, wires, PreorderServices{}, "", "", 0, result);
+}
+
+}  // namespace korvella

@@ -1,0 +1,20 @@
+// ready_queue: puts the components of an ordering run into evaluation order.
+// A component is ready once every net it reads has been driven by all of its
+// drivers; ready components wait on a stack, so the order runs depth first
+// along the data flow. Components that never become ready depend on a loop and
+// are left out. Works on the run's ordering state.
+#pragma once
+
+#include <cstdint>
+
+#include "model/simulation/ordering/ordering_state.hpp"
+
+namespace korvella {
+
+bool is_ready(const OrderingState& state, int64_t component_index);
+
+// The ordering loop: fills initial_solve_order and solve_steps, a cluster step
+// following the last driver of its net.
+void order_components(OrderingState& state);
+
+}  // namespace korvella

@@ -1,0 +1,56 @@
+#include "model/simulation/ordering/wire_pins.hpp"
+
+namespace korvella {
+
+namespace {
+
+size_t list_wire_at(OrderingState& state, Point3 point, int64_t wire_index) {
+    WiresAt& table = state.wires_at;
+    bool added = false;
+    size_t& entry = point_value(table.entry_of, point, added);
+    if (added) {
+        entry = table.entries.size();
+        table.entries.push_back({point, {}});
+    }
+    table.entries[entry].wires.push_back(wire_index);
+    return entry;
+}
+
+}  // namespace
+
+void add_wire_pins(OrderingState& state, int64_t wire_index, Point3 start, Point3 finish) {
+    if (is_tombstone(wire_at(state, wire_index))) return;
+    if (state.wire_ends.size() < state.wires.size()) state.wire_ends.resize(state.wires.size());
+    const size_t start_entry = list_wire_at(state, start, wire_index);
+    const size_t finish_entry = list_wire_at(state, finish, wire_index);
+    state.wire_ends[static_cast<size_t>(wire_index)] = WireEnds{start, finish, start_entry, finish_entry};
+}
+
+int64_t get_component_at_offset(const OrderingState& state, const Component& component, Point offset) {
+    const int64_t* found = find_point(state.port_anchors, component_point(component, offset));
+    return found == nullptr ? 0 : *found;
+}
+
+void resolve_point_pins(OrderingState& state) {
+    for (WiresAtEntry& entry : state.wires_at.entries) {
+        const ClusterPin* found = find_point(state.pin_at, entry.point);
+        entry.has_pin = found != nullptr;
+        if (found != nullptr) entry.pin = *found;
+    }
+}
+
+void connect(OrderingState& state, size_t entry) {
+    WiresAtEntry& point = wires_at_entry(state, entry);
+    if (!point.has_pin || point.connected_in == state.current_cluster_mark) return;
+    point.connected_in = state.current_cluster_mark;
+    const ClusterPin& pin = point.pin;
+    if (!pin.is_input) {
+        check_index(pin.component_index, state.driver_marks.size(), "component");
+        int64_t& mark = state.driver_marks[static_cast<size_t>(pin.component_index)];
+        if (mark != state.current_cluster_mark) state.cluster_drivers.push_back(pin.component_index);
+        mark = state.current_cluster_mark;
+    }
+    state.current_cluster.pins.push_back(pin);
+}
+
+}  // namespace korvella

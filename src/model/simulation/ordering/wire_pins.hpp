@@ -1,0 +1,28 @@
+// wire_pins: registering wire ends and finding what lies at a layered point
+// during an ordering run: the two ends of each wire, the port anchor at an
+// offset from a component, and the pin at a wire end joining the net being built.
+// Works on the run's ordering state; keeps nothing of its own.
+#pragma once
+
+#include <cstdint>
+
+#include "model/core/geometry.hpp"
+#include "model/core/model_types.hpp"
+#include "model/simulation/ordering/ordering_state.hpp"
+
+namespace korvella {
+
+// Records both ends of a live wire; a tombstone is left out. IndexError outside the wire list.
+void add_wire_pins(OrderingState& state, int64_t wire_index, Point3 start, Point3 finish);
+
+// The component whose port anchor lies at the offset (before rotation) from the component, in its layer; 0 if none.
+int64_t get_component_at_offset(const OrderingState& state, const Component& component, Point offset);
+
+// Copies every registered pin into the wires_at entry at its point; run once the pins are final.
+void resolve_point_pins(OrderingState& state);
+
+// Adds the pin at a wire end (a wires_at entry), if any, to the net being built, once; an output pin makes
+// its component a driver. A pin value lies at one point only, so taking each point once takes each pin once.
+void connect(OrderingState& state, size_t entry);
+
+}  // namespace korvella

@@ -1,0 +1,58 @@
+// program_context: the working state of one generation of a simulation
+// program text, shared by the frame writers, the emitters and the
+// per-component code. Created by generate_source, dropped when it returns.
+// Also the checked reads of the lists they index.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "model/core/allocation.hpp"
+#include "model/core/level_types.hpp"
+#include "model/core/model_types.hpp"
+#include "model/core/sizes.hpp"
+
+namespace korvella {
+
+inline constexpr size_t PROGRAM_TEXT_RESERVE = 16'384;
+
+// Keys of the sets and tables below: all three fields take part.
+struct AllocationHash {
+    size_t operator()(const Allocation& allocation) const noexcept;
+};
+
+using AllocationSet = std::unordered_set<Allocation, AllocationHash>;
+
+// One bus value driven in the solve order.
+struct BusValueInfo {
+    bool slow_path_seen = false;      // its variables have been declared (first store, whichever pass)
+    int64_t fast_pass_uses_left = 0;  // drivers not yet written in the run pass; 0 after it
+    bool operator==(const BusValueInfo&) const = default;
+};
+
+struct CodeGenContext {
+    std::string text{};                  // the program text being written
+    bool refresh_pass = false;           // true while mode_refresh is written, false for the run loop
+    AllocationSet declared_values{};     // values with a local "v" variable in the pass being written
+    AllocationSet declared_z_values{};   // bus values with a local "z" variable in the pass being written
+    std::vector<int64_t> solve_order{};  // positions in the component list, in evaluation order
+    int64_t indent = 0;                  // blanks add_line puts before every line
+    Level level{};
+    std::unordered_map<Allocation, BusValueInfo, AllocationHash> bus_infos{};
+    std::unordered_map<PermanentId, int64_t> component_index_by_id{};  // list position of each permanent id
+    // Set by the per-component code for the pipelined load port it is writing, read by get_address.
+    int64_t pipeline_depth = 0;
+    Bits pipeline_word_size{};
+};
+
+// Checked reads of the lists the writers index; IndexError outside them.
+const Component& get_list_entry(const std::vector<Component>& components, int64_t position);
+// `what` names the list in the error: "input", "output".
+const ValueStructure& get_pin(const std::vector<ValueStructure>& pins, int64_t position, const char* what);
+
+}  // namespace korvella

@@ -1,0 +1,56 @@
+// build_channels: the two message channels between the main thread and the
+// build worker. Sending never blocks and queues without limit; a message is
+// moved in as the sender's own copy, so no object is shared between threads.
+// Both channels exist before any thread starts (function-local statics).
+#pragma once
+
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include "model/simulation/ordering/compile_thread_input.hpp"
+
+namespace korvella {
+
+template <typename Message>
+struct Channel {
+    std::mutex mutex{};
+    std::deque<Message> messages{};
+};
+
+template <typename Message>
+void send(Channel<Message>& channel, Message message) {
+    const std::lock_guard lock(channel.mutex);
+    channel.messages.push_back(std::move(message));
+}
+
+// The oldest message, or nothing when none is waiting; never waits.
+template <typename Message>
+std::optional<Message> try_receive(Channel<Message>& channel) {
+    const std::lock_guard lock(channel.mutex);
+    if (channel.messages.empty()) return std::nullopt;
+    std::optional<Message> message(std::move(channel.messages.front()));
+    channel.messages.pop_front();
+    return message;
+}
+
+template <typename Message>
+bool has_message(Channel<Message>& channel) {
+    const std::lock_guard lock(channel.mutex);
+    return !channel.messages.empty();
+}
+
+// Main thread to worker.
+inline Channel<CompileThreadInput>& request_channel() {
+    static Channel<CompileThreadInput> channel;
+    return channel;
+}
+
+// Worker to main thread.
+inline Channel<CompileThreadResult>& response_channel() {
+    static Channel<CompileThreadResult> channel;
+    return channel;
+}
+
+}  // namespace korvella

@@ -1,0 +1,153 @@
+#include "model/simulation/worker/build_worker.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <thread>
+#include <utility>
+
+#include "model/core/errors.hpp"
+#include "model/core/globals.hpp"
+#include "model/simulation/host/shared_areas.hpp"
+
+namespace korvella {
+
+namespace {
+
+constexpr auto IDLE_SLEEP = std::chrono::milliseconds(1);
+
+std::thread build_worker{};
+
+bool supersedes(CompileThreadInputKind newer, CompileThreadInputKind older) {
+    switch (newer) {
+    case tm_compile_and_run: return older == tm_compile_and_run || older == tm_do;
+    case tm_isa: return older == tm_isa;
+    case tm_do:
+    case tm_asm:
+    case tm_save_buffers: return false;
+    }
+    return false;
+}
+
+// Answers to numbered requests must carry their number; 0 would read as "no answer" on the main thread.
+void check_answer_id(const CompileThreadResult& answer, const CompileThreadInput& request) {
+    if (answer.build_id != 0) return;
+    log("Build worker: `response.build_id != 0`", to_text(answer.kind), "-", to_text(request.kind));
+}
+
+CompileThreadResult serve_one(CompileContext& glob, CompileThreadInput& request, BatchState& state) {
+    switch (request.kind) {
+    case tm_compile_and_run: return serve_compile_and_run(glob, request);
+    case tm_do: return serve_do(glob, request);
+    case tm_isa: return serve_isa(glob, request, state);
+    case tm_asm: return serve_asm(glob, request, state);
+    case tm_save_buffers: break;
+    }
+    internal_fault("no answer for a request of kind " + to_text(request.kind));
+}
+
+}  // namespace
+
+void compile_thread_start() {
+    KV_CHECK(!build_worker.joinable(), "the build worker is started once");
+    set_command_setting(ctl_exit, 0);
+    build_worker = std::thread(compile_thread);
+}
+
+void compile_thread_stop() {
+    if (!build_worker.joinable()) return;
+    set_command_setting(ctl_exit, 1);
+    build_worker.join();
+    set_command_setting(ctl_exit, 0);
+}
+
+bool is_compile_thread_running() { return build_worker.joinable(); }
+
+void compile_thread() {
+    log_silent("Worker thread id", std::this_thread::get_id());
+    CompileContext glob = init_compile_context();
+    while (true) {
+        if (has_message(request_channel())) {
+            try {
+                process_request(glob);
+            } catch (const std::exception& error) {
+                // Requests catch their own failures; this is the last guard of the thread.
+                log("Build worker: a batch failed:", error.what());
+            } catch (...) {
+                log("Build worker: a batch failed");
+            }
+            continue;
+        }
+        if (get_command_setting(ctl_exit) == 1) break;
+        std::this_thread::sleep_for(IDLE_SLEEP);
+    }
+    destroy_compile_context(glob);
+    release_compile_context(glob);
+}
+
+void process_request(CompileContext& glob) {
+    std::vector<CompileThreadInput> batch = drain_requests(request_channel(), glob.last_version);
+    serve_batch(glob, batch, response_channel());
+}
+
+void coalesce_request(std::vector<CompileThreadInput>& batch, CompileThreadInput request) {
+    std::erase_if(batch, [&](const CompileThreadInput& queued) { return supersedes(request.kind, queued.kind); });
+    batch.push_back(std::move(request));
+}
+
+bool check_build_id(int64_t& last_version, const CompileThreadInput& request) {
+    if (request.kind != tm_compile_and_run && request.kind != tm_do) return true;
+    const bool in_order = request.build_id == last_version + 1;
+    if (!in_order) {
+        log("Build worker: `request.build_id == glob.last_version + 1` failed:", request.build_id, "after",
+            last_version, "- served anyway");
+    }
+    last_version = std::max(last_version, request.build_id);
+    return in_order;
+}
+
+std::vector<CompileThreadInput> drain_requests(Channel<CompileThreadInput>& channel, int64_t& last_version) {
+    std::vector<CompileThreadInput> batch{};
+    while (std::optional<CompileThreadInput> request = try_receive(channel)) {
+        check_build_id(last_version, *request);
+        coalesce_request(batch, std::move(*request));
+    }
+    return batch;
+}
+
+std::vector<int64_t> serve_batch(CompileContext& glob, std::vector<CompileThreadInput>& batch,
+                                 Channel<CompileThreadResult>& answers) {
+    BatchState state{};
+    for (CompileThreadInput& request : batch) {
+        if (request.kind == tm_save_buffers) {
+            state.save_buffers = true;
+            continue;
+        }
+        log_request(request);
+        CompileThreadResult answer{};
+        try {
+            answer = serve_one(glob, request, state);
+        } catch (const std::exception& error) {
+            // Only a request of a kind we do not know gets here; it has no answer to give.
+            log("Build worker: request", request.build_id, "not served:", error.what());
+            continue;
+        }
+        if (answer.kind == tr_sync || answer.kind == tr_preordered) check_answer_id(answer, request);
+        log_response(answer);
+        send(answers, std::move(answer));
+    }
+    try {
+        reassemble_all(glob, state);
+    } catch (const std::exception& error) {
+        log("Build worker: assembling under the new instruction set failed:", error.what());
+    }
+    return state.save_buffers ? save_sandbox_buffers(glob) : std::vector<int64_t>{};
+}
+
+void log_request(const CompileThreadInput& request) {
+    log_silent("THREAD MESSAGE", to_text(request.kind), request.build_id);
+}
+
+void log_response(const CompileThreadResult& response) { log_silent("RESPONSE", response.build_id); }
+
+}  // namespace korvella

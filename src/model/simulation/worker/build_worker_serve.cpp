@@ -1,0 +1,255 @@
+#include "model/simulation/worker/build_worker_serve.hpp"
+
+#include <exception>
+#include <utility>
+
+#include "model/core/added_texts.hpp"
+#include "model/core/globals.hpp"
+#include "model/files/save_monger/file_access.hpp"
+#include "model/isa_spec/assembler.hpp"
+#include "model/isa_spec/spec_parser.hpp"
+#include "model/simulation/host/shared_areas.hpp"
+#include "model/simulation/ordering/preorder.hpp"
+#include "model/simulation/program/program_text.hpp"
+
+namespace korvella {
+
+namespace {
+
+// The text of whatever a request threw; never empty.
+std::string failure_text(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return error.what()[0] == '\0' ? "unknown error" : error.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+CompileThreadResult failed_build(const CompileThreadInput& request, const std::string& reason) {
+    log("Build", request.build_id, "failed:", reason);
+    CompileThreadResult answer{};
+    answer.build_id = request.build_id;
+    answer.kind = tr_preordered;
+    answer.error_message = translate(TEXT_BUILD_FAILED, {{"reason", reason}});
+    return answer;
+}
+
+// The error of an assembly that could not run, on the program's first line.
+AssemblyResult failed_assembly(const AsmSource& source, const std::string& reason) {
+    log("Assembly of", source.path, "failed:", reason);
+    const std::string message = translate(TEXT_REQUEST_FAILED, {{"reason", reason}});
+    AssemblyResult result{};
+    result.top_file_errors.push_back({1, message});
+    Error error{};
+    error.loc.file = source.path;
+    error.loc.line = 1;
+    error.message = message;
+    result.errors.push_back(std::move(error));
+    return result;
+}
+
+bool is_assembler_memory(const LiveBuffer& record) { return get_init_data(record) == ini_assembler; }
+
+// Loads a program into one memory; a memory that cannot take it is logged and left as it was.
+void load_program(LiveBuffer& record, const ByteString& machine_code) {
+    try {
+        reload_reset_data(record, machine_code);
+    } catch (const std::exception& error) {
+        log("Failed to load a program into memory", to_text(record.info.init_data), ":", error.what());
+    }
+}
+
+PreorderServices worker_services(CompileContext& glob) {
+    PreorderServices services{};
+    services.state_base = int64_t(reinterpret_cast<uintptr_t>(shared_areas().simulation_state));
+    BufferTable& buffers = glob.buffers;
+    services.create_missing_buffers = [&buffers](std::vector<Component>& components, const std::string& save_path,
+                                                 const std::string& level_path, const std::string& level_id,
+                                                 int64_t build_id) {
+        create_missing_buffers(buffers, components, save_path, level_path, level_id, build_id);
+    };
+    return services;
+}
+
+// Ordering, program text, compiling and starting. Throws what its steps throw.
+CompileThreadResult build_and_start(CompileContext& glob, CompileThreadInput& request) {
+    CompileThreadResult answer{};
+    answer.build_id = request.build_id;
+    answer.kind = tr_preordered;
+    PreorderResult& result = answer.preorder_result;
+    // The request's lists are not needed afterwards; the ordering takes them over.
+    preorder(request.campaign_name, std::move(request.components), std::move(request.wires), worker_services(glob),
+             request.save_path, request.level.level_id, request.build_id, result);
+    for (size_t i = 0; i < result.component_results.size() && i < result.components.size(); ++i) {
+        result.component_results[i].buffer = result.components[i].buffer;
+    }
+    for (const auto& [key, record] : glob.buffers)
+        result.live_buffer_refs[PermanentId{key}] = get_reset_data_range(record);
+    // The old simulation keeps running on its buffers until a new program replaces it, so the sweep of unused
+    // buffers waits for that too.
+    if (!result.build_error.empty()) {
+        answer.error_message = result.build_error;
+        return answer;
+    }
+    GeneratedSource source =
+        generate_source(request.campaign_name, request.level, result.components, result.solve_order,
+                        result.max_value_index, result.gates, result.delay, request.level_source);
+    if (!source.error.empty()) {
+        answer.error_message = source.error;
+        return answer;
+    }
+    SimulatorRequest start{};
+    start.kind = SimulatorRequestKind::compile_and_run;
+    start.code = std::move(source.text);
+    answer.error_message = handle_request_compile_and_run(glob.host, start);
+    dealloc_dead_buffers(glob.buffers, result.components, request.build_id);
+    return answer;
+}
+
+}  // namespace
+
+CompileContext init_compile_context() { return CompileContext{}; }
+
+void destroy_compile_context(CompileContext&) {}
+
+void release_compile_context(CompileContext& glob) {
+    end_simulation(glob.host);
+    release_all_buffers(glob.buffers);
+}
+
+SpecParseResult compile_isa(const std::string& file_name, const std::string& source, bool record_tokens) {
+    // The file name only labels the text; the parser reads the text it is given.
+    (void)file_name;
+    return parse_isa_spec(source, true, record_tokens);
+}
+
+AssemblyResult compile_asm(const std::string& base_path, const std::string& path, const std::string& source,
+                           const IsaSpec& spec) {
+    return assemble(base_path, path, spec, source);
+}
+
+CompileThreadResult serve_compile_and_run(CompileContext& glob, CompileThreadInput& request) {
+    try {
+        return build_and_start(glob, request);
+    } catch (...) {
+        return failed_build(request, failure_text(std::current_exception()));
+    }
+}
+
+CompileThreadResult serve_do(CompileContext& glob, const CompileThreadInput& request) {
+    CompileThreadResult answer{};
+    answer.build_id = request.build_id;
+    answer.kind = tr_sync;
+    try {
+        SimulatorRequest command{};
+        command.kind = SimulatorRequestKind::sim_do;
+        command.command = request.command;
+        command.target_cycle = request.target_cycle;
+        const std::string error = handle_request_do(glob.host, command);
+        if (!error.empty()) log("Run command", request.build_id, ":", error);
+    } catch (...) {
+        // The answer carries nothing else; the main thread only needs to know the command was dealt with.
+        log("Run command", request.build_id, "failed:", failure_text(std::current_exception()));
+    }
+    return answer;
+}
+
+CompileThreadResult serve_isa(CompileContext& glob, const CompileThreadInput& request, BatchState& batch) {
+    const ProgramIsaInput& isa = request.isa;
+    batch.last_isa = isa;
+    batch.last_isa_build_id = request.build_id;
+    SpecParseResult parsed{};
+    try {
+        parsed = compile_isa(isa.file_name, isa.source, isa.index != uint32_t(-1));
+    } catch (...) {
+        const std::string reason = failure_text(std::current_exception());
+        log("Instruction set", isa.file_name, "failed:", reason);
+        parsed = SpecParseResult{};
+        parsed.error = {1, translate(TEXT_REQUEST_FAILED, {{"reason", reason}})};
+    }
+    const bool failed = !parsed.error.message.empty();
+    if (failed)
+        log_silent("Assembly spec error (line " + std::to_string(parsed.error.line) + "): " + parsed.error.message);
+    const bool changed = isa.overwrite_always || (!failed && isa.source != glob.last_isa_source);
+    if (changed) {
+        glob.isa_spec = parsed.spec;
+        glob.last_isa_source = isa.source;
+        batch.need_reset = true;
+    }
+    CompileThreadResult answer{};
+    answer.build_id = request.build_id + 1;
+    answer.kind = tr_isa;
+    answer.isa.index = isa.index;
+    answer.isa.parse_info = std::move(parsed);
+    answer.isa.need_reset = batch.need_reset;
+    return answer;
+}
+
+CompileThreadResult serve_asm(CompileContext& glob, const CompileThreadInput& request, BatchState& batch) {
+    const ProgramAsmInput& input = request.assembly;
+    const AsmSource& source = input.assembly;
+    auto found = glob.buffers.find(input.permanent_id.value);
+    if (found != glob.buffers.end() && found->second.assembly != source) {
+        if (input.need_reset) batch.need_reset = true;
+        found->second.assembly = source;
+    }
+    AssemblyResult result{};
+    try {
+        result = compile_asm(source.base_path, source.path, source.source, glob.isa_spec);
+        // Two folders can hold a program of the same name; only memories of this very file take the code.
+        for (auto& [key, record] : glob.buffers) {
+            if (is_assembler_memory(record) && record.assembly.path == source.path &&
+                record.assembly.base_path == source.base_path) {
+                load_program(record, result.machine_code);
+            }
+        }
+    } catch (...) {
+        result = failed_assembly(source, failure_text(std::current_exception()));
+    }
+    result.machine_code.clear();  // already in the memories
+    CompileThreadResult answer{};
+    answer.build_id = request.build_id + 1;
+    answer.kind = tr_asm;
+    answer.assembly.index = input.index;
+    answer.assembly.parse_info = std::move(result);
+    answer.assembly.need_reset = batch.need_reset;
+    return answer;
+}
+
+void reassemble_all(CompileContext& glob, const BatchState& batch) {
+    if (batch.last_isa_build_id == 0) return;
+    for (const auto& [id, source] : batch.last_isa.asm_source) {
+        auto found = glob.buffers.find(id.value);
+        if (found != glob.buffers.end()) found->second.assembly = source;
+    }
+    for (auto& [key, record] : glob.buffers) {
+        if (!is_assembler_memory(record)) continue;
+        try {
+            const AsmSource& source = record.assembly;
+            load_program(record, compile_asm(source.base_path, source.path, source.source, glob.isa_spec).machine_code);
+        } catch (const std::exception& error) {
+            log("Failed to assemble", record.assembly.path, ":", error.what());
+        }
+    }
+}
+
+std::vector<int64_t> save_sandbox_buffers(CompileContext& glob) {
+    std::vector<int64_t> stored{};
+    for (const auto& [key, record] : glob.buffers) {
+        const InitialDataKind kind = get_init_data(record);
+        if (!record.in_sandbox || (kind != ini_punch_card && kind != ini_hex_editor && kind != ini_persistent)) {
+            continue;
+        }
+        try {
+            store_buffer(record);
+            stored.push_back(key);
+        } catch (const std::exception& error) {
+            log("Failed to store memory contents to", record.file_path, ":", error.what());
+        }
+    }
+    return stored;
+}
+
+}  // namespace korvella

@@ -1,0 +1,59 @@
+// build_worker_serve: what the build worker does for each kind of request:
+// order, write, compile and start a circuit; forward a run command; parse an
+// instruction-set text; assemble a program into the memories that hold it;
+// and, after a batch, re-assemble under a new instruction set and store the
+// sandbox memories. Runs on the build worker; the context is its alone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/board/memory_manager.hpp"
+#include "model/isa_spec/asm_types.hpp"
+#include "model/isa_spec/isa_types.hpp"
+#include "model/simulation/host/sim_host.hpp"
+#include "model/simulation/ordering/compile_thread_input.hpp"
+
+namespace korvella {
+
+// The worker's state; `glob` in the worker.
+struct CompileContext {
+    BufferTable buffers{};          // shared with the running simulation
+    IsaSpec isa_spec{};             // empty until the first accepted instruction set
+    std::string last_isa_source{};  // the text that produced isa_spec
+    SimHost host{};                 // owns the simulation thread
+    int64_t last_version = 0;       // build id of the last accepted compile-and-run or do request
+};
+
+// What one batch gathers while it is served, for the steps after it.
+struct BatchState {
+    bool save_buffers = false;
+    bool need_reset = false;
+    int64_t last_isa_build_id = 0;  // 0: no instruction-set request, or one numbered 0
+    ProgramIsaInput last_isa{};
+};
+
+CompileContext init_compile_context();
+void destroy_compile_context(CompileContext& glob);
+// Stops the simulation and frees every buffer; the worker's last step.
+void release_compile_context(CompileContext& glob);
+
+// Parsing and assembling.
+SpecParseResult compile_isa(const std::string& file_name, const std::string& source, bool record_tokens);
+AssemblyResult compile_asm(const std::string& base_path, const std::string& path, const std::string& source,
+                           const IsaSpec& spec);
+
+// One answer per request. A request that fails (any exception) is answered with an error of its own kind,
+// so the worker never stops and the main thread never waits for an answer that will not come.
+CompileThreadResult serve_compile_and_run(CompileContext& glob, CompileThreadInput& request);
+CompileThreadResult serve_do(CompileContext& glob, const CompileThreadInput& request);
+CompileThreadResult serve_isa(CompileContext& glob, const CompileThreadInput& request, BatchState& batch);
+CompileThreadResult serve_asm(CompileContext& glob, const CompileThreadInput& request, BatchState& batch);
+
+// After the batch: assembles every assembler memory under the newest instruction set.
+void reassemble_all(CompileContext& glob, const BatchState& batch);
+// After the batch: stores every sandbox memory of a stored kind; returns their buffer ids.
+std::vector<int64_t> save_sandbox_buffers(CompileContext& glob);
+
+}  // namespace korvella

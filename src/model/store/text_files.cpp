@@ -1,0 +1,116 @@
+#include "model/store/text_files.hpp"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace korvella {
+
+namespace {
+
+std::string os_error(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+// Closes on every path out, so an early throw leaks nothing.
+struct FileDescriptor {
+    int fd = -1;
+    ~FileDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+void write_all(int fd, std::string_view content, const std::string& path) {
+    while (!content.empty()) {
+        ssize_t written = ::write(fd, content.data(), content.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) throw FileError(os_error("Failed to write", path));
+        content.remove_prefix(static_cast<size_t>(written));
+    }
+}
+
+std::string read_all(int fd, const std::string& path) {
+    std::string content;
+    char chunk[64 * 1024];
+    for (;;) {
+        ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw FileError(os_error("Failed to read", path));
+        if (got == 0) return content;
+        content.append(chunk, static_cast<size_t>(got));
+    }
+}
+
+// A temporary name beside the target that no other writer picks.
+std::string temporary_sibling(const std::string& path, FileDescriptor& file) {
+    std::filesystem::path target(path);
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    file.fd = ::mkstemp(pattern.data());
+    if (file.fd < 0) throw FileError(os_error("Failed to create a temporary file for", path));
+    return pattern;
+}
+
+}  // namespace
+
+std::optional<std::string> read_text_file(const std::string& path) {
+    std::error_code error;
+    std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+    if (error) throw FileError("Failed to read " + path + ": " + error.message());
+    if (!std::filesystem::is_regular_file(status)) throw FileError("Not a file: " + path);
+    FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) throw FileError(os_error("Failed to open", path));
+    return read_all(file.fd, path);
+}
+
+void write_file_atomically(const std::string& path, std::string_view content) {
+    write_file_in_pieces(path, [&](const TextSink& put) { put(content); });
+}
+
+void write_file_in_pieces(const std::string& path, const std::function<void(const TextSink& put)>& produce) {
+    FileDescriptor file{};
+    std::string temporary = temporary_sibling(path, file);
+    try {
+        produce([&](std::string_view piece) { write_all(file.fd, piece, path); });
+        if (::fsync(file.fd) != 0) throw FileError(os_error("Failed to flush", path));
+        ::fchmod(file.fd, 0644);
+        if (::rename(temporary.c_str(), path.c_str()) != 0) throw FileError(os_error("Failed to replace", path));
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+}
+
+bool create_file_exclusively(const std::string& path, std::string_view content) {
+    FileDescriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
+    if (file.fd < 0) {
+        if (errno == EEXIST) return false;
+        throw FileError(os_error("Failed to create", path));
+    }
+    try {
+        write_all(file.fd, content, path);
+    } catch (...) {
+        ::unlink(path.c_str());
+        throw;
+    }
+    return true;
+}
+
+bool rename_no_replace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) return false;
+    if (errno != EINVAL && errno != ENOSYS) throw FileError(os_error("Failed to move " + from + " to", to));
+    // File systems without the no-replace flag: test first, then move.
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(to, error))) return false;
+    if (::rename(from.c_str(), to.c_str()) != 0) throw FileError(os_error("Failed to move " + from + " to", to));
+    return true;
+}
+
+}  // namespace korvella

@@ -1,0 +1,32 @@
+// text_files: whole files read and written safely. A file that exists but
+// cannot be read is an error, never "missing", so nobody saves a default over
+// it; writes go to a temporary file in the same folder that is then renamed
+// over the target, so a crash leaves either the old or the new file whole.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/files/save_monger/file_access.hpp"
+
+namespace korvella {
+
+// Reading: nothing when no file is there, FileError when one is there but cannot be read.
+std::optional<std::string> read_text_file(const std::string& path);
+
+// Writing: replaces the file as a whole through a temporary file; FileError on failure.
+void write_file_atomically(const std::string& path, std::string_view content);
+// The same for contents too large to hold twice: `produce` hands them to `put` piece by piece.
+using TextSink = std::function<void(std::string_view piece)>;
+void write_file_in_pieces(const std::string& path, const std::function<void(const TextSink& put)>& produce);
+
+// Creating without replacing: false when anything of that name is already there.
+bool create_file_exclusively(const std::string& path, std::string_view content);
+
+// Moving a file or folder without replacing: false when the target is taken;
+// FileError for any other failure (a move across file systems included).
+bool rename_no_replace(const std::string& from, const std::string& to);
+
+}  // namespace korvella

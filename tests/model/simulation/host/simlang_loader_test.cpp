@@ -1,0 +1,63 @@
+#include "model/simulation/host/simlang_loader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "model/simulation/host/sim_host.hpp"
+
+namespace korvella {
+namespace {
+
+TEST(CompilerLibrary, OpensTheLibraryAndResolvesItsEntry) {
+    CompilerLoad load = open_compiler_library(SIMLANG_LIBRARY_PATH);
+    EXPECT_EQ(load.failure, "");
+    EXPECT_NE(load.library.handle, nullptr);
+    EXPECT_NE(load.library.compile, nullptr);
+}
+
+TEST(CompilerLibrary, FailuresSayWhatWentWrong) {
+    std::filesystem::path folder = testing::TempDir();
+    std::string missing = (folder / "no_such_library.so").string();
+    std::string text_file = (folder / "not_a_library.so").string();
+    std::ofstream(text_file) << "this is no shared object, only some text that is long enough to be read\n";
+    struct FailureCase {
+        std::string path;
+        std::string failure;
+    };
+    const FailureCase cases[] = {
+        {missing, "could not load: " + missing + "\n"},
+        {text_file, "could not load: " + text_file + "\n(bad format; library may be wrong architecture)\n"},
+        {"libc.so.6", "could not import: compile\n"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        CompilerLoad load = open_compiler_library(c.path);
+        EXPECT_EQ(load.failure, c.failure);
+        EXPECT_EQ(load.library.compile, nullptr);
+    }
+    std::remove(text_file.c_str());
+}
+
+TEST(CompilerLibraryDeathTest, StartUpEndsWhenTheLibraryIsMissing) {
+    EXPECT_EXIT(load_compiler("/nonexistent/libsimlang.so"), testing::ExitedWithCode(1),
+                "could not load: /nonexistent/libsimlang.so");
+}
+
+TEST(CompilerLibrary, CompilesThroughTheLoadedLibrary) {
+    load_compiler(SIMLANG_LIBRARY_PATH);
+    ASSERT_TRUE(is_compiler_loaded());
+    std::unique_ptr<SimRuntime> runtime = make_sim_runtime();
+    CompilerOutput good = compile_simulation("var x = 1\nx += 2\n", runtime->table);
+    EXPECT_EQ(good.error, "");
+    EXPECT_FALSE(good.machine_code.empty());
+    EXPECT_LT(good.entry, good.machine_code.size());
+    CompilerOutput bad = compile_simulation("var x = 1\nx += \n", runtime->table);
+    EXPECT_EQ(bad.error.rfind("Line 2: ", 0), 0u) << bad.error;
+    EXPECT_TRUE(bad.machine_code.empty());
+}
+
+}  // namespace
+}  // namespace korvella

@@ -1,0 +1,209 @@
+#include "model/simulation/ordering/build_input.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/core/path.hpp"
+#include "model/files/save_monger/file_access.hpp"
+#include "support/scratch_folder.hpp"
+
+namespace korvella {
+namespace {
+
+struct Placed {
+    ComponentKind kind = com_none;
+    Point position{};
+    uint8_t rotation = 0;
+};
+
+ModelContext board(const std::vector<Placed>& placed, const std::vector<Path>& paths = {}) {
+    ModelContext context{};
+    context.schematic.components.emplace_back();
+    for (const Placed& p : placed) {
+        Component component{};
+        component.kind = p.kind;
+        component.position = p.position;
+        component.rotation = p.rotation;
+        context.schematic.components.push_back(component);
+    }
+    for (const Path& path : paths) context.schematic.wires.push_back(Wire{.path = path});
+    return context;
+}
+
+Path straight(Point start, uint8_t direction, uint16_t length) {
+    return new_path(start, {new_segment(length, direction)});
+}
+
+std::vector<bool> ghosts(const ModelContext& context) {
+    std::vector<bool> flags{};
+    for (const Component& component : context.schematic.components) flags.push_back(component.is_overlap_ghost);
+    return flags;
+}
+
+CompileThreadInput collect(ModelContext& context, BoardLookups& lookups, const Level& level = {}) {
+    return get_preorder_input(context, lookups, level, "data", "en", false);
+}
+
+int64_t at(const PointTable& table, Point point) {
+    const int64_t* value = find_value(table, point);
+    return value == nullptr ? -1 : *value;
+}
+
+TEST(GetPreorderInput, EmptyBoardGivesEmptyLookupsAndTheReservedComponent) {
+    ModelContext context = board({});
+    BoardLookups lookups{};
+    const CompileThreadInput request = collect(context, lookups);
+    EXPECT_EQ(request.kind, tm_compile_and_run);
+    EXPECT_EQ(request.components.size(), 1u);
+    EXPECT_EQ(request.campaign_name, campaign_name);
+    EXPECT_EQ(request.save_data_path, "data");
+    EXPECT_EQ(request.language, "en");
+    EXPECT_TRUE(request.level_source.empty());
+    EXPECT_EQ(lookups.component_at_cell.count, 0);
+    EXPECT_EQ(lookups.wire_at_point.count, 0);
+    EXPECT_TRUE(is_empty(lookups.wire_heads));
+    EXPECT_EQ(lookups.component_at_pin.count, 0);
+}
+
+// A NOT gate covers (x, y) and (x + 1, y); its input pin is at (x - 1, y), its output at (x + 2, y).
+struct GhostCase {
+    const char* name;
+    std::vector<Placed> placed;
+    std::vector<Path> wires;
+    std::vector<bool> expected;
+};
+
+const GhostCase GHOST_CASES[] = {
+    {"apart", {{com_not_bit, {0, 0}}, {com_not_bit, {0, 5}}}, {}, {false, false, false}},
+    {"bodies share a cell",
+     {{com_not_bit, {0, 0}}, {com_and_bit, {1, 3}}, {com_not_bit, {1, 0}}},
+     {},
+     {false, false, false, true}},
+    {"a wire crosses the body", {{com_not_bit, {0, 0}}}, {straight({0, -2}, 2, 4)}, {false, true}},
+    {"a wire ends on a pin", {{com_not_bit, {0, 0}}}, {straight({-4, 0}, 0, 3)}, {false, false}},
+    {"pins meet", {{com_not_bit, {0, 0}}, {com_not_bit, {3, 0}}}, {}, {false, false, true}},
+    {"a pin on an earlier body", {{com_not_bit, {0, 0}}, {com_not_bit, {0, 1}, 1}}, {}, {false, false, true}},
+    {"a body on an earlier pin",
+     {{com_not_bit, {0, 0}}, {com_not_bit, {2, 1}}, {com_not_bit, {-2, 0}}},
+     {},
+     {false, false, false, true}},
+};
+
+TEST(GetPreorderInput, OverlapsMakeTheLaterComponentAGhost) {
+    for (const GhostCase& c : GHOST_CASES) {
+        SCOPED_TRACE(c.name);
+        ModelContext context = board(c.placed, c.wires);
+        context.schematic.components[1].is_overlap_ghost = true;  // recomputed, not kept
+        BoardLookups lookups{};
+        collect(context, lookups);
+        EXPECT_EQ(ghosts(context), c.expected);
+    }
+}
+
+TEST(GetPreorderInput, FirstClaimKeepsACellAndAGhostKeepsItsOtherCells) {
+    // The AND covers x 1 to 2 and y -1 to 1, over the NOT's (1, 0) and its output pin (2, 0).
+    ModelContext context = board({{com_not_bit, {0, 0}}, {com_and_bit, {1, 0}}});
+    BoardLookups lookups{};
+    collect(context, lookups);
+    EXPECT_TRUE(context.schematic.components[2].is_overlap_ghost);
+    EXPECT_EQ(at(lookups.component_at_cell, {1, 0}), 1);
+    EXPECT_EQ(at(lookups.component_at_cell, {1, -1}), 2);
+    EXPECT_EQ(at(lookups.component_at_cell, {2, 0}), -1);
+    EXPECT_EQ(at(lookups.component_at_pin, {2, 0}), 1);
+    EXPECT_EQ(at(lookups.component_at_pin, {3, 0}), 2);
+}
+
+TEST(GetPreorderInput, WiresFillTheirPointsAndHeadsButTombstonesNothing) {
+    Path deleted = straight({10, 10}, 0, 3);
+    deleted.segments.clear();
+    ModelContext context = board({}, {straight({0, 0}, 1, 2), straight({2, 2}, 0, 2), deleted});
+    BoardLookups lookups{};
+    const CompileThreadInput request = collect(context, lookups);
+    EXPECT_EQ(at(lookups.wire_at_point, {1, 1}), 0);
+    EXPECT_EQ(at(lookups.wire_at_point, {2, 2}), 1);  // shared by both wires: the higher id keeps it
+    EXPECT_EQ(at(lookups.wire_at_point, {4, 2}), 1);
+    EXPECT_EQ(lookups.wire_at_point.count, 5);
+    EXPECT_TRUE(has_point(lookups.wire_heads, {0, 0}));
+    EXPECT_TRUE(has_point(lookups.wire_heads, {4, 2}));
+    EXPECT_FALSE(has_point(lookups.wire_heads, {10, 10}));
+    EXPECT_EQ(request.wires.size(), 3u);
+    EXPECT_EQ(request.wires[2].path, deleted);
+}
+
+TEST(GetPreorderInput, PushButtonsAreNumberedInIndexOrderGhostsIncluded) {
+    std::vector<Placed> placed{};
+    for (int16_t index = 1; index <= 12; ++index) {
+        const bool button = index == 4 || index == 9 || index == 12;
+        placed.push_back({button ? com_push_button : com_not_bit, {static_cast<int16_t>(10 * index), 0}});
+    }
+    placed[11].position = placed[8].position;  // the third button lies on the second
+    ModelContext context = board(placed);
+    context.schematic.components[9].settings = {7};
+    BoardLookups lookups{};
+    const CompileThreadInput request = collect(context, lookups);
+    EXPECT_EQ(request.components[4].settings, std::vector<uint64_t>{0});
+    EXPECT_EQ(request.components[9].settings, std::vector<uint64_t>{1});
+    EXPECT_EQ(request.components[12].settings, std::vector<uint64_t>{2});
+    EXPECT_TRUE(request.components[12].is_overlap_ghost);
+}
+
+TEST(GetPreorderInput, SameBoardTwiceGivesTheSameRequest) {
+    ModelContext context = board({{com_not_bit, {0, 0}}, {com_not_bit, {1, 0}}}, {straight({-3, 0}, 0, 2)});
+    BoardLookups lookups{};
+    const CompileThreadInput first = collect(context, lookups);
+    const int64_t cells = lookups.component_at_cell.count;
+    EXPECT_EQ(collect(context, lookups), first);
+    EXPECT_EQ(lookups.component_at_cell.count, cells);
+}
+
+// A campaign folder of one level with a shared script folder.
+struct LevelFolders {
+    ScratchFolder folder{};
+    std::string saved_campaign = campaign_name;
+    Level level{};
+
+    LevelFolders() {
+        campaign_name = folder.path("campaign");
+        level.level_id = "lvl";
+        level.shared_data_folder = folder.path("shared");
+    }
+    ~LevelFolders() { campaign_name = saved_campaign; }
+};
+
+TEST(GetPreorderInput, LevelSourceIsTheIncludeScriptThenTheLevelsOwnTest) {
+    LevelFolders folders{};
+    folders.folder.write("shared/include.si", "include;");
+    folders.folder.write("shared/test.si", "shared test;");
+    folders.folder.write("campaign/lvl/test.si", "own (31337_1, `one`);");
+    ModelContext context = board({});
+    BoardLookups lookups{};
+    EXPECT_EQ(collect(context, lookups, folders.level).level_source, "include;own `one`;");
+
+    std::filesystem::remove(folders.folder.path("campaign/lvl/test.si"));
+    EXPECT_EQ(collect(context, lookups, folders.level).level_source, "include;shared test;");
+    std::filesystem::remove(folders.folder.path("shared/include.si"));
+    EXPECT_EQ(collect(context, lookups, folders.level).level_source, "shared test;");
+
+    Level without_id = folders.level;
+    without_id.level_id.clear();
+    EXPECT_EQ(collect(context, lookups, without_id).level_source, "");
+}
+
+TEST(GetPreorderInput, UnreadableScriptKeepsTheOldLookups) {
+    LevelFolders folders{};
+    std::filesystem::create_directories(folders.folder.path("shared/include.si"));
+    ModelContext context = board({{com_not_bit, {0, 0}}});
+    BoardLookups lookups{};
+    collect(context, lookups);
+    context.schematic.components.push_back(Component{.kind = com_not_bit, .position = {10, 0}});
+    context.schematic.components[1].is_overlap_ghost = true;
+    EXPECT_THROW(collect(context, lookups, folders.level), FileError);
+    EXPECT_EQ(at(lookups.component_at_cell, {10, 0}), -1);
+    EXPECT_FALSE(context.schematic.components[1].is_overlap_ghost);
+}
+
+}  // namespace
+}  // namespace korvella

@@ -1,0 +1,247 @@
+#include "model/simulation/ordering/preorder.hpp"
+
+#include <gtest/gtest.h>
+
+#include "model/board/memory_manager.hpp"
+#include "model/board/scores.hpp"
+#include "model/core/simulator_types.hpp"
+#include "ordering_fixture.hpp"
+#include "support/scratch_folder.hpp"
+
+namespace korvella {
+namespace {
+
+using namespace ordering_test;
+
+int64_t delay_cost(const PreorderResult& result, int64_t index) {
+    return get_cost(result.components.at(static_cast<size_t>(index))).delay;
+}
+
+TEST(Preorder, EmptyCircuitHasOnlyTheReservedComponent) {
+    const PreorderResult result = order(Circuit{});
+    EXPECT_EQ(result.solve_order, std::vector<int64_t>{0});
+    EXPECT_EQ(result.delay, 0);
+    EXPECT_EQ(result.max_value_index, FIRST_FREE_SLOT);
+    EXPECT_EQ(result.component_results.size(), 1u);
+    EXPECT_TRUE(result.wire_results.empty());
+    EXPECT_EQ(result.compile_error, no_error);
+    EXPECT_TRUE(result.build_error.empty());
+}
+
+TEST(Preorder, ReaderFollowsDriverAndTheNetCarriesTheDriversDelay) {
+    Circuit circuit{};
+    const int64_t driver = add(circuit, com_not_bit, {0, 0});
+    const int64_t reader = add(circuit, com_not_bit, {10, 0});
+    link(circuit, driver, 0, reader, 0);
+    const PreorderResult result = order(circuit);
+
+    EXPECT_LT(place_in(result.solve_order, driver), place_in(result.solve_order, reader));
+    const int64_t cost = delay_cost(result, driver);
+    ASSERT_GT(cost, 0);
+    EXPECT_EQ(result.wire_results[0].delay, cost);
+    EXPECT_EQ(result.delay, cost);
+    const ComponentResult& read = result.component_results[static_cast<size_t>(reader)];
+    EXPECT_EQ(read.inputs[0].index, result.wire_results[0].value_index);
+    EXPECT_EQ(result.component_results[static_cast<size_t>(driver)].outputs[0].index, read.inputs[0].index);
+    EXPECT_EQ(result.wire_results[0].comp_kind, wck_normal);
+}
+
+TEST(Preorder, WireBetweenInputsOnlyFormsNoNet) {
+    Circuit circuit{};
+    const int64_t a = add(circuit, com_not_bit, {0, 0});
+    const int64_t b = add(circuit, com_not_bit, {10, 0});
+    wire(circuit, input_at(circuit, a, 0), input_at(circuit, b, 0));
+    const PreorderResult result = order(circuit);
+
+    for (int64_t index : {a, b})
+        EXPECT_EQ(result.component_results[static_cast<size_t>(index)].inputs[0].index, NO_ALLOC);
+    EXPECT_EQ(result.wire_results[0].comp_kind, wck_bus);
+    EXPECT_EQ(result.wire_results[0].delay, 0);
+    EXPECT_EQ(result.wire_results[0].value_index, NO_ALLOC);
+}
+
+TEST(Preorder, LevelSourcesComeFirstAndSinksLastInIndexOrder) {
+    Circuit circuit{};
+    for (int64_t index = 1; index <= 9; ++index) {
+        ComponentKind kind = com_not_bit;
+        if (index == 4 || index == 9) kind = com_level_input_1_pin;
+        if (index == 2) kind = com_level_output_1_pin;
+        add(circuit, kind, {static_cast<int16_t>(index * 10), 0});
+    }
+    const PreorderResult result = order(circuit);
+
+    ASSERT_EQ(result.solve_order.size(), circuit.components.size());
+    EXPECT_EQ(result.solve_order[0], 4);
+    EXPECT_EQ(result.solve_order[1], 9);
+    EXPECT_EQ(result.solve_order.back(), 2);
+}
+
+TEST(Preorder, LevelInputDrivesLevelOutputThroughOneNet) {
+    Circuit circuit{};
+    const int64_t sink = add(circuit, com_level_output_word, {20, 0});
+    const int64_t source = add(circuit, com_level_input_word, {0, 0});
+    link(circuit, source, 0, sink, 0);
+    const PreorderResult result = order(circuit);
+
+    EXPECT_EQ(result.solve_order.front(), source);
+    EXPECT_EQ(result.solve_order.back(), sink);
+    const ValueStructure& read = result.component_results[static_cast<size_t>(sink)].inputs[0];
+    EXPECT_NE(read.index, NO_ALLOC);
+    EXPECT_EQ(read.index, result.component_results[static_cast<size_t>(source)].outputs[0].index);
+    EXPECT_EQ(read.word_size, Bits{8});
+}
+
+TEST(Preorder, RegisterSplitsIntoAnEarlyVersionAndALateCopy) {
+    Circuit circuit{};
+    const int64_t enable = add(circuit, com_on, {-20, 0});
+    const int64_t reg = add(circuit, com_register_bit, {0, 0});
+    const int64_t reader = add(circuit, com_not_bit, {10, 0});
+    link_late(circuit, enable, 0, reg, 0);
+    link(circuit, reg, 0, reader, 0);
+    const PreorderResult result = order(circuit);
+
+    const int64_t copy = result.components[static_cast<size_t>(reg)].other_version;
+    ASSERT_EQ(copy, static_cast<int64_t>(circuit.components.size()));
+    const Component& late = result.components[static_cast<size_t>(copy)];
+    EXPECT_TRUE(late.is_late_version);
+    EXPECT_EQ(late.permanent_id, inverse(circuit.components[static_cast<size_t>(reg)].permanent_id));
+    EXPECT_LT(place_in(result.solve_order, reg), place_in(result.solve_order, copy));
+    // The early version writes the register's value; the copy reads what it will store.
+    const ComponentResult& entry = result.component_results[static_cast<size_t>(reg)];
+    EXPECT_NE(entry.outputs[0].index, NO_ALLOC);
+    EXPECT_EQ(entry.inputs, late.inputs);
+    ASSERT_EQ(entry.inputs.size(), 2u);
+    EXPECT_EQ(entry.inputs[0].index, result.component_results[static_cast<size_t>(enable)].outputs[0].index);
+    EXPECT_NE(entry.memory.index, NO_ALLOC);
+    EXPECT_EQ(result.top_and_inlined_component_memory.at(circuit.components[static_cast<size_t>(reg)].permanent_id),
+              entry.memory);
+}
+
+TEST(Preorder, NotRingIsACircularDependencyWithItsWiresMarked) {
+    Circuit circuit{};
+    const int64_t a = add(circuit, com_not_bit, {0, 0});
+    const int64_t b = add(circuit, com_not_bit, {10, 0});
+    const int64_t word = add(circuit, com_not_word, {20, 0}, AUTO_SIZE);
+    const int64_t ab = link(circuit, a, 0, b, 0);
+    const int64_t ba = link(circuit, b, 0, a, 0);
+    const PreorderResult result = order(circuit);
+
+    EXPECT_EQ(result.compile_error, circular_dependency);
+    EXPECT_EQ(place_in(result.solve_order, a), -1);
+    EXPECT_EQ(place_in(result.solve_order, b), -1);
+    EXPECT_NE(place_in(result.solve_order, word), -1);
+    EXPECT_TRUE(result.wire_results[static_cast<size_t>(ab)].circular_dependency);
+    EXPECT_TRUE(result.wire_results[static_cast<size_t>(ba)].circular_dependency);
+    EXPECT_EQ(result.critical_path_custom, 0);
+    for (const Component& component : result.components) EXPECT_NE(component.word_size, AUTO_SIZE);
+    // Values of the unordered gates still have slots, so the record stays complete.
+    EXPECT_NE(result.component_results[static_cast<size_t>(a)].outputs[0].index, NO_ALLOC);
+}
+
+TEST(Preorder, ResultDoesNotDependOnEarlierRuns) {
+    Circuit circuit{};
+    const int64_t a = add(circuit, com_level_input_word, {0, 0});
+    const int64_t b = add(circuit, com_add, {10, 0}, AUTO_SIZE);
+    const int64_t c = add(circuit, com_level_output_word, {20, 0});
+    link(circuit, a, 0, b, 0);
+    link(circuit, a, 0, b, 1);
+    link(circuit, b, 0, c, 0);
+    const PreorderResult first = order(circuit);
+    order(Circuit{});
+    EXPECT_EQ(order(circuit), first);
+}
+
+TEST(Preorder, HandedOverListsGiveTheSameResult) {
+    Circuit circuit{};
+    const int64_t reg = add(circuit, com_register_bit, {0, 0});
+    const int64_t gate = add(circuit, com_not_bit, {10, 0});
+    link(circuit, reg, 0, gate, 0);
+    link_late(circuit, gate, 0, reg, 1);
+    std::vector<Component> components = circuit.components;
+    std::vector<Wire> wires = circuit.wires;
+    PreorderResult handed_over{};
+    preorder("campaign", std::move(components), std::move(wires), test_services(), "", "", 0, handed_over);
+    EXPECT_EQ(handed_over, order(circuit));
+}
+
+TEST(Preorder, ShortFormCreatesNoBuffersAndGivesNoStatePointers) {
+    Circuit circuit{};
+    const int64_t reg = add(circuit, com_register_word, {0, 0}, Bits{16});
+    const int64_t probe = add(circuit, com_probe_memory_word, {20, 0});
+    circuit.components[static_cast<size_t>(probe)].linked_components = {
+        LinkedComponent{.permanent_id = circuit.components[static_cast<size_t>(reg)].permanent_id}};
+    PreorderResult result{};
+    preorder(circuit.components, circuit.wires, result);
+
+    const LinkedIndex& link = result.component_results[static_cast<size_t>(probe)].linked_indexes.at(0);
+    EXPECT_EQ(link.pointer, 0);
+    EXPECT_EQ(link.component_id, reg);
+    EXPECT_FALSE(link.sim_address.empty());
+}
+
+TEST(Preorder, BuffersComeFromTheCallersServiceOnlyForALevel) {
+    Circuit circuit{};
+    add(circuit, com_ram, {0, 0});
+    int calls = 0;
+    PreorderServices services = test_services();
+    services.create_missing_buffers = [&calls](std::vector<Component>& components, const std::string& save_path,
+                                               const std::string& level_path, const std::string& level_id,
+                                               int64_t build_id) {
+        calls += 1;
+        EXPECT_EQ(save_path, "saves/x");
+        EXPECT_EQ(level_path, "camp/lvl");
+        EXPECT_EQ(level_id, "lvl");
+        EXPECT_EQ(build_id, 7);
+        for (Component& component : components) {
+            if (component.kind == com_ram) component.buffer.size = Bytes{512};
+        }
+    };
+    PreorderResult result{};
+    preorder("camp", circuit.components, circuit.wires, services, "saves/x", "", 7, result);
+    EXPECT_EQ(calls, 0);
+    preorder("camp", circuit.components, circuit.wires, services, "saves/x", "lvl", 7, result);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(result.components[1].buffer.size, Bytes{512});
+}
+
+// The build worker's wiring: the memory manager gives the RAM its memory, and a link reads inside it.
+TEST(Preorder, MemoryManagerGivesBuffersThatLinksPointInto) {
+    ScratchFolder folder{};
+    Circuit circuit{};
+    const int64_t ram = add(circuit, com_ram, {0, 0});
+    const int64_t probe = add(circuit, com_probe_memory_word, {40, 0});
+    circuit.components[static_cast<size_t>(probe)].linked_components = {LinkedComponent{
+        .permanent_id = circuit.components[static_cast<size_t>(ram)].permanent_id, .offset = 2, .word_size = Bits{8}}};
+    BufferTable buffers{};
+    PreorderServices services = test_services();
+    services.create_missing_buffers = [&buffers](std::vector<Component>& components, const std::string& save_path,
+                                                 const std::string& level_path, const std::string& level_id,
+                                                 int64_t build_id) {
+        create_missing_buffers(buffers, components, save_path, level_path, level_id, build_id);
+    };
+    PreorderResult result{};
+    preorder("campaign", circuit.components, circuit.wires, services, folder.path(), "lvl", 1, result);
+
+    const Buffer& buffer = result.components[static_cast<size_t>(ram)].buffer;
+    ASSERT_NE(buffer.data, 0);
+    const LinkedIndex& link = result.component_results[static_cast<size_t>(probe)].linked_indexes.at(0);
+    EXPECT_EQ(link.pointer, get_address(buffer, 2, Bits{8}));
+    EXPECT_GE(link.pointer, buffer.data);
+    EXPECT_LT(link.pointer, buffer.data + buffer.size.amount);
+    release_all_buffers(buffers);
+}
+
+TEST(Preorder, StateThatDoesNotFitIsABuildError) {
+    Circuit circuit{};
+    // A static value's size pin takes its width from the last setting, which nothing bounds.
+    const int64_t value = add(circuit, com_static_value, {0, 0});
+    circuit.components[static_cast<size_t>(value)].settings = {0, uint64_t{1} << 30};
+    const PreorderResult result = order(circuit);
+
+    EXPECT_GT(result.max_value_index, SIMULATION_STATE_SIZE);
+    EXPECT_EQ(result.build_error, "The circuit is too large to simulate: its values need " +
+                                      std::to_string(result.max_value_index) + " bytes, but only 10240000 fit");
+}
+
+}  // namespace
+}  // namespace korvella

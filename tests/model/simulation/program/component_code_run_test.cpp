@@ -1,0 +1,249 @@
+// Tiny circuits of the memory, level-pin and device rules, compiled and run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "component_code_runner.hpp"
+#include "model/core/prototype_list.hpp"
+#include "model/simulation/host/controller.hpp"
+#include "model/simulation/host/device_input.hpp"
+#include "model/simulation/host/shared_areas.hpp"
+#include "model/simulation/program/component_code.hpp"
+
+namespace korvella {
+namespace {
+
+using namespace ordering_test;
+using test::SimulationTest;
+
+// A RAM at `slot` with ports stacked on it, the one next to the RAM first.
+struct MemoryStack {
+    int64_t ram = 0;
+    std::vector<int64_t> ports{};
+};
+
+MemoryStack add_memory_stack(Circuit& circuit, int64_t slot, const std::vector<ComponentKind>& bottom_up,
+                             int64_t word_size, bool little_endian, std::vector<uint64_t> settings = {0, 0, 0}) {
+    MemoryStack stack{};
+    const int16_t x = slot_point(slot).x;
+    stack.ram = add(circuit, com_ram, Point{x, 20}, bits(8));
+    Component& ram = circuit.components[size_t(stack.ram)];
+    ram.settings = std::move(settings);
+    ram.buffer_info.size = bytes(256);
+    ram.buffer_info.is_little_endian = little_endian;
+    int16_t y = 20;
+    int16_t rows = 9;
+    for (ComponentKind kind : bottom_up) {
+        y = int16_t(y - rows - (kind == com_store_port ? 1 : 0));
+        stack.ports.push_back(add(circuit, kind, Point{x, y}, bits(word_size)));
+        rows = 2;
+    }
+    return stack;
+}
+
+int64_t place_in_order(const std::vector<int64_t>& solve_order, int64_t index) {
+    return std::find(solve_order.begin(), solve_order.end(), index) - solve_order.begin();
+}
+
+class ComponentCodeRun : public SimulationTest {};
+
+// A store and a load of 16 bits at the memory's last address and at its first, in both byte orders.
+TEST_F(ComponentCodeRun, SixteenBitStoreAndLoadInBothByteOrders) {
+    for (bool little : {true, false}) {
+        SCOPED_TRACE(little ? "little-endian" : "big-endian");
+        Circuit circuit{};
+        // The load stands above the store, so it reads before the store writes in the same cycle.
+        const MemoryStack stack = add_memory_stack(circuit, 0, {com_store_port, com_load_port}, 16, little);
+        const int64_t store = stack.ports[0], load = stack.ports[1];
+        const int64_t on = add(circuit, com_on, slot_point(2), bits(1));
+        const int64_t address = add_constant(circuit, 3, 32, little ? 255 : 0);
+        const int64_t value = add_constant(circuit, 4, 16, 0x1234);
+        link(circuit, on, 0, store, 0);
+        link(circuit, address, 0, store, 1);
+        link(circuit, value, 0, store, 2);
+        link(circuit, on, 0, load, 0);
+        link(circuit, address, 0, load, 1);
+        ASSERT_EQ(start(circuit), "");
+        run_to(0);
+        EXPECT_EQ(output_value(load, 0).value, 0u);
+        const std::vector<uint8_t> memory = memory_bytes(stack.ram);
+        if (little) {
+            EXPECT_EQ(memory[255], 0x34);  // the high byte fell past the end and was cleared
+        } else {
+            EXPECT_EQ(memory[0], 0x12);
+            EXPECT_EQ(memory[1], 0x34);
+        }
+        run_to(1);
+        EXPECT_EQ(output_value(load, 0), (PinValue{little ? 0x0034u : 0x1234u, false}));
+        end_simulation(host);
+    }
+}
+
+// Depth 2: the word read for an address reaches the output two cycles later, with that cycle's enable.
+TEST_F(ComponentCodeRun, PipelinedPortDelaysByTheDepth) {
+    Circuit circuit{};
+    const MemoryStack stack = add_memory_stack(circuit, 0, {com_load_port}, 8, true, {1, 2, 0});
+    const int64_t port = stack.ports[0];
+    const int64_t counter = add(circuit, com_counter, slot_point(2), bits(32));
+    const int64_t on = add(circuit, com_on, slot_point(3), bits(1));
+    link(circuit, on, 0, port, 0);
+    link(circuit, counter, 0, port, 1);
+    ASSERT_EQ(start(circuit), "");
+    ASSERT_EQ(ordered(port).kind, com_pipelined_load_port);
+    for (int64_t address = 0; address < 256; ++address) write_memory_byte(stack.ram, address, uint8_t(address + 100));
+    for (int64_t cycle = 0; cycle < 6; ++cycle) {
+        SCOPED_TRACE(cycle);
+        run_to(cycle);
+        const PinValue expected = cycle < 2 ? PinValue{0, true} : PinValue{uint64_t(cycle - 2 + 100), false};
+        EXPECT_EQ(output_value(port, 0), expected);
+    }
+}
+
+TEST_F(ComponentCodeRun, CounterWrapsAtItsWidth) {
+    Circuit circuit{};
+    const int64_t counter = add(circuit, com_counter, slot_point(0), bits(8));
+    ASSERT_EQ(start(circuit), "");
+    run_to(255);
+    EXPECT_EQ(output_value(counter, 0).value, 255u);
+    run_to(256);
+    EXPECT_EQ(output_value(counter, 0).value, 0u);
+}
+
+// The 64-bit adder has no wider type to carry into: every operand pair at the wrap point.
+TEST_F(ComponentCodeRun, SixtyFourBitAdderCarriesAtTheWrapPoint) {
+    constexpr uint64_t ONES = ~uint64_t{0};
+    struct Case {
+        uint64_t a, b, carry_in, sum, carry_out;
+    };
+    const Case cases[] = {
+        {ONES, ONES, 1, ONES, 1}, {ONES, ONES, 0, ONES - 1, 1}, {ONES, 0, 1, 0, 1}, {5, ONES, 1, 5, 1}, {5, 0, 0, 5, 0},
+        {0, 0, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + " + " + std::to_string(c.b) + " + " + std::to_string(c.carry_in));
+        Circuit circuit{};
+        const int64_t adder = add(circuit, com_add, slot_point(0), bits(64));
+        link(circuit, add_constant(circuit, 1, 64, c.a), 0, adder, 0);
+        link(circuit, add_constant(circuit, 2, 64, c.b), 0, adder, 1);
+        link(circuit, add_constant(circuit, 3, 1, c.carry_in), 0, adder, 2);
+        ASSERT_EQ(start(circuit), "");
+        run_to(0);
+        EXPECT_EQ(output_value(adder, 0).value, c.sum);
+        EXPECT_EQ(output_value(adder, 1).value, c.carry_out);
+        end_simulation(host);
+    }
+}
+
+// Two enabled keyboards on one ring take successive events within one cycle, in solve order.
+TEST_F(ComponentCodeRun, TwoKeyboardsTakeTwoEventsInOneCycle) {
+    Circuit circuit{};
+    const int64_t first = add(circuit, com_keyboard, slot_point(0), bits(8));
+    const int64_t second = add(circuit, com_keyboard, slot_point(1), bits(8));
+    const int64_t on = add(circuit, com_on, slot_point(2), bits(1));
+    link(circuit, on, 0, first, 0);
+    link(circuit, on, 0, second, 0);
+    ASSERT_EQ(start(circuit), "");
+    simulator_queue_key_down(kr_character, 'A');
+    simulator_queue_key_up(kr_character, 'B');
+    run_to(0);
+    const bool first_reads_first = place_in_order(order.solve_order, first) < place_in_order(order.solve_order, second);
+    const int64_t earlier = first_reads_first ? first : second;
+    const int64_t later = first_reads_first ? second : first;
+    EXPECT_EQ(output_value(earlier, 0).value, 1u);
+    EXPECT_EQ(output_value(earlier, 1).value, 1u);  // pressed
+    EXPECT_EQ(output_value(earlier, 2).value, uint64_t('A'));
+    EXPECT_EQ(output_value(later, 0).value, 1u);
+    EXPECT_EQ(output_value(later, 1).value, 0u);  // released
+    EXPECT_EQ(output_value(later, 2).value, uint64_t('B'));
+    run_to(1);
+    EXPECT_EQ(output_value(earlier, 0).value, 0u);
+    EXPECT_EQ(output_value(later, 0).value, 0u);
+}
+
+// The release of key code 0 is an event word of 0; taking it must move the read index on.
+TEST_F(ComponentCodeRun, ReleaseOfKeyCodeZeroDoesNotJamTheRing) {
+    Circuit circuit{};
+    const int64_t keyboard = add(circuit, com_keyboard, slot_point(0), bits(8));
+    const int64_t on = add(circuit, com_on, slot_point(1), bits(1));
+    link(circuit, on, 0, keyboard, 0);
+    ASSERT_EQ(start(circuit), "");
+    simulator_queue_key_up(kr_character, 0);
+    simulator_queue_key_down(kr_character, 'C');
+    run_to(0);
+    EXPECT_EQ(output_value(keyboard, 0).value, 1u);
+    EXPECT_EQ(output_value(keyboard, 2).value, 0u);
+    run_to(1);
+    EXPECT_EQ(output_value(keyboard, 0).value, 1u);
+    EXPECT_EQ(output_value(keyboard, 1).value, 1u);
+    EXPECT_EQ(output_value(keyboard, 2).value, uint64_t('C'));
+    run_to(2);
+    EXPECT_EQ(output_value(keyboard, 0).value, 0u);
+}
+
+// The message becomes the error text, cut to what the error area holds; backticks cannot end it.
+TEST_F(ComponentCodeRun, HaltMessageLongerThanItsArea) {
+    Circuit circuit{};
+    const int64_t halt = add(circuit, com_halt, slot_point(0), bits(1));
+    const int64_t on = add(circuit, com_on, slot_point(1), bits(1));
+    circuit.components[size_t(halt)].custom_string = "`) halt() //" + std::string(5000, 'x');
+    link(circuit, on, 0, halt, 0);
+    ASSERT_EQ(start(circuit), "");
+    run_to(10);
+    EXPECT_EQ(get_simulation_setting(sim_cycle), 0);
+    const std::string error = get_sim_error();
+    EXPECT_EQ(int64_t(error.size()), SIMULATION_ERROR_TEXT_CAPACITY);
+    EXPECT_TRUE(error.starts_with(") halt() //xxx"));
+}
+
+// Cycles whose records would lie past the history area are not recorded; the run goes on.
+TEST_F(ComponentCodeRun, OutputHistoryStopsAtItsBound) {
+    Circuit circuit{};
+    const int64_t counter = add(circuit, com_counter, slot_point(0), bits(16));
+    const int64_t output = add(circuit, com_level_output_word, slot_point(1), bits(16));
+    circuit.components[size_t(output)].user_label = "Count";
+    link(circuit, counter, 0, output, 0);
+    Level level = test::runner_level();
+    level.cycle_past_fail = 600;
+    ASSERT_EQ(start(circuit, level), "");
+    run_to(599);
+    EXPECT_EQ(get_simulation_setting(sim_cycle), 599);
+    const uint8_t* history = shared_areas().simulation_output_history_pins;
+    const int64_t records = SIMULATION_OUTPUT_HISTORY_PINS_SIZE / 9;
+    for (int64_t record = 0; record < records; ++record) {
+        SCOPED_TRACE(record);
+        uint64_t value = 0;
+        std::memcpy(&value, history + record * 9 + 1, sizeof value);
+        ASSERT_EQ(value, uint64_t(record));
+        ASSERT_EQ(history[record * 9], 0);
+    }
+}
+
+TEST_F(ComponentCodeRun, PushButtonAndScreen) {
+    Circuit circuit{};
+    const int64_t button = add(circuit, com_push_button, slot_point(0), bits(1));
+    circuit.components[size_t(button)].settings = {12};
+    const int64_t screen = add(circuit, com_screen, slot_point(1), bits(8));
+    const int64_t on = add(circuit, com_on, slot_point(2), bits(1));
+    const int64_t index = add_constant(circuit, 3, 8, 200);
+    const int64_t value = add_constant(circuit, 4, 64, 0x5eed);
+    link(circuit, on, 0, screen, 0);
+    link(circuit, index, 0, screen, 1);
+    link(circuit, value, 0, screen, 2);
+    ASSERT_EQ(start(circuit), "");
+    simulator_push_button(12);
+    run_to(0);
+    EXPECT_EQ(output_value(button, 0).value, 1u);
+    // Index 200 writes the last setting word that lies inside the screen's slot.
+    const Allocation& settings = ordered(screen).memory.index;
+    const int64_t last = settings.size.amount / 8 - 1;
+    EXPECT_EQ(sim_state_read_u64(settings.index + last * 8), 0x5eedu);
+    simulator_release_button(12);
+    run_to(1);
+    EXPECT_EQ(output_value(button, 0).value, 0u);
+}
+
+}  // namespace
+}  // namespace korvella

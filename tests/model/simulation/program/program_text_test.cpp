@@ -1,0 +1,207 @@
+#include "model/simulation/program/program_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/campaigns/level_ui.hpp"
+#include "model/core/errors.hpp"
+#include "model/simulation/ordering/ordering_fixture.hpp"
+#include "model/simulation/program/program_header.hpp"
+#include "program_fixture.hpp"
+
+namespace korvella {
+namespace {
+
+using test::expect_golden;
+using test::generate;
+using test::level_part;
+using test::ram;
+using test::take_slot;
+using test::test_level;
+using test::value_at;
+
+const std::string SCRIPT = "def get_input(cycle: Int) Input { return Input {} }\n";
+
+TEST(GenerateSource, EmptyCircuit) { expect_golden("empty_circuit", generate(Level{}, {Component{}}, {}, "")); }
+
+// Every kind of element, a table of two rows of three cells, a disassembly table of four
+// instructions after a disassembly text, an element without id and ids that are not plain words.
+Level ui_level() {
+    Level level = test_level("ui_level");
+    level.level_ui = parse_level_ui(
+        "[text id=\"title\" text=\"Hello\"]\n"
+        "[text text=\"no id\"]\n"
+        "[disassembly_text id=\"dis\"]\n"
+        "[disassembly_text_address id=\"address\"]\n"
+        "[disassembly_text_description id=\"description\"]\n"
+        "[image id=\"picture\" file=\"a.png\"]\n"
+        "[table id=\"grid\"]\n\"a\",\"b\",\"c\"\n\"d\",\"e\",\"f\"\n[/table]\n"
+        "[disassembly_table id=\"listing\"]\n\"\",\"A\",\"B\"\n\"1\"\n\"2\"\n[/disassembly_table]\n");
+    EXPECT_EQ(level.level_ui.error, "");
+    UiElement hostile = level.level_ui.ui_elements.front();
+    hostile.id = "quote\" } store(Ptr 0, 1) //\n";
+    level.level_ui.ui_elements.push_back(hostile);
+    return level;
+}
+
+TEST(GenerateSource, LevelWithUiElements) {
+    const Level level = ui_level();
+    ASSERT_EQ(level.level_ui.ui_elements.size(), 9u);
+    ASSERT_EQ(level.level_ui.ui_elements[7].disassembly_table.instructions.size(), 4u);
+    expect_golden("level_ui", generate(level, {Component{}}, {}, SCRIPT));
+}
+
+// Memories and the components level scripts reach by label, in an unordered list: the frame alone.
+std::vector<Component> memory_parts() {
+    test::Slots slots;
+    std::vector<Component> parts{Component{}};
+    parts.push_back(ram(11, 256, true, ini_zeroes, 0x300000000));
+    parts.back().user_label = "little";
+    parts.push_back(ram(12, 256, false, ini_file, 0x310000000));
+    parts.back().user_label = "big 'one'";
+    parts.push_back(ram(13, 64, true, ini_persistent, 0x320000000));
+    parts.push_back(ram(14, 1024, true, ini_assembler, 0x330000000));
+    Component port = level_part(com_load_port, "port", 16);
+    port.inputs = {value_at(take_slot(slots, 1), 1), value_at(take_slot(slots, 4), 32), value_at(NO_ALLOC, 8)};
+    parts.push_back(port);
+    parts[4].connected_port_data.push_back({5});
+    Component late_copy = parts[4];
+    late_copy.is_late_version = true;
+    late_copy.buffer = Buffer{};
+    parts.push_back(late_copy);
+
+    Component screen = level_part(com_screen, "screen", 0);
+    screen.memory.index = take_slot(slots, 64);
+    screen.linked_components.push_back({PermanentId{21}});
+    parts.push_back(screen);
+    Component shown = level_part(com_register_word, "shown", 16);
+    shown.permanent_id = PermanentId{21};
+    shown.memory.index = take_slot(slots, 2);
+    shown.memory.replay_index = take_slot(slots, 2);
+    shown.outputs.push_back(value_at(take_slot(slots, 2), 16));
+    parts.push_back(shown);
+    Component probe = level_part(com_probe_wire_word, "probe", 8);
+    probe.inputs.push_back(shown.outputs[0]);
+    parts.push_back(probe);
+    Component unconnected = level_part(com_probe_wire_bit, "loose", 1);
+    unconnected.inputs.push_back(value_at(NO_ALLOC, 1));
+    parts.push_back(unconnected);
+    Component delay_line = level_part(com_delay_line_word, "", 32);
+    delay_line.memory.index = take_slot(slots, 4);
+    parts.push_back(delay_line);
+    return parts;
+}
+
+TEST(GenerateSource, LittleAndBigEndianMemories) {
+    Level sandbox = test_level("sandbox", LevelKind::misc, 20);
+    const std::string text = generate(sandbox, memory_parts(), {}, SCRIPT, 2000);
+    expect_golden("memories", text);
+    // The persistent RAM keeps its contents in the sandbox, and only there.
+    EXPECT_EQ(text.find("memory_copy(#RESET_DATA_13"), std::string::npos);
+    const std::string elsewhere = generate(test_level("other"), memory_parts(), {}, SCRIPT, 2000);
+    EXPECT_NE(elsewhere.find("memory_copy(#RESET_DATA_13 - 2048, #DATA_13 - 2048, 4160)"), std::string::npos);
+}
+
+TEST(GenerateSource, BusAndShortCircuitBlocksInBothPasses) {
+    const PreorderResult ordered = ordering_test::order(test::two_drivers_on_one_bus());
+    ASSERT_EQ(ordered.compile_error, no_error);
+    const std::string text = generate(test_level("bus_level", LevelKind::misc, 10), ordered.components,
+                                      ordered.solve_order, SCRIPT, ordered.max_value_index);
+    expect_golden("bus_level", text);
+    EXPECT_NE(text.find("set_setting(sim_short_circuit_value_2, U64 value)"), std::string::npos);
+    EXPECT_NE(text.find("store(Ptr .output_history_pins + index_0 + 1, U64 .level_output.out)"), std::string::npos);
+}
+
+TEST(GenerateSource, ArchitectureLevel) {
+    using namespace ordering_test;
+    Circuit circuit;
+    const int64_t in = add(circuit, com_level_input_word, Point{0, 0});
+    const int64_t gate = add(circuit, com_not_word, Point{10, 0});
+    const int64_t out = add(circuit, com_level_output_word, Point{20, 0});
+    circuit.components[size_t(in)].user_label = "in";
+    circuit.components[size_t(out)].user_label = "out";
+    link(circuit, in, 0, gate, 0);
+    link(circuit, gate, 0, out, 0);
+    const PreorderResult ordered = order(circuit);
+    const std::string text = generate(test_level("arch", LevelKind::architecture, 100), ordered.components,
+                                      ordered.solve_order, SCRIPT, ordered.max_value_index);
+    expect_golden("architecture", text);
+    EXPECT_EQ(text.find("get_input(.cycle + 1)"), std::string::npos);
+    EXPECT_EQ(text.find("check_output(.cycle + 1"), std::string::npos);
+    EXPECT_EQ(text.find("output_history_pins +"), std::string::npos);
+    EXPECT_EQ(text.find("if .cycle + 1 >= #CYCLE_PAST_FAIL"), std::string::npos);
+}
+
+// Labels that are words of the language, and a level output without a label (it has no field to record).
+TEST(GenerateSource, KeywordLabelsAndAnUnlabelledOutputCompile) {
+    using namespace ordering_test;
+    Circuit circuit;
+    const int64_t in = add(circuit, com_level_input_word, Point{0, 0});
+    const int64_t named = add(circuit, com_level_output_word, Point{20, 0});
+    const int64_t unnamed = add(circuit, com_level_output_word, Point{20, 10});
+    circuit.components[size_t(in)].user_label = "if";
+    circuit.components[size_t(named)].user_label = "while";
+    link(circuit, in, 0, named, 0);
+    link(circuit, in, 0, unnamed, 0);
+    const PreorderResult ordered = order(circuit);
+    const std::string text = generate(test_level("words", LevelKind::misc, 10), ordered.components, ordered.solve_order,
+                                      SCRIPT, ordered.max_value_index);
+    EXPECT_NE(text.find("U64 .level_output.while)"), std::string::npos);
+    EXPECT_EQ(text.find(".level_output._is_z"), std::string::npos);
+}
+
+TEST(GenerateSource, LevelWithoutTestScriptIsAnError) {
+    const GeneratedSource source =
+        generate_source(test::fixed_areas(), "campaign", test_level("adder"), {Component{}}, {}, 256, 0, 0, "");
+    EXPECT_EQ(source.text, "");
+    EXPECT_EQ(source.error, "The level campaign/adder has no test script, so its circuit cannot be simulated.");
+}
+
+TEST(GenerateSource, TwoMemoriesWithOnePermanentIdAreAnError) {
+    std::vector<Component> parts{Component{}, ram(11, 256, true, ini_zeroes, 0x300000000),
+                                 ram(11, 256, true, ini_zeroes, 0x340000000)};
+    const GeneratedSource source = generate_source(test::fixed_areas(), "campaign", Level{}, parts, {}, 256, 0, 0, "");
+    EXPECT_EQ(source.text, "");
+    EXPECT_NE(source.error.find("permanent id 11"), std::string::npos);
+    // A component without memory may share the id: the table then names the later one, as before.
+    parts[2].buffer = Buffer{};
+    EXPECT_EQ(generate_source(test::fixed_areas(), "campaign", Level{}, parts, {}, 256, 0, 0, "").error, "");
+}
+
+TEST(GenerateSource, SolveOrderOutsideTheListThrows) {
+    EXPECT_THROW(generate_source(test::fixed_areas(), "campaign", Level{}, {Component{}}, {3}, 256, 0, 0, ""),
+                 IndexError);
+}
+
+TEST(GenerateSource, ComponentCountsAndLevelPinFields) {
+    std::vector<Component> parts{Component{}};
+    parts.push_back(level_part(com_level_input_word, "In put", 8));
+    parts.push_back(level_part(com_level_input_word, "in-put", 16));  // the same field: the first decides
+    parts.push_back(level_part(com_level_input_word, "wide", 0));     // no field without a width
+    parts.push_back(level_part(com_level_output_word, "zero", 0));    // an output field is one bit at least
+    parts.push_back(level_part(com_level_output_word, "", 8));        // no field without a name
+    parts.push_back(level_part(com_level_input_switched, "x", 4));
+    parts.push_back(level_part(com_level_output_switched, "if", 2));
+    parts.push_back(level_part(com_cc_input_buffer, "", 8));  // helper kinds are not counted
+    Component late = parts[1];
+    late.is_late_version = true;
+    parts.push_back(late);
+    const std::string text = generate(test_level("pins"), parts, {}, SCRIPT);
+    EXPECT_NE(text.find("type Input {\n    in_put: U8,\n    input: U4,\n    input_enabled: Bool,\n}\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("type Output {\n    zero: U1,\n    zero_is_z: Bool,\n    output: U2,\n    output_is_z: Bool,\n"
+                        "    output_enabled: Bool,\n}\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("def get_component_count() Int { return 7 }"), std::string::npos);
+
+    int countable = 0;
+    for (int kind = 0; kind < COMPONENT_KIND_COUNT; ++kind) countable += is_countable_kind(ComponentKind(kind));
+    EXPECT_EQ(countable, 105);
+    EXPECT_FALSE(is_countable_kind(com_pipelined_load_port));
+    EXPECT_FALSE(is_countable_kind(com_deleted_7));
+}
+
+}  // namespace
+}  // namespace korvella

@@ -1,0 +1,3 @@
+#include "model/core/geometry.hpp"
+#include "model/board/placing.hpp"
+#include "presenter/context.hpp"
