@@ -1,0 +1,28 @@
+#include "physics.hpp"
+
+#include <cmath>
+
+namespace korvella {
+
+namespace {
+
+// Comparisons with NaN are false, so NaN passes.
+double clamp_unit(double t) {
+    if (t < 0.0) return 0.0;
+    if (t > 1.0) return 1.0;
+    return t;
+}
+
+}  // namespace
+
+double ease_linear(double t) { return clamp_unit(t); }
+
+double ease_out_quart(double t) { return clamp_unit(1.0 - std::pow(1.0 - clamp_unit(t), 4.0)); }
+
+double ease_out_expo(double t, int steepness) {
+    if (t >= 1.0) return 1.0;
+    double covered = 1.0 - std::pow(std::pow(2.0, -steepness), t);
+    return covered > 0.0 ? covered : 0.0;
+}
+
+}  // namespace korvella
