@@ -18,8 +18,8 @@ constexpr std::array<const char*, FONT_FILE_COUNT> FONT_FILE_NAMES = {
 constexpr std::array<const char*, 1> FONT_FAMILY_PATTERNS = {"font/ZavuzadIrid_*.ttf"};
 
 constexpr std::array<const char*, 6> FALLBACK_FONT_FILE_NAMES = {
-    "font/NotoSansJP_Bold.ttf", "font/NotoSansJP_Regular.ttf", "font/NotoSansSC_Bold.ttf",
-    "font/NotoSansSC_Regular.ttf", "font/NotoSansTC_Bold.ttf", "font/NotoSansTC_Regular.ttf",
+    "font/NotoSansJP_Bold.ttf",    "font/NotoSansJP_Regular.ttf", "font/NotoSansSC_Bold.ttf",
+    "font/NotoSansSC_Regular.ttf", "font/NotoSansTC_Bold.ttf",    "font/NotoSansTC_Regular.ttf",
 };
 
 std::string with_weight(std::string pattern, bool bold) {

@@ -50,8 +50,8 @@ ImVec4 operator*(ImVec4 color, float factor) {
 }
 
 uint32_t igPackedColor32(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
-    return static_cast<uint32_t>(alpha) << 24 | static_cast<uint32_t>(blue) << 16 |
-        static_cast<uint32_t>(green) << 8 | red;
+    return static_cast<uint32_t>(alpha) << 24 | static_cast<uint32_t>(blue) << 16 | static_cast<uint32_t>(green) << 8 |
+           red;
 }
 
 uint32_t igPackedColor32(uint32_t rrggbbaa) {
@@ -61,7 +61,7 @@ uint32_t igPackedColor32(uint32_t rrggbbaa) {
 
 uint32_t color_to_uint32(ImVec4 color) {
     return channel_byte(color.x) | channel_byte(color.y) << 8 | channel_byte(color.z) << 16 |
-        channel_byte(color.w) << 24;
+           channel_byte(color.w) << 24;
 }
 
 std::string igSanitizeText(std::string_view text) {

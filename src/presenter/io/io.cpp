@@ -48,9 +48,7 @@ std::string asset_file(std::string_view below, std::string_view relative, std::s
 
 }  // namespace
 
-std::string get_asset_path(std::string_view relative) {
-    return asset_file("", trim_leading_separators(relative), "");
-}
+std::string get_asset_path(std::string_view relative) { return asset_file("", trim_leading_separators(relative), ""); }
 
 std::string get_music_path() { return asset_folder("audio/music/"); }
 

@@ -15,7 +15,7 @@ namespace korvella {
 // Asset files. Content (rich text, level panels, hub items) names images here, so a relative part that
 // could leave the asset folder (a ".." component or a NUL byte) gives the empty path: no file.
 std::string get_asset_path(std::string_view relative);
-std::string get_music_path();                     // the music folder, ending in "/"
+std::string get_music_path();                       // the music folder, ending in "/"
 std::string get_sound_path(std::string_view name);  // name without ".wav"
 
 // Preview names: paths below the asset root whose first folder begins with "?"; they name no file.

@@ -182,8 +182,7 @@ Vector2 screen_pos_to_world_pos(const ViewModel& view_model, Vector2 screen) {
 
 Vector2 world_pos_to_screen_pos(const ViewModel& view_model, Vector2 world) {
     const ViewModelContext& context = current_context(view_model);
-    Vector2 clip{world.x * context.scale.x + context.translation.x,
-                 world.y * -context.scale.y - context.translation.y};
+    Vector2 clip{world.x * context.scale.x + context.translation.x, world.y * -context.scale.y - context.translation.y};
     return clip / 2.0 + 0.5;
 }
 

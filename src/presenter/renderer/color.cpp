@@ -20,6 +20,8 @@ Color initColor(double r, double g, double b, double a) {
     return {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a)};
 }
 
-PackedColor toPackedColor(Color c) { return {pack_channel(c.r), pack_channel(c.g), pack_channel(c.b), pack_channel(c.a)}; }
+PackedColor toPackedColor(Color c) {
+    return {pack_channel(c.r), pack_channel(c.g), pack_channel(c.b), pack_channel(c.a)};
+}
 
 }  // namespace korvella

@@ -1,7 +1,6 @@
 #include "presenter/io/io.hpp"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -55,13 +54,8 @@ TEST_F(AssetPaths, LeadingSeparatorsGoTrailingOnesStay) {
 
 TEST_F(AssetPaths, APartThatLeavesTheAssetFolderNamesNoFile) {
     const std::string refused[] = {
-        "..",
-        "../settings.txt",
-        "images/../../secret.png",
-        "images\\..\\..\\secret.png",
-        "/../x.png",
-        "images/..",
-        std::string("image.png\0.txt", 14),
+        "..",        "../settings.txt", "images/../../secret.png",          "images\\..\\..\\secret.png",
+        "/../x.png", "images/..",       std::string("image.png\0.txt", 14),
     };
     for (const std::string& relative : refused) {
         SCOPED_TRACE(relative);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "model/core/errors.hpp"
+#include "presenter/renderer/color.hpp"
 #include "presenter/renderer/mesh_layouts.hpp"
 #include "presenter/renderer/transform_2d.hpp"
-#include "presenter/renderer/color.hpp"
 
 namespace korvella {
 namespace {
@@ -108,13 +108,20 @@ TEST(ComputeOffset, PackedFormsFillTheirAttributeBlocks) {
 
 TEST(ComputeOffset, ByteSizesOfEveryType) {
     const std::pair<AttributeType, int32_t> sizes[] = {
-        {AttributeType::Byte, 1},           {AttributeType::UnsignedByte, 1},
-        {AttributeType::Short, 2},          {AttributeType::UnsignedShort, 2},
-        {AttributeType::Int, 4},            {AttributeType::UnsignedInt, 4},
-        {AttributeType::Float, 4},          {AttributeType::HalfFloat, 2},
-        {AttributeType::ByteNormalized, 1}, {AttributeType::UnsignedByteNormalized, 1},
-        {AttributeType::ShortNormalized, 2}, {AttributeType::UnsignedShortNormalized, 2},
-        {AttributeType::IntNormalized, 4},  {AttributeType::UnsignedIntNormalized, 4},
+        {AttributeType::Byte, 1},
+        {AttributeType::UnsignedByte, 1},
+        {AttributeType::Short, 2},
+        {AttributeType::UnsignedShort, 2},
+        {AttributeType::Int, 4},
+        {AttributeType::UnsignedInt, 4},
+        {AttributeType::Float, 4},
+        {AttributeType::HalfFloat, 2},
+        {AttributeType::ByteNormalized, 1},
+        {AttributeType::UnsignedByteNormalized, 1},
+        {AttributeType::ShortNormalized, 2},
+        {AttributeType::UnsignedShortNormalized, 2},
+        {AttributeType::IntNormalized, 4},
+        {AttributeType::UnsignedIntNormalized, 4},
     };
     for (const auto& [type, size] : sizes) {
         SCOPED_TRACE(static_cast<int32_t>(type));

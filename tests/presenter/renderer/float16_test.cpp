@@ -48,9 +48,7 @@ TEST(ToFloat16, TruncatesAndClamps) {
     }
 }
 
-TEST(ToFloat16, StoredLowByteFirst) {
-    EXPECT_EQ(to_bytes(toFloat16(22.5f)), (std::array<uint8_t, 2>{0xA0, 0x4D}));
-}
+TEST(ToFloat16, StoredLowByteFirst) { EXPECT_EQ(to_bytes(toFloat16(22.5f)), (std::array<uint8_t, 2>{0xA0, 0x4D})); }
 
 }  // namespace
 }  // namespace korvella
