@@ -9,20 +9,25 @@ namespace {
 
 using Files = std::vector<std::string>;
 
-TEST(EngineFontLists, JapaneseAddsItsFilesBeforeSimplifiedChinese) {
-    EngineFontLists lists = get_engine_font_lists("Japanese");
-    EXPECT_EQ(lists.regular, (Files{"font/ZavuzadIrid_Regular.ttf", "font/Icon_Korvella.ttf",
-                                    "font/NotoSansJP_Regular.ttf", "font/NotoSansSC_Regular.ttf"}));
-    EXPECT_EQ(lists.bold, (Files{"font/ZavuzadIrid_Bold.ttf", "font/Icon_Korvella.ttf", "font/NotoSansJP_Bold.ttf",
-                                 "font/NotoSansSC_Bold.ttf"}));
-}
+struct LanguageFontsCase {
+    const char* language;
+    const char* regular;  // the language's own file, before the simplified Chinese one
+    const char* bold;
+};
 
-TEST(EngineFontLists, TraditionalChineseComesBeforeSimplified) {
-    EngineFontLists lists = get_engine_font_lists("Chinese (Traditional)");
-    EXPECT_EQ(lists.regular, (Files{"font/ZavuzadIrid_Regular.ttf", "font/Icon_Korvella.ttf",
-                                    "font/NotoSansTC_Regular.ttf", "font/NotoSansSC_Regular.ttf"}));
-    EXPECT_EQ(lists.bold, (Files{"font/ZavuzadIrid_Bold.ttf", "font/Icon_Korvella.ttf", "font/NotoSansTC_Bold.ttf",
-                                 "font/NotoSansSC_Bold.ttf"}));
+TEST(EngineFontLists, TableLanguagesAddTheirFilesBeforeSimplifiedChinese) {
+    const LanguageFontsCase cases[] = {
+        {"Japanese", "font/NotoSansJP_Regular.ttf", "font/NotoSansJP_Bold.ttf"},
+        {"Chinese (Traditional)", "font/NotoSansTC_Regular.ttf", "font/NotoSansTC_Bold.ttf"},
+    };
+    for (const LanguageFontsCase& c : cases) {
+        SCOPED_TRACE(c.language);
+        EngineFontLists lists = get_engine_font_lists(c.language);
+        EXPECT_EQ(lists.regular, (Files{"font/ZavuzadIrid_Regular.ttf", "font/Icon_Korvella.ttf", c.regular,
+                                        "font/NotoSansSC_Regular.ttf"}));
+        EXPECT_EQ(lists.bold,
+                  (Files{"font/ZavuzadIrid_Bold.ttf", "font/Icon_Korvella.ttf", c.bold, "font/NotoSansSC_Bold.ttf"}));
+    }
 }
 
 TEST(EngineFontLists, OtherLanguagesGetSimplifiedChineseOnly) {
