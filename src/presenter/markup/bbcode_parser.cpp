@@ -18,34 +18,13 @@ namespace korvella {
 namespace {
 
 constexpr std::array<const char*, BBCODE_TOKEN_KIND_COUNT> TOKEN_KIND_NAMES{
-    "bb_text",
-    "bb_bold_open",
-    "bb_bold_close",
-    "bb_large_open",
-    "bb_large_close",
-    "bb_size_open",
-    "bb_size_close",
-    "bb_color_open",
-    "bb_color_close",
-    "bb_color_weak_open",
-    "bb_color_weak_close",
-    "bb_image",
-    "bb_left_open",
-    "bb_left_close",
-    "bb_center_open",
-    "bb_center_close",
-    "bb_right_open",
-    "bb_right_close",
-    "bb_tip_open",
-    "bb_tip_close",
-    "bb_highlight_open",
-    "bb_highlight_close",
-    "bb_box_open",
-    "bb_box_close",
-    "bb_link_open",
-    "bb_link_close",
-    "bb_unrecognized",
-    "bb_error",
+    "bb_text",           "bb_bold_open",       "bb_bold_close",       "bb_large_open",
+    "bb_large_close",    "bb_size_open",       "bb_size_close",       "bb_color_open",
+    "bb_color_close",    "bb_color_weak_open", "bb_color_weak_close", "bb_image",
+    "bb_left_open",      "bb_left_close",      "bb_center_open",      "bb_center_close",
+    "bb_right_open",     "bb_right_close",     "bb_tip_open",         "bb_tip_close",
+    "bb_highlight_open", "bb_highlight_close", "bb_box_open",         "bb_box_close",
+    "bb_link_open",      "bb_link_close",      "bb_unrecognized",     "bb_error",
 };
 
 constexpr std::array<const char*, 4> SCHEME_NAMES{"bbs_default", "bbs_info", "bbs_warning", "bbs_danger"};
@@ -126,7 +105,9 @@ const TagRule* find_tag_rule(std::string_view name) {
     return found == TAG_RULES.end() ? nullptr : &*found;
 }
 
-bool is_self_closing(std::string_view name) { return std::ranges::find(SELF_CLOSING_TAGS, name) != SELF_CLOSING_TAGS.end(); }
+bool is_self_closing(std::string_view name) {
+    return std::ranges::find(SELF_CLOSING_TAGS, name) != SELF_CLOSING_TAGS.end();
+}
 
 bool is_plain_text_forcing(std::string_view name) {
     return std::ranges::find(PLAIN_TEXT_FORCING_TAGS, name) != PLAIN_TEXT_FORCING_TAGS.end();
@@ -138,7 +119,9 @@ void deliver(BBCodeReader& r, BBCodeToken token) { r.pending.push_back(std::move
 
 void deliver_kind(BBCodeReader& r, BBCodeTokenKind kind) { deliver(r, {.kind = kind}); }
 
-void deliver_error(BBCodeReader& r, std::string message) { deliver(r, {.kind = bb_error, .message = std::move(message)}); }
+void deliver_error(BBCodeReader& r, std::string message) {
+    deliver(r, {.kind = bb_error, .message = std::move(message)});
+}
 
 void deliver_image(BBCodeReader& r, std::string path, bool is_safe) {
     deliver(r, {.kind = bb_image, .path = std::move(path), .is_safe = is_safe});

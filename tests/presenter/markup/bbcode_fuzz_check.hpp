@@ -37,7 +37,8 @@ inline std::string check_token(const BBCodeToken& token) {
     if (token.kind == bb_text && token.text.empty()) return "an empty bb_text";
     if (token.kind == bb_link_open && token.url.empty()) return "an empty url";
     if (token.kind == bb_image && token.is_safe && !is_symbol_image_path(token.path)) return "a safe image of the text";
-    if (token.kind == bb_image && !token.is_safe && !stays_in_fuzz_folder(token.path)) return "an image outside its folder";
+    if (token.kind == bb_image && !token.is_safe && !stays_in_fuzz_folder(token.path))
+        return "an image outside its folder";
     if (token.kind == bb_error && token.message.empty()) return "an error without a message";
     return "";
 }

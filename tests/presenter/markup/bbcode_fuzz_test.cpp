@@ -3,6 +3,7 @@
 // never names an image outside its folder.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iterator>
 #include <random>
 #include <string>
@@ -15,7 +16,9 @@ namespace {
 
 using namespace std::literals;
 
-constexpr int FUZZ_INPUTS = 200'000;
+// 200,000 inputs in four shards of fixed seeds, so that ctest runs them side by side.
+constexpr int INPUTS_PER_SEED = 50'000;
+constexpr uint32_t SEEDS[] = {20240613, 1, 2, 3};
 constexpr size_t MAX_INPUT_SIZE = 96;
 
 const std::string CORPUS[] = {
@@ -38,11 +41,50 @@ const std::string CORPUS[] = {
 };
 
 const std::string_view PIECES[] = {
-    "[",   "]",        "/",      "\\",     "=",      "'",       "\"",         "`",     "#",         "_",
-    "\n",  "[b]",      "[/b]",   "[large]", "[size=", "[color=#", "[color_weak=", "[link='", "[/link]", "[image='",
-    "../", "/etc/",    "..",     "[T]",    "[/F]",   "[_0]",    "[/_z]",      "[tip]", "[highlight=", "[box=",
-    "info", "DANGER",  "0x",     "0b",     "0o",     "#",       "99999999999999999999999", "ffffffffffffffffffff",
-    "\xFF", "\xC3",    "\xE2\x82", "\0"sv, "[/",   "[]",
+    "[",
+    "]",
+    "/",
+    "\\",
+    "=",
+    "'",
+    "\"",
+    "`",
+    "#",
+    "_",
+    "\n",
+    "[b]",
+    "[/b]",
+    "[large]",
+    "[size=",
+    "[color=#",
+    "[color_weak=",
+    "[link='",
+    "[/link]",
+    "[image='",
+    "../",
+    "/etc/",
+    "..",
+    "[T]",
+    "[/F]",
+    "[_0]",
+    "[/_z]",
+    "[tip]",
+    "[highlight=",
+    "[box=",
+    "info",
+    "DANGER",
+    "0x",
+    "0b",
+    "0o",
+    "#",
+    "99999999999999999999999",
+    "ffffffffffffffffffff",
+    "\xFF",
+    "\xC3",
+    "\xE2\x82",
+    "\0"sv,
+    "[/",
+    "[]",
 };
 
 class Mutator {
@@ -91,15 +133,22 @@ private:
     std::string current_{};
 };
 
-TEST(TokenizeBBCodeFuzz, MutatedTextsKeepEveryProperty) {
-    for (const std::string& text : CORPUS) ASSERT_EQ(check_bbcode_input(text), "") << text;
-    Mutator mutator(20240613);
-    for (int i = 0; i < FUZZ_INPUTS; ++i) {
+TEST(TokenizeBBCodeFuzz, CorpusTextsKeepEveryProperty) {
+    for (const std::string& text : CORPUS) EXPECT_EQ(check_bbcode_input(text), "") << testing::PrintToString(text);
+}
+
+class TokenizeBBCodeFuzzSeed : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(TokenizeBBCodeFuzzSeed, MutatedTextsKeepEveryProperty) {
+    Mutator mutator(GetParam());
+    for (int i = 0; i < INPUTS_PER_SEED; ++i) {
         std::string text = mutator.next_input();
         std::string fault = check_bbcode_input(text);
         ASSERT_EQ(fault, "") << "input " << i << ": " << testing::PrintToString(text);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TokenizeBBCodeFuzzSeed, testing::ValuesIn(SEEDS));
 
 }  // namespace
 }  // namespace korvella

@@ -19,7 +19,9 @@ BBCodeToken missing(const std::string& name) { return error("Missing closing tag
 BBCodeToken size(uint8_t value) { return {.kind = bb_size_open, .size = value}; }
 BBCodeToken color(uint32_t value) { return {.kind = bb_color_open, .color = value}; }
 BBCodeToken image(const std::string& path) { return {.kind = bb_image, .path = path}; }
-BBCodeToken symbol(const std::string& file) { return {.kind = bb_image, .path = get_asset_path(file), .is_safe = true}; }
+BBCodeToken symbol(const std::string& file) {
+    return {.kind = bb_image, .path = get_asset_path(file), .is_safe = true};
+}
 BBCodeToken schemed(BBCodeTokenKind k, BBCodeScheme scheme) { return {.kind = k, .scheme = scheme}; }
 BBCodeToken link(const std::string& url) { return {.kind = bb_link_open, .url = url}; }
 BBCodeToken unrecognized(const std::string& tag, bool closing) {
@@ -74,8 +76,7 @@ const TokenCase TOKEN_CASES[] = {
     {"[bold]a[/bold][large]b[/large][tip]c[/tip][left]d[/left][center]e[/center][right]f[/right]",
      {kind(bb_bold_open), text("a"), kind(bb_bold_close), kind(bb_large_open), text("b"), kind(bb_large_close),
       kind(bb_tip_open), text("c"), kind(bb_tip_close), kind(bb_left_open), text("d"), kind(bb_left_close),
-      kind(bb_center_open), text("e"), kind(bb_center_close), kind(bb_right_open), text("f"),
-      kind(bb_right_close)}},
+      kind(bb_center_open), text("e"), kind(bb_center_close), kind(bb_right_open), text("f"), kind(bb_right_close)}},
 
     // Sizes: the low 8 bits, and none of them zero.
     {"[size=14][/size]", {size(14), kind(bb_size_close)}},
@@ -86,8 +87,8 @@ const TokenCase TOKEN_CASES[] = {
     {"[size=0x][/size]", {error("Could not parse size: Invalid int literal"), kind(bb_size_close)}},
     {"[size=99999999999999999999][/size]", {error("Could not parse size: Int literal too big"), kind(bb_size_close)}},
     {"[size 14]",
-     {error("Missing = after '[size'"), error("Could not parse size: Expected an unsigned number literal"),
-      NO_BRACKET, text(" 14]"), missing("size")}},
+     {error("Missing = after '[size'"), error("Could not parse size: Expected an unsigned number literal"), NO_BRACKET,
+      text(" 14]"), missing("size")}},
 
     // Colours: #RRGGBB, alpha forced, no short forms, overlong ones keep their last six digits.
     {"[color=#ff0000][/color]", {color(0xFF0000FF), kind(bb_color_close)}},
@@ -96,26 +97,24 @@ const TokenCase TOKEN_CASES[] = {
     {"[color=#fff][/color]", {color(0x000FFFFF), kind(bb_color_close)}},
     {"[color=#ff_00_80][/color]", {color(0xFF0080FF), kind(bb_color_close)}},
     {"[color=#0123456789abcdef123456][/color]", {color(0x123456FF), kind(bb_color_close)}},
-    {"[color=ff0000]",
-     {error("Could not parse color: Expected #"), NO_BRACKET, text("ff0000]"), missing("color")}},
+    {"[color=ff0000]", {error("Could not parse color: Expected #"), NO_BRACKET, text("ff0000]"), missing("color")}},
     {"[color#ff0000][/color]", {error("Missing = after '[color'"), color(0xFF0000FF), kind(bb_color_close)}},
     {"[color_weak=#68d277][/color_weak]",
      {{.kind = bb_color_weak_open, .color = 0x68D277FF}, kind(bb_color_weak_close)}},
     {"[color_weak#1][/color_weak]",
-     {error("Missing = after '[color_weak'"), {.kind = bb_color_weak_open, .color = 0x000001FF},
+     {error("Missing = after '[color_weak'"),
+      {.kind = bb_color_weak_open, .color = 0x000001FF},
       kind(bb_color_weak_close)}},
 
     // Links: the content is plain text up to "[/link]".
     {"[link='/manual/']page[/link]", {link("manual"), text("page"), kind(bb_link_close)}},
     {"[link=\"\\a\\b/\"]x[/link]", {link("a\\b"), text("x"), kind(bb_link_close)}},
-    {"[link=`p`][b]\\[x\\y[/b]\\[/link][/link]",
-     {link("p"), text("[b][x\\y[/b][/link]"), kind(bb_link_close)}},
+    {"[link=`p`][b]\\[x\\y[/b]\\[/link][/link]", {link("p"), text("[b][x\\y[/b][/link]"), kind(bb_link_close)}},
     {"[link='p'][/link='q']x[/link]", {link("p"), text("[/link='q']x"), kind(bb_link_close)}},
     {"[link='p'][/link]", {link("p"), kind(bb_link_close)}},
     {"[link='p']open", {link("p"), text("open"), missing("link")}},
     {"[link='']x[b][/b][/link]",
-     {error("Link path cannot be empty."), text("x"), kind(bb_bold_open), kind(bb_bold_close),
-      kind(bb_link_close)}},
+     {error("Link path cannot be empty."), text("x"), kind(bb_bold_open), kind(bb_bold_close), kind(bb_link_close)}},
     {"[link='//']x[/link]", {error("Link path cannot be empty."), text("x"), kind(bb_link_close)}},
     {"[link='abc",
      {error("Could not parse link path: Unexpected EOF while parsing a string"), NO_BRACKET, text("'abc"),
@@ -138,7 +137,8 @@ const TokenCase TOKEN_CASES[] = {
     {"[image\"x.png\"]", {error("Missing = after '[image'"), image("img/x.png")}},
 
     // Symbols and bit values.
-    {"[T][/T][Z][E]", {symbol("bbcode/ON.png"), symbol("bbcode/ON.png"), symbol("bbcode/Z.png"), symbol("bbcode/E.png")}},
+    {"[T][/T][Z][E]",
+     {symbol("bbcode/ON.png"), symbol("bbcode/ON.png"), symbol("bbcode/Z.png"), symbol("bbcode/E.png")}},
     {"[F]", {symbol("bbcode/OFF.png")}},
     {"[F]", {symbol("bbcode/OFF_colorblind.png")}, true},
     {"[T]", {symbol("bbcode/ON.png")}, true},
