@@ -2,12 +2,11 @@
 // it holds. One entry for the randomized test and a coverage-guided fuzzer.
 #pragma once
 
-#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "model/store/sanitized_path.hpp"
 #include "presenter/io/io.hpp"
 #include "presenter/markup/bbcode_parser.hpp"
 
@@ -22,14 +21,10 @@ inline bool is_symbol_image_path(const std::string& path) {
     return file == "ON.png" || file == "OFF.png" || file == "OFF_colorblind.png" || file == "Z.png" || file == "E.png";
 }
 
+// Checked by the file system's own path rules, not by the tokenizer's.
 inline bool stays_in_fuzz_folder(const std::string& path) {
-    if (!path.starts_with(FUZZ_IMAGE_FOLDER)) return false;
-    std::string name = path.substr(FUZZ_IMAGE_FOLDER.size());
-    if (name.starts_with('/') || name.find('\\') != std::string::npos || name.find('\0') != std::string::npos) {
-        return false;
-    }
-    std::vector<std::string> names = split_names(name);
-    return std::ranges::find(names, "..") == names.end();
+    if (path.find('\\') != std::string::npos || path.find('\0') != std::string::npos) return false;
+    return std::filesystem::path(path).lexically_normal().string().starts_with(FUZZ_IMAGE_FOLDER);
 }
 
 // A fault in one token, or "".

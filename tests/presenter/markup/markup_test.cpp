@@ -47,14 +47,15 @@ TEST(MarkupTextLifetime, CopiesAreDeepOnBothSides) {
 TEST(MarkupTextLifetime, MovesLeaveTheSourceEmpty) {
     MarkupText tokens = to_markup_text(sample_tokens());
     MarkupText moved = std::move(tokens);
-    EXPECT_TRUE(tokens.tokens.empty());  // NOLINT(bugprone-use-after-move): the emptied source is the point
+    // Reading the sources after the moves is the point: they must be empty.
+    EXPECT_TRUE(tokens.tokens.empty());
     EXPECT_EQ(moved.tokens, sample_tokens());
 
     MarkupText source = to_markup_text("a source text long enough for the heap", "a/folder/for/its/images/");
     MarkupText target = to_markup_text("old");
     target = std::move(source);
-    EXPECT_TRUE(source.text.empty());  // NOLINT(bugprone-use-after-move)
-    EXPECT_TRUE(source.path.empty());  // NOLINT(bugprone-use-after-move)
+    EXPECT_TRUE(source.text.empty());
+    EXPECT_TRUE(source.path.empty());
     EXPECT_EQ(target.text, "a source text long enough for the heap");
     EXPECT_EQ(target.path, "a/folder/for/its/images/");
 }
