@@ -130,6 +130,11 @@ void add_seq_int(ByteString& out, const std::vector<int64_t>& list) {
     for (int64_t value : list) add_i64(out, value);
 }
 
+void add_count(ByteString& out, size_t count, const char* what) {
+    require_count(count, MAX_SHORT_COUNT, what);
+    add_u16(out, static_cast<uint16_t>(count));
+}
+
 std::string get_string(const ByteString& data, int64_t& pos) {
     uint16_t count = get_u16(data, pos);
     ByteString run = read_run(data, pos, count);

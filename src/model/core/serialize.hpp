@@ -55,6 +55,8 @@ void add_string(ByteString& out, std::string_view text);
 void add_seq_u8(ByteString& out, const ByteString& list);
 void add_long_seq_u8(ByteString& out, const ByteString& list);
 void add_seq_int(ByteString& out, const std::vector<int64_t>& list);
+// The u16 count before a list whose entries the caller writes; `what` names the list in the RangeError.
+void add_count(ByteString& out, size_t count, const char* what);
 
 std::string get_string(const ByteString& data, int64_t& pos);
 ByteString get_seq_u8(const ByteString& data, int64_t& pos);

@@ -28,7 +28,10 @@ const ProgressData& entry_of(SettingKey key, ProgressKind kind) {
 
 // The token goes to the credential store, never into the settings file.
 void after_change(SettingKey key) {
-    if (key == setting_server_token) active_token_store().store(progress_values()[key].s_val);
+    if (key == setting_server_token) {
+        active_token_store().store(progress_values()[key].s_val);
+        share_server_token(progress_values()[key].s_val);
+    }
     save_progress();
 }
 

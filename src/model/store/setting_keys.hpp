@@ -1,4 +1,4 @@
-// setting_keys: the 173 keys of the progress store, their names (which are
+// setting_keys: the 174 keys of the progress store, their names (which are
 // also their keys in "settings.txt"), their kinds and built-in defaults, and
 // the keyboard positions that the menu-hotkey keys start from.
 #pragma once
@@ -14,7 +14,8 @@ namespace korvella {
 enum ProgressKind : uint8_t { pk_bool = 0, pk_int = 1, pk_string = 2, pk_int_to_int = 3, pk_string_to_int = 4 };
 
 // General keys, then shortcuts (packed key combinations), then component-menu
-// hotkeys (a character code; the defaults are keyboard positions), then two tables.
+// hotkeys (a character code; the defaults are keyboard positions), then two tables,
+// then keys added later.
 enum SettingKey : uint8_t {
     setting_last_save_update = 0,
     setting_current_level = 1,
@@ -189,9 +190,10 @@ enum SettingKey : uint8_t {
     setting_hk_menu_com_level_delay_gate = 170,
     setting_hk_menu_custom_internal = 171,
     setting_hk_menu_custom_leaf = 172,
+    setting_server_address = 173,  // "host" or "host:port" of the score server; empty: none
 };
 
-inline constexpr size_t SETTING_KEY_COUNT = 173;
+inline constexpr size_t SETTING_KEY_COUNT = 174;
 inline constexpr SettingKey FIRST_MENU_HOTKEY = setting_hk_menu_bit;
 inline constexpr SettingKey LAST_MENU_HOTKEY = setting_hk_menu_com_level_delay_gate;
 

@@ -246,13 +246,17 @@ void load_progress_line(std::string_view line) {
 
 void load_progress(std::string_view store_language) {
     load_stored_token();
+    share_server_token(progress_values()[setting_server_token].s_val);
     std::string path = settings_file_path();
     std::optional<std::string> text = path.empty() ? std::nullopt : read_settings_text(path);
     if (!text) return;
     std::vector<std::string_view> lines = split_lines(*text);
     for (std::string_view line : lines) load_progress_line(line);
     bool token_in_file = std::ranges::any_of(lines, is_token_line);
-    if (token_in_file) active_token_store().store(progress_values()[setting_server_token].s_val);
+    if (token_in_file) {
+        active_token_store().store(progress_values()[setting_server_token].s_val);
+        share_server_token(progress_values()[setting_server_token].s_val);
+    }
     if (progress_values()[FIRST_MENU_HOTKEY].i_val < 0) {
         convert_default_menu_hotkeys(store_language);
         save_progress();

@@ -69,17 +69,19 @@ std::optional<std::string> read_text_file(const std::string& path) {
     return read_all(file.fd, path);
 }
 
-void write_file_atomically(const std::string& path, std::string_view content) {
-    write_file_in_pieces(path, [&](const TextSink& put) { put(content); });
+void write_file_atomically(const std::string& path, std::string_view content, unsigned mode) {
+    write_file_in_pieces(path, [&](const TextSink& put) { put(content); }, mode);
 }
 
-void write_file_in_pieces(const std::string& path, const std::function<void(const TextSink& put)>& produce) {
+// The temporary file starts private (mkstemp), so a private file is never readable by others on the way.
+void write_file_in_pieces(const std::string& path, const std::function<void(const TextSink& put)>& produce,
+                          unsigned mode) {
     FileDescriptor file{};
     std::string temporary = temporary_sibling(path, file);
     try {
         produce([&](std::string_view piece) { write_all(file.fd, piece, path); });
         if (::fsync(file.fd) != 0) throw FileError(os_error("Failed to flush", path));
-        ::fchmod(file.fd, 0644);
+        ::fchmod(file.fd, static_cast<mode_t>(mode));
         if (::rename(temporary.c_str(), path.c_str()) != 0) throw FileError(os_error("Failed to replace", path));
     } catch (...) {
         ::unlink(temporary.c_str());

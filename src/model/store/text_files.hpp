@@ -16,11 +16,16 @@ namespace korvella {
 // Reading: nothing when no file is there, FileError when one is there but cannot be read.
 std::optional<std::string> read_text_file(const std::string& path);
 
+// File modes of what we write; private files are readable by the player's account only.
+inline constexpr unsigned PUBLIC_FILE_MODE = 0644;
+inline constexpr unsigned PRIVATE_FILE_MODE = 0600;
+
 // Writing: replaces the file as a whole through a temporary file; FileError on failure.
-void write_file_atomically(const std::string& path, std::string_view content);
+void write_file_atomically(const std::string& path, std::string_view content, unsigned mode = PUBLIC_FILE_MODE);
 // The same for contents too large to hold twice: `produce` hands them to `put` piece by piece.
 using TextSink = std::function<void(std::string_view piece)>;
-void write_file_in_pieces(const std::string& path, const std::function<void(const TextSink& put)>& produce);
+void write_file_in_pieces(const std::string& path, const std::function<void(const TextSink& put)>& produce,
+                          unsigned mode = PUBLIC_FILE_MODE);
 
 // Creating without replacing: false when anything of that name is already there.
 bool create_file_exclusively(const std::string& path, std::string_view content);

@@ -3,6 +3,7 @@
 #include <libsecret/secret.h>
 
 #include <cstdlib>
+#include <mutex>
 
 #include "model/core/globals.hpp"
 
@@ -65,6 +66,32 @@ TokenStore desktop_token_store() {
 TokenStore& active_token_store() {
     static TokenStore store = desktop_token_store();
     return store;
+}
+
+namespace {
+
+struct SharedToken {
+    std::mutex mutex{};
+    std::string token{};
+};
+
+SharedToken& shared_token() {
+    static SharedToken cell;
+    return cell;
+}
+
+}  // namespace
+
+void share_server_token(const std::string& token) {
+    SharedToken& cell = shared_token();
+    const std::lock_guard lock(cell.mutex);
+    cell.token = token;
+}
+
+std::string shared_server_token() {
+    SharedToken& cell = shared_token();
+    const std::lock_guard lock(cell.mutex);
+    return cell.token;
 }
 
 }  // namespace korvella

@@ -23,4 +23,9 @@ TokenStore memory_only_token_store();
 // The process-wide store; start-up and tests may replace it.
 TokenStore& active_token_store();
 
+// The current token for the network thread, which reads no setting: the main
+// thread shares it when the settings are loaded and whenever it changes.
+void share_server_token(const std::string& token);
+std::string shared_server_token();
+
 }  // namespace korvella

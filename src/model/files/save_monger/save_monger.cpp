@@ -59,14 +59,6 @@ std::vector<const Component*> kept_components(const Schematic& schematic) {
     return kept;
 }
 
-void add_count(ByteString& out, size_t count, const char* what) {
-    if (count > MAX_SHORT_COUNT) {
-        throw RangeError(std::string(what) + " of " + std::to_string(count) + " entries exceeds " +
-                         std::to_string(MAX_SHORT_COUNT));
-    }
-    add_u16(out, static_cast<uint16_t>(count));
-}
-
 void add_design(ByteString& out, const Design& design) {
     for (const auto& row : design) {
         for (size_t c = 0; c < row.size(); c += 2) add_u8(out, pack_design_cells(row[c], row[c + 1]));

@@ -1,0 +1,197 @@
+#include "model/networking/client.hpp"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "model/core/errors.hpp"
+#include "model/core/globals.hpp"
+#include "model/networking/proofs.hpp"
+#include "model/networking/request_encoding.hpp"
+#include "model/store/progress_store.hpp"
+#include "model/store/token_store.hpp"
+
+namespace korvella {
+
+namespace {
+
+struct RequestChannel {
+    std::mutex mutex{};
+    std::condition_variable arrived{};
+    std::deque<ServerRequest> requests{};
+    bool stopping = false;
+};
+
+struct ResponseChannel {
+    std::mutex mutex{};
+    std::deque<ServerResponse> responses{};
+};
+
+// Never destroyed: the thread may still be in an exchange when the process ends.
+RequestChannel& network_request_channel() {
+    static auto* channel = new RequestChannel();
+    return *channel;
+}
+
+ResponseChannel& network_response_channel() {
+    static auto* channel = new ResponseChannel();
+    return *channel;
+}
+
+std::thread& worker() {
+    static auto* thread = new std::thread();
+    return *thread;
+}
+
+void put_response(ServerResponse answer) {
+    ResponseChannel& channel = network_response_channel();
+    const std::lock_guard lock(channel.mutex);
+    channel.responses.push_back(std::move(answer));
+}
+
+// The next request, waiting while there is none; nothing once the thread is to stop.
+std::optional<ServerRequest> wait_for_request() {
+    RequestChannel& channel = network_request_channel();
+    std::unique_lock lock(channel.mutex);
+    channel.arrived.wait(lock, [&] { return channel.stopping || !channel.requests.empty(); });
+    if (channel.stopping) return std::nullopt;
+    ServerRequest request = std::move(channel.requests.front());
+    channel.requests.pop_front();
+    return request;
+}
+
+int64_t unix_seconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+ServerResponse failed_answer(ServerRequestKind kind) {
+    ServerResponse answer{};
+    answer.kind = kind;
+    return answer;
+}
+
+// The bytes to send, nothing when the request cannot go. A validation request is kept as a proof first,
+// without its token.
+std::optional<ByteString> encode_for_sending(const ServerRequest& request, const std::string& save_folder) {
+    try {
+        if (request.kind != req_validate_schematic) {
+            ByteString bytes = serialize_server_request(request);
+            if (bytes.size() > MAX_REQUEST_BYTES) return std::nullopt;
+            return bytes;
+        }
+        ByteString bare = serialize_server_request(request, "");
+        ByteString bytes = with_account_token(bare, request.account_token);
+        if (bytes.size() > MAX_REQUEST_BYTES) return std::nullopt;
+        store_proof(save_folder, request, bare);
+        return bytes;
+    } catch (const std::exception&) {
+        // Too long a list or text, an unreadable campaign folder, an answer-only kind: answered as failed.
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void start_networking_thread(const std::string& save_folder) {
+    NetworkThreadOptions options{};
+    options.save_folder = save_folder;
+    options.server_address = get_progress_string(setting_server_address);
+    if (!options.server_address.empty() && !parse_server_address(options.server_address)) {
+        log("Failed to read the server address", options.server_address, "- no score server this run");
+    }
+    start_networking_thread(std::move(options));
+}
+
+void start_networking_thread(NetworkThreadOptions options) {
+    KV_CHECK(!worker().joinable(), "the network thread is started once");
+    {
+        RequestChannel& channel = network_request_channel();
+        const std::lock_guard lock(channel.mutex);
+        channel.stopping = false;
+    }
+    worker() = std::thread(network_thread, std::move(options));
+}
+
+void stop_networking_thread() {
+    if (!worker().joinable()) return;
+    {
+        RequestChannel& channel = network_request_channel();
+        const std::lock_guard lock(channel.mutex);
+        channel.stopping = true;
+    }
+    network_request_channel().arrived.notify_all();
+    worker().join();
+}
+
+bool is_networking_thread_running() { return worker().joinable(); }
+
+void send_network_request(const ServerRequest& request) {
+    RequestChannel& channel = network_request_channel();
+    {
+        const std::lock_guard lock(channel.mutex);
+        channel.requests.push_back(request);
+    }
+    channel.arrived.notify_one();
+}
+
+ServerResponse recv_network_response() {
+    ResponseChannel& channel = network_response_channel();
+    const std::lock_guard lock(channel.mutex);
+    if (channel.responses.empty()) return ServerResponse{};
+    ServerResponse answer = std::move(channel.responses.front());
+    channel.responses.pop_front();
+    return answer;
+}
+
+void network_thread(NetworkThreadOptions options) {
+    NetworkThreadState state = make_network_thread_state(options);
+    for (;;) {
+        resend_proofs_when_due(state, put_response);
+        std::optional<ServerRequest> request = wait_for_request();
+        if (!request) return;
+        try {
+            serve_network_request(*request, state, put_response);
+        } catch (const std::exception&) {
+            // The last guard: no server answer or request may end the thread, and every request is answered.
+            put_response(failed_answer(request->kind));
+        }
+    }
+}
+
+NetworkThreadState make_network_thread_state(const NetworkThreadOptions& options) {
+    NetworkThreadState state{};
+    state.save_folder = options.save_folder;
+    state.exchange.server = parse_server_address(options.server_address);
+    state.exchange.connect_timeout = options.connect_timeout;
+    state.exchange.read_timeout = options.read_timeout;
+    state.clock = options.clock ? options.clock : unix_seconds;
+    return state;
+}
+
+void serve_network_request(const ServerRequest& request, const NetworkThreadState& state, const ResponseSink& put) {
+    if (request.account_token.empty()) return;
+    std::optional<ByteString> bytes = encode_for_sending(request, state.save_folder);
+    if (!bytes) return put(failed_answer(request.kind));
+    std::optional<Connection> connection = deliver(*bytes, state.exchange);
+    // An undelivered request keeps no fields, so its answer names no proof.
+    if (!connection) return put(failed_answer(request.kind));
+    ServerResponse answer = read_final_answer(*connection, request, state.exchange, put);
+    copy_kept_fields(request, answer);
+    put(std::move(answer));
+}
+
+bool resend_proofs_when_due(NetworkThreadState& state, const ResponseSink& put) {
+    int64_t now = state.clock();
+    if (now - state.last_proof_resend <= PROOF_RESEND_SECONDS) return false;
+    std::string token = shared_server_token();
+    if (token.empty() || !state.exchange.server) return false;
+    state.last_proof_resend = now;
+    send_all_proofs(state.save_folder, token, state.exchange, put);
+    return true;
+}
+
+}  // namespace korvella

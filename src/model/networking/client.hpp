@@ -1,0 +1,61 @@
+// client: the network thread and its two channels. The main thread queues
+// requests and, once per frame, takes answers, never waiting; the thread
+// serves the requests one at a time in queue order, each on a connection
+// of its own, keeps validation requests as proofs and re-sends the proofs
+// between requests. Every request with a token gets exactly one final
+// answer of its own kind, after any progress answers of its exchange.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "model/networking/exchange.hpp"
+#include "model/networking/networking.hpp"
+
+namespace korvella {
+
+// What the thread is started with. It reads no setting itself: the address comes here, the token from
+// the shared cell of token_store.
+struct NetworkThreadOptions {
+    std::string save_folder{};         // ends in "/"
+    std::string server_address{};      // "host" or "host:port"; empty or unreadable: no server
+    std::function<int64_t()> clock{};  // whole seconds since the Unix epoch; empty: the system clock
+    std::chrono::milliseconds connect_timeout = CONNECT_TIMEOUT;
+    std::chrono::milliseconds read_timeout = READ_TIMEOUT;
+};
+
+// What the thread keeps between requests.
+struct NetworkThreadState {
+    std::string save_folder{};
+    ExchangeSettings exchange{};
+    std::function<int64_t()> clock{};
+    int64_t last_proof_resend = 0;  // seconds since the epoch; 0 makes the first turn re-send
+};
+
+// Starting and stopping. Start-up starts the thread once with the save folder and "/", on the main thread,
+// which also reads setting_server_address there. The thread then runs until the process ends; stopping
+// (for tests) ends it after the exchange in progress and joins it, leaving queued requests queued.
+void start_networking_thread(const std::string& save_folder);
+void start_networking_thread(NetworkThreadOptions options);
+void stop_networking_thread();
+bool is_networking_thread_running();
+
+// The main thread's side; neither waits. With nothing waiting, the answer is kind req_none, success false.
+void send_network_request(const ServerRequest& request);
+ServerResponse recv_network_response();
+
+// The thread's body; returns only when stopped.
+void network_thread(NetworkThreadOptions options);
+
+// The thread's steps, one turn each. A request without a token is dropped; one that cannot be encoded,
+// is too large or cannot be delivered is answered as failed with no kept fields.
+NetworkThreadState make_network_thread_state(const NetworkThreadOptions& options);
+void serve_network_request(const ServerRequest& request, const NetworkThreadState& state, const ResponseSink& put);
+// Re-sends the proofs when more than PROOF_RESEND_SECONDS passed since the last re-send; they wait while
+// there is no token or no server. True when it re-sent.
+bool resend_proofs_when_due(NetworkThreadState& state, const ResponseSink& put);
+
+}  // namespace korvella

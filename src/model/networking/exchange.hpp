@@ -1,0 +1,52 @@
+// exchange: one request's trip to the score server and back on a connection
+// of its own: deliver the bytes, then read length-framed answers (progress
+// frames first) until the final one. Every failure becomes a failed answer;
+// nothing here throws, logs or keeps anything between exchanges.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "model/core/serialize.hpp"
+#include "model/networking/networking.hpp"
+#include "model/networking/server_socket.hpp"
+
+namespace korvella {
+
+// Answer bodies are read in pieces of at most this size.
+inline constexpr size_t MAX_READ_BYTES = 1024;
+// Consecutive reads that bring nothing before the answer fails.
+inline constexpr int MAX_EMPTY_READS = 1000;
+// The longest answer body taken; a longer (or a zero or negative) length fails the answer.
+inline constexpr int64_t MAX_ANSWER_BYTES = int64_t{256} * 1024 * 1024;
+
+// Where and how patiently to talk; no server means every delivery fails at once.
+struct ExchangeSettings {
+    std::optional<ServerAddress> server{};
+    std::chrono::milliseconds connect_timeout = CONNECT_TIMEOUT;
+    std::chrono::milliseconds read_timeout = READ_TIMEOUT;
+};
+
+// Receives each answer an exchange produces, progress answers included.
+using ResponseSink = std::function<void(ServerResponse)>;
+// Told after every read of a body that did not fail: bytes of the body so far, and its length.
+using BodyProgress = std::function<void(int64_t received, int64_t length)>;
+
+// Connects and sends; nothing when either fails.
+std::optional<Connection> deliver(const ByteString& bytes, const ExchangeSettings& settings);
+
+// One frame's body; nothing for a short or out-of-range length, a read error or time-out, or too many empty reads.
+std::optional<ByteString> read_frame(Connection& connection, const ExchangeSettings& settings,
+                                     const BodyProgress& progress = {});
+// A body decoded, or nothing when it cannot be.
+std::optional<ServerResponse> decode_answer(const ByteString& body);
+
+// Reads frames until the final answer to `request`: each progress frame goes to `put` marked with the request's
+// kind; a download also reports its body's progress there. The final answer has the request's kind, with
+// `success` false on any failure, and no kept fields yet.
+ServerResponse read_final_answer(Connection& connection, const ServerRequest& request,
+                                 const ExchangeSettings& settings, const ResponseSink& put);
+
+}  // namespace korvella
