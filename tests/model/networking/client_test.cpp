@@ -1,0 +1,219 @@
+#include "model/networking/client.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "model/networking/loopback_server.hpp"
+#include "model/networking/network_test_support.hpp"
+#include "model/networking/request_encoding.hpp"
+
+namespace korvella {
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+ByteString download_body(size_t package_size) {
+    ByteString body{req_download_schematic, hc_comp};
+    add_string(body, "");
+    add_string(body, "");
+    add_long_seq_u8(body, ByteString(package_size, 0xAB));
+    return body;
+}
+
+TEST(NetworkChannels, NothingWaitingGivesAnEmptyAnswerAtOnce) {
+    drain_responses();
+    EXPECT_EQ(recv_network_response(), ServerResponse{});
+}
+
+TEST_F(NetworkThreadTest, TwoRequestsAreAnsweredInOrderEachOnItsOwnConnection) {
+    LoopbackServer server({{{frame({req_cast_vote})}}, {{frame({req_delete_schematic})}}});
+    start(server.address());
+    ServerRequest vote = request_of(req_cast_vote);
+    vote.vote = -1;
+    vote.vote_schematic_id = 77;
+    send_network_request(vote);
+    send_network_request(request_of(req_delete_schematic));
+
+    ServerResponse first = await_response();
+    ServerResponse second = await_response();
+    EXPECT_EQ(first.kind, req_cast_vote);
+    EXPECT_TRUE(first.success);
+    EXPECT_EQ(second.kind, req_delete_schematic);
+    EXPECT_TRUE(second.success);
+    EXPECT_EQ(server.connections(), 2);
+    std::vector<ByteString> received = server.requests(2);
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0], serialize_server_request(vote));
+}
+
+TEST_F(NetworkThreadTest, ProgressFramesArriveBeforeTheFinalAnswer) {
+    LoopbackServer server({{{frame({req_progress, 50}), frame({req_list_schematics, 0, 0})}}});
+    start(server.address());
+    send_network_request(request_of(req_list_schematics));
+
+    ServerResponse progress = await_response();
+    EXPECT_EQ(progress.kind, req_progress);
+    EXPECT_TRUE(progress.success);
+    EXPECT_EQ(progress.progress_request, req_list_schematics);
+    EXPECT_EQ(progress.progress_percent, 50);
+    ServerResponse last = await_response();
+    EXPECT_EQ(last.kind, req_list_schematics);
+    EXPECT_TRUE(last.success);
+}
+
+TEST_F(NetworkThreadTest, ADownloadReportsItsProgressPerRead) {
+    ByteString body = download_body(2038);
+    ASSERT_EQ(body.size(), 2048u);
+    LoopbackServer server({{{frame(body)}}});
+    start(server.address());
+    send_network_request(download_request(4242));
+
+    for (int64_t percent : {50, 100}) {
+        ServerResponse progress = await_response();
+        EXPECT_EQ(progress.kind, req_download_progress_update);
+        EXPECT_TRUE(progress.success);
+        EXPECT_EQ(progress.download_progress, percent);
+    }
+    ServerResponse last = await_response();
+    EXPECT_EQ(last.kind, req_download_schematic);
+    EXPECT_TRUE(last.success);
+    EXPECT_EQ(last.download_hub_id, 4242u);
+    EXPECT_EQ(last.download_schematic_type, hc_comp);
+    EXPECT_EQ(last.download_package.size(), 2038u);
+}
+
+struct BrokenAnswerCase {
+    const char* name;
+    ByteString reply;
+};
+
+ByteString first_bytes(const ByteString& bytes, size_t count) { return ByteString(bytes.begin(), bytes.begin() + count); }
+
+// Every case reaches the server: the answer fails and still carries the request's kept fields.
+TEST_F(NetworkThreadTest, ABrokenAnswerFailsAndKeepsTheKeptFields) {
+    const BrokenAnswerCase cases[] = {
+        {"closed after 5 length bytes", first_bytes(frame(download_body(4)), 5)},
+        {"length 0", frame_with_length(0, {})},
+        {"negative length", frame_with_length(-5, {req_download_schematic})},
+        {"length above 256 MiB", frame_with_length((int64_t{256} << 20) + 1, {req_download_schematic})},
+        {"body shorter than its length", frame_with_length(100, download_body(4))},
+        {"kind 24", frame({24})},
+        {"category 3", frame({req_download_schematic, 3, 0, 0, 0, 0, 0, 0, 0, 0})},
+        {"body ends early", frame({req_download_schematic, hc_arch, 9})},
+        {"another kind", frame({req_list_schematics, 0, 0})},
+    };
+    std::vector<ScriptedExchange> script{};
+    for (const BrokenAnswerCase& c : cases) script.push_back({{c.reply}});
+    LoopbackServer server(script);
+    start(server.address());
+    for (uint32_t i = 0; i < std::size(cases); ++i) send_network_request(download_request(100 + i));
+
+    for (uint32_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ServerResponse answer = await_response();
+        while (answer.kind == req_download_progress_update) answer = await_response();
+        EXPECT_FALSE(answer.success);
+        EXPECT_EQ(answer.kind, req_download_schematic);
+        EXPECT_EQ(answer.download_hub_id, 100 + i);
+        EXPECT_TRUE(answer.download_package.empty());
+    }
+}
+
+TEST_F(NetworkThreadTest, AnAnswerOfAnotherKindFailsUnderTheRequestsKind) {
+    LoopbackServer server({{{frame({req_list_schematics, 0, 0})}}});
+    start(server.address());
+    send_network_request(request_of(req_cast_vote));
+    ServerResponse answer = await_response();
+    EXPECT_EQ(answer.kind, req_cast_vote);
+    EXPECT_FALSE(answer.success);
+    EXPECT_TRUE(answer.items.empty());
+}
+
+TEST_F(NetworkThreadTest, ARefusedConnectionFailsWithinASecondWithoutKeptFields) {
+    start(refused_address());
+    Clock::time_point sent = Clock::now();
+    send_network_request(download_request(9));
+    ServerResponse answer = await_response();
+    EXPECT_LT(Clock::now() - sent, std::chrono::seconds(1));
+    EXPECT_EQ(answer.kind, req_download_schematic);
+    EXPECT_FALSE(answer.success);
+    EXPECT_EQ(answer.download_hub_id, 0u);
+}
+
+TEST_F(NetworkThreadTest, AServerThatNeverAcceptsTimesOutAfter600Milliseconds) {
+    FullListener listener;
+    start(listener.address());
+    Clock::time_point sent = Clock::now();
+    send_network_request(download_request(9));
+    ServerResponse answer = await_response();
+    Clock::duration waited = Clock::now() - sent;
+    EXPECT_GE(waited, milliseconds(550));
+    EXPECT_LT(waited, milliseconds(1500));
+    EXPECT_FALSE(answer.success);
+    EXPECT_EQ(answer.download_hub_id, 0u);
+}
+
+TEST_F(NetworkThreadTest, ARequestWithoutATokenIsDroppedWithoutAnAnswer) {
+    LoopbackServer server({{{frame({req_cast_vote})}}});
+    start(server.address());
+    send_network_request(request_of(req_delete_schematic, ""));
+    send_network_request(request_of(req_cast_vote));
+    ServerResponse answer = await_response();
+    EXPECT_EQ(answer.kind, req_cast_vote);
+    EXPECT_TRUE(answer.success);
+    EXPECT_EQ(server.connections(), 1);
+    EXPECT_EQ(recv_network_response().kind, req_none);
+}
+
+TEST_F(NetworkThreadTest, ASilentServerFailsTheAnswerAfterTheReadTimeOut) {
+    LoopbackServer server({{{}, true}, {{frame({req_cast_vote})}}});
+    start(server.address(), [] { return int64_t{1000}; }, milliseconds(200));
+    Clock::time_point sent = Clock::now();
+    send_network_request(download_request(5));
+    send_network_request(request_of(req_cast_vote));
+
+    ServerResponse silent = await_response();
+    EXPECT_LT(Clock::now() - sent, std::chrono::seconds(2));
+    EXPECT_FALSE(silent.success);
+    EXPECT_EQ(silent.download_hub_id, 5u);
+    EXPECT_TRUE(await_response().success);  // the next request is not held up
+}
+
+TEST_F(NetworkThreadTest, WithoutAServerATokenedRequestFailsAtOnceAndItsProofIsKept) {
+    start("");
+    send_network_request(validation_request("adder", 4, 5, 6));
+    ServerResponse answer = await_response(milliseconds(500));
+    EXPECT_EQ(answer.kind, req_validate_schematic);
+    EXPECT_FALSE(answer.success);
+    EXPECT_EQ(answer.validation_level, "");
+    EXPECT_TRUE(save.exists("validation_proof_adder_4_5_6.req"));
+}
+
+// Requests that cannot be encoded are answered as failed, and the thread goes on.
+TEST_F(NetworkThreadTest, ARequestThatCannotBeEncodedIsAnsweredAsFailed) {
+    LoopbackServer server({{{frame({req_cast_vote})}}});
+    start(server.address());
+    ServerRequest too_long_list = request_of(req_get_level_sync_states);
+    too_long_list.level_sync_completed.assign(65'536, "x");
+    ServerRequest too_long_text = request_of(req_register_stat);
+    too_long_text.stat_arg_s.assign(65'536, 'x');
+    ServerRequest no_campaign_folder = request_of(req_update_level_design);  // the tests' folder has none
+    ServerRequest answer_only = request_of(req_progress);
+    ASSERT_FALSE(std::filesystem::exists(LEVEL_DESIGN_FOLDER));
+
+    for (const ServerRequest& request : {too_long_list, too_long_text, no_campaign_folder, answer_only}) {
+        send_network_request(request);
+        ServerResponse answer = await_response();
+        EXPECT_EQ(answer.kind, request.kind);
+        EXPECT_FALSE(answer.success);
+    }
+    send_network_request(request_of(req_cast_vote));
+    EXPECT_TRUE(await_response().success);
+    EXPECT_EQ(server.connections(), 1);
+}
+
+}  // namespace
+}  // namespace korvella
