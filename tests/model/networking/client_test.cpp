@@ -8,6 +8,7 @@
 #include "model/networking/loopback_server.hpp"
 #include "model/networking/network_test_support.hpp"
 #include "model/networking/request_encoding.hpp"
+#include "model/store/progress_store.hpp"
 
 namespace korvella {
 namespace {
@@ -213,6 +214,25 @@ TEST_F(NetworkThreadTest, ARequestThatCannotBeEncodedIsAnsweredAsFailed) {
     send_network_request(request_of(req_cast_vote));
     EXPECT_TRUE(await_response().success);
     EXPECT_EQ(server.connections(), 1);
+}
+
+// Start-up's entry reads the address from the settings, on the main thread.
+TEST_F(NetworkThreadTest, StartUpsEntryTakesTheServerAddressFromTheSettings) {
+    LoopbackServer server({{{frame({req_cast_vote})}}});
+    progress_values()[setting_server_address].s_val = server.address();
+    start_networking_thread(save.path() + "/");
+    send_network_request(request_of(req_cast_vote));
+    EXPECT_TRUE(await_response().success);
+    stop_networking_thread();
+
+    progress_values()[setting_server_address].s_val = "host:99999";
+    testing::internal::CaptureStdout();
+    start_networking_thread(save.path() + "/");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Failed to read the server address host:99999 - no score server this run\n");
+    send_network_request(request_of(req_cast_vote));
+    EXPECT_FALSE(await_response(milliseconds(500)).success);
+    progress_values() = default_progress_values();
 }
 
 }  // namespace

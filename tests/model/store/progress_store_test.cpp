@@ -36,6 +36,9 @@ TEST_F(ProgressStore, KeysNamesAndDefaultsArePinned) {
     EXPECT_EQ(static_cast<int>(LAST_MENU_HOTKEY), 170);
     EXPECT_EQ(to_text(setting_hk_menu_custom_leaf), "setting_hk_menu_custom_leaf");
     EXPECT_EQ(static_cast<int>(setting_hk_menu_custom_leaf), 172);
+    EXPECT_EQ(to_text(setting_server_address), "setting_server_address");
+    EXPECT_EQ(static_cast<int>(setting_server_address), 173);
+    EXPECT_EQ(get_progress_string(setting_server_address), "");
     EXPECT_EQ(to_text(pk_string_to_int), "pk_string_to_int");
 }
 
@@ -81,6 +84,7 @@ TEST_F(ProgressStore, TokenGoesToTheCredentialStoreOnly) {
     set_progress_string(setting_server_token, "secret-token");
     EXPECT_EQ(get_progress_string(setting_server_token), "secret-token");
     EXPECT_EQ(tokens.stored, (std::vector<std::string>{"secret-token"}));
+    EXPECT_EQ(shared_server_token(), "secret-token");  // what the network thread sends
     EXPECT_EQ(settings_text(), "");
     set_progress_string(setting_server_token, "secret-token");
     EXPECT_EQ(tokens.stored.size(), 1u);

@@ -166,6 +166,7 @@ TEST_F(SettingsFile, OldTokenLineMovesToTheCredentialStore) {
     EXPECT_EQ(testing::internal::GetCapturedStdout().find("old-secret"), std::string::npos);
     EXPECT_EQ(tokens.stored, (std::vector<std::string>{"old-secret"}));
     EXPECT_EQ(get_progress_string(setting_server_token), "old-secret");
+    EXPECT_EQ(shared_server_token(), "old-secret");
     EXPECT_EQ(settings_text(), "setting_hk_menu_bit = 49\n");
 }
 
@@ -173,6 +174,7 @@ TEST_F(SettingsFile, TokenComesFromTheCredentialStore) {
     tokens.held = "kept";
     load_progress("English");
     EXPECT_EQ(get_progress_string(setting_server_token), "kept");
+    EXPECT_EQ(shared_server_token(), "kept");
     EXPECT_TRUE(progress_values()[setting_server_token].value_set);
     EXPECT_FALSE(scratch.exists("settings.txt"));
 }
