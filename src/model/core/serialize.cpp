@@ -106,6 +106,14 @@ uint64_t get_u64(const ByteString& data, int64_t& pos) { return read_le<uint64_t
 
 int64_t get_i64(const ByteString& data, int64_t& pos) { return static_cast<int64_t>(get_u64(data, pos)); }
 
+uint8_t get_u8_up_to(const ByteString& data, int64_t& pos, uint8_t last, const char* what) {
+    uint8_t raw = get_u8(data, pos);
+    if (raw > last) {
+        throw RangeError(std::string(what) + " " + std::to_string(raw) + " not in 0 .. " + std::to_string(last));
+    }
+    return raw;
+}
+
 void add_string(ByteString& out, std::string_view text) {
     require_count(text.size(), MAX_SHORT_COUNT, "text");
     add_u16(out, static_cast<uint16_t>(text.size()));
@@ -190,15 +198,11 @@ Bits get_bits(const ByteString& data, int64_t& pos) { return bits(get_i64(data, 
 Bytes get_bytes(const ByteString& data, int64_t& pos) { return bytes(get_i64(data, pos)); }
 
 InitialDataKind get_init_data(const ByteString& data, int64_t& pos) {
-    uint8_t raw = get_u8(data, pos);
-    if (raw > ini_persistent) throw RangeError("initial data kind " + std::to_string(raw) + " not in 0 .. 5");
-    return static_cast<InitialDataKind>(raw);
+    return static_cast<InitialDataKind>(get_u8_up_to(data, pos, ini_persistent, "initial data kind"));
 }
 
 SyncState get_sync_state(const ByteString& data, int64_t& pos) {
-    uint8_t raw = get_u8(data, pos);
-    if (raw > ss_changed) throw RangeError("sync state " + std::to_string(raw) + " not in 0 .. 2");
-    return static_cast<SyncState>(raw);
+    return static_cast<SyncState>(get_u8_up_to(data, pos, ss_changed, "sync state"));
 }
 
 // The finish is not stored; new_path walks the segments to find it.

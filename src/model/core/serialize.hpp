@@ -49,6 +49,8 @@ int16_t get_i16(const ByteString& data, int64_t& pos);
 uint32_t get_u32(const ByteString& data, int64_t& pos);
 uint64_t get_u64(const ByteString& data, int64_t& pos);
 int64_t get_i64(const ByteString& data, int64_t& pos);
+// A byte that numbers an enumeration value from 0 to `last`; RangeError, naming `what`, for any other.
+uint8_t get_u8_up_to(const ByteString& data, int64_t& pos, uint8_t last, const char* what);
 
 // Counted texts and lists: a u16 count (u32 for long byte lists), then the entries.
 void add_string(ByteString& out, std::string_view text);

@@ -70,8 +70,8 @@ std::optional<ServerResponse> decode_answer(const ByteString& body) {
     }
 }
 
-ServerResponse read_final_answer(Connection& connection, const ServerRequest& request,
-                                 const ExchangeSettings& settings, const ResponseSink& put) {
+ServerResponse read_final_answer(Connection& connection, const ServerRequest& request, const ExchangeSettings& settings,
+                                 const ResponseSink& put) {
     BodyProgress progress{};
     if (request.kind == req_download_schematic) {
         progress = [&](int64_t received, int64_t length) { put(download_progress(received, length)); };

@@ -46,7 +46,7 @@ std::optional<ServerResponse> decode_answer(const ByteString& body);
 // Reads frames until the final answer to `request`: each progress frame goes to `put` marked with the request's
 // kind; a download also reports its body's progress there. The final answer has the request's kind, with
 // `success` false on any failure, and no kept fields yet.
-ServerResponse read_final_answer(Connection& connection, const ServerRequest& request,
-                                 const ExchangeSettings& settings, const ResponseSink& put);
+ServerResponse read_final_answer(Connection& connection, const ServerRequest& request, const ExchangeSettings& settings,
+                                 const ResponseSink& put);
 
 }  // namespace korvella

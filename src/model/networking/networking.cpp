@@ -10,12 +10,30 @@ namespace korvella {
 namespace {
 
 constexpr std::array<const char*, LAST_SERVER_REQUEST_KIND + 1> KIND_NAMES = {
-    "req_none",         "req_update_level_design", "req_get_level_sync_states", "req_validate_schematic",
-    "req_list_schematics", "req_download_schematic", "",                    "req_cast_vote",
-    "req_delete_schematic", "req_register_stat",    "req_check_translation",    "req_fetch_translation",
-    "req_upload_translation", "",                   "",                         "",
-    "req_progress",     "",                        "",                         "",
-    "",                 "",                        "req_upload_schematic",     "req_download_progress_update",
+    "req_none",
+    "req_update_level_design",
+    "req_get_level_sync_states",
+    "req_validate_schematic",
+    "req_list_schematics",
+    "req_download_schematic",
+    "",
+    "req_cast_vote",
+    "req_delete_schematic",
+    "req_register_stat",
+    "req_check_translation",
+    "req_fetch_translation",
+    "req_upload_translation",
+    "",
+    "",
+    "",
+    "req_progress",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "req_upload_schematic",
+    "req_download_progress_update",
 };
 
 }  // namespace

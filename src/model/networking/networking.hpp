@@ -32,7 +32,7 @@ enum ServerRequestKind : uint8_t {
     req_check_translation = 10,
     req_fetch_translation = 11,
     req_upload_translation = 12,
-    req_progress = 16,                // answers only: a progress frame of the server
+    req_progress = 16,  // answers only: a progress frame of the server
     req_upload_schematic = 22,
     req_download_progress_update = 23,  // answers only, made by the network thread
 };
@@ -101,7 +101,7 @@ struct ServerRequest {
     HubCategory upload_schematic_type = hc_arch;             // req_upload_schematic, kept
     std::string upload_schematic_name{};                     // req_upload_schematic, kept, not sent
     std::string upload_name{};                               // req_upload_schematic
-    std::string upload_description{};                       // req_upload_schematic, kept
+    std::string upload_description{};                        // req_upload_schematic, kept
     ByteString upload_image{};                               // req_upload_schematic: PNG bytes
     ByteString upload_package{};                             // req_upload_schematic
     bool operator==(const ServerRequest&) const = default;
@@ -144,7 +144,7 @@ struct TranslationDiff {
 struct ServerResponse {
     bool success = false;
     ServerRequestKind kind = req_none;
-    std::vector<LevelFrontier> level_frontiers{};  // req_get_level_sync_states
+    std::vector<LevelFrontier> level_frontiers{};   // req_get_level_sync_states
     std::vector<Score> validation_frontier{};       // req_validate_schematic
     uint8_t validation_error_code = 0;              // req_validate_schematic
     std::string validation_level{};                 // req_validate_schematic, from the request

@@ -145,8 +145,8 @@ std::optional<ProofName> parse_proof_file_name(std::string_view file_name) {
         !file_name.ends_with(PROOF_SUFFIX)) {
         return std::nullopt;
     }
-    std::string_view middle = file_name.substr(PROOF_PREFIX.size(),
-                                               file_name.size() - PROOF_PREFIX.size() - PROOF_SUFFIX.size());
+    std::string_view middle =
+        file_name.substr(PROOF_PREFIX.size(), file_name.size() - PROOF_PREFIX.size() - PROOF_SUFFIX.size());
     std::vector<std::string_view> pieces = split_at_underscores(middle);
     if (pieces.size() < 3) return std::nullopt;
     size_t first_number = pieces.size() - 3;
@@ -169,8 +169,8 @@ bool store_proof(const std::string& save_folder, const ServerRequest& request, c
     return write_private_file(save_folder + proof_file_name(name), encoded);
 }
 
-void send_all_proofs(const std::string& save_folder, const std::string& account_token,
-                     const ExchangeSettings& settings, const ResponseSink& put) {
+void send_all_proofs(const std::string& save_folder, const std::string& account_token, const ExchangeSettings& settings,
+                     const ResponseSink& put) {
     for (const fs::path& path : list_plain_files(save_folder)) {
         try {
             resend_proof(path, account_token, settings, put);

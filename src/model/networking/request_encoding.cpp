@@ -138,10 +138,10 @@ void add_validation_info(ByteString& out, const ValidationInfo& info) {
 
 void add_schematic(ByteString& out, int64_t custom_id, const Schematic& schematic, const Design& design) {
     const SchematicState defaults{};
-    add_long_seq_u8(out, state_to_binary(custom_id, schematic, design, defaults.gate, defaults.delay,
-                                         defaults.menu_visible, defaults.clock_speed, defaults.description,
-                                         defaults.hub_id, defaults.hub_description, defaults.sync_state,
-                                         defaults.reserved_bytes));
+    add_long_seq_u8(
+        out, state_to_binary(custom_id, schematic, design, defaults.gate, defaults.delay, defaults.menu_visible,
+                             defaults.clock_speed, defaults.description, defaults.hub_id, defaults.hub_description,
+                             defaults.sync_state, defaults.reserved_bytes));
 }
 
 }  // namespace korvella

@@ -9,18 +9,27 @@ namespace korvella {
 namespace {
 
 ServerRequestKind get_kind(const ByteString& body, int64_t& pos) {
-    uint8_t raw = get_u8(body, pos);
-    if (raw > LAST_SERVER_REQUEST_KIND) {
-        throw RangeError("answer kind " + std::to_string(raw) + " not in 0 .. " +
-                         std::to_string(LAST_SERVER_REQUEST_KIND));
-    }
-    return static_cast<ServerRequestKind>(raw);
+    return static_cast<ServerRequestKind>(get_u8_up_to(body, pos, LAST_SERVER_REQUEST_KIND, "answer kind"));
 }
 
 HubCategory get_category(const ByteString& body, int64_t& pos) {
-    uint8_t raw = get_u8(body, pos);
-    if (raw > LAST_HUB_CATEGORY) throw RangeError("hub category " + std::to_string(raw) + " not in 0 .. 2");
-    return static_cast<HubCategory>(raw);
+    return static_cast<HubCategory>(get_u8_up_to(body, pos, LAST_HUB_CATEGORY, "hub category"));
+}
+
+// Entries read one by one, so a count larger than the body fails when the body runs out, before anything of
+// that size is made.
+template <typename Read>
+auto get_entries(const ByteString& body, int64_t& pos, uint32_t count, Read read) {
+    std::vector<decltype(read(body, pos))> list{};
+    for (; count > 0; --count) list.push_back(read(body, pos));
+    return list;
+}
+
+// A u16 count, then the entries.
+template <typename Read>
+auto get_list(const ByteString& body, int64_t& pos, Read read) {
+    uint16_t count = get_u16(body, pos);
+    return get_entries(body, pos, count, read);
 }
 
 Score get_score(const ByteString& body, int64_t& pos) {
@@ -31,40 +40,26 @@ Score get_score(const ByteString& body, int64_t& pos) {
     return score;
 }
 
-std::vector<Score> get_frontier(const ByteString& body, int64_t& pos) {
-    std::vector<Score> frontier{};
-    for (uint16_t count = get_u16(body, pos); count > 0; --count) frontier.push_back(get_score(body, pos));
-    return frontier;
+std::vector<Score> get_frontier(const ByteString& body, int64_t& pos) { return get_list(body, pos, get_score); }
+
+LevelFrontier get_level_frontier(const ByteString& body, int64_t& pos) {
+    LevelFrontier level{};
+    level.level_id = get_string(body, pos);
+    level.frontier = get_frontier(body, pos);
+    return level;
 }
 
-std::vector<LevelFrontier> get_level_frontiers(const ByteString& body, int64_t& pos) {
-    std::vector<LevelFrontier> levels{};
-    for (uint16_t count = get_u16(body, pos); count > 0; --count) {
-        LevelFrontier level{};
-        level.level_id = get_string(body, pos);
-        level.frontier = get_frontier(body, pos);
-        levels.push_back(std::move(level));
-    }
-    return levels;
-}
-
-// The one list with a 32-bit count. Entries are read one by one, so a count larger than the body fails
-// when the body runs out, before anything of that size is made.
-std::vector<TranslationDiff> get_translation_diffs(const ByteString& body, int64_t& pos) {
-    std::vector<TranslationDiff> diffs{};
-    for (uint32_t count = get_u32(body, pos); count > 0; --count) {
-        TranslationDiff diff{};
-        diff.first = get_string(body, pos);
-        diff.second = get_string(body, pos);
-        diff.third = get_string(body, pos);
-        diffs.push_back(std::move(diff));
-    }
-    return diffs;
+TranslationDiff get_translation_diff(const ByteString& body, int64_t& pos) {
+    TranslationDiff diff{};
+    diff.first = get_string(body, pos);
+    diff.second = get_string(body, pos);
+    diff.third = get_string(body, pos);
+    return diff;
 }
 
 void read_answer_body(ServerResponse& answer, const ByteString& body, int64_t& pos) {
     switch (answer.kind) {
-    case req_get_level_sync_states: answer.level_frontiers = get_level_frontiers(body, pos); return;
+    case req_get_level_sync_states: answer.level_frontiers = get_list(body, pos, get_level_frontier); return;
     case req_validate_schematic:
         answer.validation_frontier = get_frontier(body, pos);
         answer.validation_error_code = get_u8(body, pos);
@@ -79,7 +74,7 @@ void read_answer_body(ServerResponse& answer, const ByteString& body, int64_t& p
     case req_check_translation:
         answer.check_count_missing = get_u32(body, pos);
         answer.check_count_outdated = get_u32(body, pos);
-        answer.check_diffs = get_translation_diffs(body, pos);
+        answer.check_diffs = get_entries(body, pos, get_u32(body, pos), get_translation_diff);  // a u32 count
         return;
     case req_fetch_translation: {
         ByteString text = get_long_seq_u8(body, pos);
@@ -132,9 +127,7 @@ ListItem get_list_item(const ByteString& body, int64_t& pos) {
 }
 
 std::vector<ListItem> get_seq_list_item(const ByteString& body, int64_t& pos) {
-    std::vector<ListItem> items{};
-    for (uint16_t count = get_u16(body, pos); count > 0; --count) items.push_back(get_list_item(body, pos));
-    return items;
+    return get_list(body, pos, get_list_item);
 }
 
 }  // namespace korvella

@@ -91,7 +91,9 @@ struct BrokenAnswerCase {
     ByteString reply;
 };
 
-ByteString first_bytes(const ByteString& bytes, size_t count) { return ByteString(bytes.begin(), bytes.begin() + count); }
+ByteString first_bytes(const ByteString& bytes, size_t count) {
+    return ByteString(bytes.begin(), bytes.begin() + count);
+}
 
 // Every case reaches the server: the answer fails and still carries the request's kept fields.
 TEST_F(NetworkThreadTest, ABrokenAnswerFailsAndKeepsTheKeptFields) {
@@ -171,7 +173,8 @@ TEST_F(NetworkThreadTest, ARequestWithoutATokenIsDroppedWithoutAnAnswer) {
 
 TEST_F(NetworkThreadTest, ASilentServerFailsTheAnswerAfterTheReadTimeOut) {
     LoopbackServer server({{{}, true}, {{frame({req_cast_vote})}}});
-    start(server.address(), [] { return int64_t{1000}; }, milliseconds(200));
+    start(
+        server.address(), [] { return int64_t{1000}; }, milliseconds(200));
     Clock::time_point sent = Clock::now();
     send_network_request(download_request(5));
     send_network_request(request_of(req_cast_vote));

@@ -30,13 +30,14 @@ TEST(SerializeLevelDesignDir, PacksFilesThenFoldersAndLeavesOutTranslationsHints
 
     ByteString out{};
     serialize_level_design_dir(folder.path(), out);
-    EXPECT_EQ(out, (ByteString{1, 0, 8, 0, 'm', 'e', 't', 'a', '.', 't', 'x', 't', 1, 0, 0, 0, 'm',
-                               1, 0, 5, 0, 'l', 'e', 'v', 'e', 'l',
-                               1, 0, 5, 0, 'x', '.', 't', 'x', 't', 2, 0, 0, 0, 'x', 'y', 0, 0}));
+    EXPECT_EQ(out, (ByteString{1,   0,   8,   0,   'm', 'e', 't', 'a', '.', 't', 'x', 't', 1, 0, 0,
+                               0,   'm', 1,   0,   5,   0,   'l', 'e', 'v', 'e', 'l', 1,   0, 5, 0,
+                               'x', '.', 't', 'x', 't', 2,   0,   0,   0,   'x', 'y', 0,   0}));
 }
 
 TEST(SerializeLevelDesignDir, NamesLeftOut) {
-    for (const char* name : {"hint_", "a.png", "fr_", "cn_x", "vi_y.txt"}) EXPECT_TRUE(is_left_out_of_level_design(name));
+    for (const char* name : {"hint_", "a.png", "fr_", "cn_x", "vi_y.txt"})
+        EXPECT_TRUE(is_left_out_of_level_design(name));
     for (const char* name : {"hint", "png", "fr", "french_x", "x.png.txt", "xx_y"}) {
         EXPECT_FALSE(is_left_out_of_level_design(name)) << name;
     }

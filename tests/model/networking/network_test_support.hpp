@@ -51,8 +51,9 @@ protected:
     }
 
     // The clock stands still unless a test gives its own, so proofs are re-sent on the first turn only.
-    void start(const std::string& address, std::function<int64_t()> clock = [] { return int64_t{1000}; },
-               std::chrono::milliseconds read_timeout = std::chrono::seconds(3)) {
+    void start(
+        const std::string& address, std::function<int64_t()> clock = [] { return int64_t{1000}; },
+        std::chrono::milliseconds read_timeout = std::chrono::seconds(3)) {
         NetworkThreadOptions options{};
         options.save_folder = save.path() + "/";
         options.server_address = address;

@@ -42,7 +42,8 @@ TEST(ProofNames, LevelIdsThatCouldLeaveTheFolderNameNoProof) {
     for (std::string_view level : {"a/b"sv, ".."sv, "a..b"sv, "a\0b"sv, "a\tb"sv, "a\x7f"sv}) {
         EXPECT_FALSE(can_name_proof(level)) << level;
     }
-    for (std::string_view level : {""sv, "a_b"sv, "level.1"sv, "ünïcode"sv}) EXPECT_TRUE(can_name_proof(level)) << level;
+    for (std::string_view level : {""sv, "a_b"sv, "level.1"sv, "ünïcode"sv})
+        EXPECT_TRUE(can_name_proof(level)) << level;
 }
 
 class ProofTest : public NetworkThreadTest {

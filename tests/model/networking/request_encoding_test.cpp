@@ -27,7 +27,7 @@ TEST(SerializeServerRequest, ListSchematicsIsElevenBytesAndTheToken) {
         ByteString encoded = serialize_server_request(request_of(req_list_schematics, std::string(n, 'k')));
         ASSERT_EQ(encoded.size(), 11 + n);
         ByteString expected{static_cast<uint8_t>(3 + n), 0, 0, 0, 0, 0, 0, 0, req_list_schematics,
-                            static_cast<uint8_t>(n), 0};
+                            static_cast<uint8_t>(n),     0};
         expected.insert(expected.end(), n, 'k');
         EXPECT_EQ(encoded, expected);
     }
@@ -79,9 +79,8 @@ std::vector<BodyCase> body_cases() {
         {"check translation", check, {4}},
         {"unknown language is number 0", fetch_unknown, {0}},
         {"upload translation", upload_text, {30, 1, 0, 0, 0, 'r', 2, 0, 0, 0, 't', 't'}},
-        {"upload schematic, name not sent",
-         upload,
-         {5, 0, 0, 0, hc_level, 1, 0, 'N', 1, 0, 'D', 1, 0, 0, 0, 0x89, 2, 0, 0, 0, 1, 2}},
+        {"upload schematic, name not sent", upload, {5, 0, 0, 0, hc_level, 1, 0, 'N', 1, 0, 'D',
+                                                     1, 0, 0, 0, 0x89,     2, 0, 0,   0, 1, 2}},
     };
 }
 

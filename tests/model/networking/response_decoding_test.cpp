@@ -109,15 +109,15 @@ TEST(DeserializeServerResponse, FieldsOfEachKind) {
     EXPECT_EQ(downloaded.download_description, "d");
     EXPECT_EQ(downloaded.download_package, (ByteString{9, 8}));
 
-    ServerResponse checked = deserialize_server_response(with_kind(
-        req_check_translation, {3, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0, 1, 0, 'a', 1, 0, 'b', 1, 0, 'c'}));
+    ServerResponse checked = deserialize_server_response(
+        with_kind(req_check_translation, {3, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0, 1, 0, 'a', 1, 0, 'b', 1, 0, 'c'}));
     EXPECT_EQ(checked.check_count_missing, 3u);
     EXPECT_EQ(checked.check_count_outdated, 4u);
     EXPECT_EQ(checked.check_diffs, (std::vector<TranslationDiff>{{"a", "b", "c"}}));
 
-    EXPECT_EQ(deserialize_server_response(with_kind(req_fetch_translation, {2, 0, 0, 0, 'h', 'i'}))
-                  .fetch_latest_translation,
-              "hi");
+    EXPECT_EQ(
+        deserialize_server_response(with_kind(req_fetch_translation, {2, 0, 0, 0, 'h', 'i'})).fetch_latest_translation,
+        "hi");
     ServerResponse uploaded_text =
         deserialize_server_response(with_kind(req_upload_translation, {1, 0, 0, 0, 2, 0, 0, 0}));
     EXPECT_EQ(uploaded_text.translate_count_unchanged, 1u);
