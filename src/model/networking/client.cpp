@@ -18,6 +18,14 @@ namespace korvella {
 
 namespace {
 
+// What the thread keeps between requests.
+struct NetworkThreadState {
+    std::string save_folder{};
+    ExchangeSettings exchange{};
+    std::function<int64_t()> clock{};
+    int64_t last_proof_resend = 0;  // seconds since the epoch; 0 makes the first turn re-send
+};
+
 struct RequestChannel {
     std::mutex mutex{};
     std::condition_variable arrived{};
@@ -68,12 +76,6 @@ int64_t unix_seconds() {
         .count();
 }
 
-ServerResponse failed_answer(ServerRequestKind kind) {
-    ServerResponse answer{};
-    answer.kind = kind;
-    return answer;
-}
-
 // The bytes to send, nothing when the request cannot go. A validation request is kept as a proof first,
 // without its token.
 std::optional<ByteString> encode_for_sending(const ServerRequest& request, const std::string& save_folder) {
@@ -92,6 +94,38 @@ std::optional<ByteString> encode_for_sending(const ServerRequest& request, const
         // Too long a list or text, an unreadable campaign folder, an answer-only kind: answered as failed.
         return std::nullopt;
     }
+}
+
+NetworkThreadState make_network_thread_state(const NetworkThreadOptions& options) {
+    NetworkThreadState state{};
+    state.save_folder = options.save_folder;
+    state.exchange.server = parse_server_address(options.server_address);
+    state.exchange.connect_timeout = options.connect_timeout;
+    state.exchange.read_timeout = options.read_timeout;
+    state.clock = options.clock ? options.clock : unix_seconds;
+    return state;
+}
+
+void serve_network_request(const ServerRequest& request, const NetworkThreadState& state, const ResponseSink& put) {
+    if (request.account_token.empty()) return;
+    std::optional<ByteString> bytes = encode_for_sending(request, state.save_folder);
+    if (!bytes) return put(failed_answer(request.kind));
+    std::optional<Connection> connection = deliver(*bytes, state.exchange);
+    // An undelivered request keeps no fields, so its answer names no proof.
+    if (!connection) return put(failed_answer(request.kind));
+    ServerResponse answer = read_final_answer(*connection, request, state.exchange, put);
+    copy_kept_fields(request, answer);
+    put(std::move(answer));
+}
+
+// Re-sends wait while there is no token or no server.
+void resend_proofs_when_due(NetworkThreadState& state, const ResponseSink& put) {
+    int64_t now = state.clock();
+    if (now - state.last_proof_resend <= PROOF_RESEND_SECONDS) return;
+    std::string token = shared_server_token();
+    if (token.empty() || !state.exchange.server) return;
+    state.last_proof_resend = now;
+    send_all_proofs(state.save_folder, token, state.exchange, put);
 }
 
 }  // namespace
@@ -160,38 +194,6 @@ void network_thread(NetworkThreadOptions options) {
             put_response(failed_answer(request->kind));
         }
     }
-}
-
-NetworkThreadState make_network_thread_state(const NetworkThreadOptions& options) {
-    NetworkThreadState state{};
-    state.save_folder = options.save_folder;
-    state.exchange.server = parse_server_address(options.server_address);
-    state.exchange.connect_timeout = options.connect_timeout;
-    state.exchange.read_timeout = options.read_timeout;
-    state.clock = options.clock ? options.clock : unix_seconds;
-    return state;
-}
-
-void serve_network_request(const ServerRequest& request, const NetworkThreadState& state, const ResponseSink& put) {
-    if (request.account_token.empty()) return;
-    std::optional<ByteString> bytes = encode_for_sending(request, state.save_folder);
-    if (!bytes) return put(failed_answer(request.kind));
-    std::optional<Connection> connection = deliver(*bytes, state.exchange);
-    // An undelivered request keeps no fields, so its answer names no proof.
-    if (!connection) return put(failed_answer(request.kind));
-    ServerResponse answer = read_final_answer(*connection, request, state.exchange, put);
-    copy_kept_fields(request, answer);
-    put(std::move(answer));
-}
-
-bool resend_proofs_when_due(NetworkThreadState& state, const ResponseSink& put) {
-    int64_t now = state.clock();
-    if (now - state.last_proof_resend <= PROOF_RESEND_SECONDS) return false;
-    std::string token = shared_server_token();
-    if (token.empty() || !state.exchange.server) return false;
-    state.last_proof_resend = now;
-    send_all_proofs(state.save_folder, token, state.exchange, put);
-    return true;
 }
 
 }  // namespace korvella

@@ -27,14 +27,6 @@ struct NetworkThreadOptions {
     std::chrono::milliseconds read_timeout = READ_TIMEOUT;
 };
 
-// What the thread keeps between requests.
-struct NetworkThreadState {
-    std::string save_folder{};
-    ExchangeSettings exchange{};
-    std::function<int64_t()> clock{};
-    int64_t last_proof_resend = 0;  // seconds since the epoch; 0 makes the first turn re-send
-};
-
 // Starting and stopping. Start-up starts the thread once with the save folder and "/", on the main thread,
 // which also reads setting_server_address there. The thread then runs until the process ends; stopping
 // (for tests) ends it after the exchange in progress and joins it, leaving queued requests queued.
@@ -47,15 +39,10 @@ bool is_networking_thread_running();
 void send_network_request(const ServerRequest& request);
 ServerResponse recv_network_response();
 
-// The thread's body; returns only when stopped.
+// The thread's body; returns only when stopped. Each turn re-sends the proofs when more than
+// PROOF_RESEND_SECONDS passed since the last re-send (they wait while there is no token or no server), then
+// serves the next request: one without a token is dropped; one that cannot be encoded, is too large or
+// cannot be delivered is answered as failed with no kept fields.
 void network_thread(NetworkThreadOptions options);
-
-// The thread's steps, one turn each. A request without a token is dropped; one that cannot be encoded,
-// is too large or cannot be delivered is answered as failed with no kept fields.
-NetworkThreadState make_network_thread_state(const NetworkThreadOptions& options);
-void serve_network_request(const ServerRequest& request, const NetworkThreadState& state, const ResponseSink& put);
-// Re-sends the proofs when more than PROOF_RESEND_SECONDS passed since the last re-send; they wait while
-// there is no token or no server. True when it re-sent.
-bool resend_proofs_when_due(NetworkThreadState& state, const ResponseSink& put);
 
 }  // namespace korvella

@@ -20,12 +20,6 @@ std::optional<int64_t> read_frame_length(Connection& connection, const ExchangeS
     return length;
 }
 
-ServerResponse failed_answer(ServerRequestKind kind) {
-    ServerResponse answer{};
-    answer.kind = kind;
-    return answer;
-}
-
 ServerResponse download_progress(int64_t received, int64_t length) {
     ServerResponse answer{};
     answer.success = true;
@@ -35,6 +29,12 @@ ServerResponse download_progress(int64_t received, int64_t length) {
 }
 
 }  // namespace
+
+ServerResponse failed_answer(ServerRequestKind kind) {
+    ServerResponse answer{};
+    answer.kind = kind;
+    return answer;
+}
 
 std::optional<Connection> deliver(const ByteString& bytes, const ExchangeSettings& settings) {
     if (!settings.server) return std::nullopt;

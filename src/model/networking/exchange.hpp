@@ -34,6 +34,9 @@ using ResponseSink = std::function<void(ServerResponse)>;
 // Told after every read of a body that did not fail: bytes of the body so far, and its length.
 using BodyProgress = std::function<void(int64_t received, int64_t length)>;
 
+// An answer of `kind` with `success` false and nothing else.
+ServerResponse failed_answer(ServerRequestKind kind);
+
 // Connects and sends; nothing when either fails.
 std::optional<Connection> deliver(const ByteString& bytes, const ExchangeSettings& settings);
 

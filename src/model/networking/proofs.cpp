@@ -74,11 +74,9 @@ std::vector<fs::path> list_plain_files(const std::string& folder) {
 
 // The answer to a re-sent proof: a validation answer unless the server's bytes say otherwise.
 ServerResponse read_proof_answer(Connection& connection, const ExchangeSettings& settings) {
-    ServerResponse failed{};
-    failed.kind = req_validate_schematic;
     std::optional<ByteString> body = read_frame(connection, settings);
     std::optional<ServerResponse> answer = body ? decode_answer(*body) : std::nullopt;
-    return answer ? *answer : failed;
+    return answer ? *answer : failed_answer(req_validate_schematic);
 }
 
 // The proof's bytes without any token, rewritten so when it held one; nothing when they are no request.
