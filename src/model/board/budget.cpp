@@ -160,7 +160,7 @@ Budget get_budget(const std::string& level_id, const std::vector<std::string>& c
 
 bool is_score_unlocked() {
     auto found = level_progress.find("score");
-    return found != level_progress.end() && found->second;
+    return found != level_progress.end() && found->second.completed;
 }
 
 }  // namespace korvella

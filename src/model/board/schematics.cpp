@@ -126,7 +126,7 @@ uint64_t load_schematic(ModelContext& ctx, int16_t level_size, const ByteString&
     ctx.menu_visible = parsed.menu_visible;
     ctx.description = parsed.description;
     ctx.hub_id = parsed.hub_id;
-    ctx.hub_description = parsed.hub_description;
+    ctx.uploaded_description = parsed.hub_description;
     ctx.sync_state = parsed.sync_state;
     return parsed.clock_speed;
 }
@@ -168,7 +168,7 @@ bool is_usable_read(SchematicReadStatus status, const std::string& path) {
 ByteString schematic_state_to_binary(const ModelContext& ctx, int64_t custom_id, const Schematic& schematic,
                                      uint64_t cycle_speed) {
     return state_to_binary(custom_id, schematic, custom_design(custom_id), ctx.gate_score, ctx.delay_score,
-                           ctx.menu_visible, cycle_speed, ctx.description, ctx.hub_id, ctx.hub_description,
+                           ctx.menu_visible, cycle_speed, ctx.description, ctx.hub_id, ctx.uploaded_description,
                            ctx.sync_state, {});
 }
 

@@ -311,9 +311,12 @@ struct Level {
     bool operator==(const Level&) const = default;
 };
 
-// The loaded campaign: its levels by id. Filled by the campaign loader at start-up.
+// The loaded campaign, filled once at start-up. Both tables are ordered, so every walk over them, and every
+// message and file line it produces, repeats run to run.
 struct Campaign {
-    std::map<std::string, Level> levels{};
+    std::map<std::string, Level> levels{};                          // by level id (the level's folder name)
+    std::map<ComponentKind, std::string> component_unlock_level{};  // the level that unlocks each kind
+    bool operator==(const Campaign&) const = default;
 };
 
 // Building shared values.

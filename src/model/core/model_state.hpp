@@ -45,11 +45,21 @@ struct ModelMessages {
     bool operator==(const ModelMessages&) const = default;
 };
 
+// The player's progress in one level, as "levels.txt" keeps it.
+struct LevelProgress {
+    bool completed = false;
+    std::string selected_schematic{};  // the selected schematic's folder, relative to the level's schematic folder
+    int64_t best_gate = -1;            // the best stored score; -1 each when there is none
+    int64_t best_delay = -1;
+    int64_t best_cycle = -1;
+    std::vector<Score> scores{};  // the score frontier
+    bool needs_sync = false;      // not stored: the server has yet to hear of a change
+    bool operator==(const LevelProgress&) const = default;
+};
+
 // The model's globals, one instance each.
 inline Campaign campaign{};
-inline std::map<std::string, bool> level_progress{};  // level id -> complete
-// Level id -> the Score points recorded for it.
-inline std::map<std::string, std::vector<Score>> level_scores{};
+inline std::map<std::string, LevelProgress> level_progress{};  // by level id
 inline std::string campaign_name = "campaign";
 inline std::string loaded_level = "introduction";
 inline std::string loaded_architecture{};

@@ -6,6 +6,7 @@
 
 #include "model/core/globals.hpp"
 #include "model/store/text_files.hpp"
+#include "model/store/unicode_text.hpp"
 
 namespace fs = std::filesystem;
 

@@ -1,8 +1,9 @@
 #include "model/store/sanitized_path.hpp"
 
-#include <algorithm>
 #include <array>
 #include <filesystem>
+
+#include "model/store/unicode_text.hpp"
 
 namespace korvella {
 
@@ -22,8 +23,6 @@ bool is_refused(char c) {
     if (byte >= 1 && byte <= 31) return true;
     return std::string_view(":*?\"<>|").find(c) != std::string_view::npos;
 }
-
-char fold_case(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Cuts at a NUL, drops leading blanks and the long-path prefix.
 std::string_view trim_front(std::string_view text) {
@@ -109,10 +108,6 @@ bool has_refused_program_character(std::string_view text) {
 }
 
 }  // namespace
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return fold_case(x) == fold_case(y); });
-}
 
 std::vector<std::string> split_names(const std::string& value) {
     std::vector<std::string> parts{""};

@@ -63,8 +63,6 @@ std::string absolute_text(const std::string& value);
 // `/` on texts: the right side loses leading "/" and any "." and ".." components.
 std::string join_below(const std::string& folder, const std::string& path);
 bool is_parent_or_above_text(const std::string& folder, const std::string& path);
-// ASCII letters only, so that every comparison of names folds case the same way.
-bool equal_ignoring_case(std::string_view a, std::string_view b);
 
 // Making paths.
 template <SanitizedPath P>

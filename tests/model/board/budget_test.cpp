@@ -77,7 +77,7 @@ TEST_F(BudgetTest, ReadOnlyLevelsOfferOnlyTheirExtras) {
                           {com_probe_memory_bit, UNLIMITED}, {com_probe_memory_word, UNLIMITED},
                           {com_cc_input, UNLIMITED},         {com_cc_output, UNLIMITED}};
     EXPECT_EQ(budget("preview_foundry", {}), factory_extras);
-    level_progress["score"] = true;
+    level_progress["score"].completed = true;
     EXPECT_EQ(budget("preview_foundry", {}).size(), 11u);
     EXPECT_EQ(budget_count(budget("preview_foundry", {}), com_static_eval), UNLIMITED);
 }
@@ -133,9 +133,9 @@ TEST_F(BudgetTest, LevelsTheCampaignLacksAreKeyErrors) {
 
 TEST_F(BudgetTest, ScoresUnlockWithTheLevelScore) {
     EXPECT_FALSE(is_score_unlocked());
-    level_progress["score"] = false;
+    level_progress["score"].completed = false;
     EXPECT_FALSE(is_score_unlocked());
-    level_progress["score"] = true;
+    level_progress["score"].completed = true;
     EXPECT_TRUE(is_score_unlocked());
 }
 

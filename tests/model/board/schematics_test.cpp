@@ -80,7 +80,7 @@ TEST_F(SchematicsTest, ASaveAndLoadKeepsComponentsWiresAndHeader) {
     ctx.menu_visible = true;
     ctx.description = "a description";
     ctx.hub_id = 5;
-    ctx.hub_description = "on the hub";
+    ctx.uploaded_description = "on the hub";
     ctx.sync_state = ss_changed;
     ctx.gate_score = 10;
     ctx.delay_score = 20;

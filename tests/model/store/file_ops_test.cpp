@@ -43,6 +43,8 @@ TEST_F(FileOps, CheckExistsIgnoresLetterCaseAndKind) {
     EXPECT_TRUE(check_exists(program("Prog.asm")));
     EXPECT_TRUE(check_exists(folder("prog.asm")));  // a file stands in the way of a folder
     EXPECT_TRUE(check_exists(folder("DIR")));
+    scratch.write("Straße.asm", "");
+    EXPECT_TRUE(check_exists(program("STRASSE.asm")));  // beyond ASCII too
     EXPECT_FALSE(check_exists(program("other.asm")));
     EXPECT_FALSE(check_exists(program("missing/x.asm")));
 }

@@ -7,6 +7,7 @@
 
 #include "model/board/budget.hpp"
 #include "model/board/level_local.hpp"
+#include "model/campaigns/level_status.hpp"
 #include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
 #include "model/core/model_state.hpp"
@@ -84,11 +85,6 @@ int64_t sim_get_cycle() { return get_simulation_setting(sim_cycle); }
 
 void sim_stop_and_refresh(ModelContext& model_ctx) { sim_do(model_ctx, SimCommand::refresh, sim_get_cycle()); }
 
-bool is_complete(const std::string& level_id) {
-    auto found = level_progress.find(level_id);
-    return found != level_progress.end() && found->second;
-}
-
 std::optional<uint64_t> parse_unsigned_decimal(const std::string& text) {
     uint64_t value = 0;
     const char* end = text.data() + text.size();
@@ -102,9 +98,9 @@ uint64_t get_best_delay(int64_t component_index, const std::string& level_id) {
     std::optional<uint64_t> stored = parse_unsigned_decimal(read_level_local_or_empty(std::to_string(component_index)));
     if (stored) best = *stored;
     if (!is_score_unlocked() || !is_complete(level_id)) return best;
-    auto scores = level_scores.find(level_id);
-    if (scores == level_scores.end()) return best;
-    for (const Score& score : scores->second) best = std::min(best, static_cast<uint64_t>(score.delay));
+    for (const Score& score : level_progress.at(level_id).scores) {
+        best = std::min(best, static_cast<uint64_t>(score.delay));
+    }
     return best;
 }
 

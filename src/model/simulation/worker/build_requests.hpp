@@ -29,7 +29,6 @@ int64_t sim_get_cycle();
 void sim_stop_and_refresh(ModelContext& model_ctx);
 
 // What the campaign map shows, refreshed before each build.
-bool is_complete(const std::string& level_id);
 std::optional<uint64_t> parse_unsigned_decimal(const std::string& text);  // digits only, no overflow
 // The best delay of a delay gate's level: its stored value (key: its board index), lowered by recorded scores.
 uint64_t get_best_delay(int64_t component_index, const std::string& level_id);

@@ -42,13 +42,13 @@ bool answers_version(uint32_t version, int64_t build_id) {
 }
 
 void take_assembly_answer(ModelContext& model_ctx, const CompileThreadResult& result) {
-    if (!answers_version(model_ctx.assembly_version, result.build_id)) return;
+    if (!answers_version(model_ctx.code_editor_undo_id, result.build_id)) return;
     model_ctx.assembly_pending = false;
     model_ctx.last_assembly_result = result.assembly.parse_info;
 }
 
 void take_spec_answer(ModelContext& model_ctx, const CompileThreadResult& result) {
-    if (!answers_version(model_ctx.spec_version, result.build_id)) return;
+    if (!answers_version(model_ctx.isa_editor_undo_id, result.build_id)) return;
     model_ctx.spec_pending = false;
     model_ctx.last_spec_result = result.isa.parse_info;
 }
@@ -73,7 +73,7 @@ bool send_fallback_build(ModelContext& model_ctx, BoardLookups& lookups) {
 
 // One retry only: a failed answer to the retry itself would otherwise start an endless loop of builds.
 void take_failed_build(ModelContext& model_ctx, BoardLookups& lookups, const CompileThreadResult& result) {
-    model_ctx.build_error = result.error_message;
+    model_ctx.build_error_text = result.error_message;
     if (result.build_id == model_ctx.fallback_build_id) {
         log("Failed to build the circuit under the level", to_text(bl_main) + ":", result.error_message);
         model_ctx.fallback_build_id = 0;
@@ -105,15 +105,23 @@ void save_applied_circuit(ModelContext& model_ctx, const BuildResultServices& se
     if (model_ctx.no_save || model_ctx.recursive_custom != 0) return;
     if (services.save_circuit) services.save_circuit(model_ctx);
     if (loaded_level != to_text(bl_foundry) || !services.rebuild_custom_prototype) return;
-    model_ctx.pin_overlap = !services.rebuild_custom_prototype(model_ctx);
+    model_ctx.custom_prototype_invalid = !services.rebuild_custom_prototype(model_ctx);
+}
+
+void clear_test_run(ModelContext& model_ctx) {
+    model_ctx.is_running = false;
+    model_ctx.max_test_cycle = 0;
+    model_ctx.max_test_cycle_test = 0;
+    model_ctx.current_test = 0;
+    model_ctx.awaiting_next_test = false;
 }
 
 void apply_ordering(ModelContext& model_ctx, const BuildResultServices& services, const CompileThreadResult& result) {
     const PreorderResult& ordering = result.preorder_result;
     sim_stop_and_refresh(model_ctx);
-    model_ctx.test_run = TestRunState{};
+    clear_test_run(model_ctx);
     copy_ordering_values(model_ctx, ordering);
-    if (result.build_id != model_ctx.fallback_build_id) model_ctx.build_error.clear();
+    if (result.build_id != model_ctx.fallback_build_id) model_ctx.build_error_text.clear();
     note_recursive_custom(model_ctx, ordering);
     number_global_inputs(model_ctx.schematic);
     for (size_t wire_id = 0; wire_id < model_ctx.schematic.wires.size(); ++wire_id) {

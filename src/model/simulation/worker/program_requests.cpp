@@ -178,8 +178,8 @@ void asm_assemble(ModelContext& model_ctx, const std::string& base_path, const s
     model_ctx.assembly_pending = true;
     CompileThreadInput request{};
     request.kind = tm_asm;
-    request.build_id = model_ctx.assembly_version;
-    request.assembly.index = model_ctx.assembly_index;
+    request.build_id = model_ctx.code_editor_undo_id;
+    request.assembly.index = model_ctx.code_editor_undo_index;
     request.assembly.permanent_id = permanent_id;
     request.assembly.assembly = AsmSource{program_text, base_path, path};
     request.assembly.need_reset = need_reset;
@@ -192,8 +192,8 @@ void asm_isa_compile(ModelContext& model_ctx, bool overwrite_always) {
     model_ctx.spec_pending = true;
     CompileThreadInput request{};
     request.kind = tm_isa;
-    request.build_id = model_ctx.spec_version;
-    request.isa.index = model_ctx.spec_index;
+    request.build_id = model_ctx.isa_editor_undo_id;
+    request.isa.index = model_ctx.isa_editor_undo_index;
     request.isa.source = std::move(spec.text);
     request.isa.file_name = std::move(spec.file_name);
     request.isa.overwrite_always = overwrite_always;

@@ -49,7 +49,6 @@ protected:
         sim_current_version = 0;
         campaign = {};
         level_progress.clear();
-        level_scores.clear();
         campaign_name = "campaign";
         loaded_level = "introduction";
         loaded_architecture.clear();

@@ -128,9 +128,8 @@ TEST_F(BuildRequestsTest, DelayGateGetsTheBestDelayAndStoresIt) {
     for (const DelayCase& c : DELAY_CASES) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(global_save_schematic_path + LEVEL_LOCAL_FILE);
-        level_progress = {{"score", c.scores_unlocked}, {"adder", c.level_complete}};
-        level_scores = {{"adder", {}}};
-        for (int64_t delay : c.delays) level_scores["adder"].push_back(Score{100, delay, 5});
+        level_progress = {{"score", {.completed = c.scores_unlocked}}, {"adder", {.completed = c.level_complete}}};
+        for (int64_t delay : c.delays) level_progress["adder"].scores.push_back(Score{100, delay, 5});
         if (c.stored != nullptr) store_level_local("2", c.stored);
 
         Schematic board{};
@@ -144,7 +143,7 @@ TEST_F(BuildRequestsTest, DelayGateGetsTheBestDelayAndStoresIt) {
 }
 
 TEST_F(BuildRequestsTest, LevelGatesShowWhetherTheirLevelIsComplete) {
-    level_progress = {{"done", true}, {"started", false}};
+    level_progress = {{"done", {.completed = true}}, {"started", {.completed = false}}};
     Schematic board{};
     board.components = {Component{}, component_of(com_level_gate, "done", {0}),
                         component_of(com_level_gate, "started", {1}), component_of(com_level_gate, "unknown", {1}),
@@ -187,7 +186,7 @@ TEST_F(BuildRequestsTest, PreorderSendsTheRefreshedBoard) {
     campaign.levels["cpu"].arch_input_word_size = bits(16);
     loaded_level = "cpu";
     loaded_architecture = "my_cpu";
-    level_progress = {{"adder", true}};
+    level_progress = {{"adder", {.completed = true}}};
     ModelContext model_ctx{};
     model_ctx.probe_overlap = true;
     model_ctx.schematic.components = {Component{}, component_of(com_level_gate, "adder", {0}),

@@ -139,7 +139,10 @@ TEST_F(BuildResultsTest, AnOrderingOvertakenByANewerBuildIsNotApplied) {
 TEST_F(BuildResultsTest, AppliedOrderingFillsBoardAndContext) {
     send_requests({true});
     set_simulation_setting(sim_cycle, 40);
-    model_ctx.test_run = {true, true, 3, 4, 5};
+    model_ctx.is_running = model_ctx.awaiting_next_test = true;
+    model_ctx.max_test_cycle = 3;
+    model_ctx.max_test_cycle_test = 4;
+    model_ctx.current_test = 5;
     model_ctx.schematic.wires[0].value_index = Allocation{80, Bytes{1}, false};
     answer(ordering_answer(1));
     take();
@@ -149,7 +152,11 @@ TEST_F(BuildResultsTest, AppliedOrderingFillsBoardAndContext) {
     EXPECT_EQ(model_ctx.compile_error, wire_mix);
     EXPECT_EQ(model_ctx.critical_path_custom, 99);
     EXPECT_EQ(model_ctx.live_buffer_refs.at(PermanentId{5}), (std::pair<int64_t, int64_t>{100, 200}));
-    EXPECT_EQ(model_ctx.test_run, TestRunState{});
+    EXPECT_FALSE(model_ctx.is_running);
+    EXPECT_FALSE(model_ctx.awaiting_next_test);
+    EXPECT_EQ(model_ctx.max_test_cycle, 0);
+    EXPECT_EQ(model_ctx.max_test_cycle_test, 0);
+    EXPECT_EQ(model_ctx.current_test, 0);
     EXPECT_EQ(top_and_inlined_component_memory.size(), 1u);
     const Component& gate = model_ctx.schematic.components[1];
     EXPECT_EQ(gate.calculated_gate, 7);
@@ -226,7 +233,7 @@ TEST_F(BuildResultsTest, FoundryRebuildSetsThePinOverlapFlag) {
         answer(ordering_answer(waiting_for_build_result));
         take();
         sent();
-        EXPECT_EQ(model_ctx.pin_overlap, !succeeds);
+        EXPECT_EQ(model_ctx.custom_prototype_invalid, !succeeds);
     }
     EXPECT_EQ(fake.saves, 2);
     EXPECT_EQ(fake.rebuilds, 2);
@@ -238,7 +245,7 @@ TEST_F(BuildResultsTest, FailedBuildFallsBackToMainExactlyOnce) {
     take();
 
     EXPECT_FALSE(applied());
-    EXPECT_EQ(model_ctx.build_error, "Line 3: unknown name");
+    EXPECT_EQ(model_ctx.build_error_text, "Line 3: unknown name");
     std::vector<CompileThreadInput> requests = sent();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].kind, tm_compile_and_run);
@@ -252,7 +259,7 @@ TEST_F(BuildResultsTest, FailedBuildFallsBackToMainExactlyOnce) {
     answer(ordering_answer(2, "Line 1: still broken"));
     take();
     EXPECT_TRUE(sent().empty());
-    EXPECT_EQ(model_ctx.build_error, "Line 1: still broken");
+    EXPECT_EQ(model_ctx.build_error_text, "Line 1: still broken");
     EXPECT_TRUE(compile_thread_synced());
     EXPECT_FALSE(applied());
 
@@ -273,13 +280,13 @@ TEST_F(BuildResultsTest, FallbackThatBuildsIsAppliedAndKeepsTheError) {
     answer(ordering_answer(2));
     take();
     EXPECT_TRUE(applied());
-    EXPECT_EQ(model_ctx.build_error, "Line 3: unknown name");
+    EXPECT_EQ(model_ctx.build_error_text, "Line 3: unknown name");
 
     // The level's own build succeeding again clears it.
     send_requests({true});
     answer(ordering_answer(waiting_for_build_result));
     take();
-    EXPECT_EQ(model_ctx.build_error, "");
+    EXPECT_EQ(model_ctx.build_error_text, "");
 }
 
 TEST_F(BuildResultsTest, FailedBuildWithoutAMainLevelSendsNothing) {
@@ -288,7 +295,7 @@ TEST_F(BuildResultsTest, FailedBuildWithoutAMainLevelSendsNothing) {
     answer(ordering_answer(1, "Line 3: unknown name"));
     take();
     EXPECT_TRUE(sent().empty());
-    EXPECT_EQ(model_ctx.build_error, "Line 3: unknown name");
+    EXPECT_EQ(model_ctx.build_error_text, "Line 3: unknown name");
     EXPECT_TRUE(compile_thread_synced());
 }
 
@@ -333,7 +340,7 @@ TEST_F(BuildResultsTest, EditorAnswersMatchTheEditorsVersion) {
     for (const VersionCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.version) + " " + std::to_string(c.build_id));
         model_ctx = {};
-        model_ctx.assembly_version = model_ctx.spec_version = c.version;
+        model_ctx.code_editor_undo_id = model_ctx.isa_editor_undo_id = c.version;
         model_ctx.assembly_pending = model_ctx.spec_pending = true;
         CompileThreadResult result{};
         result.build_id = c.build_id;

@@ -116,8 +116,8 @@ TEST_F(ProgramRequestsTest, BaseFolders) {
 
 TEST_F(ProgramRequestsTest, AssemblyRequestCarriesTheCodeEditorsVersion) {
     ModelContext model_ctx{};
-    model_ctx.assembly_version = 12;
-    model_ctx.assembly_index = 3;
+    model_ctx.code_editor_undo_id = 12;
+    model_ctx.code_editor_undo_index = 3;
     asm_assemble(model_ctx, "/base/", "fib.asm", "mov r0, r1", PermanentId{9}, true);
     EXPECT_TRUE(model_ctx.assembly_pending);
     std::vector<CompileThreadInput> requests = sent();
@@ -135,8 +135,8 @@ TEST_F(ProgramRequestsTest, ImmutableIsaSendsTheLevelTextAndTouchesNoFile) {
     campaign.levels["cpu"].default_isa_spec = "[fields]\n";
     fs::create_directories(arch_file("spec.isa"));  // not even looked at
     ModelContext model_ctx{};
-    model_ctx.spec_version = 4;
-    model_ctx.spec_index = 2;
+    model_ctx.isa_editor_undo_id = 4;
+    model_ctx.isa_editor_undo_index = 2;
     model_ctx.schematic.components = {Component{}, program_memory(1)};
     asm_isa_compile(model_ctx, true);
 

@@ -1,0 +1,19 @@
+// unicode_text: the project's one door to Unicode beyond ASCII, over ICU.
+// Texts are UTF-8; bytes that do not form UTF-8 pass through unchanged, so two
+// different malformed names never compare equal. Safe from any thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korvella {
+
+// Full Unicode case folding ("Straße" and "STRASSE" fold alike): the form to compare names in.
+std::string fold_case(std::string_view text);
+// Full Unicode upper-casing, locale-independent.
+std::string to_upper_case(std::string_view text);
+
+// Names are equal ignoring letter case when their case foldings are equal.
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+
+}  // namespace korvella

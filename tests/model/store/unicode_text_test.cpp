@@ -1,0 +1,64 @@
+#include "model/store/unicode_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace korvella {
+namespace {
+
+struct MappingCase {
+    const char* name;
+    std::string text;
+    std::string folded;
+    std::string upper;
+};
+
+const MappingCase MAPPING_CASES[] = {
+    {"ascii", "Default_2", "default_2", "DEFAULT_2"},
+    {"sharp s grows", "Straße", "strasse", "STRASSE"},
+    {"accents", "Überprüfung É", "überprüfung é", "ÜBERPRÜFUNG É"},
+    {"final sigma folds like sigma", "ΟΔΥΣΣΕΥΣ", "οδυσσευσ", "ΟΔΥΣΣΕΥΣ"},
+    {"kelvin sign", "\u212A", "k", "\u212A"},
+    {"malformed bytes pass through", "A\xff" "B\xc3", "a\xff" "b\xc3", "A\xff" "B\xc3"},
+    {"empty", "", "", ""},
+};
+
+TEST(UnicodeText, FoldsAndUpperCasesWholeTexts) {
+    for (const MappingCase& c : MAPPING_CASES) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fold_case(c.text), c.folded);
+        EXPECT_EQ(to_upper_case(c.text), c.upper);
+    }
+}
+
+// Each ΐ (2 bytes) folds to three characters (6 bytes): more than the first guess of room.
+TEST(UnicodeText, FoldingThatTriplesTheTextIsWhole) {
+    std::string text{};
+    std::string folded{};
+    for (int i = 0; i < 100; ++i) {
+        text += "\u0390";
+        folded += "\u03B9\u0308\u0301";
+    }
+    EXPECT_EQ(fold_case(text), folded);
+}
+
+TEST(UnicodeText, EqualIgnoringCase) {
+    struct EqualCase {
+        std::string a;
+        std::string b;
+        bool equal;
+    };
+    const EqualCase cases[] = {
+        {"Default", "dEFAULT", true}, {"Straße", "STRASSE", true}, {"Ölfass", "ölFASS", true},
+        {"a", "b", false},            {"Default", "Default_", false}, {"\xff", "\xfe", false},
+        {"", "", true},
+    };
+    for (const EqualCase& c : cases) {
+        SCOPED_TRACE(c.a + " / " + c.b);
+        EXPECT_EQ(equal_ignoring_case(c.a, c.b), c.equal);
+    }
+}
+
+}  // namespace
+}  // namespace korvella
