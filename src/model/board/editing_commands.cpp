@@ -33,14 +33,6 @@ bool redo_board(ModelContext& model_ctx) {
     return true;
 }
 
-// Clears what the board kept of the old circuit. Resetting its simulation and build error joins this
-// with the level flow, above the build worker.
-void clear_on_new_scheamtic_load(ModelContext&) {
-    clear_selections();
-    undo_history.clear();
-    undo_pointer = -1;
-}
-
 void stash_move(ModelContext& model_ctx) {
     for (const auto& [id, selection] : selected_wires) {
         drag_move_original_wire_paths[id] = read_wire(model_ctx.schematic, id).path;

@@ -1,7 +1,6 @@
 // editing_commands: the least form of the board's editing commands that drive
-// the editor: history steps, the stash before a drag, clearing on a new
-// schematic, and selections that record the wires' pre-drag paths. The full
-// commands (range selection, clipboard, delete) come later. Main thread only.
+// the editor: history steps, the stash before a drag, and selections that
+// record the wires' pre-drag paths. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +13,6 @@ namespace korvella {
 // once the step is applied; redo moves the pointer forward first. False when there is nothing to do.
 bool undo_board(ModelContext& model_ctx);
 bool redo_board(ModelContext& model_ctx);
-void clear_on_new_scheamtic_load(ModelContext& model_ctx);
 
 // Records the path of every selected wire before a drag of the selection begins.
 void stash_move(ModelContext& model_ctx);

@@ -69,6 +69,15 @@ Change make_wire_comment(int64_t wire_id, const std::string& from_comment, const
     return change;
 }
 
+Change make_wire_color(int64_t wire_id, uint8_t from_color, uint8_t to_color) {
+    Change change{};
+    change.wire_id = wire_id;
+    change.kind = ChangeKind::wire_color;
+    change.from_color = from_color;
+    change.to_color = to_color;
+    return change;
+}
+
 void add_undo_changes(std::vector<Change>& changes) {
     if (changes.empty()) return;
     if (immutable_loaded()) return;

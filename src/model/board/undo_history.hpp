@@ -58,6 +58,7 @@ Change make_wire_add(int64_t wire_id, const Wire& wire);
 Change make_wire_del(int64_t wire_id, const Path& path, uint8_t color, const std::string& comment);
 Change make_wire_path(int64_t wire_id, const Path& from_path, const Path& to_path);
 Change make_wire_comment(int64_t wire_id, const std::string& from_comment, const std::string& to_comment);
+Change make_wire_color(int64_t wire_id, uint8_t from_color, uint8_t to_color);
 
 // Stores the changes as one step after the pointer, dropping the redo tail. Records that change nothing are
 // removed first (the last record takes the place of each); an empty list, or any list while a read-only

@@ -59,15 +59,6 @@ TEST_F(CommandsTest, FailedUndoKeepsThePointerAndFailedRedoHasMovedIt) {
     EXPECT_EQ(undo_pointer, 0);
 }
 
-TEST_F(CommandsTest, NewSchematicClearsSelectionAndHistory) {
-    record_path_step();
-    selected_wires[0] = {true, true, {}, {}};
-    clear_on_new_scheamtic_load(state);
-    EXPECT_TRUE(selected_wires.empty());
-    EXPECT_TRUE(undo_history.empty());
-    EXPECT_EQ(undo_pointer, -1);
-}
-
 TEST_F(CommandsTest, StashRecordsOnlyTheSelectedWires) {
     add_plain_wire(state.schematic, A);
     add_plain_wire(state.schematic, B);
