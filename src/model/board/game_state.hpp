@@ -22,6 +22,8 @@ namespace korvella {
 enum class TestState : uint8_t { pass = 0, win = 1, fail = 2, none = 3 };
 
 struct ModelContext {
+    Schematic schematic{};  // the board being edited
+
     // Scores of the circuit as last ordered by the build worker.
     int64_t gate_score = 0;
     int64_t delay_score = 0;
@@ -41,7 +43,6 @@ struct ModelContext {
 
     // Rebuilding the prototype of the custom component being edited failed ("Two pins are on the same square.").
     bool custom_prototype_invalid = false;
-    Schematic schematic{};  // the board being edited
     bool is_logic_gate_racer = false;
 
     // The program editors' undo id and index when their texts were last saved and sent (index -1 after a

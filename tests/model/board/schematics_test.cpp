@@ -99,7 +99,7 @@ TEST_F(SchematicsTest, ASaveAndLoadKeepsComponentsWiresAndHeader) {
     EXPECT_TRUE(loaded.menu_visible);
     EXPECT_EQ(loaded.description, "a description");
     EXPECT_EQ(loaded.hub_id, 5u);
-    EXPECT_EQ(loaded.hub_description, "on the hub");
+    EXPECT_EQ(loaded.uploaded_description, "on the hub");
     EXPECT_EQ(loaded.sync_state, ss_changed);
     EXPECT_EQ(loaded.gate_score, 1);  // kept until the circuit is ordered again
 }
