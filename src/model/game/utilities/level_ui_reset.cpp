@@ -91,13 +91,19 @@ void reset_image(const UiImage& image) {
     set_string(image.file);
 }
 
-void reset_table(const UiTable& table) {
+// The slots both table kinds begin with.
+template <typename Table>
+void reset_table_frame(const Table& table) {
     set_point(table.position);
     set_int(table.h_align);
     set_int(table.v_align);
     set_int(table.font);
     set_int(table.size);
     set_int(table.color);
+}
+
+void reset_table(const UiTable& table) {
+    reset_table_frame(table);
     set_int(table.size_row_header);
     set_int(table.color_row_header);
     set_point(table.spacing);
@@ -106,12 +112,7 @@ void reset_table(const UiTable& table) {
 }
 
 void reset_disassembly_table(const UiDisassemblyTable& table) {
-    set_point(table.position);
-    set_int(table.h_align);
-    set_int(table.v_align);
-    set_int(table.font);
-    set_int(table.size);
-    set_int(table.color);
+    reset_table_frame(table);
     set_int(table.color_address);
     set_int(table.color_instruction);
     set_int(table.size_column_header);
