@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "support/scratch_folder.hpp"
@@ -180,6 +181,9 @@ TEST_F(LevelRecordsFile, NoFileReadsNothing) {
     level_progress["foundry"] = progress_of(false, "ALU", {});
     load_level_data();
     EXPECT_EQ(level_progress.size(), 1u);
+    global_save_base_path.clear();  // before start-up knows the save folder: our own mistake
+    EXPECT_THROW(load_level_data(), InternalError);
+    EXPECT_THROW(save_level_data(), InternalError);
 }
 
 // A file-size limit makes the new file's write fail part-way, as a full disk would (file permissions do not

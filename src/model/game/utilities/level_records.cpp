@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
 #include "model/store/text_files.hpp"
 
@@ -106,6 +107,12 @@ void read_current_scores(std::string_view field, LevelProgress& progress) {
     progress.scores = score_frontier(std::move(scores));
 }
 
+// The save folder is set once at start-up, before any progress is read or written.
+std::string level_records_path() {
+    KV_CHECK(!global_save_base_path.empty(), "the save folder is known");
+    return global_save_base_path + "/" + LEVEL_RECORDS_FILE;
+}
+
 }  // namespace
 
 std::string level_data_text(const std::map<std::string, LevelProgress>& progress) {
@@ -117,7 +124,7 @@ std::string level_data_text(const std::map<std::string, LevelProgress>& progress
 }
 
 void save_level_data() {
-    const std::string path = global_save_base_path + "/" + LEVEL_RECORDS_FILE;
+    const std::string path = level_records_path();
     try {
         write_file_atomically(path, level_data_text(level_progress));
     } catch (const FileError& error) {
@@ -187,7 +194,7 @@ void read_level_data(std::string_view text, std::map<std::string, LevelProgress>
 }
 
 void load_level_data() {
-    std::optional<std::string> text = read_text_file(global_save_base_path + "/" + LEVEL_RECORDS_FILE);
+    std::optional<std::string> text = read_text_file(level_records_path());
     if (text) read_level_data(*text, level_progress);
 }
 
