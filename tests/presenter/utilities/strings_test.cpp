@@ -39,14 +39,41 @@ TEST(CopyToBuffer, WritesWhatFitsAndANulAndLeavesTheRest) {
     }
 }
 
-TEST(CopyToBuffer, CutsInsideAUtf8SequenceAndRoundTrips) {
-    std::string buffer(3, '#');
-    copy_to_buffer("a\xC3\xA9", buffer);  // "aé" needs 3 bytes and a NUL
-    EXPECT_EQ(buffer, std::string("a\xC3\0", 3));
+TEST(CopyToBuffer, CutsBeforeACharacterThatDoesNotFitWhole) {
+    struct Utf8Case {
+        const char* text;
+        size_t capacity;
+        std::string expected_text;
+    };
+    const Utf8Case cases[] = {
+        {"a\xC3\xA9", 3, "a"},                       // "aé": the 2-byte é needs 2 bytes before the NUL
+        {"a\xC3\xA9", 4, "a\xC3\xA9"},               // fits exactly
+        {"\xE2\x82\xAC\xE2\x82\xAC", 6, "\xE2\x82\xAC"},  // "€€"
+        {"\xF0\x9F\x99\x82x", 4, ""},               // a 4-byte character and 3 bytes of room
+        {"\xF0\x9F\x99\x82x", 5, "\xF0\x9F\x99\x82"},
+        {"ab\x80\x80\x80\x80\x80", 5, "ab\x80\x80"},  // not UTF-8: cut by bytes, never further back
+    };
+    for (const Utf8Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string buffer(c.capacity, '#');
+        copy_to_buffer(c.text, buffer);
+        EXPECT_EQ(buffer_to_string(buffer), c.expected_text);
+        EXPECT_EQ(buffer[c.expected_text.size()], '\0');
+    }
 
     std::array<char, 16> field{};
     copy_to_buffer("Register A", field);
     EXPECT_EQ(buffer_to_string(field), "Register A");
+}
+
+TEST(TextBuffer, HoldsItsCapacityAndIsNulFilledAfterTheText) {
+    TextBuffer<8> buffer = make_text_buffer<8>("abcdef");
+    set_text(buffer, "xy");
+    EXPECT_EQ(std::string(buffer.data(), TextBuffer<8>::capacity()), std::string("xy\0\0\0\0\0\0", 8));
+    EXPECT_EQ(text_of(buffer), "xy");
+    set_text(buffer, "0123456789");
+    EXPECT_EQ(text_of(buffer), "0123456");
+    EXPECT_EQ(text_of(TextBuffer<30>{}), "");
 }
 
 TEST(CopyToBuffer, ABufferWithoutRoomForTheNulIsRefused) {

@@ -1,0 +1,81 @@
+#include "presenter/context/popups.hpp"
+
+#include <utility>
+
+#include "model/core/model_state.hpp"
+#include "model/store/progress_store.hpp"
+
+namespace korvella {
+
+namespace {
+
+bool is_open_and_focused(const auto& popup) { return popup.is_open && popup.is_focused; }
+
+}  // namespace
+
+void open(Popup<ProgramEditorData>& popup, const ProgramEditorData& data) {
+    AsmRelativePath loaded_path = std::move(popup.data.loaded_path);
+    double loaded_state = popup.data.loaded_state;
+    popup.data = data;
+    popup.is_open = true;
+    popup.data.loaded_path = std::move(loaded_path);
+    popup.data.loaded_state = loaded_state;
+}
+
+void reopen(Popup<ProgramEditorData>& popup, const ProgramEditorData& data) {
+    if (!popup.is_open) return;
+    open(popup, data);
+    popup.was_open = false;  // the manager runs on_open next frame: the editor reloads for the new component
+}
+
+bool is_all_modals_hidden(const BoardPopups& popups) {
+    return !popups.wire_comment_editor.is_open && !popups.cycle_editor.is_open &&
+           !popups.cycle_speed_editor.is_open && !popups.word_size_editor.is_open &&
+           !popups.static_value_editor.is_open && !popups.address_jumper.is_open &&
+           !popups.assembler_watchee_linker.is_open;
+}
+
+bool is_all_hidden(const BoardPopups& popups) {
+    return is_all_modals_hidden(popups) && !popups.manual.is_open && !popups.ide.is_open &&
+           !popups.punch_card.is_open && !popups.hex_editor.is_open && !popups.file_browser.is_open &&
+           !popups.dialogue.is_open && !popups.schematic_browser.is_open && !popups.console.is_open;
+}
+
+// The small modals take the keyboard as soon as they are open; the Link RAM modal and the windows with
+// editors of their own only once their build says so.
+bool is_any_focused(const BoardPopups& popups) {
+    return popups.wire_comment_editor.is_open || popups.cycle_editor.is_open || popups.cycle_speed_editor.is_open ||
+           popups.word_size_editor.is_open || popups.static_value_editor.is_open || popups.address_jumper.is_open ||
+           is_open_and_focused(popups.manual) || is_open_and_focused(popups.assembler_watchee_linker) ||
+           is_open_and_focused(popups.ide) || is_open_and_focused(popups.punch_card) ||
+           is_open_and_focused(popups.hex_editor) || is_open_and_focused(popups.file_browser) ||
+           is_open_and_focused(popups.schematic_browser);
+}
+
+void hide_all_modals(BoardPopups& popups) {
+    popups.wire_comment_editor.is_open = false;
+    popups.cycle_editor.is_open = false;
+    popups.cycle_speed_editor.is_open = false;
+    popups.word_size_editor.is_open = false;
+    popups.static_value_editor.is_open = false;
+    popups.address_jumper.is_open = false;
+    popups.assembler_watchee_linker.is_open = false;
+    // Emptied, never shrunk: the GUI may still be handed the buffer with its full capacity.
+    popups.assembler_watchee_linker.data.count = {};
+}
+
+void init_buffers(ProgramEditorData& editor) {
+    if (!editor.watcher_names.empty()) return;
+    editor.watcher_names.assign(WATCHER_NAME_COUNT, TextBuffer<WATCHER_NAME_CAPACITY>{});
+}
+
+HubShareBuffers new_hub_share_buffers() {
+    return HubShareBuffers{{}, {}, get_progress_bool(setting_hub_license_checkbox)};
+}
+
+VerilogExportBuffers new_verilog_export_buffers() {
+    return VerilogExportBuffers{make_text_buffer<EXPORT_FOLDER_CAPACITY>(global_save_schematic_path + loaded_level + "/"),
+                                get_progress_bool(setting_verilog_use_wor)};
+}
+
+}  // namespace korvella

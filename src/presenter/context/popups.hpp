@@ -1,0 +1,263 @@
+// popups: the sixteen board popups' state, which outlives every frame of the immediate-mode GUI: a `Popup`
+// slot per popup with its data and its open, opened and focused flags; the queries that tell the board
+// whether popups or modals show or hold the keyboard; and the state records inside two of them, the file
+// browsers of the program editor and the schematic browser with their text buffers and the buffers of the
+// hub-share and export dialogs. The popups' windows are built elsewhere. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/core/model_types.hpp"
+#include "model/core/sizes.hpp"
+#include "model/store/sanitized_path.hpp"
+#include "presenter/renderer/vector2.hpp"
+#include "presenter/utilities/strings.hpp"
+
+namespace korvella {
+
+// The slot of one board popup. The popup manager runs on_open when is_open is set and was_open is not
+// (then sets was_open), build while is_open, and on_close when is_open went false (then clears was_open).
+template <typename T>
+struct Popup {
+    T data{};
+    bool is_open = false;
+    bool was_open = false;
+    bool is_focused = false;  // set by the popup's own build while it holds the keyboard
+    bool operator==(const Popup&) const = default;
+};
+
+// Opening an open popup swaps its data without running on_open again.
+template <typename T>
+void open(Popup<T>& popup, const T& data) {
+    popup.data = data;
+    popup.is_open = true;
+}
+
+// Closing keeps the data.
+template <typename T>
+void toggle(Popup<T>& popup, const T& data) {
+    if (popup.is_open) {
+        popup.is_open = false;
+        return;
+    }
+    open(popup, data);
+}
+
+// Text buffer capacities, bytes with the closing NUL.
+inline constexpr size_t EXPLORER_NAME_CAPACITY = 65;
+inline constexpr size_t EXPLORER_OWNER_TEXT_CAPACITY = 1024;
+inline constexpr size_t WATCHER_NAME_CAPACITY = 16;
+inline constexpr size_t WATCHER_NAME_COUNT = 100;
+inline constexpr size_t LINK_RAM_FIELD_CAPACITY = 30;
+inline constexpr size_t HUB_NAME_CAPACITY = 128;
+inline constexpr size_t HUB_DESCRIPTION_CAPACITY = 1024;
+inline constexpr size_t EXPORT_FOLDER_CAPACITY = 1024;
+
+// One cached folder of a file explorer, held by shared reference from its parent or the browser state.
+struct FolderNode {
+    std::string name{};
+    std::vector<std::shared_ptr<FolderNode>> children{};
+    SanitizedFolder path{};
+    bool operator==(const FolderNode&) const = default;
+};
+
+// The explorer's per-path entry; its fields belong to the explorer.
+struct ExplorerEntry {
+    bool operator==(const ExplorerEntry&) const = default;
+};
+
+// Text of the schematic browser's share-to-hub dialog.
+struct HubShareBuffers {
+    TextBuffer<HUB_NAME_CAPACITY> name{};
+    TextBuffer<HUB_DESCRIPTION_CAPACITY> description{};
+    bool has_agreed_to_license = false;
+    bool operator==(const HubShareBuffers&) const = default;
+};
+
+// The schematic browser's hardware-description export dialog.
+struct VerilogExportBuffers {
+    TextBuffer<EXPORT_FOLDER_CAPACITY> path{};  // the export folder
+    bool use_wor = false;                       // wired-or nets
+    bool operator==(const VerilogExportBuffers&) const = default;
+};
+
+// The state of one file explorer; LeafPath is its owner's kind of leaf: program files or schematic folders.
+template <SanitizedPath LeafPath>
+struct FileBrowserState {
+    std::shared_ptr<FolderNode> root{};
+    std::string selected_path{};  // the selected file or folder
+    TextBuffer<EXPLORER_NAME_CAPACITY> new_folder_name{};
+    TextBuffer<EXPLORER_NAME_CAPACITY> new_file_name{};
+    TextBuffer<EXPLORER_NAME_CAPACITY> rename_text{};
+    TextBuffer<EXPLORER_OWNER_TEXT_CAPACITY> owner_text{};
+    std::unordered_map<LeafPath, ExplorerEntry> entries{};
+    std::optional<HubShareBuffers> hub_share{};           // made on first use
+    std::optional<VerilogExportBuffers> verilog_export{};  // made on first use
+    bool operator==(const FileBrowserState&) const = default;
+};
+
+using ProgramFileBrowser = FileBrowserState<AsmRelativePath>;
+using SchematicFileBrowser = FileBrowserState<SanitizedFolder>;
+
+// Slot data.
+struct ManualPage {
+    bool operator==(const ManualPage&) const = default;
+};
+
+struct WireCommentEditorData {
+    int64_t wire_ref = 0;
+    std::string comment{};
+    bool operator==(const WireCommentEditorData&) const = default;
+};
+
+// One constant value on the board: a component and a part inside it (NO_ID for the component itself).
+struct StaticValueRef {
+    int64_t component_index = 0;
+    PermanentId part_id{};
+    bool operator==(const StaticValueRef&) const = default;
+};
+
+struct StaticValueEditorData {
+    StaticValueRef value_ref{};
+    bool is_text_empty = false;
+    std::string text{};
+    Vector2 position{};  // the centre of the value's box, board units
+    bool operator==(const StaticValueEditorData&) const = default;
+};
+
+// The program editor's record; the loaded file survives a swap of the data (open below).
+struct ProgramEditorData {
+    int64_t component_id = 0;  // the memory component being programmed
+    ProgramFileBrowser file_browser{};
+    std::vector<TextBuffer<WATCHER_NAME_CAPACITY>> watcher_names{};  // none until init_buffers
+    AsmRelativePath loaded_path{};                                   // the program file shown
+    double loaded_state = 0.0;                                       // kept with loaded_path
+    bool operator==(const ProgramEditorData&) const = default;
+};
+
+// The "Link RAM" modal: linking a run of a RAM's registers.
+struct AssemblerWatcheeLinkerData {
+    TextBuffer<LINK_RAM_FIELD_CAPACITY> name_prefix{};
+    TextBuffer<LINK_RAM_FIELD_CAPACITY> count{};  // read by the link action once the modal has closed
+    int64_t size_index = 0;
+    Bits word_size{};
+    bool operator==(const AssemblerWatcheeLinkerData&) const = default;
+};
+
+struct DialogueData {
+    bool operator==(const DialogueData&) const = default;
+};
+
+struct SchematicBrowserData {
+    SchematicFileBrowser file_browser{};
+    bool operator==(const SchematicBrowserData&) const = default;
+};
+
+// The sixteen slots in record order. Seven are modal: wire_comment_editor to address_jumper and
+// assembler_watchee_linker.
+struct BoardPopups {
+    Popup<ManualPage> manual{};
+    Popup<uint32_t> instruction_overture{};  // counted by none of the queries
+    Popup<WireCommentEditorData> wire_comment_editor{};
+    Popup<std::string> cycle_editor{};
+    Popup<std::string> cycle_speed_editor{};
+    Popup<std::string> word_size_editor{};
+    Popup<StaticValueEditorData> static_value_editor{};
+    Popup<int64_t> address_jumper{};  // component id
+    Popup<ProgramEditorData> ide{};
+    Popup<AssemblerWatcheeLinkerData> assembler_watchee_linker{};
+    Popup<int64_t> punch_card{};    // component id
+    Popup<int64_t> hex_editor{};    // component id
+    Popup<int64_t> file_browser{};  // its build closes it again at once
+    Popup<DialogueData> dialogue{};
+    Popup<SchematicBrowserData> schematic_browser{};
+    Popup<int64_t> console{};
+    bool operator==(const BoardPopups&) const = default;
+};
+
+// The program editor's open keeps loaded_path and loaded_state across the swap of the data.
+void open(Popup<ProgramEditorData>& popup, const ProgramEditorData& data);
+// Reloads an open program editor for new data: as open, and on_open runs again next frame. A closed editor
+// stays as it is.
+void reopen(Popup<ProgramEditorData>& popup, const ProgramEditorData& data);
+
+// Queries.
+bool is_all_modals_hidden(const BoardPopups& popups);
+bool is_all_hidden(const BoardPopups& popups);
+bool is_any_focused(const BoardPopups& popups);
+// Closes the seven modals only. The Link RAM count is emptied, so a modal dismissed this way links nothing.
+void hide_all_modals(BoardPopups& popups);
+
+// File browsers.
+template <SanitizedPath LeafPath>
+void set_selected_path(FileBrowserState<LeafPath>& state, const std::string& path) {
+    state.selected_path = path;
+    state.entries.clear();
+}
+
+template <SanitizedPath LeafPath>
+std::string selected_path(const FileBrowserState<LeafPath>& state) {
+    return state.selected_path;
+}
+
+// Empties the explorer's four buffers; both browsers call it at every opening.
+template <SanitizedPath LeafPath>
+void init_buffers(FileBrowserState<LeafPath>& state) {
+    state.new_folder_name = {};
+    state.new_file_name = {};
+    state.rename_text = {};
+    state.owner_text = {};
+}
+
+// Makes the watcher name buffers once; later calls keep what the player typed.
+void init_buffers(ProgramEditorData& editor);
+
+// The dialogs' buffers, made on first use: the hub dialog's licence flag and the export dialog's wired-or
+// flag from the stored settings, the export folder from the save folder of schematics and the loaded level.
+HubShareBuffers new_hub_share_buffers();
+VerilogExportBuffers new_verilog_export_buffers();
+
+template <SanitizedPath LeafPath>
+HubShareBuffers& hub_share_buffers(FileBrowserState<LeafPath>& state) {
+    if (!state.hub_share) state.hub_share = new_hub_share_buffers();
+    return *state.hub_share;
+}
+
+template <SanitizedPath LeafPath>
+VerilogExportBuffers& verilog_export_buffers(FileBrowserState<LeafPath>& state) {
+    if (!state.verilog_export) state.verilog_export = new_verilog_export_buffers();
+    return *state.verilog_export;
+}
+
+// In-place accessors for the GUI's fields.
+template <SanitizedPath LeafPath>
+TextBuffer<HUB_NAME_CAPACITY>& hub_name(FileBrowserState<LeafPath>& state) {
+    return hub_share_buffers(state).name;
+}
+
+template <SanitizedPath LeafPath>
+TextBuffer<HUB_DESCRIPTION_CAPACITY>& hub_description(FileBrowserState<LeafPath>& state) {
+    return hub_share_buffers(state).description;
+}
+
+template <SanitizedPath LeafPath>
+bool& hub_has_agreed_to_license(FileBrowserState<LeafPath>& state) {
+    return hub_share_buffers(state).has_agreed_to_license;
+}
+
+template <SanitizedPath LeafPath>
+TextBuffer<EXPORT_FOLDER_CAPACITY>& verilog_path(FileBrowserState<LeafPath>& state) {
+    return verilog_export_buffers(state).path;
+}
+
+template <SanitizedPath LeafPath>
+bool& verilog_to_use_wor(FileBrowserState<LeafPath>& state) {
+    return verilog_export_buffers(state).use_wor;
+}
+
+}  // namespace korvella

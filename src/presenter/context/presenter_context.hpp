@@ -1,0 +1,263 @@
+// presenter_context: the presenter's memory between frames, in one record owned by the entry point for the
+// whole run and handed by reference to the scene builders, input handlers, level flow and update passes.
+// Three tiers: the scene at its head; `board`, everything of the loaded board, replaced by a fresh value on
+// every load; and what survives loads (per-level program memory, the clipboard, the pending update state,
+// GUI measurements, main-menu and hub state). Also the scene switch, the game-scene cache that the level
+// flow refreshes after each ordering, and the start-up line. No GL and no GUI context. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/core/geometry.hpp"
+#include "model/core/model_types.hpp"
+#include "model/core/random.hpp"
+#include "model/core/sizes.hpp"
+#include "model/store/sanitized_path.hpp"
+#include "presenter/context/animations.hpp"
+#include "presenter/context/clipboard.hpp"
+#include "presenter/context/logic_gate_racer.hpp"
+#include "presenter/context/popups.hpp"
+#include "presenter/context/update_state.hpp"
+#include "presenter/context/user_action.hpp"
+#include "presenter/imgui/editor_palette.hpp"
+#include "presenter/renderer/camera.hpp"
+#include "presenter/renderer/vector2.hpp"
+
+namespace korvella {
+
+inline constexpr std::string_view PRODUCT_NAME = "Korvella";
+// The build's version (the project version in CMake), shown at start-up and on the main menu.
+extern const std::string_view PRODUCT_VERSION;
+
+// The level whose scene is the campaign's level map.
+inline constexpr std::string_view LEVEL_MAP_LEVEL_ID = "main";
+
+enum class Scene : uint8_t {
+    SceneMainMenu = 0,
+    SceneBoard = 1,  // a level, the sandbox or a loaded schematic
+    SceneLevelMap = 2,
+};
+
+// Pages of the main menu.
+inline constexpr uint8_t MAIN_MENU_HOME_PAGE = 0;
+inline constexpr uint8_t MAIN_MENU_HUB_PAGE = 1;
+inline constexpr uint8_t MAIN_MENU_OPTIONS_PAGE = 2;
+inline constexpr uint8_t MAIN_MENU_CREDITS_PAGE = 3;
+
+// The level-specific body of the bottom panel, chosen when the level is loaded.
+enum class BottomPanelLevelKind : uint8_t {
+    RacerQuestion = 0,
+    CrudeAwakeningGuidance = 1,
+    NandGateGuidance = 2,
+    CircularDependencyGuidance = 3,
+    FoundryPreview = 4,
+    UserDefinedLevelUi = 5,
+    UserDefinedSolutionUi = 6,
+};
+
+struct BottomPanelLevel {
+    BottomPanelLevelKind kind = BottomPanelLevelKind::RacerQuestion;
+    bool operator==(const BottomPanelLevel&) const = default;
+};
+
+// Kinds of the component menu's nodes.
+enum class ComponentMenuNodeKind : uint8_t { not_custom = 0, custom = 1, folder = 2 };
+
+// One entry of the level input/output view: a board component, its size and its display name.
+struct IoState {
+    int64_t index = 0;  // in the schematic's component list
+    Bits size{};
+    std::string name{};
+    bool operator==(const IoState&) const = default;
+};
+
+struct IoStates {
+    std::vector<IoState> inputs{};
+    std::vector<IoState> outputs{};
+    std::vector<IoState> memories{};
+    bool operator==(const IoStates&) const = default;
+};
+
+// Which list of the game-scene cache a component kind belongs to: only these components' shown values can
+// change while the simulation runs, so the stream pass refreshes only them.
+enum class WatchList : uint8_t { None, Value, AssemblyProbe, Screen, SegmentDisplay, Keyboard };
+
+// Component indexes, in board order.
+struct WatchLists {
+    std::vector<int64_t> value_watch_list{};
+    std::vector<int64_t> assembly_probe_watch_list{};
+    std::vector<int64_t> screen_watch_list{};
+    std::vector<int64_t> segment_display_watch_list{};
+    std::vector<int64_t> keyboard_watch_list{};
+    bool operator==(const WatchLists&) const = default;
+};
+
+// The groups below hold what their readers need; each grows with the code that reads it.
+
+// The per-frame board input, wire updates and drawing, the idle input state, the word-size editor, the toolbar.
+struct BoardInput {
+    bool operator==(const BoardInput&) const = default;
+};
+
+// The per-frame marks of the board's widgets: constant values and component buttons.
+struct WidgetInput {
+    CycledAction<StaticValueRef> static_value_mark{};
+    CycledAction<ComponentButton> button_mark{};
+    bool operator==(const WidgetInput&) const = default;
+};
+
+// Loading a level from the level return stack.
+struct BoardReturn {
+    bool operator==(const BoardReturn&) const = default;
+};
+
+// What the hover hint shows and points at.
+struct HoverHint {
+    std::optional<HintObject> shown{};
+    std::optional<HintObject> hovered{};  // under the mouse
+    double changed_time = 0.0;            // when the hovered object last changed, Unix seconds
+    bool operator==(const HoverHint&) const = default;
+};
+
+// A message of the game scene that shows for a while: a text (kind 0) or a 64-bit value (kind 1).
+struct TimedSlot {
+    double time = 0.0;
+    uint8_t kind = 0;
+    std::string text{};  // kind 0
+    int64_t value = 0;   // kind 1
+    bool operator==(const TimedSlot&) const = default;
+};
+
+// The component menu's views, its reload and its budget reload.
+struct ComponentMenuState {
+    bool operator==(const ComponentMenuState&) const = default;
+};
+
+// The probe and watcher link actions and the program editor's watcher list.
+struct WatcherLinkState {
+    LinkPath link_path{};
+    bool operator==(const WatcherLinkState&) const = default;
+};
+
+// A level's opening dialogue, the dialogue popups and level completion.
+struct DialogueState {
+    bool level_complete = false;  // read by the statistics page
+    bool operator==(const DialogueState&) const = default;
+};
+
+// Everything of the loaded board. Every load builds a fresh value and moves it over the old one: nothing of
+// the previous board's input, popups, menus, hints or caches survives.
+struct BoardContext {
+    BoardInput board_input{};
+    Component placing_component{};  // follows the mouse until placed; com_none when nothing is being placed
+    WidgetInput widget_input{};
+    bool show_delay = false;
+    BoardPopups popups{};
+    BoardReturn board_return{};
+    BottomPanelLevel bottom_panel_level{};
+    LogicGateRacer racer{};
+    Point cursor_point{};
+    bool recording_keyboard = false;  // a keyboard component is recording keys
+    uint8_t widget_press_flag = 0;
+    UserAction user_action{};
+    HoverHint hover{};
+    std::optional<DarkOverlayFade> dark_overlay_fade{};
+    std::optional<CameraTarget> camera_target{};
+    std::array<TimedSlot, 3> timed_slots{};
+    ComponentMenuState component_menu{};
+    WatcherLinkState watcher_link{};
+    DialogueState dialogue{};
+    // The game-scene cache, refreshed after every ordering of the circuit.
+    IoStates io_states{};
+    std::vector<std::string> io_state_view_labels{};
+    std::vector<int64_t> value_watch_list{};
+    std::vector<int64_t> assembly_probe_watch_list{};
+    std::vector<int64_t> screen_watch_list{};
+    std::vector<int64_t> segment_display_watch_list{};
+    std::vector<int64_t> keyboard_watch_list{};
+    bool operator==(const BoardContext&) const = default;
+};
+
+// The program editor's file of a level, kept across loads.
+struct ProgramMemory {
+    double state = 0.0;
+    AsmRelativePath path{};
+    bool operator==(const ProgramMemory&) const = default;
+};
+
+// The program editor's main table and program loader.
+struct ProgramEditorTable {
+    bool operator==(const ProgramEditorTable&) const = default;
+};
+
+// The home page's buttons and the options page's reset confirmation.
+struct MainMenuHome {
+    bool operator==(const MainMenuHome&) const = default;
+};
+
+// A server answer kept by the network processing.
+struct NetworkAnswer {
+    bool operator==(const NetworkAnswer&) const = default;
+};
+
+// The main menu's frame flags.
+struct MainMenuFlags {
+    bool operator==(const MainMenuFlags&) const = default;
+};
+
+// The hub page's list and the hub share popup.
+struct HubState {
+    bool operator==(const HubState&) const = default;
+};
+
+// Destroyed after the frame loop has ended, fields in reverse order.
+struct PresenterContext {
+    Scene scene = Scene::SceneMainMenu;
+    uint8_t main_menu_page = MAIN_MENU_HOME_PAGE;
+    BoardContext board{};
+    std::map<std::string, ProgramMemory> program_memory_by_level{};  // by level id
+    ProgramEditorTable program_editor_table{};
+    Vector2 window_size{};  // the display size, stored by the scene's builder each frame
+    double ui_scale = 1.0;  // likewise, for popups built outside the scene's call tree
+    ClipboardCache clipboard{};
+    UpdateState update_state{};
+    std::vector<int64_t> dirty_snapshots{};  // ids whose preview image must be rendered again
+    MainMenuHome main_menu_home{};
+    NetworkAnswer network_answer{};
+    MainMenuFlags main_menu_flags{};
+    bool scene_changed = false;  // the level map rebuilds its background and labels once
+    double run_time = 0.0;       // seconds the simulation has run without a halt
+    EditorPalette ide_palette = default_editor_palette();
+    HubState hub{};
+    // Where the presenter reads time and chance; tests put their own.
+    SecondsClock now = wall_clock_seconds;
+    RandomInt random_int = korvella::random_int;
+};
+
+// Scenes.
+void change_scene(PresenterContext& context, Scene scene);  // raises scene_changed even for the same scene
+// The game scene that shows a level: the level map for "main", the board for any other.
+Scene game_scene_of(std::string_view level_id);
+
+// The game-scene cache.
+WatchList watch_list_of(ComponentKind kind);
+WatchLists collect_watch_lists(const std::vector<Component>& components);
+// Copies the lists in (the caller keeps its own) and empties the view's working labels.
+void set_game_scene_cache(BoardContext& board, const IoStates& io_states, const WatchLists& watch_lists);
+
+// Names; a value outside the enumeration gives "".
+std::string to_text(Scene scene);
+std::string to_text(BottomPanelLevelKind kind);
+std::string to_text(ComponentMenuNodeKind kind);
+
+// "Korvella" and the version, joined by a blank; written once when the presenter starts.
+std::string startup_line();
+void log_startup_line();
+
+}  // namespace korvella
