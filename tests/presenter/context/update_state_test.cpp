@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "model/core/errors.hpp"
+#include "presenter/context/fault_sentence.hpp"
 
 namespace korvella {
 namespace {
+
+using context_test::fault_sentence;
 
 UpdateState dynamic_state(DynamicUpdate dynamic) { return {UpdateStateKind::Dynamic, dynamic, false}; }
 UpdateState static_state(bool reset_cycle) { return {UpdateStateKind::Static, {}, reset_cycle}; }
@@ -69,24 +72,15 @@ TEST(Take, TheSecondTakeOfAFrameIsStream) {
     EXPECT_EQ(take(state), UpdateState{});
 }
 
-std::string field_fault(const auto& read) {
-    try {
-        read();
-    } catch (const InternalError& error) {
-        return error.sentence;
-    }
-    return "no fault";
-}
-
 TEST(UpdateStateFields, ReadUnderTheWrongKindIsAFault) {
     UpdateState state{};
-    EXPECT_EQ(field_fault([&] { get_dynamic(state); }),
+    EXPECT_EQ(fault_sentence([&] { get_dynamic(state); }),
               "field 'dynamic' is not accessible for type 'UpdateState' using 'kind = Stream'");
-    EXPECT_EQ(field_fault([&] { get_reset_cycle(state); }),
+    EXPECT_EQ(fault_sentence([&] { get_reset_cycle(state); }),
               "field 'reset_cycle' is not accessible for type 'UpdateState' using 'kind = Stream'");
     upgrade(state, UpdateRequest::RequestResetCycle);
     EXPECT_TRUE(get_reset_cycle(state));
-    EXPECT_EQ(field_fault([&] { get_dynamic(state); }),
+    EXPECT_EQ(fault_sentence([&] { get_dynamic(state); }),
               "field 'dynamic' is not accessible for type 'UpdateState' using 'kind = Static'");
 
     UpdateState dynamic{};

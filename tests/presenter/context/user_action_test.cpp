@@ -7,18 +7,12 @@
 #include <string>
 
 #include "model/core/errors.hpp"
+#include "presenter/context/fault_sentence.hpp"
 
 namespace korvella {
 namespace {
 
-std::string field_fault(const auto& read) {
-    try {
-        read();
-    } catch (const InternalError& error) {
-        return error.sentence;
-    }
-    return "no fault";
-}
+using context_test::fault_sentence;
 
 TEST(UserActionKindNames, InOrderAndNothingOutside) {
     EXPECT_EQ(to_text(uak_none), "uak_none");
@@ -49,12 +43,12 @@ TEST(UserAction, ACopyIsDeep) {
 
 TEST(UserAction, ABranchReadUnderAnotherKindIsAFault) {
     UserAction idle{};
-    EXPECT_EQ(field_fault([&] { get_place_wire(idle); }),
+    EXPECT_EQ(fault_sentence([&] { get_place_wire(idle); }),
               "field 'place_wire' is not accessible for type 'UserAction' using 'kind = uak_none'");
     const UserAction pushing{.kind = uak_push_button};
-    EXPECT_EQ(field_fault([&] { get_set_static_value(pushing); }),
+    EXPECT_EQ(fault_sentence([&] { get_set_static_value(pushing); }),
               "field 'set_static_value' is not accessible for type 'UserAction' using 'kind = uak_push_button'");
-    EXPECT_EQ(field_fault([&] { get_push_button(pushing); }), "no fault");
+    EXPECT_EQ(fault_sentence([&] { get_push_button(pushing); }), "no fault");
 
     UserAction scrolling{.kind = uak_scroll_buffer};
     get_scroll_buffer(scrolling).max_offset = 96;
@@ -120,9 +114,9 @@ TEST(HintObject, SameObjectAndSameLook) {
 }
 
 TEST(HintObject, ABranchReadUnderTheOtherKindIsAFault) {
-    EXPECT_EQ(field_fault([] { get_hint_unique_id(component_hint(3)); }),
+    EXPECT_EQ(fault_sentence([] { get_hint_unique_id(component_hint(3)); }),
               "field 'unique_id' is not accessible for type 'HintObject' using 'is_component = true'");
-    EXPECT_EQ(field_fault([] { get_hint_component_id(wire_hint(3, 0.0f)); }),
+    EXPECT_EQ(fault_sentence([] { get_hint_component_id(wire_hint(3, 0.0f)); }),
               "field 'component_id' is not accessible for type 'HintObject' using 'is_component = false'");
     EXPECT_EQ(get_hint_text(wire_hint(3, 0.0f, "x")), "x");
     EXPECT_EQ(get_hint_position(wire_hint(3, 2.0f)), (Vector2{2.0f, 4.0f}));
