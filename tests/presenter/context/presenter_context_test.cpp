@@ -117,10 +117,10 @@ TEST(ContextNames, EveryValueAndNothingOutside) {
 }
 
 TEST(StartupLine, TheProductAndTheBuildsVersion) {
-    EXPECT_EQ(startup_line(), "Korvella 2.1.305");
+    EXPECT_EQ(startup_line(), "Korvella 0.1.0");
     testing::internal::CaptureStdout();
     log_startup_line();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Korvella 2.1.305\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Korvella 0.1.0\n");
 }
 
 }  // namespace
