@@ -57,4 +57,9 @@ std::string get_id(const Allocation& allocation) {
     return "id" + std::to_string(allocation.index);
 }
 
+std::string to_text(const Allocation& allocation) {
+    return "(index: " + std::to_string(allocation.index) + ", size: " + std::to_string(allocation.size.amount) +
+           ", can_be_z: " + (allocation.can_be_z ? "true" : "false") + ")";
+}
+
 }  // namespace korvella

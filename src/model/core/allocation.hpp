@@ -43,5 +43,6 @@ int64_t get_allocation_top();
 int64_t get_state_index(const Allocation& allocation, int64_t offset);
 int64_t get_z_state_index(const Allocation& allocation);
 std::string get_id(const Allocation& allocation);  // "id300", the value's name in program text
+std::string to_text(const Allocation& allocation);  // "(index: 300, size: 8, can_be_z: false)"
 
 }  // namespace korvella

@@ -147,11 +147,6 @@ const char* const MODE_RUN_TAIL =
 
 bool is_architecture(const CodeGenContext& context) { return context.level.kind == LevelKind::architecture; }
 
-std::string to_text(const Allocation& allocation) {
-    return "(index: " + decimal(allocation.index) + ", size: " + decimal(allocation.size.amount) +
-           ", can_be_z: " + (allocation.can_be_z ? "true" : "false") + ")";
-}
-
 std::string to_text(const BusValueInfo& info) {
     return std::string("(slow_path_seen: ") + (info.slow_path_seen ? "true" : "false") +
            ", fast_pass_uses_left: " + decimal(info.fast_pass_uses_left) + ")";
