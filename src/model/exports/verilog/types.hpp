@@ -16,7 +16,7 @@
 #include "model/core/errors.hpp"
 #include "model/core/model_types.hpp"
 
-namespace korvella {
+namespace korvella::verilog {
 
 // A failure of the export (a kind without prototype, a net nobody declared, a memory it cannot write);
 // caught only by the export entry, which returns its message.
@@ -197,4 +197,4 @@ struct generated_ram {
     bool operator==(const generated_ram&) const = default;
 };
 
-}  // namespace korvella
+}  // namespace korvella::verilog

@@ -14,7 +14,7 @@
 #include "model/files/save_monger/file_access.hpp"
 #include "model/store/text_files.hpp"
 
-namespace korvella {
+namespace korvella::verilog {
 
 namespace {
 
@@ -220,4 +220,4 @@ std::string memory_image_text(const Buffer& buffer) {
     return text;
 }
 
-}  // namespace korvella
+}  // namespace korvella::verilog

@@ -12,7 +12,7 @@
 #include "model/core/model_types.hpp"
 #include "model/exports/verilog/types.hpp"
 
-namespace korvella {
+namespace korvella::verilog {
 
 inline constexpr const char* BUILTIN_FOLDER = "builtin_components";
 
@@ -36,4 +36,4 @@ std::string side_file_text(const verilog_side_info& side_info);
 // One line per byte of the memory's reset contents, two upper-case hexadecimal digits each, in address order.
 std::string memory_image_text(const Buffer& buffer);
 
-}  // namespace korvella
+}  // namespace korvella::verilog

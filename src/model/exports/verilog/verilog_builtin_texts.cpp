@@ -4,7 +4,7 @@
 // bits of an input (shift amounts), divides by zero or resets, the module does the same.
 #include "model/exports/verilog/verilog_builtin_texts.hpp"
 
-namespace korvella {
+namespace korvella::verilog {
 
 namespace {
 
@@ -823,4 +823,4 @@ endmodule
 
 std::span<const BuiltinModuleText> builtin_module_texts() { return BUILTIN_TEXTS; }
 
-}  // namespace korvella
+}  // namespace korvella::verilog

@@ -5,7 +5,7 @@
 
 #include <span>
 
-namespace korvella {
+namespace korvella::verilog {
 
 struct BuiltinModuleText {
     const char* name = "";
@@ -15,4 +15,4 @@ struct BuiltinModuleText {
 // The 53 modules, each once, in a fixed order.
 std::span<const BuiltinModuleText> builtin_module_texts();
 
-}  // namespace korvella
+}  // namespace korvella::verilog

@@ -11,7 +11,7 @@
 #include "model/exports/verilog/verilog_prototypes.hpp"
 #include "model/exports/verilog/verilog_ram.hpp"
 
-namespace korvella {
+namespace korvella::verilog {
 
 namespace {
 
@@ -204,4 +204,4 @@ std::string parameter_value(const verilog_param& parameter, const Component& com
     internal_fault("unknown parameter kind");
 }
 
-}  // namespace korvella
+}  // namespace korvella::verilog

@@ -12,7 +12,7 @@
 #include "model/core/model_types.hpp"
 #include "model/exports/verilog/types.hpp"
 
-namespace korvella {
+namespace korvella::verilog {
 
 // `index` is the component's position in `components`, the ordered list. VerilogGenError for a kind
 // without prototype and for a memory it cannot export.
@@ -23,4 +23,4 @@ void add_comp(verilog_module& module, int64_t index, const Component& component,
 // sized 64-bit numbers ("64'd4294967296"), which every tool reads alike.
 std::string parameter_value(const verilog_param& parameter, const Component& component);
 
-}  // namespace korvella
+}  // namespace korvella::verilog

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace korvella {
+namespace korvella::verilog {
 
 namespace {
 
@@ -126,4 +126,4 @@ std::string verilog_string_literal(std::string_view text) {
     return literal + "\"";
 }
 
-}  // namespace korvella
+}  // namespace korvella::verilog

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvella {
+namespace korvella::verilog {
 
 // Never empty; only ASCII letters, digits and "_"; starts with a letter and never ends with "_".
 std::string make_verilog_safe(std::string_view text);
@@ -23,4 +23,4 @@ std::string module_name_for(std::string_view schematic_name);
 // bytes a three-digit octal escape.
 std::string verilog_string_literal(std::string_view text);
 
-}  // namespace korvella
+}  // namespace korvella::verilog

@@ -5,7 +5,7 @@
 
 #include "model/exports/verilog/verilog_names.hpp"
 
-namespace korvella {
+namespace korvella::verilog {
 
 namespace {
 
@@ -164,4 +164,4 @@ void add_instance(verilog_module& module, int64_t key, verilog_instance instance
     }
 }
 
-}  // namespace korvella
+}  // namespace korvella::verilog

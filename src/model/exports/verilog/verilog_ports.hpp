@@ -13,7 +13,7 @@
 #include "model/core/sizes.hpp"
 #include "model/exports/verilog/types.hpp"
 
-namespace korvella {
+namespace korvella::verilog {
 
 // floor(log2 x): 1 gives 0, 4096 gives 12; 0 gives 0.
 int64_t fastLog2(uint64_t x);
@@ -48,4 +48,4 @@ void add_instance(verilog_module& module, int64_t key, verilog_instance instance
 const ValueStructure& input_pin(const Component& component, size_t k);
 const ValueStructure& output_pin(const Component& component, size_t k);
 
-}  // namespace korvella
+}  // namespace korvella::verilog

@@ -5,7 +5,7 @@
 
 #include "model/exports/verilog/verilog_builtin_texts.hpp"
 
-namespace korvella {
+namespace korvella::verilog {
 
 namespace {
 
@@ -192,4 +192,4 @@ const InsertionTable<std::string, std::string>& verilog_modules() {
 
 const std::string* find_builtin_module(const std::string& name) { return find_entry(verilog_modules(), name); }
 
-}  // namespace korvella
+}  // namespace korvella::verilog

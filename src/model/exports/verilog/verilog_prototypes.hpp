@@ -10,7 +10,7 @@
 #include "model/core/model_types.hpp"
 #include "model/exports/verilog/types.hpp"
 
-namespace korvella {
+namespace korvella::verilog {
 
 // The 77 kinds that are exported, each with its prototype, in the catalogue's table order.
 const std::vector<std::pair<ComponentKind, verilog_prototype>>& verilog_prototypes_const();
@@ -25,4 +25,4 @@ const InsertionTable<std::string, std::string>& verilog_modules();
 // The text of a built-in module; nothing for a name that is none.
 const std::string* find_builtin_module(const std::string& name);
 
-}  // namespace korvella
+}  // namespace korvella::verilog

@@ -2,7 +2,7 @@
 
 #include "model/exports/verilog/verilog_ram_fragments.hpp"
 
-namespace korvella {
+namespace korvella::verilog {
 
 namespace {
 
@@ -229,4 +229,4 @@ generated_ram generate_multiport_ram(InsertionTable<std::string, std::string>& r
     return result;
 }
 
-}  // namespace korvella
+}  // namespace korvella::verilog

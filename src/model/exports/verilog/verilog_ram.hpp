@@ -11,7 +11,7 @@
 #include "model/core/model_types.hpp"
 #include "model/exports/verilog/types.hpp"
 
-namespace korvella {
+namespace korvella::verilog {
 
 enum ram_reset_style : uint8_t {
     rrs_loop = 0,           // rst clears the whole storage in every cycle
@@ -33,4 +33,4 @@ generated_ram generate_multiport_ram(InsertionTable<std::string, std::string>& r
                                      InitialDataKind init_data, bool is_little_endian, bool pipeline_flag,
                                      int64_t pipeline_depth);
 
-}  // namespace korvella
+}  // namespace korvella::verilog

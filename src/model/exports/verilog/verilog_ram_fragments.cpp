@@ -1,6 +1,6 @@
 #include "model/exports/verilog/verilog_ram_fragments.hpp"
 
-namespace korvella {
+namespace korvella::verilog {
 
 namespace {
 
@@ -99,4 +99,4 @@ std::string gen_sm_reset_write(const std::vector<ram_port>& ports, const std::st
     return text;
 }
 
-}  // namespace korvella
+}  // namespace korvella::verilog

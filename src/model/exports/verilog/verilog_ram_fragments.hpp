@@ -11,7 +11,7 @@
 
 #include "model/exports/verilog/types.hpp"
 
-namespace korvella {
+namespace korvella::verilog {
 
 // Bytes of a port: its word size divided by 8.
 int64_t port_bytes(const ram_port& port);
@@ -32,4 +32,4 @@ std::string gen_initial_block(bool has_memory_image, bool with_reset_state);
 // The lines that clear one slice of the storage in one step of the reset state machine.
 std::string gen_sm_reset_write(const std::vector<ram_port>& ports, const std::string& indent);
 
-}  // namespace korvella
+}  // namespace korvella::verilog

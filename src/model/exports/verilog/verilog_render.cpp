@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace korvella {
+namespace korvella::verilog {
 
 namespace {
 
@@ -188,4 +188,4 @@ std::string render(const verilog_module& module) {
     return text + "endmodule\n";
 }
 
-}  // namespace korvella
+}  // namespace korvella::verilog

@@ -14,7 +14,7 @@
 
 #include "model/exports/verilog/types.hpp"
 
-namespace korvella {
+namespace korvella::verilog {
 
 // Driver counts, or the next free element of each net's OR array (0 for a net not in the table).
 using NetCounts = std::unordered_map<Allocation, int64_t, AllocationHash>;
@@ -40,4 +40,4 @@ std::vector<const std::pair<Allocation, verilog_wire>*> port_order(const verilog
 // The whole module; every line ends with one line feed.
 std::string render(const verilog_module& module);
 
-}  // namespace korvella
+}  // namespace korvella::verilog

@@ -1,0 +1,60 @@
+// verilog_tools: running Icarus Verilog and Verilator from the tests. Both are
+// installed by scripts/install-deps; a test that cannot find one fails and says so.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace korvella::export_test {
+
+struct ToolRun {
+    int status = -1;  // the command's exit status; -1 when it could not be started
+    std::string output{};  // standard output and standard error together
+};
+
+// The tool's path on PATH, or "" when it is not installed.
+inline std::string find_tool(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path == nullptr ? "" : path);
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::filesystem::path candidate = std::filesystem::path(folder) / name;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error)) return candidate.string();
+    }
+    return "";
+}
+
+// Runs `command` through the shell in `folder`. The tests build every word of it from their own names.
+inline ToolRun run_tool(const std::string& command, const std::string& folder) {
+    ToolRun run{};
+    const std::string line = "cd '" + folder + "' && " + command + " 2>&1";
+    FILE* pipe = ::popen(line.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, read);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+inline bool tools_installed() {
+    const bool found = !find_tool("iverilog").empty() && !find_tool("vvp").empty() && !find_tool("verilator").empty();
+    EXPECT_TRUE(found) << "iverilog, vvp and verilator are needed; scripts/install-deps installs them";
+    return found;
+}
+
+inline std::string quoted_files(const std::vector<std::string>& files) {
+    std::string text;
+    for (const std::string& file : files) text += " '" + file + "'";
+    return text;
+}
+
+}  // namespace korvella::export_test
