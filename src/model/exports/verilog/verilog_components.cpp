@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "model/board/memory_manager.hpp"
 #include "model/core/model_state.hpp"
 #include "model/core/prototype_list.hpp"
 #include "model/exports/verilog/verilog_names.hpp"
@@ -106,7 +107,8 @@ void connect_memory_ports(verilog_module& module, verilog_instance& instance, co
 void add_memory(verilog_module& module, const Component& memory, const std::vector<Component>& components) {
     const std::vector<ram_port> ports = memory_ports(memory, components);
     const int64_t size = memory.buffer.size.amount;
-    if (size <= 0 || memory.buffer.reset_data == 0) {
+    // A memory the build worker has not given its buffer still holds the placeholder, not its contents.
+    if (size <= 0 || memory.buffer.reset_data == 0 || memory.buffer == DEFAULT_BUFFER) {
         throw VerilogGenError("Memory " + to_text(memory.permanent_id) + " has no contents to export");
     }
     const InitialDataKind init_data = initial_data(memory);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/board/component_cells.hpp"
@@ -73,6 +74,33 @@ inline void wire(BoardCircuit& circuit, Point from, Point to) {
 
 inline void link(BoardCircuit& circuit, int64_t from, size_t output, int64_t to, size_t input) {
     wire(circuit, output_point(circuit, from, output), input_point(circuit, to, input));
+}
+
+// A memory with ports stacked on it, the port next to the memory first; its ports in the memory's own order
+// are the topmost first. Memories stand in a row of their own.
+struct MemoryStack {
+    int64_t memory = 0;
+    std::vector<int64_t> ports{};  // bottom up
+};
+
+inline MemoryStack place_memory(BoardCircuit& c, int64_t size, bool little_endian, InitialDataKind init_data,
+                         const std::vector<ComponentKind>& bottom_up, int64_t word_size,
+                         std::vector<uint64_t> settings = {0, 0, 0}) {
+    const Point at{next_place(c).x, 300};
+    MemoryStack stack{};
+    stack.memory = place(c, NewComponent{.kind = com_ram,
+                                         .buffer_info = {bytes(size), little_endian, init_data, 0},
+                                         .position = at,
+                                         .word_size = bits(8),
+                                         .settings = std::move(settings)});
+    int16_t y = at.y;
+    int16_t rows = 9;
+    for (ComponentKind kind : bottom_up) {
+        y = int16_t(y - rows - (kind == com_store_port ? 1 : 0));
+        stack.ports.push_back(place(c, NewComponent{.kind = kind, .position = {at.x, y}, .word_size = bits(word_size)}));
+        rows = 2;
+    }
+    return stack;
 }
 
 // The short ordering run (no buffers, no state area), as the export command runs it.

@@ -379,33 +379,6 @@ Fixture shift_fixture() {
     return fixture;
 }
 
-// A memory with ports stacked on it, the port next to the memory first; its ports in the memory's own order
-// are the topmost first. Memories stand in a row of their own.
-struct MemoryStack {
-    int64_t memory = 0;
-    std::vector<int64_t> ports{};  // bottom up
-};
-
-MemoryStack place_memory(BoardCircuit& c, int64_t size, bool little_endian, InitialDataKind init_data,
-                         const std::vector<ComponentKind>& bottom_up, int64_t word_size,
-                         std::vector<uint64_t> settings = {0, 0, 0}) {
-    const Point at{next_place(c).x, 300};
-    MemoryStack stack{};
-    stack.memory = place(c, NewComponent{.kind = com_ram,
-                                         .buffer_info = {bytes(size), little_endian, init_data, 0},
-                                         .position = at,
-                                         .word_size = bits(8),
-                                         .settings = std::move(settings)});
-    int16_t y = at.y;
-    int16_t rows = 9;
-    for (ComponentKind kind : bottom_up) {
-        y = int16_t(y - rows - (kind == com_store_port ? 1 : 0));
-        stack.ports.push_back(place(c, NewComponent{.kind = kind, .position = {at.x, y}, .word_size = bits(word_size)}));
-        rows = 2;
-    }
-    return stack;
-}
-
 void link_port(BoardCircuit& c, int64_t port, std::pair<int64_t, size_t> enable, std::pair<int64_t, size_t> address) {
     link(c, enable.first, enable.second, port, 0);
     link(c, address.first, address.second, port, 1);

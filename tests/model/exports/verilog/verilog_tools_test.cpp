@@ -1,0 +1,56 @@
+// The module texts the export writes, read by the standard tools: Icarus Verilog compiles each in
+// Verilog-2005 mode, and Verilator accepts each with its default warnings, which stop it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/exports/verilog/verilog_prototypes.hpp"
+#include "model/exports/verilog/verilog_ram.hpp"
+#include "model/exports/verilog/verilog_tools.hpp"
+#include "support/scratch_folder.hpp"
+
+namespace korvella::verilog {
+namespace {
+
+using namespace export_test;
+
+// Icarus Verilog reads all texts in one run (its messages name the file); Verilator lints each module alone.
+void expect_accepted(const InsertionTable<std::string, std::string>& modules) {
+    const ScratchFolder folder{};
+    std::vector<std::string> files;
+    for (const auto& [name, text] : modules.entries) files.push_back(folder.write(name + ".v", text));
+    const ToolRun compiled = run_tool("iverilog -g2005 -o /dev/null" + quoted_files(files), folder.path());
+    EXPECT_EQ(compiled.status, 0) << compiled.output;
+    for (const auto& [name, text] : modules.entries) {
+        const ToolRun linted = run_tool("verilator --lint-only '" + name + ".v'", folder.path());
+        EXPECT_EQ(linted.status, 0) << name << "\n" << linted.output;
+    }
+}
+
+TEST(VerilogTools, AcceptEveryBuiltInModule) {
+    if (!tools_installed()) return;
+    expect_accepted(verilog_modules());
+}
+
+TEST(VerilogTools, AcceptEveryStyleOfGeneratedMemory) {
+    if (!tools_installed()) return;
+    const ram_port load8{com_load_port, 8}, load32{com_load_port, 32}, store16{com_store_port, 16};
+    const std::vector<ram_port> ports{store16, load32, load8, {com_store_port, 8}};
+    InsertionTable<std::string, std::string> modules;
+    for (bool little : {true, false}) {
+        for (auto [flag, depth] : {std::pair{false, int64_t{0}}, {true, int64_t{2}}}) {
+            for (int64_t width : {8, 12, 20}) {
+                generate_multiport_ram(modules, ports, width, ini_zeroes, little, flag, depth);
+            }
+            generate_multiport_ram(modules, ports, 8, ini_file, little, flag, depth);
+        }
+    }
+    generate_multiport_ram(modules, {load8}, 12, ini_zeroes, true, false, 0);
+    generate_multiport_ram(modules, {}, 8, ini_zeroes, true, false, 0);
+    EXPECT_EQ(modules.entries.size(), 18u);
+    expect_accepted(modules);
+}
+
+}  // namespace
+}  // namespace korvella::verilog
