@@ -110,7 +110,7 @@ enum verilog_value_kind : uint8_t { vvk_constant = 0, vvk_wire = 1 };
 struct verilog_value {
     bool is_output = false;  // an instance output: it drives its net
     verilog_value_kind kind = vvk_constant;
-    std::string value{};          // vvk_constant
+    std::string value{};            // vvk_constant
     Allocation wire_id = NO_ALLOC;  // vvk_wire: the net's state slot, its identity
     bool operator==(const verilog_value&) const = default;
 };
@@ -173,7 +173,7 @@ struct verilog_module {
     WireTable io_wires{};        // the module's ports
     WireTable internal_wires{};  // its internal nets
     std::vector<verilog_assign> assigns{};
-    InsertionTable<int64_t, verilog_instance> instances{};  // by permanent id, see add_comp
+    InsertionTable<int64_t, verilog_instance> instances{};   // by permanent id, see add_comp
     InsertionTable<std::string, std::string> ram_modules{};  // generated memory modules by name
     verilog_side_info side_info{};
     // The export's own slots for ports and the clock, above every slot of the circuit it exports. The build

@@ -18,8 +18,8 @@ namespace {
 
 // Memory ports are built with their memory; devices and memory probes have no hardware of their own.
 constexpr std::array<ComponentKind, 9> KINDS_WITHOUT_HARDWARE = {
-    com_load_port, com_store_port, com_pipelined_load_port, com_screen,           com_time,
-    com_keyboard,  com_segment_display, com_probe_memory_bit, com_probe_memory_word,
+    com_load_port,       com_store_port,       com_pipelined_load_port, com_screen, com_time, com_keyboard,
+    com_segment_display, com_probe_memory_bit, com_probe_memory_word,
 };
 
 // Past a 32-bit integer an unsized number is read differently by different tools (or refused).
@@ -114,9 +114,9 @@ void add_memory(verilog_module& module, const Component& memory, const std::vect
     const InitialDataKind init_data = initial_data(memory);
     const bool pipeline_flag = !memory.settings.empty() && memory.settings[0] == 1;
     const int64_t address_width = memory_address_width(size);
-    const generated_ram ram = generate_multiport_ram(module.ram_modules, ports, address_width, init_data,
-                                                     memory.buffer.is_little_endian, pipeline_flag,
-                                                     pipeline_depth(memory));
+    const generated_ram ram =
+        generate_multiport_ram(module.ram_modules, ports, address_width, init_data, memory.buffer.is_little_endian,
+                               pipeline_flag, pipeline_depth(memory));
     module.side_info.max_ram_reset_cycles = std::max(module.side_info.max_ram_reset_cycles, ram.reset_cycles);
 
     verilog_instance instance{.module_name = ram.name, .instance_name = next_instance_name(module, ram.name)};
@@ -143,7 +143,8 @@ void add_late_inputs(verilog_module& module, const Component& late, const verilo
     KV_CHECK(instance != nullptr, "the early version of a component comes before its late version");
     const size_t early = early_input_count(late, prototype);
     for (size_t k = early; k < prototype.inputs.size(); ++k) {
-        instance->connections.push_back({prototype.inputs[k].name, get_value(module, input_pin(late, k - early), false)});
+        instance->connections.push_back(
+            {prototype.inputs[k].name, get_value(module, input_pin(late, k - early), false)});
     }
 }
 
@@ -155,11 +156,13 @@ void add_builtin(verilog_module& module, int64_t index, const Component& compone
     const size_t early = early_input_count(component, prototype);
     for (size_t k = 0; k < early; ++k) {
         const verilog_port& port = prototype.inputs[k];
-        if (!port.omitted) instance.connections.push_back({port.name, get_value(module, input_pin(component, k), false)});
+        if (!port.omitted)
+            instance.connections.push_back({port.name, get_value(module, input_pin(component, k), false)});
     }
     for (size_t k = 0; k < prototype.outputs.size(); ++k) {
         const verilog_port& port = prototype.outputs[k];
-        if (!port.omitted) instance.connections.push_back({port.name, get_value(module, output_pin(component, k), true)});
+        if (!port.omitted)
+            instance.connections.push_back({port.name, get_value(module, output_pin(component, k), true)});
     }
     for (const verilog_param& parameter : prototype.parameters) {
         instance.parameters.emplace_back(parameter.name, parameter_value(parameter, component));

@@ -15,13 +15,14 @@ struct Escape {
 
 // Checked before the letters, so that Z and z, which start every escape, are escaped themselves.
 constexpr std::array<Escape, 28> encoding_table = {{
-    {'(', "ZL"}, {')', "ZR"},  {'[', "ZM"}, {']', "ZN"}, {'{', "ZO"}, {'}', "ZP"}, {':', "ZC"},
-    {'Z', "ZZ"}, {'z', "zz"},  {'&', "za"}, {'|', "zb"}, {'^', "zc"}, {'$', "zd"}, {'=', "ze"},
-    {'>', "zg"}, {'#', "zh"},  {'.', "zi"}, {'<', "zl"}, {'-', "zm"}, {'!', "zn"}, {'+', "zp"},
+    {'(', "ZL"},  {')', "ZR"}, {'[', "ZM"},  {']', "ZN"}, {'{', "ZO"}, {'}', "ZP"}, {':', "ZC"},
+    {'Z', "ZZ"},  {'z', "zz"}, {'&', "za"},  {'|', "zb"}, {'^', "zc"}, {'$', "zd"}, {'=', "ze"},
+    {'>', "zg"},  {'#', "zh"}, {'.', "zi"},  {'<', "zl"}, {'-', "zm"}, {'!', "zn"}, {'+', "zp"},
     {'\'', "zq"}, {'"', "ZQ"}, {'\\', "zr"}, {'/', "zs"}, {'*', "zt"}, {'%', "zv"}, {' ', "z_"},
 }};
 
 // Reserved words of IEEE 1364-2005 and IEEE 1800-2017, sorted for the binary search.
+// clang-format off
 constexpr std::array<std::string_view, 248> RESERVED_WORDS = {
     "accept_on", "alias", "always", "always_comb", "always_ff", "always_latch", "and", "assert", "assign",
     "assume", "automatic", "before", "begin", "bind", "bins", "binsof", "bit", "break", "buf", "bufif0", "bufif1",
@@ -49,6 +50,7 @@ constexpr std::array<std::string_view, 248> RESERVED_WORDS = {
     "until", "until_with", "untyped", "use", "uwire", "var", "vectored", "virtual", "void", "wait", "wait_order",
     "wand", "weak", "weak0", "weak1", "while", "wildcard", "wire", "with", "within", "wor", "xnor", "xor",
 };
+// clang-format on
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -96,8 +98,8 @@ std::string make_verilog_safe(std::string_view text) {
 }
 
 bool is_reserved_verilog_name(std::string_view name) {
-    return std::binary_search(RESERVED_WORDS.begin(), RESERVED_WORDS.end(), name) || name == "clk" ||
-           name == "rst" || name.starts_with("KR_") || is_internal_net_name(name);
+    return std::binary_search(RESERVED_WORDS.begin(), RESERVED_WORDS.end(), name) || name == "clk" || name == "rst" ||
+           name.starts_with("KR_") || is_internal_net_name(name);
 }
 
 std::string module_name_for(std::string_view schematic_name) {

@@ -68,8 +68,8 @@ void add_switch(verilog_module& module, const Component& component, int64_t widt
 
 void add_switched_input(verilog_module& module, const Component& component) {
     const std::string base = port_base(component, true);
-    const Allocation data = add_port(module, base, to_bytes(component.computed_word_size),
-                                     component.word_size.amount, vwk_input);
+    const Allocation data =
+        add_port(module, base, to_bytes(component.computed_word_size), component.word_size.amount, vwk_input);
     add_enable_port(module, base, input_pin(component, 0));
     add_switch(module, component, component.word_size.amount, get_value(module, input_pin(component, 0), false),
                net_value(data, false), get_value(module, output_pin(component, 0), true));

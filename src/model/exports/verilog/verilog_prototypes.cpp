@@ -184,7 +184,8 @@ verilog_prototype get_prototype(const Component& component) {
 const InsertionTable<std::string, std::string>& verilog_modules() {
     static const InsertionTable<std::string, std::string> table = [] {
         InsertionTable<std::string, std::string> texts;
-        for (const BuiltinModuleText& module : builtin_module_texts()) insert_entry(texts, std::string(module.name), with_crlf(module.text));
+        for (const BuiltinModuleText& module : builtin_module_texts())
+            insert_entry(texts, std::string(module.name), with_crlf(module.text));
         return texts;
     }();
     return table;

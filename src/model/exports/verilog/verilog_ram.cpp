@@ -15,7 +15,7 @@ struct RamShape {
     bool has_memory_image = false;
     bool is_little_endian = true;
     ram_reset_style style = rrs_loop;
-    int64_t reset_bytes = 0;     // R: bytes the reset machine clears per cycle
+    int64_t reset_bytes = 0;  // R: bytes the reset machine clears per cycle
     bool has_reset_machine = false;
     int64_t pipeline_depth = 0;  // 0: reads are not pipelined
 };
@@ -141,10 +141,13 @@ std::string state_machine_body(const RamShape& shape) {
     std::string text = "        if (rst) begin\n" + pipeline_clear(shape);
     if (shape.has_reset_machine) {
         text += "            if (resetting) begin\n" + gen_sm_reset_write(shape.ports, RESET_STEP_INDENT) +
-                "                if (rst_addr + " + r + " >= (1 << ADDR_WIDTH))\n"
+                "                if (rst_addr + " + r +
+                " >= (1 << ADDR_WIDTH))\n"
                 "                    resetting <= 0;\n"
                 "                else\n"
-                "                    rst_addr <= rst_addr + " + r + ";\n"
+                "                    rst_addr <= rst_addr + " +
+                r +
+                ";\n"
                 "            end\n";
     }
     text += "        end else begin\n";
@@ -155,7 +158,8 @@ std::string state_machine_body(const RamShape& shape) {
 
 // The storage is never cleared; a pipeline still is, so its stages hold no unknown values after a reset.
 std::string no_reset_body(const RamShape& shape) {
-    const std::string writes = pipeline_advance(shape) + gen_write_block(shape.ports, WRITE_INDENT, shape.is_little_endian);
+    const std::string writes =
+        pipeline_advance(shape) + gen_write_block(shape.ports, WRITE_INDENT, shape.is_little_endian);
     if (shape.pipeline_depth == 0) return "        if (!rst) begin\n" + writes + "        end\n";
     return "        if (rst) begin\n" + pipeline_clear(shape) + "        end else begin\n" + writes + "        end\n";
 }

@@ -18,9 +18,7 @@ const char* keyword(verilog_wire_kind kind, bool use_wor) {
     internal_fault("unknown net kind");
 }
 
-std::string or_element(const std::string& net, int64_t element) {
-    return net + "_or[" + std::to_string(element) + "]";
-}
+std::string or_element(const std::string& net, int64_t element) { return net + "_or[" + std::to_string(element) + "]"; }
 
 int64_t take_or_slot(NetCounts& or_slots, const Allocation& slot) { return or_slots[slot]++; }
 
@@ -40,7 +38,7 @@ std::string join_sources(const verilog_module& module, const std::vector<verilog
 }
 
 std::string connection_text(const verilog_module& module, const verilog_value& value, const NetCounts& driver_counts,
-                             NetCounts& or_slots) {
+                            NetCounts& or_slots) {
     if (value.is_output && is_joined(driver_counts, value)) {
         return or_element(get_wire(module, value.wire_id).name, take_or_slot(or_slots, value.wire_id));
     }
@@ -86,7 +84,8 @@ void append_explicit_or_body(std::string& text, const verilog_module& module) {
     append_net_declarations(text, module, false);
     for (const auto& [slot, net] : module.internal_wires.entries) {
         const int64_t drivers = driver_count(counts, slot);
-        if (drivers > 1) text += "    wire " + range(net.width) + net.name + "_or [" + std::to_string(drivers - 1) + ":0];\n";
+        if (drivers > 1)
+            text += "    wire " + range(net.width) + net.name + "_or [" + std::to_string(drivers - 1) + ":0];\n";
     }
     NetCounts or_slots;
     for (const verilog_assign& assign : module.assigns) {

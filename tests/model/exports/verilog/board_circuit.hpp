@@ -63,8 +63,8 @@ inline Point input_point(const BoardCircuit& circuit, int64_t id, size_t pin) {
     const Component& component = component_at(circuit, id);
     const Prototype& prototype = get_builtin_prototype(component.kind);
     const size_t early = prototype.early_input_pins.size();
-    return pin_point(component, pin < early ? prototype.early_input_pins.at(pin)
-                                            : prototype.late_input_pins.at(pin - early));
+    return pin_point(component,
+                     pin < early ? prototype.early_input_pins.at(pin) : prototype.late_input_pins.at(pin - early));
 }
 
 // Ordering reads only a wire's two ends, so a straight teleport from pin to pin serves.
@@ -84,8 +84,8 @@ struct MemoryStack {
 };
 
 inline MemoryStack place_memory(BoardCircuit& c, int64_t size, bool little_endian, InitialDataKind init_data,
-                         const std::vector<ComponentKind>& bottom_up, int64_t word_size,
-                         std::vector<uint64_t> settings = {0, 0, 0}) {
+                                const std::vector<ComponentKind>& bottom_up, int64_t word_size,
+                                std::vector<uint64_t> settings = {0, 0, 0}) {
     const Point at{next_place(c).x, 300};
     MemoryStack stack{};
     stack.memory = place(c, NewComponent{.kind = com_ram,
@@ -97,7 +97,8 @@ inline MemoryStack place_memory(BoardCircuit& c, int64_t size, bool little_endia
     int16_t rows = 9;
     for (ComponentKind kind : bottom_up) {
         y = int16_t(y - rows - (kind == com_store_port ? 1 : 0));
-        stack.ports.push_back(place(c, NewComponent{.kind = kind, .position = {at.x, y}, .word_size = bits(word_size)}));
+        stack.ports.push_back(
+            place(c, NewComponent{.kind = kind, .position = {at.x, y}, .word_size = bits(word_size)}));
         rows = 2;
     }
     return stack;

@@ -16,9 +16,9 @@
 
 #include "model/board/memory_manager.hpp"
 #include "model/exports/verilog/board_circuit.hpp"
-#include "model/exports/verilog/verilog_tools.hpp"
 #include "model/exports/verilog/verilog.hpp"
 #include "model/exports/verilog/verilog_names.hpp"
+#include "model/exports/verilog/verilog_tools.hpp"
 #include "model/simulation/worker/end_to_end_fixture.hpp"
 #include "support/scratch_folder.hpp"
 
@@ -90,7 +90,9 @@ protected:
         wait_for_refreshes();
     }
 
-    PinValue input_of(int64_t component, size_t pin) const { return get_input(order.components.at(size_t(component)), int64_t(pin)); }
+    PinValue input_of(int64_t component, size_t pin) const {
+        return get_input(order.components.at(size_t(component)), int64_t(pin));
+    }
 
     // The ports our simulation can be read at: plain and switched outputs, and the switched inputs' enables.
     std::vector<Watched> watched_ports(int64_t board_components) const {
@@ -150,7 +152,8 @@ protected:
         }
         for (int64_t cycle = 0; cycle < CYCLES; ++cycle) {
             if (contains_key(module.side_info.inputs, std::string(STIMULUS))) {
-                text += "        " + std::string(STIMULUS) + " = 64'd" + std::to_string(stimulus[size_t(cycle)]) + ";\n";
+                text +=
+                    "        " + std::string(STIMULUS) + " = 64'd" + std::to_string(stimulus[size_t(cycle)]) + ";\n";
             }
             text += "        #1 $display(\"" + format + "\", " + std::to_string(cycle) + values + ");\n";
             if (module.uses_clock) text += "        clk = 1; #1 clk = 0;\n";
@@ -160,7 +163,8 @@ protected:
 
     std::vector<std::string> module_files(const verilog_module& module) const {
         std::vector<std::string> files{module.name + ".v"};
-        for (const std::string& name : needed_builtins(module)) files.push_back(std::string(BUILTIN_FOLDER) + "/" + name + ".v");
+        for (const std::string& name : needed_builtins(module))
+            files.push_back(std::string(BUILTIN_FOLDER) + "/" + name + ".v");
         return files;
     }
 
@@ -184,9 +188,9 @@ protected:
     void lint(const verilog_module& module) {
         // A pin reads the low bits of a wider wire, and a one-bit output drives a wire of two: the circuit's own
         // widths, which Verilator reports as WIDTH warnings. Everything else it warns about fails the test.
-        const ToolRun run = run_tool("verilator --lint-only -Wno-WIDTH --top-module " + module.name +
-                                         quoted_files(module_files(module)),
-                                     exported.path());
+        const ToolRun run = run_tool(
+            "verilator --lint-only -Wno-WIDTH --top-module " + module.name + quoted_files(module_files(module)),
+            exported.path());
         EXPECT_EQ(run.status, 0) << run.output;
     }
 
@@ -406,7 +410,10 @@ Fixture memory_fixture() {
     link(c, stimulus, 0, quarters, 0);
     // Even addresses, so a 16-bit word never runs past the end of its memory.
     const int64_t even = gate(c, com_and_word, 8, {byte(0), {place_constant(c, 8, 0xfe), 0}}, "even");
-    const int64_t near = gate(c, com_mux, 8, {bit(0), {even, 0}, {gate(c, com_and_word, 8, {byte(1), {place_constant(c, 8, 0xfe), 0}}, "other"), 0}}, "nearby");
+    const int64_t near =
+        gate(c, com_mux, 8,
+             {bit(0), {even, 0}, {gate(c, com_and_word, 8, {byte(1), {place_constant(c, 8, 0xfe), 0}}, "other"), 0}},
+             "nearby");
     const int64_t words = place(c, com_maker_word_2, 16);
     link(c, bytes, 2, words, 0);
     link(c, bytes, 3, words, 1);

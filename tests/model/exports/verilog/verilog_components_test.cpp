@@ -60,8 +60,8 @@ TEST(AddComp, ARegisterIsOneInstanceOfBothVersions) {
     const Component& early = order.components[size_t(stored)];
     const Component& late = order.components[size_t(early.other_version)];
     EXPECT_EQ(instance_text(module, early.permanent_id.value),
-              "KR_Register # (.WORD_WIDTH(8)) KR_Register_0 (.clk(clk), .rst(rst), .out(" +
-                  net_name(early.outputs[0]) + "), .save(" + net_name(late.inputs[0]) + "), .save_value(0))");
+              "KR_Register # (.WORD_WIDTH(8)) KR_Register_0 (.clk(clk), .rst(rst), .out(" + net_name(early.outputs[0]) +
+                  "), .save(" + net_name(late.inputs[0]) + "), .save_value(0))");
     EXPECT_EQ(module.instances.entries.size(), 2u);  // the register and the constant
     EXPECT_TRUE(module.uses_clock);
 }
@@ -202,7 +202,9 @@ const ParameterCase PARAMETER_CASES[] = {
     {"a setting past 32 bits", {.name = "N", .kind = vpk_setting, .index = 0}, {2147483648}, "64'd2147483648"},
     {"all ones", {.name = "N", .kind = vpk_setting, .index = 0}, {~0ull}, "64'd18446744073709551615"},
     {"signed", {.name = "N", .kind = vpk_signed_setting, .index = 0}, {uint64_t(-3)}, "-3"},
-    {"signed past 32 bits", {.name = "N", .kind = vpk_signed_setting, .index = 0}, {uint64_t(-5000000000)},
+    {"signed past 32 bits",
+     {.name = "N", .kind = vpk_signed_setting, .index = 0},
+     {uint64_t(-5000000000)},
      "-2147483648"},
     {"input width", {.name = "N", .kind = vpk_input_width, .input_index = 1}, {}, "7"},
     {"output width", {.name = "N", .kind = vpk_output_width, .output_index = 0}, {}, "3"},

@@ -1,5 +1,3 @@
-#include "model/exports/verilog/verilog.hpp"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 
 #include "model/board/memory_manager.hpp"
 #include "model/exports/verilog/board_circuit.hpp"
+#include "model/exports/verilog/verilog.hpp"
 #include "model/exports/verilog/verilog_prototypes.hpp"
 #include "support/scratch_folder.hpp"
 
@@ -121,6 +120,22 @@ TEST_F(ExportVerilog, MemoryImagesInAddressOrder) {
     EXPECT_TRUE(folder.exists("export/builtin_components/KR_RAM_L8.v"));
 }
 
+// The ports' slots come after every slot of the circuit, so no port takes the place of one of its nets.
+TEST_F(ExportVerilog, PortSlotsLieAboveTheCircuit) {
+    const PreorderResult order = order_circuit(registered_inverter());
+    int64_t top = 0;
+    for (const Component& component : order.components) {
+        for (const auto* pins : {&component.inputs, &component.outputs}) {
+            for (const ValueStructure& pin : *pins) {
+                if (pin.index != NO_ALLOC) top = std::max(top, pin.index.index + pin.index.size.amount);
+            }
+        }
+    }
+    const verilog_module module = build_verilog_module(order.components, settings("slots"));
+    ASSERT_EQ(module.io_wires.entries.size(), 4u);
+    for (const auto& [slot, port] : module.io_wires.entries) EXPECT_GE(slot.index, top) << port.name;
+}
+
 // A failed export says why and leaves the disk untouched: not even the folder is made.
 TEST_F(ExportVerilog, AKindWithoutPrototypeWritesNothing) {
     BoardCircuit circuit{};
@@ -141,14 +156,16 @@ TEST_F(ExportVerilog, FileSystemFailuresAreReportedWithThePath) {
               "Failed to write " + folder.path("taken/x.v") + ": Is a directory");
 }
 
-// A second export rewrites the module and the side file, and brings built-in files up to date.
+// A second export rewrites the module and the side file, and brings built-in files up to date; the same
+// circuit gives the same text.
 TEST_F(ExportVerilog, ExportingAgainReplacesOutdatedFiles) {
     const PreorderResult order = order_circuit(registered_inverter());
     ASSERT_EQ(export_order(order, settings("again")), "");
+    const std::string first = folder.read("export/again.v");
     folder.write("export/again.v", "old");
     folder.write("export/builtin_components/KR_Not.v", "module KR_Not(); endmodule\r\n");
     ASSERT_EQ(export_order(order, settings("again")), "");
-    EXPECT_TRUE(folder.read("export/again.v").starts_with("module again ("));
+    EXPECT_EQ(folder.read("export/again.v"), first);
     EXPECT_EQ(folder.read("export/builtin_components/KR_Not.v"), *find_builtin_module("KR_Not"));
 }
 

@@ -15,11 +15,24 @@ struct SafeCase {
 };
 
 const SafeCase SAFE_CASES[] = {
-    {"Adder 8", "Adderz_8"},  {"9lives", "ZS9lives"}, {"_x", "ZS_x"},   {"a__b", "a_zub"},
-    {"a___b", "a_zu_b"},      {"a_", "a_ZE"},         {"_", "ZS_ZE"},   {"Zero", "ZZero"},
-    {"x?y", "xz63Uy"},        {"a.b", "azib"},        {"\xc3\xa9", "z195Uz169U"},
-    {"", "unnamed"},          {"42", "ZS42"},         {"wire", "wire"}, {"module", "module"},
-    {"a(b)[c]{d}", "aZLbZRZMcZNZOdZP"}, {"x:y=\"q\"", "xZCyzeZQqZQ"}, {"tab\there", "tabz9Uhere"},
+    {"Adder 8", "Adderz_8"},
+    {"9lives", "ZS9lives"},
+    {"_x", "ZS_x"},
+    {"a__b", "a_zub"},
+    {"a___b", "a_zu_b"},
+    {"a_", "a_ZE"},
+    {"_", "ZS_ZE"},
+    {"Zero", "ZZero"},
+    {"x?y", "xz63Uy"},
+    {"a.b", "azib"},
+    {"\xc3\xa9", "z195Uz169U"},
+    {"", "unnamed"},
+    {"42", "ZS42"},
+    {"wire", "wire"},
+    {"module", "module"},
+    {"a(b)[c]{d}", "aZLbZRZMcZNZOdZP"},
+    {"x:y=\"q\"", "xZCyzeZQqZQ"},
+    {"tab\there", "tabz9Uhere"},
 };
 
 TEST(MakeVerilogSafe, EscapesByTheTable) {

@@ -12,7 +12,9 @@ namespace {
 
 constexpr int64_t CIRCUIT_TOP = 1000;  // slots of the circuit end here; the export's own start above
 
-ValueStructure pin(int64_t index, int64_t width) { return {.index = {index, bytes(1), false}, .word_size = bits(width)}; }
+ValueStructure pin(int64_t index, int64_t width) {
+    return {.index = {index, bytes(1), false}, .word_size = bits(width)};
+}
 
 Component io_component(ComponentKind kind, const std::string& label, int64_t width, std::vector<ValueStructure> inputs,
                        std::vector<ValueStructure> outputs) {

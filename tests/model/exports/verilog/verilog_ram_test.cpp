@@ -244,10 +244,11 @@ TEST(GenerateMultiportRam, WithoutPortsTheHeaderEndsAtRst) {
 }
 
 TEST(GenerateMultiportRam, LoadPortsOnlyWithAnImageHaveAnEmptyClockedBlock) {
-    EXPECT_NE(generate({L8}, 8, ini_file).text.find("    always @(posedge clk) begin\n"
-                                                    "        if (!rst) begin\n"
-                                                    "        end\n"
-                                                    "    end\n"),
+    EXPECT_NE(generate({L8}, 8, ini_file)
+                  .text.find("    always @(posedge clk) begin\n"
+                             "        if (!rst) begin\n"
+                             "        end\n"
+                             "    end\n"),
               std::string::npos);
 }
 
@@ -277,10 +278,11 @@ TEST(StoreBytesPerCycle, SumsTheStorePorts) {
 }
 
 TEST(GenBypassExpr, ForwardsTheBytesOfEarlierStorePorts) {
-    EXPECT_EQ(gen_bypass_expr({S16, L16}, 1, 16, true),
-              "{((en0 && addr0 <= addr1 + 1 && addr1 + 1 < addr0 + 2) ? in0[(addr1 + 1 - addr0)*8 +: 8] : "
-              "ram[addr1 + 1]), ((en0 && addr0 <= addr1 + 0 && addr1 + 0 < addr0 + 2) ? in0[(addr1 + 0 - addr0)*8 +: 8] "
-              ": ram[addr1 + 0])}");
+    EXPECT_EQ(
+        gen_bypass_expr({S16, L16}, 1, 16, true),
+        "{((en0 && addr0 <= addr1 + 1 && addr1 + 1 < addr0 + 2) ? in0[(addr1 + 1 - addr0)*8 +: 8] : "
+        "ram[addr1 + 1]), ((en0 && addr0 <= addr1 + 0 && addr1 + 0 < addr0 + 2) ? in0[(addr1 + 0 - addr0)*8 +: 8] "
+        ": ram[addr1 + 0])}");
     EXPECT_EQ(gen_bypass_expr({S16, L16}, 1, 16, false),
               "{((en0 && addr0 <= addr1 + 0 && addr1 + 0 < addr0 + 2) ? in0[(1 - (addr1 + 0 - addr0))*8 +: 8] : "
               "ram[addr1 + 0]), ((en0 && addr0 <= addr1 + 1 && addr1 + 1 < addr0 + 2) ? in0[(1 - (addr1 + 1 - "

@@ -18,7 +18,8 @@ verilog_value constant(const char* text) { return {.kind = vvk_constant, .value 
 
 void add_net(verilog_module& module, int64_t index, const std::string& name, int64_t width,
              verilog_wire_kind kind = vwk_wire) {
-    insert_entry(kind == vwk_wire ? module.internal_wires : module.io_wires, slot(index), verilog_wire{name, width, kind});
+    insert_entry(kind == vwk_wire ? module.internal_wires : module.io_wires, slot(index),
+                 verilog_wire{name, width, kind});
 }
 
 void add_instance(verilog_module& module, verilog_instance instance) {
@@ -67,14 +68,21 @@ TEST(RenderInstance, OutputsOnAJoinedNetTakeTheNextOrElement) {
     verilog_module module = clocked_module("m");
     add_clock_ports(module);
     for (int64_t index = 300; index <= 305; ++index) add_net(module, index, "wire_" + std::to_string(index), 8);
-    const verilog_instance registered{"KR_Register", "KR_Register_0", {{"WORD_WIDTH", "8"}},
-                                      {{"clk", net(900)}, {"rst", net(901)}, {"out", net(300, true)},
-                                       {"save", net(301)}, {"save_value", constant("0")}}};
-    const verilog_instance inverted{"KR_Not", "KR_Not_1", {{"WORD_WIDTH", "8"}},
-                                    {{"in", net(302)}, {"out", net(300, true)}}};
-    const verilog_instance bit{"KR_BitMemory", "KR_BitMemory_2", {},
-                               {{"clk", net(900)}, {"rst", net(901)}, {"out", net(303, true)}, {"save", net(304)},
-                                {"in", net(305)}}};
+    const verilog_instance registered{"KR_Register",
+                                      "KR_Register_0",
+                                      {{"WORD_WIDTH", "8"}},
+                                      {{"clk", net(900)},
+                                       {"rst", net(901)},
+                                       {"out", net(300, true)},
+                                       {"save", net(301)},
+                                       {"save_value", constant("0")}}};
+    const verilog_instance inverted{
+        "KR_Not", "KR_Not_1", {{"WORD_WIDTH", "8"}}, {{"in", net(302)}, {"out", net(300, true)}}};
+    const verilog_instance bit{
+        "KR_BitMemory",
+        "KR_BitMemory_2",
+        {},
+        {{"clk", net(900)}, {"rst", net(901)}, {"out", net(303, true)}, {"save", net(304)}, {"in", net(305)}}};
     const NetCounts counts{{slot(300), 2}, {slot(303), 1}};
     NetCounts or_slots;
     EXPECT_EQ(render(module, registered, counts, or_slots),
@@ -108,7 +116,8 @@ TEST(RenderModule, ExplicitOrJoinsANetOfTwoDrivers) {
     add_net(module, 300, "t", 8);
     add_instance(module, {"KR_Not", "KR_Not_0", {{"WORD_WIDTH", "8"}}, {{"in", net(399)}, {"out", net(300, true)}}});
     add_instance(module, {"KR_Not", "KR_Not_1", {{"WORD_WIDTH", "8"}}, {{"in", net(399)}, {"out", net(300, true)}}});
-    add_instance(module, {"KR_Buffer", "KR_Buffer_2", {{"WORD_WIDTH", "8"}}, {{"in", net(300)}, {"out", net(400, true)}}});
+    add_instance(module,
+                 {"KR_Buffer", "KR_Buffer_2", {{"WORD_WIDTH", "8"}}, {{"in", net(300)}, {"out", net(400, true)}}});
     EXPECT_EQ(render(module),
               "module adder (clk, rst, a, b);\n"
               "    input clk;\n"

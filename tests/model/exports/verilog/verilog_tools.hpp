@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -16,7 +15,7 @@
 namespace korvella::export_test {
 
 struct ToolRun {
-    int status = -1;  // the command's exit status; -1 when it could not be started
+    int status = -1;       // the command's exit status; -1 when it could not be started
     std::string output{};  // standard output and standard error together
 };
 

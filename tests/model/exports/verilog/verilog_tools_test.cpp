@@ -1,5 +1,7 @@
 // The module texts the export writes, read by the standard tools: Icarus Verilog compiles each in
 // Verilog-2005 mode, and Verilator accepts each with its default warnings, which stop it.
+#include "model/exports/verilog/verilog_tools.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "model/exports/verilog/verilog_prototypes.hpp"
 #include "model/exports/verilog/verilog_ram.hpp"
-#include "model/exports/verilog/verilog_tools.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace korvella::verilog {
