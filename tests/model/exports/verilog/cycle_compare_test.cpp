@@ -223,19 +223,32 @@ protected:
 
 // ---- fixtures ----
 
-// The stimulus: a 64-bit switched input that is always enabled.
-int64_t place_stimulus(BoardCircuit& circuit) {
-    const int64_t input = place(circuit, com_level_input_switched, 64, STIMULUS);
-    link(circuit, place(circuit, com_on, 1), 0, input, 0);
-    return input;
+using Source = std::pair<int64_t, size_t>;  // a component and one of its outputs
+
+// The stimulus, a 64-bit switched input that is always enabled, and its parts: eight bytes, the eight bits of
+// one byte and four 16-bit quarters.
+struct Stimulus {
+    int64_t whole = 0;
+    int64_t bytes = 0;
+    int64_t bits = 0;
+    int64_t quarters = 0;
+};
+
+Stimulus place_stimulus(BoardCircuit& circuit, size_t byte_of_bits = 5) {
+    Stimulus stimulus{.whole = place(circuit, com_level_input_switched, 64, STIMULUS)};
+    link(circuit, place(circuit, com_on, 1), 0, stimulus.whole, 0);
+    stimulus.bytes = place(circuit, com_splitter_word_8, 8);
+    link(circuit, stimulus.whole, 0, stimulus.bytes, 0);
+    stimulus.bits = place(circuit, com_splitter_bit_8, 1);
+    link(circuit, stimulus.bytes, byte_of_bits, stimulus.bits, 0);
+    stimulus.quarters = place(circuit, com_splitter_word_4, 16);
+    link(circuit, stimulus.whole, 0, stimulus.quarters, 0);
+    return stimulus;
 }
 
-// The stimulus cut into eight bytes.
-int64_t place_bytes(BoardCircuit& circuit, int64_t stimulus) {
-    const int64_t bytes = place(circuit, com_splitter_word_8, 8);
-    link(circuit, stimulus, 0, bytes, 0);
-    return bytes;
-}
+Source byte_of(const Stimulus& stimulus, size_t k) { return {stimulus.bytes, k}; }
+Source bit_of(const Stimulus& stimulus, size_t k) { return {stimulus.bits, k}; }
+Source quarter_of(const Stimulus& stimulus, size_t k) { return {stimulus.quarters, k}; }
 
 int64_t place_output(BoardCircuit& circuit, int64_t from, size_t pin, int64_t width, const std::string& label) {
     const int64_t output = place(circuit, com_verilog_output, width, label);
@@ -244,7 +257,7 @@ int64_t place_output(BoardCircuit& circuit, int64_t from, size_t pin, int64_t wi
 }
 
 // A component whose inputs come from the given (component, output) pairs, shown on an output port.
-int64_t gate(BoardCircuit& circuit, ComponentKind kind, int64_t width, std::vector<std::pair<int64_t, size_t>> inputs,
+int64_t gate(BoardCircuit& circuit, ComponentKind kind, int64_t width, std::vector<Source> inputs,
              const std::string& label, int64_t output_width = 0) {
     const int64_t component = place(circuit, kind, width);
     for (size_t k = 0; k < inputs.size(); ++k) link(circuit, inputs[k].first, inputs[k].second, component, k);
@@ -255,11 +268,9 @@ int64_t gate(BoardCircuit& circuit, ComponentKind kind, int64_t width, std::vect
 Fixture gates_fixture() {
     Fixture fixture{.name = "gates"};
     BoardCircuit& c = fixture.circuit;
-    const int64_t bytes = place_bytes(c, place_stimulus(c));
-    const auto byte = [&](size_t k) { return std::pair{bytes, k}; };
-    const int64_t bits = place(c, com_splitter_bit_8, 1);
-    link(c, bytes, 5, bits, 0);
-    const auto bit = [&](size_t k) { return std::pair{bits, k}; };
+    const Stimulus stimulus = place_stimulus(c);
+    const auto byte = [&](size_t k) { return byte_of(stimulus, k); };
+    const auto bit = [&](size_t k) { return bit_of(stimulus, k); };
 
     gate(c, com_and_word, 8, {byte(0), byte(1)}, "and8");
     gate(c, com_or_word, 8, {byte(0), byte(1)}, "or8");
@@ -310,16 +321,16 @@ Fixture gates_fixture() {
     gate(c, com_ctz, 8, {byte(7)}, "ctz8");
     gate(c, com_maker_word_2, 16, {byte(0), byte(1)}, "word16");
     const int64_t halves = place(c, com_splitter_word_2, 4);
-    link(c, bytes, 7, halves, 0);
+    link(c, stimulus.bytes, 7, halves, 0);
     place_output(c, halves, 1, 4, "high4");
     place_output(c, place_constant(c, 16, 0xbeef), 0, 16, "constant16");
     place_output(c, place(c, com_off, 1), 0, 1, "off");
 
     // A bus with two drivers, one enabled at a time.
     const int64_t not_bit = place(c, com_not_bit, 1);
-    link(c, bits, 4, not_bit, 0);
+    link(c, stimulus.bits, 4, not_bit, 0);
     const int64_t bus = place(c, com_verilog_output, 8, "bus8");
-    for (auto [enable, value] : {std::pair{std::pair{bits, size_t(4)}, byte(0)}, {{not_bit, 0}, byte(1)}}) {
+    for (auto [enable, value] : {std::pair{bit(4), byte(0)}, {Source{not_bit, 0}, byte(1)}}) {
         const int64_t driver = place(c, com_switch_word, 8);
         link(c, enable.first, enable.second, driver, 0);
         link(c, value.first, value.second, driver, 1);
@@ -328,8 +339,8 @@ Fixture gates_fixture() {
 
     // The player's switched output, enabled by a bit.
     const int64_t switched = place(c, com_level_output_switched, 8, "shown");
-    link(c, bytes, 2, switched, 0);
-    link(c, bits, 5, switched, 1);
+    link(c, stimulus.bytes, 2, switched, 0);
+    link(c, stimulus.bits, 5, switched, 1);
     return fixture;
 }
 
@@ -337,11 +348,9 @@ Fixture gates_fixture() {
 Fixture state_fixture() {
     Fixture fixture{.name = "state"};
     BoardCircuit& c = fixture.circuit;
-    const int64_t bytes = place_bytes(c, place_stimulus(c));
-    const auto byte = [&](size_t k) { return std::pair{bytes, k}; };
-    const int64_t bits = place(c, com_splitter_bit_8, 1);
-    link(c, bytes, 5, bits, 0);
-    const auto bit = [&](size_t k) { return std::pair{bits, k}; };
+    const Stimulus stimulus = place_stimulus(c);
+    const auto byte = [&](size_t k) { return byte_of(stimulus, k); };
+    const auto bit = [&](size_t k) { return bit_of(stimulus, k); };
     const int64_t rare = gate(c, com_and_3_bit, 1, {bit(0), bit(1), bit(2)}, "rare");
 
     gate(c, com_register_word, 8, {bit(3), byte(0)}, "register8");
@@ -365,25 +374,22 @@ Fixture state_fixture() {
 Fixture shift_fixture() {
     Fixture fixture{.name = "shifts"};
     BoardCircuit& c = fixture.circuit;
-    const int64_t stimulus = place_stimulus(c);
-    const int64_t bytes = place_bytes(c, stimulus);
-    const auto byte = [&](size_t k) { return std::pair{bytes, k}; };
-    const int64_t quarters = place(c, com_splitter_word_4, 16);
-    link(c, stimulus, 0, quarters, 0);
-    const auto quarter = [&](size_t k) { return std::pair{quarters, k}; };
+    const Stimulus stimulus = place_stimulus(c);
+    const auto byte = [&](size_t k) { return byte_of(stimulus, k); };
+    const auto quarter = [&](size_t k) { return quarter_of(stimulus, k); };
     const std::pair<const char*, ComponentKind> kinds[] = {
         {"lsl", com_lsl}, {"lsr", com_lsr}, {"asr", com_asr}, {"rol", com_rol}, {"ror", com_ror}};
     for (auto [name, kind] : kinds) {
         const std::string label = name;
         gate(c, kind, 8, {byte(0), byte(1)}, label + "8");
         gate(c, kind, 12, {quarter(0), quarter(1)}, label + "12", 12);
-        gate(c, kind, 64, {{stimulus, 0}, byte(2)}, label + "64");
+        gate(c, kind, 64, {{stimulus.whole, 0}, byte(2)}, label + "64");
         gate(c, kind, 3, {byte(3), byte(4)}, label + "3", 3);
     }
     return fixture;
 }
 
-void link_port(BoardCircuit& c, int64_t port, std::pair<int64_t, size_t> enable, std::pair<int64_t, size_t> address) {
+void link_port(BoardCircuit& c, int64_t port, Source enable, Source address) {
     link(c, enable.first, enable.second, port, 0);
     link(c, address.first, address.second, port, 1);
 }
@@ -400,14 +406,9 @@ std::vector<uint8_t> memory_contents(int64_t size, uint64_t seed) {
 Fixture memory_fixture() {
     Fixture fixture{.name = "memories"};
     BoardCircuit& c = fixture.circuit;
-    const int64_t stimulus = place_stimulus(c);
-    const int64_t bytes = place_bytes(c, stimulus);
-    const auto byte = [&](size_t k) { return std::pair{bytes, k}; };
-    const int64_t bits = place(c, com_splitter_bit_8, 1);
-    link(c, bytes, 7, bits, 0);
-    const auto bit = [&](size_t k) { return std::pair{bits, k}; };
-    const int64_t quarters = place(c, com_splitter_word_4, 16);
-    link(c, stimulus, 0, quarters, 0);
+    const Stimulus stimulus = place_stimulus(c, 7);
+    const auto byte = [&](size_t k) { return byte_of(stimulus, k); };
+    const auto bit = [&](size_t k) { return bit_of(stimulus, k); };
     // Even addresses, so a 16-bit word never runs past the end of its memory.
     const int64_t even = gate(c, com_and_word, 8, {byte(0), {place_constant(c, 8, 0xfe), 0}}, "even");
     const int64_t near =
@@ -415,8 +416,8 @@ Fixture memory_fixture() {
              {bit(0), {even, 0}, {gate(c, com_and_word, 8, {byte(1), {place_constant(c, 8, 0xfe), 0}}, "other"), 0}},
              "nearby");
     const int64_t words = place(c, com_maker_word_2, 16);
-    link(c, bytes, 2, words, 0);
-    link(c, bytes, 3, words, 1);
+    link(c, stimulus.bytes, 2, words, 0);
+    link(c, stimulus.bytes, 3, words, 1);
 
     // Little-endian, cleared by the loop: the store port above the load port.
     const MemoryStack forwarding = place_memory(c, 256, true, ini_zeroes, {com_load_port, com_store_port}, 16);
@@ -433,17 +434,18 @@ Fixture memory_fixture() {
     place_output(c, image.ports[1], 0, 16, "big_endian");
 
     // 1024 bytes without an image: the reset state machine clears it.
-    const int64_t ten_bits = gate(c, com_and_word, 16, {{quarters, 1}, {place_constant(c, 16, 0x3ff), 0}}, "address10");
+    const int64_t ten_bits =
+        gate(c, com_and_word, 16, {quarter_of(stimulus, 1), {place_constant(c, 16, 0x3ff), 0}}, "address10");
     const MemoryStack large = place_memory(c, 1024, true, ini_zeroes, {com_load_port, com_store_port}, 8);
     link_port(c, large.ports[1], bit(4), {ten_bits, 0});
-    link(c, bytes, 4, large.ports[1], 2);
+    link(c, stimulus.bytes, 4, large.ports[1], 2);
     link_port(c, large.ports[0], bit(5), {ten_bits, 0});
     place_output(c, large.ports[0], 0, 8, "large");
 
     // A read pipeline of depth 2 on a memory with an image.
     const MemoryStack pipelined = place_memory(c, 256, true, ini_file, {com_load_port, com_store_port}, 8, {1, 2, 0});
     link_port(c, pipelined.ports[1], bit(6), byte(5));
-    link(c, bytes, 6, pipelined.ports[1], 2);
+    link(c, stimulus.bytes, 6, pipelined.ports[1], 2);
     link_port(c, pipelined.ports[0], bit(7), byte(6));
     place_output(c, pipelined.ports[0], 0, 8, "pipelined");
 
@@ -487,9 +489,9 @@ BoardCircuit outer_custom(const BoardCircuit& inner) {
 Fixture custom_fixture(const BoardCircuit& outer) {
     Fixture fixture{.name = "customs"};
     BoardCircuit& c = fixture.circuit;
-    const int64_t bytes = place_bytes(c, place_stimulus(c));
+    const Stimulus stimulus = place_stimulus(c);
     const int64_t top = place_custom(c, OUTER_CUSTOM_ID);
-    wire(c, output_point(c, bytes, 0), custom_pin(c, top, outer.schematic.components[1]));
+    wire(c, output_point(c, stimulus.bytes, 0), custom_pin(c, top, outer.schematic.components[1]));
     const int64_t output = place(c, com_verilog_output, 8, "nested");
     wire(c, custom_pin(c, top, outer.schematic.components[4]), input_point(c, output, 0));
     return fixture;
