@@ -8,6 +8,7 @@
 
 #include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
+#include "model/core/load_failure.hpp"
 
 namespace korvella {
 
@@ -15,19 +16,6 @@ namespace {
 
 CompilerLibrary loaded_compiler{};
 std::mutex compile_mutex;  // the library compiles one program at a time
-
-// The loader's words for a file that is no library of this machine.
-bool is_bad_format(const std::string& reason) {
-    return reason.find("invalid ELF header") != std::string::npos ||
-           reason.find("wrong ELF class") != std::string::npos || reason.find("ELF file") != std::string::npos ||
-           reason.find("file too short") != std::string::npos;
-}
-
-std::string load_failure(const std::string& path, const char* reason) {
-    std::string text = "could not load: " + path;
-    if (reason != nullptr && is_bad_format(reason)) text += "\n(bad format; library may be wrong architecture)";
-    return text + "\n";
-}
 
 CompilerOutput take_output(int status, SimlangOutput& output) {
     CompilerOutput result;
@@ -46,11 +34,11 @@ CompilerOutput take_output(int status, SimlangOutput& output) {
 
 CompilerLoad open_compiler_library(const std::string& path) {
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) return {{}, load_failure(path, ::dlerror())};
+    if (handle == nullptr) return {{}, library_load_failure(path, ::dlerror())};
     auto compile = reinterpret_cast<SimlangCompileFn>(::dlsym(handle, COMPILER_ENTRY_NAME));
     if (compile == nullptr) {
         ::dlclose(handle);
-        return {{}, std::string("could not import: ") + COMPILER_ENTRY_NAME + "\n"};
+        return {{}, library_import_failure(COMPILER_ENTRY_NAME)};
     }
     return {{handle, compile}, ""};
 }
