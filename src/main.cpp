@@ -10,6 +10,7 @@
 #include "model/simulation/host/shared_areas.hpp"
 #include "model/simulation/host/simlang_loader.hpp"
 #include "model/simulation/worker/build_worker.hpp"
+#include "presenter/audio/openal/openal.hpp"
 #include "presenter/context/presenter_context.hpp"
 
 namespace korvella {
@@ -43,6 +44,8 @@ int count_menu_kinds() {
 }
 
 int run(int argc, char** argv) {
+    // OpenAL comes first: without it the program ends before any start-up step.
+    load_openal();
     log_startup_line();
     CommandLine command_line = read_command_line(argc, argv);
     std::string save_path;
