@@ -22,6 +22,18 @@ bool has_bytes(const WavReader& reader, int64_t count) {
     return count >= 0 && reader.bytes.size() - reader.position >= static_cast<uint64_t>(count);
 }
 
+template <typename Int>
+Int read_little_endian(WavReader& reader) {
+    if (!has_bytes(reader, sizeof(Int))) {
+        reader.position = reader.bytes.size();
+        return 0;
+    }
+    uint32_t value = 0;
+    for (size_t k = 0; k < sizeof(Int); ++k) value |= uint32_t{reader.bytes[reader.position + k]} << (8 * k);
+    reader.position += sizeof(Int);
+    return static_cast<Int>(value);
+}
+
 // A chunk body and the pad byte after an odd size; false when the body reaches past the end.
 bool skip_chunk_body(WavReader& reader, int32_t size) {
     if (!has_bytes(reader, size)) return false;
@@ -92,25 +104,9 @@ bool read_chunk(WavReader& reader, WavData& wav, bool& has_data) {
 
 }  // namespace
 
-int32_t readInt32(WavReader& reader) {
-    if (!has_bytes(reader, 4)) {
-        reader.position = reader.bytes.size();
-        return 0;
-    }
-    const uint8_t* at = reader.bytes.data() + reader.position;
-    reader.position += 4;
-    return static_cast<int32_t>(uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24);
-}
+int32_t readInt32(WavReader& reader) { return read_little_endian<int32_t>(reader); }
 
-int16_t readInt16(WavReader& reader) {
-    if (!has_bytes(reader, 2)) {
-        reader.position = reader.bytes.size();
-        return 0;
-    }
-    const uint8_t* at = reader.bytes.data() + reader.position;
-    reader.position += 2;
-    return static_cast<int16_t>(uint16_t{at[0]} | uint16_t{at[1]} << 8);
-}
+int16_t readInt16(WavReader& reader) { return read_little_endian<int16_t>(reader); }
 
 WavData readWav(WavReader reader) {
     reader.position = 0;

@@ -26,6 +26,7 @@ double clock_seconds = 0;
 std::vector<std::string> handed_tracks;
 int32_t fill_status = MUSIC_SUCCESS;
 int fills = 0;
+std::set<int32_t> fill_counts;  // the sample counts asked for
 
 double read_clock() { return clock_seconds; }
 
@@ -37,6 +38,7 @@ int32_t record_track(const char* path) {
 // A successful fill writes its own number into every sample.
 int32_t fill_block(int16_t* samples, int32_t count) {
     ++fills;
+    fill_counts.insert(count);
     if (fill_status == MUSIC_SUCCESS) std::fill(samples, samples + count, static_cast<int16_t>(fills));
     return fill_status;
 }
@@ -67,6 +69,7 @@ protected:
         handed_tracks.clear();
         fill_status = MUSIC_SUCCESS;
         fills = 0;
+        fill_counts.clear();
         audio_state().now = read_clock;
         audio_state().load_music = record_track;
         audio_state().buffer_music_stream = fill_block;
@@ -367,6 +370,7 @@ TEST_F(Audio, LoadingMusicFillsBothBuffersAndPlays) {
     ASSERT_TRUE(audio_initialize());
     audio_load_music();
     EXPECT_EQ(fills, 2);
+    EXPECT_EQ(fill_counts, std::set<int32_t>{1048576});
     ASSERT_EQ(source(MUSIC_SOURCE).queue.size(), 2u);
     for (size_t k = 0; k < 2; ++k) {
         const FakeBuffer& buffer = queued_buffer(MUSIC_SOURCE, k);

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include "support/load_failure_cases.hpp"
 
 namespace korvella {
 namespace {
@@ -17,26 +15,12 @@ TEST(OpenAlLibrary, ResolvesAllTwentyEntryPoints) {
 }
 
 TEST(OpenAlLibrary, FailuresSayWhatWentWrong) {
-    std::filesystem::path folder = testing::TempDir();
-    std::string missing = (folder / "no_such_openal.so").string();
-    std::string text_file = (folder / "not_openal.so").string();
-    std::ofstream(text_file) << "this is no shared object, only some text that is long enough to be read\n";
-    struct FailureCase {
-        std::string path;
-        std::string failure;
-    };
-    const FailureCase cases[] = {
-        {missing, "could not load: " + missing + "\n"},
-        {text_file, "could not load: " + text_file + "\n(bad format; library may be wrong architecture)\n"},
-        {"libc.so.6", "could not import: alcOpenDevice\n"},
-    };
-    for (const FailureCase& c : cases) {
+    for (const LoadFailureCase& c : load_failure_cases("alcOpenDevice")) {
         SCOPED_TRACE(c.path);
         OpenAlLoad load = open_openal_library(c.path);
         EXPECT_EQ(load.failure, c.failure);
         EXPECT_EQ(load.table.alcOpenDevice, nullptr);
     }
-    std::remove(text_file.c_str());
 }
 
 }  // namespace

@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-
 #include "model/simulation/host/sim_host.hpp"
+#include "support/load_failure_cases.hpp"
 
 namespace korvella {
 namespace {
@@ -19,26 +16,12 @@ TEST(CompilerLibrary, OpensTheLibraryAndResolvesItsEntry) {
 }
 
 TEST(CompilerLibrary, FailuresSayWhatWentWrong) {
-    std::filesystem::path folder = testing::TempDir();
-    std::string missing = (folder / "no_such_library.so").string();
-    std::string text_file = (folder / "not_a_library.so").string();
-    std::ofstream(text_file) << "this is no shared object, only some text that is long enough to be read\n";
-    struct FailureCase {
-        std::string path;
-        std::string failure;
-    };
-    const FailureCase cases[] = {
-        {missing, "could not load: " + missing + "\n"},
-        {text_file, "could not load: " + text_file + "\n(bad format; library may be wrong architecture)\n"},
-        {"libc.so.6", "could not import: compile\n"},
-    };
-    for (const FailureCase& c : cases) {
+    for (const LoadFailureCase& c : load_failure_cases(COMPILER_ENTRY_NAME)) {
         SCOPED_TRACE(c.path);
         CompilerLoad load = open_compiler_library(c.path);
         EXPECT_EQ(load.failure, c.failure);
         EXPECT_EQ(load.library.compile, nullptr);
     }
-    std::remove(text_file.c_str());
 }
 
 TEST(CompilerLibraryDeathTest, StartUpEndsWhenTheLibraryIsMissing) {
