@@ -1,5 +1,3 @@
-#include "music_gen/tracks.hpp"
-
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
@@ -9,6 +7,7 @@
 #include <future>
 #include <vector>
 
+#include "music_gen/tracks.hpp"
 #include "tools/built_assets.hpp"
 
 namespace korvella {
@@ -17,7 +16,9 @@ namespace {
 using music_gen::TRACK_RECIPES;
 using music_gen::TrackRecipe;
 
-std::string built_track(const TrackRecipe& recipe) { return built_asset("audio/music/" + std::string(recipe.name) + ".ogg"); }
+std::string built_track(const TrackRecipe& recipe) {
+    return built_asset("audio/music/" + std::string(recipe.name) + ".ogg");
+}
 
 struct Decoded {
     long rate = 0;

@@ -1,5 +1,3 @@
-#include "sound_gen/sounds.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 
 #include "presenter/audio/audio.hpp"
 #include "presenter/audio/wav.hpp"
+#include "sound_gen/sounds.hpp"
 #include "support/scratch_folder.hpp"
 #include "tools/built_assets.hpp"
 
@@ -26,7 +25,8 @@ double decibels(int peak) { return 20 * std::log10(peak / 32768.0); }
 
 TEST(SoundGen, ThereIsOneRecipeForEverySoundOfTheGame) {
     ASSERT_EQ(SOUND_RECIPES.size(), static_cast<size_t>(SOUND_COUNT));
-    for (int k = 0; k < SOUND_COUNT; ++k) EXPECT_EQ(SOUND_RECIPES[static_cast<size_t>(k)].name, to_text(static_cast<Sound>(k)));
+    for (int k = 0; k < SOUND_COUNT; ++k)
+        EXPECT_EQ(SOUND_RECIPES[static_cast<size_t>(k)].name, to_text(static_cast<Sound>(k)));
 }
 
 // Short, clean and never louder than -3 dBFS; every envelope starts and ends at zero, so nothing clicks.

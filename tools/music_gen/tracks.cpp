@@ -12,9 +12,9 @@ namespace {
 
 using synth::Note;
 
-constexpr double PEAK_DECIBELS = -6;      // leaves room for the encoder's small overshoots
-constexpr float VORBIS_QUALITY = 0.5f;    // clean for soft tones; about 70 kbit/s here
-constexpr double ENDING_SECONDS = 4;      // the final chord
+constexpr double PEAK_DECIBELS = -6;    // leaves room for the encoder's small overshoots
+constexpr float VORBIS_QUALITY = 0.5f;  // clean for soft tones; about 70 kbit/s here
+constexpr double ENDING_SECONDS = 4;    // the final chord
 constexpr double ECHO_FEEDBACK = 0.35;
 constexpr double ECHO_BEATS = 0.75;
 constexpr double FADE_OUT_SECONDS = 1.5;
@@ -89,14 +89,29 @@ void fade_out(std::vector<double>& out) {
 
 // Pitches are MIDI numbers (60 is middle C); the bass stays between A1 and G2.
 const std::vector<TrackRecipe> TRACK_RECIPES = {
-    {"first_light", 96, 8, 3,
+    {"first_light",
+     96,
+     8,
+     3,
      {{36, {55, 60, 64, 67}}, {33, {57, 60, 64, 69}}, {41, {57, 60, 65, 69}}, {43, {55, 59, 62, 67}}},
      {0, 1, 2, 3, 2, 1, 0, 2}},
-    {"carry_chain", 84, 4, 3,
-     {{33, {57, 60, 64, 69}}, {41, {57, 60, 65, 69}}, {36, {55, 60, 64, 67}}, {43, {55, 59, 62, 67}},
-      {38, {57, 62, 65, 69}}, {33, {57, 60, 64, 69}}, {40, {56, 59, 64, 68}}, {33, {57, 60, 64, 69}}},
+    {"carry_chain",
+     84,
+     4,
+     3,
+     {{33, {57, 60, 64, 69}},
+      {41, {57, 60, 65, 69}},
+      {36, {55, 60, 64, 67}},
+      {43, {55, 59, 62, 67}},
+      {38, {57, 62, 65, 69}},
+      {33, {57, 60, 64, 69}},
+      {40, {56, 59, 64, 68}},
+      {33, {57, 60, 64, 69}}},
      {0, 2, 1, 3, 0, 2, 1, 3}},
-    {"quiet_register", 108, 8, 4,
+    {"quiet_register",
+     108,
+     8,
+     4,
      {{38, {57, 61, 62, 66}}, {43, {59, 62, 66, 67}}, {35, {57, 59, 62, 66}}, {33, {57, 61, 64, 66}}},
      {0, 1, 2, 3, 1, 2, 3, 2}},
 };

@@ -9,17 +9,17 @@
 namespace korvella::music_gen {
 
 struct Chord {
-    double bass = 36;             // MIDI pitch of the bass note
-    std::vector<double> pad{};    // MIDI pitches of the held chord, low to high
+    double bass = 36;           // MIDI pitch of the bass note
+    std::vector<double> pad{};  // MIDI pitches of the held chord, low to high
 };
 
 struct TrackRecipe {
-    const char* name = "";           // the file name stem
-    double tempo = 96;               // beats a minute
+    const char* name = "";  // the file name stem
+    double tempo = 96;      // beats a minute
     int beats_per_chord = 8;
-    int rounds = 3;                  // times the progression is played before the final chord
+    int rounds = 3;  // times the progression is played before the final chord
     std::vector<Chord> chords{};
-    std::vector<int> arpeggio{};     // per eighth note, an index into the chord's pad pitches
+    std::vector<int> arpeggio{};  // per eighth note, an index into the chord's pad pitches
 };
 
 extern const std::vector<TrackRecipe> TRACK_RECIPES;

@@ -15,7 +15,8 @@ constexpr double HIGHEST_PARTIAL_HERTZ = 18000;  // partials above stay out, wel
 const std::array<double, SINE_TABLE_SIZE + 1>& sine_table() {
     static const std::array<double, SINE_TABLE_SIZE + 1> table = [] {
         std::array<double, SINE_TABLE_SIZE + 1> values{};
-        for (size_t k = 0; k <= SINE_TABLE_SIZE; ++k) values[k] = std::sin(2 * PI * static_cast<double>(k) / SINE_TABLE_SIZE);
+        for (size_t k = 0; k <= SINE_TABLE_SIZE; ++k)
+            values[k] = std::sin(2 * PI * static_cast<double>(k) / SINE_TABLE_SIZE);
         return values;
     }();
     return table;
@@ -35,7 +36,8 @@ std::vector<double> note_envelope(const Timbre& timbre, size_t length) {
     double release = std::min(timbre.release_seconds * SAMPLE_RATE, static_cast<double>(length) / 2);
     for (size_t k = 0; k < length; ++k) {
         double position = static_cast<double>(k);
-        envelope[k] = raised_cosine(position, attack) * raised_cosine(static_cast<double>(length - 1) - position, release);
+        envelope[k] =
+            raised_cosine(position, attack) * raised_cosine(static_cast<double>(length - 1) - position, release);
     }
     return envelope;
 }

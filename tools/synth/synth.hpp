@@ -30,13 +30,13 @@ extern const Timbre BASS;
 extern const Timbre PAD;
 
 struct Note {
-    double start = 0;        // seconds
-    double duration = 0.1;   // seconds; the note is silent outside [start, start + duration]
-    double pitch = 69;       // MIDI note number (69 is A at 440 Hz); fractions allowed
-    double glide = 0;        // semitones reached at the note's end, linearly
+    double start = 0;       // seconds
+    double duration = 0.1;  // seconds; the note is silent outside [start, start + duration]
+    double pitch = 69;      // MIDI note number (69 is A at 440 Hz); fractions allowed
+    double glide = 0;       // semitones reached at the note's end, linearly
     double amplitude = 1;
-    double decay = 0.2;      // seconds for the fundamental to fall to 1/e; 0 holds it
-    double pan = 0;          // -1 left, 0 centre, 1 right (stereo rendering only)
+    double decay = 0.2;  // seconds for the fundamental to fall to 1/e; 0 holds it
+    double pan = 0;      // -1 left, 0 centre, 1 right (stereo rendering only)
 };
 
 double pitch_to_hertz(double pitch);

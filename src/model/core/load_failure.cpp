@@ -8,8 +8,7 @@ namespace {
 bool is_bad_format(std::string_view reason) {
     return reason.find("invalid ELF header") != std::string_view::npos ||
            reason.find("wrong ELF class") != std::string_view::npos ||
-           reason.find("ELF file") != std::string_view::npos ||
-           reason.find("file too short") != std::string_view::npos;
+           reason.find("ELF file") != std::string_view::npos || reason.find("file too short") != std::string_view::npos;
 }
 
 }  // namespace

@@ -26,13 +26,13 @@ struct MusicStream {
     size_t track = 0;  // the open track, or the next one to open
     OggVorbis_File file{};
     bool file_open = false;
-    int link = -1;                // the link of a chained file the frames come from
-    double step = 1.0;            // source frames per output frame
+    int link = -1;      // the link of a chained file the frames come from
+    double step = 1.0;  // source frames per output frame
     Mixdown mixdown{};
     std::vector<float> frames{};  // decoded stereo frames, interleaved, not yet passed
     double position = 0;          // where the next output frame lies among `frames`
     bool at_end = false;          // the open track has given all its frames
-    bool undecodable = false;     // ... and leaves the stream when they are played
+    bool undecodable = false;     // a decoding error ended it: it leaves the playlist once played out
 };
 
 MusicStream stream{};
@@ -53,7 +53,8 @@ const char* channel_roles(int channels) {
 
 // Each side is scaled so that a signal present on all its channels keeps its level.
 Mixdown mixdown_for(int channels) {
-    Mixdown mixdown{std::vector<float>(static_cast<size_t>(channels)), std::vector<float>(static_cast<size_t>(channels))};
+    Mixdown mixdown{std::vector<float>(static_cast<size_t>(channels)),
+                    std::vector<float>(static_cast<size_t>(channels))};
     std::string roles = channel_roles(channels);
     float left_sum = 0, right_sum = 0;
     for (size_t c = 0; c < roles.size(); ++c) {

@@ -18,8 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::array<const char*, SOUND_COUNT> SOUND_NAMES = {
-    "blocked", "button", "button_over", "delete", "level_complete", "new",
-    "no_instruction", "rotate", "start", "tick", "tick_error", "trial_complete",
+    "blocked",        "button", "button_over", "delete", "level_complete", "new",
+    "no_instruction", "rotate", "start",       "tick",   "tick_error",     "trial_complete",
 };
 
 constexpr ALsizei BUFFER_COUNT = 3;  // two for the music stream, one for the sound effects

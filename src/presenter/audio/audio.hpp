@@ -48,7 +48,7 @@ struct AudioState {
     std::array<ALuint, 2> sources{};
     double music_volume = 0;  // gains: the squares of the volume settings
     double sfx_volume = 0;
-    double last_timestamp_try_initialize = 0;  // seconds since the Unix epoch
+    double last_timestamp_try_initialize = 0;           // seconds since the Unix epoch
     std::array<bool, 256> unreadable_sound_reported{};  // by sound byte
     bool music_fill_failing = false;                    // the last fill failed; said once per run of failures
     // The clock and the platform library's music calls; tests put their own in.

@@ -15,7 +15,7 @@ struct WavData {
     std::vector<int16_t> data{};  // the data chunk as little-endian 16-bit words (8-bit samples two a word)
     int32_t size = 0;             // the byte count the data chunk declares
     int32_t frequency = 0;
-    int32_t format = 0;           // AL_FORMAT_MONO8, _MONO16, _STEREO8 or _STEREO16
+    int32_t format = 0;  // AL_FORMAT_MONO8, _MONO16, _STEREO8 or _STEREO16
     bool operator==(const WavData&) const = default;
 };
 

@@ -28,7 +28,8 @@ TEST_F(FileOps, ListDirCreatesAMissingFolder) {
 }
 
 TEST_F(FileOps, ListDirKeepsCleanFolderNamesAndAllFilesInByteOrder) {
-    for (const char* name : {"b", "A", "ends.", "ends ", "has:colon", "CON", "sub"}) fs::create_directories(scratch.path(name));
+    for (const char* name : {"b", "A", "ends.", "ends ", "has:colon", "CON", "sub"})
+        fs::create_directories(scratch.path(name));
     for (const char* name : {"a.asm", "B.asm", "odd:name.txt"}) scratch.write(name, "");
     fs::create_symlink(scratch.path("sub"), scratch.path("link_to_folder"));
     fs::create_symlink(scratch.path("a.asm"), scratch.path("link_to_file.asm"));

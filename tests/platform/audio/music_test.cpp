@@ -25,7 +25,8 @@ std::string ogg_bytes(const ToneTrack& track) {
     std::vector<double> samples(frames * static_cast<size_t>(track.channels));
     for (size_t k = 0; k < frames; ++k) {
         double value = 0.5 * std::sin(2 * M_PI * track.hertz * static_cast<double>(k) / track.rate);
-        for (int channel : track.sounding) samples[k * static_cast<size_t>(track.channels) + static_cast<size_t>(channel)] = value;
+        for (int channel : track.sounding)
+            samples[k * static_cast<size_t>(track.channels) + static_cast<size_t>(channel)] = value;
     }
     return synth::ogg_vorbis_file_bytes(samples, track.channels, track.rate, 0.5f);
 }

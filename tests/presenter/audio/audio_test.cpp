@@ -78,7 +78,9 @@ protected:
     static FakeOpenAl& fake() { return fake_openal(); }
     static FakeSource& source(size_t index) { return fake().sources.at(audio_state().sources[index]); }
     static size_t mark() { return fake().calls.size(); }
-    static long count_calls(const std::string& name) { return std::count(fake().calls.begin(), fake().calls.end(), name); }
+    static long count_calls(const std::string& name) {
+        return std::count(fake().calls.begin(), fake().calls.end(), name);
+    }
     static const FakeBuffer& queued_buffer(size_t index, size_t position) {
         return fake().buffers.at(source(index).queue.at(position));
     }
@@ -91,10 +93,10 @@ protected:
 
 TEST_F(Audio, OpeningStartsBothSourcesOnEmptyBuffers) {
     EXPECT_TRUE(audio_initialize());
-    EXPECT_EQ(fake().calls, (Calls{"alcOpenDevice", "alcCreateContext", "alcMakeContextCurrent", "alGenSources",
-                                   "alSourcef", "alSourcef", "alGenBuffers", "alBufferData", "alBufferData",
-                                   "alBufferData", "alSourceQueueBuffers", "alSourcePlay", "alSourceQueueBuffers",
-                                   "alSourcePlay"}));
+    EXPECT_EQ(fake().calls,
+              (Calls{"alcOpenDevice", "alcCreateContext", "alcMakeContextCurrent", "alGenSources", "alSourcef",
+                     "alSourcef", "alGenBuffers", "alBufferData", "alBufferData", "alBufferData",
+                     "alSourceQueueBuffers", "alSourcePlay", "alSourceQueueBuffers", "alSourcePlay"}));
     EXPECT_EQ(audio_state().device_string, "Speakers");
     // The empty buffers are played at once: two wait for music, one for a sound.
     EXPECT_EQ(source(MUSIC_SOURCE).queue.size(), 2u);
@@ -242,7 +244,7 @@ TEST_F(Audio, AVolumeSetWhileClosedIsAppliedWhenTheOutputOpens) {
     audio_initialize();
     set_music_volume(0.5);  // retries at once and fails
     clock_seconds = 1001;
-    set_sfx_volume(1);      // too soon for another try: only stored
+    set_sfx_volume(1);  // too soon for another try: only stored
     fake().has_device = true;
     clock_seconds = 1003;
     update_music_stream();
@@ -254,8 +256,8 @@ TEST_F(Audio, AVolumeSetWhileClosedIsAppliedWhenTheOutputOpens) {
 // Sound effects
 
 TEST_F(Audio, SoundNamesAreTheirFileStems) {
-    const char* names[] = {"blocked", "button", "button_over", "delete", "level_complete", "new",
-                           "no_instruction", "rotate", "start", "tick", "tick_error", "trial_complete"};
+    const char* names[] = {"blocked",        "button", "button_over", "delete", "level_complete", "new",
+                           "no_instruction", "rotate", "start",       "tick",   "tick_error",     "trial_complete"};
     for (int k = 0; k < SOUND_COUNT; ++k) EXPECT_EQ(to_text(static_cast<Sound>(k)), names[k]);
     EXPECT_EQ(to_text(static_cast<Sound>(SOUND_COUNT)), "");
 }
@@ -276,8 +278,9 @@ TEST_F(Audio, ASecondSoundCutsOffTheFirst) {
     ASSERT_EQ(source(SFX_SOURCE).state, AL_PLAYING);
     size_t before = mark();
     play_sound(snd_tick);
-    EXPECT_EQ(calls_since(before), (Calls{"alSourceStop", "alGetSourcei(AL_BUFFERS_PROCESSED)", "alSourceUnqueueBuffers",
-                                          "alBufferData", "alSourceQueueBuffers", "alSourcePlay"}));
+    EXPECT_EQ(calls_since(before),
+              (Calls{"alSourceStop", "alGetSourcei(AL_BUFFERS_PROCESSED)", "alSourceUnqueueBuffers", "alBufferData",
+                     "alSourceQueueBuffers", "alSourcePlay"}));
     EXPECT_EQ(source(SFX_SOURCE).queue.size(), 1u);
     EXPECT_EQ(queued_buffer(SFX_SOURCE, 0).data, bytes_of(TICK_SAMPLES));
     EXPECT_EQ(source(SFX_SOURCE).state, AL_PLAYING);
@@ -353,7 +356,8 @@ TEST_F(Audio, ThePlaylistHoldsPlainOggFilesDirectlyInTheFolder) {
 
 TEST_F(Audio, EachLoadHandsOverTheTracksInAFreshOrder) {
     std::vector<std::string> tracks;
-    for (char name = 'a'; name <= 'f'; ++name) tracks.push_back(folder.write(std::string("asset/audio/music/") + name + ".ogg", "x"));
+    for (char name = 'a'; name <= 'f'; ++name)
+        tracks.push_back(folder.write(std::string("asset/audio/music/") + name + ".ogg", "x"));
     std::set<std::vector<std::string>> orders;
     for (int start = 0; start < 20; ++start) {
         handed_tracks.clear();

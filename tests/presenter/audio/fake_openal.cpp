@@ -203,11 +203,11 @@ FakeOpenAl& fake_openal() { return fake; }
 
 void install_fake_openal() {
     fake = {};
-    openal() = {fake_open_device,    fake_is_extension_present, fake_get_string,       fake_create_context,
-                fake_close_device,   fake_make_context_current, fake_destroy_context,  fake_get_error,
-                fake_alc_get_error,  fake_gen_sources,          fake_source_f,         fake_gen_buffers,
-                fake_buffer_data,    fake_queue_buffers,        fake_source_play,      fake_source_stop,
-                fake_get_source_i,   fake_unqueue_buffers,      fake_delete_buffers,   fake_delete_sources};
+    openal() = {fake_open_device,   fake_is_extension_present, fake_get_string,      fake_create_context,
+                fake_close_device,  fake_make_context_current, fake_destroy_context, fake_get_error,
+                fake_alc_get_error, fake_gen_sources,          fake_source_f,        fake_gen_buffers,
+                fake_buffer_data,   fake_queue_buffers,        fake_source_play,     fake_source_stop,
+                fake_get_source_i,  fake_unqueue_buffers,      fake_delete_buffers,  fake_delete_sources};
     audio_state() = {};
 }
 
