@@ -9,23 +9,10 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/gui/gui_values.hpp"
 #include "presenter/renderer/color.hpp"
 
 namespace korvella {
-
-struct ImVec2 {
-    float x = 0.0f;
-    float y = 0.0f;
-    bool operator==(const ImVec2&) const = default;
-};
-
-struct ImVec4 {
-    float x = 0.0f;  // red
-    float y = 0.0f;  // green
-    float z = 0.0f;  // blue
-    float w = 0.0f;  // alpha
-    bool operator==(const ImVec4&) const = default;
-};
 
 // Every layout of the presenter is designed for this screen size.
 inline constexpr ImVec2 DESIGN_RESOLUTION{1920.0f, 1080.0f};

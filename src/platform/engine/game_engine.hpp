@@ -1,0 +1,78 @@
+// game_engine: the platform library's calls that the renderer's wrappers make (window and frame, shaders and
+// uniform blocks, textures and framebuffers, texture buffers, store platform, file pickers), as one record
+// of function fields. The record in use is the real library's unless a test installs its own.
+// Conventions: a call that reports an outcome returns a status (SUCCESS or another value); a call that
+// creates an object returns a handle, 0 for nothing; strings are NUL-terminated and copied when kept.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace korvella {
+
+inline constexpr int32_t SUCCESS = 0;
+inline constexpr int32_t FAIL = 1;
+inline constexpr int32_t SUCCESS_WITH_CACHED_ACCOUNT_TOKEN = 2;
+inline constexpr int32_t WINDOW_MINIMIZED = 3;
+
+struct GameEngine {
+    // Platform, window and frame.
+    int32_t (*game_engine_initialize_platform)() = nullptr;
+    // Opens the window and the GL context; checks the icon and the font files; keeps the endpoint (null: none).
+    int32_t (*game_engine_initialize)(const char* icon_path, uint8_t fullscreen, int32_t x, int32_t y, int32_t width,
+                                      int32_t height, float font_size, int32_t font_count, const char* const* fonts,
+                                      const char* api_endpoint) = nullptr;
+    int32_t (*game_engine_destroy)() = nullptr;
+    int32_t (*game_engine_destroy_platform)() = nullptr;
+    int32_t (*game_engine_pre_render)() = nullptr;
+    int32_t (*game_engine_post_render)(const float* clear_rgba, uint8_t draw_scene) = nullptr;
+    int32_t (*game_engine_change_window_mode)(uint8_t fullscreen, int32_t x, int32_t y, int32_t width,
+                                              int32_t height) = nullptr;
+    int32_t (*game_engine_get_window_position)(int32_t* x, int32_t* y) = nullptr;
+    // Values above 255 are presses of the key position in the low byte, others releases.
+    int32_t (*game_engine_get_key_coordinates_recorded)(const uint16_t** keys, uint32_t* count) = nullptr;
+    int32_t (*game_engine_clear_key_coordinates_recorded)() = nullptr;
+
+    // Shaders and uniform blocks.
+    uint32_t (*shader_create)(const char* vertex_path, const char* fragment_path) = nullptr;
+    int32_t (*shader_bind_uniform_block)(uint32_t program, const char* block_name, uint32_t binding) = nullptr;
+    int32_t (*shader_destroy)(uint32_t program) = nullptr;
+    uint32_t (*shader_allocate_ubo)(uint32_t binding, uint32_t size, int32_t usage) = nullptr;
+    int32_t (*shader_define_ubo)(uint32_t block, uint32_t offset, uint32_t count, const void* bytes) = nullptr;
+
+    // Textures, the font atlas and framebuffers. Filter and wrap modes are pairs of GL enumerants.
+    uint32_t (*texture_2d_create)(const char* path, const uint32_t* filter, const uint32_t* wrap,
+                                  uint32_t* size) = nullptr;
+    uint32_t (*texture_2d_clone)(uint32_t texture) = nullptr;
+    int32_t (*texture_2d_destroy)(uint32_t texture) = nullptr;
+    int32_t (*texture_2d_write_png)(uint32_t texture, uint8_t* buffer, uint32_t* size) = nullptr;
+    uint32_t (*texture_2d_get_font_atlas_texture)() = nullptr;
+    int32_t (*texture_2d_get_glyph_coordinates)(const char* text, float* out, const void* options) = nullptr;
+    uint32_t (*texture_2d_framebuffer_create)(uint32_t* texture, int32_t width, int32_t height) = nullptr;
+    int32_t (*texture_2d_framebuffer_render)(int32_t width, int32_t height) = nullptr;
+    int32_t (*texture_2d_framebuffer_destroy)(uint32_t framebuffer) = nullptr;
+
+    // Texture buffers, known by the name of the shader variable that samples them.
+    uint32_t (*tbo_create)(const char* name, int32_t internal_format) = nullptr;
+    uint32_t (*tbo_find)(const char* name) = nullptr;
+    int32_t (*tbo_clear_and_set_data)(uint32_t tbo, const void* bytes, uint32_t count, int32_t usage) = nullptr;
+
+    // Store platform.
+    const char* (*steam_get_language)() = nullptr;
+    int32_t (*steam_take_account_token)(char* buffer, uint32_t* length) = nullptr;
+    int32_t (*steam_unlock_achievement)(const char* id) = nullptr;
+
+    // File pickers: 0 when a path was chosen (and written to the buffer), whatever SUCCESS is.
+    int32_t (*file_explorer_pick_file)(char* buffer, uint32_t capacity, const char* const* filters,
+                                       uint32_t filter_pairs, const char* extra) = nullptr;
+    int32_t (*file_explorer_pick_folder)(char* buffer, uint32_t capacity, const char* extra) = nullptr;
+    int32_t (*file_explorer_enable_long_path)() = nullptr;
+    int32_t (*file_explorer_is_long_path_enabled)(bool* enabled) = nullptr;
+};
+
+GameEngine real_game_engine();
+const GameEngine& game_engine();
+// Tests install their fake (null: the real library again); the record must outlive its use.
+void set_game_engine(const GameEngine* engine);
+
+}  // namespace korvella

@@ -1,0 +1,43 @@
+#include "gui_library.hpp"
+
+#include "platform/gui/editor_widgets.hpp"
+#include "platform/gui/gui.hpp"
+#include "platform/gui/gui_fonts.hpp"
+
+namespace korvella {
+
+namespace {
+
+const GuiLibrary*& installed() {
+    static const GuiLibrary* library = nullptr;
+    return library;
+}
+
+}  // namespace
+
+GuiLibrary real_gui_library() {
+    return {igLoadFont,
+            igPushFont,
+            igPopFont,
+            igSetWindowFontScale,
+            igCodeEditor,
+            igIsaEditor,
+            igHexEditor,
+            igCodeEditorSetBreakpoints,
+            igCodeEditorGetBreakpoints,
+            igCodeEditorSetErrors,
+            igIsaEditorSetErrors,
+            igCodeEditorSetHighlighting,
+            igIsaEditorSetHighlighting,
+            igEditorGetPaletteSize,
+            igEditorSetPalette};
+}
+
+const GuiLibrary& gui_library() {
+    static const GuiLibrary real = real_gui_library();
+    return installed() != nullptr ? *installed() : real;
+}
+
+void set_gui_library(const GuiLibrary* library) { installed() = library; }
+
+}  // namespace korvella

@@ -1,0 +1,198 @@
+// gui_values: the plain values at the GUI layer's interface, free of the GUI library's headers: the two- and
+// four-float vectors (positions and sizes in pixels; colours as red, green, blue, alpha in 0 to 1) and the
+// key codes, numbered as stored key bindings number them (named keys from 512, modifier flags from 4096).
+// The GUI library has vectors of its own; the layer converts at each call.
+#pragma once
+
+#include <cstdint>
+
+namespace korvella {
+
+struct ImVec2 {
+    float x = 0.0f;
+    float y = 0.0f;
+    bool operator==(const ImVec2&) const = default;
+};
+
+struct ImVec4 {
+    float x = 0.0f;  // red
+    float y = 0.0f;  // green
+    float z = 0.0f;  // blue
+    float w = 0.0f;  // alpha
+    bool operator==(const ImVec4&) const = default;
+};
+
+enum class ImGuiKey : int32_t {
+    None = 0,
+    Tab = 512,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Insert,
+    Delete,
+    Backspace,
+    Space,
+    Enter,
+    Escape,
+    LeftCtrl,
+    LeftShift,
+    LeftAlt,
+    LeftSuper,
+    RightCtrl,
+    RightShift,
+    RightAlt,
+    RightSuper,
+    Menu,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    F13,
+    F14,
+    F15,
+    F16,
+    F17,
+    F18,
+    F19,
+    F20,
+    F21,
+    F22,
+    F23,
+    F24,
+    Apostrophe,
+    Comma,
+    Minus,
+    Period,
+    Slash,
+    Semicolon,
+    Equal,
+    LeftBracket,
+    Backslash,
+    RightBracket,
+    GraveAccent,
+    CapsLock,
+    ScrollLock,
+    NumLock,
+    PrintScreen,
+    Pause,
+    Keypad0,
+    Keypad1,
+    Keypad2,
+    Keypad3,
+    Keypad4,
+    Keypad5,
+    Keypad6,
+    Keypad7,
+    Keypad8,
+    Keypad9,
+    KeypadDecimal,
+    KeypadDivide,
+    KeypadMultiply,
+    KeypadSubtract,
+    KeypadAdd,
+    KeypadEnter,
+    KeypadEqual,
+    AppBack,
+    AppForward,
+    Oem102,
+    GamepadStart,
+    GamepadBack,
+    GamepadFaceLeft,
+    GamepadFaceRight,
+    GamepadFaceUp,
+    GamepadFaceDown,
+    GamepadDpadLeft,
+    GamepadDpadRight,
+    GamepadDpadUp,
+    GamepadDpadDown,
+    GamepadL1,
+    GamepadR1,
+    GamepadL2,
+    GamepadR2,
+    GamepadL3,
+    GamepadR3,
+    GamepadLStickLeft,
+    GamepadLStickRight,
+    GamepadLStickUp,
+    GamepadLStickDown,
+    GamepadRStickLeft,
+    GamepadRStickRight,
+    GamepadRStickUp,
+    GamepadRStickDown,
+    MouseLeft,
+    MouseRight,
+    MouseMiddle,
+    MouseX1,
+    MouseX2,
+    MouseWheelX,
+    MouseWheelY,
+    ReservedForModCtrl,
+    ReservedForModShift,
+    ReservedForModAlt,
+    ReservedForModSuper,
+    Ctrl = 4096,
+    Shift = 8192,
+    Alt = 16384,
+    Super = 32768,
+};
+static_assert(static_cast<int32_t>(ImGuiKey::A) == 546);
+static_assert(static_cast<int32_t>(ImGuiKey::F1) == 572);
+static_assert(static_cast<int32_t>(ImGuiKey::Keypad0) == 612);
+static_assert(static_cast<int32_t>(ImGuiKey::GamepadStart) == 632);
+static_assert(static_cast<int32_t>(ImGuiKey::MouseLeft) == 656);
+static_assert(static_cast<int32_t>(ImGuiKey::ReservedForModSuper) == 666);
+
+
+inline constexpr int32_t NAMED_KEY_BEGIN = 512;
+inline constexpr int32_t NAMED_KEY_END = 667;  // one past ReservedForModSuper
+
+}  // namespace korvella
