@@ -8,7 +8,7 @@
 
 struct GLFWwindow;
 
-namespace korvella {
+namespace korvella::engine {
 
 // The named texture buffers: a buffer object and the texture that views it.
 struct EngineTbo {
@@ -90,4 +90,4 @@ int32_t file_explorer_pick_folder(char* buffer, uint32_t capacity, const char* e
 int32_t file_explorer_enable_long_path();
 int32_t file_explorer_is_long_path_enabled(bool* enabled);
 
-}  // namespace korvella
+}  // namespace korvella::engine

@@ -13,47 +13,47 @@ const GameEngine*& installed() {
 
 }  // namespace
 
-EngineState& engine_state() {
-    static EngineState state;
+engine::EngineState& engine::engine_state() {
+    static engine::EngineState state;
     return state;
 }
 
 GameEngine real_game_engine() {
     GameEngine e;
-    e.game_engine_initialize_platform = game_engine_initialize_platform;
-    e.game_engine_initialize = game_engine_initialize;
-    e.game_engine_destroy = game_engine_destroy;
-    e.game_engine_destroy_platform = game_engine_destroy_platform;
-    e.game_engine_pre_render = game_engine_pre_render;
-    e.game_engine_post_render = game_engine_post_render;
-    e.game_engine_change_window_mode = game_engine_change_window_mode;
-    e.game_engine_get_window_position = game_engine_get_window_position;
-    e.game_engine_get_key_coordinates_recorded = game_engine_get_key_coordinates_recorded;
-    e.game_engine_clear_key_coordinates_recorded = game_engine_clear_key_coordinates_recorded;
-    e.shader_create = shader_create;
-    e.shader_bind_uniform_block = shader_bind_uniform_block;
-    e.shader_destroy = shader_destroy;
-    e.shader_allocate_ubo = shader_allocate_ubo;
-    e.shader_define_ubo = shader_define_ubo;
-    e.texture_2d_create = texture_2d_create;
-    e.texture_2d_clone = texture_2d_clone;
-    e.texture_2d_destroy = texture_2d_destroy;
-    e.texture_2d_write_png = texture_2d_write_png;
-    e.texture_2d_get_font_atlas_texture = texture_2d_get_font_atlas_texture;
-    e.texture_2d_get_glyph_coordinates = texture_2d_get_glyph_coordinates_call;
-    e.texture_2d_framebuffer_create = texture_2d_framebuffer_create;
-    e.texture_2d_framebuffer_render = texture_2d_framebuffer_render;
-    e.texture_2d_framebuffer_destroy = texture_2d_framebuffer_destroy;
-    e.tbo_create = tbo_create;
-    e.tbo_find = tbo_find;
-    e.tbo_clear_and_set_data = tbo_clear_and_set_data;
-    e.steam_get_language = steam_get_language;
-    e.steam_take_account_token = steam_take_account_token;
-    e.steam_unlock_achievement = steam_unlock_achievement;
-    e.file_explorer_pick_file = file_explorer_pick_file;
-    e.file_explorer_pick_folder = file_explorer_pick_folder;
-    e.file_explorer_enable_long_path = file_explorer_enable_long_path;
-    e.file_explorer_is_long_path_enabled = file_explorer_is_long_path_enabled;
+    e.game_engine_initialize_platform = engine::game_engine_initialize_platform;
+    e.game_engine_initialize = engine::game_engine_initialize;
+    e.game_engine_destroy = engine::game_engine_destroy;
+    e.game_engine_destroy_platform = engine::game_engine_destroy_platform;
+    e.game_engine_pre_render = engine::game_engine_pre_render;
+    e.game_engine_post_render = engine::game_engine_post_render;
+    e.game_engine_change_window_mode = engine::game_engine_change_window_mode;
+    e.game_engine_get_window_position = engine::game_engine_get_window_position;
+    e.game_engine_get_key_coordinates_recorded = engine::game_engine_get_key_coordinates_recorded;
+    e.game_engine_clear_key_coordinates_recorded = engine::game_engine_clear_key_coordinates_recorded;
+    e.shader_create = engine::shader_create;
+    e.shader_bind_uniform_block = engine::shader_bind_uniform_block;
+    e.shader_destroy = engine::shader_destroy;
+    e.shader_allocate_ubo = engine::shader_allocate_ubo;
+    e.shader_define_ubo = engine::shader_define_ubo;
+    e.texture_2d_create = engine::texture_2d_create;
+    e.texture_2d_clone = engine::texture_2d_clone;
+    e.texture_2d_destroy = engine::texture_2d_destroy;
+    e.texture_2d_write_png = engine::texture_2d_write_png;
+    e.texture_2d_get_font_atlas_texture = engine::texture_2d_get_font_atlas_texture;
+    e.texture_2d_get_glyph_coordinates = engine::texture_2d_get_glyph_coordinates_call;
+    e.texture_2d_framebuffer_create = engine::texture_2d_framebuffer_create;
+    e.texture_2d_framebuffer_render = engine::texture_2d_framebuffer_render;
+    e.texture_2d_framebuffer_destroy = engine::texture_2d_framebuffer_destroy;
+    e.tbo_create = engine::tbo_create;
+    e.tbo_find = engine::tbo_find;
+    e.tbo_clear_and_set_data = engine::tbo_clear_and_set_data;
+    e.steam_get_language = engine::steam_get_language;
+    e.steam_take_account_token = engine::steam_take_account_token;
+    e.steam_unlock_achievement = engine::steam_unlock_achievement;
+    e.file_explorer_pick_file = engine::file_explorer_pick_file;
+    e.file_explorer_pick_folder = engine::file_explorer_pick_folder;
+    e.file_explorer_enable_long_path = engine::file_explorer_enable_long_path;
+    e.file_explorer_is_long_path_enabled = engine::file_explorer_is_long_path_enabled;
     return e;
 }
 

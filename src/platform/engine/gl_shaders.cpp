@@ -9,7 +9,7 @@
 #include "platform/engine/engine_log.hpp"
 #include "platform/engine/game_engine.hpp"
 
-namespace korvella {
+namespace korvella::engine {
 
 namespace {
 
@@ -119,4 +119,4 @@ int32_t shader_define_ubo(uint32_t block, uint32_t offset, uint32_t count, const
     return fits && glGetError() == GL_NO_ERROR ? SUCCESS : FAIL;
 }
 
-}  // namespace korvella
+}  // namespace korvella::engine

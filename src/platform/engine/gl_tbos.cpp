@@ -7,7 +7,7 @@
 #include "platform/engine/engine_internal.hpp"
 #include "platform/engine/game_engine.hpp"
 
-namespace korvella {
+namespace korvella::engine {
 
 namespace {
 
@@ -65,4 +65,4 @@ void destroy_tbos() {
     engine_state().tbos.clear();
 }
 
-}  // namespace korvella
+}  // namespace korvella::engine

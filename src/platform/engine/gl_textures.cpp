@@ -15,7 +15,7 @@
 #include "platform/gui/gui_fonts.hpp"
 #include "platform/gui/imgui_bridge.hpp"
 
-namespace korvella {
+namespace korvella::engine {
 
 namespace {
 
@@ -212,4 +212,4 @@ int32_t texture_2d_framebuffer_destroy(uint32_t framebuffer) {
     return SUCCESS;
 }
 
-}  // namespace korvella
+}  // namespace korvella::engine

@@ -22,7 +22,7 @@
 
 extern char** environ;
 
-namespace korvella {
+namespace korvella::engine {
 
 namespace {
 
@@ -221,4 +221,4 @@ int32_t file_explorer_is_long_path_enabled(bool* enabled) {
     return SUCCESS;
 }
 
-}  // namespace korvella
+}  // namespace korvella::engine

@@ -56,6 +56,8 @@ bool add_achievement_line(const std::filesystem::path& file, const std::string& 
 
 void configure_store(StoreStandIn configuration) { store() = std::move(configuration); }
 
+namespace engine {
+
 const char* steam_get_language() {
     return store().language.empty() ? DEFAULT_STORE_LANGUAGE : store().language.c_str();
 }
@@ -82,5 +84,7 @@ int32_t steam_unlock_achievement(const char* id) {
     engine_log("Failed to record achievement " + std::string(id) + " in " + file.string());
     return FAIL;
 }
+
+}  // namespace engine
 
 }  // namespace korvella

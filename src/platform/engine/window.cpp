@@ -18,7 +18,7 @@
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_fonts.hpp"
 
-namespace korvella {
+namespace korvella::engine {
 
 namespace {
 
@@ -256,4 +256,4 @@ int32_t game_engine_clear_key_coordinates_recorded() {
     return SUCCESS;
 }
 
-}  // namespace korvella
+}  // namespace korvella::engine

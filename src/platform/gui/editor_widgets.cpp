@@ -10,7 +10,7 @@
 
 #include "platform/gui/imgui_bridge.hpp"
 
-namespace korvella {
+namespace korvella::widget {
 
 namespace {
 
@@ -98,4 +98,4 @@ void igEditorSetPalette(const uint32_t* palette) {
     std::copy(palette, palette + EDITOR_WIDGET_PALETTE_SIZE, widgets().palette.begin());
 }
 
-}  // namespace korvella
+}  // namespace korvella::widget

@@ -9,7 +9,8 @@
 
 #include "platform/gui/gui_values.hpp"
 
-namespace korvella {
+// The raw entry points sit in namespace `widget`: the presenter's typed wrappers carry the same names.
+namespace korvella::widget {
 
 inline constexpr int32_t EDITOR_WIDGET_PALETTE_SIZE = 54;
 
@@ -59,4 +60,4 @@ bool igHexEditorIsActive();
 int32_t igEditorGetPaletteSize();
 void igEditorSetPalette(const uint32_t* palette);
 
-}  // namespace korvella
+}  // namespace korvella::widget

@@ -20,17 +20,17 @@ GuiLibrary real_gui_library() {
             igPushFont,
             igPopFont,
             igSetWindowFontScale,
-            igCodeEditor,
-            igIsaEditor,
-            igHexEditor,
-            igCodeEditorSetBreakpoints,
-            igCodeEditorGetBreakpoints,
-            igCodeEditorSetErrors,
-            igIsaEditorSetErrors,
-            igCodeEditorSetHighlighting,
-            igIsaEditorSetHighlighting,
-            igEditorGetPaletteSize,
-            igEditorSetPalette};
+            widget::igCodeEditor,
+            widget::igIsaEditor,
+            widget::igHexEditor,
+            widget::igCodeEditorSetBreakpoints,
+            widget::igCodeEditorGetBreakpoints,
+            widget::igCodeEditorSetErrors,
+            widget::igIsaEditorSetErrors,
+            widget::igCodeEditorSetHighlighting,
+            widget::igIsaEditorSetHighlighting,
+            widget::igEditorGetPaletteSize,
+            widget::igEditorSetPalette};
 }
 
 const GuiLibrary& gui_library() {

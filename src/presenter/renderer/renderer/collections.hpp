@@ -1,0 +1,75 @@
+// collections: the GPU objects the board view keeps for the whole run, created once at renderer start-up in
+// a fixed order: the nine named texture buffers, then the board's meshes and the preview meshes. The
+// collections hold handles only; renderer_destroy takes the objects down together. An object that cannot be
+// created stops start-up: its line is logged and StartupError reaches the top level, which ends the process
+// with exit code 1. The mesh types add their rows to the two mesh collections.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "model/core/globals.hpp"
+#include "presenter/renderer/texture_buffer_object/texture_buffer_object.hpp"
+
+namespace korvella {
+
+// Start-up cannot go on; the top level reports it and exits with code 1.
+struct StartupError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The collections' failure rule: an empty result logs its line and stops start-up.
+template <typename T>
+T unwrap_or_stop(std::optional<T> value, std::string_view failure_line) {
+    if (value) return std::move(*value);
+    log(failure_line);
+    throw StartupError(std::string(failure_line));
+}
+
+// The shaders find their buffers by these names.
+struct TboCollection {
+    Tbo sim_state{};
+    Tbo wire_heads{};
+    Tbo wire_segments{};
+    Tbo wire_flows{};
+    Tbo wire_short_circuits{};
+    Tbo byte_buffers{};
+    Tbo byte_buffer_values{};
+    Tbo byte_address_values{};
+    Tbo byte_cursors{};
+    bool operator==(const TboCollection&) const = default;
+};
+
+struct TboRow {
+    const char* name = "";
+    InternalFormat format = InternalFormat::R_8_Ui;
+    BufferUsage usage = BufferUsage::StreamDraw;
+    Tbo TboCollection::*field = nullptr;
+};
+
+inline constexpr std::array<TboRow, 9> TBO_ROWS = {{
+    {"u_sim_state", InternalFormat::R_8_Ui, BufferUsage::StreamDraw, &TboCollection::sim_state},
+    {"u_wire_heads", InternalFormat::R_8_Ui, BufferUsage::DynamicDraw, &TboCollection::wire_heads},
+    {"u_wire_segments", InternalFormat::R_8_Ui, BufferUsage::DynamicDraw, &TboCollection::wire_segments},
+    {"u_wire_flows", InternalFormat::R_32_Ui, BufferUsage::DynamicDraw, &TboCollection::wire_flows},
+    {"u_wire_short_circuits", InternalFormat::R_8_Ui, BufferUsage::DynamicDraw, &TboCollection::wire_short_circuits},
+    {"u_byte_buffers", InternalFormat::R_8_Ui, BufferUsage::DynamicDraw, &TboCollection::byte_buffers},
+    {"u_byte_buffer_values", InternalFormat::R_8_Ui, BufferUsage::StreamDraw, &TboCollection::byte_buffer_values},
+    {"u_byte_address_values", InternalFormat::R_32_Ui, BufferUsage::StreamDraw, &TboCollection::byte_address_values},
+    {"u_byte_cursors", InternalFormat::R_8_Ui, BufferUsage::StreamDraw, &TboCollection::byte_cursors},
+}};
+
+// The board's meshes and the preview meshes, in creation order; the mesh types add their fields.
+struct MeshCollection {};
+struct SnapshotMeshCollection {};
+
+// A named buffer, or "Failed to create <name>" and StartupError.
+Tbo create_tbo(const std::string& name, InternalFormat format, BufferUsage usage);
+TboCollection initTboCollection();
+MeshCollection initMeshCollection();
+SnapshotMeshCollection initSnapshotMeshCollection();
+
+}  // namespace korvella
