@@ -1,0 +1,112 @@
+#include "presenter/renderer/renderer/renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "presenter/imgui/imgui.hpp"
+#include "presenter/io/io.hpp"
+#include "support/fake_platform.hpp"
+
+namespace korvella {
+namespace {
+
+bool called(const std::string& prefix) {
+    const auto& calls = fake_platform().calls;
+    return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+}
+
+std::vector<std::string> calls_starting(const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& c : fake_platform().calls) {
+        if (c.rfind(prefix, 0) == 0) found.push_back(c);
+    }
+    return found;
+}
+
+const WindowSettings WINDOW{false, 10, 20, 800, 600};
+
+TEST(RendererInitialize, JapaneseHandsOverFourBoldFilesAndMergesTheRest) {
+    FakePlatformScope platform;
+    Renderer renderer = renderer_initialize(WINDOW, "Japanese", true, "https://scores.test/api");
+    EXPECT_EQ(fake_platform().initialize_fonts,
+              (std::vector<std::string>{get_asset_path("font/ZavuzadIrid_Bold.ttf"), get_asset_path("font/Icon_Korvella.ttf"),
+                                        get_asset_path("font/NotoSansJP_Bold.ttf"),
+                                        get_asset_path("font/NotoSansSC_Bold.ttf")}));
+    EXPECT_EQ(fake_platform().initialize_endpoint, "https://scores.test/api");
+    EXPECT_EQ(calls_starting("game_engine_initialize")[0],
+              "game_engine_initialize(" + get_asset_path("window/korvella.png") +
+                  ", 0, 10, 20, 800, 600, 45, 4, https://scores.test/api)");
+    std::vector<std::string> loads = calls_starting("igLoadFont");
+    ASSERT_EQ(loads.size(), 3u);
+    EXPECT_EQ(loads[0], "igLoadFont(" + get_asset_path("font/Icon_Korvella.ttf") + ", null, 0, 45)");
+    EXPECT_EQ(loads[1], "igLoadFont(" + get_asset_path("font/ZavuzadIrid_Bold.ttf") + ", " +
+                            get_asset_path("font/Icon_Korvella.ttf") + " " + get_asset_path("font/NotoSansJP_Bold.ttf") +
+                            " " + get_asset_path("font/NotoSansSC_Bold.ttf") + ", 3, 45)");
+    EXPECT_EQ(loads[2], "igLoadFont(" + get_asset_path("font/ZavuzadIrid_Regular.ttf") + ", " +
+                            get_asset_path("font/Icon_Korvella.ttf") + " " +
+                            get_asset_path("font/NotoSansJP_Regular.ttf") + " " +
+                            get_asset_path("font/NotoSansSC_Regular.ttf") + ", 3, 45)");
+    EXPECT_EQ(renderer.tbos.byte_cursors.name, "u_byte_cursors");
+    EXPECT_EQ(font_size_stack(), (std::vector<double>{1.0}));
+}
+
+TEST(RendererInitialize, AStoredTokenMeansNoEndpoint) {
+    FakePlatformScope platform;
+    renderer_initialize(WINDOW, "English", false, "https://scores.test/api");
+    EXPECT_TRUE(fake_platform().initialize_endpoint_null);
+    EXPECT_EQ(fake_platform().initialize_fonts.size(), 3u);
+}
+
+TEST(RendererInitialize, AFailedEngineStartStopsBeforeFontsBlocksAndBuffers) {
+    FakePlatformScope platform;
+    fake_platform().initialize_status = FAIL;
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(renderer_initialize(WINDOW, "English", true, ""), StartupError);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to initialize game engine 1\n");
+    EXPECT_FALSE(called("igLoadFont"));
+    EXPECT_FALSE(called("shader_allocate_ubo"));
+    EXPECT_FALSE(called("tbo_create"));
+}
+
+TEST(PlatformInitialize, AFailedStartStopsWithItsMessage) {
+    FakePlatformScope platform;
+    fake_platform().platform_status = FAIL;
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(platform_initialize(), StartupError);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to initialize platform\n");
+}
+
+TEST(Collections, TheNineBuffersComeInTableOrder) {
+    FakePlatformScope platform;
+    TboCollection tbos = initTboCollection();
+    std::vector<std::string> created = calls_starting("tbo_create");
+    EXPECT_EQ(created, (std::vector<std::string>{
+                           "tbo_create(u_sim_state, 33330)", "tbo_create(u_wire_heads, 33330)",
+                           "tbo_create(u_wire_segments, 33330)", "tbo_create(u_wire_flows, 33334)",
+                           "tbo_create(u_wire_short_circuits, 33330)", "tbo_create(u_byte_buffers, 33330)",
+                           "tbo_create(u_byte_buffer_values, 33330)", "tbo_create(u_byte_address_values, 33334)",
+                           "tbo_create(u_byte_cursors, 33330)"}));
+    EXPECT_EQ(tbos.wire_flows, (Tbo{103, 0, "u_wire_flows", InternalFormat::R_32_Ui, BufferUsage::DynamicDraw}));
+    EXPECT_EQ(tbos.sim_state.usage, BufferUsage::StreamDraw);
+}
+
+TEST(Collections, TheFirstBufferThatFailsStopsStartUp) {
+    FakePlatformScope platform;
+    fake_platform().failing_tbos = {"u_wire_heads"};
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(initTboCollection(), StartupError);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to create u_wire_heads\n");
+    EXPECT_EQ(calls_starting("tbo_create").size(), 2u);
+}
+
+TEST(Shutdown, DestroysEngineThenPlatform) {
+    FakePlatformScope platform;
+    EXPECT_EQ(renderer_destroy(), SUCCESS);
+    EXPECT_EQ(platform_destroy(), SUCCESS);
+    EXPECT_EQ(fake_platform().calls,
+              (std::vector<std::string>{"game_engine_destroy()", "game_engine_destroy_platform()"}));
+}
+
+}  // namespace
+}  // namespace korvella
