@@ -38,7 +38,7 @@ const GuiPayload* to_payload(const ::ImGuiPayload* payload) {
 }
 
 // Auto-resizing children: the library of this age sizes a child only from the size passed, so an
-// auto-resized axis takes last frame's content extent of the same child (nothing on its first frame).
+// auto-resized axis takes the extent its content reached last frame (nothing on its first frame).
 constexpr float FIRST_FRAME_EXTENT = 1.0f;
 
 bool uses_padding(int32_t child_flags) {
@@ -55,7 +55,11 @@ ImVec2 auto_resized_size(const char* str_id, ImVec2 size, int32_t child_flags) {
     ImFormatString(title, sizeof(title), "%s/%s_%08X", parent->Name, str_id, id);
     ImGuiWindow* child = ImGui::FindWindowByName(title);
     ::ImVec2 padding = uses_padding(child_flags) ? ImGui::GetStyle().WindowPadding : ::ImVec2(0, 0);
-    ::ImVec2 extent = child != nullptr ? child->ContentSize : ::ImVec2(FIRST_FRAME_EXTENT, FIRST_FRAME_EXTENT);
+    ::ImVec2 extent(FIRST_FRAME_EXTENT, FIRST_FRAME_EXTENT);
+    if (child != nullptr) {
+        extent = ImFloor(::ImVec2(child->DC.CursorMaxPos.x - child->DC.CursorStartPos.x,
+                                  child->DC.CursorMaxPos.y - child->DC.CursorStartPos.y));
+    }
     if (resize_x) size.x = std::max(FIRST_FRAME_EXTENT, extent.x + 2.0f * padding.x);
     if (resize_y) size.y = std::max(FIRST_FRAME_EXTENT, extent.y + 2.0f * padding.y);
     return size;

@@ -1,0 +1,166 @@
+#include "platform/gui/headless_gui.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/gui/gui.hpp"
+
+namespace korvella {
+namespace {
+
+struct HeadlessGuiTest : testing::Test {
+    void SetUp() override { start_headless_gui({800.0f, 600.0f}); }
+    void TearDown() override { stop_headless_gui(); }
+
+    // Runs one frame of `build` inside a window filling the display.
+    template <typename Build>
+    std::string frame(const HeadlessInput& input, Build build) {
+        begin_headless_frame(input);
+        igSetNextWindowPos({0.0f, 0.0f});
+        igSetNextWindowSize({800.0f, 600.0f});
+        igBegin("##Test", nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove);
+        build();
+        igEnd();
+        return end_headless_frame();
+    }
+};
+
+TEST_F(HeadlessGuiTest, TextWidthsAreExact) {
+    begin_headless_frame();
+    EXPECT_EQ(igCalcTextSize("Korvella"), (ImVec2{8 * HEADLESS_GLYPH_WIDTH, HEADLESS_FONT_SIZE}));
+    EXPECT_EQ(igCalcTextSize("ab##hidden", nullptr, true), (ImVec2{2 * HEADLESS_GLYPH_WIDTH, HEADLESS_FONT_SIZE}));
+    EXPECT_EQ(igGetIO().DisplaySize, (ImVec2{800.0f, 600.0f}));
+    EXPECT_EQ(end_headless_frame(), "");
+}
+
+TEST_F(HeadlessGuiTest, UnbalancedPushesAreReportedAndRecovered) {
+    begin_headless_frame();
+    igPushStyleVar_Float(ImGuiStyleVar_Alpha, 0.5f);
+    igPushStyleColor_Vec4(ImGuiCol_Text, {1, 0, 0, 1});
+    igBegin("##Open");
+    EXPECT_EQ(end_headless_frame(), "windows: 1 pushed\nstyle variables: 1 pushed\ncolours: 1 pushed\n");
+    begin_headless_frame();
+    EXPECT_EQ(end_headless_frame(), "");
+}
+
+TEST_F(HeadlessGuiTest, PushesTheLibraryLacksStillPairWithTheirPops) {
+    begin_headless_frame();
+    igPushStyleVar_Float(ImGuiStyleVar_TabBorderSize, 2.0f);
+    igPushStyleVar_Vec2(ImGuiStyleVar_SeparatorTextPadding, {1.0f, 1.0f});
+    igPushStyleColor_Vec4(ImGuiCol_TextLink, {0, 0, 1, 1});
+    igPopStyleColor();
+    igPopStyleVar(2);
+    EXPECT_EQ(end_headless_frame(), "");
+}
+
+TEST_F(HeadlessGuiTest, NamedKeysAndModifiersFollowTheScriptedInput) {
+    HeadlessInput input;
+    input.keys_down = {ImGuiKey::A, ImGuiKey::LeftCtrl, ImGuiKey::F24};
+    begin_headless_frame(input);
+    EXPECT_TRUE(igIsKeyDown_Nil(ImGuiKey::A));
+    EXPECT_TRUE(igIsKeyDown_Nil(ImGuiKey::F24));
+    EXPECT_FALSE(igIsKeyDown_Nil(ImGuiKey::B));
+    EXPECT_TRUE(igIsKeyDown_Nil(ImGuiKey::Ctrl));
+    EXPECT_TRUE(igIsKeyDown_Nil(ImGuiKey::ReservedForModCtrl));
+    EXPECT_FALSE(igIsKeyDown_Nil(static_cast<ImGuiKey>(4096 | 8192)));
+    EXPECT_FALSE(igIsKeyDown_Nil(static_cast<ImGuiKey>(700)));
+    EXPECT_EQ(end_headless_frame(), "");
+    begin_headless_frame();
+    EXPECT_FALSE(igIsKeyDown_Nil(ImGuiKey::A));
+    end_headless_frame();
+}
+
+TEST_F(HeadlessGuiTest, AutoResizedChildTakesItsContentHeightFromTheSecondFrame) {
+    float heights[3] = {};
+    for (float& height : heights) {
+        frame({}, [&] {
+            igBeginChild_Str("##Auto", {200.0f, 0.0f}, ImGuiChildFlags_AutoResizeY | ImGuiChildFlags_AlwaysAutoResize);
+            igText("one");
+            igText("two");
+            height = igGetWindowHeight();
+            igEndChild();
+        });
+    }
+    float content = 2 * HEADLESS_FONT_SIZE + 4.0f;  // two lines and the item spacing between them
+    EXPECT_EQ(heights[0], 1.0f);
+    EXPECT_EQ(heights[1], content);
+    EXPECT_EQ(heights[2], content);
+}
+
+TEST_F(HeadlessGuiTest, PaddingFlagPadsAnUnborderedChild) {
+    float height = 0.0f;
+    for (int f = 0; f < 2; ++f) {
+        frame({}, [&] {
+            igBeginChild_Str("##Padded", {200.0f, 0.0f},
+                             ImGuiChildFlags_AutoResizeY | ImGuiChildFlags_AlwaysUseWindowPadding);
+            igText("one");
+            height = igGetWindowHeight();
+            igEndChild();
+        });
+    }
+    EXPECT_EQ(height, HEADLESS_FONT_SIZE + 2 * 8.0f);
+}
+
+TEST_F(HeadlessGuiTest, PressOnTheEmptyBackgroundActivatesIt) {
+    HeadlessInput hover;
+    hover.mouse_pos = {400.0f, 500.0f};
+    HeadlessInput press = hover;
+    press.mouse_down[0] = true;
+    bool active = false;
+    auto build = [&] { active = igIsWindowBgActive(); };
+    frame(hover, build);
+    EXPECT_FALSE(active);
+    frame(press, build);
+    frame(press, build);
+    EXPECT_TRUE(active);
+}
+
+TEST_F(HeadlessGuiTest, TextLinkIsClickedLikeAButton) {
+    HeadlessInput over;
+    over.mouse_pos = {12.0f, 12.0f};
+    HeadlessInput down = over;
+    down.mouse_down[0] = true;
+    bool clicked = false;
+    auto build = [&] { clicked = igTextLink("player") || clicked; };
+    frame(over, build);
+    frame(down, build);
+    EXPECT_FALSE(clicked);
+    frame(over, build);
+    EXPECT_TRUE(clicked);
+}
+
+TEST_F(HeadlessGuiTest, MouseWithAnOwnerWaitsWhileAnotherItemIsActive) {
+    HeadlessInput over;
+    over.mouse_pos = {20.0f, 12.0f};
+    HeadlessInput down = over;
+    down.mouse_down[0] = true;
+    bool any = false;
+    bool no_owner = false;
+    auto build = [&] {
+        igButton("Hold", {100.0f, 30.0f});
+        any = igIsMouseDown_ID(0, ImGuiKeyOwner_Any);
+        no_owner = igIsMouseDown_ID(0, ImGuiKeyOwner_NoOwner);
+    };
+    frame(over, build);
+    EXPECT_FALSE(any);
+    frame(down, build);
+    EXPECT_TRUE(any);
+    EXPECT_FALSE(no_owner);
+}
+
+TEST_F(HeadlessGuiTest, NextWindowScrollSetsOneAxis) {
+    float scroll = -1.0f;
+    for (int f = 0; f < 3; ++f) {
+        begin_headless_frame();
+        igSetNextWindowSize({100.0f, 50.0f});
+        if (f == 2) igSetNextWindowScroll({0.0f, 20.0f});
+        igBegin("##Scrolled");
+        for (int line = 0; line < 20; ++line) igText("line");
+        scroll = igGetScrollY();
+        igEnd();
+        end_headless_frame();
+    }
+    EXPECT_EQ(scroll, 20.0f);
+}
+
+}  // namespace
+}  // namespace korvella
