@@ -1,6 +1,8 @@
 // The entry point: reads the command line, finds the save folder and runs the
 // start-up that exists so far, saying what it did.
+#include <array>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -10,8 +12,17 @@
 #include "model/simulation/host/shared_areas.hpp"
 #include "model/simulation/host/simlang_loader.hpp"
 #include "model/simulation/worker/build_worker.hpp"
+#include "model/store/progress_store.hpp"
+#include "model/store/settings_file.hpp"
+#include "model/store/token_store.hpp"
+#include "platform/engine/game_engine.hpp"
+#include "platform/engine/store_standin.hpp"
 #include "presenter/audio/openal/openal.hpp"
 #include "presenter/context/presenter_context.hpp"
+#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/renderer/renderer/renderer.hpp"
+#include "presenter/renderer/services/steam.hpp"
+#include "presenter/renderer/texture/texture.hpp"
 
 namespace korvella {
 
@@ -43,6 +54,61 @@ int count_menu_kinds() {
     return count;
 }
 
+// The score server's web endpoint is the server client's setting; until it exists no token is asked for.
+constexpr std::string_view SCORE_SERVER_ENDPOINT = "";
+
+// The store stand-in answers with the stored language, read before the settings are loaded (the store's
+// language decides how they load).
+std::string stored_language() {
+    std::string path = settings_file_path();
+    std::ifstream file(path);
+    const std::string prefix = to_text(setting_language) + " = ";
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+    }
+    return "";
+}
+
+void run_frames() {
+    FrameHooks hooks;
+    hooks.store_account_token = [](const std::string& token) { set_progress_string(setting_server_token, token); };
+    hooks.build_scene = [] { return false; };  // the main menu comes with the scenes
+    hooks.is_window_mode = [] { return get_progress_bool(setting_window_mode); };
+    hooks.store_window = [](std::array<int32_t, 2> position, std::array<uint32_t, 2> size) {
+        set_progress_int(setting_window_position, pack_window_position(position[0], position[1]));
+        set_progress_int(setting_window_size, pack_window_size(size[0], size[1]));
+    };
+    while (run_frame(hooks) != fo_quit) {
+    }
+}
+
+void shut_down_renderer() {
+    deallocate_textures();
+    if (int32_t status = renderer_destroy(); status != SUCCESS) {
+        log("Failed to destroy game engine properly", status);
+    }
+    if (int32_t status = platform_destroy(); status != SUCCESS) log("Failed to destroy platform properly", status);
+}
+
+// Start-up failures of the platform or the renderer end the program with exit code 1.
+int run_window(const std::string& save_path) {
+    try {
+        platform_initialize();
+        configure_store({stored_language(), [] { return active_token_store().load(); }, save_path});
+        load_progress(steam_get_language());
+        WindowSettings window = window_settings(get_progress_bool(setting_window_mode),
+                                                get_progress_int(setting_window_position),
+                                                get_progress_int(setting_window_size));
+        renderer_initialize(window, get_progress_string(setting_language),
+                            get_progress_string(setting_server_token).empty(), SCORE_SERVER_ENDPOINT);
+    } catch (const StartupError&) {
+        return 1;
+    }
+    run_frames();
+    shut_down_renderer();
+    return 0;
+}
+
 int run(int argc, char** argv) {
     // OpenAL comes first: without it the program ends before any start-up step.
     load_openal();
@@ -64,10 +130,11 @@ int run(int argc, char** argv) {
     // memory buffers are released in order.
     compile_thread_start();
     log("Component catalogue checked:", count_menu_kinds(), "kinds in the menu");
-    if (!command_line.no_ui) log("No window yet: this build runs its start-up headless and stops");
+    int exit_code = 0;
+    if (!command_line.no_ui) exit_code = run_window(save_path);
     log("Start-up done");
     compile_thread_stop();
-    return 0;
+    return exit_code;
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ struct EngineState {
     bool token_offered = false;
     std::vector<EngineTbo> tbos{};
     uint32_t framebuffer = 0;  // the target of the next framebuffer render
+    std::string screenshot_path{};
 };
 
 EngineState& engine_state();

@@ -18,6 +18,8 @@ engine::EngineState& engine::engine_state() {
     return state;
 }
 
+void request_window_screenshot(const std::string& png_path) { engine::engine_state().screenshot_path = png_path; }
+
 GameEngine real_game_engine() {
     GameEngine e;
     e.game_engine_initialize_platform = engine::game_engine_initialize_platform;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace korvella {
 
@@ -69,6 +70,9 @@ struct GameEngine {
     int32_t (*file_explorer_enable_long_path)() = nullptr;
     int32_t (*file_explorer_is_long_path_enabled)(bool* enabled) = nullptr;
 };
+
+// The next frame's end also writes the window's picture to a PNG file (for tests and bug reports).
+void request_window_screenshot(const std::string& png_path);
 
 GameEngine real_game_engine();
 const GameEngine& game_engine();

@@ -5,11 +5,14 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/engine/engine_internal.hpp"
 #include "platform/engine/engine_log.hpp"
@@ -107,6 +110,24 @@ void stop_gui() {
     gui_forget_fonts();
     gui_clear_keys();
     engine_state().gui_started = false;
+}
+
+// Rows come bottom first from GL; the file has the top row first. Written through a temporary file.
+void write_screenshot(const std::string& path, int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    size_t stride = static_cast<size_t>(width) * 4;
+    std::vector<unsigned char> top_first(pixels.size());
+    for (int row = 0; row < height; ++row) {
+        std::copy_n(pixels.data() + stride * static_cast<size_t>(height - 1 - row), stride,
+                    top_first.data() + stride * static_cast<size_t>(row));
+    }
+    for (size_t k = 3; k < top_first.size(); k += 4) top_first[k] = 255;
+    std::string temporary = path + ".tmp";
+    bool written = stbi_write_png(temporary.c_str(), width, height, 4, top_first.data(), width * 4) != 0;
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) engine_log("Failed to write screenshot " + path);
 }
 
 bool is_minimised(GLFWwindow* window) {
@@ -209,6 +230,10 @@ int32_t game_engine_post_render(const float* clear_rgba, uint8_t) {
     glClear(GL_COLOR_BUFFER_BIT);
     // The board's meshes draw here once they exist; the GUI goes over them.
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (!state.screenshot_path.empty()) {
+        write_screenshot(state.screenshot_path, width, height);
+        state.screenshot_path.clear();
+    }
     glfwSwapBuffers(state.window);
     return glGetError() == GL_NO_ERROR ? SUCCESS : FAIL;
 }

@@ -1,5 +1,6 @@
 #include "renderer.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "model/core/globals.hpp"
@@ -23,6 +24,22 @@ std::vector<std::string> full_paths(const std::vector<std::string>& asset_paths)
 std::vector<std::string> without_first(const std::vector<std::string>& list) { return {list.begin() + 1, list.end()}; }
 
 }  // namespace
+
+WindowSettings window_settings(bool window_mode, int64_t packed_position, int64_t packed_size) {
+    auto position = static_cast<uint64_t>(packed_position);
+    auto size = static_cast<uint64_t>(packed_size);
+    return {!window_mode, static_cast<int16_t>(position & 0xFFFF), static_cast<int16_t>((position >> 16) & 0xFFFF),
+            static_cast<int32_t>(size & 0xFFFF), static_cast<int32_t>((size >> 16) & 0xFFFF)};
+}
+
+int64_t pack_window_position(int32_t x, int32_t y) {
+    return static_cast<int64_t>(static_cast<uint16_t>(x)) | (static_cast<int64_t>(static_cast<uint16_t>(y)) << 16);
+}
+
+int64_t pack_window_size(uint32_t width, uint32_t height) {
+    return static_cast<int64_t>(std::min<uint32_t>(width, 0xFFFF)) |
+           (static_cast<int64_t>(std::min<uint32_t>(height, 0xFFFF)) << 16);
+}
 
 void platform_initialize() {
     if (game_engine().game_engine_initialize_platform() != SUCCESS) {

@@ -29,6 +29,12 @@ struct WindowSettings {
     int32_t height = 0;
 };
 
+// The window settings as they are stored: x and y (width and height) in the low and the next 16 bits, read
+// back signed (unsigned). Stored values wider than 16 bits are cut to them.
+WindowSettings window_settings(bool window_mode, int64_t packed_position, int64_t packed_size);
+int64_t pack_window_position(int32_t x, int32_t y);
+int64_t pack_window_size(uint32_t width, uint32_t height);
+
 // A failed engine start logs "Failed to initialize game engine <status>" and throws StartupError: nothing
 // after it could work (as do a texture buffer or mesh that cannot be created).
 Renderer renderer_initialize(const WindowSettings& window, const std::string& language, bool request_account_token,

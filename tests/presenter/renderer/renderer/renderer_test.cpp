@@ -110,3 +110,20 @@ TEST(Shutdown, DestroysEngineThenPlatform) {
 
 }  // namespace
 }  // namespace korvella
+
+namespace korvella {
+namespace {
+
+TEST(WindowSettingsForm, SixteenBitsEachSignedForThePlace) {
+    WindowSettings window = window_settings(true, pack_window_position(-40, 300), pack_window_size(1600, 900));
+    EXPECT_FALSE(window.fullscreen);
+    EXPECT_EQ(window.x, -40);
+    EXPECT_EQ(window.y, 300);
+    EXPECT_EQ(window.width, 1600);
+    EXPECT_EQ(window.height, 900);
+    EXPECT_TRUE(window_settings(false, 0, 0).fullscreen);
+    EXPECT_EQ(pack_window_size(70000, 1), 0x1FFFF);
+}
+
+}  // namespace
+}  // namespace korvella
