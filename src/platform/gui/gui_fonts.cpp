@@ -181,6 +181,11 @@ bool gui_build_font_atlas(int32_t max_texture_size) {
 
 bool gui_font_atlas_dirty() { return registry().dirty; }
 
+std::array<int32_t, 2> gui_font_atlas_size() {
+    const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    return {atlas.TexWidth, atlas.TexHeight};
+}
+
 void gui_mark_font_atlas_dirty() { registry().dirty = true; }
 
 void gui_forget_fonts() { registry() = {}; }

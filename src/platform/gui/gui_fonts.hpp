@@ -6,6 +6,7 @@
 // largest texture the GPU takes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ ImFont* igLoadFont(const char* path, const char* const* further_files, int32_t f
 // then be uploaded again). max_texture_size bounds the atlas width.
 bool gui_build_font_atlas(int32_t max_texture_size);
 bool gui_font_atlas_dirty();
+// The atlas's width and height in texels, as last built.
+std::array<int32_t, 2> gui_font_atlas_size();
 void gui_mark_font_atlas_dirty();
 // Forgets the fonts loaded (the GUI context is going away).
 void gui_forget_fonts();

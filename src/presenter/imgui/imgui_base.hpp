@@ -1,6 +1,6 @@
-// imgui_base: the GUI layer's plain values, without the GUI library's headers: the two- and four-float
-// vectors the GUI takes (positions and sizes in pixels; colours as red, green, blue, alpha in 0 to 1), the
-// colour conversions, the design resolution and two small text helpers. Colour constants are written
+// imgui_base: arithmetic on the GUI layer's two- and four-float vectors (platform/gui/gui_values; positions
+// and sizes in pixels, colours as red, green, blue, alpha in 0 to 1), the colour conversions, the design
+// resolution and two small text helpers. No GUI library headers. Colour constants are written
 // 0xRRGGBBAA everywhere; the GUI's packed colour has red in the low byte and alpha in the high byte.
 #pragma once
 

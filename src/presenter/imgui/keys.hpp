@@ -1,6 +1,6 @@
-// keys: the GUI's key codes as the presenter numbers them (named keys from 512, modifier flags from 4096)
-// and the names shown to the player in key bindings. Stored key combinations depend on these numbers;
-// the platform layer maps its own key codes onto them.
+// keys: the names of the GUI's key codes (platform/gui/gui_values: named keys from 512, modifier flags from
+// 4096) as the player sees them in key bindings. Stored key combinations depend on these numbers; the platform
+// layer maps the window's key codes onto them.
 #pragma once
 
 #include <cstdint>
