@@ -20,20 +20,13 @@ bool read_text(const char* path, std::string& text) {
     return true;
 }
 
-std::string shader_log(GLuint shader) {
+// The compiler's or the linker's log of a shader or a program.
+template <typename GetParameter, typename GetLog>
+std::string info_log(GLuint object, GetParameter get_parameter, GetLog get_log) {
     GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    get_parameter(object, GL_INFO_LOG_LENGTH, &length);
     std::string text(static_cast<size_t>(length > 0 ? length : 0), '\0');
-    if (length > 0) glGetShaderInfoLog(shader, length, nullptr, text.data());
-    while (!text.empty() && (text.back() == '\0' || text.back() == '\n')) text.pop_back();
-    return text;
-}
-
-std::string program_log(GLuint program) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string text(static_cast<size_t>(length > 0 ? length : 0), '\0');
-    if (length > 0) glGetProgramInfoLog(program, length, nullptr, text.data());
+    if (length > 0) get_log(object, length, nullptr, text.data());
     while (!text.empty() && (text.back() == '\0' || text.back() == '\n')) text.pop_back();
     return text;
 }
@@ -52,7 +45,7 @@ GLuint compile(GLenum kind, const char* path) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok == GL_TRUE) return shader;
-    engine_log(std::string("Failed to compile shader ") + path + ": " + shader_log(shader));
+    engine_log(std::string("Failed to compile shader ") + path + ": " + info_log(shader, glGetShaderiv, glGetShaderInfoLog));
     glDeleteShader(shader);
     return 0;
 }
@@ -77,7 +70,7 @@ uint32_t shader_create(const char* vertex_path, const char* fragment_path) {
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok == GL_TRUE) return program;
     engine_log(std::string("Failed to link shaders ") + vertex_path + " and " + fragment_path + ": " +
-               program_log(program));
+               info_log(program, glGetProgramiv, glGetProgramInfoLog));
     glDeleteProgram(program);
     return 0;
 }
