@@ -11,6 +11,8 @@ namespace korvella {
 
 namespace {
 
+constexpr int32_t PREFERRED_ATLAS_WIDTH = 8192;
+
 // Meanings as the panels give them, onto Font Awesome 4.7's glyphs.
 const std::vector<IconRemap> ICON_REMAP = {
     {0xF002, 0xF1B2},  // gate: cube
@@ -171,9 +173,14 @@ bool gui_build_font_atlas(int32_t max_texture_size) {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     if (atlas.Fonts.empty()) atlas.AddFontDefault();
     atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-    // Wide enough that the height stays within the limit too (tall atlases are the CJK ones).
-    atlas.TexDesiredWidth = std::min(max_texture_size, 8192);
+    // Wide enough that the height stays within the limit too (tall atlases are the CJK ones); a GPU that
+    // takes wider textures gets a wider, lower atlas when the first one is too tall.
+    atlas.TexDesiredWidth = std::min(max_texture_size, PREFERRED_ATLAS_WIDTH);
     if (!atlas.Build()) return false;
+    if (max_texture_size > PREFERRED_ATLAS_WIDTH && atlas.TexHeight > max_texture_size) {
+        atlas.TexDesiredWidth = max_texture_size;
+        if (!atlas.Build()) return false;
+    }
     apply_icon_remaps();
     registry().dirty = false;
     return true;
