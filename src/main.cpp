@@ -96,9 +96,9 @@ int run_window(const std::string& save_path) {
         platform_initialize();
         configure_store({stored_language(), [] { return active_token_store().load(); }, save_path});
         load_progress(steam_get_language());
-        WindowSettings window = window_settings(get_progress_bool(setting_window_mode),
-                                                get_progress_int(setting_window_position),
-                                                get_progress_int(setting_window_size));
+        WindowSettings window =
+            window_settings(get_progress_bool(setting_window_mode), get_progress_int(setting_window_position),
+                            get_progress_int(setting_window_size));
         renderer_initialize(window, get_progress_string(setting_language),
                             get_progress_string(setting_server_token).empty(), SCORE_SERVER_ENDPOINT);
     } catch (const StartupError&) {

@@ -46,7 +46,7 @@ struct FakePlatform {
 
     // Textures.
     std::map<std::string, std::pair<uint32_t, uint32_t>> images{};  // loadable paths and their sizes
-    uint32_t framebuffer_texture = 0;                             // 0: creation fails
+    uint32_t framebuffer_texture = 0;                               // 0: creation fails
     std::string png{};
     int32_t png_status = SUCCESS;
 
@@ -239,7 +239,8 @@ inline GameEngine fake_game_engine() {
         record_call("steam_take_account_token", *length);
         const FakePlatform& fake = fake_platform();
         std::memcpy(buffer, fake.token.data(), std::min<size_t>(fake.token.size(), *length));
-        *length = static_cast<uint32_t>(fake.reported_token_length >= 0 ? fake.reported_token_length : fake.token.size());
+        *length =
+            static_cast<uint32_t>(fake.reported_token_length >= 0 ? fake.reported_token_length : fake.token.size());
         return fake.token_status;
     };
     e.steam_unlock_achievement = [](const char* id) {

@@ -28,7 +28,9 @@ struct Picture {
     std::vector<Rgba> pixels{};
 };
 
-Picture blank_picture(int width, int height) { return {width, height, std::vector<Rgba>(size_t(width) * size_t(height))}; }
+Picture blank_picture(int width, int height) {
+    return {width, height, std::vector<Rgba>(size_t(width) * size_t(height))};
+}
 
 // A shape is a coverage test in picture units (0 to width, 0 to height).
 using Shape = std::function<bool(float x, float y)>;

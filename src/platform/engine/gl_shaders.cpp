@@ -45,7 +45,8 @@ GLuint compile(GLenum kind, const char* path) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok == GL_TRUE) return shader;
-    engine_log(std::string("Failed to compile shader ") + path + ": " + info_log(shader, glGetShaderiv, glGetShaderInfoLog));
+    engine_log(std::string("Failed to compile shader ") + path + ": " +
+               info_log(shader, glGetShaderiv, glGetShaderInfoLog));
     glDeleteShader(shader);
     return 0;
 }

@@ -106,8 +106,8 @@ uint32_t texture_2d_clone(uint32_t source) {
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap_s);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrap_t);
     glBindTexture(GL_TEXTURE_2D, 0);
-    return new_rgba_texture(size.width, size.height, pixels.data(), static_cast<GLenum>(mag),
-                            static_cast<GLenum>(min), static_cast<GLenum>(wrap_s), static_cast<GLenum>(wrap_t));
+    return new_rgba_texture(size.width, size.height, pixels.data(), static_cast<GLenum>(mag), static_cast<GLenum>(min),
+                            static_cast<GLenum>(wrap_s), static_cast<GLenum>(wrap_t));
 }
 
 int32_t texture_2d_destroy(uint32_t texture) {

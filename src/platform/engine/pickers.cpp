@@ -1,9 +1,11 @@
 // File and folder pickers: the desktop's dialog through zenity, started without a shell, when it is
 // installed; otherwise a path entry drawn in the game window. Both block until the player answers.
-#include <epoxy/gl.h>
+// GL comes from the loader (epoxy), never from the window library's headers.
+#define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <epoxy/gl.h>
 #include <imgui.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -74,7 +76,8 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
         return result;
     }
     char chunk[4096];
-    for (ssize_t n; (n = read(pipe_ends[0], chunk, sizeof(chunk))) > 0;) result.output.append(chunk, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(pipe_ends[0], chunk, sizeof(chunk))) > 0;)
+        result.output.append(chunk, static_cast<size_t>(n));
     close(pipe_ends[0]);
     int status = 0;
     waitpid(child, &status, 0);
@@ -133,8 +136,8 @@ void draw_path_entry(PathEntry& entry) {
     ImGui::TextUnformatted("Path:");
     ImGui::SetNextItemWidth(-1.0f);
     if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
-    bool entered = ImGui::InputText("##Path", entry.text.data(), entry.text.size(),
-                                    ImGuiInputTextFlags_EnterReturnsTrue);
+    bool entered =
+        ImGui::InputText("##Path", entry.text.data(), entry.text.size(), ImGuiInputTextFlags_EnterReturnsTrue);
     if (entered || ImGui::Button("OK")) entry.done = entry.chosen = true;
     ImGui::SameLine();
     if (ImGui::Button("Cancel") || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) entry.done = true;
@@ -162,7 +165,8 @@ std::optional<std::string> ask_path_in_game(const std::string& title, uint32_t c
     ImGui::SetCurrentContext(entry_context);
     ImGui::GetIO().IniFilename = nullptr;
     const std::string& text_font = engine_state().text_font_path;
-    if (text_font.empty() || ImGui::GetIO().Fonts->AddFontFromFileTTF(text_font.c_str(), ENTRY_FONT_PIXELS) == nullptr) {
+    if (text_font.empty() ||
+        ImGui::GetIO().Fonts->AddFontFromFileTTF(text_font.c_str(), ENTRY_FONT_PIXELS) == nullptr) {
         ImGui::GetIO().Fonts->AddFontDefault();
     }
     ImGui_ImplGlfw_InitForOpenGL(window, false);

@@ -1,5 +1,3 @@
-#include "store_standin.hpp"
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include "platform/engine/engine_internal.hpp"
 #include "platform/engine/engine_log.hpp"
 #include "platform/engine/game_engine.hpp"
+#include "store_standin.hpp"
 
 namespace korvella {
 

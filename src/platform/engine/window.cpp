@@ -1,8 +1,10 @@
 // The window, its GL context and GUI, the frame and the recorded keys.
-#include <epoxy/gl.h>
+// GL comes from the loader (epoxy), never from the window library's headers.
+#define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <epoxy/gl.h>
 #include <imgui.h>
 #include <stb_image.h>
 #include <stb_image_write.h>

@@ -161,7 +161,9 @@ bool igBeginPopupModal(const char* name, bool* p_open, int32_t flags) {
     return ImGui::BeginPopupModal(name, p_open, translate_window_flags(flags));
 }
 
-bool igBeginPopup(const char* str_id, int32_t flags) { return ImGui::BeginPopup(str_id, translate_window_flags(flags)); }
+bool igBeginPopup(const char* str_id, int32_t flags) {
+    return ImGui::BeginPopup(str_id, translate_window_flags(flags));
+}
 
 void igEndPopup() { ImGui::EndPopup(); }
 
@@ -367,9 +369,13 @@ bool igBeginCombo(const char* label, const char* preview_value, int32_t flags) {
 }
 
 void igEndCombo() { ImGui::EndCombo(); }
-bool igBeginTabBar(const char* str_id, int32_t flags) { return ImGui::BeginTabBar(str_id, translate_tab_bar_flags(flags)); }
+bool igBeginTabBar(const char* str_id, int32_t flags) {
+    return ImGui::BeginTabBar(str_id, translate_tab_bar_flags(flags));
+}
 void igEndTabBar() { ImGui::EndTabBar(); }
-bool igBeginTabItem(const char* label, bool* p_open, int32_t flags) { return ImGui::BeginTabItem(label, p_open, flags & 0xFF); }
+bool igBeginTabItem(const char* label, bool* p_open, int32_t flags) {
+    return ImGui::BeginTabItem(label, p_open, flags & 0xFF);
+}
 void igEndTabItem() { ImGui::EndTabItem(); }
 
 bool igBeginTable(const char* str_id, int32_t column, int32_t flags, ImVec2 outer_size, float inner_width) {
@@ -442,10 +448,18 @@ bool igIsKeyDown_Nil(ImGuiKey key) {
 
 GuiIo igGetIO() {
     const ImGuiIO& io = ImGui::GetIO();
-    return {from_imgui(io.DisplaySize), from_imgui(io.MousePos), from_imgui(io.MouseDelta),
-            io.MouseWheel,              io.MouseWheelH,          io.DeltaTime,
-            io.KeyCtrl,                 io.KeyShift,             io.KeyAlt,
-            io.KeySuper,                io.WantCaptureMouse,     io.WantCaptureKeyboard,
+    return {from_imgui(io.DisplaySize),
+            from_imgui(io.MousePos),
+            from_imgui(io.MouseDelta),
+            io.MouseWheel,
+            io.MouseWheelH,
+            io.DeltaTime,
+            io.KeyCtrl,
+            io.KeyShift,
+            io.KeyAlt,
+            io.KeySuper,
+            io.WantCaptureMouse,
+            io.WantCaptureKeyboard,
             io.WantTextInput};
 }
 

@@ -23,11 +23,11 @@ struct IconRemap {
 const std::vector<IconRemap>& icon_remap_table();
 
 enum GlyphSet : uint8_t {
-    gs_text,                   // Latin, Greek, Cyrillic, punctuation, arrows, maths
-    gs_icons,                  // the icon font's pictograms
-    gs_japanese,               // kana and the common kanji
-    gs_chinese_simplified,     // the common simplified hanzi
-    gs_chinese_full,           // every CJK ideograph of the basic block
+    gs_text,                // Latin, Greek, Cyrillic, punctuation, arrows, maths
+    gs_icons,               // the icon font's pictograms
+    gs_japanese,            // kana and the common kanji
+    gs_chinese_simplified,  // the common simplified hanzi
+    gs_chinese_full,        // every CJK ideograph of the basic block
 };
 
 // What a file contributes; an unreadable file gives nothing.

@@ -191,7 +191,6 @@ static_assert(static_cast<int32_t>(ImGuiKey::GamepadStart) == 632);
 static_assert(static_cast<int32_t>(ImGuiKey::MouseLeft) == 656);
 static_assert(static_cast<int32_t>(ImGuiKey::ReservedForModSuper) == 666);
 
-
 inline constexpr int32_t NAMED_KEY_BEGIN = 512;
 inline constexpr int32_t NAMED_KEY_END = 667;  // one past ReservedForModSuper
 

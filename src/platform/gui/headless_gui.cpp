@@ -21,8 +21,8 @@ void set_modifiers(ImGuiIO& io, const std::vector<ImGuiKey>& keys) {
                       key == ImGuiKey::RightCtrl;
         io.KeyShift |= (code & static_cast<int32_t>(ImGuiKey::Shift)) != 0 || key == ImGuiKey::LeftShift ||
                        key == ImGuiKey::RightShift;
-        io.KeyAlt |= (code & static_cast<int32_t>(ImGuiKey::Alt)) != 0 || key == ImGuiKey::LeftAlt ||
-                     key == ImGuiKey::RightAlt;
+        io.KeyAlt |=
+            (code & static_cast<int32_t>(ImGuiKey::Alt)) != 0 || key == ImGuiKey::LeftAlt || key == ImGuiKey::RightAlt;
         io.KeySuper |= (code & static_cast<int32_t>(ImGuiKey::Super)) != 0 || key == ImGuiKey::LeftSuper ||
                        key == ImGuiKey::RightSuper;
     }

@@ -16,7 +16,7 @@ inline constexpr float HEADLESS_GLYPH_WIDTH = 7.0f;
 inline constexpr float HEADLESS_FONT_SIZE = 13.0f;
 
 struct HeadlessInput {
-    ImVec2 mouse_pos{-1.0f, -1.0f};  // off screen
+    ImVec2 mouse_pos{-1.0f, -1.0f};    // off screen
     std::array<bool, 3> mouse_down{};  // left, right, middle
     float mouse_wheel = 0.0f;
     std::vector<ImGuiKey> keys_down{};  // named keys and modifier flags held this frame

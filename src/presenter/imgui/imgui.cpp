@@ -58,7 +58,7 @@ void igLoadFonts(const std::vector<std::string>& regular_files, const std::vecto
     if (regular_files.empty() || bold_files.empty()) throw IndexError("igLoadFonts needs further files for both fonts");
     for (int f = 0; f < FONT_FILE_COUNT; ++f) {
         auto font = static_cast<FontFile>(f);
-        const std::vector<std::string>* further = font == font_bold ? &bold_files
+        const std::vector<std::string>* further = font == font_bold      ? &bold_files
                                                   : font == font_regular ? &regular_files
                                                                          : nullptr;
         std::vector<const char*> names;

@@ -20,11 +20,16 @@ struct KeyCase {
 
 TEST(KeyTable, GuiKeysAndPositions) {
     const KeyCase cases[] = {
-        {GLFW_KEY_ESCAPE, ImGuiKey::Escape, 0},   {GLFW_KEY_1, ImGuiKey::Num1, 17},
-        {GLFW_KEY_9, ImGuiKey::Num9, 25},         {GLFW_KEY_0, ImGuiKey::Num0, 26},
-        {GLFW_KEY_Q, ImGuiKey::Q, 33},            {GLFW_KEY_A, ImGuiKey::A, 49},
-        {GLFW_KEY_Z, ImGuiKey::Z, 65},            {GLFW_KEY_SPACE, ImGuiKey::Space, 83},
-        {GLFW_KEY_KP_ENTER, ImGuiKey::KeypadEnter, 111}, {GLFW_KEY_F13, ImGuiKey::F13, -1},
+        {GLFW_KEY_ESCAPE, ImGuiKey::Escape, 0},
+        {GLFW_KEY_1, ImGuiKey::Num1, 17},
+        {GLFW_KEY_9, ImGuiKey::Num9, 25},
+        {GLFW_KEY_0, ImGuiKey::Num0, 26},
+        {GLFW_KEY_Q, ImGuiKey::Q, 33},
+        {GLFW_KEY_A, ImGuiKey::A, 49},
+        {GLFW_KEY_Z, ImGuiKey::Z, 65},
+        {GLFW_KEY_SPACE, ImGuiKey::Space, 83},
+        {GLFW_KEY_KP_ENTER, ImGuiKey::KeypadEnter, 111},
+        {GLFW_KEY_F13, ImGuiKey::F13, -1},
         {GLFW_KEY_UNKNOWN, ImGuiKey::None, -1},
     };
     for (const KeyCase& c : cases) {

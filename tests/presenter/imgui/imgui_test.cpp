@@ -59,8 +59,8 @@ TEST_F(ImguiTest, BreakpointsStopAtTheFirstNegativeEntry) {
 TEST_F(ImguiTest, ClearingErrorsSendsNoLines) {
     igCodeEditorClearErrors();
     igIsaEditorClearErrors();
-    EXPECT_EQ(fake_platform().calls, (std::vector<std::string>{"igCodeEditorSetErrors(null, 0)",
-                                                               "igIsaEditorSetErrors(null, 0)"}));
+    EXPECT_EQ(fake_platform().calls,
+              (std::vector<std::string>{"igCodeEditorSetErrors(null, 0)", "igIsaEditorSetErrors(null, 0)"}));
 }
 
 TEST_F(ImguiTest, HighlightingTakesWholeTriples) {

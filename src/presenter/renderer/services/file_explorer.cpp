@@ -13,7 +13,8 @@ std::string long_path_status_text(int32_t status) {
     return digits;
 }
 
-int32_t file_explorer_pick_file(std::span<char> buffer, std::span<const char* const> filters, const std::string& extra) {
+int32_t file_explorer_pick_file(std::span<char> buffer, std::span<const char* const> filters,
+                                const std::string& extra) {
     return game_engine().file_explorer_pick_file(buffer.data(), static_cast<uint32_t>(buffer.size()),
                                                  filters.empty() ? nullptr : filters.data(),
                                                  static_cast<uint32_t>(filters.size() / 2), extra.c_str());

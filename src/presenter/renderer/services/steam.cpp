@@ -12,9 +12,9 @@ namespace korvella {
 namespace {
 
 constexpr std::array<const char*, 13> ACHIEVEMENT_IDS = {
-    "binary_racer",     "symmetric_alu", "fast_adder", "tutorial_complete", "condition_10",
-    "5_comp_full_adder", "hex_racer",    "3_adder_multiply", "korvella", "fast_bot",
-    "4_nand_xor",       "divide",        "tower_of_hanoi",
+    "binary_racer",      "symmetric_alu", "fast_adder",       "tutorial_complete", "condition_10",
+    "5_comp_full_adder", "hex_racer",     "3_adder_multiply", "korvella",          "fast_bot",
+    "4_nand_xor",        "divide",        "tower_of_hanoi",
 };
 
 }  // namespace

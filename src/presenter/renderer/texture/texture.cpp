@@ -118,7 +118,8 @@ uint32_t create_framebuffer(const std::string& preview_path, uint32_t& texture, 
     if (auto found = texture_store().cache.find(preview_path); found != texture_store().cache.end()) {
         queue_destruction(found->second.id);
     }
-    texture_store().cache[preview_path] = texture_of(texture, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    texture_store().cache[preview_path] =
+        texture_of(texture, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
     return framebuffer;
 }
 

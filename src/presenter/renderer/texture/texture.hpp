@@ -43,15 +43,15 @@ inline constexpr WrapMode WRAP_REPEAT{10497, 10497};
 inline constexpr WrapMode WRAP_CLAMP_TO_EDGE{33071, 33071};
 
 struct Texture {
-    uint32_t id = 0;                    // the library's handle; never 0
-    Vector2 size{};                     // in board units: pixels / 20
+    uint32_t id = 0;                     // the library's handle; never 0
+    Vector2 size{};                      // in board units: pixels / 20
     std::array<uint32_t, 2> raw_size{};  // width, height in pixels
     bool operator==(const Texture&) const = default;
 };
 
 struct TextureStore {
     std::unordered_map<std::string, Texture> cache{};
-    std::vector<uint32_t> buffer_deallocate_texture{};  // in queue order
+    std::vector<uint32_t> buffer_deallocate_texture{};       // in queue order
     std::unordered_map<std::string, bool> variant_exists{};  // colour-blind files looked up so far
 };
 

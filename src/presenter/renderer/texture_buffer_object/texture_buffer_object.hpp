@@ -12,8 +12,8 @@
 namespace korvella {
 
 struct Tbo {
-    uint32_t id = 0;         // the library's handle; never 0
-    int32_t buffer_id = 0;   // a mesh's storage for it: 0 after tbo_create, -1 after tbo_find
+    uint32_t id = 0;        // the library's handle; never 0
+    int32_t buffer_id = 0;  // a mesh's storage for it: 0 after tbo_create, -1 after tbo_find
     std::string name{};
     InternalFormat internal_format = InternalFormat::R_8_Ui;
     BufferUsage usage = BufferUsage::StreamDraw;

@@ -65,10 +65,10 @@ struct FrameTest : testing::Test {
 TEST_F(FrameTest, ANormalFrameDrawsStoresTheWindowAndClearsTheKeys) {
     EXPECT_EQ(run_frame(hooks), fo_drawn);
     EXPECT_EQ(log.events, (std::vector<std::string>{"scene", "window 30,-5 1280x720", "music"}));
-    EXPECT_EQ(fake_platform().calls, (std::vector<std::string>{"game_engine_pre_render()",
-                                                               "game_engine_post_render(0.2, 0.3, 0.4, 1, 1)",
-                                                               "game_engine_get_window_position()",
-                                                               "game_engine_clear_key_coordinates_recorded()"}));
+    EXPECT_EQ(fake_platform().calls,
+              (std::vector<std::string>{"game_engine_pre_render()", "game_engine_post_render(0.2, 0.3, 0.4, 1, 1)",
+                                        "game_engine_get_window_position()",
+                                        "game_engine_clear_key_coordinates_recorded()"}));
 }
 
 TEST_F(FrameTest, FullScreenFramesDoNotStoreTheWindow) {

@@ -30,9 +30,9 @@ TEST(RendererInitialize, JapaneseHandsOverFourBoldFilesAndMergesTheRest) {
     FakePlatformScope platform;
     Renderer renderer = renderer_initialize(WINDOW, "Japanese", true, "https://scores.test/api");
     EXPECT_EQ(fake_platform().initialize_fonts,
-              (std::vector<std::string>{get_asset_path("font/ZavuzadIrid_Bold.ttf"), get_asset_path("font/Icon_Korvella.ttf"),
-                                        get_asset_path("font/NotoSansJP_Bold.ttf"),
-                                        get_asset_path("font/NotoSansSC_Bold.ttf")}));
+              (std::vector<std::string>{
+                  get_asset_path("font/ZavuzadIrid_Bold.ttf"), get_asset_path("font/Icon_Korvella.ttf"),
+                  get_asset_path("font/NotoSansJP_Bold.ttf"), get_asset_path("font/NotoSansSC_Bold.ttf")}));
     EXPECT_EQ(fake_platform().initialize_endpoint, "https://scores.test/api");
     EXPECT_EQ(calls_starting("game_engine_initialize")[0],
               "game_engine_initialize(" + get_asset_path("window/korvella.png") +
@@ -41,8 +41,9 @@ TEST(RendererInitialize, JapaneseHandsOverFourBoldFilesAndMergesTheRest) {
     ASSERT_EQ(loads.size(), 3u);
     EXPECT_EQ(loads[0], "igLoadFont(" + get_asset_path("font/Icon_Korvella.ttf") + ", null, 0, 45)");
     EXPECT_EQ(loads[1], "igLoadFont(" + get_asset_path("font/ZavuzadIrid_Bold.ttf") + ", " +
-                            get_asset_path("font/Icon_Korvella.ttf") + " " + get_asset_path("font/NotoSansJP_Bold.ttf") +
-                            " " + get_asset_path("font/NotoSansSC_Bold.ttf") + ", 3, 45)");
+                            get_asset_path("font/Icon_Korvella.ttf") + " " +
+                            get_asset_path("font/NotoSansJP_Bold.ttf") + " " +
+                            get_asset_path("font/NotoSansSC_Bold.ttf") + ", 3, 45)");
     EXPECT_EQ(loads[2], "igLoadFont(" + get_asset_path("font/ZavuzadIrid_Regular.ttf") + ", " +
                             get_asset_path("font/Icon_Korvella.ttf") + " " +
                             get_asset_path("font/NotoSansJP_Regular.ttf") + " " +

@@ -12,9 +12,8 @@ namespace {
 
 int count_calls(const std::string& prefix) {
     const auto& calls = fake_platform().calls;
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
-        return call.rfind(prefix, 0) == 0;
-    }));
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.end(), [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
 }
 
 struct ShaderTest : testing::Test {
@@ -29,14 +28,13 @@ TEST_F(ShaderTest, SamePairIsCreatedOnceAndBoundToTheThreeBlocks) {
     ASSERT_TRUE(first && second);
     EXPECT_EQ(*first, *second);
     std::string program = std::to_string(first->id);
-    EXPECT_EQ(fake_platform().calls,
-              (std::vector<std::string>{
-                  "shader_create(" + get_asset_path("shader/component.vert") + ", " +
-                      get_asset_path("shader/component.frag") + ")",
-                  "shader_bind_uniform_block(" + program + ", GlobalViewModel, 0)",
-                  "shader_bind_uniform_block(" + program + ", GlobalTime, 1)",
-                  "shader_bind_uniform_block(" + program + ", GlobalComputedCache, 2)",
-              }));
+    EXPECT_EQ(fake_platform().calls, (std::vector<std::string>{
+                                         "shader_create(" + get_asset_path("shader/component.vert") + ", " +
+                                             get_asset_path("shader/component.frag") + ")",
+                                         "shader_bind_uniform_block(" + program + ", GlobalViewModel, 0)",
+                                         "shader_bind_uniform_block(" + program + ", GlobalTime, 1)",
+                                         "shader_bind_uniform_block(" + program + ", GlobalComputedCache, 2)",
+                                     }));
 }
 
 TEST_F(ShaderTest, EveryDistinctPairOfNamesIsAProgramOfItsOwn) {

@@ -91,8 +91,7 @@ TEST_F(TextureTest, DroppedTexturesWaitInTheQueueUntilShutdown) {
     EXPECT_EQ(texture_store().buffer_deallocate_texture, (std::vector<uint32_t>{101, 100}));
     fake_platform().calls.clear();
     deallocate_textures();
-    EXPECT_EQ(fake_platform().calls,
-              (std::vector<std::string>{"texture_2d_destroy(101)", "texture_2d_destroy(100)"}));
+    EXPECT_EQ(fake_platform().calls, (std::vector<std::string>{"texture_2d_destroy(101)", "texture_2d_destroy(100)"}));
     EXPECT_TRUE(texture_store().buffer_deallocate_texture.empty());
 }
 

@@ -17,9 +17,9 @@ TEST(Tbo, CreateFindAndUpload) {
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, (Tbo{100, -1, "u_sim_state", InternalFormat::R_32_Ui, BufferUsage::DynamicDraw}));
     EXPECT_EQ(tbo_clear_and_set_data(*created, nullptr, 0), SUCCESS);
-    EXPECT_EQ(fake_platform().calls, (std::vector<std::string>{"tbo_find(u_sim_state)", "tbo_create(u_sim_state, 33330)",
-                                                               "tbo_find(u_sim_state)",
-                                                               "tbo_clear_and_set_data(100, 0, 35040)"}));
+    EXPECT_EQ(fake_platform().calls,
+              (std::vector<std::string>{"tbo_find(u_sim_state)", "tbo_create(u_sim_state, 33330)",
+                                        "tbo_find(u_sim_state)", "tbo_clear_and_set_data(100, 0, 35040)"}));
 }
 
 TEST(Tbo, RefusedCreationGivesNothing) {
