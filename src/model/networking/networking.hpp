@@ -58,10 +58,10 @@ struct CustomComponentSolution {
 };
 
 // Contents of a memory component's live memory, from `offset` on.
-struct LiveBuffer {
+struct LiveBufferData {
     ByteString data{};
     uint64_t offset = 0;
-    bool operator==(const LiveBuffer&) const = default;
+    bool operator==(const LiveBufferData&) const = default;
 };
 
 // A solution to validate.
@@ -69,7 +69,7 @@ struct ValidationInfo {
     std::string level_name{};
     Schematic schematic{};
     std::vector<CustomComponentSolution> custom_components{};
-    std::map<PermanentId, LiveBuffer> live_buffer_data{};  // ordered, so the bytes are the same every time
+    std::map<PermanentId, LiveBufferData> live_buffer_data{};  // ordered, so the bytes are the same every time
     bool operator==(const ValidationInfo&) const = default;
 };
 

@@ -265,6 +265,15 @@ void load_progress(std::string_view store_language) {
     }
 }
 
+std::optional<std::string> find_setting_text(std::string_view text, SettingKey key) {
+    std::optional<std::string> found{};
+    for (std::string_view line : split_lines(text)) {
+        std::optional<std::pair<std::string_view, std::string_view>> pieces = split_line(line);
+        if (pieces && find_setting_key(trim(pieces->first)) == key) found = std::string(trim(pieces->second));
+    }
+    return found;
+}
+
 bool settings_writes_blocked() { return writes_blocked; }
 
 void reset_settings_file_state() { writes_blocked = false; }

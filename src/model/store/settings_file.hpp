@@ -5,8 +5,11 @@
 // file is not replaced by defaults.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "model/store/setting_keys.hpp"
 
 namespace korvella {
 
@@ -27,6 +30,9 @@ void load_progress(std::string_view store_language);
 
 // Reading one line into the store; logs and skips a line it cannot read.
 void load_progress_line(std::string_view line);
+
+// One setting's value as a settings file's text holds it; nothing when no line sets it.
+std::optional<std::string> find_setting_text(std::string_view text, SettingKey key);
 
 // Whether writes are held back because the existing file could not be read.
 bool settings_writes_blocked();

@@ -1,0 +1,45 @@
+// schematic_commands: operations on the player's saved schematics and on the
+// loaded circuit as a whole: a custom component's place in the component menu,
+// a schematic's description, the hardware-description export of the board, and
+// the copies of a completed level's solution into the foundry, the
+// architectures and other levels. Schematic names are confined below the loaded
+// level's folder; files are rewritten whole through a temporary file. Main thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/board/game_state.hpp"
+#include "model/game/utilities/verilog_export_stand_in.hpp"
+
+namespace korvella {
+
+// One copy a solution save made.
+struct SaveRecord {
+    std::string name{};
+    std::string place{};   // "foundry", "architecture" or the name again for a level's copy
+    int64_t custom_id = 0;  // the foundry copy's, 0 otherwise
+    bool operator==(const SaveRecord&) const = default;
+};
+
+struct PotentialSave {
+    bool conflict = false;  // a schematic of a name was already there and was left alone
+    std::vector<SaveRecord> saved{};
+    bool operator==(const PotentialSave&) const = default;
+};
+
+// Both change nothing when the schematic's file cannot be read (a damaged one is set aside).
+void set_menu_visible(ModelContext& model_ctx, const std::string& name, bool visible);
+void set_description(ModelContext& model_ctx, const std::string& name, const std::string& description);
+
+// The board's circuit, ordered here, through the export; its error text, "" on success.
+std::string export_verilog(ModelContext& model_ctx, const VerilogExportSettings& settings);
+
+// Where the loaded level's solution must go; the conflict mode is the save-as mode (0 only reports a clash).
+PotentialSave handle_potential_save(ModelContext& model_ctx, int64_t conflict_mode);
+
+// The file of a saved schematic of the loaded level.
+std::string schematic_file_path(const std::string& name);
+
+}  // namespace korvella
