@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "model/board/board_fixture.hpp"
@@ -57,11 +58,19 @@ inline Point output_point(const Component& component, size_t pin) {
                         component.rotation);
 }
 
-// A wire from an output pin to an input pin; a teleport wire, so that it crosses no other pin on its way.
+// A wire from an output pin to an input pin; a teleport wire, so that it crosses nothing on its way. A file
+// keeps the cells of a wire, so wires of circuits that are saved take a route instead.
 inline void connect(Schematic& schematic, int64_t from, size_t output, int64_t to, size_t input) {
     const Point start = output_point(schematic.components.at(size_t(from)), output);
     const Point end = input_point(schematic.components.at(size_t(to)), input);
     board_test::add_plain_wire(schematic, teleport_path(start, end));
+}
+
+// Along y first, then x; the caller places the parts so that the route crosses none of them.
+inline void route(Schematic& schematic, int64_t from, size_t output, int64_t to, size_t input) {
+    const Point start = output_point(schematic.components.at(size_t(from)), output);
+    const Point end = input_point(schematic.components.at(size_t(to)), input);
+    board_test::add_plain_wire(schematic, board_test::path_through({start, {start.x, end.y}, end}));
 }
 
 inline int64_t place_fixed(Schematic& schematic, NewComponent component) {
@@ -79,9 +88,12 @@ inline std::string read_text(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// The cycle speed the circuits keep: as fast as the simulation goes.
+inline constexpr uint64_t FAST_CYCLE_SPEED = std::numeric_limits<uint64_t>::max();
+
 inline void write_circuit(const std::string& path, const Schematic& schematic) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    save_state(path, schematic, 1, 0, "", 0, ss_never_uploaded);
+    save_state(path, schematic, 1, 0, "", FAST_CYCLE_SPEED, ss_never_uploaded);
 }
 
 // One input bit at (-6, 0) whose pin is (-5, 0) and one output bit at (4, 0) whose pin is (3, 0).
@@ -95,23 +107,24 @@ inline Schematic one_bit_reference(PermanentId input, const std::string& input_l
     return schematic;
 }
 
-// The program memory reads its bytes one a cycle through a load port whose address is a counter.
+// The program memory reads its bytes one a cycle through the load port stacked on it, whose address is a
+// counter; the byte read is the level's output.
 inline Schematic program_reference() {
-    Schematic schematic = board_test::empty_schematic(200);
+    Schematic schematic = board_test::empty_schematic(64);
     place_fixed(schematic, {.kind = com_ram, .buffer_info = {bytes(256), true, ini_assembler, 0}, .position = {0, 20},
                             .permanent_id = PROGRAM_MEMORY, .user_label = PROGRAM_LABEL,
                             .custom_string = "new_program.asm", .word_size = bits(8), .settings = {0, 0, 0}});
     const int64_t port = place_fixed(schematic, {.kind = com_load_port, .position = {0, 11},
                                                  .permanent_id = PROGRAM_PORT, .word_size = bits(8)});
-    const int64_t counter = place_fixed(schematic, {.kind = com_counter, .position = {60, 0},
+    const int64_t counter = place_fixed(schematic, {.kind = com_counter, .position = {-22, 11},
                                                     .permanent_id = PROGRAM_COUNTER, .word_size = bits(32)});
-    const int64_t enable = place_fixed(schematic, {.kind = com_on, .position = {120, 0}, .permanent_id = PROGRAM_ENABLE});
-    const int64_t output = place_fixed(schematic, {.kind = com_level_output_word, .position = {60, -40},
+    const int64_t enable = place_fixed(schematic, {.kind = com_on, .position = {-19, 7}, .permanent_id = PROGRAM_ENABLE});
+    const int64_t output = place_fixed(schematic, {.kind = com_level_output_word, .position = {22, 10},
                                                    .permanent_id = PROGRAM_OUTPUT, .user_label = "out",
                                                    .word_size = bits(8)});
-    connect(schematic, enable, 0, port, 0);
-    connect(schematic, counter, 0, port, 1);
-    connect(schematic, port, 0, output, 0);
+    route(schematic, enable, 0, port, 0);
+    route(schematic, counter, 0, port, 1);
+    route(schematic, port, 0, output, 0);
     return schematic;
 }
 
@@ -123,7 +136,7 @@ inline const char* const INVERTER_META =
     "max_gate = 100 max_delay = 100\n"
     "unlocks_components = [com_xor_bit, com_xnor_bit]\n"
     "components_available = {com_not_bit: 4}\n"
-    "copy_solution_to_level = [latch, adder_isa]\n";
+    "copy_solution_to_level = [\"latch\", \"adder_isa\"]\n";
 
 // Each test checks one cycle: the output must differ from the input.
 inline const char* const INVERTER_SCRIPT =
@@ -160,7 +173,7 @@ inline const char* const LATCH_SCRIPT =
 inline const char* const ADDER_ISA_META =
     "title = `Adder instructions`\n"
     "kind = isa_test\n"
-    "size = 200\n"
+    "size = 64\n"
     "tests = 2\n"
     "test_assembly_component = `Program`\n";
 
