@@ -11,6 +11,7 @@
 #include "model/game/utilities/level_ui_reset.hpp"
 #include "model/simulation/host/controller.hpp"
 #include "model/simulation/host/shared_areas.hpp"
+#include "model/simulation/worker/build_channels.hpp"
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/simulation/worker/build_worker.hpp"
 #include "model/simulation/worker/program_requests.hpp"
@@ -22,20 +23,6 @@ namespace {
 // The whole run is reset, so no target cycle.
 constexpr int64_t NO_TARGET_CYCLE = -1;
 constexpr const char* TEST_PROGRAM_EXTENSION = ".asm";
-
-// Polls until the condition holds, no simulation can answer, or the limit has passed (logged).
-template <typename Condition>
-void wait_for_simulation(Condition condition, const char* failure) {
-    const auto deadline = std::chrono::steady_clock::now() + SIM_WAIT_LIMIT;
-    while (!condition()) {
-        if (!simulation_ever_ran()) return;
-        if (std::chrono::steady_clock::now() > deadline) {
-            log(failure);
-            return;
-        }
-        std::this_thread::sleep_for(SIM_POLL_STEP);
-    }
-}
 
 // The level's program memory: the first fixed, assembler-filled component with the level's label.
 Component* find_test_component(ModelContext& model_ctx, const std::string& label) {
@@ -66,6 +53,20 @@ void assemble_test_program(ModelContext& model_ctx, uint64_t test_index) {
 }  // namespace
 
 bool simulation_ever_ran() { return get_simulation_setting(sim_last_command_id) != 0; }
+
+bool wait_for_simulation(const std::function<bool()>& condition, const char* failure,
+                         std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (!simulation_ever_ran()) return false;
+        if (std::chrono::steady_clock::now() > deadline) {
+            log(failure);
+            return false;
+        }
+        std::this_thread::sleep_for(SIM_POLL_STEP);
+    }
+    return true;
+}
 
 void reset_cycle(ModelContext& model_ctx) {
     reset_ui();
@@ -106,8 +107,9 @@ void set_sim_test(ModelContext& model_ctx, uint64_t test_index, bool set_test) {
 
 std::optional<PreorderResult> await_build_result(ModelContext& model_ctx) {
     std::optional<PreorderResult> answer{};
-    // Without the worker nothing would ever answer.
-    while (!compile_thread_synced() && is_compile_thread_running()) {
+    while (!compile_thread_synced()) {
+        // Without the worker, nothing but what is already waiting would ever answer.
+        if (!is_compile_thread_running() && !has_message(response_channel())) break;
         std::this_thread::sleep_for(SIM_POLL_STEP);
         CompileThreadResult result = try_update_preorder_result(model_ctx, board_lookups, build_result_services);
         if (result.kind != tr_preordered) continue;
@@ -119,7 +121,7 @@ std::optional<PreorderResult> await_build_result(ModelContext& model_ctx) {
 
 void wait_for_sim_sync(ModelContext& model_ctx) {
     await_build_result(model_ctx);
-    wait_for_simulation(sim_is_synced, SYNC_FAILED_TEXT);
+    wait_for_simulation([] { return sim_is_synced(); }, SYNC_FAILED_TEXT);
 }
 
 }  // namespace korvella

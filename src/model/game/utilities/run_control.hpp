@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -45,5 +46,9 @@ void wait_for_sim_sync(ModelContext& model_ctx);
 
 // Whether a simulation has ever taken a command; before that nothing answers the waits.
 bool simulation_ever_ran();
+// Polls every SIM_POLL_STEP until the condition holds (true), or no simulation ever ran, or the limit has
+// passed (then the failure text is logged); false for the last two.
+bool wait_for_simulation(const std::function<bool()>& condition, const char* failure,
+                         std::chrono::milliseconds limit = SIM_WAIT_LIMIT);
 
 }  // namespace korvella

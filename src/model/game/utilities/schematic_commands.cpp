@@ -25,7 +25,9 @@ namespace {
 constexpr const char* FOUNDRY_TARGET = "foundry";
 constexpr const char* ARCHITECTURE_TARGET = "architecture";
 
+// A schematic that is not there is not made by a change of its header.
 std::optional<SchematicState> read_schematic(const std::string& path) {
+    if (!is_file_at(path)) return std::nullopt;
     auto [broken, state] = get_schematic_safe(path, false);
     if (broken) return std::nullopt;
     return state;
