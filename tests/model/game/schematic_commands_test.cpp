@@ -130,9 +130,23 @@ TEST_F(SchematicCommands, ALevelWithNowhereToCopyItsSolutionSavesNothing) {
     global_save_base_path.clear();
 }
 
-TEST_F(SchematicCommands, TheExportIsNotAvailableYet) {
-    model_ctx.schematic = board_test::schematic_of({board_test::part(com_not_bit, {0, 0})});
-    EXPECT_EQ(export_verilog(model_ctx, VerilogExportSettings{}), VERILOG_EXPORT_UNAVAILABLE);
+// The board is ordered on the spot and exported; the board itself does not change.
+TEST_F(SchematicCommands, TheBoardIsExportedAsHardwareDescription) {
+    Schematic& board = model_ctx.schematic;
+    board = board_test::empty_schematic(64);
+    const int64_t input = board_add_component(board, {.kind = com_verilog_input, .position = {-10, 0},
+                                                      .user_label = "a", .word_size = bits(1)});
+    const int64_t gate = board_add_component(board, {.kind = com_not_bit, .position = {0, 6}});
+    const int64_t output = board_add_component(board, {.kind = com_verilog_output, .position = {10, 12},
+                                                       .user_label = "b", .word_size = bits(1)});
+    game_test::connect(board, input, 0, gate, 0);
+    game_test::connect(board, gate, 0, output, 0);
+    const Schematic before = board;
+
+    const std::string folder = scratch.path("export");
+    EXPECT_EQ(export_verilog(model_ctx, {folder, "Inverter", false}), "");
+    EXPECT_TRUE(game_test::read_text(folder + "/Inverter.v").starts_with("module Inverter (a, b);\n"));
+    EXPECT_EQ(board, before);
 }
 
 }  // namespace

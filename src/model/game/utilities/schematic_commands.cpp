@@ -10,6 +10,7 @@
 #include "model/core/globals.hpp"
 #include "model/core/model_state.hpp"
 #include "model/core/prototype_list.hpp"
+#include "model/exports/verilog/verilog.hpp"
 #include "model/files/save_monger/save_monger.hpp"
 #include "model/game/utilities/build_services.hpp"
 #include "model/game/utilities/schematic_folders.hpp"
@@ -99,10 +100,10 @@ void set_description(ModelContext& model_ctx, const std::string& name, const std
     }
 }
 
-std::string export_verilog(ModelContext& model_ctx, const VerilogExportSettings& settings) {
+std::string export_verilog(ModelContext& model_ctx, const verilog::verilog_export_settings& settings) {
     PreorderResult ordered{};
     preorder(model_ctx.schematic.components, wires(model_ctx.schematic), ordered);
-    return export_verilog(ordered.components, ordered.solve_order, settings);
+    return verilog::export_verilog(ordered.components, ordered.solve_order, settings);
 }
 
 PotentialSave handle_potential_save(ModelContext& model_ctx, int64_t conflict_mode) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/board/game_state.hpp"
-#include "model/game/utilities/verilog_export_stand_in.hpp"
+#include "model/exports/verilog/types.hpp"
 
 namespace korvella {
 
@@ -33,8 +33,8 @@ struct PotentialSave {
 void set_menu_visible(ModelContext& model_ctx, const std::string& name, bool visible);
 void set_description(ModelContext& model_ctx, const std::string& name, const std::string& description);
 
-// The board's circuit, ordered here, through the export; its error text, "" on success.
-std::string export_verilog(ModelContext& model_ctx, const VerilogExportSettings& settings);
+// The board's circuit, ordered here, through the hardware-description export; its error text, "" on success.
+std::string export_verilog(ModelContext& model_ctx, const verilog::verilog_export_settings& settings);
 
 // Where the loaded level's solution must go; the conflict mode is the save-as mode (0 only reports a clash).
 PotentialSave handle_potential_save(ModelContext& model_ctx, int64_t conflict_mode);
