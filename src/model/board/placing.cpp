@@ -159,6 +159,29 @@ bool is_retired_kind(ComponentKind kind) {
     return std::find(RETIRED_KINDS.begin(), RETIRED_KINDS.end(), kind) != RETIRED_KINDS.end();
 }
 
+NewComponent new_component_like(const Component& c) {
+    return {
+        .kind = c.kind,
+        .buffer_info = c.buffer_info,
+        .position = c.position,
+        .rotation = c.rotation,
+        .permanent_id = c.permanent_id,
+        .user_label = c.user_label,
+        .custom_string = c.custom_string,
+        .custom_id = c.custom_id,
+        .word_size = c.word_size,
+        .is_immutable = c.is_immutable,
+        .cost_variant = c.cost_variant,
+        .custom_explicit_word_sizes = c.custom_explicit_word_sizes,
+        .component_id = 0,
+        .selected_programs = c.selected_programs,
+        .settings = c.settings,
+        .ui_order = c.ui_order,
+        .linked_components = c.linked_components,
+        .out_of_budget_ghost_kind = c.out_of_budget_ghost_kind,
+    };
+}
+
 int64_t board_add_component(Schematic& schematic, const NewComponent& request) {
     if (!is_placeable(request)) return -1;
     std::shared_ptr<const Prototype> prototype = share_prototype(request.kind, request.custom_id);

@@ -40,6 +40,9 @@ struct NewComponent {
     ComponentKind out_of_budget_ghost_kind = com_none;
 };
 
+// A request for a copy of the component in the first free slot.
+NewComponent new_component_like(const Component& component);
+
 // True for the kinds that can be placed at all: not com_none and not a retired kind.
 bool is_placeable_kind(ComponentKind kind);
 // True for the retired kinds, which keep their numbers so stored files keep their meaning.

@@ -57,26 +57,10 @@ void place_loaded_wires(Schematic& schematic, const Schematic& parsed) {
 
 // A component the board refuses (a retired kind, a custom id without prototype) is left out.
 void place_loaded_component(Schematic& schematic, const Component& c, ComponentKind over) {
-    board_add_component(schematic, {
-                                       .kind = c.kind,
-                                       .buffer_info = c.buffer_info,
-                                       .position = c.position,
-                                       .rotation = c.rotation,
-                                       .permanent_id = c.permanent_id,
-                                       .user_label = c.user_label,
-                                       .custom_string = c.custom_string,
-                                       .custom_id = c.custom_id,
-                                       .word_size = get_clamped_word_size(c.kind, c.word_size, false),
-                                       .is_immutable = c.is_immutable,
-                                       .cost_variant = c.cost_variant,
-                                       .custom_explicit_word_sizes = c.custom_explicit_word_sizes,
-                                       .component_id = 0,
-                                       .selected_programs = c.selected_programs,
-                                       .settings = c.settings,
-                                       .ui_order = c.ui_order,
-                                       .linked_components = c.linked_components,
-                                       .out_of_budget_ghost_kind = over,
-                                   });
+    NewComponent request = new_component_like(c);
+    request.word_size = get_clamped_word_size(c.kind, c.word_size, false);
+    request.out_of_budget_ghost_kind = over;
+    board_add_component(schematic, request);
 }
 
 Design custom_design(int64_t custom_id) {

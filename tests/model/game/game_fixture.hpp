@@ -1,8 +1,9 @@
 // game_fixture: the model started as the game starts it, in a scratch folder:
 // a save folder, the test campaign (test_campaign) as the campaign folder and a
 // translations folder of its own. Each test begins with the model's globals as
-// a new process has them; `restart` stops the worker threads and starts the
-// model again on the same folders, as the next run of the game would.
+// a new process has them (the build bookkeeping as build_requests_fixture puts
+// it back); `restart` stops the worker threads and starts the model again on
+// the same folders, as the next run of the game would.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,33 +18,19 @@
 #include "model/game/initialize.hpp"
 #include "model/game/test_campaign.hpp"
 #include "model/networking/client.hpp"
-#include "model/simulation/host/shared_areas.hpp"
-#include "model/simulation/worker/build_channels.hpp"
+#include "model/simulation/worker/build_requests_fixture.hpp"
 #include "model/simulation/worker/build_worker.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/settings_file.hpp"
 #include "model/store/token_store.hpp"
-#include "support/scratch_folder.hpp"
 
 namespace korvella::game_test {
 
-// The model's globals as a new process has them (the custom prototype map excepted: custom ids are random).
-inline void reset_model_globals() {
-    while (try_receive(request_channel())) {
-    }
-    while (try_receive(response_channel())) {
-    }
-    next_sim_version = 1;
-    waiting_for_sim_version = 0;
-    waiting_for_build_result = 0;
-    sim_current_version = 0;
-    campaign = {};
-    level_progress.clear();
-    loaded_level = "introduction";
-    loaded_architecture.clear();
+// What start-up fills beyond the build bookkeeping, as a new process has it (the custom prototype map
+// excepted: custom ids are random).
+inline void reset_game_globals() {
     dev_mode = false;
     is_campaign = false;
-    top_and_inlined_component_memory.clear();
     global_save_base_path.clear();
     global_save_level_path.clear();
     global_save_arch_path.clear();
@@ -57,12 +44,11 @@ inline void reset_model_globals() {
     undo_pointer = -1;
 }
 
-class GameTest : public testing::Test {
+class GameTest : public test::BuildRequestsTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(init_shared_areas());
-        restart_shared_areas();
-        reset_model_globals();
+        BuildRequestsTest::SetUp();
+        reset_game_globals();
         saved_token_store = active_token_store();
         active_token_store() = memory_only_token_store();
         campaign_name = scratch.path("campaign");
@@ -71,8 +57,8 @@ protected:
 
     void TearDown() override {
         stop_threads();
-        reset_model_globals();
-        campaign_name = "campaign";
+        reset_game_globals();
+        BuildRequestsTest::TearDown();
         active_token_store() = saved_token_store;
     }
 
@@ -101,6 +87,8 @@ protected:
     void restart(const std::string& store_language = "English") {
         stop_threads();
         reset_model_globals();
+        reset_game_globals();
+        campaign_name = scratch.path("campaign");
         model_ctx = {};
         start(store_language);
     }
@@ -110,7 +98,6 @@ protected:
         stop_networking_thread();
     }
 
-    ScratchFolder scratch{};
     ModelContext model_ctx{};
     std::string log_text{};
     TokenStore saved_token_store{};

@@ -98,29 +98,15 @@ void rematch_stray(MorphPass& pass, Schematic& schematic, int64_t index) {
     if (is_level_pin_kind(component.kind)) board_delete_component(schematic, index);
 }
 
+// In the reference's place, with no programs selected and no ghost kind.
 void add_missing(const MorphPass& pass, Schematic& schematic, const Schematic& reference) {
     for (const Component& c : reference.components) {
         if (!pass.entries.contains(c.permanent_id)) continue;
-        board_add_component(schematic, {
-                                            .kind = c.kind,
-                                            .buffer_info = c.buffer_info,
-                                            .position = c.position,
-                                            .rotation = c.rotation,
-                                            .permanent_id = c.permanent_id,
-                                            .user_label = c.user_label,
-                                            .custom_string = c.custom_string,
-                                            .custom_id = c.custom_id,
-                                            .word_size = c.word_size,
-                                            .is_immutable = c.is_immutable,
-                                            .cost_variant = c.cost_variant,
-                                            .custom_explicit_word_sizes = c.custom_explicit_word_sizes,
-                                            .component_id = 0,
-                                            .selected_programs = {},
-                                            .settings = c.settings,
-                                            .ui_order = 0,
-                                            .linked_components = c.linked_components,
-                                            .out_of_budget_ghost_kind = com_none,
-                                        });
+        NewComponent request = new_component_like(c);
+        request.selected_programs = {};
+        request.ui_order = 0;
+        request.out_of_budget_ghost_kind = com_none;
+        board_add_component(schematic, request);
     }
 }
 
