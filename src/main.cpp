@@ -1,14 +1,17 @@
-// The entry point: reads the command line, finds the save folder and runs the
-// start-up that exists so far, saying what it did.
+// The entry point: reads the command line, finds the save folder, runs the
+// model's start-up and, unless told not to, opens the game window; stops the
+// worker threads before it ends.
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
+#include "model/core/model_state.hpp"
 #include "model/core/prototype_list.hpp"
+#include "model/game/initialize.hpp"
+#include "model/networking/client.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "model/simulation/host/simlang_loader.hpp"
 #include "model/simulation/worker/build_worker.hpp"
@@ -57,16 +60,18 @@ int count_menu_kinds() {
 // The score server's web endpoint is the server client's setting; until it exists no token is asked for.
 constexpr std::string_view SCORE_SERVER_ENDPOINT = "";
 
-// The store stand-in answers with the stored language, read before the settings are loaded (the store's
-// language decides how they load).
-std::string stored_language() {
-    std::string path = settings_file_path();
-    std::ifstream file(path);
-    const std::string prefix = to_text(setting_language) + " = ";
-    for (std::string line; std::getline(file, line);) {
-        if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+// The store stand-in answers with the language stored in the settings, read before they are loaded (the
+// store's language decides how they load). A failure of start-up ends the program with its line.
+bool start_model(ModelContext& model_ctx, const std::string& save_path) {
+    configure_store({read_stored_language(save_path), [] { return active_token_store().load(); }, save_path});
+    try {
+        game_initialize(model_ctx, save_path, steam_get_language());
+    } catch (const GameStartupError& error) {
+        std::fprintf(stderr, "Korvella cannot start: %s\n", error.what());
+        return false;
     }
-    return "";
+    log("Campaign loaded:", campaign.levels.size(), "levels");
+    return true;
 }
 
 void run_frames() {
@@ -90,12 +95,11 @@ void shut_down_renderer() {
     if (int32_t status = platform_destroy(); status != SUCCESS) log("Failed to destroy platform properly", status);
 }
 
-// Start-up failures of the platform or the renderer end the program with exit code 1.
-int run_window(const std::string& save_path) {
+// Start-up failures of the platform, the model or the renderer end the program with exit code 1.
+int run_window(ModelContext& model_ctx, const std::string& save_path) {
     try {
         platform_initialize();
-        configure_store({stored_language(), [] { return active_token_store().load(); }, save_path});
-        load_progress(steam_get_language());
+        if (!start_model(model_ctx, save_path)) return 1;
         WindowSettings window =
             window_settings(get_progress_bool(setting_window_mode), get_progress_int(setting_window_position),
                             get_progress_int(setting_window_size));
@@ -126,14 +130,20 @@ int run(int argc, char** argv) {
     if (!init_shared_areas()) return 1;
     load_compiler(compiler_library_path());
     log("Simulation compiler loaded:", compiler_library_path());
-    // The build worker uses both; it stops before the process ends so the simulation is quit and the
-    // memory buffers are released in order.
-    compile_thread_start();
     log("Component catalogue checked:", count_menu_kinds(), "kinds in the menu");
+    // The model context lives for the whole run; start-up starts the build worker and the network thread.
+    ModelContext model_ctx{};
     int exit_code = 0;
-    if (!command_line.no_ui) exit_code = run_window(save_path);
-    log("Start-up done");
+    if (!command_line.no_ui) {
+        exit_code = run_window(model_ctx, save_path);
+    } else if (start_model(model_ctx, save_path)) {
+        log("Start-up done");
+    } else {
+        exit_code = 1;
+    }
+    // Both stop before the process ends, so the simulation is quit and the memory buffers are released in order.
     compile_thread_stop();
+    stop_networking_thread();
     return exit_code;
 }
 

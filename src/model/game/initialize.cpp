@@ -47,9 +47,9 @@ void run_step(int number, const char* name, Step step) {
     try {
         step();
     } catch (const fs::filesystem_error& error) {
-        throw StartupError(where + error.path1().string() + ": " + error.code().message());
+        throw GameStartupError(where + error.path1().string() + ": " + error.code().message());
     } catch (const FileError& error) {
-        throw StartupError(where + error.what());
+        throw GameStartupError(where + error.what());
     }
 }
 
@@ -72,7 +72,7 @@ std::string campaign_folder() {
 
 void load_campaign_levels(ModelContext& model_ctx) {
     campaign = load_campaign(model_ctx, campaign_folder());
-    if (campaign.levels.empty()) throw StartupError(NO_LEVELS_TEXT);
+    if (campaign.levels.empty()) throw GameStartupError(NO_LEVELS_TEXT);
 }
 
 void remove_preview_folders(const std::string& save_path) {

@@ -4,7 +4,7 @@
 // the campaign, registers the costs solved levels earned, loads the player's
 // custom components, converts an old save folder once, and starts the build
 // worker and the network thread. A failure of the file system stops start-up
-// with a StartupError naming the step and the path; what earlier steps did
+// with a GameStartupError naming the step and the path; what earlier steps did
 // stays done.
 #pragma once
 
@@ -20,7 +20,7 @@
 namespace korvella {
 
 // Start-up cannot go on: one line for the player and the log.
-struct StartupError : ModelError {
+struct GameStartupError : ModelError {
     using ModelError::ModelError;
 };
 

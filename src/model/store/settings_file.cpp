@@ -274,6 +274,16 @@ std::optional<std::string> find_setting_text(std::string_view text, SettingKey k
     return found;
 }
 
+std::string read_stored_language(const std::string& save_path) {
+    std::optional<std::string> text{};
+    try {
+        text = read_text_file(save_path + "/" + SETTINGS_FILE_NAME);
+    } catch (const FileError&) {
+        // Loading the settings reports the unreadable file itself.
+    }
+    return text ? find_setting_text(*text, setting_language).value_or("") : "";
+}
+
 bool settings_writes_blocked() { return writes_blocked; }
 
 void reset_settings_file_state() { writes_blocked = false; }

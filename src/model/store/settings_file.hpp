@@ -33,6 +33,9 @@ void load_progress_line(std::string_view line);
 
 // One setting's value as a settings file's text holds it; nothing when no line sets it.
 std::optional<std::string> find_setting_text(std::string_view text, SettingKey key);
+// The language a save folder's settings file keeps, read before the store is loaded (the store platform
+// answers with it); "" when the file, the line or its value is missing, or the file cannot be read.
+std::string read_stored_language(const std::string& save_path);
 
 // Whether writes are held back because the existing file could not be read.
 bool settings_writes_blocked();

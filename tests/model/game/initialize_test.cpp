@@ -218,7 +218,7 @@ TEST_F(GameInitialize, ACampaignWithoutLevelsStopsStartUp) {
     try {
         start();
         FAIL() << "start-up went on without levels";
-    } catch (const StartupError& error) {
+    } catch (const GameStartupError& error) {
         EXPECT_STREQ(error.what(), "Level files not found");
     }
     EXPECT_FALSE(is_compile_thread_running());
@@ -230,7 +230,7 @@ TEST_F(GameInitialize, AFileSystemFailureStopsStartUpAtItsStep) {
     try {
         start();
         FAIL() << "start-up read a folder as the level records";
-    } catch (const StartupError& error) {
+    } catch (const GameStartupError& error) {
         EXPECT_EQ(std::string(error.what()), "Start-up stopped at step 8 (level records): Not a file: " + saved("levels.txt"));
     }
     EXPECT_TRUE(has("settings.txt"));  // the steps before it stay done

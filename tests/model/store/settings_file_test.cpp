@@ -209,5 +209,34 @@ TEST_F(SettingsFile, WriteFailureKeepsValuesInMemory) {
     EXPECT_EQ(get_progress_int(setting_music_volume), 7);
 }
 
+struct StoredLanguageCase {
+    const char* name;
+    const char* settings;  // nullptr: no settings file
+    const char* language;
+};
+
+const StoredLanguageCase STORED_LANGUAGE_CASES[] = {
+    {"no settings file", nullptr, ""},
+    {"no language line", "setting_color_blind = true\n", ""},
+    {"English chosen", "setting_language = \n", ""},
+    {"a language", "setting_color_blind = true\nsetting_language = French\n", "French"},
+    {"the last line wins, as when the settings are loaded", "setting_language = German\nsetting_language = Polish\n",
+     "Polish"},
+    {"blanks around the value", "setting_language =  Chinese (Simplified) \r\n", "Chinese (Simplified)"},
+};
+
+// Read before the store is loaded, from the save folder given.
+TEST(ReadStoredLanguage, TheLanguageLineOfTheSettingsFile) {
+    for (const StoredLanguageCase& c : STORED_LANGUAGE_CASES) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch{};
+        if (c.settings != nullptr) scratch.write(SETTINGS_FILE_NAME, c.settings);
+        EXPECT_EQ(read_stored_language(scratch.path()), c.language);
+    }
+    ScratchFolder unreadable{};
+    std::filesystem::create_directories(unreadable.path(SETTINGS_FILE_NAME));
+    EXPECT_EQ(read_stored_language(unreadable.path()), "");
+}
+
 }  // namespace
 }  // namespace korvella

@@ -153,6 +153,8 @@ TEST_F(WindowTest, APreviewFramebufferEncodesToAPngOfItsSize) {
 TEST(GameStart, AFailedEngineStartEndsTheProgramWithCodeOne) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server (scripts/test starts one)";
     ScratchFolder folder;  // no asset folder here: the engine cannot find its icon and fonts
+    // A campaign of one level folder, so that the model's start-up, which comes first, gets through.
+    std::filesystem::create_directories(folder.path("campaign/main"));
     std::string command = "cd '" + folder.path() + "' && USERPROFILE='" + folder.path() + "' '" +
                           KORVELLA_EXECUTABLE_FOLDER + "/korvella' 2>&1";
     FILE* program = popen(command.c_str(), "r");
