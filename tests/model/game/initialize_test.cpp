@@ -20,7 +20,9 @@ using game_test::GameTest;
 
 class GameInitialize : public GameTest {
 protected:
-    void write_saved(const std::string& name, const std::string& text) const { game_test::write_text(saved(name), text); }
+    void write_saved(const std::string& name, const std::string& text) const {
+        game_test::write_text(saved(name), text);
+    }
     bool has(const std::string& name) const { return fs::exists(saved(name)); }
 };
 
@@ -145,7 +147,8 @@ TEST_F(GameInitialize, CustomComponentsLoadAfterTheOnesTheyUse) {
     const int64_t clash = board_test::unique_custom_id();
     auto write_custom = [&](const std::string& name, int64_t custom_id, std::vector<Component> parts) {
         const ByteString file = board_test::schematic_file(custom_id, board_test::schematic_of(parts));
-        game_test::write_text(saved("schematics/foundry/" + name + "/circuit.data"), std::string(file.begin(), file.end()));
+        game_test::write_text(saved("schematics/foundry/" + name + "/circuit.data"),
+                              std::string(file.begin(), file.end()));
     };
     write_custom("a_user", user, {board_test::custom_part(base, {0, 40})});
     write_custom("b_base", base, {board_test::part(com_xor_bit, {0, 0})});
@@ -186,8 +189,7 @@ TEST_F(GameInitialize, AnOldSaveIsConvertedOnce) {
     EXPECT_EQ(game_test::read_text(saved("_progress.dat")), "old");
     EXPECT_EQ(game_test::read_text(saved("schematics/latch/old_Default/circuit.data")), "player's latch");
     EXPECT_TRUE(has("schematics/latch/old_Default/program.asm"));
-    EXPECT_EQ(game_test::read_text(saved("schematics/latch/Default/circuit.data")),
-              game_test::read_text(latch));
+    EXPECT_EQ(game_test::read_text(saved("schematics/latch/Default/circuit.data")), game_test::read_text(latch));
     EXPECT_EQ(board_test::file_names(saved("schematics/latch/Default")), std::vector<std::string>{"circuit.data"});
     EXPECT_EQ(game_test::read_text(saved("schematics/inverter/Default/circuit.data")), "player's inverter");
     EXPECT_EQ(game_test::read_text(saved("schematics/inverter/old_Default/circuit.data")), "older inverter");
@@ -231,7 +233,8 @@ TEST_F(GameInitialize, AFileSystemFailureStopsStartUpAtItsStep) {
         start();
         FAIL() << "start-up read a folder as the level records";
     } catch (const GameStartupError& error) {
-        EXPECT_EQ(std::string(error.what()), "Start-up stopped at step 8 (level records): Not a file: " + saved("levels.txt"));
+        EXPECT_EQ(std::string(error.what()),
+                  "Start-up stopped at step 8 (level records): Not a file: " + saved("levels.txt"));
     }
     EXPECT_TRUE(has("settings.txt"));  // the steps before it stay done
 }

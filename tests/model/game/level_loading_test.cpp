@@ -26,7 +26,8 @@ protected:
         GameTest::SetUp();
         write_text(campaign_name + "/" + STORY + "/meta.txt", "kind = misc\nsize = 16\n");
         write_circuit(campaign_name + "/" + STORY + "/circuit.data", story_board(com_not_bit));
-        write_text(campaign_name + "/" + CPU + "/meta.txt", "kind = architecture\nsize = 16\ndefault_architecture = `MyCpu`\n");
+        write_text(campaign_name + "/" + CPU + "/meta.txt",
+                   "kind = architecture\nsize = 16\ndefault_architecture = `MyCpu`\n");
         write_text(campaign_name + "/" + CPU + "/default.isa", "[instructions]\n");
         start_without_threads();
     }
@@ -166,8 +167,16 @@ struct NewRecordCase {
 const NewRecordCase NEW_RECORD_CASES[] = {
     {"an ordinary level", LevelKind::sequential, false, "", {false, "Default", -1, -1, -1, {}, false}},
     {"a level without score", LevelKind::misc, true, "", {false, "Default", 0, 0, 0, {}, false}},
-    {"an architecture with its own default", LevelKind::architecture, false, "Mine", {false, "Mine", -1, -1, -1, {}, false}},
-    {"an architecture takes the one loaded last", LevelKind::architecture, false, "", {false, "Last", -1, -1, -1, {}, false}},
+    {"an architecture with its own default",
+     LevelKind::architecture,
+     false,
+     "Mine",
+     {false, "Mine", -1, -1, -1, {}, false}},
+    {"an architecture takes the one loaded last",
+     LevelKind::architecture,
+     false,
+     "",
+     {false, "Last", -1, -1, -1, {}, false}},
 };
 
 TEST(NewLevelProgress, FirstSchematicAndNoScore) {
@@ -187,7 +196,8 @@ TEST(LevelSavePaths, ByKind) {
     Level level{};
     level.level_id = "lvl";
     level.kind = LevelKind::sequential;
-    EXPECT_EQ(level_save_paths("/s", level, "A"), (LevelSavePaths{"/s/schematics/lvl/", "/s/schematics/lvl/A/", "/s/schematics/lvl/A/"}));
+    EXPECT_EQ(level_save_paths("/s", level, "A"),
+              (LevelSavePaths{"/s/schematics/lvl/", "/s/schematics/lvl/A/", "/s/schematics/lvl/A/"}));
     level.kind = LevelKind::preview_architecture;
     EXPECT_EQ(level_save_paths("/s", level, "A"),
               (LevelSavePaths{"/s/schematics/lvl/", "/s/schematics/lvl/A/", "/s/schematics/lvl/A/sandbox/"}));

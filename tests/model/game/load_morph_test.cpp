@@ -192,15 +192,16 @@ TEST_F(LoadMorph, ComponentsWithoutAnIdGetIdsOfTheirOwn) {
 
 // A RAM takes the reference's links; every fixed component stops being an over-budget ghost.
 TEST_F(LoadMorph, AFixedMemoryTakesTheReferencesLinks) {
-    Schematic reference = schematic_of({{com_ram, {0, 20}, 31, true, "Program", {0, 0, 0}},
-                                        {com_not_bit, {0, 0}, 32, true}});
+    Schematic reference =
+        schematic_of({{com_ram, {0, 20}, 31, true, "Program", {0, 0, 0}}, {com_not_bit, {0, 0}, 32, true}});
     reference.components[1].linked_components = {{PermanentId{5}, PermanentId{6}, "probe", 0, bits(8)}};
     reference.components[1].buffer_info = {bytes(256), true, ini_assembler, 0};
     reference.components[2].linked_components = {{PermanentId{7}}};
     set_level({""});
     game_test::write_circuit(campaign_name + "/" + LEVEL + "/circuit.data", reference);
 
-    Schematic board = schematic_of({{com_ram, {3, 20}, 31, true, "Program", {0, 0, 0}}, {com_not_bit, {3, 0}, 32, true}});
+    Schematic board =
+        schematic_of({{com_ram, {3, 20}, 31, true, "Program", {0, 0, 0}}, {com_not_bit, {3, 0}, 32, true}});
     board.components[1].out_of_budget_ghost_kind = com_ram;
     board.components[2].out_of_budget_ghost_kind = com_not_bit;
     apply_load_morph(board, LEVEL, true);

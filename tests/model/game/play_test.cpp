@@ -116,8 +116,9 @@ TEST_F(PlayLoop, APlayerCircuitWinsTheInverterAndTheNextStartKnowsIt) {
     }
 
     EXPECT_TRUE(complete_level(model_ctx));
-    EXPECT_NE(read_text(saved("levels.txt")).find("\"inverter\",true,\"Default\"," + std::to_string(score.gate) +
-                                                  "&" + std::to_string(score.delay) + "&1|\n"),
+    EXPECT_NE(read_text(saved("levels.txt"))
+                  .find("\"inverter\",true,\"Default\"," + std::to_string(score.gate) + "&" +
+                        std::to_string(score.delay) + "&1|\n"),
               std::string::npos);
     EXPECT_FALSE(complete_level(model_ctx));  // the same score again: nothing new for the server
 

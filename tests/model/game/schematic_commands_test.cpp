@@ -35,8 +35,9 @@ protected:
 
     std::string file(const std::string& name) const { return global_save_level_path + name + "/circuit.data"; }
     void write_schematic(const std::string& name, int64_t custom_id) const {
-        const ByteString bytes = state_to_binary(custom_id, board_test::schematic_of({board_test::part(com_not_bit, {0, 0})}),
-                                                 Design{}, 4, 5, true, 1000, "old", 77, "hub text", ss_uploaded, {});
+        const ByteString bytes =
+            state_to_binary(custom_id, board_test::schematic_of({board_test::part(com_not_bit, {0, 0})}), Design{}, 4,
+                            5, true, 1000, "old", 77, "hub text", ss_uploaded, {});
         game_test::write_text(file(name), std::string(bytes.begin(), bytes.end()));
     }
     SchematicState read(const std::string& name) const { return get_schematic_safe(file(name), false).second; }
@@ -134,11 +135,11 @@ TEST_F(SchematicCommands, ALevelWithNowhereToCopyItsSolutionSavesNothing) {
 TEST_F(SchematicCommands, TheBoardIsExportedAsHardwareDescription) {
     Schematic& board = model_ctx.schematic;
     board = board_test::empty_schematic(64);
-    const int64_t input = board_add_component(board, {.kind = com_verilog_input, .position = {-10, 0},
-                                                      .user_label = "a", .word_size = bits(1)});
+    const int64_t input = board_add_component(
+        board, {.kind = com_verilog_input, .position = {-10, 0}, .user_label = "a", .word_size = bits(1)});
     const int64_t gate = board_add_component(board, {.kind = com_not_bit, .position = {0, 6}});
-    const int64_t output = board_add_component(board, {.kind = com_verilog_output, .position = {10, 12},
-                                                       .user_label = "b", .word_size = bits(1)});
+    const int64_t output = board_add_component(
+        board, {.kind = com_verilog_output, .position = {10, 12}, .user_label = "b", .word_size = bits(1)});
     game_test::connect(board, input, 0, gate, 0);
     game_test::connect(board, gate, 0, output, 0);
     const Schematic before = board;

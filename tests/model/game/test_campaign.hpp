@@ -100,10 +100,11 @@ inline void write_circuit(const std::string& path, const Schematic& schematic) {
 inline Schematic one_bit_reference(PermanentId input, const std::string& input_label, PermanentId output,
                                    const std::string& output_label, int16_t size) {
     Schematic schematic = board_test::empty_schematic(size);
-    place_fixed(schematic, {.kind = com_level_input_1_pin, .position = {-6, 0}, .permanent_id = input,
-                            .user_label = input_label});
-    place_fixed(schematic, {.kind = com_level_output_1_pin, .position = {4, 0}, .permanent_id = output,
-                            .user_label = output_label});
+    place_fixed(schematic,
+                {.kind = com_level_input_1_pin, .position = {-6, 0}, .permanent_id = input, .user_label = input_label});
+    place_fixed(
+        schematic,
+        {.kind = com_level_output_1_pin, .position = {4, 0}, .permanent_id = output, .user_label = output_label});
     return schematic;
 }
 
@@ -111,16 +112,25 @@ inline Schematic one_bit_reference(PermanentId input, const std::string& input_l
 // counter; the byte read is the level's output.
 inline Schematic program_reference() {
     Schematic schematic = board_test::empty_schematic(64);
-    place_fixed(schematic, {.kind = com_ram, .buffer_info = {bytes(256), true, ini_assembler, 0}, .position = {0, 20},
-                            .permanent_id = PROGRAM_MEMORY, .user_label = PROGRAM_LABEL,
-                            .custom_string = "new_program.asm", .word_size = bits(8), .settings = {0, 0, 0}});
-    const int64_t port = place_fixed(schematic, {.kind = com_load_port, .position = {0, 11},
-                                                 .permanent_id = PROGRAM_PORT, .word_size = bits(8)});
-    const int64_t counter = place_fixed(schematic, {.kind = com_counter, .position = {-22, 11},
-                                                    .permanent_id = PROGRAM_COUNTER, .word_size = bits(32)});
-    const int64_t enable = place_fixed(schematic, {.kind = com_on, .position = {-19, 7}, .permanent_id = PROGRAM_ENABLE});
-    const int64_t output = place_fixed(schematic, {.kind = com_level_output_word, .position = {22, 10},
-                                                   .permanent_id = PROGRAM_OUTPUT, .user_label = "out",
+    place_fixed(schematic, {.kind = com_ram,
+                            .buffer_info = {bytes(256), true, ini_assembler, 0},
+                            .position = {0, 20},
+                            .permanent_id = PROGRAM_MEMORY,
+                            .user_label = PROGRAM_LABEL,
+                            .custom_string = "new_program.asm",
+                            .word_size = bits(8),
+                            .settings = {0, 0, 0}});
+    const int64_t port = place_fixed(
+        schematic, {.kind = com_load_port, .position = {0, 11}, .permanent_id = PROGRAM_PORT, .word_size = bits(8)});
+    const int64_t counter = place_fixed(
+        schematic,
+        {.kind = com_counter, .position = {-22, 11}, .permanent_id = PROGRAM_COUNTER, .word_size = bits(32)});
+    const int64_t enable =
+        place_fixed(schematic, {.kind = com_on, .position = {-19, 7}, .permanent_id = PROGRAM_ENABLE});
+    const int64_t output = place_fixed(schematic, {.kind = com_level_output_word,
+                                                   .position = {22, 10},
+                                                   .permanent_id = PROGRAM_OUTPUT,
+                                                   .user_label = "out",
                                                    .word_size = bits(8)});
     route(schematic, enable, 0, port, 0);
     route(schematic, counter, 0, port, 1);
@@ -200,8 +210,8 @@ inline void write_test_campaign(const std::string& folder) {
     map.wire({{24, 0}, {36, 0}});
     write_circuit(folder + "/main/circuit.data", map.map);
 
-    write_level(folder + "/" + INVERTER, INVERTER_META, one_bit_reference(INVERTER_INPUT, "x", INVERTER_OUTPUT, "y", 16),
-                INVERTER_SCRIPT);
+    write_level(folder + "/" + INVERTER, INVERTER_META,
+                one_bit_reference(INVERTER_INPUT, "x", INVERTER_OUTPUT, "y", 16), INVERTER_SCRIPT);
     write_level(folder + "/" + LATCH, LATCH_META, one_bit_reference(LATCH_INPUT, "d", LATCH_OUTPUT, "q", 16),
                 LATCH_SCRIPT);
     write_text(folder + "/" + LATCH + "/hint_0.txt", "[text id=\"hint\"]\n");

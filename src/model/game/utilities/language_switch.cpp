@@ -5,12 +5,12 @@
 #include <set>
 
 #include "model/core/translations.hpp"
+#include "model/simulation/worker/program_requests.hpp"
 #include "model/store/file_ops.hpp"
 #include "model/store/language_files.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/text_files.hpp"
 #include "model/store/unicode_text.hpp"
-#include "model/simulation/worker/program_requests.hpp"
 
 namespace fs = std::filesystem;
 

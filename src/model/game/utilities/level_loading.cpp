@@ -100,7 +100,9 @@ void select_schematic(const Level& level, const std::string& name) {
     level_progress.at(level.level_id).selected_schematic = name;
 }
 
-void set_cycle_speed(uint64_t cycle_speed) { set_command_setting(ctl_cycle_speed_ms, static_cast<int64_t>(cycle_speed)); }
+void set_cycle_speed(uint64_t cycle_speed) {
+    set_command_setting(ctl_cycle_speed_ms, static_cast<int64_t>(cycle_speed));
+}
 
 void load_read_only_circuit(ModelContext& model_ctx, const Level& level) {
     const ByteString bytes = file_get_bytes(campaign_name + "/" + level.level_id + "/" + CIRCUIT_FILE, "");
@@ -145,7 +147,8 @@ LevelProgress new_level_progress(const Level& level) {
     LevelProgress progress{};
     progress.selected_schematic = DEFAULT_SCHEMATIC;
     if (level.kind == LevelKind::architecture) {
-        progress.selected_schematic = level.default_architecture.empty() ? loaded_architecture : level.default_architecture;
+        progress.selected_schematic =
+            level.default_architecture.empty() ? loaded_architecture : level.default_architecture;
     }
     if (level.no_score) {
         progress.best_gate = 0;

@@ -16,7 +16,7 @@ namespace korvella {
 
 // The levels that never become the level to open at the next start.
 inline const std::vector<std::string> UNREMEMBERED_LEVELS = {"main", "sandbox", "foundry", "preview_architecture",
-                                                            "preview_foundry"};
+                                                             "preview_foundry"};
 
 // A level the campaign lacks is logged ("Level '<id>' not found") and changes nothing. Errors of the file
 // system reach the caller; the board's level size is the level's either way.

@@ -20,10 +20,10 @@ constexpr const char* CIRCUIT_FILE = "circuit.data";
 constexpr size_t KEPT_TEST_SETTINGS = 2;
 
 constexpr std::array<ComponentKind, 14> LEVEL_PIN_KINDS = {
-    com_level_output_8_pin,  com_level_input_1_pin,  com_level_input_word,    com_level_input_switched,
-    com_level_input_2_pin,   com_level_input_3_pin,  com_level_input_4_pin,   com_level_output_1_pin,
-    com_level_output_word,   com_level_output_switched, com_level_output_2_pin, com_level_output_3_pin,
-    com_level_output_4_pin,  com_level_output_counter,
+    com_level_output_8_pin, com_level_input_1_pin,     com_level_input_word,   com_level_input_switched,
+    com_level_input_2_pin,  com_level_input_3_pin,     com_level_input_4_pin,  com_level_output_1_pin,
+    com_level_output_word,  com_level_output_switched, com_level_output_2_pin, com_level_output_3_pin,
+    com_level_output_4_pin, com_level_output_counter,
 };
 
 // What one call works with; all of it is dropped at its end.
@@ -118,8 +118,7 @@ bool is_level_pin_kind(ComponentKind kind) {
 
 Schematic read_reference_circuit(const Level& level) {
     if (!has_reference(level)) return {};
-    const std::string fallback =
-        level.shared_data_folder.empty() ? "" : level.shared_data_folder + "/" + CIRCUIT_FILE;
+    const std::string fallback = level.shared_data_folder.empty() ? "" : level.shared_data_folder + "/" + CIRCUIT_FILE;
     try {
         return parse_state(file_get_bytes(campaign_name + "/" + level.level_id + "/" + CIRCUIT_FILE, fallback), false)
             .schematic;
@@ -133,8 +132,8 @@ MorphEntries reference_entries(const Schematic& reference) {
     MorphEntries entries{};
     for (const Component& c : reference.components) {
         if (!c.is_immutable) continue;
-        entries[c.permanent_id] = {c.kind,     c.word_size, c.linked_components, c.buffer_info,
-                                   c.user_label, c.settings, c.selected_programs};
+        entries[c.permanent_id] = {c.kind,       c.word_size, c.linked_components, c.buffer_info,
+                                   c.user_label, c.settings,  c.selected_programs};
     }
     return entries;
 }

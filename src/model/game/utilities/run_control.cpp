@@ -54,8 +54,7 @@ void assemble_test_program(ModelContext& model_ctx, uint64_t test_index) {
 
 bool simulation_ever_ran() { return get_simulation_setting(sim_last_command_id) != 0; }
 
-bool wait_for_simulation(const std::function<bool()>& condition, const char* failure,
-                         std::chrono::milliseconds limit) {
+bool wait_for_simulation(const std::function<bool()>& condition, const char* failure, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (!simulation_ever_ran()) return false;

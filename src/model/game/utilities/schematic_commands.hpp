@@ -18,7 +18,7 @@ namespace korvella {
 // One copy a solution save made.
 struct SaveRecord {
     std::string name{};
-    std::string place{};   // "foundry", "architecture" or the name again for a level's copy
+    std::string place{};    // "foundry", "architecture" or the name again for a level's copy
     int64_t custom_id = 0;  // the foundry copy's, 0 otherwise
     bool operator==(const SaveRecord&) const = default;
 };
