@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "model/board/custom_prototype_list.hpp"
-#include "presenter/component_snapshot/interactables.hpp"
+#include "presenter/utilities/input_utilities/interactables.hpp"
 
 namespace korvella {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "model/board/custom_prototype_list.hpp"
-#include "presenter/component_snapshot/interactables.hpp"
+#include "presenter/utilities/input_utilities/interactables.hpp"
 
 namespace korvella {
 namespace {
@@ -97,7 +97,7 @@ TEST(SnapshotRect, AWidgetBoxWidensOnlyTheAxesWithExtent) {
     EXPECT_EQ(snapshot_rect(body, {{-3.0f, 0.5f}, {4.0f, 0.5f}}), (VectorRect{{-5.0f, -1.0f}, {5.0f, 1.0f}}));
     // Flat on x: widens y only.
     EXPECT_EQ(snapshot_rect(body, {{7.0f, -2.0f}, {7.0f, 0.0f}}), (VectorRect{{-1.0f, -3.0f}, {1.0f, 3.0f}}));
-    // No extent on either axis, the stand-in's answer: as if there were no widgets.
+    // A kind without widgets has no extent on either axis: as if there were none.
     EXPECT_EQ(snapshot_rect(body, get_interactables_rect(com_and_bit, 0)), (VectorRect{{-1.0f, -1.0f}, {1.0f, 1.0f}}));
     EXPECT_EQ(get_interactables_rect(com_custom, CUSTOM_ID), VectorRect{});
 }

@@ -1,0 +1,225 @@
+#include "presenter/utilities/input_utilities/interactables.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "model/board/custom_prototype_list.hpp"
+#include "model/core/model_state.hpp"
+
+namespace korvella {
+namespace {
+
+using enum InteractableKind;
+
+Component placed(ComponentKind kind, int16_t x, int16_t y, uint8_t rotation = 0) {
+    Component component;
+    component.kind = kind;
+    component.position = {x, y};
+    component.rotation = rotation;
+    return component;
+}
+
+Component memory(int64_t bytes, bool is_immutable, InitialDataKind init, uint8_t rotation = 0) {
+    Component component = placed(com_ram, 0, 0, rotation);
+    component.buffer.size = {bytes};
+    component.is_immutable = is_immutable;
+    component.buffer_info.init_data = init;
+    return component;
+}
+
+Box box(float x0, float x1, float y0, float y1) { return {{{x0, x1}, {y0, y1}}}; }
+
+// The scroll bar's edges as float sums: 14.525 and 7.95 themselves lie one step away.
+const Box SCROLL_BAR = box(14.8f - 0.275f, 14.8f + 0.275f, 0.55f - 7.4f, 0.55f + 7.4f);
+
+// The kinds and boxes of a component's entries, all with component id 7.
+struct WidgetCase {
+    const char* name;
+    Component component;
+    std::vector<std::pair<InteractableKind, Box>> widgets;
+};
+
+const WidgetCase WIDGET_CASES[] = {
+    {"push button", placed(com_push_button, 10, 20), {{PushButton_Circle, box(9, 11, 19, 21)}}},
+    {"probe-link button", placed(com_probe_memory_bit, 0, 0), {{Watcher_Circle, box(0.575f, 1.425f, -1.425f, -0.575f)}}},
+    // A quarter turn moves the button's centre (1, -1) to (1, 1); the box keeps its size.
+    {"turned probe-link button", placed(com_probe_memory_bit, 0, 0, 1),
+     {{Watcher_Circle, box(0.575f, 1.425f, 0.575f, 1.425f)}}},
+    {"keyboard", placed(com_keyboard, 0, 0),
+     {{KeyboardRecordStart_Box, box(-5.3f, -4.3f, -2.3f, -1.3f)}, {KeyboardRecordStop_Box, box(-5.3f, -4.3f, -2.3f, -1.3f)}}},
+    {"turned keyboard", placed(com_keyboard, 0, 0, 1),
+     {{KeyboardRecordStart_Box, box(1.3f, 2.3f, -5.3f, -4.3f)}, {KeyboardRecordStop_Box, box(1.3f, 2.3f, -5.3f, -4.3f)}}},
+    // The label's corner (-12, -28) / 20, its size 1.1 by 0.65.
+    {"word label", placed(com_add, 0, 0), {{StaticValue_Box, box(-0.6f, 0.5f, -1.4f, -0.75f)}}},
+    {"turned word label", placed(com_add, 0, 0, 1), {{StaticValue_Box, box(0.75f, 1.4f, -0.6f, 0.5f)}}},
+    {"level gate", placed(com_level_gate, 0, 0), {}},
+    {"configurable word size", placed(com_register_word_config, 0, 0), {}},
+    {"one-bit gate", placed(com_and_bit, 0, 0), {}},
+    {"memory of 256 bytes", memory(256, false, ini_zeroes), {}},
+    {"memory of 257 bytes", memory(257, false, ini_zeroes),
+     {{AddressJump_Box, box(-14.3f, -13.3f, -8.2f, -7.2f)}, {BufferScroll_Capsule, SCROLL_BAR}}},
+    {"fixed memory with a program", memory(257, true, ini_assembler),
+     {{AddressJumpImm_Box, box(-14.3f, -13.3f, -8.2f, -7.2f)},
+      {BufferEditImm_Box, box(13.4f, 15.4f, -8.45f, -7.45f)},
+      {BufferScroll_Capsule, SCROLL_BAR}}},
+    // A quarter turn swaps the edit button's width and height.
+    {"turned memory with a program", memory(8, false, ini_assembler, 1),
+     {{BufferEdit_Box, box(7.45f, 8.45f, 13.4f, 15.4f)}}},
+};
+
+TEST(ComponentInteractables, WidgetsAndBoxesByKind) {
+    for (const WidgetCase& c : WIDGET_CASES) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<InteractableKind, Box>> found;
+        for (const InteractableEntry& entry : component_interactables(c.component, 7)) {
+            found.emplace_back(entry.value.kind, entry.box);
+            if (entry.value.kind != StaticValue_Box) {
+                Interactable expected{.kind = entry.value.kind};
+                expected.watcher_id.component_id = 7;
+                expected.push_button_id = expected.keyboard_id = expected.assembler_id = 7;
+                EXPECT_EQ(entry.value, expected);
+            }
+        }
+        EXPECT_EQ(found, c.widgets);
+    }
+}
+
+class CustomInteractables : public testing::Test {
+protected:
+    static constexpr int64_t CUSTOM_ID = 7300011;
+    void SetUp() override {
+        Prototype prototype;
+        Component value_part = placed(com_static_value, 0, 0);
+        value_part.permanent_id = id(41);
+        Component other_part = placed(com_add, 24, 24);
+        other_part.permanent_id = id(42);
+        Component second_value = placed(com_static_value, 16, -8);  // the face cell (2, -1)
+        second_value.permanent_id = id(43);
+        prototype.schematic.components = {value_part, other_part, second_value};
+        ASSERT_EQ(custom_prototypes_set(CUSTOM_ID, prototype), "");
+    }
+    void TearDown() override { custom_prototypes_del(CUSTOM_ID); }
+};
+
+TEST_F(CustomInteractables, OneLabelPerStaticValuePartWithItsPermanentId) {
+    Component custom = placed(com_custom, 100, 0);
+    custom.custom_id = CUSTOM_ID;
+    const std::vector<InteractableEntry> entries = component_interactables(custom, 3);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].box, box(99.45f, 100.55f, -0.325f, 0.325f));
+    EXPECT_EQ(get_static_id(entries[0].value), (StaticValueRef{3, id(41)}));
+    EXPECT_EQ(entries[1].box, box(101.45f, 102.55f, -1.325f, -0.675f));
+    EXPECT_EQ(get_static_id(entries[1].value), (StaticValueRef{3, id(43)}));
+    EXPECT_EQ(get_interactables_rect(com_custom, CUSTOM_ID), (VectorRect{{-0.55f, -1.325f}, {2.55f, 0.325f}}));
+}
+
+// A small board: push button 1 at the origin, probe 2 at (10, 0), keyboard 3 at (20, 0).
+class HitTesting : public testing::Test {
+protected:
+    void SetUp() override {
+        init_interactables(index, {Component{}, placed(com_push_button, 0, 0), placed(com_probe_memory_bit, 10, 0),
+                                   placed(com_keyboard, 20, 0)});
+    }
+    std::vector<InteractableKind> kinds_at(Vector2 point) const {
+        std::vector<InteractableKind> kinds;
+        for (const InteractableEntry& entry : get_interactables(index, point)) kinds.push_back(entry.value.kind);
+        return kinds;
+    }
+    InteractableIndex index{};
+};
+
+TEST_F(HitTesting, ClosedEdgesAndTheProbesCircle) {
+    EXPECT_EQ(kinds_at({1, 1}), std::vector{PushButton_Circle});
+    EXPECT_EQ(kinds_at({-1, 0}), std::vector{PushButton_Circle});
+    EXPECT_TRUE(kinds_at({1.01f, 0}).empty());
+    // Near the corner of each box: inside the push button's box, outside the probe's circle.
+    EXPECT_EQ(kinds_at({-0.95f, -0.95f}), std::vector{PushButton_Circle});
+    EXPECT_TRUE(kinds_at({10.6f, -1.4f}).empty());
+    EXPECT_EQ(kinds_at({11, -1.4f}), std::vector{Watcher_Circle});
+    EXPECT_EQ(get_push_button_id(get_interactables(index, {0, 0}).at(0).value), 1);
+}
+
+TEST_F(HitTesting, TheKeyboardAnswersWithBothRecordEntries) {
+    EXPECT_EQ(kinds_at({15.2f, -1.8f}), (std::vector{KeyboardRecordStart_Box, KeyboardRecordStop_Box}));
+}
+
+TEST_F(HitTesting, APointThatIsNotFiniteFindsNothing) {
+    EXPECT_TRUE(kinds_at({NAN, 0}).empty());
+    EXPECT_TRUE(kinds_at({0, INFINITY}).empty());
+}
+
+TEST(HitTestingEmpty, ABoardWithoutWidgetsAnswersNothingEvenAtTheOrigin) {
+    InteractableIndex index;
+    EXPECT_TRUE(get_interactables(index, {0, 0}).empty());  // before the first build
+    init_interactables(index, {Component{}, placed(com_and_bit, 0, 0)});
+    ASSERT_NE(index.tree.root, nullptr);
+    EXPECT_EQ(index.tree.root->n_entry, 1);  // the loader's placeholder
+    EXPECT_TRUE(get_interactables(index, {0, 0}).empty());
+    EXPECT_TRUE(get_interactables(index, {3, 3}).empty());
+}
+
+// The view-model's default camera; the mouse at (500, 300) over a viewport at (100, 0) of 800 by 600.
+struct FakeMouse {
+    Vector2 position{};
+    Vector2 display{};
+};
+FakeMouse mouse;
+Vector2 fake_mouse_pos() { return mouse.position; }
+Vector2 fake_viewport_pos() { return {100, 0}; }
+Vector2 fake_display_size() { return mouse.display; }
+const MouseReads FAKE_MOUSE{fake_mouse_pos, fake_viewport_pos, fake_display_size};
+
+TEST(GetMousePosition, TheCursorAsAFractionOfTheDisplayThroughTheCamera) {
+    ViewModel camera;
+    center_focus(camera, Vector2{4, 6});
+    mouse = {{500, 300}, {800, 600}};
+    EXPECT_EQ(get_mouse_position(FAKE_MOUSE, camera), screen_pos_to_world_pos(camera, {0.5f, 0.5f}));
+    EXPECT_FLOAT_EQ(get_mouse_position(FAKE_MOUSE, camera).x, 4.0f);
+    EXPECT_FLOAT_EQ(get_mouse_position(FAKE_MOUSE, camera).y, 6.0f);
+    mouse.display = {};  // a minimised window
+    const Vector2 nowhere = get_mouse_position(FAKE_MOUSE, camera);
+    EXPECT_FALSE(std::isfinite(nowhere.x));
+    InteractableIndex index;
+    init_interactables(index, {placed(com_push_button, 4, 6)});
+    EXPECT_TRUE(get_interactables(index, nowhere).empty());
+    EXPECT_THROW(get_mouse_position(MouseReads{}, camera), InternalError);
+}
+
+TEST(GetInteractablesRect, TheOriginAndEveryWidgetOfADefaultComponent) {
+    EXPECT_EQ(get_interactables_rect(com_push_button, 0), (VectorRect{{-1, -1}, {1, 1}}));
+    EXPECT_EQ(get_interactables_rect(com_keyboard, 0), (VectorRect{{-5.3f, -2.3f}, {0, 0}}));
+    EXPECT_EQ(get_interactables_rect(com_add, 0), (VectorRect{{-0.6f, -1.4f}, {0.5f, 0}}));
+    EXPECT_EQ(get_interactables_rect(com_and_bit, 0), VectorRect{});
+    EXPECT_EQ(get_interactables_rect(com_ram, 0), VectorRect{});  // an empty memory, no editor
+    dev_mode = true;
+    const VectorRect developer_ram = get_interactables_rect(com_ram, 0);
+    dev_mode = false;
+    EXPECT_EQ(developer_ram, (VectorRect{{0, -8.45f}, {15.4f, 0}}));
+}
+
+TEST(InteractableValues, TextEqualityAndCheckedIds) {
+    EXPECT_EQ(to_text(BufferEditImm_Box), "BufferEditImm_Box");
+    EXPECT_EQ(to_text(static_cast<InteractableKind>(11)), "");
+    Interactable push{.kind = PushButton_Circle, .push_button_id = 5};
+    Interactable keyboard{.kind = KeyboardRecordStart_Box, .push_button_id = 5, .keyboard_id = 5};
+    EXPECT_FALSE(push == keyboard);  // equal ids, other kinds
+    Interactable other_push = push;
+    other_push.keyboard_id = 9;  // not this kind's field
+    EXPECT_TRUE(push == other_push);
+    Interactable pin{.kind = ShortCircuit_LocationPin, .location_pin_id = {2, 0, "a"}};
+    Interactable other_pin = pin;
+    other_pin.location_pin_id.text = "b";
+    EXPECT_FALSE(pin == other_pin);
+    try {
+        get_keyboard_id(push);
+        ADD_FAILURE() << "no fault";
+    } catch (const InternalError& error) {
+        EXPECT_EQ(error.sentence,
+                  "field 'keyboard_id' is not accessible for type 'Interactable' using 'kind = PushButton_Circle'");
+    }
+}
+
+}  // namespace
+}  // namespace korvella
