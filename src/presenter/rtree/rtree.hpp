@@ -40,18 +40,58 @@ struct Interval {
 using Box = std::array<Interval, 2>;
 using TreePoint = std::array<float, 2>;  // x, y
 
-Box union_of(const Box& x, const Box& y);
-bool intersect(const Box& box, TreePoint point);
-bool intersect(const Box& x, const Box& y);
-float overlap(const Box& x, const Box& y);
-float area(const Box& x);
-float margin(const Box& x);
-float enlargement(const Box& x, const Box& e);
-TreePoint center(const Box& x);
-float distance(TreePoint u, TreePoint v);  // squared: no root is taken
-int three_way(float x, float y);           // 0 equal, -1 below, 1 otherwise (NaN included)
+// Inline: the loader and the queries call these in their innermost loops.
+inline Box union_of(const Box& x, const Box& y) {
+    return {{{std::min(x[0].a, y[0].a), std::max(x[0].b, y[0].b)}, {std::min(x[1].a, y[1].a), std::max(x[1].b, y[1].b)}}};
+}
+
+inline bool intersect(const Box& box, TreePoint point) {
+    for (size_t d = 0; d < 2; ++d) {
+        if (point[d] > box[d].b || point[d] < box[d].a) return false;
+    }
+    return true;
+}
+
+inline bool intersect(const Box& x, const Box& y) {
+    for (size_t d = 0; d < 2; ++d) {
+        if (x[d].b < y[d].a || y[d].b < x[d].a) return false;
+    }
+    return true;
+}
+
+// A running product that stops at the first side without length: touching boxes overlap by 0.
+inline float overlap(const Box& x, const Box& y) {
+    float product = 1.0f;
+    for (size_t d = 0; d < 2; ++d) {
+        product *= std::min(x[d].b, y[d].b) - std::max(x[d].a, y[d].a);
+        if (product <= 0.0f) return 0.0f;
+    }
+    return product;
+}
+
+inline float area(const Box& x) { return (x[0].b - x[0].a) * (x[1].b - x[1].a); }
+inline float margin(const Box& x) { return (x[0].b - x[0].a) + (x[1].b - x[1].a); }
+inline float enlargement(const Box& x, const Box& e) { return area(union_of(x, e)) - area(x); }
+inline TreePoint center(const Box& x) { return {0.5f * (x[0].a + x[0].b), 0.5f * (x[1].a + x[1].b)}; }
+
+// Squared: no root is taken.
+inline float distance(TreePoint u, TreePoint v) {
+    const float dx = u[0] - v[0];
+    const float dy = u[1] - v[1];
+    return dx * dx + dy * dy;
+}
+
+// 0 equal, -1 below, 1 otherwise (NaN included).
+inline int three_way(float x, float y) {
+    if (x == y) return 0;
+    return x < y ? -1 : 1;
+}
+
 // Sort key s (0 to 3) of a box: x low, x high, y low, y high.
-float bound(const Box& box, int key);
+inline float bound(const Box& box, int key) {
+    const Interval& d = box[static_cast<size_t>(key / 2)];
+    return key % 2 == 0 ? d.a : d.b;
+}
 
 // ---- Records -------------------------------------------------------------------------------------------------
 

@@ -111,16 +111,15 @@ TEST(LoadRsTree, EveryLoadedEntryIsFoundAtItsCorners) {
 
 // Nine entries in chunks of four: prefix unions after chunks 0 and 1, suffix unions from chunks 1 and 2.
 TEST(ComputeBoundingBoxes, PrefixAndSuffixUnionsOfTheChunks) {
-    std::vector<TgsEntry<int>> entries;
-    for (int i = 0; i < 9; ++i) entries.push_back({Box{{{1.0f * i, 1.0f * i + 1}, {0, 1}}}, i, i});
-    std::vector<TgsEntry<int>*> list;
-    for (TgsEntry<int>& entry : entries) list.push_back(&entry);
-    const ChunkBoxes boxes = compute_bounding_boxes(list, 4);
-    EXPECT_EQ(boxes.left, (std::vector<Box>{Box{{{0, 4}, {0, 1}}}, Box{{{0, 8}, {0, 1}}}}));
-    EXPECT_EQ(boxes.right, (std::vector<Box>{Box{{{4, 9}, {0, 1}}}, Box{{{8, 9}, {0, 1}}}}));
-    auto [low, high] = split_on_key(list, 0, TgsKey{5.0f, 5, 5});
+    std::vector<Box> boxes;
+    for (int i = 0; i < 9; ++i) boxes.push_back(Box{{{1.0f * i, 1.0f * i + 1}, {0, 1}}});
+    const TgsGroup group = sorted_group(boxes);
+    const ChunkBoxes chunks = compute_bounding_boxes(group[0], 4);
+    EXPECT_EQ(chunks.left, (std::vector<Box>{Box{{{0, 4}, {0, 1}}}, Box{{{0, 8}, {0, 1}}}}));
+    EXPECT_EQ(chunks.right, (std::vector<Box>{Box{{{4, 9}, {0, 1}}}, Box{{{8, 9}, {0, 1}}}}));
+    auto [low, high] = split_on_key(group[1], 0, TgsKey{5.0f, 5, 5});
     EXPECT_EQ(low.size(), 5u);
-    EXPECT_EQ(high.front()->index, 5);
+    EXPECT_EQ(high.front().index, 5);
 }
 
 }  // namespace
