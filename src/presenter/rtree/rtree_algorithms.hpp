@@ -329,27 +329,25 @@ Node<V>* find_leaf_below(Node<V>& n, const LeafEntry<V>& e) {
 }  // namespace rtree_detail
 
 template <typename V>
-std::array<LeafEntry<V>, CAP>& get_entries(Node<V>& node) {
-    if (node.kind != NodeKind::Leaf) rtree_detail::fail_slot_access("entries", node.kind);
-    return node.entries;
-}
-
-template <typename V>
 const std::array<LeafEntry<V>, CAP>& get_entries(const Node<V>& node) {
     if (node.kind != NodeKind::Leaf) rtree_detail::fail_slot_access("entries", node.kind);
     return node.entries;
 }
 
 template <typename V>
-std::array<ChildEntry<V>, CAP>& get_children(Node<V>& node) {
-    if (node.kind != NodeKind::Internal) rtree_detail::fail_slot_access("children", node.kind);
-    return node.children;
+std::array<LeafEntry<V>, CAP>& get_entries(Node<V>& node) {
+    return const_cast<std::array<LeafEntry<V>, CAP>&>(get_entries(std::as_const(node)));
 }
 
 template <typename V>
 const std::array<ChildEntry<V>, CAP>& get_children(const Node<V>& node) {
     if (node.kind != NodeKind::Internal) rtree_detail::fail_slot_access("children", node.kind);
     return node.children;
+}
+
+template <typename V>
+std::array<ChildEntry<V>, CAP>& get_children(Node<V>& node) {
+    return const_cast<std::array<ChildEntry<V>, CAP>&>(get_children(std::as_const(node)));
 }
 
 template <typename V>

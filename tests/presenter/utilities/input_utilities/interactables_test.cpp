@@ -7,19 +7,14 @@
 
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/model_state.hpp"
+#include "presenter/utilities/input_utilities/placed_component.hpp"
 
 namespace korvella {
 namespace {
 
 using enum InteractableKind;
 
-Component placed(ComponentKind kind, int16_t x, int16_t y, uint8_t rotation = 0) {
-    Component component;
-    component.kind = kind;
-    component.position = {x, y};
-    component.rotation = rotation;
-    return component;
-}
+using input_test::placed;
 
 Component memory(int64_t bytes, bool is_immutable, InitialDataKind init, uint8_t rotation = 0) {
     Component component = placed(com_ram, 0, 0, rotation);

@@ -4,16 +4,12 @@
 
 #include <vector>
 
+#include "presenter/utilities/input_utilities/placed_component.hpp"
+
 namespace korvella {
 namespace {
 
-Component placed(ComponentKind kind, int16_t x, int16_t y, uint8_t rotation = 0) {
-    Component component;
-    component.kind = kind;
-    component.position = {x, y};
-    component.rotation = rotation;
-    return component;
-}
+using input_test::placed;
 
 // The marker stands 2 wide and 2.5 high above the grid point (x, y).
 Box marker_above(float x, float y) { return {{{x - 1.0f, x + 1.0f}, {y + (-1.2f - 1.25f), y + (-1.2f + 1.25f)}}}; }
