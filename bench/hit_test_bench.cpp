@@ -24,7 +24,8 @@ std::vector<Component> widget_board() {
     for (int i = 0; i < WIDGETS; ++i) {
         Component component;
         component.kind = kinds[i % 4];
-        component.position = {static_cast<int16_t>((i % COLUMNS) * SPACING), static_cast<int16_t>((i / COLUMNS) * SPACING)};
+        component.position = {static_cast<int16_t>((i % COLUMNS) * SPACING),
+                              static_cast<int16_t>((i / COLUMNS) * SPACING)};
         component.rotation = static_cast<uint8_t>(i / 4 % 4);
         components.push_back(component);
     }

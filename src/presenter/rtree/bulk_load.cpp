@@ -38,7 +38,8 @@ ChunkBoxes compute_bounding_boxes(const TgsList& d, int64_t m) {
     chunks.reserve(static_cast<size_t>(ng));
     for (int64_t c = 0; c < ng; ++c) {
         Box box = d[static_cast<size_t>(m * c)].box;
-        for (int64_t k = m * c + 1; k < std::min(m * (c + 1), n); ++k) box = union_of(box, d[static_cast<size_t>(k)].box);
+        for (int64_t k = m * c + 1; k < std::min(m * (c + 1), n); ++k)
+            box = union_of(box, d[static_cast<size_t>(k)].box);
         chunks.push_back(box);
     }
     ChunkBoxes boxes{std::vector<Box>(static_cast<size_t>(ng - 1)), std::vector<Box>(static_cast<size_t>(ng - 1))};
@@ -57,7 +58,8 @@ std::pair<TgsList, TgsList> split_on_key(const TgsList& d, int key, const TgsKey
     std::pair<TgsList, TgsList> sides;
     sides.first.reserve(static_cast<size_t>(pivot.first));
     sides.second.reserve(d.size() - static_cast<size_t>(pivot.first));
-    for (const TgsEntry& entry : d) (tgs_cmp(tgs_sort_key(entry, key), pivot) < 0 ? sides.first : sides.second).push_back(entry);
+    for (const TgsEntry& entry : d)
+        (tgs_cmp(tgs_sort_key(entry, key), pivot) < 0 ? sides.first : sides.second).push_back(entry);
     KV_CHECK(static_cast<int64_t>(sides.first.size()) == pivot.first, "a split's low side has the pivot's size");
     return sides;
 }

@@ -9,8 +9,8 @@ std::string to_text(NodeKind kind) { return enum_text(std::array{"Leaf", "Intern
 namespace rtree_detail {
 
 void fail_slot_access(const char* field, NodeKind kind) {
-    internal_fault(std::string("field '") + field + "' is not accessible for type 'Node' using 'kind = " +
-                   to_text(kind) + "'");
+    internal_fault(std::string("field '") + field +
+                   "' is not accessible for type 'Node' using 'kind = " + to_text(kind) + "'");
 }
 
 }  // namespace rtree_detail

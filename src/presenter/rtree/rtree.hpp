@@ -24,7 +24,7 @@ namespace korvella {
 
 // ---- Constants -----------------------------------------------------------------------------------------------
 
-inline constexpr int64_t CAP = 4;                // slots per node, of both kinds
+inline constexpr int64_t CAP = 4;                   // slots per node, of both kinds
 inline constexpr size_t REINSERT_LEVEL_COUNT = 32;  // levels a reinsertion can be remembered for
 
 // ---- Boxes and their geometry --------------------------------------------------------------------------------
@@ -42,7 +42,8 @@ using TreePoint = std::array<float, 2>;  // x, y
 
 // Inline: the loader and the queries call these in their innermost loops.
 inline Box union_of(const Box& x, const Box& y) {
-    return {{{std::min(x[0].a, y[0].a), std::max(x[0].b, y[0].b)}, {std::min(x[1].a, y[1].a), std::max(x[1].b, y[1].b)}}};
+    return {
+        {{std::min(x[0].a, y[0].a), std::max(x[0].b, y[0].b)}, {std::min(x[1].a, y[1].a), std::max(x[1].b, y[1].b)}}};
 }
 
 inline bool intersect(const Box& box, TreePoint point) {

@@ -145,7 +145,8 @@ std::unique_ptr<Node<V>> rstar_split(RStarTree<V>& t, Node<V>& n, Slot x) {
 
     float best_margin = std::numeric_limits<float>::infinity();
     for (int key = 0; key < 4; ++key) {
-        sort_plus(order, extra, [&](size_t l, size_t r) { return three_way(bound(pool[l].box, key), bound(pool[r].box, key)); });
+        sort_plus(order, extra,
+                  [&](size_t l, size_t r) { return three_way(bound(pool[l].box, key), bound(pool[r].box, key)); });
         for (int64_t k = t.m - 1; k <= CAP - t.m; ++k) {
             const auto [g1, g2] = group_boxes(order, extra, k);
             const float sum = margin(g1) + margin(g2);
@@ -175,7 +176,8 @@ std::unique_ptr<Node<V>> rstar_split(RStarTree<V>& t, Node<V>& n, Slot x) {
     std::array<Slot, CAP>& low = slots<V, Slot>(n);
     std::array<Slot, CAP>& high = slots<V, Slot>(*sibling);
     low[0] = std::move(pool[saved_extra]);
-    for (int64_t k = 0; k < best_k; ++k) low[static_cast<size_t>(k + 1)] = std::move(pool[saved_order[static_cast<size_t>(k)]]);
+    for (int64_t k = 0; k < best_k; ++k)
+        low[static_cast<size_t>(k + 1)] = std::move(pool[saved_order[static_cast<size_t>(k)]]);
     n.n_entry = best_k + 1;
     for (int64_t k = best_k; k < CAP; ++k) {
         Slot& moved = high[static_cast<size_t>(k - best_k)];
@@ -229,7 +231,9 @@ void rsinsert(RStarTree<V>& t, Slot e, int64_t level, ReinsertedLevels& flags) {
 // Walks from the changed node n to the root, renewing covering boxes and placing the split-off node nn.
 template <typename V>
 void adjust_tree(RStarTree<V>& t, Node<V>* n, std::unique_ptr<Node<V>> nn, ReinsertedLevels& flags) {
+    // clang-format off
     KV_CHECK(not (n == nil), "adjust_tree needs the node that changed");
+    // clang-format on
     while (true) {
         if (n == t.root.get()) {
             if (!nn) return;
@@ -254,8 +258,10 @@ void adjust_tree(RStarTree<V>& t, Node<V>* n, std::unique_ptr<Node<V>> nn, Reins
                 nn = overflow_treatment<V, ChildEntry<V>>(t, *parent, std::move(entry), flags);
             }
         }
+        // clang-format off
         KV_CHECK(not (n == nil), "adjust_tree lost its way to the root");
         KV_CHECK(not (t.root == nil), "adjust_tree lost the root");
+        // clang-format on
     }
 }
 

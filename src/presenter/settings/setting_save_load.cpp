@@ -50,7 +50,9 @@ const Setting<WindowPosition, int64_t> SL_WINDOW_POSITION{
 
 const Setting<WindowSize, int64_t> SL_WINDOW_SIZE{
     setting_window_size, [](const WindowSize& value) { return pack_halves(value.width, value.height); },
-    [](const int64_t& stored) { return WindowSize{low_half(stored), high_half(stored)}; }};
+    [](const int64_t& stored) {
+        return WindowSize{low_half(stored), high_half(stored)};
+    }};
 
 const Setting<int32_t, int32_t> SL_MUSIC = volume_setting(setting_music_volume);
 const Setting<int32_t, int32_t> SL_SFX = volume_setting(setting_effects_volume);
@@ -74,11 +76,11 @@ const KeyComboSetting SL_RESET_CYCLE = combo_setting(setting_shortcut_reset_cycl
 const KeyComboSetting SL_NEXT_CYCLE = combo_setting(setting_shortcut_next_cycle);
 const KeyComboSetting SL_RUN_CYCLE = combo_setting(setting_shortcut_run_cycle);
 const std::array<KeyComboSetting, 11> SL_WIRE_COLORS = {
-    combo_setting(setting_shortcut_wire_color_0), combo_setting(setting_shortcut_wire_color_1),
-    combo_setting(setting_shortcut_wire_color_2), combo_setting(setting_shortcut_wire_color_3),
-    combo_setting(setting_shortcut_wire_color_4), combo_setting(setting_shortcut_wire_color_5),
-    combo_setting(setting_shortcut_wire_color_6), combo_setting(setting_shortcut_wire_color_7),
-    combo_setting(setting_shortcut_wire_color_8), combo_setting(setting_shortcut_wire_color_9),
+    combo_setting(setting_shortcut_wire_color_0),  combo_setting(setting_shortcut_wire_color_1),
+    combo_setting(setting_shortcut_wire_color_2),  combo_setting(setting_shortcut_wire_color_3),
+    combo_setting(setting_shortcut_wire_color_4),  combo_setting(setting_shortcut_wire_color_5),
+    combo_setting(setting_shortcut_wire_color_6),  combo_setting(setting_shortcut_wire_color_7),
+    combo_setting(setting_shortcut_wire_color_8),  combo_setting(setting_shortcut_wire_color_9),
     combo_setting(setting_shortcut_wire_color_10),
 };
 

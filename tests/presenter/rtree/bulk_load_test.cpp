@@ -23,16 +23,19 @@ std::vector<Entry> diagonal(int n) {
 }
 
 TEST(TreeHeight, SmallestHeightWhoseChunksHoldTheEntries) {
-    const std::pair<int64_t, int64_t> cases[] = {{1, 0}, {4, 0}, {5, 1}, {16, 1}, {17, 2}, {64, 2}, {65, 3}, {256, 3}, {257, 4}};
+    const std::pair<int64_t, int64_t> cases[] = {{1, 0},  {4, 0},  {5, 1},   {16, 1}, {17, 2},
+                                                 {64, 2}, {65, 3}, {256, 3}, {257, 4}};
     for (auto [n, h] : cases) EXPECT_EQ(tree_height(n), h) << n;
 }
 
 // x low bounds 3, 1, 3, 0: ascending, the two 3s in input order.
 TEST(LoadRsTree, UpToFourEntriesMakeOneLeafInXOrder) {
-    const std::vector<Entry> items{boxed(3, 4, 0, 1, 0), boxed(1, 9, 0, 1, 1), boxed(3, 3, 5, 6, 2), boxed(0, 1, 0, 1, 3)};
+    const std::vector<Entry> items{boxed(3, 4, 0, 1, 0), boxed(1, 9, 0, 1, 1), boxed(3, 3, 5, 6, 2),
+                                   boxed(0, 1, 0, 1, 3)};
     const std::vector<std::vector<int>> expected{{0}, {1, 0}, {1, 0, 2}, {3, 1, 0, 2}};
     for (size_t n = 1; n <= 4; ++n) {
-        RStarTree<int> t = load_rs_tree(std::vector<Entry>(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(n)), 40);
+        RStarTree<int> t =
+            load_rs_tree(std::vector<Entry>(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(n)), 40);
         EXPECT_EQ(t.root->kind, NodeKind::Leaf);
         EXPECT_EQ(t.root->level, 0);
         EXPECT_EQ(leaf_values(*t.root), expected[n - 1]);
@@ -53,7 +56,8 @@ TEST(LoadRsTree, FillFortyGivesMTwoAndPOne) {
 // 7 + 1, so y low wins and the box at 100, last in that order, is alone.
 TEST(LoadRsTree, FiveEntriesSplitAlongTheCheapestKey) {
     std::vector<Entry> items;
-    for (int y : {6, 100, 0, 4, 2}) items.push_back(boxed(0, 1, static_cast<float>(y), y + 1.0f, static_cast<int>(items.size())));
+    for (int y : {6, 100, 0, 4, 2})
+        items.push_back(boxed(0, 1, static_cast<float>(y), y + 1.0f, static_cast<int>(items.size())));
     RStarTree<int> t = load_rs_tree(items, 40);
     ASSERT_EQ(t.root->level, 1);
     ASSERT_EQ(t.root->n_entry, 2);

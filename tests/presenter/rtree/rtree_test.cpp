@@ -25,8 +25,8 @@ TEST(BoxGeometry, ClosedBoxesAndTheirMeasures) {
     const Box a{{{0.0f, 2.0f}, {0.0f, 1.0f}}};
     const Box touching{{{2.0f, 3.0f}, {1.0f, 4.0f}}};
     EXPECT_EQ(union_of(a, touching), (Box{{{0.0f, 3.0f}, {0.0f, 4.0f}}}));
-    EXPECT_TRUE(intersect(a, touching));        // a shared corner is enough
-    EXPECT_EQ(overlap(a, touching), 0.0f);      // but it has no area
+    EXPECT_TRUE(intersect(a, touching));    // a shared corner is enough
+    EXPECT_EQ(overlap(a, touching), 0.0f);  // but it has no area
     EXPECT_EQ(overlap(a, Box{{{1.0f, 5.0f}, {0.5f, 5.0f}}}), 0.5f);
     EXPECT_FALSE(intersect(a, Box{{{2.5f, 3.0f}, {0.0f, 1.0f}}}));
     EXPECT_EQ(area(a), 2.0f);
@@ -155,9 +155,8 @@ TEST(RStarTree, AnOverflowReinsertsTheFarthestEntryAndTheNextOverflowSplits) {
 // With room left, a reinsertion alone relieves the overflow. The leaf of x 0..7 keeps the four entries
 // nearest its centre 3.5 (x 6..7 ties with x 0..1 and sorts after it), and x 6..7 lands beside x 7.5..8.5.
 TEST(RStarTree, AReinsertedEntryMayLandInAnotherLeaf) {
-    RStarTree<int> t = load_rs_tree<int>({row_entry(0, 1, 0), row_entry(2, 3, 1), row_entry(4, 5, 2),
-                                          row_entry(6, 7, 3), row_entry(7.5f, 8.5f, 4)},
-                                         40);
+    RStarTree<int> t = load_rs_tree<int>(
+        {row_entry(0, 1, 0), row_entry(2, 3, 1), row_entry(4, 5, 2), row_entry(6, 7, 3), row_entry(7.5f, 8.5f, 4)}, 40);
     insert(t, row_entry(3, 4, 5));
     ASSERT_EQ(t.root->n_entry, 2);
     EXPECT_EQ(leaf_values(*t.root->children[0].node), (std::vector<int>{1, 2, 0, 5}));

@@ -58,7 +58,9 @@ void check_tree(const RStarTree<V>& t, int64_t expected_count, int64_t min_fill 
 // The query finds exactly the listed entries whose box holds the point, equal ones as often as listed.
 template <typename V>
 void expect_same_hits(const RStarTree<V>& t, const std::vector<LeafEntry<V>>& stored, TreePoint point) {
-    auto key = [](const LeafEntry<V>& e) { return std::tuple{e.box[0].a, e.box[0].b, e.box[1].a, e.box[1].b, e.value}; };
+    auto key = [](const LeafEntry<V>& e) {
+        return std::tuple{e.box[0].a, e.box[0].b, e.box[1].a, e.box[1].b, e.value};
+    };
     auto order = [&](const LeafEntry<V>& l, const LeafEntry<V>& r) { return key(l) < key(r); };
     std::vector<LeafEntry<V>> expected;
     for (const LeafEntry<V>& e : stored) {

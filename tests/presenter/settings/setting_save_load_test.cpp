@@ -69,14 +69,29 @@ struct ShortcutCase {
 
 TEST_F(TypedSettings, ShortcutDefaults) {
     const ShortcutCase cases[] = {
-        {&SL_ROTATE, "Space"},           {&SL_COLOR_WIRE, "Ctrl + F"},  {&SL_COLOR_WIRE_CLUSTER, "Ctrl + E"},
-        {&SL_PIPETTE_WIRE, "Ctrl + R"},  {&SL_COMMENT_WIRE, "Ctrl + T"}, {&SL_CONSOLE, "Q"},
-        {&SL_PAN_UP, "W"},               {&SL_PAN_LEFT, "A"},           {&SL_PAN_DOWN, "S"},
-        {&SL_PAN_RIGHT, "D"},            {&SL_UNDO, "Ctrl + Z"},        {&SL_REDO, "Ctrl + Shift + Z"},
-        {&SL_COPY, "Ctrl + C"},          {&SL_PASTE, "Ctrl + V"},       {&SL_CUT, "Ctrl + X"},
-        {&SL_SELECT_ALL, "Ctrl + A"},    {&SL_RESET_CYCLE, "F4"},       {&SL_NEXT_CYCLE, "F5"},
-        {&SL_RUN_CYCLE, "F6"},           {&SL_WIRE_COLORS[0], "Num1"},  {&SL_WIRE_COLORS[8], "Num9"},
-        {&SL_WIRE_COLORS[9], "Num0"},    {&SL_WIRE_COLORS[10], "Minus"},
+        {&SL_ROTATE, "Space"},
+        {&SL_COLOR_WIRE, "Ctrl + F"},
+        {&SL_COLOR_WIRE_CLUSTER, "Ctrl + E"},
+        {&SL_PIPETTE_WIRE, "Ctrl + R"},
+        {&SL_COMMENT_WIRE, "Ctrl + T"},
+        {&SL_CONSOLE, "Q"},
+        {&SL_PAN_UP, "W"},
+        {&SL_PAN_LEFT, "A"},
+        {&SL_PAN_DOWN, "S"},
+        {&SL_PAN_RIGHT, "D"},
+        {&SL_UNDO, "Ctrl + Z"},
+        {&SL_REDO, "Ctrl + Shift + Z"},
+        {&SL_COPY, "Ctrl + C"},
+        {&SL_PASTE, "Ctrl + V"},
+        {&SL_CUT, "Ctrl + X"},
+        {&SL_SELECT_ALL, "Ctrl + A"},
+        {&SL_RESET_CYCLE, "F4"},
+        {&SL_NEXT_CYCLE, "F5"},
+        {&SL_RUN_CYCLE, "F6"},
+        {&SL_WIRE_COLORS[0], "Num1"},
+        {&SL_WIRE_COLORS[8], "Num9"},
+        {&SL_WIRE_COLORS[9], "Num0"},
+        {&SL_WIRE_COLORS[10], "Minus"},
     };
     reload();
     for (const ShortcutCase& c : cases) EXPECT_EQ(to_str(load(*c.setting)), c.text) << to_text(c.setting->key);

@@ -37,7 +37,8 @@ Box centred_box(Vector2 position, uint8_t rotation, const WidgetPlacement& widge
 
 // The whole rectangle turns with the component.
 Box turned_box(Vector2 position, uint8_t rotation, Vector2 offset, Vector2 size) {
-    return corners_box(position + rotate(offset - size / 2.0, rotation), position + rotate(offset + size / 2.0, rotation));
+    return corners_box(position + rotate(offset - size / 2.0, rotation),
+                       position + rotate(offset + size / 2.0, rotation));
 }
 
 Box turned_box(Vector2 position, uint8_t rotation, const WidgetPlacement& widget) {
@@ -70,8 +71,8 @@ void add_custom_static_values(std::vector<InteractableEntry>& entries, const Com
     for (const Component& part : prototype.schematic.components) {
         if (part.kind != com_static_value) continue;
         const Vector2 offset = vec2(get_custom_position(part.position));
-        InteractableEntry entry = widget_entry(turned_box(position, component.rotation, offset, STATIC_VALUE_LABEL_SIZE),
-                                               StaticValue_Box, id);
+        InteractableEntry entry = widget_entry(
+            turned_box(position, component.rotation, offset, STATIC_VALUE_LABEL_SIZE), StaticValue_Box, id);
         entry.value.static_id.part_id = part.permanent_id;
         entries.push_back(entry);
     }
@@ -113,8 +114,8 @@ void add_memory_widgets(std::vector<InteractableEntry>& entries, const Component
 
 std::string to_text(InteractableKind kind) {
     static constexpr std::array NAMES = {
-        "ShortCircuit_LocationPin", "Watcher_Circle", "PushButton_Circle",  "BufferScroll_Capsule",
-        "KeyboardRecordStart_Box",  "KeyboardRecordStop_Box", "StaticValue_Box", "AddressJump_Box",
+        "ShortCircuit_LocationPin", "Watcher_Circle",         "PushButton_Circle", "BufferScroll_Capsule",
+        "KeyboardRecordStart_Box",  "KeyboardRecordStop_Box", "StaticValue_Box",   "AddressJump_Box",
         "AddressJumpImm_Box",       "BufferEdit_Box",         "BufferEditImm_Box",
     };
     return enum_text(NAMES, static_cast<size_t>(kind));
@@ -173,8 +174,9 @@ const StaticValueRef& get_static_id(const Interactable& value) {
 
 int64_t get_assembler_id(const Interactable& value) {
     check_field(value, "assembler_id",
-                value.kind == BufferScroll_Capsule || value.kind == AddressJump_Box || value.kind == AddressJumpImm_Box ||
-                    value.kind == BufferEdit_Box || value.kind == BufferEditImm_Box);
+                value.kind == BufferScroll_Capsule || value.kind == AddressJump_Box ||
+                    value.kind == AddressJumpImm_Box || value.kind == BufferEdit_Box ||
+                    value.kind == BufferEditImm_Box);
     return value.assembler_id;
 }
 

@@ -15,7 +15,8 @@ constexpr uint8_t QUARTER_TURNS = 3;
 
 // The grid point of the location's pin, or of the component's centre; none for a stale location.
 std::optional<Point> location_point(const std::vector<Component>& components, const ShortCircuitLocation& location) {
-    if (location.component_id < 0 || static_cast<size_t>(location.component_id) >= components.size()) return std::nullopt;
+    if (location.component_id < 0 || static_cast<size_t>(location.component_id) >= components.size())
+        return std::nullopt;
     const Component& component = components[static_cast<size_t>(location.component_id)];
     const std::shared_ptr<const Prototype> prototype = share_prototype(component);
     Point relative = prototype->draw_offsets[1];  // the centre offset
@@ -40,9 +41,9 @@ void update_short_circuit_locations(InteractableIndex& index, const std::vector<
     for (const ShortCircuitLocation& location : locations) {
         const std::optional<Point> at = location_point(components, location);
         if (!at) continue;
-        const InteractableEntry marker{marker_box(vec2(*at)),
-                                       Interactable{.kind = InteractableKind::ShortCircuit_LocationPin,
-                                                    .location_pin_id = location}};
+        const InteractableEntry marker{
+            marker_box(vec2(*at)),
+            Interactable{.kind = InteractableKind::ShortCircuit_LocationPin, .location_pin_id = location}};
         insert(index.tree, marker);
         index.short_circuit_locations.push_back(marker);
     }

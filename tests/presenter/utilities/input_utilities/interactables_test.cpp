@@ -38,14 +38,21 @@ struct WidgetCase {
 
 const WidgetCase WIDGET_CASES[] = {
     {"push button", placed(com_push_button, 10, 20), {{PushButton_Circle, box(9, 11, 19, 21)}}},
-    {"probe-link button", placed(com_probe_memory_bit, 0, 0), {{Watcher_Circle, box(0.575f, 1.425f, -1.425f, -0.575f)}}},
+    {"probe-link button",
+     placed(com_probe_memory_bit, 0, 0),
+     {{Watcher_Circle, box(0.575f, 1.425f, -1.425f, -0.575f)}}},
     // A quarter turn moves the button's centre (1, -1) to (1, 1); the box keeps its size.
-    {"turned probe-link button", placed(com_probe_memory_bit, 0, 0, 1),
+    {"turned probe-link button",
+     placed(com_probe_memory_bit, 0, 0, 1),
      {{Watcher_Circle, box(0.575f, 1.425f, 0.575f, 1.425f)}}},
-    {"keyboard", placed(com_keyboard, 0, 0),
-     {{KeyboardRecordStart_Box, box(-5.3f, -4.3f, -2.3f, -1.3f)}, {KeyboardRecordStop_Box, box(-5.3f, -4.3f, -2.3f, -1.3f)}}},
-    {"turned keyboard", placed(com_keyboard, 0, 0, 1),
-     {{KeyboardRecordStart_Box, box(1.3f, 2.3f, -5.3f, -4.3f)}, {KeyboardRecordStop_Box, box(1.3f, 2.3f, -5.3f, -4.3f)}}},
+    {"keyboard",
+     placed(com_keyboard, 0, 0),
+     {{KeyboardRecordStart_Box, box(-5.3f, -4.3f, -2.3f, -1.3f)},
+      {KeyboardRecordStop_Box, box(-5.3f, -4.3f, -2.3f, -1.3f)}}},
+    {"turned keyboard",
+     placed(com_keyboard, 0, 0, 1),
+     {{KeyboardRecordStart_Box, box(1.3f, 2.3f, -5.3f, -4.3f)},
+      {KeyboardRecordStop_Box, box(1.3f, 2.3f, -5.3f, -4.3f)}}},
     // The label's corner (-12, -28) / 20, its size 1.1 by 0.65.
     {"word label", placed(com_add, 0, 0), {{StaticValue_Box, box(-0.6f, 0.5f, -1.4f, -0.75f)}}},
     {"turned word label", placed(com_add, 0, 0, 1), {{StaticValue_Box, box(0.75f, 1.4f, -0.6f, 0.5f)}}},
@@ -53,14 +60,17 @@ const WidgetCase WIDGET_CASES[] = {
     {"configurable word size", placed(com_register_word_config, 0, 0), {}},
     {"one-bit gate", placed(com_and_bit, 0, 0), {}},
     {"memory of 256 bytes", memory(256, false, ini_zeroes), {}},
-    {"memory of 257 bytes", memory(257, false, ini_zeroes),
+    {"memory of 257 bytes",
+     memory(257, false, ini_zeroes),
      {{AddressJump_Box, box(-14.3f, -13.3f, -8.2f, -7.2f)}, {BufferScroll_Capsule, SCROLL_BAR}}},
-    {"fixed memory with a program", memory(257, true, ini_assembler),
+    {"fixed memory with a program",
+     memory(257, true, ini_assembler),
      {{AddressJumpImm_Box, box(-14.3f, -13.3f, -8.2f, -7.2f)},
       {BufferEditImm_Box, box(13.4f, 15.4f, -8.45f, -7.45f)},
       {BufferScroll_Capsule, SCROLL_BAR}}},
     // A quarter turn swaps the edit button's width and height.
-    {"turned memory with a program", memory(8, false, ini_assembler, 1),
+    {"turned memory with a program",
+     memory(8, false, ini_assembler, 1),
      {{BufferEdit_Box, box(7.45f, 8.45f, 13.4f, 15.4f)}}},
 };
 

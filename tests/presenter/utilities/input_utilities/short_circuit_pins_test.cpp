@@ -60,7 +60,7 @@ TEST_F(ShortCircuitPins, EachUpdateReplacesEveryMarkerAndLeavesTheWidgets) {
     clear_short_circuit_locations(index);
     EXPECT_TRUE(index.short_circuit_locations.empty());
     EXPECT_EQ(hits({6, 6}), 0u);
-    EXPECT_EQ(hits({50, 50}), 1u);  // the push button
+    EXPECT_EQ(hits({50, 50}), 1u);       // the push button
     EXPECT_EQ(hits({5.0f, 3.75f}), 1u);  // the adder's label
 }
 
@@ -76,7 +76,8 @@ TEST_F(ShortCircuitPins, ARebuildDropsTheMarkers) {
 
 TEST_F(ShortCircuitPins, AStaleLocationGetsNoMarker) {
     build();
-    update_short_circuit_locations(index, components, {{3, -1, ""}, {-1, -1, ""}, {2, 2, ""}, {1, 9, ""}, {2, 1, "kept"}});
+    update_short_circuit_locations(index, components,
+                                   {{3, -1, ""}, {-1, -1, ""}, {2, 2, ""}, {1, 9, ""}, {2, 1, "kept"}});
     ASSERT_EQ(index.short_circuit_locations.size(), 1u);
     EXPECT_EQ(get_location_pin_id(index.short_circuit_locations[0].value).text, "kept");
 }
