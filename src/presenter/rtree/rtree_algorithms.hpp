@@ -121,67 +121,86 @@ void re_insert(RStarTree<V>& t, Node<V>& n, Slot x, ReinsertedLevels& flags) {
     for (Slot& entry : farther) rsinsert<V, Slot>(t, std::move(entry), n.level, flags);
 }
 
-// The R* split of a full node n with the extra entry x. The sorts rearrange positions into a pool of the
-// five entries; G1(k) is x with the first k positions, G2(k) the rest. n keeps G1, the new node gets G2.
-template <typename V, typename Slot>
-std::unique_ptr<Node<V>> rstar_split(RStarTree<V>& t, Node<V>& n, Slot x) {
-    adopt(&n, x);
-    std::array<Slot, CAP>& s = slots<V, Slot>(n);
-    std::array<Slot, CAP + 1> pool{};
-    for (size_t k = 0; k < static_cast<size_t>(CAP); ++k) pool[k] = std::move(s[k]);
-    pool[CAP] = std::move(x);
-
+// An order of the five entries of a split, kept as positions in their pool: `extra` first, then `order`.
+// G1(k) is `extra` with the first k positions, G2(k) the rest.
+struct SplitArrangement {
     std::array<size_t, CAP> order{0, 1, 2, 3};
     size_t extra = CAP;
-    std::array<size_t, CAP> saved_order = order;
-    size_t saved_extra = extra;
-    auto group_boxes = [&](const std::array<size_t, CAP>& o, size_t e, int64_t k) {
-        std::array<const Slot*, CAP> rest{};
-        for (size_t q = 0; q < static_cast<size_t>(CAP); ++q) rest[q] = &pool[o[q]];
-        const Box g1 = group_box(pool[e], rest.data(), k);
-        const Box g2 = group_box(*rest[static_cast<size_t>(k)], rest.data() + k + 1, CAP - k - 1);
-        return std::pair{g1, g2};
-    };
+};
 
+template <typename Slot>
+using SplitPool = std::array<Slot, CAP + 1>;
+
+template <typename Slot>
+std::pair<Box, Box> split_group_boxes(const SplitPool<Slot>& pool, const SplitArrangement& a, int64_t k) {
+    std::array<const Slot*, CAP> rest{};
+    for (size_t q = 0; q < static_cast<size_t>(CAP); ++q) rest[q] = &pool[a.order[q]];
+    return {group_box(pool[a.extra], rest.data(), k),
+            group_box(*rest[static_cast<size_t>(k)], rest.data() + k + 1, CAP - k - 1)};
+}
+
+// Sorts by each bound in turn, each sort starting from the last one's order, and keeps the order that gave
+// the smallest sum of the two groups' margins.
+template <typename Slot>
+SplitArrangement least_margin_arrangement(const SplitPool<Slot>& pool, int64_t m) {
+    SplitArrangement a;
+    SplitArrangement saved = a;
     float best_margin = std::numeric_limits<float>::infinity();
     for (int key = 0; key < 4; ++key) {
-        sort_plus(order, extra,
+        sort_plus(a.order, a.extra,
                   [&](size_t l, size_t r) { return three_way(bound(pool[l].box, key), bound(pool[r].box, key)); });
-        for (int64_t k = t.m - 1; k <= CAP - t.m; ++k) {
-            const auto [g1, g2] = group_boxes(order, extra, k);
+        for (int64_t k = m - 1; k <= CAP - m; ++k) {
+            const auto [g1, g2] = split_group_boxes(pool, a, k);
             const float sum = margin(g1) + margin(g2);
             if (sum < best_margin) {
                 best_margin = sum;
-                saved_order = order;
-                saved_extra = extra;
+                saved = a;
             }
         }
     }
+    return saved;
+}
 
-    int64_t best_k = t.m - 1;
+// The first distribution with the least overlap; areas are not compared.
+template <typename Slot>
+int64_t least_overlap_split(const SplitPool<Slot>& pool, const SplitArrangement& a, int64_t m) {
+    int64_t best_k = m - 1;
     float best_overlap = std::numeric_limits<float>::infinity();
-    for (int64_t k = t.m - 1; k <= CAP - t.m; ++k) {
-        const auto [g1, g2] = group_boxes(saved_order, saved_extra, k);
+    for (int64_t k = m - 1; k <= CAP - m; ++k) {
+        const auto [g1, g2] = split_group_boxes(pool, a, k);
         const float o = overlap(g1, g2);
         if (o < best_overlap) {
             best_k = k;
             best_overlap = o;
         }
     }
+    return best_k;
+}
+
+// The R* split of a full node n with the extra entry x: n keeps G1, the new node, which the result owns,
+// gets G2.
+template <typename V, typename Slot>
+std::unique_ptr<Node<V>> rstar_split(RStarTree<V>& t, Node<V>& n, Slot x) {
+    adopt(&n, x);
+    std::array<Slot, CAP>& low = slots<V, Slot>(n);
+    SplitPool<Slot> pool{};
+    for (size_t k = 0; k < static_cast<size_t>(CAP); ++k) pool[k] = std::move(low[k]);
+    pool[CAP] = std::move(x);
+    const SplitArrangement a = least_margin_arrangement(pool, t.m);
+    const int64_t best_k = least_overlap_split(pool, a, t.m);
 
     auto sibling = std::make_unique<Node<V>>();
     sibling->kind = n.kind;
     sibling->level = n.level;
     sibling->parent = n.parent;
-    std::array<Slot, CAP>& low = slots<V, Slot>(n);
     std::array<Slot, CAP>& high = slots<V, Slot>(*sibling);
-    low[0] = std::move(pool[saved_extra]);
+    low[0] = std::move(pool[a.extra]);
     for (int64_t k = 0; k < best_k; ++k)
-        low[static_cast<size_t>(k + 1)] = std::move(pool[saved_order[static_cast<size_t>(k)]]);
+        low[static_cast<size_t>(k + 1)] = std::move(pool[a.order[static_cast<size_t>(k)]]);
     n.n_entry = best_k + 1;
     for (int64_t k = best_k; k < CAP; ++k) {
         Slot& moved = high[static_cast<size_t>(k - best_k)];
-        moved = std::move(pool[saved_order[static_cast<size_t>(k)]]);
+        moved = std::move(pool[a.order[static_cast<size_t>(k)]]);
         adopt(sibling.get(), moved);
     }
     sibling->n_entry = CAP - best_k;
