@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "model/core/errors.hpp"
+#include "platform/gui/gui.hpp"
 
 namespace korvella {
 
@@ -32,10 +32,6 @@ std::string key_text(ImGuiKey key) {
         if (symbol_key == key) return symbol;
     }
     return to_text(key);
-}
-
-void check_reads(const KeyStateReads& reads) {
-    KV_CHECK(reads.is_key_down != nullptr && reads.modifiers != nullptr, "the GUI's key state is not connected");
 }
 
 }  // namespace
@@ -103,27 +99,25 @@ std::string to_str(const KeyCombo& combo) {
     return text;
 }
 
-std::optional<KeyCombo> get_key_combo_from_key_down(const KeyStateReads& reads) {
-    check_reads(reads);
+std::optional<KeyCombo> get_key_combo_from_key_down() {
     KeyCombo combo;
     for (auto [first, last] : CAPTURED_KEYS) {
         for (int32_t code = static_cast<int32_t>(first); code <= static_cast<int32_t>(last); ++code) {
-            if (reads.is_key_down(static_cast<ImGuiKey>(code))) combo.keys.push_back(static_cast<ImGuiKey>(code));
+            if (igIsKeyDown_Nil(static_cast<ImGuiKey>(code))) combo.keys.push_back(static_cast<ImGuiKey>(code));
         }
     }
-    const KeyModifiers held = reads.modifiers();
-    combo.ctrl = held.ctrl;
-    combo.shift = held.shift;
-    combo.alt = held.alt;
+    const GuiIo io = igGetIO();
+    combo.ctrl = io.KeyCtrl;
+    combo.shift = io.KeyShift;
+    combo.alt = io.KeyAlt;
     if (combo.keys.empty() && !combo.ctrl && !combo.shift && !combo.alt) return std::nullopt;
     return combo;
 }
 
-IngameKeySet get_raw_ingame_keycodes_from_key_down(const KeyStateReads& reads) {
-    check_reads(reads);
+IngameKeySet get_raw_ingame_keycodes_from_key_down() {
     IngameKeySet set{};
     for (const IngameKeycode& entry : COM_KEYBOARD_KEYCODE_MAP) {
-        if (reads.is_key_down(entry.key)) set[entry.code / 8] |= static_cast<uint8_t>(1u << (entry.code % 8));
+        if (igIsKeyDown_Nil(entry.key)) set[entry.code / 8] |= static_cast<uint8_t>(1u << (entry.code % 8));
     }
     return set;
 }

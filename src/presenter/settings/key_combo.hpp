@@ -1,8 +1,8 @@
 // key_combo: a key combination as the player binds it to a shortcut (Ctrl, Shift and Alt flags plus up to
 // four keys), its 32-bit packed form (the form every shortcut has in the settings file), its text for the
 // player, the combination held this frame, the matching of held keys against shortcuts, and the set of
-// in-game key codes that the simulated keyboard receives. The GUI's key state comes through KeyStateReads,
-// which the platform layer fills at start-up and tests fake. Main thread only.
+// in-game key codes that the simulated keyboard receives. The key state is the platform GUI's, read inside a
+// frame. Main thread only.
 #pragma once
 
 #include <array>
@@ -42,19 +42,6 @@ struct KeyCombo {
     bool operator==(const KeyCombo&) const = default;
 };
 
-// The GUI's modifier flags this frame (its IO record's Ctrl, Shift and Alt).
-struct KeyModifiers {
-    bool ctrl = false;
-    bool shift = false;
-    bool alt = false;
-};
-
-// What the capture reads of the GUI; both must be set before a capture.
-struct KeyStateReads {
-    bool (*is_key_down)(ImGuiKey key) = nullptr;
-    KeyModifiers (*modifiers)() = nullptr;
-};
-
 // Code n is bit n % 8 of byte n / 8.
 using IngameKeySet = std::array<uint8_t, 32>;
 
@@ -72,8 +59,8 @@ std::string to_str(const KeyCombo& combo);
 
 // The keys held (Tab to Escape, then Num0 to KeypadEnter, never the modifier keys) and the modifier flags;
 // absent when nothing is held.
-std::optional<KeyCombo> get_key_combo_from_key_down(const KeyStateReads& reads);
-IngameKeySet get_raw_ingame_keycodes_from_key_down(const KeyStateReads& reads);
+std::optional<KeyCombo> get_key_combo_from_key_down();
+IngameKeySet get_raw_ingame_keycodes_from_key_down();
 bool has_ingame_keycode(const IngameKeySet& set, uint8_t code);
 
 // ---- Predicates and small transformations --------------------------------------------------------------------

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "model/core/errors.hpp"
+#include "platform/gui/headless_gui.hpp"
 
 namespace korvella {
 namespace {
@@ -109,66 +109,57 @@ TEST(KeyComboPredicates, ShiftAltAndKeys) {
     EXPECT_EQ(from_keys({S, A, S}), plain({A, S, S}));
 }
 
-// The GUI's key state as a test sets it.
-struct FakeKeys {
-    std::vector<ImGuiKey> down{};
-    KeyModifiers modifiers{};
-    std::vector<ImGuiKey> asked{};
-};
-
-FakeKeys fake;
-
-bool fake_is_key_down(ImGuiKey key) {
-    fake.asked.push_back(key);
-    return std::find(fake.down.begin(), fake.down.end(), key) != fake.down.end();
-}
-
-KeyModifiers fake_modifiers() { return fake.modifiers; }
-
-const KeyStateReads FAKE_READS{fake_is_key_down, fake_modifiers};
-
+// The platform's headless GUI with the keys a test holds in one frame.
 class KeyCapture : public testing::Test {
 protected:
-    void SetUp() override { fake = {}; }
-    void TearDown() override { fake = {}; }
+    void SetUp() override { start_headless_gui(); }
+    void TearDown() override { stop_headless_gui(); }
+
+    template <typename Read>
+    auto holding(std::vector<ImGuiKey> keys, Read read) {
+        HeadlessInput input;
+        input.keys_down = std::move(keys);
+        begin_headless_frame(input);
+        auto result = read();
+        EXPECT_EQ(end_headless_frame(), "");
+        return result;
+    }
+    std::optional<KeyCombo> combo_holding(std::vector<ImGuiKey> keys) {
+        return holding(std::move(keys), [] { return get_key_combo_from_key_down(); });
+    }
+    IngameKeySet codes_holding(std::vector<ImGuiKey> keys) {
+        return holding(std::move(keys), [] { return get_raw_ingame_keycodes_from_key_down(); });
+    }
 };
 
+// The modifier keys themselves are never asked: Shift held shows only as the flag.
 TEST_F(KeyCapture, ShiftAloneIsAPresentCombinationWithoutKeys) {
-    fake.modifiers.shift = true;
-    fake.down = {LeftShift};
-    std::optional<KeyCombo> held = get_key_combo_from_key_down(FAKE_READS);
+    std::optional<KeyCombo> held = combo_holding({LeftShift});
     EXPECT_EQ(held, (KeyCombo{false, true, false, {}}));
     EXPECT_TRUE(is_shift(held));
     EXPECT_FALSE(has_non_modifier(held));
 }
 
 TEST_F(KeyCapture, NothingHeldIsAbsent) {
-    std::optional<KeyCombo> held = get_key_combo_from_key_down(FAKE_READS);
+    std::optional<KeyCombo> held = combo_holding({});
     EXPECT_EQ(held, std::nullopt);
     EXPECT_FALSE(contains(held, A));
 }
 
-TEST_F(KeyCapture, AsksTabToEscapeThenNum0ToKeypadEnterInOrder) {
-    fake.down = {S, Escape, A, RightCtrl, KeypadEqual};
-    EXPECT_EQ(get_key_combo_from_key_down(FAKE_READS), plain({Escape, A, S}));
-    std::vector<ImGuiKey> expected;
-    for (int32_t code = 512; code <= 526; ++code) expected.push_back(static_cast<ImGuiKey>(code));
-    for (int32_t code = 536; code <= 627; ++code) expected.push_back(static_cast<ImGuiKey>(code));
-    EXPECT_EQ(fake.asked, expected);
+// Tab to Escape, then Num0 to KeypadEnter, in ascending order; KeypadEqual (628) lies above.
+TEST_F(KeyCapture, TheHeldKeysAscendWithTheModifierFlags) {
+    EXPECT_EQ(combo_holding({S, Escape, A, RightCtrl, KeypadEqual}), (KeyCombo{true, false, false, {Escape, A, S}}));
+    EXPECT_EQ(combo_holding({KeypadEnter, Tab, LeftAlt}), (KeyCombo{false, false, true, {Tab, KeypadEnter}}));
 }
 
 TEST_F(KeyCapture, InGameCodesOfTheKeysHeld) {
-    fake.down = {F10};
-    EXPECT_EQ(get_raw_ingame_keycodes_from_key_down(FAKE_READS), IngameKeySet{});
+    EXPECT_EQ(codes_holding({F10}), IngameKeySet{});
     for (ImGuiKey enter : {Enter, KeypadEnter}) {
-        fake.down = {enter};
-        IngameKeySet set = get_raw_ingame_keycodes_from_key_down(FAKE_READS);
         IngameKeySet expected{};
         expected[1] = 1 << 2;  // code 10
-        EXPECT_EQ(set, expected) << to_text(enter);
+        EXPECT_EQ(codes_holding({enter}), expected) << to_text(enter);
     }
-    fake.down = {A, Keypad7, Num7, F12, LeftCtrl};
-    IngameKeySet set = get_raw_ingame_keycodes_from_key_down(FAKE_READS);
+    const IngameKeySet set = codes_holding({A, Keypad7, Num7, F12, LeftCtrl});
     for (uint8_t code : {97, 55, 135, 15}) EXPECT_TRUE(has_ingame_keycode(set, code)) << int{code};
     EXPECT_EQ(std::count_if(set.begin(), set.end(), [](uint8_t byte) { return byte != 0; }), 4);
 }
@@ -185,10 +176,6 @@ TEST(KeyboardKeycodeMap, OneEntryPerKeyAndNoCodeForF10) {
     EXPECT_EQ(codes.count(127), 0u);
     EXPECT_EQ(codes.count(133), 0u);
     EXPECT_EQ(codes.size(), 89u);  // 104 keys, 15 sharing a code with another
-}
-
-TEST_F(KeyCapture, UnconnectedReadsAreAnInternalFault) {
-    EXPECT_THROW(get_key_combo_from_key_down(KeyStateReads{}), InternalError);
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/enum_text.hpp"
 #include "model/core/errors.hpp"
+#include "platform/gui/gui.hpp"
 #include "presenter/context/coordinates.hpp"
 #include "presenter/context/field_check.hpp"
+#include "presenter/imgui/converters.hpp"
 #include "presenter/rtree/bulk_load.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/input_utilities/widget_placements.hpp"
@@ -237,10 +239,10 @@ bool is_actually_overlapping(const Interactable& value, const Box& box, Vector2 
     return a * a + b * b <= 1.0f;
 }
 
-Vector2 get_mouse_position(const MouseReads& reads, const ViewModel& camera) {
-    KV_CHECK(reads.mouse_pos != nullptr && reads.main_viewport_pos != nullptr && reads.display_size != nullptr,
-             "the GUI's mouse is not connected");
-    const Vector2 fraction = (reads.mouse_pos() - reads.main_viewport_pos()) / reads.display_size();
+// The cursor as a fraction of the display, 0 to 1 from the main viewport's top-left corner.
+Vector2 get_mouse_position(const ViewModel& camera) {
+    const Vector2 fraction =
+        (to_vec2(igGetMousePos()) - to_vec2(igGetMainViewport().Pos)) / to_vec2(igGetIO().DisplaySize);
     return screen_pos_to_world_pos(camera, fraction);
 }
 

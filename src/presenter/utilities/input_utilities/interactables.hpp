@@ -79,13 +79,6 @@ struct InteractableIndex {
     std::vector<InteractableEntry> short_circuit_locations{};
 };
 
-// What get_mouse_position reads of the GUI, all in the same screen pixels; the platform layer fills it.
-struct MouseReads {
-    Vector2 (*mouse_pos)() = nullptr;
-    Vector2 (*main_viewport_pos)() = nullptr;
-    Vector2 (*display_size)() = nullptr;
-};
-
 // ---- Reading an interactable's id (InternalError under another kind) -----------------------------------------
 
 const ShortCircuitLocation& get_location_pin_id(const Interactable& value);
@@ -111,8 +104,9 @@ void init_interactables(InteractableIndex& index, const std::vector<Component>& 
 std::vector<InteractableEntry> get_interactables(const InteractableIndex& index, Vector2 point);
 bool is_actually_overlapping(const Interactable& value, const Box& box, Vector2 point);
 
-// The board point under the GUI's mouse cursor through the board camera.
-Vector2 get_mouse_position(const MouseReads& reads, const ViewModel& camera);
+// The board point under the GUI's mouse cursor through the board camera; inside a frame of the platform's
+// GUI.
+Vector2 get_mouse_position(const ViewModel& camera);
 
 // The bounding rectangle of the origin and every widget box of a default component of the kind (at the
 // origin, unturned, with an empty memory).

@@ -7,6 +7,7 @@
 
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/model_state.hpp"
+#include "platform/gui/headless_gui.hpp"
 #include "presenter/utilities/input_utilities/placed_component.hpp"
 
 namespace korvella {
@@ -165,31 +166,25 @@ TEST(HitTestingEmpty, ABoardWithoutWidgetsAnswersNothingEvenAtTheOrigin) {
     EXPECT_TRUE(get_interactables(index, {3, 3}).empty());
 }
 
-// The view-model's default camera; the mouse at (500, 300) over a viewport at (100, 0) of 800 by 600.
-struct FakeMouse {
-    Vector2 position{};
-    Vector2 display{};
-};
-FakeMouse mouse;
-Vector2 fake_mouse_pos() { return mouse.position; }
-Vector2 fake_viewport_pos() { return {100, 0}; }
-Vector2 fake_display_size() { return mouse.display; }
-const MouseReads FAKE_MOUSE{fake_mouse_pos, fake_viewport_pos, fake_display_size};
-
+// The platform's headless GUI: the mouse at (400, 150) over a display of 800 by 600.
 TEST(GetMousePosition, TheCursorAsAFractionOfTheDisplayThroughTheCamera) {
     ViewModel camera;
     center_focus(camera, Vector2{4, 6});
-    mouse = {{500, 300}, {800, 600}};
-    EXPECT_EQ(get_mouse_position(FAKE_MOUSE, camera), screen_pos_to_world_pos(camera, {0.5f, 0.5f}));
-    EXPECT_FLOAT_EQ(get_mouse_position(FAKE_MOUSE, camera).x, 4.0f);
-    EXPECT_FLOAT_EQ(get_mouse_position(FAKE_MOUSE, camera).y, 6.0f);
-    mouse.display = {};  // a minimised window
-    const Vector2 nowhere = get_mouse_position(FAKE_MOUSE, camera);
+    start_headless_gui({800, 600});
+    begin_headless_frame({.mouse_pos = {400, 150}});
+    const Vector2 at = get_mouse_position(camera);
+    EXPECT_EQ(end_headless_frame(), "");
+    EXPECT_EQ(at, screen_pos_to_world_pos(camera, {0.5f, 0.25f}));
+    EXPECT_FLOAT_EQ(at.x, 4.0f);
+    start_headless_gui({0, 0});  // a minimised window
+    begin_headless_frame({.mouse_pos = {0, 0}});
+    const Vector2 nowhere = get_mouse_position(camera);
+    EXPECT_EQ(end_headless_frame(), "");
+    stop_headless_gui();
     EXPECT_FALSE(std::isfinite(nowhere.x));
     InteractableIndex index;
     init_interactables(index, {placed(com_push_button, 4, 6)});
     EXPECT_TRUE(get_interactables(index, nowhere).empty());
-    EXPECT_THROW(get_mouse_position(MouseReads{}, camera), InternalError);
 }
 
 TEST(GetInteractablesRect, TheOriginAndEveryWidgetOfADefaultComponent) {
