@@ -60,5 +60,31 @@ TEST(UnicodeText, EqualIgnoringCase) {
     }
 }
 
+TEST(UnicodeText, LowerCases) {
+    EXPECT_EQ(to_lower_case("ÉCOLE Straße ΟΔΥΣ"), "école straße οδυς");  // a final sigma lower-cases to ς
+    EXPECT_EQ(to_lower_case("A\xff" "B"), "a\xff" "b");
+}
+
+TEST(UnicodeText, TransliteratesToAscii) {
+    struct TransliterationCase {
+        const char* name;
+        std::string text;
+        std::string ascii;
+    };
+    const TransliterationCase cases[] = {
+        {"ascii stays", "Byte adder_2", "Byte adder_2"},
+        {"accents", "Élan Überprüfung façade", "Elan Uberprufung facade"},
+        {"ligatures and sharp s", "Æsir Straße", "AEsir Strasse"},
+        {"cyrillic", "Жук", "Zuk"},
+        {"greek", "Λόγος", "Logos"},
+        {"malformed bytes pass through", "É\xff" "é\xc3", "E\xff" "e\xc3"},
+        {"empty", "", ""},
+    };
+    for (const TransliterationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(transliterate_to_ascii(c.text), c.ascii);
+    }
+}
+
 }  // namespace
 }  // namespace korvella
