@@ -56,6 +56,11 @@ std::atomic_ref<uint64_t> command_slot(CommandIndex slot) {
 
 std::atomic_ref<uint64_t> setting_slot(StateIndex slot) { return slot_at(reserved_areas().simulation_settings, slot); }
 
+constexpr int64_t INPUT_REPLAY_WORDS = SIMULATION_INPUT_REPLAY_SIZE / 8;
+static_assert(CTL_INPUT_REPLAY_RESET_SIZE == SIMULATION_INPUT_REPLAY_SIZE);
+
+bool is_input_replay_index(int64_t index) { return index >= 0 && index < INPUT_REPLAY_WORDS; }
+
 uint64_t read_little_endian(const uint8_t* bytes, int64_t count) {
     uint64_t value = 0;
     for (int64_t i = 0; i < count; ++i) value |= uint64_t(bytes[i]) << (8 * i);
@@ -129,6 +134,25 @@ void set_manual_input(int64_t value) {
     set_command_setting(ctl_level_manual_input, value);
     set_command_setting(ctl_level_manual_input_id, id);
     simulation_next_manual_level_input_id = next;
+}
+
+uint64_t get_input_replay(int64_t index) {
+    if (!is_input_replay_index(index)) return 0;
+    return slot_at(reserved_areas().simulation_input_replay, index).load(std::memory_order_acquire);
+}
+
+uint64_t get_input_replay_reset(int64_t index) {
+    if (!is_input_replay_index(index)) return 0;
+    return slot_at(reserved_areas().ctl_input_replay_reset, index).load(std::memory_order_acquire);
+}
+
+void set_input_replay_reset(int64_t index, uint64_t value) {
+    if (!is_input_replay_index(index)) {
+        log("Failed to set input replay word " + std::to_string(index) + ": the area holds " +
+            std::to_string(INPUT_REPLAY_WORDS) + " words");
+        return;
+    }
+    slot_at(reserved_areas().ctl_input_replay_reset, index).store(value, std::memory_order_release);
 }
 
 uint64_t sim_state_read_u64(int64_t offset) {

@@ -42,6 +42,13 @@ void reset_simulation();
 bool manual_input_used();
 void set_manual_input(int64_t value);
 
+// Words of the two input replay areas, one per level input at its global_input_start: the values the
+// running simulation uses now, and those it takes at its next reset. The index comes from a schematic file:
+// outside the 1,024 words a read gives 0 and a write is dropped with a log line.
+uint64_t get_input_replay(int64_t index);
+uint64_t get_input_replay_reset(int64_t index);
+void set_input_replay_reset(int64_t index, uint64_t value);
+
 // The state word at a byte offset (little-endian, any alignment); a negative
 // offset reads offset 0, bytes beyond the area read as 0.
 uint64_t sim_state_read_u64(int64_t offset);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -103,6 +104,27 @@ TEST_F(AreasTest, SlotsAreWholeLittleEndianWordsAtEightTimesTheirIndex) {
     EXPECT_EQ(speed, ~uint64_t(0));
     EXPECT_EQ(shared_areas().simulation_settings[14 * 8], 0x08);
     EXPECT_EQ(get_simulation_setting(sim_running), 0x0102030405060708);
+}
+
+TEST_F(AreasTest, InputReplayWordsByIndexAndNothingOutsideTheArea) {
+    put_word(shared_areas().simulation_input_replay, 8 * 1023, 0x0102030405060708);
+    EXPECT_EQ(get_input_replay(1023), 0x0102030405060708u);
+    set_input_replay_reset(5, 42);
+    EXPECT_EQ(get_input_replay_reset(5), 42u);
+    uint64_t stored = 0;
+    std::memcpy(&stored, shared_areas().ctl_input_replay_reset + 40, 8);
+    EXPECT_EQ(stored, 42u);
+
+    testing::internal::CaptureStdout();
+    for (int64_t index : {int64_t(-1), int64_t(1024), int64_t(65535), INT64_MIN}) {
+        set_input_replay_reset(index, ~uint64_t(0));
+        EXPECT_EQ(get_input_replay(index), 0u);
+        EXPECT_EQ(get_input_replay_reset(index), 0u);
+    }
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("Failed to set input replay word 1024: the area holds 1024 words\n"), std::string::npos);
+    const uint8_t* reset = shared_areas().ctl_input_replay_reset;
+    EXPECT_EQ(std::count(reset, reset + CTL_INPUT_REPLAY_RESET_SIZE, 0), CTL_INPUT_REPLAY_RESET_SIZE - 1);
 }
 
 struct ReadCase {
