@@ -70,4 +70,8 @@ inline const TranslatableText TEXT_RECURSIVE_CUSTOM{
     "A custom component on the board contains itself, so it was left out of the simulation and the circuit was not "
     "saved. Remove it from the board."};
 
+// Save maintenance of the options page.
+inline const TranslatableText TEXT_FACTORY_RESET_FAILED{3133799900000003700,
+                                                        "Failed to prepare the factory reset: {reason}"};
+
 }  // namespace korvella

@@ -191,9 +191,10 @@ enum SettingKey : uint8_t {
     setting_hk_menu_custom_internal = 171,
     setting_hk_menu_custom_leaf = 172,
     setting_server_address = 173,  // "host" or "host:port" of the score server; empty: none
+    setting_profile_page_address = 174,  // "https://host[:port]" of the player's profile page; empty: none
 };
 
-inline constexpr size_t SETTING_KEY_COUNT = 174;
+inline constexpr size_t SETTING_KEY_COUNT = 175;
 inline constexpr SettingKey FIRST_MENU_HOTKEY = setting_hk_menu_bit;
 inline constexpr SettingKey LAST_MENU_HOTKEY = setting_hk_menu_com_level_delay_gate;
 

@@ -207,6 +207,12 @@ ByteString state_to_binary(int64_t custom_id, const Schematic& schematic, const 
     return file;
 }
 
+ByteString state_to_binary(const SchematicState& state) {
+    return state_to_binary(state.custom_id, state.schematic, state.design, state.gate, state.delay, state.menu_visible,
+                           state.clock_speed, state.description, state.hub_id, state.hub_description, state.sync_state,
+                           state.reserved_bytes);
+}
+
 void add_component(ByteString& out, const Component& component) {
     add_component_kind(out, component.kind);
     add_point(out, component.position);

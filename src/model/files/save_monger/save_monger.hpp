@@ -35,6 +35,8 @@ ByteString state_to_binary(int64_t custom_id, const Schematic& schematic, const 
                            int64_t delay, bool menu_visible, uint64_t clock_speed, const std::string& description,
                            uint32_t hub_id, const std::string& hub_description, SyncState sync_state,
                            const ByteString& reserved_bytes);
+// The same for a state as read, every field kept.
+ByteString state_to_binary(const SchematicState& state);
 void add_component(ByteString& out, const Component& component);
 void add_wire(ByteString& out, const Wire& wire);
 
