@@ -58,8 +58,8 @@ UTransliterator* to_ascii_transliterator() {
     thread_local const std::unique_ptr<UTransliterator, TransliteratorCloser> transliterator = [] {
         UErrorCode error = U_ZERO_ERROR;
         const std::u16string rules = u"Any-Latin; Latin-ASCII";
-        UTransliterator* opened = utrans_openU(rules.data(), static_cast<int32_t>(rules.size()), UTRANS_FORWARD,
-                                               nullptr, 0, nullptr, &error);
+        UTransliterator* opened =
+            utrans_openU(rules.data(), static_cast<int32_t>(rules.size()), UTRANS_FORWARD, nullptr, 0, nullptr, &error);
         if (U_FAILURE(error)) internal_fault(std::string("ICU transliterator: ") + u_errorName(error));
         return std::unique_ptr<UTransliterator, TransliteratorCloser>(opened);
     }();

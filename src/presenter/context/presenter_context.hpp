@@ -63,13 +63,13 @@ enum class BottomPanelLevelKind : uint8_t {
 
 // A racer level's number quiz: the question asked now, the one after it and how the last trial ended.
 struct RacerTrial {
-    int64_t stage = 0;  // 0 is the introduction; the level reached is stage + 1
-    int64_t step = 0;   // the question's index within its stage
+    int64_t stage = 0;       // 0 is the introduction; the level reached is stage + 1
+    int64_t step = 0;        // the question's index within its stage
     int64_t next_stage = 0;  // negative once the question asked is the last one
     int64_t next_step = 0;
     std::vector<uint8_t> recent_values{};  // oldest first, at most four
     uint8_t value = 0;
-    uint8_t answer = 0;  // the bits the player is entering
+    uint8_t answer = 0;     // the bits the player is entering
     double deadline = 0.0;  // Unix seconds
     bool show_answer_value = false;
     bool is_running = false;
@@ -139,7 +139,7 @@ struct HoverHint {
     std::optional<HintObject> shown{};
     std::optional<HintObject> hovered{};   // under the mouse
     std::optional<HintObject> previous{};  // hovered in the frame before
-    double changed_time = 0.0;            // when the hovered object last changed, Unix seconds
+    double changed_time = 0.0;             // when the hovered object last changed, Unix seconds
     bool operator==(const HoverHint&) const = default;
 };
 

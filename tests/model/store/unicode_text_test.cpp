@@ -62,7 +62,7 @@ TEST(UnicodeText, EqualIgnoringCase) {
 
 TEST(UnicodeText, LowerCases) {
     EXPECT_EQ(to_lower_case("ÉCOLE Straße ΟΔΥΣ"), "école straße οδυς");  // a final sigma lower-cases to ς
-    EXPECT_EQ(to_lower_case("A\xff" "B"), "a\xff" "b");
+    EXPECT_EQ(to_lower_case(std::string("A\xff") + "B"), std::string("a\xff") + "b");
 }
 
 TEST(UnicodeText, TransliteratesToAscii) {
@@ -77,7 +77,7 @@ TEST(UnicodeText, TransliteratesToAscii) {
         {"ligatures and sharp s", "Æsir Straße", "AEsir Strasse"},
         {"cyrillic", "Жук", "Zuk"},
         {"greek", "Λόγος", "Logos"},
-        {"malformed bytes pass through", "É\xff" "é\xc3", "E\xff" "e\xc3"},
+        {"malformed bytes pass through", std::string("É\xff") + "é\xc3", std::string("E\xff") + "e\xc3"},
         {"empty", "", ""},
     };
     for (const TransliterationCase& c : cases) {

@@ -26,7 +26,7 @@ inline constexpr int64_t EDITABLE_FIXED_MEMORY_SETTING = 2;
 // Reading and selecting. A stale permanent id (not NO_ID and not the component's) selects nothing.
 std::optional<Component> get_component(const ModelContext& model_ctx, int64_t component_id);
 bool select_component(ModelContext& model_ctx, int64_t component_id, PermanentId permanent_id);
-void deselect_everything();  // the stashes of a drag selection stay
+void deselect_everything();                            // the stashes of a drag selection stay
 int get_num_component(const ModelContext& model_ctx);  // slots that are not com_none
 int get_num_wire(const ModelContext& model_ctx);       // wires that are not tombstones
 

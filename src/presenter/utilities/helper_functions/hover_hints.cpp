@@ -32,7 +32,8 @@ void try_hint_at_wire(PresenterContext& presenter_ctx, int64_t unique_id, const 
     if (presenter_ctx.board.show_delay) {
         text = std::to_string(wire.delay);
     } else if (has_readable_value(wire)) {
-        text = value_to_string(sim_state_read_u64(wire.value_index.index), int(std::min<int64_t>(wire.word_size.amount, 64)));
+        text = value_to_string(sim_state_read_u64(wire.value_index.index),
+                               int(std::min<int64_t>(wire.word_size.amount, 64)));
     } else {
         return;
     }

@@ -21,14 +21,14 @@ const TranslatableText TEXT_REGISTER_NUMBERED{3133787591753278764, "Reg {nr}"};
 const TranslatableText TEXT_MEMORY_NAME{3133711980538317261, "Memory"};
 const TranslatableText TEXT_MEMORY_NUMBERED{3133797889215332379, "Memory {nr}"};
 
-constexpr std::array INPUT_KINDS = {com_level_input_1_pin, com_level_input_word, com_level_input_switched,
+constexpr std::array INPUT_KINDS = {com_level_input_1_pin, com_level_input_word,  com_level_input_switched,
                                     com_level_input_2_pin, com_level_input_3_pin, com_level_input_4_pin,
-                                    com_cc_input,          com_verilog_input,    com_cc_level_input};
+                                    com_cc_input,          com_verilog_input,     com_cc_level_input};
 constexpr std::array MEMORY_KINDS = {com_counter, com_register_bit, com_register_word, com_register_word_config};
-constexpr std::array OUTPUT_KINDS = {com_level_output_8_pin,  com_cc_level_output,       com_level_output_1_pin,
-                                     com_level_output_word,   com_level_output_switched, com_level_output_2_pin,
-                                     com_level_output_3_pin,  com_level_output_4_pin,    com_level_output_counter,
-                                     com_cc_output,           com_verilog_output};
+constexpr std::array OUTPUT_KINDS = {com_level_output_8_pin, com_cc_level_output,       com_level_output_1_pin,
+                                     com_level_output_word,  com_level_output_switched, com_level_output_2_pin,
+                                     com_level_output_3_pin, com_level_output_4_pin,    com_level_output_counter,
+                                     com_cc_output,          com_verilog_output};
 
 const Component& component_at(const Schematic& schematic, int64_t index) {
     return schematic.components.at(size_t(index));
@@ -104,13 +104,9 @@ void merge_runs(const Schematic& schematic, std::vector<IoState>& entries, int64
 
 bool is_io_state_input_kind(ComponentKind kind) { return std::ranges::find(INPUT_KINDS, kind) != INPUT_KINDS.end(); }
 
-bool is_io_state_output_kind(ComponentKind kind) {
-    return std::ranges::find(OUTPUT_KINDS, kind) != OUTPUT_KINDS.end();
-}
+bool is_io_state_output_kind(ComponentKind kind) { return std::ranges::find(OUTPUT_KINDS, kind) != OUTPUT_KINDS.end(); }
 
-bool is_io_state_memory_kind(ComponentKind kind) {
-    return std::ranges::find(MEMORY_KINDS, kind) != MEMORY_KINDS.end();
-}
+bool is_io_state_memory_kind(ComponentKind kind) { return std::ranges::find(MEMORY_KINDS, kind) != MEMORY_KINDS.end(); }
 
 IoStates get_io_states(Schematic& schematic) {
     IoStates states{};

@@ -13,7 +13,7 @@ namespace korvella {
 std::string get_isa_spec_default_source(const std::string& level_id) {
     const Level& level = get_campaign_level(level_id);
     if (level.immutable_isa) return level.default_isa_spec;
-    std::optional<std::string> saved = read_text_file(global_save_arch_path + SAVED_ISA_SPEC_FILE);
+    std::optional<std::string> saved = read_text_file(global_save_arch_path + SPEC_FILE_NAME);
     if (saved) return *saved;
     if (!level.default_isa_spec.empty()) return level.default_isa_spec;
     return std::string(DEFAULT_ISA_SPEC);

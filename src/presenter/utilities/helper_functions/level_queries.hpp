@@ -26,8 +26,8 @@ using LevelName = BuiltinLevelId;
 inline constexpr std::array<std::string_view, 3> RACER_LEVELS = {"binary_racer", "negative_numbers", "hex_racer"};
 // No switching of schematics from the menu bar, and no foundry or sandbox button.
 inline constexpr std::array<std::string_view, 8> NO_SCHEMATIC_LEVELS = {
-    "introduction", "nand_gate", "binary_racer", "negative_numbers", "hex_racer", "logic_gate_racer",
-    "preview_architecture", "preview_foundry"};
+    "introduction", "nand_gate",        "binary_racer",         "negative_numbers",
+    "hex_racer",    "logic_gate_racer", "preview_architecture", "preview_foundry"};
 // No cycle readout in the cycle-information panel.
 inline constexpr std::array<std::string_view, 5> NO_CYCLE_LEVELS = {"introduction", "nand_gate", "binary_racer",
                                                                     "negative_numbers", "hex_racer"};

@@ -75,7 +75,8 @@ bool update_function(Schematic& schematic) {
 }
 
 void factory_reset() {
-    if (global_save_base_path.empty()) throw FileError("Failed to write the reset marker: the save folder is not known");
+    if (global_save_base_path.empty())
+        throw FileError("Failed to write the reset marker: the save folder is not known");
     write_file_atomically(global_save_base_path + "/" + FACTORY_RESET_MARKER, "");
 }
 

@@ -1,0 +1,104 @@
+// helper_fixture: each test starts from the run's start values: the shared
+// areas zeroed, nothing sent to the build worker, no campaign or progress, an
+// editable level loaded, save folders in a scratch folder, the helpers' own
+// globals at rest, a presenter context with a fixed clock, and game-state
+// services that record their calls (reset_cycle also puts the cycle slot at -1).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/board/board_fixture.hpp"
+#include "model/simulation/worker/build_requests_fixture.hpp"
+#include "model/store/progress_store.hpp"
+#include "model/store/settings_file.hpp"
+#include "presenter/context/presenter_context.hpp"
+#include "presenter/utilities/helper_functions/buffer_offsets.hpp"
+#include "presenter/utilities/helper_functions/cycle_controls.hpp"
+#include "presenter/utilities/helper_functions/game_state_services.hpp"
+#include "presenter/utilities/helper_functions/value_format.hpp"
+
+namespace korvella::test {
+
+inline constexpr double FIXED_NOW = 1'700'000'000.0;
+
+struct ServiceCalls {
+    int reset_cycle = 0;
+    int clear_last_win_state = 0;
+    std::vector<std::pair<std::string, bool>> menu_visible{};
+    std::vector<std::pair<std::string, std::string>> descriptions{};
+};
+
+class HelperTest : public BuildRequestsTest {
+protected:
+    void SetUp() override {
+        BuildRequestsTest::SetUp();
+        board_test::reset_board_globals();
+        global_save_base_path = scratch.path();
+        progress_values() = default_progress_values();
+        reset_settings_file_state();
+        is_campaign = false;
+        current_word_size = Bits{8};
+        display_numbers_as = nf_unsigned;
+        is_next_cycle_control_allowed = true;
+        is_run_cycle_control_allowed = true;
+        original_cycle_speed = 0;
+        sim_speed = 0.0f;
+        buffer_offsets.clear();
+        game_state_services() = recording_services();
+        presenter_ctx.now = [] { return FIXED_NOW; };
+    }
+
+    void TearDown() override {
+        game_state_services() = {};
+        buffer_offsets.clear();
+        display_numbers_as = nf_unsigned;
+        progress_values() = default_progress_values();
+        reset_settings_file_state();
+        global_save_base_path.clear();
+        board_test::reset_board_globals();
+        BuildRequestsTest::TearDown();
+    }
+
+    GameStateServices recording_services() {
+        GameStateServices services{};
+        services.reset_cycle = [this](ModelContext&) {
+            ++calls.reset_cycle;
+            set_simulation_setting(sim_cycle, -1);
+        };
+        services.clear_last_win_state = [this](ModelContext&) { ++calls.clear_last_win_state; };
+        services.set_menu_visible = [this](ModelContext&, const std::string& name, bool visible) {
+            calls.menu_visible.emplace_back(name, visible);
+        };
+        services.set_description = [this](ModelContext&, const std::string& name, const std::string& text) {
+            calls.descriptions.emplace_back(name, text);
+        };
+        return services;
+    }
+
+    static void put_word(uint8_t* area, int64_t offset, uint64_t value) {
+        std::memcpy(area + offset, &value, sizeof value);
+    }
+    static void put_state(int64_t offset, uint64_t value) { put_word(shared_areas().simulation_state, offset, value); }
+
+    // A campaign level of the kind, loaded when asked.
+    static Level& add_campaign_level(const std::string& level_id, LevelKind kind = LevelKind::combinational) {
+        add_level(level_id, kind);
+        return campaign.levels[level_id];
+    }
+    static void load(const std::string& level_id) {
+        if (!campaign.levels.contains(level_id)) add_level(level_id, LevelKind::combinational);
+        loaded_level = level_id;
+    }
+    static void complete(const std::string& level_id) { level_progress[level_id].completed = true; }
+
+    ModelContext model_ctx{.schematic = board_test::empty_schematic()};
+    PresenterContext presenter_ctx{};
+    ServiceCalls calls{};
+};
+
+}  // namespace korvella::test

@@ -1,0 +1,61 @@
+#include "presenter/utilities/helper_functions/level_search.hpp"
+
+#include <gtest/gtest.h>
+
+#include "helper_fixture.hpp"
+
+namespace korvella {
+namespace {
+
+class LevelSearch : public test::HelperTest {
+protected:
+    // Slot 0 reserved, then the components in order.
+    static Schematic campaign_map(const std::vector<Component>& components) {
+        Schematic map{};
+        map.components.emplace_back();
+        map.components.insert(map.components.end(), components.begin(), components.end());
+        return map;
+    }
+    static Component gate(const std::string& level_id, ComponentKind kind = com_level_gate) {
+        return Component{.kind = kind, .user_label = level_id};
+    }
+};
+
+TEST_F(LevelSearch, AllLevelGatesInComponentOrder) {
+    const Schematic map = campaign_map({gate("xor"), Component{.kind = com_and_bit, .user_label = "and"},
+                                        gate("adder", com_level_delay_gate), gate("nowhere")});
+    EXPECT_EQ(find_all_levels(map), (std::vector<LevelGateHit>{{"xor", 1}, {"adder", 3}, {"nowhere", 4}}));
+}
+
+TEST_F(LevelSearch, MatchesTitlesInTheirAsciiSpellingAndSortsByBytesThenIndex) {
+    add_campaign_level("xor").title = "XOR";
+    add_campaign_level("adder").title = "Byte Adder";
+    add_campaign_level("ecole").title = "École";
+    add_campaign_level("zebra").title = "Zebra";
+    add_campaign_level("adder_2").title = "Byte Adder";
+    const Schematic map = campaign_map({gate("zebra"), gate("adder_2"), gate("ecole"), gate("xor"),
+                                        Component{.kind = com_and_bit}, gate("adder", com_level_delay_gate)});
+
+    // "É" (0xC3 0x89) sorts after every ASCII title; equal titles by index.
+    const std::vector<LevelGateHit> all = {
+        {"Byte Adder", 2}, {"Byte Adder", 6}, {"XOR", 4}, {"Zebra", 1}, {"École", 3}};
+    EXPECT_EQ(find_levels(map, ""), all);
+    EXPECT_EQ(find_levels(map, "E"),
+              (std::vector<LevelGateHit>{{"Byte Adder", 2}, {"Byte Adder", 6}, {"Zebra", 1}, {"École", 3}}));
+    EXPECT_EQ(find_levels(map, "éco"), (std::vector<LevelGateHit>{{"École", 3}}));
+    EXPECT_EQ(find_levels(map, "BYTE a"), (std::vector<LevelGateHit>{{"Byte Adder", 2}, {"Byte Adder", 6}}));
+    EXPECT_TRUE(find_levels(map, "adders").empty());
+}
+
+TEST_F(LevelSearch, AGateOfAnUnknownLevelIsFoundByTheNameTheMapShows) {
+    const Schematic map = campaign_map({gate("lost")});
+    EXPECT_EQ(find_levels(map, "lost"), (std::vector<LevelGateHit>{{"Level 'lost 'not found", 1}}));
+}
+
+TEST(SearchForm, AsciiLowerCase) {
+    EXPECT_EQ(to_search_form("Élan VITAL"), "elan vital");
+    EXPECT_EQ(to_search_form("Straße"), "strasse");
+}
+
+}  // namespace
+}  // namespace korvella
