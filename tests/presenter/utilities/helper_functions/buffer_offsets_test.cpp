@@ -15,8 +15,7 @@ protected:
     int64_t add_memory(int64_t size) {
         Component ram{.kind = com_ram};
         ram.buffer.size = Bytes{size};
-        model_ctx.schematic.components.push_back(ram);
-        return int64_t(model_ctx.schematic.components.size()) - 1;
+        return add(ram);
     }
     const Component& at(int64_t id) const { return model_ctx.schematic.components[size_t(id)]; }
 };

@@ -15,10 +15,6 @@ namespace {
 
 class ComponentQueries : public test::HelperTest {
 protected:
-    int64_t add(Component component) {
-        model_ctx.schematic.components.push_back(std::move(component));
-        return int64_t(model_ctx.schematic.components.size()) - 1;
-    }
     static ValueStructure state_value(int64_t offset, int64_t word_size) {
         return ValueStructure{.index = Allocation{offset, Bytes{8}, false}, .word_size = Bits{word_size}};
     }

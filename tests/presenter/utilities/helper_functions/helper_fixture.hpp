@@ -80,6 +80,19 @@ protected:
         return services;
     }
 
+    // The component into the next slot of the board; its id.
+    int64_t add(Component component) {
+        model_ctx.schematic.components.push_back(std::move(component));
+        return int64_t(model_ctx.schematic.components.size()) - 1;
+    }
+    // A schematic of the reserved slot 0, then the components in order.
+    static Schematic board_of(const std::vector<Component>& components) {
+        Schematic schematic{};
+        schematic.components.emplace_back();
+        schematic.components.insert(schematic.components.end(), components.begin(), components.end());
+        return schematic;
+    }
+
     static void put_word(uint8_t* area, int64_t offset, uint64_t value) {
         std::memcpy(area + offset, &value, sizeof value);
     }

@@ -12,13 +12,6 @@ namespace {
 
 class IoStatesList : public test::HelperTest {
 protected:
-    // Slot 0 reserved, then the components in order.
-    static Schematic board_of(const std::vector<Component>& components) {
-        Schematic schematic{};
-        schematic.components.emplace_back();
-        schematic.components.insert(schematic.components.end(), components.begin(), components.end());
-        return schematic;
-    }
     static Component input(int16_t ui_order = 0, std::string label = "") {
         return Component{.kind = com_level_input_word, .ui_order = ui_order, .user_label = std::move(label)};
     }

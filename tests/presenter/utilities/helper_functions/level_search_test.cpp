@@ -9,21 +9,14 @@ namespace {
 
 class LevelSearch : public test::HelperTest {
 protected:
-    // Slot 0 reserved, then the components in order.
-    static Schematic campaign_map(const std::vector<Component>& components) {
-        Schematic map{};
-        map.components.emplace_back();
-        map.components.insert(map.components.end(), components.begin(), components.end());
-        return map;
-    }
     static Component gate(const std::string& level_id, ComponentKind kind = com_level_gate) {
         return Component{.kind = kind, .user_label = level_id};
     }
 };
 
 TEST_F(LevelSearch, AllLevelGatesInComponentOrder) {
-    const Schematic map = campaign_map({gate("xor"), Component{.kind = com_and_bit, .user_label = "and"},
-                                        gate("adder", com_level_delay_gate), gate("nowhere")});
+    const Schematic map = board_of({gate("xor"), Component{.kind = com_and_bit, .user_label = "and"},
+                                    gate("adder", com_level_delay_gate), gate("nowhere")});
     EXPECT_EQ(find_all_levels(map), (std::vector<LevelGateHit>{{"xor", 1}, {"adder", 3}, {"nowhere", 4}}));
 }
 
@@ -33,8 +26,8 @@ TEST_F(LevelSearch, MatchesTitlesInTheirAsciiSpellingAndSortsByBytesThenIndex) {
     add_campaign_level("ecole").title = "École";
     add_campaign_level("zebra").title = "Zebra";
     add_campaign_level("adder_2").title = "Byte Adder";
-    const Schematic map = campaign_map({gate("zebra"), gate("adder_2"), gate("ecole"), gate("xor"),
-                                        Component{.kind = com_and_bit}, gate("adder", com_level_delay_gate)});
+    const Schematic map = board_of({gate("zebra"), gate("adder_2"), gate("ecole"), gate("xor"),
+                                    Component{.kind = com_and_bit}, gate("adder", com_level_delay_gate)});
 
     // "É" (0xC3 0x89) sorts after every ASCII title; equal titles by index.
     const std::vector<LevelGateHit> all = {
@@ -48,7 +41,7 @@ TEST_F(LevelSearch, MatchesTitlesInTheirAsciiSpellingAndSortsByBytesThenIndex) {
 }
 
 TEST_F(LevelSearch, AGateOfAnUnknownLevelIsFoundByTheNameTheMapShows) {
-    const Schematic map = campaign_map({gate("lost")});
+    const Schematic map = board_of({gate("lost")});
     EXPECT_EQ(find_levels(map, "lost"), (std::vector<LevelGateHit>{{"Level 'lost 'not found", 1}}));
 }
 

@@ -10,13 +10,7 @@
 namespace korvella {
 namespace {
 
-class PopupEdits : public test::HelperTest {
-protected:
-    int64_t add(Component component) {
-        model_ctx.schematic.components.push_back(std::move(component));
-        return int64_t(model_ctx.schematic.components.size()) - 1;
-    }
-};
+class PopupEdits : public test::HelperTest {};
 
 TEST_F(PopupEdits, SizesAreClampedToTheKind) {
     const int64_t word = add(Component{.kind = com_not_word, .word_size = Bits{8}});

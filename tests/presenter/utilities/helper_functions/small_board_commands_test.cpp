@@ -17,10 +17,6 @@ namespace fs = std::filesystem;
 
 class SmallBoardCommands : public test::HelperTest {
 protected:
-    int64_t add(Component component) {
-        model_ctx.schematic.components.push_back(std::move(component));
-        return int64_t(model_ctx.schematic.components.size()) - 1;
-    }
     int64_t add_memory() {
         Component ram{.kind = com_ram, .position = {6, -2}, .permanent_id = PermanentId{1234}};
         ram.buffer_info.init_data = ini_file;
