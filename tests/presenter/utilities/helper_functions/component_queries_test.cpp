@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "helper_fixture.hpp"
+#include "model/board/board_data_fixture.hpp"
 #include "model/board/board_state.hpp"
+#include "model/board/custom_prototype_list.hpp"
 #include "model/board/scores.hpp"
 #include "model/board/undo_history.hpp"
 #include "model/core/errors.hpp"
@@ -157,6 +159,19 @@ TEST_F(ComponentQueries, Settings) {
     EXPECT_EQ(get_setting(1, component), 9u);
     EXPECT_EQ(get_setting(2, component), 0u);
     EXPECT_EQ(get_setting(-1, component), 0u);
+}
+
+TEST_F(ComponentQueries, OnlyTheFoundryRebuildsTheCustomComponentBeingDesigned) {
+    model_ctx.custom_id = board_test::unique_custom_id();
+    ASSERT_EQ(custom_prototypes_set(model_ctx.custom_id, Prototype{}), "");
+    add(Component{.kind = com_and_bit, .position = {2, 2}});
+    load("adder");
+    reload_this_custom_prototype(model_ctx);
+    EXPECT_TRUE(get_custom_prototype(model_ctx.custom_id).schematic.components.empty());
+    load("foundry");
+    reload_this_custom_prototype(model_ctx);
+    EXPECT_EQ(get_custom_prototype(model_ctx.custom_id).schematic.components, model_ctx.schematic.components);
+    custom_prototypes_del(model_ctx.custom_id);
 }
 
 TEST_F(ComponentQueries, EditButtonByInitialData) {
