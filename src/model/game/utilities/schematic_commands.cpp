@@ -36,9 +36,7 @@ std::optional<SchematicState> read_schematic(const std::string& path) {
 
 // Every header value as read, so only what the caller changed differs.
 void rewrite_schematic(const std::string& path, const SchematicState& s) {
-    replace_file_bytes(
-        path, state_to_binary(s.custom_id, s.schematic, s.design, s.gate, s.delay, s.menu_visible, s.clock_speed,
-                              s.description, s.hub_id, s.hub_description, s.sync_state, s.reserved_bytes));
+    replace_file_bytes(path, state_to_binary(s));
 }
 
 // Only a registered custom component has a menu place; storing into an empty entry would make one up.

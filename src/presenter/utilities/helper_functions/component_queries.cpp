@@ -12,11 +12,11 @@
 #include "model/core/errors.hpp"
 #include "model/core/model_state.hpp"
 #include "model/core/prototype_list.hpp"
+#include "model/game/utilities/run_control.hpp"
 #include "model/simulation/host/controller.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/simulation/worker/build_results.hpp"
-#include "presenter/utilities/helper_functions/game_state_services.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
 
 namespace korvella {
@@ -67,14 +67,14 @@ uint64_t get_component_global_input(const ModelContext& model_ctx, int64_t compo
 
 void set_component_global_input(ModelContext& model_ctx, int64_t component_id, uint64_t value) {
     set_input_replay_reset(get_component(model_ctx.schematic, component_id).global_input_start, value);
-    installed_game_state_services().reset_cycle(model_ctx);
+    reset_cycle(model_ctx);
 }
 
 void flip_component_global_input(ModelContext& model_ctx, int64_t component_id, int64_t bit) {
     const uint16_t index = get_component(model_ctx.schematic, component_id).global_input_start;
     const int64_t bit_number = ((bit % 64) + 64) % 64;
     set_input_replay_reset(index, get_input_replay_reset(index) ^ (uint64_t(1) << bit_number));
-    installed_game_state_services().reset_cycle(model_ctx);
+    reset_cycle(model_ctx);
 }
 
 uint64_t get_component_memory(const ModelContext& model_ctx, int64_t component_id) {
@@ -98,7 +98,7 @@ uint64_t get_component_input(const ModelContext& model_ctx, int64_t component_id
 }
 
 bool next_cycle(ModelContext& model_ctx) {
-    installed_game_state_services().clear_last_win_state(model_ctx);
+    clear_last_win_state(model_ctx);
     if (!model_ctx.messages.static_error.text.empty()) return false;
     sim_do(model_ctx, SimCommand::run, checked_add<int64_t>(sim_get_cycle(), 1));
     model_ctx.is_running = false;

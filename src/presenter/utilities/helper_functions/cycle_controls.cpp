@@ -5,11 +5,11 @@
 
 #include "model/core/checked_math.hpp"
 #include "model/core/model_state.hpp"
+#include "model/game/utilities/run_control.hpp"
 #include "model/simulation/host/controller.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/store/display_format.hpp"
-#include "presenter/utilities/helper_functions/game_state_services.hpp"
 #include "presenter/utilities/helper_functions/level_loading.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
 
@@ -37,12 +37,12 @@ void save_cycle_speed() {
 
 void start_full_speed_run(ModelContext& model_ctx, int64_t target_cycle) {
     set_command_setting(ctl_cycle_speed_ms, FULL_SPEED);
-    installed_game_state_services().clear_last_win_state(model_ctx);
+    clear_last_win_state(model_ctx);
     sim_do(model_ctx, SimCommand::run, target_cycle);
 }
 
 void reset_to_cycle_zero(ModelContext& model_ctx) {
-    installed_game_state_services().reset_cycle(model_ctx);
+    reset_cycle(model_ctx);
     clear_messages(model_ctx.messages);
 }
 

@@ -1,10 +1,8 @@
 #include "presenter/utilities/helper_functions/save_maintenance.hpp"
 
-#include <algorithm>
-#include <filesystem>
-#include <utility>
 #include <vector>
 
+#include "model/board/board_files.hpp"
 #include "model/board/custom_prototype.hpp"
 #include "model/board/custom_prototype_list.hpp"
 #include "model/board/schematics.hpp"
@@ -18,30 +16,14 @@
 
 namespace korvella {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-// Real folders only, in byte order, so every run walks alike.
-std::vector<fs::path> subfolders(const fs::path& folder) {
-    std::vector<fs::path> found{};
-    std::error_code error;
-    fs::directory_iterator entries(folder, error);
-    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-        if (entries->is_directory(error) && !entries->is_symlink(error)) found.push_back(entries->path());
-    }
-    if (error) throw FileError("Failed to list " + folder.string() + ": " + error.message());
-    std::ranges::sort(found);
-    return found;
-}
-
-void update_schematic_file(const fs::path& file, const SchematicUpdate& update) {
-    auto [broken, state] = get_schematic_safe(file.string(), false);
+void update_schematic_file(const std::string& file, const SchematicUpdate& update) {
+    auto [broken, state] = get_schematic_safe(file, false);
     if (broken) return;
     if (!update(state.schematic)) return;
     // Encoded whole before anything is written: a failure leaves the player's file as it was.
-    const ByteString bytes = state_to_binary(state);
-    write_file_atomically(file.string(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    replace_file_bytes(file, state_to_binary(state));
 }
 
 }  // namespace
@@ -55,14 +37,14 @@ void save_all_design_changes() {
 }
 
 void recursive_update(const std::string& folder, const SchematicUpdate& update) {
-    std::error_code error;
-    if (!fs::is_directory(fs::symlink_status(folder, error))) return;
-    for (const fs::path& subfolder : subfolders(folder)) {
-        const fs::path file = subfolder / CUSTOM_SCHEMATIC_FILE;
-        if (fs::is_regular_file(file, error)) {
+    // Plain folders only, in byte order, so every run walks alike.
+    for (const std::string& name : list_plain_folders(folder)) {
+        const std::string subfolder = folder + "/" + name;
+        const std::string file = subfolder + "/" + CUSTOM_SCHEMATIC_FILE;
+        if (is_file_at(file)) {
             update_schematic_file(file, update);
         } else {
-            recursive_update(subfolder.string(), update);
+            recursive_update(subfolder, update);
         }
     }
 }

@@ -2,21 +2,20 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <vector>
+#include <limits>
 
+#include "model/board/board_files.hpp"
 #include "model/board/component_cells.hpp"
 #include "model/board/memory_manager.hpp"
 #include "model/core/checked_math.hpp"
 #include "model/core/model_state.hpp"
 #include "model/files/save_monger/file_access.hpp"
+#include "model/game/utilities/schematic_commands.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "model/store/file_ops.hpp"
-#include "model/store/text_files.hpp"
 #include "presenter/context/animations.hpp"
 #include "presenter/context/coordinates.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/helper_functions/game_state_services.hpp"
 
 namespace korvella {
 
@@ -49,15 +48,11 @@ bool is_same_file(const std::string& a, const std::string& b) {
 }
 
 void copy_file_replacing(const std::string& source_path, const std::string& target) {
-    std::ifstream source(source_path, std::ios::binary);
-    if (!source) throw FileError("Failed to read " + source_path);
+    // A missing source would otherwise be waited for, then copied as nothing over the memory's file.
+    if (!is_file_at(source_path)) throw FileError("Failed to read " + source_path + ": no such file");
     make_folders(fs::path(target).parent_path().string());
-    write_file_in_pieces(target, [&](const TextSink& put) {
-        std::vector<char> piece(INIT_FILE_COPY_PIECE);
-        while (source.read(piece.data(), std::streamsize(piece.size())) || source.gcount() > 0) {
-            put(std::string_view(piece.data(), size_t(source.gcount())));
-        }
-        if (source.bad()) throw FileError("Failed to read " + source_path);
+    replace_file(target, [&](const ChunkSink& put) {
+        read_file_chunks(source_path, std::numeric_limits<uint64_t>::max(), put);
     });
 }
 
@@ -86,12 +81,12 @@ void set_component_init_file(ModelContext& model_ctx, PresenterContext&, int64_t
 }
 
 void set_schematic_menu_visible(ModelContext& model_ctx, const SanitizedFolder& schematic, bool visible) {
-    installed_game_state_services().set_menu_visible(model_ctx, to_string(schematic), visible);
+    set_menu_visible(model_ctx, to_string(schematic), visible);
 }
 
 void set_schematic_description(ModelContext& model_ctx, const SanitizedFolder& schematic,
                                const std::string& description) {
-    installed_game_state_services().set_description(model_ctx, to_string(schematic), description);
+    set_description(model_ctx, to_string(schematic), description);
 }
 
 }  // namespace korvella

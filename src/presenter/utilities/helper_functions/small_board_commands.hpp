@@ -15,7 +15,6 @@
 namespace korvella {
 
 inline constexpr double ERROR_FOCUS_SECONDS = 0.5;
-inline constexpr size_t INIT_FILE_COPY_PIECE = 16 * 1024;
 
 // Every frame: while the simulation names a faulty component on the board, glide the camera (now at
 // camera_position) to it and make it the one selected component. An id off the board is passed over.

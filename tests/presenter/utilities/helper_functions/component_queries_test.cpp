@@ -62,11 +62,11 @@ TEST_F(ComponentQueries, GlobalInputsReadTheRunAndChangeTheReset) {
 
     set_component_global_input(model_ctx, input, 0b100);
     EXPECT_EQ(word_at(shared_areas().ctl_input_replay_reset, 5), 0b100u);
-    EXPECT_EQ(calls.reset_cycle, 1);
+    EXPECT_EQ(resets_sent(), 1);
     flip_component_global_input(model_ctx, input, 65);  // bit 1
     flip_component_global_input(model_ctx, input, 2);
     EXPECT_EQ(word_at(shared_areas().ctl_input_replay_reset, 5), 0b010u);
-    EXPECT_EQ(calls.reset_cycle, 3);
+    EXPECT_EQ(resets_sent(), 2);
 
     testing::internal::CaptureStdout();
     EXPECT_EQ(get_component_global_input(model_ctx, stray), 0u);
@@ -108,17 +108,20 @@ TEST_F(ComponentQueries, MemoryAndPackedInputPins) {
 TEST_F(ComponentQueries, NextCycleStepsUnlessAnErrorIsShown) {
     set_simulation_setting(sim_cycle, 4);
     model_ctx.is_running = true;
+    model_ctx.last_win_state = TestState::win;
     EXPECT_TRUE(next_cycle(model_ctx));
     EXPECT_FALSE(model_ctx.is_running);
+    EXPECT_EQ(model_ctx.last_win_state, TestState::none);
     std::vector<CompileThreadInput> requests = sent();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].command, SimCommand::run);
     EXPECT_EQ(requests[0].target_cycle, 5);
 
     model_ctx.messages.static_error.text = "Two outputs drive <one wire>.";
+    model_ctx.last_win_state = TestState::fail;
     EXPECT_FALSE(next_cycle(model_ctx));
     EXPECT_TRUE(sent().empty());
-    EXPECT_EQ(calls.clear_last_win_state, 2);
+    EXPECT_EQ(model_ctx.last_win_state, TestState::none);
 }
 
 TEST_F(ComponentQueries, AddComponentTakesAFreshIdAndTheChosenWordSize) {

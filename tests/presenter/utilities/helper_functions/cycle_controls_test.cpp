@@ -15,6 +15,12 @@ namespace {
 class CycleControls : public test::HelperTest {
 protected:
     static void at_cycle(int64_t cycle) { set_simulation_setting(sim_cycle, cycle); }
+    // The run commands sent since the last look, with their target cycles.
+    static std::vector<std::pair<SimCommand, int64_t>> commands_sent() {
+        std::vector<std::pair<SimCommand, int64_t>> commands{};
+        for (const CompileThreadInput& request : sent()) commands.emplace_back(request.command, request.target_cycle);
+        return commands;
+    }
     static void set_running(bool running) { set_simulation_setting(sim_running, running ? 1 : 0); }
     static void finish_test(TestResult result) {
         set_command_setting(ctl_command, int64_t(SimCommand::refresh));
@@ -147,23 +153,21 @@ TEST_F(CycleControls, JumpsRunAtFullSpeedAndRestoreTheClock) {
     EXPECT_EQ(get_command_setting(ctl_cycle_speed_ms), 5'000);
 
     model_ctx.messages.static_error.text = "error";
+    model_ctx.last_win_state = TestState::win;
     run_until_cycle(model_ctx, presenter_ctx, 20);
-    EXPECT_EQ(calls.reset_cycle, 0) << "forward: no reset";
-    EXPECT_EQ(model_ctx.messages.static_error.text, "error");
+    EXPECT_EQ(model_ctx.messages.static_error.text, "error") << "forward: no reset";
+    EXPECT_EQ(model_ctx.last_win_state, TestState::none);
     EXPECT_EQ(get_command_setting(ctl_cycle_speed_ms), FULL_SPEED);
     EXPECT_EQ(original_cycle_speed, 5'000);
-    std::vector<CompileThreadInput> requests = sent();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].command, SimCommand::run);
-    EXPECT_EQ(requests[0].target_cycle, 20);
+    EXPECT_EQ(commands_sent(), (std::vector<std::pair<SimCommand, int64_t>>{{SimCommand::run, 20}}));
 
     at_cycle(12);
     run_until_cycle(model_ctx, presenter_ctx, 3);  // a second jump before the first has ended
-    EXPECT_EQ(calls.reset_cycle, 1) << "backward: reset first";
     EXPECT_EQ(model_ctx.messages.static_error.text, "");
     EXPECT_EQ(original_cycle_speed, 5'000) << "full speed is never saved over the player's clock";
-    EXPECT_EQ(sent().back().target_cycle, 3);
-    EXPECT_EQ(calls.clear_last_win_state, 2);
+    EXPECT_EQ(commands_sent(),
+              (std::vector<std::pair<SimCommand, int64_t>>{{SimCommand::mode_reset, -1}, {SimCommand::run, 3}}))
+        << "backward: reset first";
 
     restore_cycle_speed();
     EXPECT_EQ(get_command_setting(ctl_cycle_speed_ms), FULL_SPEED) << "the simulation has not halted";
@@ -185,12 +189,10 @@ TEST_F(CycleControls, BackOneCycle) {
 
     at_cycle(9);
     run_until_previous_cycle(model_ctx);
-    EXPECT_EQ(calls.reset_cycle, 1);
     EXPECT_EQ(original_cycle_speed, 2'000);
     EXPECT_EQ(get_command_setting(ctl_cycle_speed_ms), FULL_SPEED);
-    const std::vector<CompileThreadInput> requests = sent();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].target_cycle, 8);
+    EXPECT_EQ(commands_sent(),
+              (std::vector<std::pair<SimCommand, int64_t>>{{SimCommand::mode_reset, -1}, {SimCommand::run, 8}}));
 }
 
 }  // namespace

@@ -1,15 +1,13 @@
 // helper_fixture: each test starts from the run's start values: the shared
 // areas zeroed, nothing sent to the build worker, no campaign or progress, an
 // editable level loaded, save folders in a scratch folder, the helpers' own
-// globals at rest, a presenter context with a fixed clock, and game-state
-// services that record their calls (reset_cycle also puts the cycle slot at -1).
+// globals at rest and a presenter context with a fixed clock.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "model/board/board_fixture.hpp"
@@ -19,19 +17,11 @@
 #include "presenter/context/presenter_context.hpp"
 #include "presenter/utilities/helper_functions/buffer_offsets.hpp"
 #include "presenter/utilities/helper_functions/cycle_controls.hpp"
-#include "presenter/utilities/helper_functions/game_state_services.hpp"
 #include "presenter/utilities/helper_functions/value_format.hpp"
 
 namespace korvella::test {
 
 inline constexpr double FIXED_NOW = 1'700'000'000.0;
-
-struct ServiceCalls {
-    int reset_cycle = 0;
-    int clear_last_win_state = 0;
-    std::vector<std::pair<std::string, bool>> menu_visible{};
-    std::vector<std::pair<std::string, std::string>> descriptions{};
-};
 
 class HelperTest : public BuildRequestsTest {
 protected:
@@ -49,12 +39,10 @@ protected:
         original_cycle_speed = 0;
         sim_speed = 0.0f;
         buffer_offsets.clear();
-        game_state_services() = recording_services();
         presenter_ctx.now = [] { return FIXED_NOW; };
     }
 
     void TearDown() override {
-        game_state_services() = {};
         buffer_offsets.clear();
         display_numbers_as = nf_unsigned;
         progress_values() = default_progress_values();
@@ -64,20 +52,11 @@ protected:
         BuildRequestsTest::TearDown();
     }
 
-    GameStateServices recording_services() {
-        GameStateServices services{};
-        services.reset_cycle = [this](ModelContext&) {
-            ++calls.reset_cycle;
-            set_simulation_setting(sim_cycle, -1);
-        };
-        services.clear_last_win_state = [this](ModelContext&) { ++calls.clear_last_win_state; };
-        services.set_menu_visible = [this](ModelContext&, const std::string& name, bool visible) {
-            calls.menu_visible.emplace_back(name, visible);
-        };
-        services.set_description = [this](ModelContext&, const std::string& name, const std::string& text) {
-            calls.descriptions.emplace_back(name, text);
-        };
-        return services;
+    // How many simulation resets were asked for since the last look at the request channel.
+    static int resets_sent() {
+        int resets = 0;
+        for (const CompileThreadInput& request : sent()) resets += request.command == SimCommand::mode_reset;
+        return resets;
     }
 
     // The component into the next slot of the board; its id.
@@ -111,7 +90,6 @@ protected:
 
     ModelContext model_ctx{.schematic = board_test::empty_schematic()};
     PresenterContext presenter_ctx{};
-    ServiceCalls calls{};
 };
 
 }  // namespace korvella::test

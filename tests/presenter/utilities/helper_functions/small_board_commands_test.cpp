@@ -8,6 +8,7 @@
 #include "model/board/board_state.hpp"
 #include "model/core/errors.hpp"
 #include "model/files/save_monger/file_access.hpp"
+#include "model/files/save_monger/save_monger.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 
 namespace korvella {
@@ -91,11 +92,21 @@ TEST_F(SmallBoardCommands, TheMemorysFileStaysInsideTheSaveFolder) {
     EXPECT_EQ(generation(ram), 0);
 }
 
-TEST_F(SmallBoardCommands, SchematicMenuVisibilityAndDescriptionGoToTheModel) {
+TEST_F(SmallBoardCommands, SchematicMenuVisibilityAndDescriptionReachTheSavedFiles) {
+    for (const char* name : {"alu", "group/alu"}) {
+        const ByteString bytes = state_to_binary(SchematicState{.custom_id = 5, .menu_visible = true});
+        scratch.write(std::string("level/") + name + "/circuit.data", std::string(bytes.begin(), bytes.end()));
+    }
     set_schematic_menu_visible(model_ctx, SanitizedFolder{"group/alu"}, false);
     set_schematic_description(model_ctx, SanitizedFolder{"alu"}, "Adds and subtracts.");
-    EXPECT_EQ(calls.menu_visible, (std::vector<std::pair<std::string, bool>>{{"group/alu", false}}));
-    EXPECT_EQ(calls.descriptions, (std::vector<std::pair<std::string, std::string>>{{"alu", "Adds and subtracts."}}));
+    const auto saved = [this](const std::string& name) {
+        const std::string text = scratch.read("level/" + name + "/circuit.data");
+        return parse_state(ByteString(text.begin(), text.end()), false);
+    };
+    EXPECT_FALSE(saved("group/alu").menu_visible);
+    EXPECT_EQ(saved("group/alu").description, "");
+    EXPECT_TRUE(saved("alu").menu_visible);
+    EXPECT_EQ(saved("alu").description, "Adds and subtracts.");
 }
 
 }  // namespace
