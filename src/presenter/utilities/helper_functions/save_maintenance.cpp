@@ -10,6 +10,7 @@
 #include "model/core/model_state.hpp"
 #include "model/files/save_monger/file_access.hpp"
 #include "model/files/save_monger/save_monger.hpp"
+#include "model/game/initialize.hpp"
 #include "model/game/utilities/level_records.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/text_files.hpp"

@@ -18,7 +18,6 @@ namespace korvella {
 
 // `setting_last_save_update` at this value: the migration has run.
 inline constexpr int64_t DESIGN_CHANGES_VERSION = 5;
-inline constexpr const char* FACTORY_RESET_MARKER = "factory_reset.tmp";
 inline constexpr const char* SAVE_UPDATE_DONE = "All design changes saved.";
 inline constexpr const char* COMPLETE_ALL_DONE = "All levels completed.";
 
@@ -34,7 +33,8 @@ void recursive_update(const std::string& folder, const SchematicUpdate& update);
 // Drops the custom components whose prototype is not loaded; the rest keep their order, wires stay.
 bool update_function(Schematic& schematic);
 
-// An empty "factory_reset.tmp" in the save folder; FileError when it cannot be written.
+// An empty FACTORY_RESET_MARKER ("factory_reset.tmp") in the save folder, which the next start-up acts on;
+// FileError when it cannot be written.
 void factory_reset();
 
 // Every campaign level not complete gets a fresh complete entry without scores; the records are saved.

@@ -10,6 +10,7 @@
 #include "model/board/board_data_fixture.hpp"
 #include "model/board/custom_prototype_list.hpp"
 #include "model/files/save_monger/save_monger.hpp"
+#include "model/game/initialize.hpp"
 #include "model/game/utilities/level_records.hpp"
 
 namespace korvella {
@@ -141,6 +142,17 @@ TEST_F(SaveMaintenance, FactoryResetLeavesOneEmptyMarker) {
 
     global_save_base_path = scratch.path("gone");
     EXPECT_EQ(request_factory_reset().rfind("Failed to prepare the factory reset: ", 0), 0u);
+}
+
+TEST_F(SaveMaintenance, TheNextStartActsOnTheMarker) {
+    scratch.write("settings.txt", "setting_last_save_update = 5\n");
+    scratch.write("levels.txt", "\"adder\",1,\"Default\",1,2,3\n");
+    write_schematic("schematics/adder/Default", parts({}));
+    factory_reset();
+    apply_factory_reset(scratch.path());
+    for (const char* gone : {"settings.txt", "levels.txt", "schematics", "factory_reset.tmp"}) {
+        EXPECT_FALSE(scratch.exists(gone)) << gone;
+    }
 }
 
 TEST_F(SaveMaintenance, CompleteAllKeepsRecordedScores) {
