@@ -5,14 +5,10 @@
 #include "c_prelude.hpp"
 #include "diagnostics.hpp"
 #include "runtime_table.hpp"
+#include "stack_use.hpp"
 
 namespace simlang {
 namespace {
-
-// Frames bigger than this get a stack check even when they cannot recurse.
-constexpr uint64_t LARGE_FRAME_BYTES = 16384;
-// Room kept below the stack floor for the calls a check does not see.
-constexpr uint64_t STACK_MARGIN_BYTES = 65536;
 
 struct Emitter {
     const Program& p;
@@ -21,7 +17,9 @@ struct Emitter {
     int line = 0;       // source line of what is being written
     int function = -1;  // function being written; -1: the main program
     int temp = 0;       // numbers temporaries of statement expressions
-    std::vector<bool> stack_checked{};
+    // Per function: its entry in the stack table, or -1 when it does not check the stack.
+    std::vector<int> stack_slot{};
+    StackTable stack_table{};
 };
 
 // ---- text ----
@@ -620,8 +618,11 @@ void emit_builtin(Emitter& e, const Value& v) {
             emit_helper_call(e, v, "sl_rotate(", width, v.op == bi_rol ? ", 1)" : ", 0)");
         return close_normal(e, v.type);
     }
-    case bi_clz: return emit_helper_call(e, v, "sl_clz(", repr(e, v.operand_type).bits, ")");
-    case bi_ctz: return emit_helper_call(e, v, "sl_ctz(", repr(e, v.operand_type).bits, ")");
+    case bi_clz:
+    case bi_ctz:
+        put(e, v.op == bi_clz ? "sl_clz((u64)(" : "sl_ctz((u64)(");
+        emit_value(e, arg(e, v, 0));
+        return put(e, "))");
     case bi_popcount: return emit_helper_call(e, v, "sl_popcount(", repr(e, v.operand_type).bits, ")");
     case bi_get_time: return put(e, "RT->clock_ns(RT->context)");
     case bi_sleep: put(e, "sl_sleep(g, "); break;
@@ -1142,10 +1143,10 @@ void emit_prototypes(Emitter& e) {
     }
 }
 
-uint64_t local_bytes(const Emitter& e, int function) {
+// What a call may push for the function's arguments: records and arrays travel in memory.
+uint64_t argument_bytes(const Emitter& e, int f) {
     uint64_t bytes = 0;
-    for (const Variable& v : e.p.variables)
-        if (v.function == function) bytes += c_size(e, v.type);
+    for (int param : e.p.functions[size_t(f)].params) bytes += c_size(e, e.p.variables[size_t(param)].type);
     return bytes;
 }
 
@@ -1160,16 +1161,16 @@ void put_string_arguments(Emitter& e, const std::string& text) {
     put(e, literal.substr(7, literal.size() - 8));  // SL_LIT("text", n) -> "text", n
 }
 
-// A recursive call, or a large frame, first checks that the stack has room and that no stop
-// was asked for.
+// A function that can reach itself first checks that the stack has room for its frame and all it
+// calls (the need is measured once compiled), and that no stop was asked for.
 void emit_stack_check(Emitter& e, int f) {
     const Function& fn = e.p.functions[size_t(f)];
     std::string message = line_message(fn.line, "stack exhausted in " + e.p.names[size_t(fn.name)]);
-    put(e, "{ char _m; u64 _here = (u64)&_m - ");
-    put_number(e, local_bytes(e, f));
-    put(e, "ULL; if (_here < g->stack_floor || RT->stop_requested) sl_enter(g, _here, ");
+    put(e, "SL_CHECK_STACK(");
+    put_number(e, uint64_t(e.stack_slot[size_t(f)]));
+    put(e, ", ");
     put_string_arguments(e, message);
-    put(e, "); }");
+    put(e, ");");
     end_line(e);
 }
 
@@ -1180,7 +1181,7 @@ void emit_function(Emitter& e, int f) {
     emit_signature(e, f);
     put(e, " {");
     end_line(e);
-    if (e.stack_checked[size_t(f)]) emit_stack_check(e, f);
+    if (e.stack_slot[size_t(f)] >= 0) emit_stack_check(e, f);
     if (fn.has_nested) {
         put(e, "struct F");
         put_number(e, uint64_t(f));
@@ -1208,33 +1209,32 @@ void emit_function(Emitter& e, int f) {
     end_line(e);
 }
 
+// The entry refuses to start when the host gives less stack than the program needs; below the
+// stack floor stays the margin for the runtime's calls.
 void emit_entry(Emitter& e) {
     e.function = -1;
     put(e, "static void sl_main(G* g)");
     end_line(e);
     emit_block(e, e.p.main_body);
-    std::string too_big = line_message(1, "the program's variables need more stack than the host gives");
+    std::string too_big = line_message(0, "the program needs more stack than the host gives");
     put_lines(e,
-              "static void sl_start(void) {\n"
+              "static void sl_start(u64 floor) {\n"
               "    G g;\n"
               "    memset(&g, 0, sizeof g);\n"
-              "    u64 budget = RT->stack_bytes ? RT->stack_bytes : 1048576ULL;\n");
-    put(e, "    g.stack_floor = (u64)&g + sizeof(G) - budget + ");
-    put_number(e, STACK_MARGIN_BYTES);
-    put(e, "ULL;");
-    end_line(e);
-    put_lines(e,
+              "    g.stack_floor = floor;\n"
               "    if (sl_setjmp(g.jb) == 0) sl_main(&g);\n"
               "}\n"
               "void sl_entry(void) {\n"
-              "    u64 budget = RT->stack_bytes ? RT->stack_bytes : 1048576ULL;\n");
-    put(e, "    if (sizeof(G) + ");
-    put_number(e, 2 * STACK_MARGIN_BYTES);
-    put(e, "ULL > budget) { if (RT->report_fault) RT->report_fault(RT->context, ");
+              "    u64 budget = RT->stack_bytes ? RT->stack_bytes : 1048576ULL;\n"
+              "    u64 top = (u64)__builtin_frame_address(0) + 16;\n"
+              "    u64 floor = top > budget ? top - budget + SL_MARGIN : SL_MARGIN;\n");
+    put(e, "    if (SL_STACK_SHORT(");
+    put_number(e, e.stack_table.functions.size() - 1);
+    put(e, ", floor)) { if (RT->report_fault) RT->report_fault(RT->context, ");
     put_string_arguments(e, too_big);
     put(e, "); return; }");
     end_line(e);
-    put_lines(e, "    sl_start();\n}\n");
+    put_lines(e, "    sl_start(floor);\n}\n");
 }
 
 // Functions that can reach themselves through calls.
@@ -1259,27 +1259,56 @@ std::vector<bool> find_recursive(const Program& p) {
     return recursive;
 }
 
+// Recursive functions check the stack, and so does the entry, last in the table.
+void plan_stack_table(Emitter& e) {
+    std::vector<bool> recursive = find_recursive(e.p);
+    e.stack_slot.assign(e.p.functions.size(), -1);
+    for (size_t f = 0; f < e.p.functions.size(); ++f) {
+        std::string name = "f" + std::to_string(f);
+        e.stack_table.argument_bytes[name] = argument_bytes(e, int(f));
+        if (!recursive[f]) continue;
+        e.stack_slot[f] = int(e.stack_table.functions.size());
+        e.stack_table.functions.push_back(name);
+    }
+    e.stack_table.functions.push_back(C_ENTRY_NAME);
+}
+
+// All ones until the compiler has measured the code: a check against it always fails.
+void emit_stack_table(Emitter& e) {
+    put(e, "#define SL_MARGIN ");
+    put_number(e, STACK_MARGIN_BYTES);
+    put(e, "ULL");
+    end_line(e);
+    put(e, "static const volatile u64 ");
+    put(e, STACK_TABLE_NAME);
+    put(e, "[");
+    put_number(e, e.stack_table.functions.size());
+    put(e, "] = {");
+    for (size_t k = 0; k < e.stack_table.functions.size(); ++k) put(e, k ? ", ~0ULL" : "~0ULL");
+    put(e, "};");
+    end_line(e);
+}
+
 }  // namespace
 
 CProgram emit_c(const Program& program, const SimlangRuntime* runtime) {
     Emitter e{program};
     e.out.reserve(program.values.size() * 24 + 65536);
-    e.stack_checked = find_recursive(program);
-    for (size_t f = 0; f < program.functions.size(); ++f)
-        if (local_bytes(e, int(f)) > LARGE_FRAME_BYTES) e.stack_checked[f] = true;
+    plan_stack_table(e);
     put_lines(e, c_prelude_base());
     put_lines(e, runtime_table_declaration());
     put_lines(e, runtime_table_address(runtime));
     emit_type_definitions(e);
     emit_globals(e);
     put_lines(e, c_prelude_runtime());
+    emit_stack_table(e);
     emit_enum_names(e);
     emit_const_arrays(e);
     emit_frames(e);
     emit_prototypes(e);
     for (size_t f = 0; f < program.functions.size(); ++f) emit_function(e, int(f));
     emit_entry(e);
-    return {std::move(e.out), std::move(e.source_lines)};
+    return {std::move(e.out), std::move(e.source_lines), std::move(e.stack_table)};
 }
 
 }  // namespace simlang

@@ -1,6 +1,8 @@
 // c_emitter: spells a checked program out as C for libtcc. Integers live in 64-bit C values,
-// normalised to their width after every operation; the program's variables live in one record
-// on the entry's stack, so the code needs no writable static storage.
+// normalised to their width after every operation; the program's variables live on the stack of
+// the thread that calls the entry (globals in one record there), so the code needs no writable
+// static storage. Recursive functions and the entry check the stack against a table that the
+// compiler fills once it has measured the code.
 #pragma once
 
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "ir.hpp"
 #include "simlang.h"
+#include "stack_use.hpp"
 
 namespace simlang {
 
@@ -15,6 +18,7 @@ struct CProgram {
     std::string text{};
     // Source line of each C line (index 0 is C line 1), for messages about the C.
     std::vector<int> source_lines{};
+    StackTable stack_table{};  // the functions whose needs the compiler writes into the table
 };
 
 // The entry point the host calls: void sl_entry(void).

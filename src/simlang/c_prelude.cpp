@@ -61,19 +61,26 @@ static void sl_memory_clear(u64 at, i64 n) { if (n > 0) memset((void*)at, 0, (si
 static void sl_memory_copy(u64 from, u64 to, i64 n) { if (n > 0) memmove((void*)to, (const void*)from, (size_t)n); }
 
 static u64 sl_mask(u64 v, i64 w) { return w >= 64 ? v : v & ((1ULL << w) - 1); }
-static i64 sl_clz(u64 v, i64 w) {
-    v = sl_mask(v, w);
-    if (v == 0) return w;
+/* Zero bits of the 64-bit value, from the top and from the bottom; 64 for 0. */
+static i64 sl_clz(u64 v) {
+    if (v == 0) return 64;
     i64 n = 0;
-    while (!(v & (1ULL << (w - 1)))) { v <<= 1; ++n; }
-    return n;
+    if (!(v >> 32)) { n += 32; v <<= 32; }
+    if (!(v >> 48)) { n += 16; v <<= 16; }
+    if (!(v >> 56)) { n += 8; v <<= 8; }
+    if (!(v >> 60)) { n += 4; v <<= 4; }
+    if (!(v >> 62)) { n += 2; v <<= 2; }
+    return n + !(v >> 63);
 }
-static i64 sl_ctz(u64 v, i64 w) {
-    v = sl_mask(v, w);
-    if (v == 0) return w;
+static i64 sl_ctz(u64 v) {
+    if (v == 0) return 64;
     i64 n = 0;
-    while (!(v & 1)) { v >>= 1; ++n; }
-    return n;
+    if (!(v & 0xffffffffULL)) { n += 32; v >>= 32; }
+    if (!(v & 0xffffULL)) { n += 16; v >>= 16; }
+    if (!(v & 0xffULL)) { n += 8; v >>= 8; }
+    if (!(v & 0xfULL)) { n += 4; v >>= 4; }
+    if (!(v & 0x3ULL)) { n += 2; v >>= 2; }
+    return n + !(v & 1);
 }
 static i64 sl_popcount(u64 v, i64 w) {
     v = sl_mask(v, w);
@@ -115,10 +122,18 @@ static void sl_fault(G* g, const char* text, i64 n) {
     if (RT->report_fault) RT->report_fault(RT->context, text, n);
     sl_longjmp(g->jb, 2);
 }
-static void sl_enter(G* g, u64 here, const char* text, i64 n) {
-    if (here < g->stack_floor) sl_fault(g, text, n);
-    sl_stop(g);
-}
+/* Whether the frame of the function being run, and all it calls, would reach below the floor. */
+#define SL_STACK_SHORT(k, floor) ((u64)__builtin_frame_address(0) < (floor) || \
+    (u64)__builtin_frame_address(0) - (floor) < sl_stack_need[k])
+/* Checked before the frame is used: when it does not fit, the fault is reported from the stack
+ * of the entry, which the jump out of the program returns to anyway (jb[6] is its stack pointer). */
+#define SL_CHECK_STACK(k, text, n) do { \
+    if (SL_STACK_SHORT(k, g->stack_floor)) { \
+        __asm__ volatile("movq %0, %%rsp" : : "r"(g->jb[6])); \
+        sl_fault(g, text, n); \
+    } \
+    if (RT->stop_requested) sl_stop(g); \
+} while (0)
 static void sl_sleep(G* g, i64 t) {
     RT->sleep_ns(RT->context, t);
     if (RT->stop_requested) sl_stop(g);

@@ -71,8 +71,7 @@ int check_bit_operation(Checker& c, int name, Builtin op, const std::vector<int>
     if (counting) {
         if (!known) return builtin_value(c, op, TYPE_INT, args, line, type);
         uint64_t v = value_at(c, args[0]).number;
-        int64_t n = op == bi_popcount ? fold_popcount(c.out.types, v, type)
-                                      : fold_count_zeros(c.out.types, op == bi_clz, v, type);
+        int64_t n = op == bi_popcount ? fold_popcount(c.out.types, v, type) : fold_count_zeros(op == bi_clz, v);
         return constant_value(c, TYPE_INT, uint64_t(n), line);
     }
     if (!known) return builtin_value(c, op, type, args, line, type);

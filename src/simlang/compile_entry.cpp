@@ -35,7 +35,7 @@ extern "C" __attribute__((visibility("default"))) int compile(const char* source
                                                              int64_t option, const SimlangRuntime* runtime,
                                                              SimlangOutput* output) {
     if (output == nullptr) return 1;
-    *output = SimlangOutput{nullptr, 0, 0, nullptr};
+    *output = SimlangOutput{nullptr, 0, 0, nullptr, 0};
     try {
         std::string problem = check_request(source, option, runtime);
         if (!problem.empty()) return fail(output, problem);
@@ -46,6 +46,7 @@ extern "C" __attribute__((visibility("default"))) int compile(const char* source
         std::memcpy(output->machine_code, outcome.code.data(), outcome.code.size());
         output->machine_code_size = outcome.code.size();
         output->entry = outcome.entry;
+        output->stack_bytes = outcome.stack_bytes;
         output->error = copy_text("");
         return output->error == nullptr ? 1 : 0;
     } catch (...) {

@@ -8,6 +8,7 @@
 #include "diagnostics.hpp"
 #include "parser.hpp"
 #include "pic_check.hpp"
+#include "stack_use.hpp"
 #include "tcc_driver.hpp"
 
 namespace simlang {
@@ -38,14 +39,17 @@ CompileOutcome back_end(const CProgram& c) {
         outcome.error = c_error_message(object.error, c.source_lines);
         return outcome;
     }
-    MovableCode code = link_position_independent(object, C_ENTRY_NAME);
+    // The needs go into the object's table before it is linked.
+    StackUse stack = settle_stack_use(object, c.stack_table, C_ENTRY_NAME);
+    MovableCode code = stack.error.empty() ? link_position_independent(object, C_ENTRY_NAME) : MovableCode{};
     close_object(object);
-    if (!code.error.empty()) {
-        outcome.error = line_message(0, "internal compiler error: " + code.error);
+    if (!stack.error.empty() || !code.error.empty()) {
+        outcome.error = line_message(0, "internal compiler error: " + (stack.error.empty() ? code.error : stack.error));
         return outcome;
     }
     outcome.code = std::move(code.bytes);
     outcome.entry = code.entry;
+    outcome.stack_bytes = stack.entry_bytes;
     return outcome;
 }
 
@@ -55,11 +59,11 @@ CompileOutcome compile_program(std::string_view source, const SimlangRuntime* ru
     try {
         return back_end(front_end(source, runtime));
     } catch (const CompileError& e) {
-        return {{}, 0, line_message(e.line, e.what())};
+        return {{}, 0, 0, line_message(e.line, e.what())};
     } catch (const CompilerFault& e) {
-        return {{}, 0, line_message(0, e.what())};
+        return {{}, 0, 0, line_message(0, e.what())};
     } catch (const std::bad_alloc&) {
-        return {{}, 0, line_message(0, "out of memory while compiling")};
+        return {{}, 0, 0, line_message(0, "out of memory while compiling")};
     }
 }
 

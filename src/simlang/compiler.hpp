@@ -15,7 +15,8 @@ namespace simlang {
 struct CompileOutcome {
     std::vector<uint8_t> code{};
     uint32_t entry = 0;
-    std::string error{};  // empty on success
+    uint64_t stack_bytes = 0;  // what a call of the entry needs (simlang.h)
+    std::string error{};       // empty on success
 };
 
 CompileOutcome compile_program(std::string_view source, const SimlangRuntime* runtime);

@@ -63,15 +63,13 @@ uint64_t fold_rotate(const TypeTable& types, bool left, uint64_t value, uint64_t
     return wrap_to(types, rotated, type);
 }
 
-int64_t fold_count_zeros(const TypeTable& types, bool leading, uint64_t value, int type) {
-    int n = type_bits(types, type);
-    uint64_t v = low_bits(types, value, type);
-    if (v == 0) return n;
+int64_t fold_count_zeros(bool leading, uint64_t value) {
+    if (value == 0) return 64;
     int64_t count = 0;
     if (leading) {
-        for (int bit = n - 1; bit >= 0 && ((v >> bit) & 1) == 0; --bit) ++count;
+        for (int bit = 63; ((value >> bit) & 1) == 0; --bit) ++count;
     } else {
-        for (int bit = 0; bit < n && ((v >> bit) & 1) == 0; ++bit) ++count;
+        for (int bit = 0; ((value >> bit) & 1) == 0; ++bit) ++count;
     }
     return count;
 }

@@ -16,7 +16,8 @@ uint64_t fold_convert(const TypeTable& types, uint64_t bits, int from, int to);
 uint64_t fold_shift(const TypeTable& types, bool left, uint64_t value, uint64_t count, int type);
 uint64_t fold_asr(const TypeTable& types, uint64_t value, uint64_t count, int type);
 uint64_t fold_rotate(const TypeTable& types, bool left, uint64_t value, uint64_t count, int type);
-int64_t fold_count_zeros(const TypeTable& types, bool leading, uint64_t value, int type);
+// Zero bits of the value as 64 bits (signed values sign-extended), from the top or the bottom.
+int64_t fold_count_zeros(bool leading, uint64_t value);
 int64_t fold_popcount(const TypeTable& types, uint64_t value, int type);
 
 }  // namespace simlang

@@ -25,8 +25,11 @@ typedef struct SimlangRuntime {
     /* Told, once, why a program ended on its own fault ("Line 12: stack exhausted"); the
      * program then returns from its entry. May be null. `text` is not NUL-terminated. */
     void (*report_fault)(void* context, const char* text, int64_t length);
-    /* Bytes of stack the program may use below its entry frame; 0 means 1 MiB. The host runs
-     * the entry on a thread with at least this much stack plus 64 KiB. */
+    /* Bytes of stack the program may use below the frame that calls its entry; 0 means 1 MiB.
+     * Set before the entry is called: at least the `stack_bytes` of the program's SimlangOutput,
+     * and more where recursive functions are to go deeper than once. The program refuses to start
+     * when it is less, and ends with a fault ("stack exhausted in f") where a recursion would go
+     * past it; it never runs past it. */
     uint64_t stack_bytes;
 } SimlangRuntime;
 
@@ -40,6 +43,9 @@ typedef struct SimlangOutput {
     uint32_t entry;
     /* NUL-terminated; empty on success, else one line "Line N: message". Never null. */
     char* error;
+    /* Stack that calling the entry takes, measured from the code: the deepest chain of calls, each
+     * cycle of recursive calls counted once, plus 64 KiB for the runtime's functions. */
+    uint64_t stack_bytes;
 } SimlangOutput;
 
 /* Compiles `source` (`source_size` bytes, no terminator needed) for `runtime`. `option` must be

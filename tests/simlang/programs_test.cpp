@@ -71,7 +71,7 @@ const ProgramCase PROGRAM_CASES[] = {
         out(9, U64 asr(S8 -64, S8 100))
         out(10, U64 (vi(-8) >> 1)))",
      {0, 0, ALL, 0, 128, 0, 0, 192, ALL, ALL, uint64_t(-4)}},
-    {"rotations and bit counts",
+    {"rotations and bit counts; clz and ctz count the 64-bit value",
      R"(out(0, U64 rol(v8(0x81), v8(1)))
         out(1, U64 ror(v8(0x81), v8(9)))
         out(2, U64 clz(v8(0)))
@@ -81,8 +81,13 @@ const ProgramCase PROGRAM_CASES[] = {
         out(6, U64 popcount(v8(0xff)))
         out(7, U64 clz(U64 0))
         out(8, U64 min(clz(U64 v8(1) << 56), 8))
-        out(9, U64 rol(U8 0x81, U8 1)))",
-     {3, 0xc0, 8, 8, 7, 8, 8, 64, 7, 3}},
+        out(9, U64 rol(U8 0x81, U8 1))
+        out(10, U64 clz(U8 1))
+        out(11, U64 clz(vs8(-1)))
+        out(12, U64 ctz(S8 -128))
+        out(13, U64 ctz(vs8(-128)))
+        out(14, U64 clz(v64(1) << 63)))",
+     {3, 0xc0, 64, 64, 63, 8, 8, 64, 7, 3, 63, 0, 7, 7, 0}},
     {"conversions bind tighter than operators",
      R"(out(0, U64 -1)
         out(1, U64 (S16 (U16 0xffff)))
@@ -368,6 +373,79 @@ TEST(RunTime, RunawayRecursionIsReportedAndEndsTheProgram) {
     simlang_test::FakeHost host;
     simlang_test::init_fake_host(host);
     ASSERT_EQ(simlang_test::compile_and_run(text, host), "");
+    EXPECT_EQ(out, 1u);
+    EXPECT_EQ(host.faults, std::vector<std::string>{"Line 1: stack exhausted in deeper"});
+}
+
+// A frame larger than the whole stack of this thread (8 MiB): refused before it is entered.
+const std::string HUGE_FRAME = R"(
+def fill() U64 {
+    var words: [U64; 1200000]
+    words[1199999] = 7
+    return words[1199999]
+}
+)";
+
+TEST(RunTime, AProgramNeedingMoreStackThanGivenIsRefusedBeforeItRuns) {
+    uint64_t out = 0;
+    std::string text = HUGE_FRAME + "store(Ptr " + simlang_test::address_text(&out) + ", fill())\n";
+    simlang_test::FakeHost host;
+    simlang_test::init_fake_host(host);  // stack_bytes 0: 1 MiB
+    simlang_test::CompiledProgram program = simlang_test::compile_text(text, host.runtime);
+    ASSERT_EQ(program.error, "");
+    EXPECT_GT(program.stack_bytes, 1200000u * 8);
+    simlang_test::run_program(program);
+    simlang_test::release_program(program);
+    EXPECT_EQ(out, 0u);
+    EXPECT_EQ(host.faults, std::vector<std::string>{"Line 0: the program needs more stack than the host gives"});
+}
+
+// Exactly the stack it reports is enough; a byte less and it does not start.
+TEST(RunTime, TheStackItReportsIsWhatItNeeds) {
+    uint64_t out = 0;
+    std::string text = R"(
+def fill() U64 {
+    var words: [U64; 300000]
+    words[299999] = 7
+    return words[299999] + inner()
+}
+def inner() U64 {
+    var pad: [U64; 1000]
+    pad[999] = 3
+    return pad[999]
+}
+)" + std::string("store(Ptr ") + simlang_test::address_text(&out) + ", fill())\n";
+    simlang_test::FakeHost host;
+    simlang_test::init_fake_host(host);
+    simlang_test::CompiledProgram program = simlang_test::compile_text(text, host.runtime);
+    ASSERT_EQ(program.error, "");
+    EXPECT_GT(program.stack_bytes, 300000u * 8 + 1000 * 8);
+    host.runtime.stack_bytes = program.stack_bytes - 1;
+    simlang_test::run_program(program);
+    EXPECT_EQ(out, 0u);
+    EXPECT_EQ(host.faults.size(), 1u);
+    host.runtime.stack_bytes = program.stack_bytes;
+    simlang_test::run_program(program);
+    simlang_test::release_program(program);
+    EXPECT_EQ(out, 10u);
+    EXPECT_EQ(host.faults.size(), 1u);
+}
+
+TEST(RunTime, RecursionWhoseFramesOutgrowTheStackEndsWithAFault) {
+    uint64_t out = 0;
+    std::string at = "Ptr " + simlang_test::address_text(&out);
+    // Each frame holds 2.4 MB of words, and the host claims more stack than this thread's 8 MiB: a few
+    // frames would pass its end, but the check stops the recursion before the frame is used.
+    std::string text = "def deeper(n: Int) Int {\n    var pad: [U64; 300000]\n    pad[n] = n\n"
+                       "    return deeper(n + 1) + pad[n]\n}\nstore(" + at + ", U64 1)\n"
+                       "let x = deeper(0)\nstore(" + at + ", U64 2)\n";
+    simlang_test::FakeHost host;
+    simlang_test::init_fake_host(host);
+    simlang_test::CompiledProgram program = simlang_test::compile_text(text, host.runtime);
+    ASSERT_EQ(program.error, "");
+    host.runtime.stack_bytes = program.stack_bytes + 4'000'000;
+    simlang_test::run_program(program);
+    simlang_test::release_program(program);
     EXPECT_EQ(out, 1u);
     EXPECT_EQ(host.faults, std::vector<std::string>{"Line 1: stack exhausted in deeper"});
 }

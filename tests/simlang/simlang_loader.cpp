@@ -63,6 +63,7 @@ CompiledProgram compile_text(std::string_view text, const SimlangRuntime& runtim
     program.code = static_cast<uint8_t*>(at);
     program.size = output.machine_code_size;
     program.entry = output.entry;
+    program.stack_bytes = output.stack_bytes;
     return program;
 }
 

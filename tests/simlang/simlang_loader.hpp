@@ -26,6 +26,7 @@ struct CompiledProgram {
     uint8_t* code = nullptr;  // read-and-execute mapping
     size_t size = 0;
     uint32_t entry = 0;
+    uint64_t stack_bytes = 0;  // what calling the entry takes
     std::string error{};
 };
 
