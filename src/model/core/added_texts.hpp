@@ -59,10 +59,21 @@ inline const TranslatableText TEXT_LEVEL_WITHOUT_TEST{
 inline const TranslatableText TEXT_MEMORY_ID_TWICE{
     3133799900000000601,
     "Two memory components share the permanent id {id}, so the circuit cannot be simulated. Delete one and place it again."};
+inline const TranslatableText TEXT_TOO_MANY_LEVEL_INPUTS{
+    3133799900000000602,
+    "The circuit has too many level inputs to simulate: at most {max} fit, counting those inside custom components."};
 
 // Build worker.
 inline const TranslatableText TEXT_BUILD_FAILED{3133799900000000700, "The circuit could not be built: {reason}"};
 inline const TranslatableText TEXT_REQUEST_FAILED{3133799900000000701, "This could not be finished: {reason}"};
+
+// Simulation host.
+inline const TranslatableText TEXT_SIMULATION_STOPPED{3133799900000000720, "The simulation stopped: {reason}"};
+inline const TranslatableText TEXT_PROGRAM_STACK_TOO_LARGE{
+    3133799900000000721,
+    "The circuit is too large to simulate: its program needs {needed} bytes of stack, but at most {available} are allowed"};
+inline const TranslatableText TEXT_SIMULATION_NOT_STARTED{3133799900000000722,
+                                                          "The simulation could not be started: {reason}"};
 
 // Build results.
 inline const TranslatableText TEXT_RECURSIVE_CUSTOM{

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <system_error>
+#include <memory>
+#include <thread>
 
+#include "model/core/added_texts.hpp"
 #include "model/core/enum_text.hpp"
 #include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
@@ -46,17 +48,21 @@ void runtime_sleep_ns(void* context, int64_t nanoseconds) {
     }
 }
 
-void runtime_report_fault(void*, const char* text, int64_t length) {
-    log("The simulation stopped:", std::string(text, size_t(std::max<int64_t>(length, 0))));
+// Kept for the build's answer; the program returns right after.
+void runtime_report_fault(void* context, const char* text, int64_t length) {
+    SimRuntime& runtime = *static_cast<SimRuntime*>(context);
+    runtime.fault.assign(text, size_t(std::max<int64_t>(length, 0)));
+    log("The simulation stopped:", runtime.fault);
 }
 
 void join_simulation_thread(SimHost& host) {
-    if (host.sim_thread.joinable()) host.sim_thread.join();
+    join_sized_thread(host.sim_thread);
     set_stop_requested(host.runtime->table, false);
 }
 
 // A stopped program returns at its next loop back-edge, sleep or recursive call.
 void stop_simulation_thread(SimHost& host) {
+    host.ended_by_host = true;
     set_stop_requested(host.runtime->table, true);
     join_simulation_thread(host);
 }
@@ -70,6 +76,7 @@ bool wait_for_thread_end(const SimHost& host) {
 }
 
 void end_simulation_thread(SimHost& host) {
+    host.ended_by_host = true;
     send_command(SimCommand::quit_simulation);
     if (!wait_for_thread_end(host)) {
         log("The simulation did not quit; stopping it");
@@ -87,15 +94,35 @@ void check_machine_code(const CompilerOutput& output) {
     }
 }
 
-void start_simulation_thread(SimHost& host, ExecutableCode code, uint32_t entry) {
+// A program that needs more stack than any circuit should is refused before a thread is made for it.
+std::string check_program_stack(const SimHost& host, uint64_t stack_bytes) {
+    if (stack_bytes <= host.stack_limit) return "";
+    return translate(TEXT_PROGRAM_STACK_TOO_LARGE,
+                     {{"needed", std::to_string(stack_bytes)}, {"available", std::to_string(host.stack_limit)}});
+}
+
+void run_simulation_thread(void* record) {
+    std::unique_ptr<SimStartRecord> owned(static_cast<SimStartRecord*>(record));
+    jit_function(*owned);
+}
+
+// The program may use `stack_bytes` below its entry; the thread gets that and room for the host's frames.
+std::string start_simulation_thread(SimHost& host, ExecutableCode code, uint32_t entry, uint64_t stack_bytes) {
+    host.runtime->table.stack_bytes = stack_bytes;
+    host.runtime->fault.clear();
     host.runtime->finished.store(false, std::memory_order_release);
-    try {
-        host.sim_thread = std::thread(jit_function, SimStartRecord{code, entry, host.runtime.get()});
-    } catch (const std::system_error&) {
-        release_and_report(code);
-        host.runtime->finished.store(true, std::memory_order_release);
-        internal_fault("cannot create thread");
+    host.ended_by_host = false;
+    auto record = std::make_unique<SimStartRecord>(SimStartRecord{code, entry, host.runtime.get()});
+    const std::string refused =
+        start_sized_thread(host.sim_thread, stack_bytes + SIM_THREAD_RESERVE_BYTES, run_simulation_thread, record.get());
+    if (refused.empty()) {
+        record.release();  // the thread owns it now
+        return "";
     }
+    release_and_report(code);
+    host.runtime->finished.store(true, std::memory_order_release);
+    log(refused);
+    return translate(TEXT_SIMULATION_NOT_STARTED, {{"reason", refused}});
 }
 
 std::string kind_mismatch(const char* field, SimulatorRequestKind kind) {
@@ -118,6 +145,8 @@ std::string handle_request_compile_and_run(SimHost& host, const SimulatorRequest
     CompilerOutput output = compile_simulation(request.code, host.runtime->table);
     if (!output.error.empty()) return output.error;
     check_machine_code(output);
+    const std::string too_large = check_program_stack(host, output.stack_bytes);
+    if (!too_large.empty()) return too_large;
     CodePlacement placement = place_code(output.machine_code);
     if (!placement.error.empty()) {
         log(placement.error);
@@ -125,8 +154,11 @@ std::string handle_request_compile_and_run(SimHost& host, const SimulatorRequest
     }
     // The new program starts with its last id at 0 and takes whatever command stands there.
     send_command(SimCommand::refresh);
-    start_simulation_thread(host, placement.code, output.entry);
-    return wait_until_synced(host) ? "" : SIM_NEVER_SYNCS;
+    const std::string refused =
+        start_simulation_thread(host, placement.code, output.entry, output.stack_bytes + SIM_RECURSION_STACK_BYTES);
+    if (!refused.empty()) return refused;
+    if (!wait_until_synced(host)) return SIM_NEVER_SYNCS;
+    return simulation_failure(host);
 }
 
 std::string handle_request_do(SimHost& host, const SimulatorRequest& request) {
@@ -134,7 +166,8 @@ std::string handle_request_do(SimHost& host, const SimulatorRequest& request) {
     // A run finds its target in place when it takes the command.
     set_simulation_setting(sim_target_cycle, request.target_cycle);
     send_command(request.command);
-    return wait_until_synced(host) ? "" : SIM_NEVER_SYNCS;
+    if (!wait_until_synced(host)) return SIM_NEVER_SYNCS;
+    return simulation_failure(host);
 }
 
 bool wait_until_synced(SimHost& host) {
@@ -150,7 +183,13 @@ bool wait_until_synced(SimHost& host) {
 }
 
 bool is_simulation_running(const SimHost& host) {
-    return host.sim_thread.joinable() && !host.runtime->finished.load(std::memory_order_acquire);
+    return host.sim_thread.joinable && !host.runtime->finished.load(std::memory_order_acquire);
+}
+
+std::string simulation_failure(const SimHost& host) {
+    if (!host.sim_thread.joinable || host.ended_by_host || is_simulation_running(host)) return "";
+    const std::string& fault = host.runtime->fault;
+    return translate(TEXT_SIMULATION_STOPPED, {{"reason", fault.empty() ? "it ended without being asked to" : fault}});
 }
 
 void end_simulation(SimHost& host) {
@@ -166,8 +205,9 @@ void jit(const ExecutableCode& code, uint32_t entry) {
 
 void jit_function(SimStartRecord record) {
     jit(record.code, record.entry);
-    // The program has returned: nothing runs its code any more.
+    // The program has returned: nothing runs its code any more, and no run goes on.
     release_and_report(record.code);
+    set_simulation_setting(sim_running, 0);
     record.runtime->finished.store(true, std::memory_order_release);
 }
 

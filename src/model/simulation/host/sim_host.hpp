@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "model/core/simulator_types.hpp"
 #include "native/executable_code.hpp"
+#include "native/sized_thread.hpp"
 #include "simlang/simlang.h"
 
 namespace korvella {
@@ -21,6 +21,13 @@ namespace korvella {
 // How many 1 ms sleeps a wait for the simulation lasts before it gives up.
 inline constexpr int64_t SYNC_WAIT_LIMIT = 10'000;
 inline constexpr const char* SIM_NEVER_SYNCS = "Sim never syncs!";
+
+// The simulation thread's stack: what the program needs (the compiler measures it), room for
+// recursive level-script functions to go deeper than once, and room for the host's own frames
+// above the program. A program that needs more than the limit is refused.
+inline constexpr uint64_t SIM_RECURSION_STACK_BYTES = uint64_t(1) << 20;
+inline constexpr uint64_t SIM_THREAD_RESERVE_BYTES = uint64_t(256) << 10;
+inline constexpr uint64_t SIM_STACK_LIMIT_BYTES = uint64_t(1) << 30;
 
 // Unprefixed names, hence scoped.
 enum class SimulatorRequestKind : uint8_t { compile_and_run = 0, sim_do = 1 };
@@ -37,6 +44,9 @@ struct SimulatorRequest {
 struct SimRuntime {
     SimlangRuntime table{};
     std::atomic<bool> finished{true};  // the last program has returned (or none started)
+    // Why the last program ended on its own fault; written on the simulation thread before
+    // `finished`, read after it.
+    std::string fault{};
 };
 
 std::unique_ptr<SimRuntime> make_sim_runtime();
@@ -46,7 +56,9 @@ std::unique_ptr<SimRuntime> make_sim_runtime();
 struct SimHost {
     bool first_thread = true;              // no compile-and-run request handled yet
     int64_t sync_limit = SYNC_WAIT_LIMIT;  // in 1 ms sleeps
-    std::thread sim_thread{};
+    uint64_t stack_limit = SIM_STACK_LIMIT_BYTES;
+    SizedThread sim_thread{};
+    bool ended_by_host = false;  // the host quit or stopped the program of sim_thread
     std::unique_ptr<SimRuntime> runtime = make_sim_runtime();
 };
 
@@ -57,9 +69,11 @@ struct SimStartRecord {
     SimRuntime* runtime = nullptr;
 };
 
-// Requests. Each returns "" or the text for the player: a compile error, or
-// "Sim never syncs!" when a simulation did not take its command in time (it has
-// then been stopped). A request of the wrong kind throws InternalError.
+// Requests. Each returns "" or the text for the player: a compile error, a program
+// too large to start or that could not be started, "The simulation stopped: ..."
+// when the program has ended on its own fault, or "Sim never syncs!" when a
+// simulation did not take its command in time (it has then been stopped). A
+// request of the wrong kind throws InternalError.
 std::string handle_request_compile_and_run(SimHost& host, const SimulatorRequest& request);
 std::string handle_request_do(SimHost& host, const SimulatorRequest& request);
 
@@ -67,6 +81,8 @@ std::string handle_request_do(SimHost& host, const SimulatorRequest& request);
 // when no simulation thread runs; false after stopping a simulation that never took it.
 bool wait_until_synced(SimHost& host);
 bool is_simulation_running(const SimHost& host);
+// "" while the program runs or after the host ended it; else why it ended on its own, for the player.
+std::string simulation_failure(const SimHost& host);
 // Shutdown: quits the simulation thread, stopping it when it does not quit in time.
 void end_simulation(SimHost& host);
 

@@ -24,6 +24,7 @@ CompilerOutput take_output(int status, SimlangOutput& output) {
     if (status == 0 && output.machine_code != nullptr) {
         result.machine_code.assign(output.machine_code, output.machine_code + output.machine_code_size);
         result.entry = output.entry;
+        result.stack_bytes = output.stack_bytes;
     }
     std::free(output.machine_code);
     std::free(output.error);

@@ -30,6 +30,7 @@ struct CompilerLoad {
 struct CompilerOutput {
     std::vector<uint8_t> machine_code{};  // position-independent
     uint32_t entry = 0;                   // byte offset of `void entry(void)` in machine_code
+    uint64_t stack_bytes = 0;             // stack that calling the entry takes, measured by the compiler
     std::string error{};                  // "Line N: message"; empty on success
 };
 

@@ -126,14 +126,57 @@ TEST_F(SimHostTest, StuckProgramsAreStoppedAndReplaced) {
     }
 }
 
-TEST_F(SimHostTest, AProgramEndedByItsOwnFaultLeavesRequestsAnswered) {
-    ASSERT_EQ(start({.marker = 6, .on_command = "    if taken == 1 { dive(0) }"}), "");
-    Clock::time_point began = Clock::now();
-    while (is_simulation_running(host) && seconds_since(began) < 2)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// Never "" for a program that does not run: the build and every later request say why it stopped.
+TEST_F(SimHostTest, AProgramEndedByItsOwnFaultIsAnErrorOfTheBuildAndOfLaterRequests) {
+    const SimulatorRequest diving{SimulatorRequestKind::compile_and_run,
+                                  "def dive(n: Int) Int { return dive(n + 1) + 1 }\nlet depth = dive(0)\n"};
+    EXPECT_EQ(handle_request_compile_and_run(host, diving), "The simulation stopped: Line 1: stack exhausted in dive");
     EXPECT_FALSE(is_simulation_running(host));
-    EXPECT_EQ(request(SimCommand::run, 4), "");
+    Clock::time_point began = Clock::now();
+    EXPECT_EQ(request(SimCommand::run, 4), "The simulation stopped: Line 1: stack exhausted in dive");
     EXPECT_LT(seconds_since(began), 2);
+
+    // Stopping in the middle of a run: the run is over, and the next request says why.
+    ASSERT_EQ(start({.marker = 6, .on_command = "    if command == 0 {\n        set_setting(14, 1)\n        dive(0)\n    }"}),
+              "");
+    request(SimCommand::run, 4);
+    while (is_simulation_running(host) && seconds_since(began) < 4)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(get_simulation_setting(sim_running), 0);
+    EXPECT_EQ(request(SimCommand::refresh), "The simulation stopped: Line 7: stack exhausted in dive");
+
+    ASSERT_EQ(start({.marker = 1}), "");  // a new program: nothing to report
+    EXPECT_EQ(request(SimCommand::refresh), "");
+}
+
+// The program's frames need more than the 8 MiB a thread gets by default: the thread gets what the
+// compiler measured.
+TEST_F(SimHostTest, AProgramLargerThanTheDefaultStackRuns) {
+    const char* on_command = R"(    def fill() U64 {
+        var words: [U64; 1200000]
+        words[1199999] = .taken + 40
+        return words[1199999]
+    }
+    set_setting(32, fill())
+)";
+    auto wait_for_word = [](int64_t expected) {
+        Clock::time_point began = Clock::now();
+        while (read_test_setting(32) != expected && seconds_since(began) < 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return read_test_setting(32);
+    };
+    ASSERT_EQ(start({.marker = 2, .on_command = on_command}), "");
+    EXPECT_EQ(wait_for_word(41), 41);
+    EXPECT_EQ(request(SimCommand::refresh), "");
+    EXPECT_EQ(wait_for_word(42), 42);
+    EXPECT_TRUE(is_simulation_running(host));
+    EXPECT_GT(host.runtime->table.stack_bytes, uint64_t(8) << 20);
+
+    host.stack_limit = uint64_t(8) << 20;
+    const std::string refused = start({.marker = 3, .on_command = on_command});
+    EXPECT_EQ(refused.rfind("The circuit is too large to simulate: its program needs ", 0), 0u) << refused;
+    EXPECT_NE(refused.find(" bytes of stack, but at most 8388608 are allowed"), std::string::npos) << refused;
+    EXPECT_FALSE(is_simulation_running(host));
 }
 
 TEST_F(SimHostTest, RequestsOfTheWrongKindAreInternalErrors) {
