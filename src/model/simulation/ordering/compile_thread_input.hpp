@@ -82,7 +82,7 @@ struct CompileThreadResult {
     int64_t build_id = 0;  // tr_sync, tr_preordered: the request's; tr_asm, tr_isa: the request's plus 1
     CompileThreadResultKind kind = tr_sync;
     PreorderResult preorder_result{};  // tr_preordered
-    std::string error_message{};       // tr_preordered: empty on success
+    std::string error_message{};       // tr_preordered: why it does not run; tr_sync: why the simulation stopped
     ProgramAsmResult assembly{};       // tr_asm
     ProgramIsaResult isa{};            // tr_isa
     bool operator==(const CompileThreadResult&) const = default;

@@ -41,6 +41,12 @@ bool answers_version(uint32_t version, int64_t build_id) {
     return static_cast<uint32_t>(version + 1u) == static_cast<uint32_t>(build_id);
 }
 
+// A simulation that stopped on its own is shown like a failed build, unless a newer build is on its way.
+void take_run_answer(ModelContext& model_ctx, const CompileThreadResult& result) {
+    if (result.error_message.empty() || result.build_id < waiting_for_build_result) return;
+    model_ctx.build_error = result.error_message;
+}
+
 void take_assembly_answer(ModelContext& model_ctx, const CompileThreadResult& result) {
     if (!answers_version(model_ctx.code_editor_undo_id, result.build_id)) return;
     model_ctx.assembly_pending = false;
@@ -181,7 +187,7 @@ CompileThreadResult try_update_preorder_result(ModelContext& model_ctx, BoardLoo
     check_build_answer(result);
     if (is_build_answer(result.kind)) sim_current_version = result.build_id;
     switch (result.kind) {
-    case tr_sync:
+    case tr_sync: take_run_answer(model_ctx, result); break;
     case tr_save_buffers: break;
     case tr_asm: take_assembly_answer(model_ctx, result); break;
     case tr_isa: take_spec_answer(model_ctx, result); break;

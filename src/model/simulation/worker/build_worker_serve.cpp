@@ -73,6 +73,29 @@ PreorderServices worker_services(CompileContext& glob) {
     return services;
 }
 
+// Every buffer still in the table, after this build has freed what it frees: an answer never
+// carries a range of memory that is gone.
+void record_live_buffers(const BufferTable& buffers, PreorderResult& result) {
+    result.live_buffer_refs.clear();
+    for (const auto& [key, record] : buffers) result.live_buffer_refs[PermanentId{key}] = get_reset_data_range(record);
+}
+
+// Program text, compiling and starting; "" or why the circuit does not run. The old simulation keeps
+// running on its buffers until a new program replaces it, so the sweep of unused buffers waits for that too.
+std::string start_program(CompileContext& glob, const CompileThreadInput& request, const PreorderResult& result) {
+    if (!result.build_error.empty()) return result.build_error;
+    GeneratedSource source =
+        generate_source(request.campaign_name, request.level, result.components, result.solve_order,
+                        result.max_value_index, result.gates, result.delay, request.level_source);
+    if (!source.error.empty()) return source.error;
+    SimulatorRequest start{};
+    start.kind = SimulatorRequestKind::compile_and_run;
+    start.code = std::move(source.text);
+    const std::string error = handle_request_compile_and_run(glob.host, start);
+    dealloc_dead_buffers(glob.buffers, result.components, request.build_id);
+    return error;
+}
+
 // Ordering, program text, compiling and starting. Throws what its steps throw.
 CompileThreadResult build_and_start(CompileContext& glob, CompileThreadInput& request) {
     CompileThreadResult answer{};
@@ -85,26 +108,8 @@ CompileThreadResult build_and_start(CompileContext& glob, CompileThreadInput& re
     for (size_t i = 0; i < result.component_results.size() && i < result.components.size(); ++i) {
         result.component_results[i].buffer = result.components[i].buffer;
     }
-    for (const auto& [key, record] : glob.buffers)
-        result.live_buffer_refs[PermanentId{key}] = get_reset_data_range(record);
-    // The old simulation keeps running on its buffers until a new program replaces it, so the sweep of unused
-    // buffers waits for that too.
-    if (!result.build_error.empty()) {
-        answer.error_message = result.build_error;
-        return answer;
-    }
-    GeneratedSource source =
-        generate_source(request.campaign_name, request.level, result.components, result.solve_order,
-                        result.max_value_index, result.gates, result.delay, request.level_source);
-    if (!source.error.empty()) {
-        answer.error_message = source.error;
-        return answer;
-    }
-    SimulatorRequest start{};
-    start.kind = SimulatorRequestKind::compile_and_run;
-    start.code = std::move(source.text);
-    answer.error_message = handle_request_compile_and_run(glob.host, start);
-    dealloc_dead_buffers(glob.buffers, result.components, request.build_id);
+    answer.error_message = start_program(glob, request, result);
+    record_live_buffers(glob.buffers, result);
     return answer;
 }
 
@@ -147,8 +152,9 @@ CompileThreadResult serve_do(CompileContext& glob, const CompileThreadInput& req
         command.kind = SimulatorRequestKind::sim_do;
         command.command = request.command;
         command.target_cycle = request.target_cycle;
-        const std::string error = handle_request_do(glob.host, command);
-        if (!error.empty()) log("Run command", request.build_id, ":", error);
+        // A simulation that has stopped on its own says why with every answer until the next build.
+        answer.error_message = handle_request_do(glob.host, command);
+        if (!answer.error_message.empty()) log("Run command", request.build_id, ":", answer.error_message);
     } catch (...) {
         // The answer carries nothing else; the main thread only needs to know the command was dealt with.
         log("Run command", request.build_id, "failed:", failure_text(std::current_exception()));

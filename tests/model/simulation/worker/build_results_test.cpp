@@ -125,6 +125,27 @@ TEST_F(BuildResultsTest, OrderingThenSyncAppliesAndCatchesUp) {
     EXPECT_TRUE(compile_thread_synced());
 }
 
+TEST_F(BuildResultsTest, ARunAnswerSayingTheSimulationStoppedIsShownLikeABuildError) {
+    send_requests({true, false, true, false});  // builds 1 and 3, do requests 2 and 4
+    answer(ordering_answer(1));
+    take();
+    sent();
+    CompileThreadResult stopped = sync_answer(2);
+    stopped.error_message = "The simulation stopped: Line 9: stack exhausted in walk";
+    answer(stopped);
+    take();
+    EXPECT_EQ(model_ctx.build_error, "");  // build 3 is on its way: the stopped one is already replaced
+
+    answer(ordering_answer(3));
+    take();
+    sent();
+    stopped.build_id = 4;
+    answer(stopped);
+    take();
+    EXPECT_EQ(model_ctx.build_error, "The simulation stopped: Line 9: stack exhausted in walk");
+    EXPECT_TRUE(sent().empty());  // no fallback build for it
+}
+
 TEST_F(BuildResultsTest, AnOrderingOvertakenByANewerBuildIsNotApplied) {
     send_requests({true, true, true, true, true, true});
     answer(ordering_answer(5));

@@ -162,5 +162,24 @@ TEST_F(WorkerEndToEnd, TheWorkerOutlivesAFailingBuildAndServesWhatIsQueuedBefore
     EXPECT_FALSE(is_compile_thread_running());
 }
 
+// The third build frees the memory the second one dropped: its answer no longer lists it.
+TEST_F(WorkerEndToEnd, AnAnswerListsNoMemoryItsBuildFreed) {
+    Circuit with_memory{};
+    const int64_t ram = add(with_memory, com_ram, Point{0, 20}, bits(8));
+    with_memory.components[size_t(ram)].settings = {0, 0, 0};
+    with_memory.components[size_t(ram)].buffer_info = {bytes(256), true, ini_zeroes, 0};
+    build(with_memory);
+    const PermanentId memory = with_memory.components[size_t(ram)].permanent_id;
+    ASSERT_TRUE(order.live_buffer_refs.contains(memory));
+
+    Circuit without_memory{};
+    add(without_memory, com_counter, slot_point(0), bits(8));
+    without_memory.components.back().permanent_id = PermanentId{memory.value + 1000};
+    build(without_memory);
+    EXPECT_TRUE(order.live_buffer_refs.contains(memory));  // dropped, but the last simulation may still use it
+    build(without_memory);
+    EXPECT_FALSE(order.live_buffer_refs.contains(memory));
+}
+
 }  // namespace
 }  // namespace korvella
