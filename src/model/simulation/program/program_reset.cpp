@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/core/added_texts.hpp"
 #include "model/core/model_state.hpp"
 #include "model/core/prototype_list.hpp"
 #include "model/simulation/program/program_emitters.hpp"
@@ -129,6 +130,16 @@ void add_output_fields(const std::vector<Component>& components, LevelPinFields&
 }
 
 }  // namespace
+
+std::string check_input_numbers(const std::vector<Component>& components) {
+    constexpr int64_t words = SIMULATION_INPUT_REPLAY_SIZE / 8;
+    for (const Component& component : components) {
+        if (!declares_level_input(component.kind)) continue;
+        if (int64_t(component.global_input_start) + PROTOTYPES[component.kind].global_input_count <= words) continue;
+        return translate(TEXT_TOO_MANY_LEVEL_INPUTS, {{"max", decimal(words)}});
+    }
+    return "";
+}
 
 LevelPinFields add_reset_section(const SharedAreas& areas, const std::vector<Component>& components,
                                  int64_t max_value_index, CodeGenContext& context) {

@@ -25,6 +25,10 @@ struct LevelPinFields {
     bool operator==(const LevelPinFields&) const = default;
 };
 
+// Every level input keeps its value in the word of the input replay area at its number; "" when
+// every number lies inside the area, else the error for the player.
+std::string check_input_numbers(const std::vector<Component>& components);
+
 // `max_value_index` is the top of the circuit's state slots: reset clears the state up to it.
 LevelPinFields add_reset_section(const SharedAreas& areas, const std::vector<Component>& components,
                                  int64_t max_value_index, CodeGenContext& context);

@@ -95,6 +95,8 @@ GeneratedSource generate_source(const SharedAreas& areas, const std::string& cam
                                 const std::string& level_source) {
     const std::string level_error = check_level(campaign_name, level, level_source);
     if (!level_error.empty()) return {"", level_error};
+    const std::string input_error = check_input_numbers(components);
+    if (!input_error.empty()) return {"", input_error};
 
     CodeGenContext context = start_context(level, solve_order);
     add_program_header(areas, context);

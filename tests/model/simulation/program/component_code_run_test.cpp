@@ -102,6 +102,30 @@ TEST_F(ComponentCodeRun, PipelinedPortDelaysByTheDepth) {
     }
 }
 
+// A program memory halts a run at the end of the cycle in which its load port reads an address on the
+// memory's breakpoint list; the next run goes on from there.
+TEST_F(ComponentCodeRun, ABreakpointHaltsTheRunAtTheCycleThatReadsItsAddress) {
+    Circuit circuit{};
+    const MemoryStack stack = add_memory_stack(circuit, 0, {com_load_port}, 8, true);
+    circuit.components[size_t(stack.ram)].buffer_info.init_data = ini_assembler;
+    const int64_t port = stack.ports[0];
+    const int64_t counter = add(circuit, com_counter, slot_point(2), bits(32));
+    const int64_t on = add(circuit, com_on, slot_point(3), bits(1));
+    link(circuit, on, 0, port, 0);
+    link(circuit, counter, 0, port, 1);
+    ASSERT_EQ(start(circuit), "");
+    const uint16_t breakpoints[] = {2, 300, 5};  // the count, then the addresses
+    std::memcpy(reinterpret_cast<void*>(uintptr_t(ordered(stack.ram).buffer.settings)), breakpoints,
+                sizeof breakpoints);
+    run_to(1000);
+    EXPECT_EQ(get_simulation_setting(sim_cycle), 5);
+    EXPECT_EQ(output_value(counter, 0).value, 5u);
+    run_to(1000);
+    EXPECT_EQ(get_simulation_setting(sim_cycle), 300);
+    run_to(1000);
+    EXPECT_EQ(get_simulation_setting(sim_cycle), 1000);
+}
+
 TEST_F(ComponentCodeRun, CounterWrapsAtItsWidth) {
     Circuit circuit{};
     const int64_t counter = add(circuit, com_counter, slot_point(0), bits(8));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -26,7 +27,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Words a level script reports through: it stores into them at their address.
-alignas(8) std::array<uint64_t, 16> report{};
+alignas(8) std::array<uint64_t, 32> report{};
 
 std::string report_word(int64_t k) { return "Ptr " + std::to_string(reinterpret_cast<uintptr_t>(&report[size_t(k)])); }
 
@@ -300,6 +301,116 @@ TEST_F(ProgramRunTest, DisagreeingDriversHaltTheRunAndAreRecorded) {
     EXPECT_EQ(ordered.components[size_t(later)].kind, com_switch_word);
     EXPECT_EQ(get_simulation_setting(sim_short_circuit_value_1) + get_simulation_setting(sim_short_circuit_value_2), 3);
     run_to(5, 1);  // a recorded short circuit stops every further run
+}
+
+// A clock for the simulation that moves only with the sleeps of a run (not those of the command loop
+// waiting for a command, so a run starts at 0), or jumps once the run has passed a cycle; the tests put
+// it into the host's runtime table before the program is compiled.
+std::atomic<int64_t> fake_now{0};
+std::atomic<int64_t> jump_after_cycle{INT64_MAX};
+std::atomic<int64_t> jump_to{0};
+
+int64_t fake_clock(void*) {
+    return get_simulation_setting(sim_cycle) >= jump_after_cycle.load() ? jump_to.load() : fake_now.load();
+}
+
+void fake_sleep(void*, int64_t nanoseconds) {
+    if (get_simulation_setting(sim_running) == 1) fake_now += nanoseconds;
+}
+
+// Records the cycle reached at the end of each burst of a run in report words 0 to 14, and the time
+// then in milliseconds in words 16 to 30; word 15 counts the bursts.
+const std::string BURST_RECORDER =
+    "def on_ui_update(input: Input, output: Output) {\n"
+    "    let k = load(<U64>, " +
+    report_word(15) +
+    ")\n"
+    "    if get_setting(sim_running) == 1 && k < 15 {\n"
+    "        store(" +
+    report_word(0) +
+    " + Int k * 8, U64 .cycle)\n"
+    "        store(" +
+    report_word(16) +
+    " + Int k * 8, U64 get_time() / 1000000)\n"
+    "        store(" +
+    report_word(15) +
+    ", k + 1)\n"
+    "    }\n"
+    "}\n";
+
+// Every cycle costs `cost_ms` on the fake clock.
+std::string cycle_cost(int64_t cost_ms) {
+    return "def get_input(cycle: Int) Input {\n    sleep(" + std::to_string(cost_ms) +
+           ".ms())\n    return Input {}\n}\n";
+}
+
+std::vector<uint64_t> burst_times_ms() {
+    std::vector<uint64_t> times{};
+    for (uint64_t k = 0; k < reported(15); ++k) times.push_back(reported(16 + int64_t(k)));
+    return times;
+}
+
+std::vector<int64_t> burst_lengths() {
+    std::vector<int64_t> lengths{};
+    int64_t previous = -1;
+    for (uint64_t k = 0; k < reported(15); ++k) {
+        lengths.push_back(int64_t(reported(int64_t(k))) - previous);
+        previous = int64_t(reported(int64_t(k)));
+    }
+    return lengths;
+}
+
+class PacedRunTest : public ProgramRunTest {
+protected:
+    void SetUp() override {
+        ProgramRunTest::SetUp();
+        fake_now = 0;
+        jump_after_cycle = INT64_MAX;
+        host.runtime->table.clock_ns = fake_clock;
+        host.runtime->table.sleep_ns = fake_sleep;
+    }
+};
+
+struct BurstCase {
+    int64_t cost_ms;
+    int64_t target_cycle;
+    std::vector<int64_t> lengths;
+};
+
+// A burst grows by a cycle while it takes at most 33 ms, and shrinks by one when it takes longer.
+const BurstCase BURST_CASES[] = {
+    {0, 14, {1, 2, 3, 4, 5}},
+    {11, 30, {1, 2, 3, 4, 3, 4, 3, 4, 3, 4}},  // 33 ms still grows, 44 ms shrinks
+    {40, 5, {1, 1, 1, 1, 1, 1}},               // never below one cycle
+};
+
+TEST_F(PacedRunTest, BurstsGrowByOneCycleUntilTheyTakeLongerThan33Ms) {
+    for (const BurstCase& c : BURST_CASES) {
+        SCOPED_TRACE(c.cost_ms);
+        report.fill(0);
+        start(test::test_level("bursts"), {Component{}}, {}, cycle_cost(c.cost_ms) + BURST_RECORDER);
+        run_to(c.target_cycle, c.target_cycle);
+        EXPECT_EQ(burst_lengths(), c.lengths);
+        end_simulation(host);
+    }
+}
+
+// At one cycle per second: a burst that got ahead of the pace waits until its cycles are due.
+TEST_F(PacedRunTest, ARunKeepsThePaceItIsAskedFor) {
+    set_command_setting(ctl_cycle_speed_ms, 1000);
+    start(test::test_level("paced"), {Component{}}, {}, BURST_RECORDER);
+    run_to(4, 4);
+    EXPECT_EQ(burst_lengths(), (std::vector<int64_t>{1, 2, 1, 1}));
+    EXPECT_EQ(burst_times_ms(), (std::vector<uint64_t>{0, 1000, 3000, 4000}));
+}
+
+// After 37,489,317,981 ms at the top speed (10,000,000,000,000 thousandths of a cycle per second), the
+// product of the two wraps in 64 bits to a pace target of cycle 781; a run past it would only sleep.
+TEST_F(PacedRunTest, ThePaceTargetDoesNotWrapAfterALongRunAtTopSpeed) {
+    jump_after_cycle = 1000;
+    jump_to = 37'489'317'981 * int64_t{1'000'000};
+    start(test::test_level("long"), {Component{}}, {}, "// no hooks\n");
+    run_to(5000, 5000);
 }
 
 }  // namespace

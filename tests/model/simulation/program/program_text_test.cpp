@@ -170,6 +170,26 @@ TEST(GenerateSource, TwoMemoriesWithOnePermanentIdAreAnError) {
     EXPECT_EQ(generate_source(test::fixed_areas(), "campaign", Level{}, parts, {}, 256, 0, 0, "").error, "");
 }
 
+// Each level input and custom-input pin reads and writes the replay word at its number: a number past
+// the 1,024 words of the area is an error, not a write past it.
+TEST(GenerateSource, InputNumbersPastTheReplayAreaAreAnError) {
+    for (ComponentKind kind : {com_level_input_1_pin, com_level_input_word, com_cc_input}) {
+        SCOPED_TRACE(to_text(kind));
+        Component input = level_part(kind, "a", 8);
+        input.global_input_start = 1023;
+        EXPECT_EQ(
+            generate_source(test::fixed_areas(), "campaign", Level{}, {Component{}, input}, {}, 256, 0, 0, "").error,
+            "");
+        input.global_input_start = 1024;
+        const GeneratedSource source =
+            generate_source(test::fixed_areas(), "campaign", Level{}, {Component{}, input}, {}, 256, 0, 0, "");
+        EXPECT_EQ(source.text, "");
+        EXPECT_EQ(source.error,
+                  "The circuit has too many level inputs to simulate: at most 1024 fit, counting those "
+                  "inside custom components.");
+    }
+}
+
 TEST(GenerateSource, SolveOrderOutsideTheListThrows) {
     EXPECT_THROW(generate_source(test::fixed_areas(), "campaign", Level{}, {Component{}}, {3}, 256, 0, 0, ""),
                  IndexError);
