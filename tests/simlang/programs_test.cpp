@@ -414,7 +414,8 @@ def inner() U64 {
     pad[999] = 3
     return pad[999]
 }
-)" + std::string("store(Ptr ") + simlang_test::address_text(&out) + ", fill())\n";
+)" + std::string("store(Ptr ") +
+                       simlang_test::address_text(&out) + ", fill())\n";
     simlang_test::FakeHost host;
     simlang_test::init_fake_host(host);
     simlang_test::CompiledProgram program = simlang_test::compile_text(text, host.runtime);
@@ -436,9 +437,13 @@ TEST(RunTime, RecursionWhoseFramesOutgrowTheStackEndsWithAFault) {
     std::string at = "Ptr " + simlang_test::address_text(&out);
     // Each frame holds 2.4 MB of words, and the host claims more stack than this thread's 8 MiB: a few
     // frames would pass its end, but the check stops the recursion before the frame is used.
-    std::string text = "def deeper(n: Int) Int {\n    var pad: [U64; 300000]\n    pad[n] = n\n"
-                       "    return deeper(n + 1) + pad[n]\n}\nstore(" + at + ", U64 1)\n"
-                       "let x = deeper(0)\nstore(" + at + ", U64 2)\n";
+    std::string text =
+        "def deeper(n: Int) Int {\n    var pad: [U64; 300000]\n    pad[n] = n\n"
+        "    return deeper(n + 1) + pad[n]\n}\nstore(" +
+        at +
+        ", U64 1)\n"
+        "let x = deeper(0)\nstore(" +
+        at + ", U64 2)\n";
     simlang_test::FakeHost host;
     simlang_test::init_fake_host(host);
     simlang_test::CompiledProgram program = simlang_test::compile_text(text, host.runtime);

@@ -71,7 +71,8 @@ inline const TranslatableText TEXT_REQUEST_FAILED{3133799900000000701, "This cou
 inline const TranslatableText TEXT_SIMULATION_STOPPED{3133799900000000720, "The simulation stopped: {reason}"};
 inline const TranslatableText TEXT_PROGRAM_STACK_TOO_LARGE{
     3133799900000000721,
-    "The circuit is too large to simulate: its program needs {needed} bytes of stack, but at most {available} are allowed"};
+    "The circuit is too large to simulate: its program needs {needed} bytes of stack, but at most {available} are "
+    "allowed"};
 inline const TranslatableText TEXT_SIMULATION_NOT_STARTED{3133799900000000722,
                                                           "The simulation could not be started: {reason}"};
 

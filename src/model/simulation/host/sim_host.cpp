@@ -113,8 +113,8 @@ std::string start_simulation_thread(SimHost& host, ExecutableCode code, uint32_t
     host.runtime->finished.store(false, std::memory_order_release);
     host.ended_by_host = false;
     auto record = std::make_unique<SimStartRecord>(SimStartRecord{code, entry, host.runtime.get()});
-    const std::string refused =
-        start_sized_thread(host.sim_thread, stack_bytes + SIM_THREAD_RESERVE_BYTES, run_simulation_thread, record.get());
+    const std::string refused = start_sized_thread(host.sim_thread, stack_bytes + SIM_THREAD_RESERVE_BYTES,
+                                                   run_simulation_thread, record.get());
     if (refused.empty()) {
         record.release();  // the thread owns it now
         return "";

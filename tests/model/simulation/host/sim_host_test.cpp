@@ -137,8 +137,9 @@ TEST_F(SimHostTest, AProgramEndedByItsOwnFaultIsAnErrorOfTheBuildAndOfLaterReque
     EXPECT_LT(seconds_since(began), 2);
 
     // Stopping in the middle of a run: the run is over, and the next request says why.
-    ASSERT_EQ(start({.marker = 6, .on_command = "    if command == 0 {\n        set_setting(14, 1)\n        dive(0)\n    }"}),
-              "");
+    ASSERT_EQ(
+        start({.marker = 6, .on_command = "    if command == 0 {\n        set_setting(14, 1)\n        dive(0)\n    }"}),
+        "");
     request(SimCommand::run, 4);
     while (is_simulation_running(host) && seconds_since(began) < 4)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
