@@ -39,12 +39,17 @@ Instance instance_of(const Component& record) {
             record.rotation,     record.custom_id,           record.custom_explicit_word_sizes};
 }
 
+// The board's components carry the fields the last answer wrote into them; the pass starts them afresh,
+// so an ordering never depends on the one before (a late copy would otherwise keep an old state slot).
 void prepare_component(OrderingState& state, int64_t index) {
     Component& component = component_at(state, index);
     component.linked_indexes.clear();
     component.calculated_delay = 0;
     component.calculated_gate = 0;
     component.parent_ram_id = 0;
+    component.memory = ValueStructure{};
+    component.connected_port_data.clear();
+    component.port_index_on_ram = 0;
     // A custom on the board is its own top-level instance; parts already carry theirs.
     if (component.kind == com_custom && component.top_level_permanent_id == NO_ID) {
         component.top_level_permanent_id = component.permanent_id;

@@ -12,6 +12,7 @@
 #include "model/core/added_texts.hpp"
 #include "model/core/errors.hpp"
 #include "model/core/prototype_list.hpp"
+#include "model/simulation/ordering/ordering_fixture.hpp"
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/simulation/worker/build_requests_fixture.hpp"
 
@@ -447,6 +448,82 @@ TEST(NumberGlobalInputs, TheCatalogueGivesLevelInputsOneSlotEach) {
     number_global_inputs(board);
     EXPECT_EQ(board.components[1].global_input_start, 1);
     EXPECT_EQ(board.components[3].global_input_start, 2);
+}
+
+// Registers, counters and delay lines (each ordered twice, the late copy storing the next word), and a
+// memory with a load and a store port.
+ordering_test::Circuit stateful_circuit() {
+    using namespace ordering_test;
+    Circuit circuit{};
+    const int64_t counter = add(circuit, com_counter, slot_point(0), bits(8));
+    const int64_t word = add(circuit, com_register_word, slot_point(1), bits(8));
+    const int64_t bit = add(circuit, com_register_bit, slot_point(2), bits(1));
+    const int64_t delay = add(circuit, com_delay_line_word, slot_point(3), bits(8));
+    const int64_t on = add(circuit, com_on, slot_point(4), bits(1));
+    link_late(circuit, on, 0, word, 0);
+    link_late(circuit, counter, 0, word, 1);
+    link_late(circuit, on, 0, bit, 0);
+    link_late(circuit, on, 0, bit, 1);
+    link_late(circuit, word, 0, delay, 0);
+    const int64_t ram = add(circuit, com_ram, Point{300, 20}, bits(8));
+    circuit.components[size_t(ram)].settings = {0, 0, 0};
+    const int64_t store = add(circuit, com_store_port, Point{300, 10}, bits(8));
+    const int64_t load = add(circuit, com_load_port, Point{300, 7}, bits(8));
+    link(circuit, on, 0, store, 0);
+    link(circuit, counter, 0, store, 1);
+    link(circuit, delay, 0, store, 2);
+    link(circuit, on, 0, load, 0);
+    link(circuit, counter, 0, load, 1);
+    return circuit;
+}
+
+// Two adders of inferred width feeding each other: a loop, whose widths are never settled in order.
+ordering_test::Circuit loop_circuit() {
+    using namespace ordering_test;
+    Circuit circuit{};
+    const int64_t first = add(circuit, com_add, slot_point(0), AUTO_SIZE);
+    const int64_t second = add(circuit, com_add, slot_point(1), AUTO_SIZE);
+    const int64_t constant = add_constant(circuit, 2, 16, 3);
+    link(circuit, first, 0, second, 0);
+    link(circuit, second, 0, first, 0);
+    link(circuit, constant, 0, first, 1);
+    link(circuit, constant, 0, second, 1);
+    return circuit;
+}
+
+struct BuildTwiceCase {
+    const char* name;
+    ordering_test::Circuit (*circuit)();
+    CompileError outcome;
+};
+
+const BuildTwiceCase BUILD_TWICE_CASES[] = {
+    {"registers, counters, delay lines and a memory", stateful_circuit, no_error},
+    {"a loop of adders", loop_circuit, circular_dependency},
+};
+
+// Applying an answer writes the ordering's fields into the board, and the next build copies the board:
+// an unchanged board must still be ordered exactly as before.
+TEST(BuildTwice, AnUnchangedBoardIsOrderedAlikeAfterItsAnswerWasApplied) {
+    for (const BuildTwiceCase& c : BUILD_TWICE_CASES) {
+        SCOPED_TRACE(c.name);
+        const ordering_test::Circuit circuit = c.circuit();
+        const PreorderResult first = ordering_test::order(circuit);
+        EXPECT_EQ(first.compile_error, c.outcome);
+        Schematic board{};
+        board.components = circuit.components;
+        board.wires = circuit.wires;
+        apply_component_results(board, first);
+        apply_wire_results(board, first);
+        PreorderResult second{};
+        preorder("campaign", board.components, board.wires, ordering_test::test_services(), "", "", 0, second);
+        ASSERT_EQ(second.components.size(), first.components.size());
+        for (size_t k = 0; k < first.components.size(); ++k) {
+            SCOPED_TRACE(std::to_string(k) + " " + to_text(first.components[k].kind));
+            EXPECT_EQ(second.components[k].memory, first.components[k].memory);
+        }
+        EXPECT_TRUE(second == first);
+    }
 }
 
 }  // namespace
