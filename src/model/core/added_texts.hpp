@@ -59,6 +59,10 @@ inline const TranslatableText TEXT_LEVEL_WITHOUT_TEST{
 inline const TranslatableText TEXT_MEMORY_ID_TWICE{
     3133799900000000601,
     "Two memory components share the permanent id {id}, so the circuit cannot be simulated. Delete one and place it again."};
+inline const TranslatableText TEXT_TOO_MANY_SIMULATED_PARTS{
+    3133799900000000603,
+    "The circuit is too large to simulate: with its custom components expanded it has {count} parts, but at most {max} "
+    "can be simulated."};
 inline const TranslatableText TEXT_TOO_MANY_LEVEL_INPUTS{
     3133799900000000602,
     "The circuit has too many level inputs to simulate: at most {max} fit, counting those inside custom components."};

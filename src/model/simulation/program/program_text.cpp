@@ -18,6 +18,14 @@ namespace {
 
 std::string decimal(int64_t value) { return std::to_string(value); }
 
+// A program larger than this would take the compiler too long, and too much memory, to be worth the wait.
+std::string check_circuit_size(const std::vector<int64_t>& solve_order) {
+    const auto parts = int64_t(solve_order.size());
+    if (parts <= MAX_SIMULATED_PARTS) return "";
+    return translate(TEXT_TOO_MANY_SIMULATED_PARTS,
+                     {{"count", decimal(parts)}, {"max", decimal(MAX_SIMULATED_PARTS)}});
+}
+
 // The checks before any text: a level needs its test script to be simulated.
 std::string check_level(const std::string& campaign_name, const Level& level, const std::string& level_source) {
     if (level.level_id.empty()) return "";
@@ -95,8 +103,9 @@ GeneratedSource generate_source(const SharedAreas& areas, const std::string& cam
                                 const std::string& level_source) {
     const std::string level_error = check_level(campaign_name, level, level_source);
     if (!level_error.empty()) return {"", level_error};
-    const std::string input_error = check_input_numbers(components);
-    if (!input_error.empty()) return {"", input_error};
+    for (const std::string& error : {check_circuit_size(solve_order), check_input_numbers(components)}) {
+        if (!error.empty()) return {"", error};
+    }
 
     CodeGenContext context = start_context(level, solve_order);
     add_program_header(areas, context);

@@ -17,6 +17,11 @@
 
 namespace korvella {
 
+// The most parts (components after custom components are expanded, late copies included) a program is
+// written for. The compiler's time and memory grow faster than the program: 300,000 parts take it about
+// 30 s and 2.3 GB, a million would take minutes and many gigabytes, so larger circuits are refused at once.
+inline constexpr int64_t MAX_SIMULATED_PARTS = 250'000;
+
 struct GeneratedSource {
     std::string text{};   // the program; meaningful only when error is empty
     std::string error{};  // for the player: the circuit or level cannot be built

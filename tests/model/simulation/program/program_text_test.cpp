@@ -190,6 +190,15 @@ TEST(GenerateSource, InputNumbersPastTheReplayAreaAreAnError) {
     }
 }
 
+TEST(GenerateSource, ACircuitOfMorePartsThanCanBeSimulatedIsAnError) {
+    const std::vector<int64_t> order(size_t(MAX_SIMULATED_PARTS + 1), 0);
+    const GeneratedSource source =
+        generate_source(test::fixed_areas(), "campaign", Level{}, {Component{}}, order, 256, 0, 0, "");
+    EXPECT_EQ(source.text, "");
+    EXPECT_EQ(source.error, "The circuit is too large to simulate: with its custom components expanded it has 250001 "
+                            "parts, but at most 250000 can be simulated.");
+}
+
 TEST(GenerateSource, SolveOrderOutsideTheListThrows) {
     EXPECT_THROW(generate_source(test::fixed_areas(), "campaign", Level{}, {Component{}}, {3}, 256, 0, 0, ""),
                  IndexError);

@@ -181,5 +181,43 @@ TEST_F(WorkerEndToEnd, AnAnswerListsNoMemoryItsBuildFreed) {
     EXPECT_FALSE(order.live_buffer_refs.contains(memory));
 }
 
+// Splitters of a byte, eight values each, every one a local of the run and a store of the refresh. Only the
+// last reads a constant; the others read an unconnected input.
+Circuit splitters(int64_t count, uint64_t byte) {
+    Circuit circuit{};
+    const int64_t source = add_constant(circuit, 0, 8, byte);
+    for (int64_t k = 0; k < count; ++k)
+        add(circuit, com_splitter_bit_8, Point{int16_t(12 * (k % 300)), int16_t(20 + 12 * (k / 300))}, bits(8));
+    link(circuit, source, 0, int64_t(circuit.components.size()) - 1, 0);
+    return circuit;
+}
+
+// Its program needs more stack than a simulation used to get (1 MiB: its first run ended with "stack
+// exhausted in mode_refresh", and the build still answered as if it ran); the thread now gets what the
+// compiler measured.
+TEST_F(WorkerEndToEnd, ACircuitPastTheOldStackLimitRuns) {
+    const Circuit circuit = splitters(6000, 0xa5);
+    build(circuit);
+    run_to(20);
+    EXPECT_EQ(get_simulation_setting(sim_cycle), 20);
+    const int64_t last = int64_t(circuit.components.size()) - 1;
+    for (size_t bit = 0; bit < 8; ++bit) EXPECT_EQ(output(last, bit).value, (0xa5u >> bit) & 1) << bit;
+}
+
+// 1,025 level inputs: the last one's replay word would lie past the area.
+TEST_F(WorkerEndToEnd, ACircuitOfMoreLevelInputsThanTheReplayAreaHoldsIsRefused) {
+    Circuit circuit{};
+    for (int64_t k = 0; k <= 1024; ++k) {
+        const int64_t input =
+            add(circuit, com_level_input_1_pin, Point{int16_t(8 * (k % 100)), int16_t(8 * (k / 100))}, bits(1));
+        circuit.components[size_t(input)].global_input_start = uint16_t(k);
+    }
+    send_build(circuit);
+    const CompileThreadResult answer = next_answer();
+    ASSERT_EQ(answer.kind, tr_preordered);
+    EXPECT_EQ(answer.error_message, "The circuit has too many level inputs to simulate: at most 1024 fit, counting "
+                                    "those inside custom components.");
+}
+
 }  // namespace
 }  // namespace korvella
