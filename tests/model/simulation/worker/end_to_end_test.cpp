@@ -192,12 +192,13 @@ Circuit splitters(int64_t count, uint64_t byte) {
     return circuit;
 }
 
-// Its program needs more stack than a simulation used to get (1 MiB: its first run ended with "stack
-// exhausted in mode_refresh", and the build still answered as if it ran); the thread now gets what the
-// compiler measured.
+// Its program needs more stack than a simulation used to get (1 MiB: a paced run, which refreshes the
+// circuit from inside the run while it waits, ended with "stack exhausted in mode_refresh", and nothing told
+// the board); the thread now gets what the compiler measured.
 TEST_F(WorkerEndToEnd, ACircuitPastTheOldStackLimitRuns) {
-    const Circuit circuit = splitters(6000, 0xa5);
+    const Circuit circuit = splitters(8000, 0xa5);
     build(circuit);
+    set_command_setting(ctl_cycle_speed_ms, 1'000'000);  // a thousand cycles a second
     run_to(20);
     EXPECT_EQ(get_simulation_setting(sim_cycle), 20);
     const int64_t last = int64_t(circuit.components.size()) - 1;
