@@ -1,27 +1,35 @@
-// The build worker end to end: the time from a compile-and-run request to a
-// running simulation, and simulated cycles per second once it runs. Circuits:
-// a schematic file given as the one argument, or, without one, a small counter
-// and adder and a generated circuit of more than 10,000 bit components.
+// The build worker end to end, as the game drives it: the circuit is loaded onto the board from its
+// schematic file, the main thread's `preorder` sends it, the answer is taken and applied, and every value
+// of the board is read once, as a frame does. Figures: the time from the request to the applied answer
+// (the simulation then runs), the loading and reading times, and simulated cycles per second. A circuit
+// that cannot be simulated is reported with the build's message. Circuits: a schematic file given as the
+// one argument, or, without one, a small counter and adder and generated circuits of 10,000, 100,000 and
+// 1,000,000 components.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <random>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "model/board/board_files.hpp"
 #include "model/board/component_cells.hpp"
-#include "model/board/memory_manager.hpp"
 #include "model/board/schematics.hpp"
+#include "model/core/model_state.hpp"
 #include "model/core/path.hpp"
 #include "model/core/prototype_list.hpp"
-#include "model/files/save_monger/save_monger.hpp"
+#include "model/simulation/host/controller.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "model/simulation/host/simlang_loader.hpp"
+#include "model/simulation/worker/build_requests.hpp"
+#include "model/simulation/worker/build_results.hpp"
 #include "model/simulation/worker/build_worker.hpp"
 
 namespace korvella {
@@ -29,175 +37,280 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto ANSWER_LIMIT = std::chrono::seconds(60);
+constexpr auto ANSWER_LIMIT = std::chrono::minutes(10);
+constexpr auto RUN_LIMIT = std::chrono::seconds(120);
+const char* const LEVEL_ID = "sandbox";
 
 struct BenchCircuit {
     std::string name{};
-    std::vector<Component> components{Component{}};  // slot 0 is the reserved component
-    std::vector<Wire> wires{};
+    ByteString file{};  // the schematic file the board loads
+    int64_t components = 0;
     int64_t run_cycles = 0;  // per measured run
 };
 
-int64_t next_build_id = 1;
-std::string save_folder{};
+// Circuits are made when their benchmark starts, so the largest is not held while the others run.
+struct BenchEntry {
+    std::string name{};
+    std::function<BenchCircuit()> make{};
+};
 
-// Components stand 8 cells apart on a grid 320 wide, so no two pins meet unless a wire joins them.
-Point grid_position(int64_t slot) { return {int16_t(8 * (slot % 320)), int16_t(8 * (slot / 320))}; }
+// What the main thread holds, as in the game.
+struct MainThread {
+    ModelContext model_ctx{};
+    BoardLookups lookups{};
+    BuildResultServices services{};  // nothing is saved
+};
 
-int64_t add(BenchCircuit& circuit, ComponentKind kind, Point position, Bits word_size) {
+MainThread main_thread{};
+
+double seconds_since(Clock::time_point began) { return std::chrono::duration<double>(Clock::now() - began).count(); }
+
+// ---- circuits ----
+
+// Steps along DIRECTIONS.
+constexpr uint8_t EAST = 0;
+constexpr uint8_t SOUTH_EAST = 1;
+constexpr uint8_t SOUTH = 2;
+constexpr uint8_t WEST = 4;
+constexpr uint8_t NORTH = 6;
+
+int64_t add(Schematic& schematic, ComponentKind kind, Point position, Bits word_size) {
     Component component{};
     component.kind = kind;
     component.position = position;
     component.word_size = word_size;
-    component.permanent_id = PermanentId{int64_t(circuit.components.size()) + 1};
+    component.permanent_id = PermanentId{int64_t(schematic.components.size()) + 1};
     auto defaults = COMPONENT_DEFAULT_SETTING.find(kind);
     if (defaults != COMPONENT_DEFAULT_SETTING.end()) component.settings = defaults->second;
-    circuit.components.push_back(component);
-    return int64_t(circuit.components.size()) - 1;
+    schematic.components.push_back(component);
+    return int64_t(schematic.components.size()) - 1;
 }
 
-Point pin_at(const BenchCircuit& circuit, int64_t index, const Pin& pin) {
-    const Component& component = circuit.components[size_t(index)];
+Point pin_at(const Schematic& schematic, int64_t index, const Pin& pin) {
+    const Component& component = schematic.components[size_t(index)];
     return get_position(component.position, pin, component.rotation);
 }
 
-void add_wire(BenchCircuit& circuit, Point from, Point to) {
-    Wire wire{};
-    wire.path = teleport_path(from, to);
-    circuit.wires.push_back(wire);
+Point output_of(const Schematic& schematic, int64_t index) {
+    return pin_at(schematic, index, get_builtin_prototype(schematic.components[size_t(index)].kind).output_pins.at(0));
 }
 
-void link(BenchCircuit& circuit, int64_t from, size_t output, int64_t to, size_t input) {
-    const Prototype& source = get_builtin_prototype(circuit.components[size_t(from)].kind);
-    const Prototype& target = get_builtin_prototype(circuit.components[size_t(to)].kind);
-    add_wire(circuit, pin_at(circuit, from, source.output_pins.at(output)),
-             pin_at(circuit, to, target.early_input_pins.at(input)));
-}
-
-BenchCircuit small_circuit() {
-    BenchCircuit circuit{};
-    circuit.name = "small";
-    circuit.run_cycles = 2'000'000;
-    const int64_t counter = add(circuit, com_counter, grid_position(0), Bits{8});
-    const int64_t adder = add(circuit, com_add, grid_position(1), Bits{8});
-    const int64_t constant = add(circuit, com_constant, grid_position(2), Bits{8});
-    circuit.components[size_t(constant)].settings = {27};
-    link(circuit, counter, 0, adder, 0);
-    link(circuit, constant, 0, adder, 1);
-    return circuit;
-}
-
-// Bit logic with every tenth component a bit register; each input is wired to the output of a random
-// earlier component, so there are long chains, fan-out and state.
-BenchCircuit large_circuit(int64_t size) {
-    constexpr ComponentKind KINDS[] = {com_and_bit, com_xor_bit, com_not_bit, com_or_bit, com_nand_bit};
-    std::mt19937_64 random(42);
-    BenchCircuit circuit{};
-    circuit.name = "generated_" + std::to_string(size);
-    circuit.run_cycles = 10'000;
-    std::vector<Point> outputs{};
-    for (int64_t slot = 0; slot < size; ++slot) {
-        ComponentKind kind = slot == 0 ? com_on : KINDS[slot % 5];
-        if (slot != 0 && slot % 10 == 0) kind = com_register_bit;
-        const int64_t index = add(circuit, kind, grid_position(slot), Bits{1});
-        const Prototype& entry = get_builtin_prototype(kind);
-        for (const auto* pins : {&entry.early_input_pins, &entry.late_input_pins}) {
-            for (const Pin& pin : *pins) {
-                const Point source = outputs[std::uniform_int_distribution<size_t>(0, outputs.size() - 1)(random)];
-                add_wire(circuit, source, pin_at(circuit, index, pin));
-            }
-        }
-        for (const Pin& pin : entry.output_pins) outputs.push_back(pin_at(circuit, index, pin));
+// A wire along the given straight runs (direction, length); runs of length 0 are left out.
+void add_wire(Schematic& schematic, Point start, const std::vector<Segment>& runs) {
+    std::vector<Segment> segments{};
+    for (const Segment& run : runs) {
+        if (run.length > 0) segments.push_back(run);
     }
-    return circuit;
+    Wire wire{};
+    wire.path = new_path(start, segments);
+    schematic.wires.push_back(wire);
 }
 
-// A schematic file as the loader puts it on a board; nothing is set aside or written.
+BenchCircuit as_file(std::string name, const Schematic& schematic, int64_t run_cycles) {
+    return {std::move(name), schematic_state_to_binary(ModelContext{}, 1, schematic, 0),
+            int64_t(schematic.components.size()) - 1, run_cycles};
+}
+
+// A counter feeding an adder with a constant, wired straight across the gaps between them.
+BenchCircuit small_circuit() {
+    Schematic schematic{};
+    schematic.components.push_back(Component{});  // slot 0 is the reserved component
+    const int64_t counter = add(schematic, com_counter, Point{0, 0}, Bits{8});
+    const int64_t constant = add(schematic, com_constant, Point{0, 8}, Bits{8});
+    const int64_t adder = add(schematic, com_add, Point{12, 0}, Bits{8});
+    schematic.components[size_t(constant)].settings = {27};
+    const Prototype& sums = get_builtin_prototype(com_add);
+    for (int64_t input = 0; input < 2; ++input) {
+        const Point from = output_of(schematic, input == 0 ? counter : constant);
+        const Point to = pin_at(schematic, adder, sums.early_input_pins.at(size_t(input)));
+        const int16_t across = int16_t(to.x - from.x - 1);
+        add_wire(
+            schematic, from,
+            {{EAST, uint16_t(across)}, {to.y > from.y ? SOUTH : NORTH, uint16_t(std::abs(to.y - from.y))}, {EAST, 1}});
+    }
+    return as_file("small", schematic, 2'000'000);
+}
+
+// Rows of bit logic, every tenth component a bit register. Each component reads the component to its left
+// and the one above it, over wires that run through the free cells between them, so the board keeps them as
+// they are when it loads the file.
+BenchCircuit generated_circuit(int64_t size, int64_t run_cycles) {
+    constexpr ComponentKind KINDS[] = {com_and_bit, com_xor_bit, com_not_bit, com_or_bit, com_nand_bit};
+    constexpr int64_t COLUMNS = 320;
+    constexpr int16_t COLUMN_WIDTH = 10;
+    constexpr int16_t ROW_HEIGHT = 6;
+    Schematic schematic{};
+    schematic.components.push_back(Component{});
+    for (int64_t slot = 0; slot < size; ++slot) {
+        const int64_t column = slot % COLUMNS;
+        const auto x = int16_t(COLUMN_WIDTH * column);
+        const auto y = int16_t(ROW_HEIGHT * (slot / COLUMNS));
+        ComponentKind kind = column == 0 ? com_on : KINDS[slot % 5];
+        if (column != 0 && slot % 10 == 0) kind = com_register_bit;
+        const int64_t index = add(schematic, kind, Point{x, y}, Bits{1});
+        const Prototype& entry = get_builtin_prototype(kind);
+        std::vector<Point> inputs{};
+        for (const auto* pins : {&entry.early_input_pins, &entry.late_input_pins}) {
+            for (const Pin& pin : *pins) inputs.push_back(pin_at(schematic, index, pin));
+        }
+        // The last input (the lowest pin) from the left, east along the row.
+        if (column != 0 && !inputs.empty()) {
+            const Point from = output_of(schematic, index - 1);
+            const Point to = inputs.back();
+            add_wire(schematic, from,
+                     {{EAST, uint16_t(to.x - from.x - (to.y - from.y))}, {SOUTH_EAST, uint16_t(to.y - from.y)}});
+        }
+        // The first input from above: east to the column beside this one, down to the gap between the rows,
+        // west, and down onto the pin.
+        if (slot >= COLUMNS && inputs.size() > 1) {
+            const Point from = output_of(schematic, index - COLUMNS);
+            const Point to = inputs.front();
+            const auto side = int16_t(x + 4);
+            const auto gap = int16_t(y - 3);
+            add_wire(schematic, from,
+                     {{EAST, uint16_t(side - from.x)},
+                      {SOUTH, uint16_t(gap - from.y)},
+                      {WEST, uint16_t(side - to.x)},
+                      {SOUTH, uint16_t(to.y - gap)}});
+        }
+    }
+    return as_file("generated_" + std::to_string(size), schematic, run_cycles);
+}
+
 BenchCircuit file_circuit(const std::string& path) {
-    SchematicReadStatus status{};
-    const SchematicState state = parse_state(read_whole_file(path), false, status);
-    if (status != srs_whole) std::fprintf(stderr, "%s: %s\n", path.c_str(), to_text(status).c_str());
-    const Schematic schematic = load_schematic_raw(WIDE_LEVEL_SIZE, state.schematic, LevelKind::misc, std::nullopt);
     BenchCircuit circuit{};
     circuit.name = std::filesystem::path(path).filename().string();
-    circuit.components = schematic.components;
-    circuit.wires = schematic.wires;
-    if (circuit.components.empty()) circuit.components.push_back(Component{});
+    circuit.file = read_whole_file(path);
     circuit.run_cycles = 20'000;
     return circuit;
 }
 
-CompileThreadResult wait_for_answer() {
-    const auto began = Clock::now();
-    while (Clock::now() - began < ANSWER_LIMIT) {
-        if (auto answer = try_receive(response_channel())) return *answer;
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+// ---- the main thread's side ----
+
+// Takes answers until `done` holds; false when the worker has not answered in time.
+template <class Done>
+bool take_answers_until(Done done, std::optional<CompileThreadResult>& ordering) {
+    const Clock::time_point began = Clock::now();
+    while (!done()) {
+        if (Clock::now() - began > ANSWER_LIMIT) return false;
+        CompileThreadResult answer =
+            try_update_preorder_result(main_thread.model_ctx, main_thread.lookups, main_thread.services);
+        if (answer.build_id == 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        } else if (answer.kind == tr_preordered && answer.build_id == waiting_for_build_result) {
+            ordering = std::move(answer);
+        }
     }
-    std::fprintf(stderr, "the build worker never answered\n");
-    std::exit(1);
+    return true;
 }
 
-// Seconds from the request to the answer, which comes once the new simulation runs.
-double build(const BenchCircuit& circuit, benchmark::State& state) {
-    CompileThreadInput input{};
-    input.kind = tm_compile_and_run;
-    input.build_id = next_build_id++;
-    input.campaign_name = "bench";
-    input.level.level_id = "sandbox";
-    input.components = circuit.components;
-    input.wires = circuit.wires;
-    input.save_path = save_folder;
-    input.level_source = "\n";
-    const auto began = Clock::now();
-    send(request_channel(), std::move(input));
-    const CompileThreadResult answer = wait_for_answer();
-    const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
-    note_build_results_taken(answer.build_id);
-    if (!answer.error_message.empty()) state.SkipWithError(answer.error_message.c_str());
-    return seconds;
+// Every output of the board, as the stream pass reads them each frame.
+uint64_t read_all_values(const Schematic& schematic) {
+    uint64_t sum = 0;
+    for (const Component& component : schematic.components) {
+        for (const ValueStructure& output : component.outputs) {
+            if (output.index != NO_ALLOC) sum += get_sim_state(output).value;
+        }
+    }
+    return sum;
 }
 
-// Seconds to simulate `cycles` more cycles, up to the end of the run.
-double run(int64_t cycles) {
-    const int64_t target = int64_t(get_simulation_setting(sim_cycle)) + cycles;
-    CompileThreadInput input{};
-    input.kind = tm_do;
-    input.build_id = next_build_id++;
-    input.command = SimCommand::run;
-    input.target_cycle = target;
-    const auto began = Clock::now();
-    send(request_channel(), std::move(input));
-    wait_for_answer();
-    while (get_simulation_setting(sim_cycle) < target || get_simulation_setting(sim_running) != 0) {
+struct BuildFigures {
+    double load_seconds = 0;
+    double request_seconds = 0;  // from preorder to the applied answer
+    double read_seconds = 0;
+    std::string error{};
+};
+
+BuildFigures build(const BenchCircuit& circuit) {
+    BuildFigures figures{};
+    Clock::time_point began = Clock::now();
+    load_schematic(main_thread.model_ctx, WIDE_LEVEL_SIZE, circuit.file, LevelKind::misc, std::nullopt);
+    figures.load_seconds = seconds_since(began);
+    began = Clock::now();
+    if (!preorder(main_thread.model_ctx, main_thread.lookups, "")) return {0, 0, 0, "the request could not be sent"};
+    std::optional<CompileThreadResult> ordering{};
+    if (!take_answers_until([&] { return ordering.has_value(); }, ordering)) {
+        return {0, 0, 0, "the build worker never answered"};
+    }
+    figures.request_seconds = seconds_since(began);
+    if (!ordering->error_message.empty()) {
+        figures.error = ordering->error_message;
+        return figures;
+    }
+    // The board's refresh request after the answer, so the next step starts from a synced simulation.
+    if (!take_answers_until(compile_thread_synced, ordering)) return {0, 0, 0, "the refresh was never answered"};
+    began = Clock::now();
+    benchmark::DoNotOptimize(read_all_values(main_thread.model_ctx.schematic));
+    figures.read_seconds = seconds_since(began);
+    return figures;
+}
+
+// Seconds to simulate `cycles` more cycles, up to the end of the run; nothing when it did not end in time.
+std::optional<double> run(int64_t cycles) {
+    const int64_t target = sim_get_cycle() + cycles;
+    const Clock::time_point began = Clock::now();
+    sim_do(main_thread.model_ctx, SimCommand::run, target);
+    std::optional<CompileThreadResult> none{};
+    if (!take_answers_until(compile_thread_synced, none)) return std::nullopt;
+    while (sim_get_cycle() < target || !sim_halted()) {
+        if (Clock::now() - began > RUN_LIMIT || !main_thread.model_ctx.build_error.empty()) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
-    return std::chrono::duration<double>(Clock::now() - began).count();
+    return seconds_since(began);
 }
 
-void bench_build(benchmark::State& state, const BenchCircuit& circuit) {
-    for (auto _ : state) state.SetIterationTime(build(circuit, state));
-    state.counters["components"] = double(circuit.components.size() - 1);
-}
-
-void bench_run(benchmark::State& state, const BenchCircuit& circuit) {
-    build(circuit, state);
+void bench_circuit(benchmark::State& state, const BenchEntry& entry) {
+    const BenchCircuit circuit = entry.make();
+    double load = 0, read = 0, run_seconds = 0;
     int64_t cycles = 0;
     for (auto _ : state) {
-        state.SetIterationTime(run(circuit.run_cycles));
+        const BuildFigures figures = build(circuit);
+        if (!figures.error.empty()) {
+            std::printf("%s, refused %.1f s after the request: %s\n", circuit.name.c_str(), figures.request_seconds,
+                        figures.error.c_str());
+            state.SkipWithError(figures.error.c_str());
+            break;
+        }
+        state.SetIterationTime(figures.request_seconds);
+        load += figures.load_seconds;
+        read += figures.read_seconds;
+        const std::optional<double> ran = run(circuit.run_cycles);
+        if (!ran) {
+            const std::string why =
+                main_thread.model_ctx.build_error.empty() ? "the run never ended" : main_thread.model_ctx.build_error;
+            state.SkipWithError(why.c_str());
+            break;
+        }
+        run_seconds += *ran;
         cycles += circuit.run_cycles;
     }
-    state.counters["cycles_per_second"] = benchmark::Counter(double(cycles), benchmark::Counter::kIsRate);
+    const auto iterations = double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["components"] = double(circuit.components);
+    state.counters["load_ms"] = 1000 * load / iterations;
+    state.counters["read_values_ms"] = 1000 * read / iterations;
+    state.counters["cycles_per_second"] = run_seconds > 0 ? double(cycles) / run_seconds : 0;
 }
 
-void register_circuit(const BenchCircuit& circuit) {
-    benchmark::RegisterBenchmark(("build/" + circuit.name).c_str(), bench_build, circuit)
-        ->Iterations(3)
+void register_circuit(const BenchEntry& entry, int64_t iterations) {
+    benchmark::RegisterBenchmark(("build_and_run/" + entry.name).c_str(), bench_circuit, entry)
+        ->Iterations(iterations)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("run/" + circuit.name).c_str(), bench_run, circuit)
-        ->Iterations(3)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+}
+
+// The campaign's sandbox level, with a script of its own in a scratch campaign folder.
+void set_up_sandbox(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "campaign" / LEVEL_ID);
+    std::ofstream(folder / "campaign" / LEVEL_ID / "test.si") << "// the sandbox checks nothing\n";
+    campaign_name = (folder / "campaign").string();
+    Level level{};
+    level.level_id = LEVEL_ID;
+    campaign.levels[LEVEL_ID] = level;
+    loaded_level = LEVEL_ID;
+    global_save_level_path = folder.string() + "/";
+    global_save_schematic_path = folder.string() + "/";
+    main_thread.model_ctx.no_save = true;
 }
 
 }  // namespace
@@ -210,13 +323,15 @@ int main(int argc, char** argv) {
     load_compiler(SIMLANG_LIBRARY_PATH);
     set_command_setting(ctl_cycle_speed_ms, -1);
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korvella_build_bench";
-    std::filesystem::create_directories(folder);
-    save_folder = folder.string() + "/";
+    set_up_sandbox(folder);
     if (argc > 1) {
-        register_circuit(file_circuit(argv[1]));
+        const std::string path = argv[1];
+        register_circuit({std::filesystem::path(path).filename().string(), [path] { return file_circuit(path); }}, 3);
     } else {
-        register_circuit(small_circuit());
-        register_circuit(large_circuit(12'000));
+        register_circuit({"small", small_circuit}, 3);
+        register_circuit({"generated_10000", [] { return generated_circuit(10'000, 10'000); }}, 3);
+        register_circuit({"generated_100000", [] { return generated_circuit(100'000, 2'000); }}, 2);
+        register_circuit({"generated_1000000", [] { return generated_circuit(1'000'000, 100); }}, 1);
     }
     compile_thread_start();
     benchmark::RunSpecifiedBenchmarks();

@@ -55,12 +55,16 @@ void place_loaded_wires(Schematic& schematic, const Schematic& parsed) {
     }
 }
 
-// A component the board refuses (a retired kind, a custom id without prototype) is left out.
+// A component the board refuses (a retired kind, a custom id without prototype) is left out. A loaded board
+// has no free slot before its end, so each component takes a new slot there at once (searching for the first
+// free slot per component made loading a circuit of 100,000 components take half a minute).
 void place_loaded_component(Schematic& schematic, const Component& c, ComponentKind over) {
+    schematic.components.emplace_back();
     NewComponent request = new_component_like(c);
     request.word_size = get_clamped_word_size(c.kind, c.word_size, false);
     request.out_of_budget_ghost_kind = over;
-    board_add_component(schematic, request);
+    request.component_id = int64_t(schematic.components.size()) - 1;
+    if (board_add_component(schematic, request) < 0) schematic.components.pop_back();  // the slot was never taken
 }
 
 Design custom_design(int64_t custom_id) {

@@ -197,6 +197,15 @@ TEST_F(SchematicsTest, ACustomComponentOverTheBudgetTakesNothing) {
               (std::vector<ComponentKind>{com_none, com_custom, com_xor_bit, com_xor_bit, com_xor_bit, com_custom}));
 }
 
+// Loaded components take slots 1, 2, 3 ... in file order; one the board refuses leaves no empty slot behind.
+TEST_F(SchematicsTest, AComponentTheBoardRefusesLeavesNoGap) {
+    ByteString file = board_test::schematic_file(
+        fresh_id(), schematic_of({part(com_xor_bit, {0, 0}), board_test::custom_part(fresh_id(), {4, 0}),
+                                  part(com_and_bit, {8, 0})}));
+    Schematic schematic = load(file).schematic;
+    EXPECT_EQ(kinds(schematic), (std::vector<ComponentKind>{com_none, com_xor_bit, com_and_bit}));
+}
+
 struct SafeReadCase {
     const char* name;
     std::optional<ByteString> file;
