@@ -254,7 +254,7 @@ std::optional<double> run(int64_t cycles) {
     std::optional<CompileThreadResult> none{};
     if (!take_answers_until(compile_thread_synced, none)) return std::nullopt;
     while (sim_get_cycle() < target || !sim_halted()) {
-        if (Clock::now() - began > RUN_LIMIT || !main_thread.model_ctx.build_error.empty()) return std::nullopt;
+        if (Clock::now() - began > RUN_LIMIT || !main_thread.model_ctx.build_error_text.empty()) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
     return seconds_since(began);
@@ -277,8 +277,9 @@ void bench_circuit(benchmark::State& state, const BenchEntry& entry) {
         read += figures.read_seconds;
         const std::optional<double> ran = run(circuit.run_cycles);
         if (!ran) {
-            const std::string why =
-                main_thread.model_ctx.build_error.empty() ? "the run never ended" : main_thread.model_ctx.build_error;
+            const std::string why = main_thread.model_ctx.build_error_text.empty()
+                                        ? "the run never ended"
+                                        : main_thread.model_ctx.build_error_text;
             state.SkipWithError(why.c_str());
             break;
         }

@@ -44,7 +44,7 @@ bool answers_version(uint32_t version, int64_t build_id) {
 // A simulation that stopped on its own is shown like a failed build, unless a newer build is on its way.
 void take_run_answer(ModelContext& model_ctx, const CompileThreadResult& result) {
     if (result.error_message.empty() || result.build_id < waiting_for_build_result) return;
-    model_ctx.build_error = result.error_message;
+    model_ctx.build_error_text = result.error_message;
 }
 
 void take_assembly_answer(ModelContext& model_ctx, const CompileThreadResult& result) {

@@ -82,15 +82,27 @@ TEST_F(ComponentCodeRun, SixteenBitStoreAndLoadInBothByteOrders) {
     }
 }
 
+// A RAM with one load port, always enabled, that reads the address a 32-bit counter gives: each cycle the next.
+struct CountingLoad {
+    MemoryStack stack{};
+    int64_t counter = 0;
+};
+
+CountingLoad counting_load(Circuit& circuit, std::vector<uint64_t> ram_settings) {
+    CountingLoad made{add_memory_stack(circuit, 0, {com_load_port}, 8, true, std::move(ram_settings))};
+    made.counter = add(circuit, com_counter, slot_point(2), bits(32));
+    const int64_t on = add(circuit, com_on, slot_point(3), bits(1));
+    link(circuit, on, 0, made.stack.ports[0], 0);
+    link(circuit, made.counter, 0, made.stack.ports[0], 1);
+    return made;
+}
+
 // Depth 2: the word read for an address reaches the output two cycles later, with that cycle's enable.
 TEST_F(ComponentCodeRun, PipelinedPortDelaysByTheDepth) {
     Circuit circuit{};
-    const MemoryStack stack = add_memory_stack(circuit, 0, {com_load_port}, 8, true, {1, 2, 0});
+    const CountingLoad load = counting_load(circuit, {1, 2, 0});
+    const MemoryStack& stack = load.stack;
     const int64_t port = stack.ports[0];
-    const int64_t counter = add(circuit, com_counter, slot_point(2), bits(32));
-    const int64_t on = add(circuit, com_on, slot_point(3), bits(1));
-    link(circuit, on, 0, port, 0);
-    link(circuit, counter, 0, port, 1);
     ASSERT_EQ(start(circuit), "");
     ASSERT_EQ(ordered(port).kind, com_pipelined_load_port);
     for (int64_t address = 0; address < 256; ++address) write_memory_byte(stack.ram, address, uint8_t(address + 100));
@@ -106,13 +118,10 @@ TEST_F(ComponentCodeRun, PipelinedPortDelaysByTheDepth) {
 // memory's breakpoint list; the next run goes on from there.
 TEST_F(ComponentCodeRun, ABreakpointHaltsTheRunAtTheCycleThatReadsItsAddress) {
     Circuit circuit{};
-    const MemoryStack stack = add_memory_stack(circuit, 0, {com_load_port}, 8, true);
+    const CountingLoad load = counting_load(circuit, {0, 0, 0});
+    const MemoryStack& stack = load.stack;
+    const int64_t counter = load.counter;
     circuit.components[size_t(stack.ram)].buffer_info.init_data = ini_assembler;
-    const int64_t port = stack.ports[0];
-    const int64_t counter = add(circuit, com_counter, slot_point(2), bits(32));
-    const int64_t on = add(circuit, com_on, slot_point(3), bits(1));
-    link(circuit, on, 0, port, 0);
-    link(circuit, counter, 0, port, 1);
     ASSERT_EQ(start(circuit), "");
     const uint16_t breakpoints[] = {2, 300, 5};  // the count, then the addresses
     std::memcpy(reinterpret_cast<void*>(uintptr_t(ordered(stack.ram).buffer.settings)), breakpoints,

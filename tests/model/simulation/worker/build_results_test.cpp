@@ -135,7 +135,7 @@ TEST_F(BuildResultsTest, ARunAnswerSayingTheSimulationStoppedIsShownLikeABuildEr
     stopped.error_message = "The simulation stopped: Line 9: stack exhausted in walk";
     answer(stopped);
     take();
-    EXPECT_EQ(model_ctx.build_error, "");  // build 3 is on its way: the stopped one is already replaced
+    EXPECT_EQ(model_ctx.build_error_text, "");  // build 3 is on its way: the stopped one is already replaced
 
     answer(ordering_answer(3));
     take();
@@ -143,7 +143,7 @@ TEST_F(BuildResultsTest, ARunAnswerSayingTheSimulationStoppedIsShownLikeABuildEr
     stopped.build_id = 4;
     answer(stopped);
     take();
-    EXPECT_EQ(model_ctx.build_error, "The simulation stopped: Line 9: stack exhausted in walk");
+    EXPECT_EQ(model_ctx.build_error_text, "The simulation stopped: Line 9: stack exhausted in walk");
     EXPECT_TRUE(sent().empty());  // no fallback build for it
 }
 
