@@ -196,6 +196,10 @@ Circuit splitters(int64_t count, uint64_t byte) {
 // circuit from inside the run while it waits, ended with "stack exhausted in mode_refresh", and nothing told
 // the board); the thread now gets what the compiler measured.
 TEST_F(WorkerEndToEnd, ACircuitPastTheOldStackLimitRuns) {
+#if defined(__SANITIZE_THREAD__)
+    // It tests sizes, not threads (every other build here starts the same thread), and takes half a minute there.
+    GTEST_SKIP() << "too large to run under ThreadSanitizer";
+#endif
     const Circuit circuit = splitters(8000, 0xa5);
     build(circuit);
     set_command_setting(ctl_cycle_speed_ms, 1'000'000);  // a thousand cycles a second
