@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -46,6 +47,21 @@ std::string start_sized_thread(SizedThread& thread, size_t stack_bytes, void (*b
     start.release();  // the thread owns it now
     thread.joinable = true;
     return "";
+}
+
+size_t stack_room_below(const void* address) {
+    pthread_attr_t attributes;
+    if (::pthread_getattr_np(::pthread_self(), &attributes) != 0) return 0;
+    void* lowest = nullptr;
+    size_t size = 0;
+    size_t guard = 0;
+    const bool known = ::pthread_attr_getstack(&attributes, &lowest, &size) == 0 &&
+                       ::pthread_attr_getguardsize(&attributes, &guard) == 0;
+    ::pthread_attr_destroy(&attributes);
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    const uintptr_t floor = reinterpret_cast<uintptr_t>(lowest) + guard;
+    if (!known || at <= floor || at - reinterpret_cast<uintptr_t>(lowest) > size) return 0;
+    return at - floor;
 }
 
 void join_sized_thread(SizedThread& thread) {

@@ -23,4 +23,9 @@ std::string start_sized_thread(SizedThread& thread, size_t stack_bytes, void (*b
 // Waits for the thread to end; does nothing when it is not joinable.
 void join_sized_thread(SizedThread& thread);
 
+// Bytes of the calling thread's stack below `address` (an address in its stack), the guard page left out;
+// 0 when the system cannot say. A thread does not get all the stack it asked for: the C library keeps the
+// thread's own data at the top of it (under ThreadSanitizer some 800 KiB).
+size_t stack_room_below(const void* address);
+
 }  // namespace korvella

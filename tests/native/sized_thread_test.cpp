@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace korvella {
 namespace {
@@ -25,6 +26,23 @@ TEST(SizedThread, GetsTheStackItAsksFor) {
     EXPECT_FALSE(thread.joinable);
     EXPECT_EQ(result.load(), 14);
     join_sized_thread(thread);  // nothing left to wait for
+}
+
+void measure_room(void* result) {
+    static_cast<std::atomic<size_t>*>(result)->store(stack_room_below(__builtin_frame_address(0)));
+}
+
+// What a thread of 4 MiB has below its first frame: less than it asked for (its own data sits at the top), but
+// most of it.
+TEST(SizedThread, TellsTheRoomLeftBelowAFrame) {
+    std::atomic<size_t> room{0};
+    SizedThread thread{};
+    ASSERT_EQ(start_sized_thread(thread, 4 << 20, measure_room, &room), "");
+    join_sized_thread(thread);
+    EXPECT_LT(room.load(), size_t(4) << 20);
+    EXPECT_GT(room.load(), size_t(2) << 20);
+    const auto elsewhere = std::make_unique<int>(0);
+    EXPECT_EQ(stack_room_below(elsewhere.get()), 0u);  // not on this thread's stack
 }
 
 TEST(SizedThread, AStackTheSystemCannotGiveIsRefusedWithTheReason) {

@@ -106,9 +106,8 @@ void run_simulation_thread(void* record) {
     jit_function(*owned);
 }
 
-// The program may use `stack_bytes` below its entry; the thread gets that and room for the host's frames.
+// The program should have `stack_bytes` below its entry; the thread gets that and room for what it keeps.
 std::string start_simulation_thread(SimHost& host, ExecutableCode code, uint32_t entry, uint64_t stack_bytes) {
-    host.runtime->table.stack_bytes = stack_bytes;
     host.runtime->fault.clear();
     host.runtime->finished.store(false, std::memory_order_release);
     host.ended_by_host = false;
@@ -204,6 +203,9 @@ void jit(const ExecutableCode& code, uint32_t entry) {
 }
 
 void jit_function(SimStartRecord record) {
+    // The program may use what this thread's stack really has below the frames that call it.
+    const size_t room = stack_room_below(__builtin_frame_address(0));
+    record.runtime->table.stack_bytes = room > SIM_HOST_FRAMES_BYTES ? room - SIM_HOST_FRAMES_BYTES : 1;
     jit(record.code, record.entry);
     // The program has returned: nothing runs its code any more, and no run goes on.
     release_and_report(record.code);

@@ -23,10 +23,13 @@ inline constexpr int64_t SYNC_WAIT_LIMIT = 10'000;
 inline constexpr const char* SIM_NEVER_SYNCS = "Sim never syncs!";
 
 // The simulation thread's stack: what the program needs (the compiler measures it), room for
-// recursive level-script functions to go deeper than once, and room for the host's own frames
-// above the program. A program that needs more than the limit is refused.
+// recursive level-script functions to go deeper than once, and room for what the thread keeps at
+// the top of its stack (its own data, the host's frames above the program). The program is then
+// given what the thread really has below the host's frames. A program that needs more than the
+// limit is refused.
 inline constexpr uint64_t SIM_RECURSION_STACK_BYTES = uint64_t(1) << 20;
-inline constexpr uint64_t SIM_THREAD_RESERVE_BYTES = uint64_t(256) << 10;
+inline constexpr uint64_t SIM_THREAD_RESERVE_BYTES = uint64_t(1) << 20;
+inline constexpr uint64_t SIM_HOST_FRAMES_BYTES = uint64_t(64) << 10;
 inline constexpr uint64_t SIM_STACK_LIMIT_BYTES = uint64_t(1) << 30;
 
 // Unprefixed names, hence scoped.

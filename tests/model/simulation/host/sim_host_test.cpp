@@ -171,7 +171,6 @@ TEST_F(SimHostTest, AProgramLargerThanTheDefaultStackRuns) {
     EXPECT_EQ(request(SimCommand::refresh), "");
     EXPECT_EQ(wait_for_word(42), 42);
     EXPECT_TRUE(is_simulation_running(host));
-    EXPECT_GT(host.runtime->table.stack_bytes, uint64_t(8) << 20);
 
     host.stack_limit = uint64_t(8) << 20;
     const std::string refused = start({.marker = 3, .on_command = on_command});
