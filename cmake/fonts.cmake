@@ -1,8 +1,9 @@
 # The GUI fonts, copied from Debian's font packages into the asset folder under the names the game asks for:
 # DejaVu Sans for the text fonts, Font Awesome 4.7 for the icon font, Droid Sans Fallback behind each of the
-# Japanese and Chinese fallback names.
+# Japanese and Chinese fallback names; DejaVu Sans Mono for the editor widgets, under its own name.
 find_file(KORVELLA_FONT_REGULAR DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED NO_DEFAULT_PATH)
 find_file(KORVELLA_FONT_BOLD DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED NO_DEFAULT_PATH)
+find_file(KORVELLA_FONT_MONO DejaVuSansMono.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED NO_DEFAULT_PATH)
 find_file(KORVELLA_FONT_ICONS fontawesome-webfont.ttf PATHS /usr/share/fonts/truetype/font-awesome REQUIRED
   NO_DEFAULT_PATH)
 find_file(KORVELLA_FONT_CJK DroidSansFallbackFull.ttf PATHS /usr/share/fonts/truetype/droid REQUIRED NO_DEFAULT_PATH)
@@ -11,7 +12,8 @@ set(font_dir ${KORVELLA_ASSET_DIR}/font)
 set(font_copies
   "${KORVELLA_FONT_REGULAR}|ZavuzadIrid_Regular.ttf"
   "${KORVELLA_FONT_BOLD}|ZavuzadIrid_Bold.ttf"
-  "${KORVELLA_FONT_ICONS}|Icon_Korvella.ttf")
+  "${KORVELLA_FONT_ICONS}|Icon_Korvella.ttf"
+  "${KORVELLA_FONT_MONO}|DejaVuSansMono.ttf")
 foreach(name NotoSansJP_Regular NotoSansJP_Bold NotoSansSC_Regular NotoSansSC_Bold NotoSansTC_Regular NotoSansTC_Bold)
   list(APPEND font_copies "${KORVELLA_FONT_CJK}|${name}.ttf")
 endforeach()

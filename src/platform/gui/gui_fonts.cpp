@@ -77,6 +77,8 @@ const ImWchar ICON_RANGES[] = {0xF000, 0xF2FF, 0};
 struct FontRegistry {
     std::vector<ImFont*> with_icons{};
     bool dirty = true;
+    bool editor_font_tried = false;
+    ImFont* editor_font = nullptr;
 };
 
 FontRegistry& registry() {
@@ -100,6 +102,11 @@ bool has_icon_glyphs(const std::vector<unsigned char>& data) {
 std::string file_name_of(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string folder_of(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
 const ImWchar* ranges_of(GlyphSet set) {
@@ -164,9 +171,16 @@ ImFont* igLoadFont(const char* path, const char* const* further_files, int32_t f
     ImFont* font = add_font_file(path, size_pixels, false);
     if (font == nullptr) return nullptr;
     for (int32_t k = 0; k < further_count; ++k) add_font_file(further_files[k], size_pixels, true);
-    registry().dirty = true;
+    FontRegistry& fonts = registry();
+    if (!fonts.editor_font_tried) {
+        fonts.editor_font_tried = true;
+        fonts.editor_font = add_font_file(folder_of(path) + "/" + EDITOR_FONT_FILE, EDITOR_FONT_PIXELS, false);
+    }
+    fonts.dirty = true;
     return font;
 }
+
+ImFont* gui_editor_font() { return registry().editor_font; }
 
 bool gui_build_font_atlas(int32_t max_texture_size) {
     if (!registry().dirty) return false;

@@ -38,6 +38,12 @@ bool is_readable_font(const std::string& path);
 // main file cannot be read (a further file that cannot be read is skipped). Marks the atlas for a rebuild.
 ImFont* igLoadFont(const char* path, const char* const* further_files, int32_t further_count, float size_pixels);
 
+// The editor widgets' monospaced font, DejaVu Sans Mono at 45 pixels: loaded with the first font, from the
+// same folder; null before that or when its file is missing (the widgets then draw in the current font).
+inline constexpr const char* EDITOR_FONT_FILE = "DejaVuSansMono.ttf";
+inline constexpr float EDITOR_FONT_PIXELS = 45.0f;
+ImFont* gui_editor_font();
+
 // Builds the atlas when fonts were added since the last build; true when it was rebuilt (the texture must
 // then be uploaded again). max_texture_size bounds the atlas width.
 bool gui_build_font_atlas(int32_t max_texture_size);

@@ -1,0 +1,322 @@
+#include "hex_editor.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "platform/gui/imgui_bridge.hpp"
+
+namespace korvella::widget {
+
+namespace {
+
+constexpr int32_t MIN_ADDRESS_DIGITS = 4;
+constexpr int32_t HEX_GAP = 2;          // cells between the address and the bytes, and before the text
+constexpr int32_t HEX_CELLS = 3 * HEX_BYTES_PER_ROW + 1;  // "XX " per byte and a blank after the eighth
+constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
+
+// Rows of cells of one character width: address, gap, hex bytes, gap, text.
+struct HexLayout {
+    EditorFont font{};
+    float line_height = 0.0f;
+    float cell = 0.0f;
+    int32_t address_digits = MIN_ADDRESS_DIGITS;
+    ImRect view{};
+    float left = 0.0f;  // x of the address column
+    float top = 0.0f;   // y of row 0
+    uint64_t size = 0;
+    uint64_t rows = 0;
+};
+
+int32_t hex_cell(const HexLayout& layout, int32_t i) {
+    return layout.address_digits + HEX_GAP + 3 * i + (i >= HEX_BYTES_PER_ROW / 2 ? 1 : 0);
+}
+
+int32_t text_cell(const HexLayout& layout, int32_t i) {
+    return layout.address_digits + HEX_GAP + HEX_CELLS + HEX_GAP - 1 + i;
+}
+
+int32_t row_cells(const HexLayout& layout) { return text_cell(layout, HEX_BYTES_PER_ROW); }
+
+HexLayout lay_out(const ImGuiWindow& window, uint64_t first, uint64_t second, float scale) {
+    HexLayout layout;
+    layout.font = editor_font(scale);
+    layout.line_height = layout.font.size;
+    layout.cell = char_advance(layout.font, '0');
+    layout.size = hex_range_size(first, second);
+    layout.rows = (layout.size + HEX_BYTES_PER_ROW - 1) / HEX_BYTES_PER_ROW;
+    for (uint64_t last = layout.size > 0 ? (layout.size - 1) >> (4 * MIN_ADDRESS_DIGITS) : 0; last > 0; last >>= 4) {
+        ++layout.address_digits;
+    }
+    layout.view = window.InnerRect;
+    layout.left = window.DC.CursorStartPos.x;
+    layout.top = window.DC.CursorStartPos.y;
+    return layout;
+}
+
+struct HexHit {
+    uint64_t address = 0;
+    bool low_nibble = false;
+    bool in_text = false;
+};
+
+HexHit hit_at(const HexLayout& layout, ::ImVec2 point) {
+    double row = std::clamp(std::floor(double(point.y - layout.top) / layout.line_height), 0.0, double(layout.rows - 1));
+    float cell = (point.x - layout.left) / layout.cell;
+    HexHit hit;
+    int32_t i = 0;
+    if (cell >= static_cast<float>(text_cell(layout, 0) - 1)) {
+        hit.in_text = true;
+        i = static_cast<int32_t>(std::floor(cell)) - text_cell(layout, 0);
+    } else {
+        float within = cell - static_cast<float>(hex_cell(layout, 0));
+        if (within >= 3.0f * HEX_BYTES_PER_ROW / 2) within -= 1.0f;
+        i = static_cast<int32_t>(std::floor(within / 3.0f));
+        hit.low_nibble = within - 3.0f * static_cast<float>(i) >= 1.0f;
+    }
+    i = std::clamp(i, 0, HEX_BYTES_PER_ROW - 1);
+    hit.address = std::min(static_cast<uint64_t>(row) * HEX_BYTES_PER_ROW + static_cast<uint64_t>(i), layout.size - 1);
+    return hit;
+}
+
+void place_caret(HexEditor& editor, uint64_t address, bool extend) {
+    editor.caret = address;
+    if (!extend) editor.anchor = address;
+    editor.low_nibble = false;
+    editor.scroll_to_caret = true;
+    editor.caret_moved_at = ImGui::GetTime();
+}
+
+// The caret moved by `delta` bytes, kept inside the memory.
+uint64_t moved_caret(const HexEditor& editor, const HexLayout& layout, int64_t delta) {
+    if (delta < 0) return editor.caret >= static_cast<uint64_t>(-delta) ? editor.caret - static_cast<uint64_t>(-delta) : 0;
+    return std::min(editor.caret + static_cast<uint64_t>(delta), layout.size - 1);
+}
+
+void write_byte(HexEditor& editor, uint64_t first, uint64_t second, uint64_t address, uint8_t value) {
+    if (editor.read_only) return;
+    *hex_byte(first, second, address) = value;
+    editor.changed = true;
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void type_characters(HexEditor& editor, const HexLayout& layout, uint64_t first, uint64_t second,
+                     const std::string& typed) {
+    for (char c : typed) {
+        if (editor.read_only) return;
+        uint8_t* byte = hex_byte(first, second, editor.caret);
+        uint8_t value = 0;
+        bool next_byte = true;
+        if (editor.in_text) {
+            if (c < 32 || c > 126) continue;
+            value = static_cast<uint8_t>(c);
+        } else {
+            int nibble = hex_value(c);
+            if (nibble < 0) continue;
+            value = editor.low_nibble ? static_cast<uint8_t>((*byte & 0xF0) | nibble)
+                                      : static_cast<uint8_t>((*byte & 0x0F) | (nibble << 4));
+            next_byte = editor.low_nibble;
+        }
+        write_byte(editor, first, second, editor.caret, value);
+        if (next_byte) {
+            place_caret(editor, moved_caret(editor, layout, 1), false);
+        } else {
+            editor.anchor = editor.caret;
+            editor.low_nibble = true;
+        }
+    }
+}
+
+void copy_bytes(const HexEditor& editor, uint64_t first, uint64_t second) {
+    std::string text;
+    for (uint64_t k = std::min(editor.anchor, editor.caret); k <= std::max(editor.anchor, editor.caret); ++k) {
+        uint8_t value = *hex_byte(first, second, k);
+        if (!text.empty()) text += ' ';
+        text += HEX_DIGITS[value >> 4];
+        text += HEX_DIGITS[value & 15];
+    }
+    ImGui::SetClipboardText(text.c_str());
+}
+
+// Hex digits from the clipboard, two to a byte, from the start of the selection to at most the memory's end.
+void paste_bytes(HexEditor& editor, const HexLayout& layout, uint64_t first, uint64_t second) {
+    const char* text = ImGui::GetClipboardText();
+    if (text == nullptr || editor.read_only) return;
+    uint64_t address = std::min(editor.anchor, editor.caret);
+    int high = -1;
+    for (const char* c = text; *c != '\0' && address < layout.size; ++c) {
+        int nibble = hex_value(*c);
+        if (nibble < 0) continue;
+        if (high < 0) {
+            high = nibble;
+            continue;
+        }
+        write_byte(editor, first, second, address++, static_cast<uint8_t>(high << 4 | nibble));
+        high = -1;
+    }
+    place_caret(editor, std::min(address, layout.size - 1), false);
+}
+
+void handle_keys(HexEditor& editor, const HexLayout& layout, uint64_t first, uint64_t second) {
+    update_editor_keys(editor.keys);
+    const ImGuiIO& io = ImGui::GetIO();
+    bool ctrl = io.KeyCtrl;
+    bool shift = io.KeyShift;
+    auto pressed = [&](ImGuiKey key) { return is_key_pressed(editor.keys, key); };
+    auto row_start = editor.caret - editor.caret % HEX_BYTES_PER_ROW;
+    auto page = std::max<int64_t>(1, static_cast<int64_t>(layout.view.GetHeight() / layout.line_height) - 1);
+    if (ctrl && pressed(ImGuiKey::A)) {
+        editor.anchor = 0;
+        place_caret(editor, layout.size - 1, true);
+    }
+    if (ctrl && (pressed(ImGuiKey::C) || pressed(ImGuiKey::Insert))) copy_bytes(editor, first, second);
+    if ((ctrl && pressed(ImGuiKey::V)) || (shift && pressed(ImGuiKey::Insert))) paste_bytes(editor, layout, first, second);
+    if (pressed(ImGuiKey::LeftArrow)) place_caret(editor, moved_caret(editor, layout, -1), shift);
+    if (pressed(ImGuiKey::RightArrow)) place_caret(editor, moved_caret(editor, layout, 1), shift);
+    if (pressed(ImGuiKey::UpArrow)) place_caret(editor, moved_caret(editor, layout, -HEX_BYTES_PER_ROW), shift);
+    if (pressed(ImGuiKey::DownArrow)) place_caret(editor, moved_caret(editor, layout, HEX_BYTES_PER_ROW), shift);
+    if (pressed(ImGuiKey::PageUp)) place_caret(editor, moved_caret(editor, layout, -HEX_BYTES_PER_ROW * page), shift);
+    if (pressed(ImGuiKey::PageDown)) place_caret(editor, moved_caret(editor, layout, HEX_BYTES_PER_ROW * page), shift);
+    if (pressed(ImGuiKey::Home)) place_caret(editor, ctrl ? 0 : row_start, shift);
+    if (pressed(ImGuiKey::End)) {
+        place_caret(editor, ctrl ? layout.size - 1 : std::min(row_start + HEX_BYTES_PER_ROW - 1, layout.size - 1), shift);
+    }
+    if (pressed(ImGuiKey::Tab) && !ctrl) {
+        editor.in_text = !editor.in_text;
+        editor.low_nibble = false;
+    }
+    std::string typed = take_typed_text();
+    if (!ctrl || io.KeyAlt) type_characters(editor, layout, first, second, typed);
+}
+
+void track_mouse(HexEditor& editor, const HexLayout& layout, ImGuiWindow& window) {
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGuiID id = window.GetID("##bytes");
+    ImGui::ItemAdd(layout.view, id);
+    bool hovered = false;
+    bool held = false;
+    bool pressed = ImGui::ButtonBehavior(layout.view, id, &hovered, &held, ImGuiButtonFlags_PressedOnClick);
+    if (layout.size == 0 || (!pressed && !held)) return;
+    HexHit hit = hit_at(layout, io.MousePos);
+    if (pressed) {
+        place_caret(editor, hit.address, io.KeyShift);
+        editor.in_text = hit.in_text;
+        editor.low_nibble = hit.low_nibble && !hit.in_text;
+    } else if (io.MouseDelta.x != 0.0f || io.MouseDelta.y != 0.0f) {
+        place_caret(editor, hit.address, true);
+    }
+}
+
+void draw_cells(ImDrawList& draw_list, const HexLayout& layout, float x, float y, uint32_t color, const char* text) {
+    for (const char* c = text; *c != '\0'; ++c, x += layout.cell) {
+        if (*c != ' ') draw_char(draw_list, layout.font, x, y, color, static_cast<unsigned char>(*c));
+    }
+}
+
+void draw_row(const HexEditor& editor, const PaletteColors& palette, const HexLayout& layout, ImDrawList& draw_list,
+              uint64_t first, uint64_t second, uint64_t row) {
+    float y = layout.top + layout.line_height * static_cast<float>(row);
+    uint64_t start = row * HEX_BYTES_PER_ROW;
+    if (editor.caret / HEX_BYTES_PER_ROW == row) {
+        draw_list.AddRectFilled({layout.view.Min.x, y}, {layout.view.Max.x, y + layout.line_height},
+                                palette[editor.focused ? ps_current_line_fill : ps_current_line_fill_inactive]);
+    }
+    std::string address(static_cast<size_t>(layout.address_digits), '0');
+    for (uint64_t value = start, k = address.size(); k > 0 && value > 0; value >>= 4) address[--k] = HEX_DIGITS[value & 15];
+    draw_cells(draw_list, layout, layout.left, y, palette[ps_line_number], address.c_str());
+    uint64_t selected_from = std::min(editor.anchor, editor.caret);
+    uint64_t selected_to = std::max(editor.anchor, editor.caret);
+    for (int32_t i = 0; i < HEX_BYTES_PER_ROW && start + static_cast<uint64_t>(i) < layout.size; ++i) {
+        uint64_t address_k = start + static_cast<uint64_t>(i);
+        float hex_x = layout.left + layout.cell * static_cast<float>(hex_cell(layout, i));
+        float text_x = layout.left + layout.cell * static_cast<float>(text_cell(layout, i));
+        if (address_k >= selected_from && address_k <= selected_to && selected_from != selected_to) {
+            draw_list.AddRectFilled({hex_x, y}, {hex_x + 2 * layout.cell, y + layout.line_height}, palette[ps_selection]);
+            draw_list.AddRectFilled({text_x, y}, {text_x + layout.cell, y + layout.line_height}, palette[ps_selection]);
+        }
+        uint8_t value = *hex_byte(first, second, address_k);
+        char hex[3] = {HEX_DIGITS[value >> 4], HEX_DIGITS[value & 15], 0};
+        char text[2] = {value >= 32 && value <= 126 ? static_cast<char>(value) : '.', 0};
+        draw_cells(draw_list, layout, hex_x, y, palette[ps_default], hex);
+        draw_cells(draw_list, layout, text_x, y, palette[ps_default], text);
+    }
+}
+
+void draw_caret(const HexEditor& editor, const PaletteColors& palette, const HexLayout& layout, ImDrawList& draw_list) {
+    if (layout.size == 0 || !editor.focused) return;
+    auto i = static_cast<int32_t>(editor.caret % HEX_BYTES_PER_ROW);
+    float y = layout.top + layout.line_height * static_cast<float>(editor.caret / HEX_BYTES_PER_ROW);
+    int32_t cell = editor.in_text ? text_cell(layout, i) : hex_cell(layout, i) + (editor.low_nibble ? 1 : 0);
+    float x = layout.left + layout.cell * static_cast<float>(cell);
+    draw_caret_bar(draw_list, x, y, layout.line_height, palette[ps_cursor], editor.caret_moved_at);
+}
+
+}  // namespace
+
+uint64_t hex_range_size(uint64_t first, uint64_t second) { return first <= second ? second - first : first - second; }
+
+uint8_t* hex_byte(uint64_t first, uint64_t second, uint64_t k) {
+    uint64_t address = first <= second ? first + k : first - 1 - k;
+    return reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(address));
+}
+
+bool take_hex_changed(HexEditor& editor) { return std::exchange(editor.changed, false); }
+
+bool is_hex_editor_active(const HexEditor& editor) {
+    return editor.focused && ImGui::GetCurrentContext() != nullptr && editor.drawn_frame >= ImGui::GetFrameCount() - 1;
+}
+
+void draw_hex_editor(HexEditor& editor, const PaletteColors& palette, const char* label, uint64_t first,
+                     uint64_t second, ImVec2 size, float scale, int32_t flags) {
+    if (first != editor.first || second != editor.second) {
+        // Another memory: start at its beginning.
+        editor = {editor.read_only, false, first, second};
+        editor.scroll_to_caret = true;
+    }
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, palette[ps_background]);
+    ImGui::BeginChild(label, to_imgui(size), (flags & EDITOR_FLAG_BORDER) != 0, ImGuiWindowFlags_HorizontalScrollbar);
+    ImGuiWindow& window = *ImGui::GetCurrentWindow();
+    ::ImVec2 content_origin = window.DC.CursorStartPos;
+    HexLayout layout = lay_out(window, first, second, scale);
+    editor.drawn_frame = ImGui::GetFrameCount();
+    track_mouse(editor, layout, window);
+    editor.focused = ImGui::IsWindowFocused();
+    if (editor.focused && layout.size > 0) {
+        handle_keys(editor, layout, first, second);
+        ImGui::CaptureKeyboardFromApp(true);
+    }
+    if (editor.scroll_to_caret && layout.size > 0) {
+        float top = layout.top + layout.line_height * static_cast<float>(editor.caret / HEX_BYTES_PER_ROW);
+        ImVec2 change = scroll_into_view(window, layout.view, top, top + layout.line_height, 1.0f, 0.0f, false);
+        layout.top -= change.y;
+    }
+    editor.scroll_to_caret = false;
+
+    ImDrawList& draw_list = *window.DrawList;
+    if (layout.rows > 0) {
+        double first_row = std::max(0.0, std::floor(double(layout.view.Min.y - layout.top) / layout.line_height));
+        double last_row =
+            std::min(double(layout.rows - 1), std::floor(double(layout.view.Max.y - layout.top) / layout.line_height));
+        for (auto row = static_cast<uint64_t>(first_row); static_cast<double>(row) <= last_row; ++row) {
+            draw_row(editor, palette, layout, draw_list, first, second, row);
+        }
+        draw_caret(editor, palette, layout, draw_list);
+    }
+    ImGui::SetCursorScreenPos(content_origin);
+    ImGui::Dummy({layout.cell * static_cast<float>(row_cells(layout)),
+                  layout.line_height * static_cast<float>(layout.rows)});
+    ImGui::EndChild();
+    ImGui::PopStyleColor();
+}
+
+}  // namespace korvella::widget
