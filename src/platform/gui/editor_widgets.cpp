@@ -93,4 +93,6 @@ void igEditorSetPalette(const uint32_t* palette) {
     if (palette != nullptr) std::copy(palette, palette + EDITOR_WIDGET_PALETTE_SIZE, widgets().palette.begin());
 }
 
+void reset_editor_widgets() { widgets() = {}; }
+
 }  // namespace korvella::widget

@@ -2,7 +2,10 @@
 // programs), the instruction-set editor and the hex editor (memory contents), and the 54-slot colour
 // palette they share (packed colours, red in the low byte). Text, undo history, breakpoints, error marks and
 // colouring live in the widgets between frames. Highlight regions are (row, byte column, palette slot)
-// triples; breakpoint arrays from the widget end at the first negative entry.
+// triples, each ending a run, tagged with the text version (undo index, undo id) they were computed for;
+// breakpoint arrays from the widget end at the first negative entry. Arrays come as a pointer and a count
+// (null with 0: empty). Error, breakpoint and highlighted lines are 1-based; the hovered line and the line
+// to scroll to are 0-based.
 #pragma once
 
 #include <cstdint>
@@ -59,5 +62,8 @@ bool igHexEditorIsActive();
 // The palette.
 int32_t igEditorGetPaletteSize();
 void igEditorSetPalette(const uint32_t* palette);
+
+// Forgets the state of all three widgets and the palette (tests start from here).
+void reset_editor_widgets();
 
 }  // namespace korvella::widget

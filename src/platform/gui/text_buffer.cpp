@@ -132,11 +132,11 @@ int32_t next_column(const TextLine& line, int32_t column) {
 }
 
 int32_t previous_column(const TextLine& line, int32_t column) {
-    if (column <= 0) return 0;
+    // Back over continuation bytes to a lead byte whose character ends at the column.
     for (int32_t back = 1; back <= 4 && column - back >= 0; ++back) {
-        int32_t start = column - back;
-        if (decode_utf8(line.bytes, static_cast<size_t>(start)).length == back) return start;
-        if (!is_continuation(static_cast<unsigned char>(line.bytes[static_cast<size_t>(start)]))) break;
+        auto start = static_cast<size_t>(column - back);
+        if (is_continuation(static_cast<unsigned char>(line.bytes[start]))) continue;
+        return decode_utf8(line.bytes, start).length == back ? column - back : column - 1;
     }
     return column - 1;
 }

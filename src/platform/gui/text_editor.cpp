@@ -99,6 +99,7 @@ void replace_selection(TextEditor& editor, std::string_view text, bool typed) {
 
 // Deletes the selection, or from the caret to `other` when nothing is selected.
 void delete_towards(TextEditor& editor, TextPosition other) {
+    if (editor.read_only) return;
     if (!has_selection(editor.selection)) editor.selection.anchor = other;
     replace_selection(editor, "", false);
 }
