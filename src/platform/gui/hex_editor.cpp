@@ -15,8 +15,12 @@ namespace korvella::widget {
 namespace {
 
 constexpr int32_t MIN_ADDRESS_DIGITS = 4;
-constexpr int32_t HEX_GAP = 2;          // cells between the address and the bytes, and before the text
-constexpr int32_t HEX_CELLS = 3 * HEX_BYTES_PER_ROW + 1;  // "XX " per byte and a blank after the eighth
+// Positions in character cells. Bytes are two digits and half a cell apart, with half a cell more after the
+// eighth, so that a row with its text fits the hex-editor popup at every scale.
+constexpr float MARGIN = 0.5f;      // before the address
+constexpr float COLUMN_GAP = 1.5f;  // between the address, the bytes and the text
+constexpr float BYTE_CELLS = 2.5f;
+constexpr float GROUP_GAP = 0.5f;
 constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
 
 // Rows of cells of one character width: address, gap, hex bytes, gap, text.
@@ -26,21 +30,22 @@ struct HexLayout {
     float cell = 0.0f;
     int32_t address_digits = MIN_ADDRESS_DIGITS;
     ImRect view{};
-    float left = 0.0f;  // x of the address column
+    float left = 0.0f;  // x of the address
     float top = 0.0f;   // y of row 0
     uint64_t size = 0;
     uint64_t rows = 0;
 };
 
-int32_t hex_cell(const HexLayout& layout, int32_t i) {
-    return layout.address_digits + HEX_GAP + 3 * i + (i >= HEX_BYTES_PER_ROW / 2 ? 1 : 0);
+float hex_cell(const HexLayout& layout, int32_t i) {
+    return static_cast<float>(layout.address_digits) + COLUMN_GAP + BYTE_CELLS * static_cast<float>(i) +
+           (i >= HEX_BYTES_PER_ROW / 2 ? GROUP_GAP : 0.0f);
 }
 
-int32_t text_cell(const HexLayout& layout, int32_t i) {
-    return layout.address_digits + HEX_GAP + HEX_CELLS + HEX_GAP - 1 + i;
+float text_cell(const HexLayout& layout, int32_t i) {
+    return hex_cell(layout, HEX_BYTES_PER_ROW - 1) + 2.0f + COLUMN_GAP + static_cast<float>(i);
 }
 
-int32_t row_cells(const HexLayout& layout) { return text_cell(layout, HEX_BYTES_PER_ROW); }
+float row_cells(const HexLayout& layout) { return text_cell(layout, HEX_BYTES_PER_ROW); }
 
 HexLayout lay_out(const ImGuiWindow& window, uint64_t first, uint64_t second, float scale) {
     HexLayout layout;
@@ -53,7 +58,7 @@ HexLayout lay_out(const ImGuiWindow& window, uint64_t first, uint64_t second, fl
         ++layout.address_digits;
     }
     layout.view = window.InnerRect;
-    layout.left = window.DC.CursorStartPos.x;
+    layout.left = window.DC.CursorStartPos.x + layout.cell * MARGIN;
     layout.top = window.DC.CursorStartPos.y;
     return layout;
 }
@@ -69,14 +74,14 @@ HexHit hit_at(const HexLayout& layout, ::ImVec2 point) {
     float cell = (point.x - layout.left) / layout.cell;
     HexHit hit;
     int32_t i = 0;
-    if (cell >= static_cast<float>(text_cell(layout, 0) - 1)) {
+    if (cell >= text_cell(layout, 0) - COLUMN_GAP / 2) {
         hit.in_text = true;
-        i = static_cast<int32_t>(std::floor(cell)) - text_cell(layout, 0);
+        i = static_cast<int32_t>(std::floor(cell - text_cell(layout, 0)));
     } else {
-        float within = cell - static_cast<float>(hex_cell(layout, 0));
-        if (within >= 3.0f * HEX_BYTES_PER_ROW / 2) within -= 1.0f;
-        i = static_cast<int32_t>(std::floor(within / 3.0f));
-        hit.low_nibble = within - 3.0f * static_cast<float>(i) >= 1.0f;
+        float within = cell - hex_cell(layout, 0);
+        if (within >= hex_cell(layout, HEX_BYTES_PER_ROW / 2) - hex_cell(layout, 0)) within -= GROUP_GAP;
+        i = static_cast<int32_t>(std::floor(within / BYTE_CELLS));
+        hit.low_nibble = within - BYTE_CELLS * static_cast<float>(i) >= 1.0f;
     }
     i = std::clamp(i, 0, HEX_BYTES_PER_ROW - 1);
     hit.address = std::min(static_cast<uint64_t>(row) * HEX_BYTES_PER_ROW + static_cast<uint64_t>(i), layout.size - 1);
@@ -238,8 +243,8 @@ void draw_row(const HexEditor& editor, const PaletteColors& palette, const HexLa
     uint64_t selected_to = std::max(editor.anchor, editor.caret);
     for (int32_t i = 0; i < HEX_BYTES_PER_ROW && start + static_cast<uint64_t>(i) < layout.size; ++i) {
         uint64_t address_k = start + static_cast<uint64_t>(i);
-        float hex_x = layout.left + layout.cell * static_cast<float>(hex_cell(layout, i));
-        float text_x = layout.left + layout.cell * static_cast<float>(text_cell(layout, i));
+        float hex_x = layout.left + layout.cell * hex_cell(layout, i);
+        float text_x = layout.left + layout.cell * text_cell(layout, i);
         if (address_k >= selected_from && address_k <= selected_to && selected_from != selected_to) {
             draw_list.AddRectFilled({hex_x, y}, {hex_x + 2 * layout.cell, y + layout.line_height}, palette[ps_selection]);
             draw_list.AddRectFilled({text_x, y}, {text_x + layout.cell, y + layout.line_height}, palette[ps_selection]);
@@ -256,8 +261,8 @@ void draw_caret(const HexEditor& editor, const PaletteColors& palette, const Hex
     if (layout.size == 0 || !editor.focused) return;
     auto i = static_cast<int32_t>(editor.caret % HEX_BYTES_PER_ROW);
     float y = layout.top + layout.line_height * static_cast<float>(editor.caret / HEX_BYTES_PER_ROW);
-    int32_t cell = editor.in_text ? text_cell(layout, i) : hex_cell(layout, i) + (editor.low_nibble ? 1 : 0);
-    float x = layout.left + layout.cell * static_cast<float>(cell);
+    float cell = editor.in_text ? text_cell(layout, i) : hex_cell(layout, i) + (editor.low_nibble ? 1.0f : 0.0f);
+    float x = layout.left + layout.cell * cell;
     draw_caret_bar(draw_list, x, y, layout.line_height, palette[ps_cursor], editor.caret_moved_at);
 }
 
@@ -313,7 +318,7 @@ void draw_hex_editor(HexEditor& editor, const PaletteColors& palette, const char
         draw_caret(editor, palette, layout, draw_list);
     }
     ImGui::SetCursorScreenPos(content_origin);
-    ImGui::Dummy({layout.cell * static_cast<float>(row_cells(layout)),
+    ImGui::Dummy({layout.cell * (MARGIN + row_cells(layout)),
                   layout.line_height * static_cast<float>(layout.rows)});
     ImGui::EndChild();
     ImGui::PopStyleColor();

@@ -499,13 +499,14 @@ struct HexEditorTest : WidgetTest {
         draw = [this] { igHexEditor("#HexEditor", first, second, {560.0f, 300.0f}, 1.0f, 1); };
         frame();
     }
-    // Address digits 4, two cells of gap, "XX " per byte with a blank after the eighth, the text after two more.
+    // In character cells: a margin of 0.5, four address digits, a gap of 1.5, two digits every 2.5 with 0.5 more after the
+    // eighth byte, 1.5 more before the text.
     static ImVec2 hex_at(int32_t row, int32_t byte, bool low_nibble = false) {
-        int32_t cell = 4 + 2 + 3 * byte + (byte >= 8 ? 1 : 0) + (low_nibble ? 1 : 0);
-        return {ORIGIN + GLYPH * static_cast<float>(cell) + 2.0f, ORIGIN + LINE * static_cast<float>(row) + 6.0f};
+        float cell = 6.0f + 2.5f * static_cast<float>(byte) + (byte >= 8 ? 0.5f : 0.0f) + (low_nibble ? 1.0f : 0.0f);
+        return {ORIGIN + GLYPH * cell + 2.0f, ORIGIN + LINE * static_cast<float>(row) + 6.0f};
     }
     static ImVec2 text_at(int32_t row, int32_t byte) {
-        return {ORIGIN + GLYPH * static_cast<float>(56 + byte) + 2.0f, ORIGIN + LINE * static_cast<float>(row) + 6.0f};
+        return {ORIGIN + GLYPH * (47.5f + static_cast<float>(byte)) + 2.0f, ORIGIN + LINE * static_cast<float>(row) + 6.0f};
     }
 };
 
