@@ -273,6 +273,13 @@ TEST_F(CodeEditorTest, UndoAndRedoMoveThroughStepsWithTheirIdsAndIndexes) {
     EXPECT_EQ(igCodeEditorGetUndoId(), after_enter);
     EXPECT_EQ(igCodeEditorGetUndoIndex(), 2);
 
+    // Flags other than 0 replace the text as one step that can be undone.
+    igCodeEditorSetText("replaced", 1);
+    EXPECT_EQ(igCodeEditorGetUndoIndex(), 3);
+    EXPECT_FALSE(igCodeEditorIsTextChanged());
+    press({ImGuiKey::LeftCtrl, ImGuiKey::Z});
+    EXPECT_EQ(text(), "abc\n");
+
     // A new text starts a fresh history with an id never used before.
     igCodeEditorSetText("new", 0);
     EXPECT_EQ(igCodeEditorGetUndoIndex(), 0);
@@ -411,7 +418,14 @@ TEST_F(CodeEditorTest, TheHighlightedLineIsBroughtIntoViewOnRequest) {
     igCodeEditorSetHighlightedLines(highlighted, 2);
     float middle = ORIGIN + WIDGET_SIZE.y / 2;
     move_to({CODE_TEXT_LEFT, middle});
-    EXPECT_LT(igCodeEditorGetHoveredLine(), 30);
+    frame();  // the scroll range follows the content one frame later
+    int32_t before_wheel = igCodeEditorGetHoveredLine();
+    EXPECT_LT(before_wheel, 30);
+    HeadlessInput wheel;
+    wheel.mouse_wheel = -1.0f;  // towards the player: further down the text
+    frame(wheel);
+    frame();
+    EXPECT_GT(igCodeEditorGetHoveredLine(), before_wheel);
     igCodeEditorEnsureHighlighedLineVisible();
     frame();
     frame();
