@@ -15,9 +15,7 @@ namespace {
 constexpr double BLINK_PERIOD = 1.2;
 constexpr double BLINK_SHOWN = 0.8;
 
-ImWchar to_wchar(uint32_t code_point) {
-    return static_cast<ImWchar>(code_point <= 0xFFFF ? code_point : 0xFFFD);
-}
+ImWchar to_wchar(uint32_t code_point) { return static_cast<ImWchar>(code_point <= 0xFFFF ? code_point : 0xFFFD); }
 
 // The font that draws the character: the editor font, or the first other font of the atlas that has it.
 const ImFont& font_for(const EditorFont& font, ImWchar c) {

@@ -70,7 +70,8 @@ struct HexHit {
 };
 
 HexHit hit_at(const HexLayout& layout, ::ImVec2 point) {
-    double row = std::clamp(std::floor(double(point.y - layout.top) / layout.line_height), 0.0, double(layout.rows - 1));
+    double row =
+        std::clamp(std::floor(double(point.y - layout.top) / layout.line_height), 0.0, double(layout.rows - 1));
     float cell = (point.x - layout.left) / layout.cell;
     HexHit hit;
     int32_t i = 0;
@@ -98,7 +99,8 @@ void place_caret(HexEditor& editor, uint64_t address, bool extend) {
 
 // The caret moved by `delta` bytes, kept inside the memory.
 uint64_t moved_caret(const HexEditor& editor, const HexLayout& layout, int64_t delta) {
-    if (delta < 0) return editor.caret >= static_cast<uint64_t>(-delta) ? editor.caret - static_cast<uint64_t>(-delta) : 0;
+    if (delta < 0)
+        return editor.caret >= static_cast<uint64_t>(-delta) ? editor.caret - static_cast<uint64_t>(-delta) : 0;
     return std::min(editor.caret + static_cast<uint64_t>(delta), layout.size - 1);
 }
 
@@ -185,7 +187,8 @@ void handle_keys(HexEditor& editor, const HexLayout& layout, uint64_t first, uin
         place_caret(editor, layout.size - 1, true);
     }
     if (ctrl && (pressed(ImGuiKey::C) || pressed(ImGuiKey::Insert))) copy_bytes(editor, first, second);
-    if ((ctrl && pressed(ImGuiKey::V)) || (shift && pressed(ImGuiKey::Insert))) paste_bytes(editor, layout, first, second);
+    if ((ctrl && pressed(ImGuiKey::V)) || (shift && pressed(ImGuiKey::Insert)))
+        paste_bytes(editor, layout, first, second);
     if (pressed(ImGuiKey::LeftArrow)) place_caret(editor, moved_caret(editor, layout, -1), shift);
     if (pressed(ImGuiKey::RightArrow)) place_caret(editor, moved_caret(editor, layout, 1), shift);
     if (pressed(ImGuiKey::UpArrow)) place_caret(editor, moved_caret(editor, layout, -HEX_BYTES_PER_ROW), shift);
@@ -194,7 +197,8 @@ void handle_keys(HexEditor& editor, const HexLayout& layout, uint64_t first, uin
     if (pressed(ImGuiKey::PageDown)) place_caret(editor, moved_caret(editor, layout, HEX_BYTES_PER_ROW * page), shift);
     if (pressed(ImGuiKey::Home)) place_caret(editor, ctrl ? 0 : row_start, shift);
     if (pressed(ImGuiKey::End)) {
-        place_caret(editor, ctrl ? layout.size - 1 : std::min(row_start + HEX_BYTES_PER_ROW - 1, layout.size - 1), shift);
+        place_caret(editor, ctrl ? layout.size - 1 : std::min(row_start + HEX_BYTES_PER_ROW - 1, layout.size - 1),
+                    shift);
     }
     if (pressed(ImGuiKey::Tab) && !ctrl) {
         editor.in_text = !editor.in_text;
@@ -207,10 +211,10 @@ void handle_keys(HexEditor& editor, const HexLayout& layout, uint64_t first, uin
 void track_mouse(HexEditor& editor, const HexLayout& layout, ImGuiWindow& window) {
     const ImGuiIO& io = ImGui::GetIO();
     ImGuiID id = window.GetID("##bytes");
-    ImGui::ItemAdd(layout.view, id);
     bool hovered = false;
     bool held = false;
-    bool pressed = ImGui::ButtonBehavior(layout.view, id, &hovered, &held, ImGuiButtonFlags_PressedOnClick);
+    bool pressed = ImGui::ItemAdd(layout.view, id) &&
+                   ImGui::ButtonBehavior(layout.view, id, &hovered, &held, ImGuiButtonFlags_PressedOnClick);
     if (layout.size == 0 || (!pressed && !held)) return;
     HexHit hit = hit_at(layout, io.MousePos);
     if (pressed) {
@@ -237,7 +241,8 @@ void draw_row(const HexEditor& editor, const PaletteColors& palette, const HexLa
                                 palette[editor.focused ? ps_current_line_fill : ps_current_line_fill_inactive]);
     }
     std::string address(static_cast<size_t>(layout.address_digits), '0');
-    for (uint64_t value = start, k = address.size(); k > 0 && value > 0; value >>= 4) address[--k] = HEX_DIGITS[value & 15];
+    for (uint64_t value = start, k = address.size(); k > 0 && value > 0; value >>= 4)
+        address[--k] = HEX_DIGITS[value & 15];
     draw_cells(draw_list, layout, layout.left, y, palette[ps_line_number], address.c_str());
     uint64_t selected_from = std::min(editor.anchor, editor.caret);
     uint64_t selected_to = std::max(editor.anchor, editor.caret);
@@ -246,7 +251,8 @@ void draw_row(const HexEditor& editor, const PaletteColors& palette, const HexLa
         float hex_x = layout.left + layout.cell * hex_cell(layout, i);
         float text_x = layout.left + layout.cell * text_cell(layout, i);
         if (address_k >= selected_from && address_k <= selected_to && selected_from != selected_to) {
-            draw_list.AddRectFilled({hex_x, y}, {hex_x + 2 * layout.cell, y + layout.line_height}, palette[ps_selection]);
+            draw_list.AddRectFilled({hex_x, y}, {hex_x + 2 * layout.cell, y + layout.line_height},
+                                    palette[ps_selection]);
             draw_list.AddRectFilled({text_x, y}, {text_x + layout.cell, y + layout.line_height}, palette[ps_selection]);
         }
         uint8_t value = *hex_byte(first, second, address_k);
@@ -318,8 +324,7 @@ void draw_hex_editor(HexEditor& editor, const PaletteColors& palette, const char
         draw_caret(editor, palette, layout, draw_list);
     }
     ImGui::SetCursorScreenPos(content_origin);
-    ImGui::Dummy({layout.cell * (MARGIN + row_cells(layout)),
-                  layout.line_height * static_cast<float>(layout.rows)});
+    ImGui::Dummy({layout.cell * (MARGIN + row_cells(layout)), layout.line_height * static_cast<float>(layout.rows)});
     ImGui::EndChild();
     ImGui::PopStyleColor();
 }

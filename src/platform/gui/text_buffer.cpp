@@ -28,8 +28,9 @@ void fill_slots(TextBuffer& buffer, TextPosition from, TextPosition to, uint8_t 
         std::vector<uint8_t>& slots = buffer.lines[static_cast<size_t>(row)].slots;
         size_t first = row == from.row ? static_cast<size_t>(from.column) : 0;
         size_t last = row == to.row ? static_cast<size_t>(to.column) : slots.size();
-        if (first < last) std::fill(slots.begin() + static_cast<std::ptrdiff_t>(first),
-                                    slots.begin() + static_cast<std::ptrdiff_t>(last), slot);
+        if (first < last)
+            std::fill(slots.begin() + static_cast<std::ptrdiff_t>(first),
+                      slots.begin() + static_cast<std::ptrdiff_t>(last), slot);
     }
 }
 
@@ -109,7 +110,10 @@ DecodedChar decode_utf8(std::string_view bytes, size_t at) {
     auto byte = [&](size_t k) { return at + k < bytes.size() ? static_cast<unsigned char>(bytes[at + k]) : 0; };
     unsigned char lead = byte(0);
     if (lead < 0x80) return {lead, 1};
-    int32_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    int32_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                     : lead >= 0xE0 && lead <= 0xEF ? 3
+                     : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                    : 0;
     if (length == 0 || at + static_cast<size_t>(length) > bytes.size()) return MALFORMED;
     // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
     unsigned char second = byte(1);
@@ -146,7 +150,9 @@ std::pair<int32_t, int32_t> word_around(const TextLine& line, int32_t column) {
     if (size == 0) return {0, 0};
     int32_t probe = std::clamp(column < size ? column : column - 1, 0, size - 1);
     CharClass kind = class_of(static_cast<unsigned char>(line.bytes[static_cast<size_t>(probe)]));
-    auto same = [&](int32_t k) { return class_of(static_cast<unsigned char>(line.bytes[static_cast<size_t>(k)])) == kind; };
+    auto same = [&](int32_t k) {
+        return class_of(static_cast<unsigned char>(line.bytes[static_cast<size_t>(k)])) == kind;
+    };
     int32_t first = probe;
     while (first > 0 && same(first - 1)) --first;
     int32_t last = probe + 1;
@@ -178,7 +184,8 @@ TextPosition previous_word_position(const TextBuffer& buffer, TextPosition posit
     }
     const TextLine& line = buffer.lines[static_cast<size_t>(position.row)];
     int32_t column = position.column;
-    while (column > 0 && class_of(static_cast<unsigned char>(line.bytes[static_cast<size_t>(column - 1)])) == cc_blank) {
+    while (column > 0 &&
+           class_of(static_cast<unsigned char>(line.bytes[static_cast<size_t>(column - 1)])) == cc_blank) {
         --column;
     }
     if (column > 0) column = word_around(line, column - 1).first;

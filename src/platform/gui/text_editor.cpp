@@ -123,7 +123,7 @@ void for_each_char(const EditorLayout& layout, const TextLine& line, Visit visit
     float tab_stop = std::max(1.0f, layout.space_width * TAB_SPACES);
     for (int32_t column = 0; column < static_cast<int32_t>(line.bytes.size());) {
         DecodedChar c = decode_utf8(line.bytes, static_cast<size_t>(column));
-        float advance = c.code_point == '\t' ? tab_stop - std::fmod(x, tab_stop)
+        float advance = c.code_point == '\t'   ? tab_stop - std::fmod(x, tab_stop)
                         : c.code_point == '\r' ? 0.0f
                         : c.code_point < 32    ? layout.space_width
                                                : char_advance(layout.font, c.code_point);
@@ -214,10 +214,10 @@ void toggle_breakpoint(TextEditor& editor, int32_t line) {
 void track_mouse(TextEditor& editor, const EditorLayout& layout, ImGuiWindow& window) {
     const ImGuiIO& io = ImGui::GetIO();
     ImGuiID id = window.GetID("##text");
-    ImGui::ItemAdd(layout.view, id);
     bool hovered = false;
     bool held = false;
-    bool pressed = ImGui::ButtonBehavior(layout.view, id, &hovered, &held, ImGuiButtonFlags_PressedOnClick);
+    bool pressed = ImGui::ItemAdd(layout.view, id) &&
+                   ImGui::ButtonBehavior(layout.view, id, &hovered, &held, ImGuiButtonFlags_PressedOnClick);
     editor.hovered_line = -1;
     ImGuiHoveredFlags blocked = GImGui->ActiveId == id ? ImGuiHoveredFlags_AllowWhenBlockedByActiveItem : 0;
     if (ImGui::IsWindowHovered(blocked) && layout.view.Contains(io.MousePos)) {
@@ -275,7 +275,8 @@ TextPosition caret_right(const TextEditor& editor, bool by_word) {
 
 void move_vertically(TextEditor& editor, const EditorLayout& layout, int32_t rows, bool extend) {
     TextPosition caret = editor.selection.caret;
-    float goal = editor.caret_goal_x >= 0.0f ? editor.caret_goal_x : column_x(layout, line_at(editor, caret.row), caret.column);
+    float goal =
+        editor.caret_goal_x >= 0.0f ? editor.caret_goal_x : column_x(layout, line_at(editor, caret.row), caret.column);
     int32_t row = std::clamp(caret.row + rows, 0, line_count(editor.buffer) - 1);
     TextPosition target{row, column_at_x(layout, line_at(editor, row), goal)};
     if (caret.row + rows < 0) target = {0, 0};
@@ -288,7 +289,8 @@ TextPosition line_start(const TextEditor& editor) {
     TextPosition caret = editor.selection.caret;
     const TextLine& line = line_at(editor, caret.row);
     int32_t indent = 0;
-    while (indent < line_end(line) && (line.bytes[static_cast<size_t>(indent)] == ' ' || line.bytes[static_cast<size_t>(indent)] == '\t')) {
+    while (indent < line_end(line) &&
+           (line.bytes[static_cast<size_t>(indent)] == ' ' || line.bytes[static_cast<size_t>(indent)] == '\t')) {
         ++indent;
     }
     // Home goes to the first character that is not a blank, then to the start of the line.
@@ -383,8 +385,7 @@ void follow_scroll_requests(TextEditor& editor, EditorLayout& layout, ImGuiWindo
     }
     if (editor.scroll_to_caret) {
         TextPosition caret = editor.selection.caret;
-        show_row(layout, window, caret.row, column_x(layout, line_at(editor, caret.row), caret.column),
-                         false);
+        show_row(layout, window, caret.row, column_x(layout, line_at(editor, caret.row), caret.column), false);
     }
     editor.scroll_to_top = false;
     editor.scroll_to_line = -1;
@@ -405,7 +406,8 @@ void draw_row_fills(const TextEditor& editor, const PaletteColors& palette, cons
     if (editor.kind == tek_code) {
         for (size_t k = 0; k < editor.highlighted_lines.size(); ++k) {
             if (editor.highlighted_lines[k] != line) continue;
-            fill_row(draw_list, layout, y, color_of(palette, ps_highlighted_line_fill0 + static_cast<int32_t>(k % HIGHLIGHTED_LINE_FILLS)));
+            fill_row(draw_list, layout, y,
+                     color_of(palette, ps_highlighted_line_fill0 + static_cast<int32_t>(k % HIGHLIGHTED_LINE_FILLS)));
         }
     }
     if (std::binary_search(editor.error_lines.begin(), editor.error_lines.end(), line)) {
@@ -427,7 +429,8 @@ void draw_selection(const TextEditor& editor, const PaletteColors& palette, cons
     const TextLine& line = line_at(editor, row);
     float left = row == from.row ? column_x(layout, line, from.column) : 0.0f;
     // A selected line break shows as a little room after the line.
-    float right = row == to.row ? column_x(layout, line, to.column) : line_width(layout, line) + layout.space_width * 0.5f;
+    float right =
+        row == to.row ? column_x(layout, line, to.column) : line_width(layout, line) + layout.space_width * 0.5f;
     draw_list.AddRectFilled({layout.text_left + left, y}, {layout.text_left + right, y + layout.line_height},
                             color_of(palette, ps_selection));
 }
@@ -553,8 +556,7 @@ bool is_editor_active(const TextEditor& editor) {
 void draw_text_editor(TextEditor& editor, const PaletteColors& palette, const char* label, ImVec2 size, float scale,
                       int32_t flags) {
     ImGui::PushStyleColor(ImGuiCol_ChildBg, palette[ps_background]);
-    ImGui::BeginChild(label, to_imgui(size), (flags & EDITOR_FLAG_BORDER) != 0,
-                      ImGuiWindowFlags_HorizontalScrollbar);
+    ImGui::BeginChild(label, to_imgui(size), (flags & EDITOR_FLAG_BORDER) != 0, ImGuiWindowFlags_HorizontalScrollbar);
     ImGuiWindow& window = *ImGui::GetCurrentWindow();
     ::ImVec2 content_origin = window.DC.CursorStartPos;
     EditorLayout layout = lay_out(editor, window, scale);

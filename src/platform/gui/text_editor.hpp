@@ -32,8 +32,8 @@ struct TextEditor {
     TextHistory history{};
     TextSelection selection{};
     bool read_only = false;
-    bool text_changed = false;         // by the player, since last asked
-    bool breakpoints_changed = false;  // by the player, since last asked
+    bool text_changed = false;                 // by the player, since last asked
+    bool breakpoints_changed = false;          // by the player, since last asked
     std::vector<int32_t> breakpoints{};        // ascending, no repeats
     std::vector<int32_t> breakpoints_out{-1};  // handed out: the breakpoints, then −1
     std::vector<int32_t> error_lines{};        // ascending, no repeats
@@ -43,12 +43,12 @@ struct TextEditor {
     int32_t hovered_line = -1;
     int32_t drawn_frame = -1;  // the frame the widget was last drawn in
     bool focused = false;
-    bool selecting = false;          // the left button went down on the text and is held
-    int32_t scroll_to_line = -1;     // a request for the next draw
+    bool selecting = false;       // the left button went down on the text and is held
+    int32_t scroll_to_line = -1;  // a request for the next draw
     bool scroll_to_highlight = false;
     bool scroll_to_caret = false;
     bool scroll_to_top = false;
-    float caret_goal_x = -1.0f;  // kept across moves up and down; negative: the caret's own
+    float caret_goal_x = -1.0f;   // kept across moves up and down; negative: the caret's own
     double caret_moved_at = 0.0;  // the caret blinks from here
     const void* measured_font = nullptr;
     EditorKeys keys{};

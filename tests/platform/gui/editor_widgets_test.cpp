@@ -52,7 +52,8 @@ std::vector<ImRect> quads_in(uint32_t color) {
             bool quad = idx[i + 1] == a + 1 && idx[i + 2] == a + 2 && idx[i + 3] == a && idx[i + 4] == a + 2 &&
                         idx[i + 5] == a + 3;
             if (!quad) continue;
-            if (vtx[static_cast<int>(a)].col == color) quads.emplace_back(vtx[static_cast<int>(a)].pos, vtx[static_cast<int>(a + 2)].pos);
+            if (vtx[static_cast<int>(a)].col == color)
+                quads.emplace_back(vtx[static_cast<int>(a)].pos, vtx[static_cast<int>(a + 2)].pos);
             i += 3;
         }
     }
@@ -155,7 +156,8 @@ struct CodeEditorTest : WidgetTest {
         frame();
     }
     static ImVec2 at(int32_t row, int32_t column) {
-        return {CODE_TEXT_LEFT + GLYPH * static_cast<float>(column) + 1.0f, ORIGIN + LINE * static_cast<float>(row) + 6.0f};
+        return {CODE_TEXT_LEFT + GLYPH * static_cast<float>(column) + 1.0f,
+                ORIGIN + LINE * static_cast<float>(row) + 6.0f};
     }
     static ImVec2 gutter(int32_t row) { return {CHILD + 5.0f, ORIGIN + LINE * static_cast<float>(row) + 6.0f}; }
     static std::string text() { return igCodeEditorGetText(); }
@@ -170,7 +172,8 @@ struct CodeEditorTest : WidgetTest {
     }
     static bool glyph_in(int32_t row, int32_t column, int32_t slot) {
         ImVec2 cell = at(row, column);
-        return quad_centred_in(slot_color(slot), {cell.x - 1.0f, cell.y - 6.0f}, {cell.x + GLYPH - 1.0f, cell.y + 7.0f});
+        return quad_centred_in(slot_color(slot), {cell.x - 1.0f, cell.y - 6.0f},
+                               {cell.x + GLYPH - 1.0f, cell.y + 7.0f});
     }
 };
 
@@ -513,14 +516,15 @@ struct HexEditorTest : WidgetTest {
         draw = [this] { igHexEditor("#HexEditor", first, second, {560.0f, 300.0f}, 1.0f, 1); };
         frame();
     }
-    // In character cells: a margin of 0.5, four address digits, a gap of 1.5, two digits every 2.5 with 0.5 more after the
-    // eighth byte, 1.5 more before the text.
+    // In character cells: a margin of 0.5, four address digits, a gap of 1.5, two digits every 2.5 with 0.5 more after
+    // the eighth byte, 1.5 more before the text.
     static ImVec2 hex_at(int32_t row, int32_t byte, bool low_nibble = false) {
         float cell = 6.0f + 2.5f * static_cast<float>(byte) + (byte >= 8 ? 0.5f : 0.0f) + (low_nibble ? 1.0f : 0.0f);
         return {ORIGIN + GLYPH * cell + 2.0f, ORIGIN + LINE * static_cast<float>(row) + 6.0f};
     }
     static ImVec2 text_at(int32_t row, int32_t byte) {
-        return {ORIGIN + GLYPH * (47.5f + static_cast<float>(byte)) + 2.0f, ORIGIN + LINE * static_cast<float>(row) + 6.0f};
+        return {ORIGIN + GLYPH * (47.5f + static_cast<float>(byte)) + 2.0f,
+                ORIGIN + LINE * static_cast<float>(row) + 6.0f};
     }
 };
 

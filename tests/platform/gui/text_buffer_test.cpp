@@ -77,10 +77,13 @@ TEST(TextBuffer, Utf8DecodesStrictlyAndMalformedBytesReadAsReplacementOfOneByte)
         {"\xC3\xA9", 0xE9, 2},
         {"\xE5\x9B\x9E", 0x56DE, 3},
         {"\xF0\x9F\x98\x80", 0x1F600, 4},
-        {"\xC0\x80", 0xFFFD, 1},        // overlong
-        {"\xED\xA0\x80", 0xFFFD, 1},    // surrogate
-        {"\xE5\x9B", 0xFFFD, 1},        // cut short
-        {"\xE5" "A" "B", 0xFFFD, 1},    // not a continuation
+        {"\xC0\x80", 0xFFFD, 1},      // overlong
+        {"\xED\xA0\x80", 0xFFFD, 1},  // surrogate
+        {"\xE5\x9B", 0xFFFD, 1},      // cut short
+        {"\xE5"
+         "A"
+         "B",
+         0xFFFD, 1},  // not a continuation
         {"\xF5\x80\x80\x80", 0xFFFD, 1},
         {"\x80", 0xFFFD, 1},
     };
@@ -90,7 +93,11 @@ TEST(TextBuffer, Utf8DecodesStrictlyAndMalformedBytesReadAsReplacementOfOneByte)
         EXPECT_EQ(decoded.code_point, c.code_point);
         EXPECT_EQ(decoded.length, c.length);
     }
-    TextLine line{"a\xE5\x9B\x9E\xFF" "b", {}, -1.0f};
+    TextLine line{
+        "a\xE5\x9B\x9E\xFF"
+        "b",
+        {},
+        -1.0f};
     std::vector<int32_t> forward{0};
     while (forward.back() < 6) forward.push_back(next_column(line, forward.back()));
     EXPECT_EQ(forward, (std::vector<int32_t>{0, 1, 4, 5, 6}));

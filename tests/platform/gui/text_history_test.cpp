@@ -95,9 +95,9 @@ TEST(TextHistory, RegionsOfAnEarlierVersionAreCarriedThroughLaterEdits) {
     Document doc("ab cd\nef");
     int32_t index = undo_index(doc.history);
     int32_t id = undo_id(doc.history);
-    doc.type({0, 1}, "X");         // inside the first run
-    doc.edit({0, 0}, {0, 0}, "\n");  // a new line above everything
-    doc.edit({2, 0}, {2, 1}, "");    // "e" goes
+    doc.type({0, 1}, "X");                                  // inside the first run
+    doc.edit({0, 0}, {0, 0}, "\n");                         // a new line above everything
+    doc.edit({2, 0}, {2, 1}, "");                           // "e" goes
     const int32_t regions[] = {0, 2, 1, 0, 5, 2, 1, 2, 3};  // computed for "ab cd\nef"
     EXPECT_TRUE(paint_regions_of_version(doc.buffer, doc.history, regions, 9, 54, index, id));
     EXPECT_EQ(doc.text(), "\naXb cd\nf");
@@ -119,7 +119,7 @@ TEST(TextHistory, RegionsOfAnUndoneVersionStillInTheHistoryAreCarriedBack) {
     doc.edit({0, 0}, {0, 1}, "");  // "bc"
     int32_t index = undo_index(doc.history);
     int32_t id = undo_id(doc.history);
-    doc.move(take_undo(doc.history));  // "abc" again, the step can still be redone
+    doc.move(take_undo(doc.history));              // "abc" again, the step can still be redone
     const int32_t regions[] = {0, 1, 5, 0, 2, 6};  // computed for "bc"
     EXPECT_TRUE(paint_regions_of_version(doc.buffer, doc.history, regions, 6, 54, index, id));
     EXPECT_EQ(doc.text(), "abc");

@@ -28,6 +28,7 @@ struct Token {
 using enum ImEditorPaletteIndex;
 
 // A short program as the assembler would colour it, with a comment in Japanese.
+// clang-format off
 const Token PROGRAM[] = {
     {"; count down from ten \xE5\x9B\x9E\xE8\xB7\xAF", Comment}, {"\n"},
     {"start", Asmlabel}, {":", Punctuation}, {"\n"},
@@ -39,6 +40,7 @@ const Token PROGRAM[] = {
     {"    "}, {"out", Asmmnemonic}, {" "}, {"\"done", String}, {"\n"},
     {"    "}, {"halt", Asmmnemonic}, {"   ; stop here", Comment},
 };
+// clang-format on
 
 // Each token's text ends a run in its colour, at the row and byte column reached.
 void program_and_regions(std::string& text, std::vector<int32_t>& regions) {
@@ -142,12 +144,15 @@ TEST(EditorWindow, ScreenshotOfAColouredProgramWithABreakpointAnErrorAndAHighlig
     // and four digit widths.
     constexpr int LINE = 27;
     auto row_top = [](int line) { return 10 + LINE * (line - 1); };
-    auto band = [&](int line, auto test) { return shot.count(400, row_top(line) + 4, 790, row_top(line) + LINE - 4, test); };
+    auto band = [&](int line, auto test) {
+        return shot.count(400, row_top(line) + 4, 790, row_top(line) + LINE - 4, test);
+    };
     auto reddish = [](Rgb c) { return c.r > c.g + 40 && c.r > c.b + 40; };
     auto greenish = [](Rgb c) { return c.g > c.r + 10 && c.g > c.b + 20; };
     // The breakpoint's dot on line 3, none on line 4.
     auto dot = [&](int line) {
-        return shot.count(2, row_top(line) + 4, 25, row_top(line) + LINE - 4, [](Rgb c) { return c.r > 150 && c.g < 60; });
+        return shot.count(2, row_top(line) + 4, 25, row_top(line) + LINE - 4,
+                          [](Rgb c) { return c.r > 150 && c.g < 60; });
     };
     EXPECT_GT(dot(3), 100);
     EXPECT_EQ(dot(4), 0);
