@@ -45,6 +45,27 @@ void draw_char(ImDrawList& draw_list, const EditorFont& font, float x, float y, 
     font_for(font, c).RenderChar(&draw_list, font.size, ::ImVec2(x, y), color, c);
 }
 
+WidgetWindow begin_widget_window(const char* label, ImVec2 size, uint32_t background, int32_t flags) {
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, background);
+    ImGui::BeginChild(label, ::ImVec2(size.x, size.y), (flags & EDITOR_FLAG_BORDER) != 0, ImGuiWindowFlags_HorizontalScrollbar);
+    ImGuiWindow& window = *ImGui::GetCurrentWindow();
+    WidgetWindow widget{&window, {window.DC.CursorStartPos.x, window.DC.CursorStartPos.y}, window.GetID("##area")};
+    bool hovered = false;
+    widget.pressed =
+        ImGui::ItemAdd(window.InnerRect, widget.item) &&
+        ImGui::ButtonBehavior(window.InnerRect, widget.item, &hovered, &widget.held, ImGuiButtonFlags_PressedOnClick);
+    widget.focused = ImGui::IsWindowFocused();
+    if (widget.focused) ImGui::CaptureKeyboardFromApp(true);
+    return widget;
+}
+
+void end_widget_window(const WidgetWindow& widget, ImVec2 content_size) {
+    ImGui::SetCursorScreenPos({widget.content_origin.x, widget.content_origin.y});
+    ImGui::Dummy({content_size.x, content_size.y});
+    ImGui::EndChild();
+    ImGui::PopStyleColor();
+}
+
 void draw_caret_bar(ImDrawList& draw_list, float x, float y, float line_height, uint32_t color, double moved_at) {
     double since = ImGui::GetTime() - moved_at;
     if (ImGui::GetIO().ConfigInputTextCursorBlink && std::fmod(since, BLINK_PERIOD) > BLINK_SHOWN) return;

@@ -50,6 +50,23 @@ EditorFont editor_font(float scale);
 float char_advance(const EditorFont& font, uint32_t code_point);
 // Draws a character with its top left at (x, y).
 void draw_char(ImDrawList& draw_list, const EditorFont& font, float x, float y, uint32_t color, uint32_t code_point);
+// One widget's child window this frame. Its visible area is one item: a press there focuses the window (the
+// widget then has the keyboard) and holds the mouse for drags, so that a drag never moves the window around.
+struct WidgetWindow {
+    ImGuiWindow* window = nullptr;
+    ImVec2 content_origin{};  // where the content starts, at the scroll the window began with
+    uint32_t item = 0;        // the visible area's item id
+    bool pressed = false;     // the left button went down on the area this frame
+    bool held = false;        // and is held since
+    bool focused = false;
+};
+
+// Opens the child window in the palette's background, with a border when the draw flags ask for one; while
+// focused, the keyboard is claimed for the next frame.
+WidgetWindow begin_widget_window(const char* label, ImVec2 size, uint32_t background, int32_t flags);
+// Ends it; the content's size gives the scroll bars their range.
+void end_widget_window(const WidgetWindow& widget, ImVec2 content_size);
+
 // The caret: a bar a line high at (x, y), blinking from the time it last moved when the GUI blinks carets.
 void draw_caret_bar(ImDrawList& draw_list, float x, float y, float line_height, uint32_t color, double moved_at);
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/gui/imgui_bridge.hpp"
 
 namespace korvella::widget {
 
@@ -208,16 +207,11 @@ void handle_keys(HexEditor& editor, const HexLayout& layout, uint64_t first, uin
     if (!ctrl || io.KeyAlt) type_characters(editor, layout, first, second, typed);
 }
 
-void track_mouse(HexEditor& editor, const HexLayout& layout, ImGuiWindow& window) {
+void track_mouse(HexEditor& editor, const HexLayout& layout, const WidgetWindow& widget) {
     const ImGuiIO& io = ImGui::GetIO();
-    ImGuiID id = window.GetID("##bytes");
-    bool hovered = false;
-    bool held = false;
-    bool pressed = ImGui::ItemAdd(layout.view, id) &&
-                   ImGui::ButtonBehavior(layout.view, id, &hovered, &held, ImGuiButtonFlags_PressedOnClick);
-    if (layout.size == 0 || (!pressed && !held)) return;
+    if (layout.size == 0 || !widget.held) return;
     HexHit hit = hit_at(layout, io.MousePos);
-    if (pressed) {
+    if (widget.pressed) {
         place_caret(editor, hit.address, io.KeyShift);
         editor.in_text = hit.in_text;
         editor.low_nibble = hit.low_nibble && !hit.in_text;
@@ -294,18 +288,13 @@ void draw_hex_editor(HexEditor& editor, const PaletteColors& palette, const char
         editor = {editor.read_only, false, first, second};
         editor.scroll_to_caret = true;
     }
-    ImGui::PushStyleColor(ImGuiCol_ChildBg, palette[ps_background]);
-    ImGui::BeginChild(label, to_imgui(size), (flags & EDITOR_FLAG_BORDER) != 0, ImGuiWindowFlags_HorizontalScrollbar);
-    ImGuiWindow& window = *ImGui::GetCurrentWindow();
-    ::ImVec2 content_origin = window.DC.CursorStartPos;
+    WidgetWindow widget = begin_widget_window(label, size, palette[ps_background], flags);
+    ImGuiWindow& window = *widget.window;
     HexLayout layout = lay_out(window, first, second, scale);
     editor.drawn_frame = ImGui::GetFrameCount();
-    track_mouse(editor, layout, window);
-    editor.focused = ImGui::IsWindowFocused();
-    if (editor.focused && layout.size > 0) {
-        handle_keys(editor, layout, first, second);
-        ImGui::CaptureKeyboardFromApp(true);
-    }
+    track_mouse(editor, layout, widget);
+    editor.focused = widget.focused;
+    if (editor.focused && layout.size > 0) handle_keys(editor, layout, first, second);
     if (editor.scroll_to_caret && layout.size > 0) {
         float top = layout.top + layout.line_height * static_cast<float>(editor.caret / HEX_BYTES_PER_ROW);
         ImVec2 change = scroll_into_view(window, layout.view, top, top + layout.line_height, 1.0f, 0.0f, false);
@@ -323,10 +312,8 @@ void draw_hex_editor(HexEditor& editor, const PaletteColors& palette, const char
         }
         draw_caret(editor, palette, layout, draw_list);
     }
-    ImGui::SetCursorScreenPos(content_origin);
-    ImGui::Dummy({layout.cell * (MARGIN + row_cells(layout)), layout.line_height * static_cast<float>(layout.rows)});
-    ImGui::EndChild();
-    ImGui::PopStyleColor();
+    end_widget_window(
+        widget, {layout.cell * (MARGIN + row_cells(layout)), layout.line_height * static_cast<float>(layout.rows)});
 }
 
 }  // namespace korvella::widget

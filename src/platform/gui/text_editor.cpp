@@ -211,20 +211,15 @@ void toggle_breakpoint(TextEditor& editor, int32_t line) {
 }
 
 // Clicks, drags and the hovered line.
-void track_mouse(TextEditor& editor, const EditorLayout& layout, ImGuiWindow& window) {
+void track_mouse(TextEditor& editor, const EditorLayout& layout, const WidgetWindow& widget) {
     const ImGuiIO& io = ImGui::GetIO();
-    ImGuiID id = window.GetID("##text");
-    bool hovered = false;
-    bool held = false;
-    bool pressed = ImGui::ItemAdd(layout.view, id) &&
-                   ImGui::ButtonBehavior(layout.view, id, &hovered, &held, ImGuiButtonFlags_PressedOnClick);
     editor.hovered_line = -1;
-    ImGuiHoveredFlags blocked = GImGui->ActiveId == id ? ImGuiHoveredFlags_AllowWhenBlockedByActiveItem : 0;
+    ImGuiHoveredFlags blocked = GImGui->ActiveId == widget.item ? ImGuiHoveredFlags_AllowWhenBlockedByActiveItem : 0;
     if (ImGui::IsWindowHovered(blocked) && layout.view.Contains(io.MousePos)) {
         auto row = static_cast<int32_t>(std::floor((io.MousePos.y - layout.top) / layout.line_height));
         if (row >= 0 && row < line_count(editor.buffer)) editor.hovered_line = row;
     }
-    if (pressed) {
+    if (widget.pressed) {
         editor.selecting = false;
         if (in_gutter(layout, io.MousePos)) {
             if (editor.kind == tek_code && !editor.read_only && editor.hovered_line >= 0) {
@@ -241,10 +236,10 @@ void track_mouse(TextEditor& editor, const EditorLayout& layout, ImGuiWindow& wi
         } else {
             place_caret(editor, at, io.KeyShift);
         }
-    } else if (held && editor.selecting && (io.MouseDelta.x != 0.0f || io.MouseDelta.y != 0.0f)) {
+    } else if (widget.held && editor.selecting && (io.MouseDelta.x != 0.0f || io.MouseDelta.y != 0.0f)) {
         place_caret(editor, position_at(editor, layout, io.MousePos), true);
     }
-    if (!held) editor.selecting = false;
+    if (!widget.held) editor.selecting = false;
 }
 
 void copy_selection(const TextEditor& editor) {
@@ -555,18 +550,13 @@ bool is_editor_active(const TextEditor& editor) {
 
 void draw_text_editor(TextEditor& editor, const PaletteColors& palette, const char* label, ImVec2 size, float scale,
                       int32_t flags) {
-    ImGui::PushStyleColor(ImGuiCol_ChildBg, palette[ps_background]);
-    ImGui::BeginChild(label, to_imgui(size), (flags & EDITOR_FLAG_BORDER) != 0, ImGuiWindowFlags_HorizontalScrollbar);
-    ImGuiWindow& window = *ImGui::GetCurrentWindow();
-    ::ImVec2 content_origin = window.DC.CursorStartPos;
+    WidgetWindow widget = begin_widget_window(label, size, palette[ps_background], flags);
+    ImGuiWindow& window = *widget.window;
     EditorLayout layout = lay_out(editor, window, scale);
     editor.drawn_frame = ImGui::GetFrameCount();
-    track_mouse(editor, layout, window);
-    editor.focused = ImGui::IsWindowFocused();
-    if (editor.focused) {
-        handle_keys(editor, layout);
-        ImGui::CaptureKeyboardFromApp(true);
-    }
+    track_mouse(editor, layout, widget);
+    editor.focused = widget.focused;
+    if (editor.focused) handle_keys(editor, layout);
     float content_width = layout.gutter_width + layout.space_width * 1.5f + widest_line(editor, layout);
     float content_height = layout.line_height * static_cast<float>(line_count(editor.buffer));
     follow_scroll_requests(editor, layout, window);
@@ -586,11 +576,7 @@ void draw_text_editor(TextEditor& editor, const PaletteColors& palette, const ch
     ImGui::PopClipRect();
     draw_gutter(editor, palette, layout, draw_list, first, last);
 
-    // The content's extent, from where the window placed it, gives the scroll bars their range.
-    ImGui::SetCursorScreenPos(content_origin);
-    ImGui::Dummy({content_width, content_height});
-    ImGui::EndChild();
-    ImGui::PopStyleColor();
+    end_widget_window(widget, {content_width, content_height});
 }
 
 }  // namespace korvella::widget
