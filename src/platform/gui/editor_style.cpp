@@ -14,6 +14,8 @@ namespace {
 
 constexpr double BLINK_PERIOD = 1.2;
 constexpr double BLINK_SHOWN = 0.8;
+constexpr float MIN_PIXELS = 1.0f;
+constexpr float MAX_PIXELS = 2000.0f;
 
 ImWchar to_wchar(uint32_t code_point) { return static_cast<ImWchar>(code_point <= 0xFFFF ? code_point : 0xFFFD); }
 
@@ -31,7 +33,8 @@ const ImFont& font_for(const EditorFont& font, ImWchar c) {
 EditorFont editor_font(float scale) {
     const ImFont* font = gui_editor_font();
     if (font == nullptr || !font->IsLoaded()) font = ImGui::GetFont();
-    return {font, font->FontSize * scale};
+    // A scale that is not a sensible positive number still draws, at one pixel to a few screens.
+    return {font, std::clamp(font->FontSize * (std::isfinite(scale) ? scale : 1.0f), MIN_PIXELS, MAX_PIXELS)};
 }
 
 float char_advance(const EditorFont& font, uint32_t code_point) {
@@ -47,7 +50,8 @@ void draw_char(ImDrawList& draw_list, const EditorFont& font, float x, float y, 
 
 WidgetWindow begin_widget_window(const char* label, ImVec2 size, uint32_t background, int32_t flags) {
     ImGui::PushStyleColor(ImGuiCol_ChildBg, background);
-    ImGui::BeginChild(label, ::ImVec2(size.x, size.y), (flags & EDITOR_FLAG_BORDER) != 0, ImGuiWindowFlags_HorizontalScrollbar);
+    ImGui::BeginChild(label, ::ImVec2(size.x, size.y), (flags & EDITOR_FLAG_BORDER) != 0,
+                      ImGuiWindowFlags_HorizontalScrollbar);
     ImGuiWindow& window = *ImGui::GetCurrentWindow();
     WidgetWindow widget{&window, {window.DC.CursorStartPos.x, window.DC.CursorStartPos.y}, window.GetID("##area")};
     bool hovered = false;

@@ -409,6 +409,19 @@ TEST_F(CodeEditorTest, RegionsColourTheTextAndAreCarriedThroughAnInsert) {
     EXPECT_FALSE(glyph_in(0, 1, 21));
 }
 
+TEST_F(CodeEditorTest, ScalesThatAreNoPositiveNumberStillDraw) {
+    igCodeEditorSetText("a\nb", 0);
+    for (float scale : {0.0f, -2.0f, std::nanf(""), INFINITY, 1e30f}) {
+        SCOPED_TRACE(scale);
+        draw = [scale] { igCodeEditor("#Ide", WIDGET_SIZE, scale, 1); };
+        click(at(1, 0));
+        press({ImGuiKey::End});  // the clicks come quickly: a double click selects a word
+        type("x");
+    }
+    std::string shown = text();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 'x'), 5);
+}
+
 std::string numbered_lines(int32_t count) {
     std::string text;
     for (int32_t k = 0; k < count; ++k) text += "line " + std::to_string(k) + "\n";
