@@ -1,4 +1,5 @@
-// editor_style: what the editor widgets share in their look: the palette, the draw flags and the font.
+// editor_style: what the editor widgets share: the palette, the draw flags, the font, the child window with
+// its press area, the caret and scrolling.
 // Text is drawn in the monospaced editor font when the GUI loaded it (gui_editor_font), else in the current
 // font; a character the font lacks comes from the first other font of the atlas that has it, which is how
 // ideographs show (the GUI's text fonts merge the CJK fallback). Sizes are pixels: the font's own size times
@@ -45,11 +46,13 @@ struct EditorFont {
     float size = 0.0f;  // pixels
 };
 
+// Drawing, with the sizes of a widget drawn at `scale`.
 EditorFont editor_font(float scale);
 // The advance of a character in pixels; the width of a tab is the caller's.
 float char_advance(const EditorFont& font, uint32_t code_point);
 // Draws a character with its top left at (x, y).
 void draw_char(ImDrawList& draw_list, const EditorFont& font, float x, float y, uint32_t color, uint32_t code_point);
+
 // One widget's child window this frame. Its visible area is one item: a press there focuses the window (the
 // widget then has the keyboard) and holds the mouse for drags, so that a drag never moves the window around.
 struct WidgetWindow {
