@@ -302,6 +302,8 @@ void igTextWrapped(const char* fmt, ...) {
     va_end(args);
 }
 
+void igTextUnformatted(const char* text, const char* text_end) { ImGui::TextUnformatted(text, text_end); }
+
 // A clickable text in the header-active colour, underlined while hovered; true when clicked.
 bool igTextLink(const char* label) {
     const char* label_end = ImGui::FindRenderedTextEnd(label);
@@ -463,7 +465,12 @@ GuiIo igGetIO() {
             io.WantTextInput};
 }
 
-// Draw lists.
+// Draw lists. Their flags are handed over as they are.
+static_assert(int(ImDrawFlags_RoundCornersAll) == int(::ImDrawFlags_RoundCornersAll) &&
+              int(ImDrawFlags_RoundCornersLeft) == int(::ImDrawFlags_RoundCornersLeft) &&
+              int(ImDrawFlags_RoundCornersRight) == int(::ImDrawFlags_RoundCornersRight) &&
+              int(ImDrawFlags_RoundCornersNone) == int(::ImDrawFlags_RoundCornersNone));
+
 void ImDrawList_AddRectFilled(ImDrawList* list, ImVec2 p_min, ImVec2 p_max, uint32_t color, float rounding,
                               int32_t flags) {
     list->AddRectFilled(to_imgui(p_min), to_imgui(p_max), color, rounding, flags);

@@ -133,6 +133,7 @@ uint32_t igGetFontAtlasTexID();
 void igText(const char* fmt, ...);
 void igTextColored(ImVec4 color, const char* fmt, ...);
 void igTextWrapped(const char* fmt, ...);
+void igTextUnformatted(const char* text, const char* text_end = nullptr);  // shown as written, any length
 bool igTextLink(const char* label);
 ImVec2 igCalcTextSize(const char* text, const char* text_end = nullptr, bool hide_text_after_double_hash = false,
                       float wrap_width = -1.0f);
@@ -191,7 +192,7 @@ void igSetMouseCursor(int32_t cursor);
 bool igIsKeyDown_Nil(ImGuiKey key);
 GuiIo igGetIO();
 
-// Draw lists (colours packed, red in the low byte).
+// Draw lists (colours packed, red in the low byte; flags of ImDrawFlags_).
 void ImDrawList_AddRectFilled(ImDrawList* list, ImVec2 p_min, ImVec2 p_max, uint32_t color, float rounding = 0.0f,
                               int32_t flags = 0);
 void ImDrawList_AddRect(ImDrawList* list, ImVec2 p_min, ImVec2 p_max, uint32_t color, float rounding = 0.0f,

@@ -267,6 +267,19 @@ enum ImGuiMouseCursor_ : int32_t {
     ImGuiMouseCursor_NotAllowed,
 };
 
+// Draw-list flags have the library's numbers: which corners of a rectangle take its rounding.
+enum ImDrawFlags_ : int32_t {
+    ImDrawFlags_None = 0,
+    ImDrawFlags_RoundCornersTopLeft = 1 << 4,
+    ImDrawFlags_RoundCornersTopRight = 1 << 5,
+    ImDrawFlags_RoundCornersBottomLeft = 1 << 6,
+    ImDrawFlags_RoundCornersBottomRight = 1 << 7,
+    ImDrawFlags_RoundCornersNone = 1 << 8,
+    ImDrawFlags_RoundCornersLeft = ImDrawFlags_RoundCornersTopLeft | ImDrawFlags_RoundCornersBottomLeft,
+    ImDrawFlags_RoundCornersRight = ImDrawFlags_RoundCornersTopRight | ImDrawFlags_RoundCornersBottomRight,
+    ImDrawFlags_RoundCornersAll = ImDrawFlags_RoundCornersLeft | ImDrawFlags_RoundCornersRight,
+};
+
 enum ImGuiInputFlags_ : int32_t {
     ImGuiInputFlags_Repeat = 1 << 0,
 };
