@@ -1,6 +1,7 @@
 #include "presenter/markup/renderer/markup_renderer.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <unordered_set>
 #include <utility>
@@ -42,12 +43,20 @@ private:
     Action action_;
 };
 
+// Text of scale s is measured and drawn at window font scale s / igGetFontPremultipliedScale. The GUI stops
+// the program on a font scale that is not above 0, so such a scale (0, or a size that underflows) becomes
+// the smallest positive one: its text measures 0 wide and 0 high.
+void push_font_scale(double scale, FontFile font) {
+    double window_scale = scale / igGetFontPremultipliedScale(font);
+    igPushFontScale(window_scale > FLT_MIN ? window_scale : FLT_MIN);
+}
+
 // The font and the window font scale of text of one run, for measuring or drawing it.
 class FontScope {
 public:
     FontScope(FontFile font, double scale) {
         igPushFont(font);
-        igPushFontScale(scale / igGetFontPremultipliedScale(font));
+        push_font_scale(scale, font);
     }
     ~FontScope() {
         igPopFontScale();
@@ -453,6 +462,8 @@ void apply_layout_token(const BBCodeToken& token, MarkupRenderContext& ctx) {
 
 // Emitting lines.
 
+bool is_framed_or_link(const CachedElement& element) { return element.highlighted || element.kind == ce_link; }
+
 void clear_line(MarkupRenderContext& ctx) {
     ctx.line_elements.clear();
     ctx.line_size = {};
@@ -487,7 +498,6 @@ void draw_highlight_frames(MarkupRenderContext& ctx, double left) {
     auto s = base_scale(ctx);
     for (const CachedElement& element : ctx.line_elements) {
         if (!element.highlighted) continue;
-        ctx.needs_end_dummy = true;
         igSetCursorPos({static_cast<float>(left + element.x), static_cast<float>(ctx.line_top)});
         ImVec2 top_left = igGetCursorScreenPos();
         ImVec2 bottom_right = top_left + ImVec2{element.size.x, ctx.line_size.y};
@@ -508,7 +518,6 @@ void draw_highlight_frames(MarkupRenderContext& ctx, double left) {
 
 // A link piece is an invisible button here; its text is drawn after the last line.
 void place_link_button(MarkupRenderContext& ctx, const CachedElement& element, ImVec2 position) {
-    ctx.needs_end_dummy = true;
     ctx.link_texts.push_back({.text = element.link.text,
                               .font = element.link.font,
                               .scale = element.link.scale,
@@ -591,7 +600,7 @@ std::string draw_markup(const MarkupText& text, double scale, MarkupStyle style,
     ScopeExit pop_spacing([] { igPopStyleVar(); });
     // Inline markup is drawn into a child window that has its own font scale.
     bool scales_window = !properties(mode).inline_layout;
-    if (scales_window) igPushFontScale(scale / igGetFontPremultipliedScale(font_regular));
+    if (scales_window) push_font_scale(scale, font_regular);
     ScopeExit pop_scale([scales_window] {
         if (scales_window) igPopFontScale();
     });
@@ -615,7 +624,7 @@ void lay_out_offscreen(MarkupRenderContext& ctx, double scale, Run run) {
     ScopeExit pop_spacing([] { igPopStyleVar(); });
     igPushStyleColor_Vec4(ImGuiCol_Text, {});
     ScopeExit pop_color([] { igPopStyleColor(); });
-    igPushFontScale(scale / igGetFontPremultipliedScale(font_regular));
+    push_font_scale(scale, font_regular);
     ScopeExit pop_scale([] { igPopFontScale(); });
     run();
 }
@@ -986,6 +995,9 @@ void render_cached_elements(MarkupRenderContext& ctx) {
         return;
     }
     if (ctx.lines_left == 0) replace_by_ellipsis(ctx);
+    // Highlight frames and link buttons are placed by position, so the layout ends with a dummy item below
+    // them; measuring counts it too.
+    if (std::ranges::any_of(ctx.line_elements, is_framed_or_link)) ctx.needs_end_dummy = true;
     double bottom = ctx.line_top + static_cast<double>(ctx.line_size.y) + ctx.line_spacing;
     if (mode.draws) {
         draw_line(ctx);
