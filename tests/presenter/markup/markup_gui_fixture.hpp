@@ -58,6 +58,21 @@ inline Drawn drawn_in_color(uint32_t packed, float y0 = -FLT_MAX, float y1 = FLT
     return drawn;
 }
 
+// Quads (glyphs, plain rectangles) of the current window in one packed colour whose top lies in [y0, y1).
+inline int quads_in_color(uint32_t packed, float y0 = -FLT_MAX, float y1 = FLT_MAX) {
+    const ImVector<ImDrawVert>& vertices = ImGui::GetWindowDrawList()->VtxBuffer;
+    int count = 0;
+    for (int i = 0; i + 3 < vertices.Size;) {
+        if (vertices[i].col != packed) {
+            ++i;
+            continue;
+        }
+        if (vertices[i].pos.y >= y0 && vertices[i].pos.y < y1) ++count;
+        i += 4;
+    }
+    return count;
+}
+
 // Vertices drawn with a texture (an image's quad).
 inline Drawn drawn_with_texture(uint32_t texture) {
     Drawn drawn;
