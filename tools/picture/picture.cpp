@@ -1,6 +1,9 @@
 // picture: draws the game's pictures into an asset folder: korvella_picture_tool <asset folder>.
-// So far the window icon, "window/korvella.png": a dark chip with a gold gate and its pins. Shapes are
-// sampled 4 x 4 per pixel for smooth edges. Each file is written to a temporary name and renamed.
+// The window icon, "window/korvella.png": a dark chip with a gold gate and its pins; and the symbols that
+// rich text shows inline, "bbcode/*.png": a signal lamp on the same dark chip, about a text line high (on,
+// off and its colour-blind form in the bit colours, a hollow lamp for high impedance, an amber lamp with an
+// exclamation mark for an error). Shapes are sampled 4 x 4 per pixel for smooth edges. Each file is written
+// to a temporary name and renamed.
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 namespace {
 
 constexpr int ICON_PIXELS = 64;
+constexpr int SYMBOL_PIXELS = 36;
 constexpr int SAMPLES = 4;
 
 struct Rgba {
@@ -93,11 +97,16 @@ Shape gate_body(float x0, float y0, float x1, float y1) {
     };
 }
 
+const Rgba CHIP{0.16f, 0.19f, 0.27f, 1.0f};
+const Rgba EDGE{0.36f, 0.42f, 0.55f, 1.0f};
+const Rgba GOLD{0.89f, 0.62f, 0.27f, 1.0f};
+const Rgba PIN{0.75f, 0.78f, 0.82f, 1.0f};
+
 Picture draw_window_icon() {
-    const Rgba chip{0.16f, 0.19f, 0.27f, 1.0f};
-    const Rgba edge{0.36f, 0.42f, 0.55f, 1.0f};
-    const Rgba gold{0.89f, 0.62f, 0.27f, 1.0f};
-    const Rgba pin{0.75f, 0.78f, 0.82f, 1.0f};
+    const Rgba& chip = CHIP;
+    const Rgba& edge = EDGE;
+    const Rgba& gold = GOLD;
+    const Rgba& pin = PIN;
     Picture icon = blank_picture(ICON_PIXELS, ICON_PIXELS);
     for (float y : {14.0f, 26.0f, 38.0f, 50.0f}) {
         paint(icon, rounded_rect(2, y - 2.5f, 12, y + 2.5f, 1.5f), pin);
@@ -113,6 +122,46 @@ Picture draw_window_icon() {
     paint(icon, segment(46, 32, 50, 32, 2.2f), gold);
     return icon;
 }
+
+enum class LampMark { none, hollow, exclamation };
+
+// A lamp on a small chip: its light, a glint while lit, and what is marked on it.
+Picture draw_symbol(Rgba light, LampMark mark) {
+    constexpr float S = SYMBOL_PIXELS;
+    constexpr float C = S / 2.0f;
+    Picture symbol = blank_picture(SYMBOL_PIXELS, SYMBOL_PIXELS);
+    paint(symbol, rounded_rect(1, 1, S - 1, S - 1, 7), EDGE);
+    paint(symbol, rounded_rect(2.5f, 2.5f, S - 2.5f, S - 2.5f, 5.5f), CHIP);
+    paint(symbol, circle(C, C, 11.5f), {0.08f, 0.09f, 0.13f, 1.0f});
+    if (mark == LampMark::hollow) {
+        paint(symbol, circle(C, C, 10.0f), light);
+        paint(symbol, circle(C, C, 6.5f), CHIP);
+        return symbol;
+    }
+    paint(symbol, circle(C, C, 10.0f), light);
+    paint(symbol, circle(C - 3.5f, C - 3.5f, 3.0f), {1.0f, 1.0f, 1.0f, 0.45f});
+    if (mark == LampMark::exclamation) {
+        const Rgba ink{0.16f, 0.11f, 0.05f, 1.0f};
+        paint(symbol, segment(C, C - 6.0f, C, C + 1.5f, 1.8f), ink);
+        paint(symbol, circle(C, C + 5.5f, 1.9f), ink);
+    }
+    return symbol;
+}
+
+struct SymbolPicture {
+    const char* file = "";
+    Rgba light{};
+    LampMark mark = LampMark::none;
+};
+
+// The lamps take the colours rich text gives the bits 1, 0 (and 0 for colour-blind players) and Z.
+const SymbolPicture SYMBOLS[] = {
+    {"bbcode/ON.png", {0.09f, 0.58f, 0.15f, 1.0f}, LampMark::none},
+    {"bbcode/OFF.png", {0.81f, 0.34f, 0.38f, 1.0f}, LampMark::none},
+    {"bbcode/OFF_colorblind.png", {0.83f, 0.41f, 1.0f, 1.0f}, LampMark::none},
+    {"bbcode/Z.png", {0.51f, 0.51f, 0.44f, 1.0f}, LampMark::hollow},
+    {"bbcode/E.png", GOLD, LampMark::exclamation},
+};
 
 std::vector<uint8_t> to_bytes(const Picture& picture) {
     std::vector<uint8_t> bytes;
@@ -145,9 +194,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::filesystem::path assets = argv[1];
-    if (!write_png(assets / "window" / "korvella.png", draw_window_icon())) {
-        std::fprintf(stderr, "Failed to write %s\n", (assets / "window" / "korvella.png").c_str());
-        return 1;
+    std::vector<std::pair<std::filesystem::path, Picture>> pictures;
+    pictures.emplace_back(assets / "window" / "korvella.png", draw_window_icon());
+    for (const SymbolPicture& symbol : SYMBOLS) pictures.emplace_back(assets / symbol.file, draw_symbol(symbol.light, symbol.mark));
+    for (const auto& [file, picture] : pictures) {
+        if (!write_png(file, picture)) {
+            std::fprintf(stderr, "Failed to write %s\n", file.c_str());
+            return 1;
+        }
     }
     return 0;
 }
