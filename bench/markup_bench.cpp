@@ -1,5 +1,5 @@
 // Rich text per frame in the headless GUI context (built-in font, pictures from a stand-in lookup, no GL):
-// a page of about 2,000 characters measured and drawn, as a panel that sizes itself does every frame.
+// a page of 2,000 characters measured and drawn, as a panel that sizes itself does every frame.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -54,27 +54,17 @@ void run_frames(benchmark::State& state, Draw draw) {
     stop_headless_gui();
 }
 
-void BM_MeasureAndDrawPage(benchmark::State& state) {
-    MarkupText text = to_markup_text(page());
-    state.counters["characters"] = static_cast<double>(text.text.size());
+// The source form, read anew each frame, and the token form, read once as texts shown every frame are.
+void BM_MeasureAndDrawPage(benchmark::State& state, bool tokens) {
+    MarkupText text = tokens ? to_markup_text(collect_bbcode_tokens(page(), "")) : to_markup_text(page());
     run_frames(state, [&] {
         MarkupSize size = get_markup_size(PANEL_WIDTH, text, SCALE, {});
         benchmark::DoNotOptimize(size);
         benchmark::DoNotOptimize(build_markup(text, SCALE, {}, PANEL_WIDTH));
     });
 }
-BENCHMARK(BM_MeasureAndDrawPage)->Unit(benchmark::kMillisecond);
-
-// The token form: the page read once, as texts shown every frame are.
-void BM_MeasureAndDrawPageTokens(benchmark::State& state) {
-    MarkupText text = to_markup_text(collect_bbcode_tokens(page(), ""));
-    run_frames(state, [&] {
-        MarkupSize size = get_markup_size(PANEL_WIDTH, text, SCALE, {});
-        benchmark::DoNotOptimize(size);
-        benchmark::DoNotOptimize(build_markup(text, SCALE, {}, PANEL_WIDTH));
-    });
-}
-BENCHMARK(BM_MeasureAndDrawPageTokens)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MeasureAndDrawPage, source, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MeasureAndDrawPage, tokens, true)->Unit(benchmark::kMillisecond);
 
 void BM_FrameWithoutMarkup(benchmark::State& state) {
     run_frames(state, [] {});

@@ -1,7 +1,6 @@
 // A page of rich text in a real window under an X server (scripts/test starts Xvfb): symbols from the asset
 // folder, a box, a highlight and a link. The screenshot is left in the build folder.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "presenter/renderer/renderer/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/renderer/texture/texture.hpp"
+#include "support/screenshot_pixels.hpp"
 
 namespace korvella {
 namespace {
@@ -23,22 +23,6 @@ const char* PAGE =
     "A wire carries [T] or [F], floats as [Z] or shows an error [E].\n"
     "[box]A boxed note with [highlight=info]highlighted words[/highlight] and a [link='manual']link[/link].[/box]"
     "[center]After the box, centred.[/center]";
-
-struct Pixels {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba{};
-};
-
-Pixels read_png(const std::string& path) {
-    Pixels pixels;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &pixels.width, &pixels.height, &channels, 4);
-    if (data == nullptr) return pixels;
-    pixels.rgba.assign(data, data + size_t(pixels.width) * size_t(pixels.height) * 4);
-    stbi_image_free(data);
-    return pixels;
-}
 
 // Pixels within a small distance of a colour.
 int pixels_near(const Pixels& pixels, int r, int g, int b, int tolerance) {

@@ -768,16 +768,19 @@ void render_text_wrapped(const std::vector<TextRun>& runs, MarkupRenderContext& 
         cache(ctx, text, runs, index, first, true, true);
         if (ends_with_line_break) render_cached_elements(ctx);
     };
+    // The text up to `end` ends the current line; `consumed` bytes (a separator too) are used up.
+    auto place_line = [&](size_t end, size_t consumed, bool last) {
+        cache(ctx, text.substr(0, end), runs, index, first, last, true);
+        take(consumed);
+        render_cached_elements(ctx);
+    };
     // The text up to the next line feed, when it fits: placed, and its line finished.
     auto place_to_line_feed = [&](double available) {
         size_t nl = text.find('\n');
         if (nl == std::string_view::npos) return false;
-        std::string_view piece = text.substr(0, nl);
         bool last = nl + 1 == text.size();
-        if (get_text_width(ctx, piece, runs, index, first, last) > available) return false;
-        cache(ctx, piece, runs, index, first, last, true);
-        take(nl + 1);
-        render_cached_elements(ctx);
+        if (get_text_width(ctx, text.substr(0, nl), runs, index, first, last) > available) return false;
+        place_line(nl, nl + 1, last);
         return true;
     };
     // The words that fit: (last break, next start, whether a word did not fit).
@@ -809,13 +812,12 @@ void render_text_wrapped(const std::vector<TextRun>& runs, MarkupRenderContext& 
                 cache_all();
                 return;
             }
+            // When not even the first word fits, the line ends as it is.
             if (scan.last_break > 0) {
-                cache(ctx, text.substr(0, scan.last_break), runs, index, first, false, true);
-                take(scan.next_start);
+                place_line(scan.last_break, scan.next_start, false);
             } else {
-                cache(ctx, {}, runs, index, first, false, false);
+                render_cached_elements(ctx);
             }
-            render_cached_elements(ctx);
         }
     }
 
@@ -828,9 +830,7 @@ void render_text_wrapped(const std::vector<TextRun>& runs, MarkupRenderContext& 
             return;
         }
         if (scan.last_break > 0) {
-            cache(ctx, text.substr(0, scan.last_break), runs, index, first, false, true);
-            take(scan.next_start);
-            render_cached_elements(ctx);
+            place_line(scan.last_break, scan.next_start, false);
             continue;
         }
         // The next word alone is wider than a whole line.
@@ -840,9 +840,7 @@ void render_text_wrapped(const std::vector<TextRun>& runs, MarkupRenderContext& 
                 cache_all();
                 return;
             }
-            cache(ctx, text.substr(0, word.word_end), runs, index, first, false, true);
-            take(word.continuation);
-            render_cached_elements(ctx);
+            place_line(word.word_end, word.continuation, false);
             continue;
         }
         // Cut after the last character that fits; at least one character goes on every line.
@@ -852,9 +850,7 @@ void render_text_wrapped(const std::vector<TextRun>& runs, MarkupRenderContext& 
             if (get_text_width(ctx, text.substr(0, next_cut), runs, index, first, false) > available) break;
             cut = next_cut;
         }
-        cache(ctx, text.substr(0, cut), runs, index, first, cut == text.size(), true);
-        take(cut);
-        render_cached_elements(ctx);
+        place_line(cut, cut, cut == text.size());
     }
 }
 

@@ -15,27 +15,12 @@
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/renderer/texture/texture.hpp"
 #include "support/scratch_folder.hpp"
+#include "support/screenshot_pixels.hpp"
 
 namespace korvella {
 namespace {
 
 const WindowSettings STORED_WINDOW{false, 40, 30, 800, 600};
-
-struct Pixels {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba{};
-};
-
-Pixels read_png(const std::string& path) {
-    Pixels pixels;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &pixels.width, &pixels.height, &channels, 4);
-    if (data == nullptr) return pixels;
-    pixels.rgba.assign(data, data + size_t(pixels.width) * size_t(pixels.height) * 4);
-    stbi_image_free(data);
-    return pixels;
-}
 
 // Pixels in the rectangle much brighter than the window background: drawn text or pictures.
 int bright_pixels(const Pixels& pixels, int x0, int y0, int x1, int y1) {
