@@ -570,7 +570,7 @@ void write_line(MarkupRenderContext& ctx) {
     }
 }
 
-// Text for the text form of render_bbcode and the pipeline of the entry points.
+// Either form of a markup text through the pipeline.
 void run_pipeline(const MarkupText& text, MarkupRenderContext& ctx) {
     if (text.cached) {
         render_bbcode(text.tokens, ctx);
@@ -598,7 +598,7 @@ std::string draw_markup(const MarkupText& text, double scale, MarkupStyle style,
     ScopeExit pop_id([] { igPopID(); });
     igPushStyleVar_Vec2(ImGuiStyleVar_ItemSpacing, {0.0f, static_cast<float>(style.line_spacing)});
     ScopeExit pop_spacing([] { igPopStyleVar(); });
-    // Inline markup is drawn into a child window that has its own font scale.
+    // Inline markup leaves the window font scale to the child window its caller draws it into.
     bool scales_window = !properties(mode).inline_layout;
     if (scales_window) push_font_scale(scale, font_regular);
     ScopeExit pop_scale([scales_window] {
@@ -804,25 +804,11 @@ void render_text_wrapped(const std::vector<TextRun>& runs, MarkupRenderContext& 
         }
     };
 
-    if (!almost_equal(ctx.line_size.x, 0.0f)) {
-        double available = ctx.wrap_width - 2.0 * ctx.indent - static_cast<double>(ctx.line_size.x);
-        if (!place_to_line_feed(available)) {
-            Scan scan = scan_words(available);
-            if (!scan.overflow) {
-                cache_all();
-                return;
-            }
-            // When not even the first word fits, the line ends as it is.
-            if (scan.last_break > 0) {
-                place_line(scan.last_break, scan.next_start, false);
-            } else {
-                render_cached_elements(ctx);
-            }
-        }
-    }
-
-    double available = ctx.wrap_width - 2.0 * ctx.indent;
     while (!text.empty()) {
+        // Only the first piece can follow something on its line; every later one starts an empty line.
+        bool line_empty = almost_equal(ctx.line_size.x, 0.0f);
+        double available =
+            ctx.wrap_width - 2.0 * ctx.indent - (line_empty ? 0.0 : static_cast<double>(ctx.line_size.x));
         if (place_to_line_feed(available)) continue;
         Scan scan = scan_words(available);
         if (!scan.overflow) {
@@ -831,6 +817,11 @@ void render_text_wrapped(const std::vector<TextRun>& runs, MarkupRenderContext& 
         }
         if (scan.last_break > 0) {
             place_line(scan.last_break, scan.next_start, false);
+            continue;
+        }
+        // Not even the first word fits beside what the line holds: it starts the next line.
+        if (!line_empty) {
+            render_cached_elements(ctx);
             continue;
         }
         // The next word alone is wider than a whole line.
@@ -872,8 +863,7 @@ double get_text_width(const MarkupRenderContext& ctx, std::string_view text, con
     for (size_t r = index.run, offset = index.offset; !text.empty() && r < runs.size(); ++r, offset = 0) {
         s = runs[r].scale;
         size_t n = std::min(runs[r].text.size() - offset, text.size());
-        FontScope scope(runs[r].font, s);
-        width += igCalcTextSize(text_begin(text), text_begin(text) + n, false, -1.0f).x;
+        width += calc_text_size(text.substr(0, n), runs[r].font, s).x;
         text.remove_prefix(n);
     }
     if (ctx.in_highlight) {
