@@ -53,6 +53,8 @@ struct FakePlatform {
     // Texture buffers.
     std::vector<std::pair<std::string, uint32_t>> tbos{};
     std::vector<std::string> failing_tbos{};
+    std::map<uint32_t, int32_t> tbo_formats{};  // by handle
+    uint32_t max_tbo_texels = 134217728;
 
     // Store.
     std::string language = "English";
@@ -218,6 +220,7 @@ inline GameEngine fake_game_engine() {
         }
         uint32_t handle = fake_platform().next_handle++;
         fake_platform().tbos.emplace_back(name, handle);
+        fake_platform().tbo_formats[handle] = format;
         return handle;
     };
     e.tbo_find = [](const char* name) {
@@ -231,6 +234,7 @@ inline GameEngine fake_game_engine() {
         record_call("tbo_clear_and_set_data", tbo, count, usage);
         return SUCCESS;
     };
+    e.tbo_get_max_texel_count = [] { return fake_platform().max_tbo_texels; };
     e.steam_get_language = [] {
         record_call("steam_get_language");
         return fake_platform().language.c_str();

@@ -4,18 +4,49 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct GLFWwindow;
 
 namespace korvella::engine {
 
-// The named texture buffers: a buffer object and the texture that views it.
+// The named texture buffers: a buffer (an id of the buffer table) and the texture that views it.
 struct EngineTbo {
     std::string name{};
-    uint32_t buffer = 0;
+    uint32_t buffer_id = 0;
     uint32_t texture = 0;
     int32_t internal_format = 0;
+};
+
+// Vertex buffers and texture-buffer storage, by the id the library hands out. A texture buffer keeps its id
+// when its storage is renewed, so a mesh that still holds the id writes the new storage.
+struct EngineBuffer {
+    uint32_t gl_buffer = 0;
+    uint32_t size = 0;
+    uint32_t owner_mesh = 0;  // vertex buffers: the mesh that releases it; 0 for texture-buffer storage
+};
+
+// A texture or texture buffer as a mesh's shader samples it; location -1: the program does not use the name.
+struct EngineSampler {
+    std::string name{};
+    uint32_t texture = 0;
+    int32_t location = -1;
+};
+
+struct EngineMesh {
+    uint32_t id = 0;
+    int32_t draw_layer = 0;
+    uint32_t program = 0;
+    bool snapshot = false;
+    uint32_t vertex_array = 0;
+    uint32_t mode = 5;  // GL_TRIANGLE_STRIP
+    uint32_t vertices = 4;
+    uint32_t instance_count = 0;
+    uint32_t drawable_instances = UINT32_MAX;  // what the instanced blocks hold: no draw reads past a buffer
+    std::vector<EngineSampler> textures{};
+    std::vector<EngineSampler> tbos{};
+    std::vector<uint32_t> buffers{};  // vertex buffers it owns
 };
 
 struct EngineState {
@@ -23,6 +54,8 @@ struct EngineState {
     GLFWwindow* window = nullptr;
     bool gui_started = false;
     int32_t max_texture_size = 0;
+    int32_t max_texture_buffer_size = 0;
+    int32_t max_texture_units = 0;
     uint32_t font_texture = 0;
     std::vector<uint16_t> recorded_keys{};
     std::vector<uint16_t> handed_out_keys{};  // the record last handed out, valid until cleared
@@ -30,6 +63,10 @@ struct EngineState {
     std::string text_font_path{};  // the first font file start-up named, for the in-game path entry
     bool token_offered = false;
     std::vector<EngineTbo> tbos{};
+    std::unordered_map<uint32_t, EngineBuffer> buffers{};
+    uint32_t next_buffer_id = 1;
+    std::vector<EngineMesh> meshes{};  // in drawing order: draw layer, then creation
+    uint32_t next_mesh_id = 1;
     uint32_t framebuffer = 0;  // the target of the next framebuffer render
     std::string screenshot_path{};
 };
@@ -40,6 +77,23 @@ EngineState& engine_state();
 void refresh_font_atlas();
 void destroy_font_atlas();
 void destroy_tbos();
+EngineTbo* find_tbo(uint32_t handle);
+// New storage of `texels` texels (zero but for the first `keep` bytes of the old, as far as it had them),
+// under the same buffer id, which it answers; 0 when refused (more texels than a texture buffer can show).
+uint32_t renew_tbo_storage(uint32_t handle, uint32_t texels, int32_t usage, uint32_t keep);
+// GL state of the engine's buffers.
+EngineBuffer* find_buffer(uint32_t id);
+uint32_t add_buffer(uint32_t gl_buffer, uint32_t size, uint32_t owner_mesh);
+void forget_buffer(uint32_t id);
+void clear_gl_errors();
+// A new GL buffer of `size` zero bytes but for the first `copy` bytes of GL buffer `source` (when not 0;
+// `copy` at most both sizes); 0 when GL refuses it.
+uint32_t new_gl_buffer(uint32_t size, int32_t usage, uint32_t source, uint32_t copy);
+// Bytes of one texel of a texture buffer's format; 0 for a format the engine does not know.
+uint32_t texel_bytes(int32_t internal_format);
+// The meshes of one pass (the frame's or a framebuffer's), into what is bound now.
+void draw_meshes(bool snapshot);
+void destroy_meshes();
 // Key events from the window.
 void record_key(int glfw_key, bool down);
 
@@ -79,6 +133,26 @@ int32_t texture_2d_framebuffer_destroy(uint32_t framebuffer);
 uint32_t tbo_create(const char* name, int32_t internal_format);
 uint32_t tbo_find(const char* name);
 int32_t tbo_clear_and_set_data(uint32_t tbo, const void* bytes, uint32_t count, int32_t usage);
+uint32_t tbo_get_max_texel_count();
+
+// Instanced meshes.
+uint32_t multi_mesh_2d_create(int32_t draw_layer, uint32_t shader, uint8_t snapshot);
+int32_t multi_mesh_2d_set_primitive_mode(uint32_t mesh, uint32_t mode, uint32_t vertices);
+uint32_t multi_mesh_2d_allocate_vbo(uint32_t mesh, uint32_t size, int32_t usage, uint32_t source, uint32_t copy);
+uint32_t multi_mesh_2d_allocate_tbo(uint32_t mesh, uint32_t tbo, uint32_t texels, int32_t usage, uint32_t keep);
+int32_t multi_mesh_2d_define_vbo_scalar(uint32_t mesh, uint32_t buffer, uint32_t offset, const void* initial,
+                                        const void* attributes, uint32_t count);
+int32_t multi_mesh_2d_define_vbo(uint32_t mesh, uint32_t buffer, uint32_t offset, const void* initial,
+                                 const void* attributes, uint32_t count);
+int32_t multi_mesh_2d_define_vbo_instanced(uint32_t mesh, uint32_t buffer, uint32_t offset, const void* attributes,
+                                           uint32_t count);
+int32_t multi_mesh_2d_set_instance_count(uint32_t mesh, uint32_t count);
+int32_t multi_mesh_2d_set_buffer(uint32_t buffer, uint32_t offset, const void* bytes, uint32_t count);
+int32_t multi_mesh_2d_fill_buffer(uint32_t buffer, uint32_t offset, const void* value, uint32_t size, uint32_t repeat);
+int32_t multi_mesh_2d_orphan_buffer(uint32_t buffer, int32_t usage);
+int32_t multi_mesh_2d_clear_buffer(uint32_t buffer);
+int32_t multi_mesh_2d_bind_texture(uint32_t mesh, uint32_t texture, const char* sampler);
+int32_t multi_mesh_2d_destroy(uint32_t mesh);
 
 // Store platform and pickers.
 const char* steam_get_language();

@@ -1,6 +1,6 @@
 // game_engine: the platform library's calls that the renderer's wrappers make (window and frame, shaders and
-// uniform blocks, textures and framebuffers, texture buffers, store platform, file pickers), as one record
-// of function fields. The record in use is the real library's unless a test installs its own.
+// uniform blocks, textures and framebuffers, texture buffers, instanced meshes, store platform, file pickers),
+// as one record of function fields. The record in use is the real library's unless a test installs its own.
 // Conventions: a call that reports an outcome returns a status (SUCCESS or another value); a call that
 // creates an object returns a handle, 0 for nothing; strings are NUL-terminated and copied when kept.
 // Main thread only.
@@ -57,6 +57,40 @@ struct GameEngine {
     uint32_t (*tbo_create)(const char* name, int32_t internal_format) = nullptr;
     uint32_t (*tbo_find)(const char* name) = nullptr;
     int32_t (*tbo_clear_and_set_data)(uint32_t tbo, const void* bytes, uint32_t count, int32_t usage) = nullptr;
+    // The most texels a texture buffer can show to a shader.
+    uint32_t (*tbo_get_max_texel_count)() = nullptr;
+
+    // Instanced 2-D meshes, drawn by the frame's end (snapshot meshes only by a framebuffer render) in
+    // ascending draw layer, then creation order. Buffers are named by their id alone; a write that does not
+    // fit inside its buffer changes nothing. Attribute lists are records of three 32-bit words: attribute
+    // type (a GL type, or 37888 to 37893 for the normalised integers), location, end offset in the record.
+    uint32_t (*multi_mesh_2d_create)(int32_t draw_layer, uint32_t shader, uint8_t snapshot) = nullptr;
+    int32_t (*multi_mesh_2d_set_primitive_mode)(uint32_t mesh, uint32_t mode, uint32_t vertices) = nullptr;
+    // New bytes are zero; the first `copy` bytes of `source` (when not 0) are copied to the start.
+    uint32_t (*multi_mesh_2d_allocate_vbo)(uint32_t mesh, uint32_t size, int32_t usage, uint32_t source,
+                                           uint32_t copy) = nullptr;
+    // Texels above 0 give the texture buffer new storage that keeps its first `keep` bytes; 0 texels only
+    // attach it. Either way the mesh's shader sees it under the buffer's name. Answers its buffer id.
+    uint32_t (*multi_mesh_2d_allocate_tbo)(uint32_t mesh, uint32_t tbo, uint32_t texels, int32_t usage,
+                                           uint32_t keep) = nullptr;
+    // One record for the whole mesh: every vertex of every instance reads it. Initial bytes may be null.
+    int32_t (*multi_mesh_2d_define_vbo_scalar)(uint32_t mesh, uint32_t buffer, uint32_t offset, const void* initial,
+                                               const void* attributes, uint32_t count) = nullptr;
+    // One record per vertex of the primitive, the same for every instance.
+    int32_t (*multi_mesh_2d_define_vbo)(uint32_t mesh, uint32_t buffer, uint32_t offset, const void* initial,
+                                        const void* attributes, uint32_t count) = nullptr;
+    // One record per instance.
+    int32_t (*multi_mesh_2d_define_vbo_instanced)(uint32_t mesh, uint32_t buffer, uint32_t offset,
+                                                  const void* attributes, uint32_t count) = nullptr;
+    int32_t (*multi_mesh_2d_set_instance_count)(uint32_t mesh, uint32_t count) = nullptr;
+    int32_t (*multi_mesh_2d_set_buffer)(uint32_t buffer, uint32_t offset, const void* bytes, uint32_t count) = nullptr;
+    int32_t (*multi_mesh_2d_fill_buffer)(uint32_t buffer, uint32_t offset, const void* value, uint32_t size,
+                                         uint32_t repeat) = nullptr;
+    int32_t (*multi_mesh_2d_orphan_buffer)(uint32_t buffer, int32_t usage) = nullptr;
+    int32_t (*multi_mesh_2d_clear_buffer)(uint32_t buffer) = nullptr;
+    // A sampler name the program does not use is accepted and takes no texture unit.
+    int32_t (*multi_mesh_2d_bind_texture)(uint32_t mesh, uint32_t texture, const char* sampler) = nullptr;
+    int32_t (*multi_mesh_2d_destroy)(uint32_t mesh) = nullptr;
 
     // Store platform.
     const char* (*steam_get_language)() = nullptr;

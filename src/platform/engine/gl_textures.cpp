@@ -193,7 +193,8 @@ uint32_t texture_2d_framebuffer_create(uint32_t* texture, int32_t width, int32_t
     return framebuffer;
 }
 
-// The board's meshes draw here once they exist; until then the picture is cleared to transparent.
+// The snapshot meshes over transparency. The preview camera does not flip y, so the picture's top row comes
+// first in the texture.
 int32_t texture_2d_framebuffer_render(int32_t width, int32_t height) {
     EngineState& state = engine_state();
     if (state.framebuffer == 0 || width <= 0 || height <= 0) return FAIL;
@@ -201,6 +202,7 @@ int32_t texture_2d_framebuffer_render(int32_t width, int32_t height) {
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+    draw_meshes(true);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return glGetError() == GL_NO_ERROR ? SUCCESS : FAIL;
 }

@@ -170,6 +170,8 @@ int32_t game_engine_initialize(const char* icon_path, uint8_t fullscreen, int32_
     glfwSwapInterval(1);
     state.window = window;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &state.max_texture_size);
+    glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &state.max_texture_buffer_size);
+    glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &state.max_texture_units);
     state.api_endpoint = api_endpoint != nullptr ? api_endpoint : "";
     state.text_font_path = font_count > 0 ? fonts[0] : "";
     state.token_offered = false;
@@ -181,6 +183,7 @@ int32_t game_engine_destroy() {
     EngineState& state = engine_state();
     if (state.window == nullptr) return FAIL;
     stop_gui();
+    destroy_meshes();
     destroy_tbos();
     glfwDestroyWindow(state.window);
     state.window = nullptr;
@@ -219,7 +222,7 @@ int32_t game_engine_pre_render() {
     return SUCCESS;
 }
 
-int32_t game_engine_post_render(const float* clear_rgba, uint8_t) {
+int32_t game_engine_post_render(const float* clear_rgba, uint8_t draw_scene) {
     EngineState& state = engine_state();
     if (state.window == nullptr) return FAIL;
     ImGui::Render();
@@ -230,7 +233,8 @@ int32_t game_engine_post_render(const float* clear_rgba, uint8_t) {
     glViewport(0, 0, width, height);
     if (clear_rgba != nullptr) glClearColor(clear_rgba[0], clear_rgba[1], clear_rgba[2], clear_rgba[3]);
     glClear(GL_COLOR_BUFFER_BIT);
-    // The board's meshes draw here once they exist; the GUI goes over them.
+    // The game scene's meshes (not the previews'), under the GUI; the main menu shows none of them.
+    if (draw_scene != 0) draw_meshes(false);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     if (!state.screenshot_path.empty()) {
         write_screenshot(state.screenshot_path, width, height);

@@ -105,6 +105,8 @@ static_assert(sizeof(VertexAttribute) == 12);
 // Names for log lines; a number that is no value gives "".
 std::string to_text(InternalFormat format);
 std::string to_text(BufferUsage usage);
+// Bytes of one texel of a texture buffer of the format; 0 for a number that is no value.
+uint32_t texel_bytes(InternalFormat format);
 
 // Layouts.
 constexpr int32_t byte_size(AttributeType type) {

@@ -68,6 +68,8 @@ struct SnapshotMeshCollection {};
 
 // A named buffer, or "Failed to create <name>" and StartupError.
 Tbo create_tbo(const std::string& name, InternalFormat format, BufferUsage usage);
+// Also StartupError ("Failed to fit u_sim_state: …") when the GPU's texture buffers cannot show the whole
+// simulation state.
 TboCollection initTboCollection();
 MeshCollection initMeshCollection();
 SnapshotMeshCollection initSnapshotMeshCollection();

@@ -25,4 +25,8 @@ std::optional<Tbo> tbo_create(const std::string& name, InternalFormat internal_f
 std::optional<Tbo> tbo_find(const std::string& name, InternalFormat internal_format, BufferUsage usage);
 int32_t tbo_clear_and_set_data(const Tbo& tbo, const void* bytes, uint32_t count);
 
+// For failure lines: (texture_id: 5, buffer_id: -1, uniform_name: "u_sim_state", format: R_8_Ui,
+// usage_hint: StreamDraw).
+std::string to_text(const Tbo& tbo);
+
 }  // namespace korvella

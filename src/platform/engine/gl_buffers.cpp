@@ -1,0 +1,119 @@
+// The engine's buffers: vertex buffers of meshes and the storage of texture buffers, known by ids of our own.
+// Writes are checked against the buffer's size and change nothing when they do not fit entirely.
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/engine/engine_internal.hpp"
+#include "platform/engine/game_engine.hpp"
+
+namespace korvella::engine {
+
+namespace {
+
+bool fits(const EngineBuffer& buffer, uint32_t offset, uint64_t count) {
+    return static_cast<uint64_t>(offset) + count <= buffer.size;
+}
+
+bool is_buffer_usage(int32_t usage) { return usage >= GL_STREAM_DRAW && usage <= GL_DYNAMIC_COPY; }
+
+// Writes `count` bytes at `offset` of the buffer bound to GL_COPY_WRITE_BUFFER through a mapping.
+template <typename Write>
+void write_mapped(uint32_t offset, uint32_t count, Write write) {
+    if (count == 0) return;
+    void* place = glMapBufferRange(GL_COPY_WRITE_BUFFER, offset, count, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (place == nullptr) return;
+    write(static_cast<unsigned char*>(place));
+    glUnmapBuffer(GL_COPY_WRITE_BUFFER);
+}
+
+}  // namespace
+
+EngineBuffer* find_buffer(uint32_t id) {
+    auto found = engine_state().buffers.find(id);
+    return found != engine_state().buffers.end() ? &found->second : nullptr;
+}
+
+uint32_t add_buffer(uint32_t gl_buffer, uint32_t size, uint32_t owner_mesh) {
+    uint32_t id = engine_state().next_buffer_id++;
+    engine_state().buffers[id] = {gl_buffer, size, owner_mesh};
+    return id;
+}
+
+void forget_buffer(uint32_t id) {
+    EngineBuffer* buffer = find_buffer(id);
+    if (buffer == nullptr) return;
+    glDeleteBuffers(1, &buffer->gl_buffer);
+    engine_state().buffers.erase(id);
+}
+
+void clear_gl_errors() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+uint32_t new_gl_buffer(uint32_t size, int32_t usage, uint32_t source, uint32_t copy) {
+    if (!is_buffer_usage(usage)) return 0;
+    clear_gl_errors();
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
+    glBufferData(GL_COPY_WRITE_BUFFER, size, nullptr, static_cast<GLenum>(usage));
+    uint32_t copied = std::min(copy, size);
+    if (source != 0 && copied > 0) {
+        glBindBuffer(GL_COPY_READ_BUFFER, source);
+        glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, 0, copied);
+        glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    } else {
+        copied = 0;
+    }
+    write_mapped(copied, size - copied, [&](unsigned char* place) { std::memset(place, 0, size - copied); });
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    if (glGetError() == GL_NO_ERROR) return buffer;
+    glDeleteBuffers(1, &buffer);
+    return 0;
+}
+
+int32_t multi_mesh_2d_set_buffer(uint32_t id, uint32_t offset, const void* bytes, uint32_t count) {
+    const EngineBuffer* buffer = find_buffer(id);
+    if (buffer == nullptr || (bytes == nullptr && count > 0) || !fits(*buffer, offset, count)) return FAIL;
+    if (count == 0) return SUCCESS;
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer->gl_buffer);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, offset, count, bytes);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    return SUCCESS;
+}
+
+int32_t multi_mesh_2d_fill_buffer(uint32_t id, uint32_t offset, const void* value, uint32_t size, uint32_t repeat) {
+    const EngineBuffer* buffer = find_buffer(id);
+    uint64_t total = static_cast<uint64_t>(size) * repeat;
+    if (buffer == nullptr || (value == nullptr && total > 0) || !fits(*buffer, offset, total)) return FAIL;
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer->gl_buffer);
+    write_mapped(offset, static_cast<uint32_t>(total), [&](unsigned char* place) {
+        for (uint32_t k = 0; k < repeat; ++k) std::memcpy(place + static_cast<size_t>(k) * size, value, size);
+    });
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    return SUCCESS;
+}
+
+int32_t multi_mesh_2d_orphan_buffer(uint32_t id, int32_t usage) {
+    const EngineBuffer* buffer = find_buffer(id);
+    if (buffer == nullptr || !is_buffer_usage(usage)) return FAIL;
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer->gl_buffer);
+    glBufferData(GL_COPY_WRITE_BUFFER, buffer->size, nullptr, static_cast<GLenum>(usage));
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    return SUCCESS;
+}
+
+// Core GL 3.3 has no call that clears a buffer: the bytes are written.
+int32_t multi_mesh_2d_clear_buffer(uint32_t id) {
+    const EngineBuffer* buffer = find_buffer(id);
+    if (buffer == nullptr) return FAIL;
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer->gl_buffer);
+    write_mapped(0, buffer->size, [&](unsigned char* place) { std::memset(place, 0, buffer->size); });
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    return SUCCESS;
+}
+
+}  // namespace korvella::engine

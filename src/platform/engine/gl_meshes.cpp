@@ -1,0 +1,266 @@
+// Instanced 2-D meshes: a vertex array, a program, textures and texture buffers sampled by name, and an
+// instance count. Each draw is one glDrawArraysInstanced of the mesh's primitive; meshes draw in ascending
+// draw layer, then in creation order.
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "platform/engine/engine_internal.hpp"
+#include "platform/engine/game_engine.hpp"
+
+namespace korvella::engine {
+
+namespace {
+
+// Every instance reads element 0 of a scalar block: no instance index reaches this divisor.
+constexpr GLuint SCALAR_DIVISOR = UINT32_MAX;
+
+struct AttributeFormat {
+    GLenum type = GL_FLOAT;
+    uint32_t bytes = 4;
+    bool normalized = false;
+    bool integer = false;  // read as an integer by the shader
+};
+
+// The engine's attribute codes: GL's own types, and 37888 to 37893 for the same integers read as fractions.
+std::optional<AttributeFormat> attribute_format(uint32_t code) {
+    switch (code) {
+    case GL_BYTE: return AttributeFormat{GL_BYTE, 1, false, true};
+    case GL_UNSIGNED_BYTE: return AttributeFormat{GL_UNSIGNED_BYTE, 1, false, true};
+    case GL_SHORT: return AttributeFormat{GL_SHORT, 2, false, true};
+    case GL_UNSIGNED_SHORT: return AttributeFormat{GL_UNSIGNED_SHORT, 2, false, true};
+    case GL_INT: return AttributeFormat{GL_INT, 4, false, true};
+    case GL_UNSIGNED_INT: return AttributeFormat{GL_UNSIGNED_INT, 4, false, true};
+    case GL_FLOAT: return AttributeFormat{GL_FLOAT, 4, false, false};
+    case GL_HALF_FLOAT: return AttributeFormat{GL_HALF_FLOAT, 2, false, false};
+    case 37888: return AttributeFormat{GL_BYTE, 1, true, false};
+    case 37889: return AttributeFormat{GL_UNSIGNED_BYTE, 1, true, false};
+    case 37890: return AttributeFormat{GL_SHORT, 2, true, false};
+    case 37891: return AttributeFormat{GL_UNSIGNED_SHORT, 2, true, false};
+    case 37892: return AttributeFormat{GL_INT, 4, true, false};
+    case 37893: return AttributeFormat{GL_UNSIGNED_INT, 4, true, false};
+    default: return std::nullopt;
+    }
+}
+
+struct Attribute {
+    AttributeFormat format{};
+    GLuint location = 0;
+    GLint components = 0;
+    uint32_t start = 0;
+};
+
+// A list as the caller lays it out; nothing when an entry is not a whole number of 1 to 4 components.
+std::optional<std::vector<Attribute>> read_attributes(const void* list, uint32_t count) {
+    if (list == nullptr && count > 0) return std::nullopt;
+    std::vector<Attribute> attributes;
+    uint32_t start = 0;
+    GLint max_attributes = 0;
+    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &max_attributes);
+    for (uint32_t k = 0; k < count; ++k) {
+        uint32_t entry[3];
+        std::memcpy(entry, static_cast<const unsigned char*>(list) + static_cast<size_t>(k) * sizeof(entry),
+                    sizeof(entry));
+        std::optional<AttributeFormat> format = attribute_format(entry[0]);
+        uint32_t end = entry[2];
+        if (!format || end <= start || (end - start) % format->bytes != 0) return std::nullopt;
+        uint32_t components = (end - start) / format->bytes;
+        if (components > 4 || entry[1] >= static_cast<uint32_t>(max_attributes)) return std::nullopt;
+        attributes.push_back({*format, entry[1], static_cast<GLint>(components), start});
+        start = end;
+    }
+    return attributes;
+}
+
+EngineMesh* find_mesh(uint32_t id) {
+    std::vector<EngineMesh>& meshes = engine_state().meshes;
+    auto found = std::find_if(meshes.begin(), meshes.end(), [&](const EngineMesh& mesh) { return mesh.id == id; });
+    return found != meshes.end() ? &*found : nullptr;
+}
+
+enum BlockKind : uint8_t { bk_scalar, bk_vertex, bk_instanced };
+
+// Declares one block of a mesh's attributes, first writing its initial records when given.
+int32_t define_block(BlockKind kind, uint32_t mesh_id, uint32_t buffer_id, uint32_t offset, const void* initial,
+                     const void* list, uint32_t count) {
+    EngineMesh* mesh = find_mesh(mesh_id);
+    const EngineBuffer* buffer = find_buffer(buffer_id);
+    std::optional<std::vector<Attribute>> attributes = read_attributes(list, count);
+    if (mesh == nullptr || buffer == nullptr || !attributes) return FAIL;
+    if (attributes->empty()) return SUCCESS;
+    uint32_t stride = attributes->back().start + attributes->back().components * attributes->back().format.bytes;
+    uint64_t records = kind == bk_scalar ? 1 : kind == bk_vertex ? mesh->vertices : 0;
+    if (static_cast<uint64_t>(offset) + records * stride > buffer->size) return FAIL;
+    if (initial != nullptr &&
+        multi_mesh_2d_set_buffer(buffer_id, offset, initial, static_cast<uint32_t>(records * stride)) != SUCCESS) {
+        return FAIL;
+    }
+    if (kind == bk_instanced) {
+        uint64_t held = buffer->size >= offset ? (buffer->size - offset) / stride : 0;
+        mesh->drawable_instances = static_cast<uint32_t>(std::min<uint64_t>(mesh->drawable_instances, held));
+    }
+    GLuint divisor = kind == bk_scalar ? SCALAR_DIVISOR : kind == bk_vertex ? 0 : 1;
+    glBindVertexArray(mesh->vertex_array);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer->gl_buffer);
+    for (const Attribute& attribute : *attributes) {
+        const void* pointer = reinterpret_cast<const void*>(static_cast<uintptr_t>(offset) + attribute.start);
+        glEnableVertexAttribArray(attribute.location);
+        if (attribute.format.integer) {
+            glVertexAttribIPointer(attribute.location, attribute.components, attribute.format.type,
+                                   static_cast<GLsizei>(stride), pointer);
+        } else {
+            glVertexAttribPointer(attribute.location, attribute.components, attribute.format.type,
+                                  attribute.format.normalized ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(stride),
+                                  pointer);
+        }
+        glVertexAttribDivisor(attribute.location, divisor);
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return SUCCESS;
+}
+
+// A name bound again replaces the earlier texture of that name.
+void set_sampler(std::vector<EngineSampler>& samplers, EngineSampler sampler) {
+    auto same = std::find_if(samplers.begin(), samplers.end(), [&](const EngineSampler& s) { return s.name == sampler.name; });
+    if (same != samplers.end()) {
+        *same = std::move(sampler);
+    } else {
+        samplers.push_back(std::move(sampler));
+    }
+}
+
+// Units are handed out per draw, only to the names the program uses: GL 3.3 promises 16 per stage, and a
+// mesh may carry many more names than its program reads.
+void bind_samplers(const std::vector<EngineSampler>& samplers, GLenum target, GLint& unit) {
+    for (const EngineSampler& sampler : samplers) {
+        if (sampler.location < 0 || unit >= engine_state().max_texture_units) continue;
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(target, sampler.texture);
+        glUniform1i(sampler.location, unit);
+        ++unit;
+    }
+}
+
+void release_mesh(EngineMesh& mesh) {
+    for (uint32_t buffer : mesh.buffers) forget_buffer(buffer);
+    glDeleteVertexArrays(1, &mesh.vertex_array);
+}
+
+}  // namespace
+
+uint32_t multi_mesh_2d_create(int32_t draw_layer, uint32_t shader, uint8_t snapshot) {
+    EngineState& state = engine_state();
+    if (state.window == nullptr || shader == 0 || glIsProgram(shader) != GL_TRUE) return 0;
+    EngineMesh mesh;
+    uint32_t id = state.next_mesh_id++;
+    mesh.id = id;
+    mesh.draw_layer = draw_layer;
+    mesh.program = shader;
+    mesh.snapshot = snapshot != 0;
+    glGenVertexArrays(1, &mesh.vertex_array);
+    auto place = std::upper_bound(state.meshes.begin(), state.meshes.end(), draw_layer,
+                                  [](int32_t layer, const EngineMesh& other) { return layer < other.draw_layer; });
+    state.meshes.insert(place, std::move(mesh));
+    return id;
+}
+
+int32_t multi_mesh_2d_set_primitive_mode(uint32_t mesh_id, uint32_t mode, uint32_t vertices) {
+    EngineMesh* mesh = find_mesh(mesh_id);
+    if (mesh == nullptr || mode > GL_TRIANGLE_FAN || vertices == 0) return FAIL;
+    mesh->mode = mode;
+    mesh->vertices = vertices;
+    return SUCCESS;
+}
+
+uint32_t multi_mesh_2d_allocate_vbo(uint32_t mesh_id, uint32_t size, int32_t usage, uint32_t source, uint32_t copy) {
+    EngineMesh* mesh = find_mesh(mesh_id);
+    if (mesh == nullptr) return 0;
+    const EngineBuffer* from = source != 0 ? find_buffer(source) : nullptr;
+    uint32_t buffer = new_gl_buffer(size, usage, from != nullptr ? from->gl_buffer : 0,
+                                    from != nullptr ? std::min(copy, from->size) : 0);
+    if (buffer == 0) return 0;
+    uint32_t id = add_buffer(buffer, size, mesh_id);
+    mesh->buffers.push_back(id);
+    return id;
+}
+
+uint32_t multi_mesh_2d_allocate_tbo(uint32_t mesh_id, uint32_t tbo_handle, uint32_t texels, int32_t usage,
+                                    uint32_t keep) {
+    EngineMesh* mesh = find_mesh(mesh_id);
+    const EngineTbo* tbo = find_tbo(tbo_handle);
+    if (mesh == nullptr || tbo == nullptr) return 0;
+    if (texels > 0 && renew_tbo_storage(tbo_handle, texels, usage, keep) == 0) return 0;
+    set_sampler(mesh->tbos, {tbo->name, tbo->texture, glGetUniformLocation(mesh->program, tbo->name.c_str())});
+    return tbo->buffer_id;
+}
+
+int32_t multi_mesh_2d_define_vbo_scalar(uint32_t mesh, uint32_t buffer, uint32_t offset, const void* initial,
+                                        const void* attributes, uint32_t count) {
+    return define_block(bk_scalar, mesh, buffer, offset, initial, attributes, count);
+}
+
+int32_t multi_mesh_2d_define_vbo(uint32_t mesh, uint32_t buffer, uint32_t offset, const void* initial,
+                                 const void* attributes, uint32_t count) {
+    return define_block(bk_vertex, mesh, buffer, offset, initial, attributes, count);
+}
+
+int32_t multi_mesh_2d_define_vbo_instanced(uint32_t mesh, uint32_t buffer, uint32_t offset, const void* attributes,
+                                           uint32_t count) {
+    return define_block(bk_instanced, mesh, buffer, offset, nullptr, attributes, count);
+}
+
+int32_t multi_mesh_2d_set_instance_count(uint32_t mesh_id, uint32_t count) {
+    EngineMesh* mesh = find_mesh(mesh_id);
+    if (mesh == nullptr) return FAIL;
+    mesh->instance_count = count;
+    return SUCCESS;
+}
+
+int32_t multi_mesh_2d_bind_texture(uint32_t mesh_id, uint32_t texture, const char* sampler) {
+    EngineMesh* mesh = find_mesh(mesh_id);
+    if (mesh == nullptr || texture == 0 || sampler == nullptr || glIsTexture(texture) != GL_TRUE) return FAIL;
+    set_sampler(mesh->textures, {sampler, texture, glGetUniformLocation(mesh->program, sampler)});
+    return SUCCESS;
+}
+
+int32_t multi_mesh_2d_destroy(uint32_t mesh_id) {
+    std::vector<EngineMesh>& meshes = engine_state().meshes;
+    auto found = std::find_if(meshes.begin(), meshes.end(), [&](const EngineMesh& mesh) { return mesh.id == mesh_id; });
+    if (found == meshes.end()) return FAIL;
+    release_mesh(*found);
+    meshes.erase(found);
+    return SUCCESS;
+}
+
+void draw_meshes(bool snapshot) {
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    // Alpha adds up as well, so a preview drawn over transparency keeps the covered parts opaque.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    for (const EngineMesh& mesh : engine_state().meshes) {
+        GLsizei count = static_cast<GLsizei>(std::min({mesh.instance_count, mesh.drawable_instances, uint32_t{INT32_MAX}}));
+        if (mesh.snapshot != snapshot || count == 0) continue;
+        glUseProgram(mesh.program);
+        GLint unit = 0;
+        bind_samplers(mesh.textures, GL_TEXTURE_2D, unit);
+        bind_samplers(mesh.tbos, GL_TEXTURE_BUFFER, unit);
+        glBindVertexArray(mesh.vertex_array);
+        glDrawArraysInstanced(mesh.mode, 0, static_cast<GLsizei>(mesh.vertices), count);
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void destroy_meshes() {
+    for (EngineMesh& mesh : engine_state().meshes) release_mesh(mesh);
+    engine_state().meshes.clear();
+}
+
+}  // namespace korvella::engine
