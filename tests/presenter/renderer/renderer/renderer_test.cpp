@@ -101,6 +101,18 @@ TEST(Collections, TheFirstBufferThatFailsStopsStartUp) {
     EXPECT_EQ(calls_starting("tbo_create").size(), 2u);
 }
 
+TEST(Collections, AGpuThatCannotShowTheWholeSimulationStateStopsStartUp) {
+    FakePlatformScope platform;
+    fake_platform().max_tbo_texels = 10'240'000;
+    EXPECT_NO_THROW(initTboCollection());
+    fake_platform().max_tbo_texels = 10'239'999;
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(initTboCollection(), StartupError);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Failed to fit u_sim_state: the GPU's texture buffers show at most 10239999 texels, the simulation "
+              "state needs 10240000\n");
+}
+
 TEST(Shutdown, DestroysEngineThenPlatform) {
     FakePlatformScope platform;
     EXPECT_EQ(renderer_destroy(), SUCCESS);

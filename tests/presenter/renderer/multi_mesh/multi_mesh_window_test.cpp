@@ -1,0 +1,310 @@
+// The engine's meshes under an X server (scripts/test starts Xvfb) with Mesa's llvmpipe: mesh types built on
+// the frame draw their quads where their attributes say, through growth, into the frame or into a preview
+// framebuffer. Screenshots are left in the build folder.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/engine/game_engine.hpp"
+#include "presenter/renderer/color.hpp"
+#include "presenter/renderer/multi_mesh/common.hpp"
+#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/renderer/renderer/renderer.hpp"
+#include "presenter/renderer/transform_2d.hpp"
+#include "support/scratch_folder.hpp"
+
+namespace korvella {
+
+// A quad per instance from all three blocks of vbo_static; see shaders/quad.vert.
+struct QuadMesh {
+    MultiMesh mesh{};
+    uint32_t vbo_static = 0;
+    Shader shader{};
+    std::vector<Texture> textures{};
+    uint32_t instance_count = 0;
+};
+
+inline constexpr auto QUAD_SCALAR_ATTRIBUTES = compute_offset(std::to_array<AttributeDeclaration>({
+    {0, 1, AttributeType::UnsignedByte},
+    {1, 2, AttributeType::Float},
+}));
+inline constexpr auto QUAD_VERTEX_ATTRIBUTES = compute_offset(std::to_array<AttributeDeclaration>({
+    {2, 2, AttributeType::HalfFloat},
+}));
+inline constexpr auto QUAD_INSTANCE_ATTRIBUTES = compute_offset(std::to_array<AttributeDeclaration>({
+    {3, 2, AttributeType::HalfFloat},
+    {4, 4, AttributeType::UnsignedByteNormalized},
+    {5, 1, AttributeType::Int},
+    {6, 1, AttributeType::Byte},
+    {7, 1, AttributeType::Float},
+}));
+static_assert(QUAD_INSTANCE_ATTRIBUTES[3].offset == 13);
+
+inline constexpr std::array<uint8_t, 9> QUAD_SCALAR_DATA{};
+inline constexpr std::array<MeshBuffer, 1> QUAD_BUFFERS = {{{mbs_vbo_static}}};
+inline constexpr MeshBlueprint QUAD_MESH = {
+    "Created QuadMesh with ",
+    {QUAD_SCALAR_ATTRIBUTES, QUAD_VERTEX_ATTRIBUTES, QUAD_INSTANCE_ATTRIBUTES, {}},
+    QUAD_SCALAR_DATA,
+    QUAD_BUFFERS,
+};
+
+bool expand(QuadMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, QUAD_MESH, capacity); }
+
+// No vertex buffer: a shared named buffer holds the colours; see shaders/tbo.vert.
+struct TboQuadMesh {
+    MultiMesh mesh{};
+    Tbo tbo_dynamic{};
+    Shader shader{};
+    uint32_t instance_count = 0;
+};
+
+inline constexpr std::array<MeshBuffer, 1> TBO_QUAD_BUFFERS = {
+    {{mbs_tbo_dynamic, BufferUsage::DynamicDraw, "u_test_colors", InternalFormat::Rgba_8_Ui, true}}};
+inline constexpr MeshBlueprint TBO_QUAD_MESH = {"Created TboQuadMesh with ", {}, {}, TBO_QUAD_BUFFERS};
+
+bool expand(TboQuadMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, TBO_QUAD_MESH, capacity); }
+
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+const Rgb VIEWPORT_RGB = {51, 76, 102};
+constexpr Vector2 SHIFT = {100.0f, 50.0f};
+
+struct Quad {
+    Vector2 position{};
+    PackedColor color{};
+    int32_t size = 40;
+    int8_t flag = 0;
+    float stretch = 1.5f;
+};
+
+void set_quad(const QuadMesh& mesh, const Quad& quad, uint32_t index) {
+    set_instance_attribute(mesh.vbo_static, QUAD_MESH.layout, 0, index, toPackedVector2(quad.position));
+    set_instance_attribute(mesh.vbo_static, QUAD_MESH.layout, 1, index, quad.color);
+    set_instance_attribute(mesh.vbo_static, QUAD_MESH.layout, 2, index, quad.size);
+    set_instance_attribute(mesh.vbo_static, QUAD_MESH.layout, 3, index, quad.flag);
+    set_instance_attribute(mesh.vbo_static, QUAD_MESH.layout, 4, index, quad.stretch);
+}
+
+void set_scalars(const QuadMesh& mesh, uint8_t mode, Vector2 shift) {
+    set_scalar_attribute(mesh.vbo_static, QUAD_MESH.layout, 0, mode);
+    set_scalar_attribute(mesh.vbo_static, QUAD_MESH.layout, 1, std::array<float, 2>{shift.x, shift.y});
+}
+
+Shader shader_of(const char* vertex, const char* fragment) {
+    std::string folder = KORVELLA_TEST_SHADER_FOLDER;
+    uint32_t program = game_engine().shader_create((folder + "/" + vertex).c_str(), (folder + "/" + fragment).c_str());
+    EXPECT_NE(program, 0u);
+    return Shader{program};
+}
+
+QuadMesh quad_mesh(bool snapshot_mode, std::vector<Texture> textures = {}, const char* fragment = "quad.frag") {
+    QuadMesh mesh;
+    mesh.shader = shader_of("quad.vert", fragment);
+    mesh.textures = std::move(textures);
+    // Corners of a unit quad around the position.
+    std::array<uint8_t, 16> corners{};
+    const Vector2 points[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
+    for (size_t k = 0; k < 4; ++k) {
+        PackedVector2 packed = toPackedVector2(points[k]);
+        std::copy(packed.bytes.begin(), packed.bytes.end(), corners.begin() + static_cast<ptrdiff_t>(4 * k));
+    }
+    EXPECT_TRUE(create_mesh(mesh, QUAD_MESH, 9, 1, snapshot_mode, corners));
+    return mesh;
+}
+
+// The meshes of one test leave the engine with it.
+struct DestroyAtEnd {
+    const MultiMesh& mesh;
+    ~DestroyAtEnd() { destroy(mesh); }
+};
+
+// Quad k of a test row: red on even k, green from the flag on every third, blue from the scalar mode.
+Quad row_quad(uint32_t k) {
+    return {{80.0f * static_cast<float>(k % 5), 100.0f * static_cast<float>(k / 5)},
+            {static_cast<uint8_t>(k % 2 == 0 ? 255 : 0), 0, 0, 255},
+            40,
+            static_cast<int8_t>(k % 3 == 0 ? -1 : 0),
+            1.5f};
+}
+
+Rgb row_color(uint32_t k) { return {k % 2 == 0 ? 255 : 0, k % 3 == 0 ? 255 : 0, 255}; }
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba{};
+
+    // Rows top first.
+    Rgb at(int x, int y) const {
+        const unsigned char* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    int alpha(int x, int y) const { return rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3]; }
+};
+
+Picture decode(const unsigned char* data, int size) {
+    Picture picture;
+    int channels = 0;
+    unsigned char* pixels = stbi_load_from_memory(data, size, &picture.width, &picture.height, &channels, 4);
+    if (pixels == nullptr) return picture;
+    picture.rgba.assign(pixels, pixels + size_t(picture.width) * size_t(picture.height) * 4);
+    stbi_image_free(pixels);
+    return picture;
+}
+
+struct MeshWindowTest : testing::Test {
+    static inline std::filesystem::path previous_folder{};
+
+    static void SetUpTestSuite() {
+        if (std::getenv("DISPLAY") == nullptr) return;
+        previous_folder = std::filesystem::current_path();
+        std::filesystem::current_path(KORVELLA_EXECUTABLE_FOLDER);  // where the build puts asset/
+        platform_initialize();
+        renderer_initialize({false, 40, 30, 800, 600}, "English", false, "");
+    }
+    static void TearDownTestSuite() {
+        if (std::getenv("DISPLAY") == nullptr) return;
+        deallocate_textures();
+        renderer_destroy();
+        platform_destroy();
+        std::filesystem::current_path(previous_folder);
+    }
+
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server (scripts/test starts one)";
+    }
+
+    // One frame of the game scene, as the window shows it.
+    static Picture screenshot(const std::string& name) {
+        std::string path = std::string(KORVELLA_SCREENSHOT_FOLDER) + "/" + name + ".png";
+        std::filesystem::remove(path);
+        request_window_screenshot(path);
+        EXPECT_EQ(pre_render(), SUCCESS);
+        EXPECT_EQ(post_render(VIEWPORT_COLOR, true), SUCCESS);
+        clear_key_coordinates_recorded();
+        Picture picture;
+        int channels = 0;
+        unsigned char* pixels = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4);
+        if (pixels == nullptr) return picture;
+        picture.rgba.assign(pixels, pixels + size_t(picture.width) * size_t(picture.height) * 4);
+        stbi_image_free(pixels);
+        return picture;
+    }
+
+    // Quad k of a row: 60 by 40 pixels around its centre, the background just outside.
+    static void expect_row_quad(const Picture& picture, uint32_t k) {
+        SCOPED_TRACE("quad " + std::to_string(k));
+        int x = 100 + 80 * int(k % 5);
+        int y = 50 + 100 * int(k / 5);
+        for (auto [dx, dy] : {std::pair{0, 0}, {-28, 0}, {28, 0}, {0, -18}, {0, 18}}) {
+            EXPECT_EQ(picture.at(x + dx, y + dy), row_color(k));
+        }
+        for (auto [dx, dy] : {std::pair{-33, 0}, {33, 0}, {0, -23}, {0, 23}}) {
+            EXPECT_EQ(picture.at(x + dx, y + dy), VIEWPORT_RGB);
+        }
+    }
+};
+
+TEST_F(MeshWindowTest, QuadsLandWhereTheirAttributesSayThroughGrowth) {
+    QuadMesh mesh = quad_mesh(false);
+    DestroyAtEnd end{mesh.mesh};
+    set_scalars(mesh, 1, SHIFT);
+    for (uint32_t k = 0; k < 3; ++k) {
+        increment_instance_count(mesh, 1);
+        set_quad(mesh, row_quad(k), k);
+    }
+    EXPECT_EQ(mesh.mesh.max_instance_count, 4u);
+    Picture three = screenshot("meshes_three_quads");
+    ASSERT_EQ(three.width, 800);
+    for (uint32_t k = 0; k < 3; ++k) expect_row_quad(three, k);
+    EXPECT_EQ(three.at(100 + 80 * 3, 50), VIEWPORT_RGB);
+
+    increment_instance_count(mesh, 6);  // 4 + max(4, 6)
+    EXPECT_EQ(mesh.mesh.max_instance_count, 10u);
+    for (uint32_t k = 3; k < 9; ++k) set_quad(mesh, row_quad(k), k);
+    Picture nine = screenshot("meshes_nine_quads");
+    for (uint32_t k = 0; k < 9; ++k) expect_row_quad(nine, k);
+    EXPECT_EQ(nine.at(100 + 80 * 4, 150), VIEWPORT_RGB);  // the tenth place is empty
+}
+
+TEST_F(MeshWindowTest, AnAttachOnlyTextureBufferKeepsItsDataThroughGrowth) {
+    Tbo colors = *tbo_create("u_test_colors", InternalFormat::Rgba_8_Ui, BufferUsage::DynamicDraw);
+    const std::array<uint8_t, 12> data = {255, 0, 0, 255, 0, 255, 0, 255, 255, 255, 0, 255};
+    ASSERT_EQ(tbo_clear_and_set_data(colors, data.data(), data.size()), SUCCESS);
+    TboQuadMesh mesh;
+    mesh.shader = shader_of("tbo.vert", "tbo.frag");
+    ASSERT_TRUE(create_mesh(mesh, TBO_QUAD_MESH, 9, 1, false));
+    DestroyAtEnd end{mesh.mesh};
+    increment_instance_count(mesh, 1);
+    increment_instance_count(mesh, 2);  // grows and attaches the buffer again
+    EXPECT_EQ(mesh.mesh.max_instance_count, 3u);
+    Picture picture = screenshot("meshes_texture_buffer");
+    EXPECT_EQ(picture.at(100, 500), (Rgb{255, 0, 0}));
+    EXPECT_EQ(picture.at(180, 500), (Rgb{0, 255, 0}));
+    EXPECT_EQ(picture.at(260, 500), (Rgb{255, 255, 0}));
+    EXPECT_EQ(picture.at(340, 500), VIEWPORT_RGB);
+}
+
+TEST_F(MeshWindowTest, ManySamplerNamesOnAProgramThatUsesTwoDrawWithTheRightTextures) {
+    ScratchFolder folder;
+    auto solid = [&](const char* name, std::array<unsigned char, 4> rgba) {
+        std::vector<unsigned char> pixels;
+        for (int k = 0; k < 16; ++k) pixels.insert(pixels.end(), rgba.begin(), rgba.end());
+        std::string path = folder.path() + "/" + name;
+        EXPECT_NE(stbi_write_png(path.c_str(), 4, 4, 4, pixels.data(), 16), 0);
+        return *create_texture_unsafe(path, FILTER_NEAREST, WRAP_CLAMP_TO_EDGE);
+    };
+    Texture red = solid("red.png", {255, 0, 0, 255});
+    Texture blue = solid("blue.png", {0, 0, 255, 255});
+    std::vector<Texture> textures(128, red);
+    textures[100] = blue;
+    QuadMesh mesh = quad_mesh(false, textures, "sampled.frag");
+    DestroyAtEnd end{mesh.mesh};
+    increment_instance_count(mesh, 1);
+    set_quad(mesh, {{400.0f, 300.0f}, {0, 0, 0, 255}, 40, 0, 1.0f}, 0);
+    Picture picture = screenshot("meshes_sampler_names");
+    EXPECT_EQ(picture.at(400, 300), (Rgb{255, 0, 255}));
+    EXPECT_EQ(picture.at(400, 330), VIEWPORT_RGB);
+}
+
+TEST_F(MeshWindowTest, ASnapshotMeshDrawsOnlyIntoTheFramebuffer) {
+    QuadMesh board = quad_mesh(false);
+    DestroyAtEnd board_end{board.mesh};
+    QuadMesh preview = quad_mesh(true);
+    DestroyAtEnd preview_end{preview.mesh};
+    set_scalars(board, 1, SHIFT);
+    set_scalars(preview, 1, SHIFT);
+    increment_instance_count(board, 2);
+    increment_instance_count(preview, 1);
+    set_quad(board, row_quad(1), 1);
+    set_quad(preview, row_quad(0), 0);
+
+    Picture window = screenshot("meshes_snapshot_window");
+    EXPECT_EQ(window.at(100, 50), VIEWPORT_RGB);  // the preview quad's place
+    expect_row_quad(window, 1);
+
+    uint32_t texture = 0;
+    uint32_t framebuffer = create_framebuffer("/asset/?snapshot/test_quad.png", texture, 800, 600);
+    ASSERT_NE(framebuffer, 0u);
+    EXPECT_EQ(render_framebuffer(800, 600), SUCCESS);
+    destroy_framebuffer(framebuffer);
+    std::string png = encode_texture_as_png(texture);
+    Picture rendered = decode(reinterpret_cast<const unsigned char*>(png.data()), int(png.size()));
+    ASSERT_EQ(rendered.width, 800);
+    // This camera does not flip y: the texture's first row is the bottom of clip space.
+    EXPECT_EQ(rendered.at(100, 599 - 50), row_color(0));
+    EXPECT_EQ(rendered.alpha(100, 599 - 50), 255);
+    EXPECT_EQ(rendered.alpha(180, 599 - 50), 0);  // the board quad is not in the preview
+}
+
+}  // namespace
+}  // namespace korvella
