@@ -103,8 +103,8 @@ inline uint32_t fake_tbo_buffer(uint32_t tbo) {
     return id;
 }
 
-inline int32_t fake_define_block(const char* kind, uint32_t mesh, uint32_t buffer, uint32_t offset,
-                                 const void* initial, const void* list, uint32_t count) {
+inline int32_t fake_define_block(const char* kind, uint32_t mesh, uint32_t buffer, uint32_t offset, const void* initial,
+                                 const void* list, uint32_t count) {
     FakeEngineMesh* target = fake_mesh(mesh);
     if (target == nullptr || !fake_mesh_engine().buffers.contains(buffer)) return FAIL;
     FakeBlock block{kind, buffer, offset, {}};
@@ -158,8 +158,8 @@ inline void install_fake_meshes(GameEngine& e) {
         record_call("multi_mesh_2d_allocate_tbo", mesh, tbo, texels, usage, keep);
         FakeEngineMesh* target = fake_mesh(mesh);
         auto format = fake_platform().tbo_formats.find(tbo);
-        if (target == nullptr || format == fake_platform().tbo_formats.end() || texels > fake_platform().max_tbo_texels ||
-            refused("multi_mesh_2d_allocate_tbo")) {
+        if (target == nullptr || format == fake_platform().tbo_formats.end() ||
+            texels > fake_platform().max_tbo_texels || refused("multi_mesh_2d_allocate_tbo")) {
             return uint32_t{0};
         }
         uint32_t id = fake_tbo_buffer(tbo);
@@ -175,7 +175,8 @@ inline void install_fake_meshes(GameEngine& e) {
     };
     e.multi_mesh_2d_define_vbo_scalar = [](uint32_t mesh, uint32_t buffer, uint32_t offset, const void* initial,
                                            const void* list, uint32_t count) {
-        record_call("multi_mesh_2d_define_vbo_scalar", mesh, buffer, offset, initial != nullptr ? "data" : "null", count);
+        record_call("multi_mesh_2d_define_vbo_scalar", mesh, buffer, offset, initial != nullptr ? "data" : "null",
+                    count);
         return fake_define_block("scalar", mesh, buffer, offset, initial, list, count);
     };
     e.multi_mesh_2d_define_vbo = [](uint32_t mesh, uint32_t buffer, uint32_t offset, const void* initial,

@@ -124,7 +124,8 @@ int32_t define_block(BlockKind kind, uint32_t mesh_id, uint32_t buffer_id, uint3
 
 // A name bound again replaces the earlier texture of that name.
 void set_sampler(std::vector<EngineSampler>& samplers, EngineSampler sampler) {
-    auto same = std::find_if(samplers.begin(), samplers.end(), [&](const EngineSampler& s) { return s.name == sampler.name; });
+    auto same =
+        std::find_if(samplers.begin(), samplers.end(), [&](const EngineSampler& s) { return s.name == sampler.name; });
     if (same != samplers.end()) {
         *same = std::move(sampler);
     } else {
@@ -244,7 +245,8 @@ void draw_meshes(bool snapshot) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     for (const EngineMesh& mesh : engine_state().meshes) {
-        GLsizei count = static_cast<GLsizei>(std::min({mesh.instance_count, mesh.drawable_instances, uint32_t{INT32_MAX}}));
+        GLsizei count =
+            static_cast<GLsizei>(std::min({mesh.instance_count, mesh.drawable_instances, uint32_t{INT32_MAX}}));
         if (mesh.snapshot != snapshot || count == 0) continue;
         glUseProgram(mesh.program);
         GLint unit = 0;

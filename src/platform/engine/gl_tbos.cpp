@@ -20,15 +20,15 @@ struct TexelSize {
 
 // Components times bytes per component of every sized format a buffer texture may take.
 constexpr TexelSize TEXEL_SIZES[] = {
-    {GL_R8, 1},           {GL_R16, 2},          {GL_RG8, 2},          {GL_RG16, 4},         {GL_R16F, 2},
-    {GL_R32F, 4},         {GL_RG16F, 4},        {GL_RG32F, 8},        {GL_R8I, 1},          {GL_R8UI, 1},
-    {GL_R16I, 2},         {GL_R16UI, 2},        {GL_R32I, 4},         {GL_R32UI, 4},        {GL_RG8I, 2},
-    {GL_RG8UI, 2},        {GL_RG16I, 4},        {GL_RG16UI, 4},       {GL_RG32I, 8},        {GL_RG32UI, 8},
-    {GL_RGBA32F, 16},     {GL_RGB32F, 12},      {GL_RGBA16F, 8},      {GL_RGB16F, 6},       {GL_RGBA32UI, 16},
-    {GL_RGB32UI, 12},     {GL_RGBA16UI, 8},     {GL_RGB16UI, 6},      {GL_RGBA8UI, 4},      {GL_RGB8UI, 3},
-    {GL_RGBA32I, 16},     {GL_RGB32I, 12},      {GL_RGBA16I, 8},      {GL_RGB16I, 6},       {GL_RGBA8I, 4},
-    {GL_RGB8I, 3},        {GL_R8_SNORM, 1},     {GL_RG8_SNORM, 2},    {GL_RGB8_SNORM, 3},   {GL_RGBA8_SNORM, 4},
-    {GL_R16_SNORM, 2},    {GL_RG16_SNORM, 4},   {GL_RGB16_SNORM, 6},  {GL_RGBA16_SNORM, 8},
+    {GL_R8, 1},        {GL_R16, 2},        {GL_RG8, 2},         {GL_RG16, 4},         {GL_R16F, 2},
+    {GL_R32F, 4},      {GL_RG16F, 4},      {GL_RG32F, 8},       {GL_R8I, 1},          {GL_R8UI, 1},
+    {GL_R16I, 2},      {GL_R16UI, 2},      {GL_R32I, 4},        {GL_R32UI, 4},        {GL_RG8I, 2},
+    {GL_RG8UI, 2},     {GL_RG16I, 4},      {GL_RG16UI, 4},      {GL_RG32I, 8},        {GL_RG32UI, 8},
+    {GL_RGBA32F, 16},  {GL_RGB32F, 12},    {GL_RGBA16F, 8},     {GL_RGB16F, 6},       {GL_RGBA32UI, 16},
+    {GL_RGB32UI, 12},  {GL_RGBA16UI, 8},   {GL_RGB16UI, 6},     {GL_RGBA8UI, 4},      {GL_RGB8UI, 3},
+    {GL_RGBA32I, 16},  {GL_RGB32I, 12},    {GL_RGBA16I, 8},     {GL_RGB16I, 6},       {GL_RGBA8I, 4},
+    {GL_RGB8I, 3},     {GL_R8_SNORM, 1},   {GL_RG8_SNORM, 2},   {GL_RGB8_SNORM, 3},   {GL_RGBA8_SNORM, 4},
+    {GL_R16_SNORM, 2}, {GL_RG16_SNORM, 4}, {GL_RGB16_SNORM, 6}, {GL_RGBA16_SNORM, 8},
 };
 static_assert(std::size(TEXEL_SIZES) == 44);
 
@@ -90,7 +90,9 @@ int32_t tbo_clear_and_set_data(uint32_t handle, const void* bytes, uint32_t coun
     return SUCCESS;
 }
 
-uint32_t tbo_get_max_texel_count() { return static_cast<uint32_t>(std::max(engine_state().max_texture_buffer_size, 0)); }
+uint32_t tbo_get_max_texel_count() {
+    return static_cast<uint32_t>(std::max(engine_state().max_texture_buffer_size, 0));
+}
 
 // The new storage is a new GL buffer that takes over the id, so no copy goes through a temporary; the old
 // GL buffer is released once the texture views the new one.

@@ -39,8 +39,7 @@ struct BufferSize {
 
 BufferSize size_of(const MeshBlueprint& blueprint, const MeshBuffer& buffer) {
     switch (buffer.slot) {
-    case mbs_vbo_static:
-        return {instance_stride(blueprint.layout), instance_block_offset(blueprint.layout)};
+    case mbs_vbo_static: return {instance_stride(blueprint.layout), instance_block_offset(blueprint.layout)};
     case mbs_vbo_stream: return {stream_stride(blueprint.layout), 0};
     case mbs_tbo_static:
     case mbs_tbo_dynamic:
@@ -65,8 +64,7 @@ bool fail_build(MeshBuild& build, const std::string& line) {
     return false;
 }
 
-bool start_build(MeshBuild& build, const MeshParts& parts, int32_t draw_layer, uint32_t capacity,
-                 bool snapshot_mode) {
+bool start_build(MeshBuild& build, const MeshParts& parts, int32_t draw_layer, uint32_t capacity, bool snapshot_mode) {
     build.mesh = multi_mesh::create(draw_layer, parts.shader, capacity, snapshot_mode);
     if (!build.mesh) return fail_build(build, "Failed to create mesh");
     for (size_t k = 0; k < parts.textures.size(); ++k) {
@@ -180,8 +178,8 @@ std::optional<Texture> create_mesh_texture(std::string_view path, FilterMode fil
     return texture;
 }
 
-bool create_engine_mesh(const MeshParts& parts, const MeshBlueprint& blueprint, int32_t draw_layer,
-                        uint32_t capacity, bool snapshot_mode, std::span<const uint8_t> vertex_data) {
+bool create_engine_mesh(const MeshParts& parts, const MeshBlueprint& blueprint, int32_t draw_layer, uint32_t capacity,
+                        bool snapshot_mode, std::span<const uint8_t> vertex_data) {
     find_shared_buffers(parts, blueprint);
     MeshBuild build{{}, blueprint.summary};
     if (!start_build(build, parts, draw_layer, capacity, snapshot_mode)) return false;

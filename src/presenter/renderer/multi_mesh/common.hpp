@@ -86,8 +86,8 @@ struct MeshBuffer {
 struct MeshBlueprint {
     const char* summary = "";  // "Created ComponentMesh with "
     MeshLayout layout{};
-    std::span<const uint8_t> scalar_data{};   // the scalar record's first content; empty: not written
-    std::span<const MeshBuffer> buffers{};    // in creation order
+    std::span<const uint8_t> scalar_data{};  // the scalar record's first content; empty: not written
+    std::span<const MeshBuffer> buffers{};   // in creation order
 };
 
 // Creation steps before the engine mesh, each logging its failure line.
@@ -99,7 +99,7 @@ struct MeshParts {
     MultiMesh* mesh = nullptr;
     Shader shader{};
     std::span<const Texture> textures{};
-    bool texture_list = false;     // bound as "u_texture_<i>", else the one texture as "u_texture"
+    bool texture_list = false;        // bound as "u_texture_<i>", else the one texture as "u_texture"
     std::array<uint32_t*, 2> vbos{};  // by slot
     std::array<Tbo*, 5> tbos{};       // by slot, from mbs_tbo_static
     uint32_t instance_count = 0;
@@ -107,8 +107,8 @@ struct MeshParts {
 
 // Engine mesh, textures, primitive mode, buffers, summary, blocks; the vertex block gets `vertex_data` (four
 // records) when given. False when a step failed (logged): the parts are then not to be used.
-bool create_engine_mesh(const MeshParts& parts, const MeshBlueprint& blueprint, int32_t draw_layer,
-                        uint32_t capacity, bool snapshot_mode, std::span<const uint8_t> vertex_data);
+bool create_engine_mesh(const MeshParts& parts, const MeshBlueprint& blueprint, int32_t draw_layer, uint32_t capacity,
+                        bool snapshot_mode, std::span<const uint8_t> vertex_data);
 // A new engine mesh of `capacity` that carries over the first instance_count instances of every buffer; the
 // old one is destroyed. False when a step failed (logged): nothing changed.
 bool expand_engine_mesh(const MeshParts& parts, const MeshBlueprint& blueprint, uint32_t capacity);
@@ -217,8 +217,7 @@ void write_mesh_bytes(uint32_t buffer_id, std::optional<uint32_t> offset, std::s
 
 // A value's bytes as the GPU reads them (the host is little-endian, like the attribute data).
 template <typename Value>
-    requires std::is_trivially_copyable_v<Value>
-std::span<const uint8_t> value_bytes(const Value& value) {
+requires std::is_trivially_copyable_v<Value> std::span<const uint8_t> value_bytes(const Value& value) {
     return {reinterpret_cast<const uint8_t*>(&value), sizeof(Value)};
 }
 

@@ -22,8 +22,7 @@ const void* initial_bytes(std::span<const uint8_t> initial, std::span<const Vert
 
 }  // namespace
 
-std::optional<MultiMesh> multi_mesh::create(int32_t draw_layer, Shader shader, uint32_t capacity,
-                                            bool snapshot_mode) {
+std::optional<MultiMesh> multi_mesh::create(int32_t draw_layer, Shader shader, uint32_t capacity, bool snapshot_mode) {
     uint32_t id = game_engine().multi_mesh_2d_create(draw_layer, shader.id, snapshot_mode ? 1 : 0);
     if (id == 0) return std::nullopt;
     return MultiMesh{id, shader, capacity, snapshot_mode, draw_layer};
@@ -58,9 +57,8 @@ void allocate_tbo(const MultiMesh& mesh, Tbo& tbo, uint32_t size, BufferUsage us
 
 int32_t define_vbo_scalar(const MultiMesh& mesh, uint32_t buffer_id, uint32_t offset, std::span<const uint8_t> initial,
                           std::span<const VertexAttribute> attributes) {
-    return game_engine().multi_mesh_2d_define_vbo_scalar(mesh.id, buffer_id, offset,
-                                                         initial_bytes(initial, attributes, 1), attributes.data(),
-                                                         list_length(attributes));
+    return game_engine().multi_mesh_2d_define_vbo_scalar(
+        mesh.id, buffer_id, offset, initial_bytes(initial, attributes, 1), attributes.data(), list_length(attributes));
 }
 
 int32_t define_vbo(const MultiMesh& mesh, uint32_t buffer_id, uint32_t offset, std::span<const uint8_t> initial,

@@ -72,8 +72,8 @@ TEST_F(MeshFrameTest, CreationLaysOutScalarCornersAndInstancesInOneBuffer) {
                                            }));
     // Corners (-1, -0.5), (1, -0.5), (-1, 0.5), (1, 0.5) as half floats, low byte first.
     EXPECT_EQ(fake_buffer_bytes(mesh->vbo_static),
-              (std::vector<uint8_t>{0,    0, 0xBC, 0, 0xB8, 0, 0x3C, 0, 0xB8, 0, 0xBC, 0, 0x38, 0, 0x3C, 0, 0x38,
-                                    0,    0, 0,    0, 0,    0, 0}));
+              (std::vector<uint8_t>{0,    0, 0xBC, 0, 0xB8, 0, 0x3C, 0, 0xB8, 0, 0xBC, 0,
+                                    0x38, 0, 0x3C, 0, 0x38, 0, 0,    0, 0,    0, 0,    0}));
     EXPECT_EQ(mesh->mesh, (MultiMesh{1, Shader{100}, 1, false, 9}));
     EXPECT_EQ(mesh->instance_count, 0u);
 }
