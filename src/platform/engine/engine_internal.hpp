@@ -21,10 +21,16 @@ struct EngineTbo {
 
 // Vertex buffers and texture-buffer storage, by the id the library hands out. A texture buffer keeps its id
 // when its storage is renewed, so a mesh that still holds the id writes the new storage.
+// A vertex buffer keeps a copy of its bytes: the setters' many small writes land there and reach GL in one
+// upload per buffer before the next draw. Texture-buffer storage, written in whole blocks, is written
+// through.
 struct EngineBuffer {
     uint32_t gl_buffer = 0;
     uint32_t size = 0;
-    uint32_t owner_mesh = 0;  // vertex buffers: the mesh that releases it; 0 for texture-buffer storage
+    bool vertex = false;
+    std::vector<uint8_t> bytes{};  // vertex buffers
+    uint32_t dirty_begin = 0;      // vertex buffers: the bytes not uploaded yet
+    uint32_t dirty_end = 0;
 };
 
 // A texture or texture buffer as a mesh's shader samples it; location -1: the program does not use the name.
@@ -65,6 +71,7 @@ struct EngineState {
     std::vector<EngineTbo> tbos{};
     std::unordered_map<uint32_t, EngineBuffer> buffers{};
     uint32_t next_buffer_id = 1;
+    std::vector<uint32_t> dirty_buffers{};  // vertex buffers with bytes to upload
     std::vector<EngineMesh> meshes{};  // in drawing order: draw layer, then creation
     uint32_t next_mesh_id = 1;
     uint32_t framebuffer = 0;  // the target of the next framebuffer render
@@ -83,11 +90,16 @@ EngineTbo* find_tbo(uint32_t handle);
 uint32_t renew_tbo_storage(uint32_t handle, uint32_t texels, int32_t usage, uint32_t keep);
 // GL state of the engine's buffers.
 EngineBuffer* find_buffer(uint32_t id);
-uint32_t add_buffer(uint32_t gl_buffer, uint32_t size, uint32_t owner_mesh);
+// Texture-buffer storage: the id of an existing GL buffer.
+uint32_t add_buffer(uint32_t gl_buffer, uint32_t size);
+// A vertex buffer of `size` zero bytes but for the first `copy` bytes of `source` (when given; as many as both
+// hold); 0 when GL refuses it.
+uint32_t add_vertex_buffer(uint32_t size, int32_t usage, const EngineBuffer* source, uint32_t copy);
 void forget_buffer(uint32_t id);
+void upload_vertex_buffers();
 void clear_gl_errors();
 // A new GL buffer of `size` zero bytes but for the first `copy` bytes of GL buffer `source` (when not 0;
-// `copy` at most both sizes); 0 when GL refuses it.
+// `copy` at most both sizes), copied inside GL; 0 when GL refuses it.
 uint32_t new_gl_buffer(uint32_t size, int32_t usage, uint32_t source, uint32_t copy);
 // Bytes of one texel of a texture buffer's format; 0 for a format the engine does not know.
 uint32_t texel_bytes(int32_t internal_format);

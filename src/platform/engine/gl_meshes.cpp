@@ -179,11 +179,8 @@ int32_t multi_mesh_2d_set_primitive_mode(uint32_t mesh_id, uint32_t mode, uint32
 uint32_t multi_mesh_2d_allocate_vbo(uint32_t mesh_id, uint32_t size, int32_t usage, uint32_t source, uint32_t copy) {
     EngineMesh* mesh = find_mesh(mesh_id);
     if (mesh == nullptr) return 0;
-    const EngineBuffer* from = source != 0 ? find_buffer(source) : nullptr;
-    uint32_t buffer = new_gl_buffer(size, usage, from != nullptr ? from->gl_buffer : 0,
-                                    from != nullptr ? std::min(copy, from->size) : 0);
-    if (buffer == 0) return 0;
-    uint32_t id = add_buffer(buffer, size, mesh_id);
+    uint32_t id = add_vertex_buffer(size, usage, source != 0 ? find_buffer(source) : nullptr, copy);
+    if (id == 0) return 0;
     mesh->buffers.push_back(id);
     return id;
 }
@@ -237,6 +234,7 @@ int32_t multi_mesh_2d_destroy(uint32_t mesh_id) {
 }
 
 void draw_meshes(bool snapshot) {
+    upload_vertex_buffers();
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     // Alpha adds up as well, so a preview drawn over transparency keeps the covered parts opaque.

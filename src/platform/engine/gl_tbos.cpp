@@ -65,7 +65,7 @@ uint32_t tbo_create(const char* name, int32_t internal_format) {
         glDeleteBuffers(1, &buffer);
         return 0;
     }
-    engine_state().tbos.push_back({name, add_buffer(buffer, 0, 0), texture, internal_format});
+    engine_state().tbos.push_back({name, add_buffer(buffer, 0), texture, internal_format});
     return texture;
 }
 
@@ -109,7 +109,7 @@ uint32_t renew_tbo_storage(uint32_t handle, uint32_t texels, int32_t usage, uint
     glTexBuffer(GL_TEXTURE_BUFFER, static_cast<GLenum>(tbo->internal_format), renewed);
     glBindTexture(GL_TEXTURE_BUFFER, 0);
     glDeleteBuffers(1, &buffer->gl_buffer);
-    *buffer = {renewed, static_cast<uint32_t>(size), 0};
+    *buffer = {renewed, static_cast<uint32_t>(size)};
     return tbo->buffer_id;
 }
 
