@@ -106,7 +106,8 @@ Shader shader_of(const char* vertex, const char* fragment) {
     return Shader{program};
 }
 
-QuadMesh quad_mesh(bool snapshot_mode, std::vector<Texture> textures = {}, const char* fragment = "quad.frag") {
+QuadMesh quad_mesh(bool snapshot_mode, int32_t draw_layer = 9, std::vector<Texture> textures = {},
+                   const char* fragment = "quad.frag") {
     QuadMesh mesh;
     mesh.shader = shader_of("quad.vert", fragment);
     mesh.textures = std::move(textures);
@@ -117,7 +118,7 @@ QuadMesh quad_mesh(bool snapshot_mode, std::vector<Texture> textures = {}, const
         PackedVector2 packed = toPackedVector2(points[k]);
         std::copy(packed.bytes.begin(), packed.bytes.end(), corners.begin() + static_cast<ptrdiff_t>(4 * k));
     }
-    EXPECT_TRUE(create_mesh(mesh, QUAD_MESH, 9, 1, snapshot_mode, corners));
+    EXPECT_TRUE(create_mesh(mesh, QUAD_MESH, draw_layer, 1, snapshot_mode, corners));
     return mesh;
 }
 
@@ -267,13 +268,36 @@ TEST_F(MeshWindowTest, ManySamplerNamesOnAProgramThatUsesTwoDrawWithTheRightText
     Texture blue = solid("blue.png", {0, 0, 255, 255});
     std::vector<Texture> textures(128, red);
     textures[100] = blue;
-    QuadMesh mesh = quad_mesh(false, textures, "sampled.frag");
+    QuadMesh mesh = quad_mesh(false, 9, textures, "sampled.frag");
     DestroyAtEnd end{mesh.mesh};
     increment_instance_count(mesh, 1);
     set_quad(mesh, {{400.0f, 300.0f}, {0, 0, 0, 255}, 40, 0, 1.0f}, 0);
     Picture picture = screenshot("meshes_sampler_names");
     EXPECT_EQ(picture.at(400, 300), (Rgb{255, 0, 255}));
     EXPECT_EQ(picture.at(400, 330), VIEWPORT_RGB);
+}
+
+// Three overlapping squares: a higher layer covers a lower one, made earlier or not; within a layer the mesh
+// made later covers.
+TEST_F(MeshWindowTest, MeshesDrawByLayerThenByCreation) {
+    QuadMesh top = quad_mesh(false, 12);
+    DestroyAtEnd top_end{top.mesh};
+    QuadMesh bottom = quad_mesh(false, 3);
+    DestroyAtEnd bottom_end{bottom.mesh};
+    QuadMesh middle = quad_mesh(false, 3);
+    DestroyAtEnd middle_end{middle.mesh};
+    const std::pair<QuadMesh*, PackedColor> squares[] = {
+        {&top, {255, 0, 0, 255}}, {&bottom, {0, 255, 0, 255}}, {&middle, {0, 0, 255, 255}}};
+    float x = 380.0f;
+    for (const auto& [mesh, color] : squares) {
+        increment_instance_count(*mesh, 1);
+        set_quad(*mesh, {{x, 300.0f}, color, 40, 0, 1.0f}, 0);
+        x += 30.0f;
+    }
+    Picture picture = screenshot("meshes_layers");
+    EXPECT_EQ(picture.at(395, 300), (Rgb{255, 0, 0}));  // the higher layer, though made first
+    EXPECT_EQ(picture.at(410, 300), (Rgb{0, 255, 0}));
+    EXPECT_EQ(picture.at(425, 300), (Rgb{0, 0, 255}));  // same layer, made later
 }
 
 TEST_F(MeshWindowTest, ASnapshotMeshDrawsOnlyIntoTheFramebuffer) {
