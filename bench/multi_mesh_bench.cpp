@@ -48,12 +48,7 @@ SpriteBenchMesh sprite_mesh(uint32_t capacity) {
     std::string folder = KORVELLA_BENCH_SHADER_FOLDER;
     mesh.shader = {game_engine().shader_create((folder + "/sprite.vert").c_str(), (folder + "/sprite.frag").c_str())};
     mesh.texture = *create_texture("window/korvella.png", FILTER_LINEAR, WRAP_CLAMP_TO_EDGE);
-    std::array<uint8_t, 16> corners{};
-    const Vector2 points[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
-    for (size_t k = 0; k < 4; ++k) {
-        PackedVector2 packed = toPackedVector2(points[k]);
-        std::copy(packed.bytes.begin(), packed.bytes.end(), corners.begin() + static_cast<ptrdiff_t>(4 * k));
-    }
+    std::array<uint8_t, 16> corners = quad_corners({0.5f, 0.5f});
     create_mesh(mesh, SPRITE_BENCH_MESH, 9, capacity, false, corners);
     return mesh;
 }

@@ -6,6 +6,7 @@
 #include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
 #include "platform/engine/game_engine.hpp"
+#include "presenter/renderer/transform_2d.hpp"
 
 namespace korvella {
 
@@ -164,6 +165,17 @@ uint32_t instance_block_offset(const MeshLayout& layout) {
 
 uint32_t stream_stride(const MeshLayout& layout) {
     return static_cast<uint32_t>(layout_stride(layout.stream_attributes));
+}
+
+std::array<uint8_t, 16> quad_corners(Vector2 half_size) {
+    const Vector2 h = half_size;
+    const Vector2 points[4] = {{-h.x, -h.y}, {h.x, -h.y}, {-h.x, h.y}, {h.x, h.y}};
+    std::array<uint8_t, 16> corners{};
+    for (size_t k = 0; k < 4; ++k) {
+        PackedVector2 packed = toPackedVector2(points[k]);
+        std::copy(packed.bytes.begin(), packed.bytes.end(), corners.begin() + static_cast<ptrdiff_t>(4 * k));
+    }
+    return corners;
 }
 
 std::optional<Shader> create_mesh_shader(std::string_view vertex_file, std::string_view fragment_file) {

@@ -90,6 +90,10 @@ struct MeshBlueprint {
     std::span<const MeshBuffer> buffers{};   // in creation order
 };
 
+// The vertex records of a quad centred on its instance: (-h.x, -h.y), (h.x, -h.y), (-h.x, h.y), (h.x, h.y), in
+// triangle-strip order, each two half floats.
+std::array<uint8_t, 16> quad_corners(Vector2 half_size);
+
 // Creation steps before the engine mesh, each logging its failure line.
 std::optional<Shader> create_mesh_shader(std::string_view vertex_file, std::string_view fragment_file);
 std::optional<Texture> create_mesh_texture(std::string_view path, FilterMode filter, WrapMode wrap);

@@ -2,7 +2,6 @@
 // the frame draw their quads where their attributes say, through growth, into the frame or into a preview
 // framebuffer. Screenshots are left in the build folder.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <array>
@@ -18,6 +17,7 @@
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/renderer/transform_2d.hpp"
 #include "support/scratch_folder.hpp"
+#include "support/window_session.hpp"
 
 namespace korvella {
 
@@ -111,13 +111,7 @@ QuadMesh quad_mesh(bool snapshot_mode, int32_t draw_layer = 9, std::vector<Textu
     QuadMesh mesh;
     mesh.shader = shader_of("quad.vert", fragment);
     mesh.textures = std::move(textures);
-    // Corners of a unit quad around the position.
-    std::array<uint8_t, 16> corners{};
-    const Vector2 points[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
-    for (size_t k = 0; k < 4; ++k) {
-        PackedVector2 packed = toPackedVector2(points[k]);
-        std::copy(packed.bytes.begin(), packed.bytes.end(), corners.begin() + static_cast<ptrdiff_t>(4 * k));
-    }
+    std::array<uint8_t, 16> corners = quad_corners({0.5f, 0.5f});
     EXPECT_TRUE(create_mesh(mesh, QUAD_MESH, draw_layer, 1, snapshot_mode, corners));
     return mesh;
 }
@@ -139,78 +133,40 @@ Quad row_quad(uint32_t k) {
 
 Rgb row_color(uint32_t k) { return {k % 2 == 0 ? 255 : 0, k % 3 == 0 ? 255 : 0, 255}; }
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba{};
-
-    // Rows top first.
-    Rgb at(int x, int y) const {
-        const unsigned char* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
-    int alpha(int x, int y) const { return rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3]; }
-};
-
-Picture decode(const unsigned char* data, int size) {
-    Picture picture;
-    int channels = 0;
-    unsigned char* pixels = stbi_load_from_memory(data, size, &picture.width, &picture.height, &channels, 4);
-    if (pixels == nullptr) return picture;
-    picture.rgba.assign(pixels, pixels + size_t(picture.width) * size_t(picture.height) * 4);
-    stbi_image_free(pixels);
-    return picture;
+Rgb rgb(const Pixels& pixels, int x, int y) {
+    const unsigned char* p = pixels.at(x, y);
+    return {p[0], p[1], p[2]};
 }
 
 struct MeshWindowTest : testing::Test {
-    static inline std::filesystem::path previous_folder{};
-
-    static void SetUpTestSuite() {
-        if (std::getenv("DISPLAY") == nullptr) return;
-        previous_folder = std::filesystem::current_path();
-        std::filesystem::current_path(KORVELLA_EXECUTABLE_FOLDER);  // where the build puts asset/
-        platform_initialize();
-        renderer_initialize({false, 40, 30, 800, 600}, "English", false, "");
-    }
-    static void TearDownTestSuite() {
-        if (std::getenv("DISPLAY") == nullptr) return;
-        deallocate_textures();
-        renderer_destroy();
-        platform_destroy();
-        std::filesystem::current_path(previous_folder);
-    }
+    static void SetUpTestSuite() { open_window_session({false, 40, 30, 800, 600}, "English"); }
+    static void TearDownTestSuite() { close_window_session(); }
 
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server (scripts/test starts one)";
+        if (!has_display()) GTEST_SKIP() << NO_DISPLAY;
     }
 
     // One frame of the game scene, as the window shows it.
-    static Picture screenshot(const std::string& name) {
+    static Pixels screenshot(const std::string& name) {
         std::string path = std::string(KORVELLA_SCREENSHOT_FOLDER) + "/" + name + ".png";
         std::filesystem::remove(path);
         request_window_screenshot(path);
         EXPECT_EQ(pre_render(), SUCCESS);
         EXPECT_EQ(post_render(VIEWPORT_COLOR, true), SUCCESS);
         clear_key_coordinates_recorded();
-        Picture picture;
-        int channels = 0;
-        unsigned char* pixels = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4);
-        if (pixels == nullptr) return picture;
-        picture.rgba.assign(pixels, pixels + size_t(picture.width) * size_t(picture.height) * 4);
-        stbi_image_free(pixels);
-        return picture;
+        return read_png(path);
     }
 
     // Quad k of a row: 60 by 40 pixels around its centre, the background just outside.
-    static void expect_row_quad(const Picture& picture, uint32_t k) {
+    static void expect_row_quad(const Pixels& picture, uint32_t k) {
         SCOPED_TRACE("quad " + std::to_string(k));
         int x = 100 + 80 * int(k % 5);
         int y = 50 + 100 * int(k / 5);
         for (auto [dx, dy] : {std::pair{0, 0}, {-28, 0}, {28, 0}, {0, -18}, {0, 18}}) {
-            EXPECT_EQ(picture.at(x + dx, y + dy), row_color(k));
+            EXPECT_EQ(rgb(picture, x + dx, y + dy), row_color(k));
         }
         for (auto [dx, dy] : {std::pair{-33, 0}, {33, 0}, {0, -23}, {0, 23}}) {
-            EXPECT_EQ(picture.at(x + dx, y + dy), VIEWPORT_RGB);
+            EXPECT_EQ(rgb(picture, x + dx, y + dy), VIEWPORT_RGB);
         }
     }
 };
@@ -224,17 +180,17 @@ TEST_F(MeshWindowTest, QuadsLandWhereTheirAttributesSayThroughGrowth) {
         set_quad(mesh, row_quad(k), k);
     }
     EXPECT_EQ(mesh.mesh.max_instance_count, 4u);
-    Picture three = screenshot("meshes_three_quads");
+    Pixels three = screenshot("meshes_three_quads");
     ASSERT_EQ(three.width, 800);
     for (uint32_t k = 0; k < 3; ++k) expect_row_quad(three, k);
-    EXPECT_EQ(three.at(100 + 80 * 3, 50), VIEWPORT_RGB);
+    EXPECT_EQ(rgb(three, 100 + 80 * 3, 50), VIEWPORT_RGB);
 
     increment_instance_count(mesh, 6);  // 4 + max(4, 6)
     EXPECT_EQ(mesh.mesh.max_instance_count, 10u);
     for (uint32_t k = 3; k < 9; ++k) set_quad(mesh, row_quad(k), k);
-    Picture nine = screenshot("meshes_nine_quads");
+    Pixels nine = screenshot("meshes_nine_quads");
     for (uint32_t k = 0; k < 9; ++k) expect_row_quad(nine, k);
-    EXPECT_EQ(nine.at(100 + 80 * 4, 150), VIEWPORT_RGB);  // the tenth place is empty
+    EXPECT_EQ(rgb(nine, 100 + 80 * 4, 150), VIEWPORT_RGB);  // the tenth place is empty
 }
 
 TEST_F(MeshWindowTest, AnAttachOnlyTextureBufferKeepsItsDataThroughGrowth) {
@@ -248,11 +204,11 @@ TEST_F(MeshWindowTest, AnAttachOnlyTextureBufferKeepsItsDataThroughGrowth) {
     increment_instance_count(mesh, 1);
     increment_instance_count(mesh, 2);  // grows and attaches the buffer again
     EXPECT_EQ(mesh.mesh.max_instance_count, 3u);
-    Picture picture = screenshot("meshes_texture_buffer");
-    EXPECT_EQ(picture.at(100, 500), (Rgb{255, 0, 0}));
-    EXPECT_EQ(picture.at(180, 500), (Rgb{0, 255, 0}));
-    EXPECT_EQ(picture.at(260, 500), (Rgb{255, 255, 0}));
-    EXPECT_EQ(picture.at(340, 500), VIEWPORT_RGB);
+    Pixels picture = screenshot("meshes_texture_buffer");
+    EXPECT_EQ(rgb(picture, 100, 500), (Rgb{255, 0, 0}));
+    EXPECT_EQ(rgb(picture, 180, 500), (Rgb{0, 255, 0}));
+    EXPECT_EQ(rgb(picture, 260, 500), (Rgb{255, 255, 0}));
+    EXPECT_EQ(rgb(picture, 340, 500), VIEWPORT_RGB);
 }
 
 TEST_F(MeshWindowTest, ManySamplerNamesOnAProgramThatUsesTwoDrawWithTheRightTextures) {
@@ -272,9 +228,9 @@ TEST_F(MeshWindowTest, ManySamplerNamesOnAProgramThatUsesTwoDrawWithTheRightText
     DestroyAtEnd end{mesh.mesh};
     increment_instance_count(mesh, 1);
     set_quad(mesh, {{400.0f, 300.0f}, {0, 0, 0, 255}, 40, 0, 1.0f}, 0);
-    Picture picture = screenshot("meshes_sampler_names");
-    EXPECT_EQ(picture.at(400, 300), (Rgb{255, 0, 255}));
-    EXPECT_EQ(picture.at(400, 330), VIEWPORT_RGB);
+    Pixels picture = screenshot("meshes_sampler_names");
+    EXPECT_EQ(rgb(picture, 400, 300), (Rgb{255, 0, 255}));
+    EXPECT_EQ(rgb(picture, 400, 330), VIEWPORT_RGB);
 }
 
 // Three overlapping squares: a higher layer covers a lower one, made earlier or not; within a layer the mesh
@@ -294,10 +250,10 @@ TEST_F(MeshWindowTest, MeshesDrawByLayerThenByCreation) {
         set_quad(*mesh, {{x, 300.0f}, color, 40, 0, 1.0f}, 0);
         x += 30.0f;
     }
-    Picture picture = screenshot("meshes_layers");
-    EXPECT_EQ(picture.at(395, 300), (Rgb{255, 0, 0}));  // the higher layer, though made first
-    EXPECT_EQ(picture.at(410, 300), (Rgb{0, 255, 0}));
-    EXPECT_EQ(picture.at(425, 300), (Rgb{0, 0, 255}));  // same layer, made later
+    Pixels picture = screenshot("meshes_layers");
+    EXPECT_EQ(rgb(picture, 395, 300), (Rgb{255, 0, 0}));  // the higher layer, though made first
+    EXPECT_EQ(rgb(picture, 410, 300), (Rgb{0, 255, 0}));
+    EXPECT_EQ(rgb(picture, 425, 300), (Rgb{0, 0, 255}));  // same layer, made later
 }
 
 TEST_F(MeshWindowTest, ASnapshotMeshDrawsOnlyIntoTheFramebuffer) {
@@ -312,8 +268,8 @@ TEST_F(MeshWindowTest, ASnapshotMeshDrawsOnlyIntoTheFramebuffer) {
     set_quad(board, row_quad(1), 1);
     set_quad(preview, row_quad(0), 0);
 
-    Picture window = screenshot("meshes_snapshot_window");
-    EXPECT_EQ(window.at(100, 50), VIEWPORT_RGB);  // the preview quad's place
+    Pixels window = screenshot("meshes_snapshot_window");
+    EXPECT_EQ(rgb(window, 100, 50), VIEWPORT_RGB);  // the preview quad's place
     expect_row_quad(window, 1);
 
     uint32_t texture = 0;
@@ -322,12 +278,12 @@ TEST_F(MeshWindowTest, ASnapshotMeshDrawsOnlyIntoTheFramebuffer) {
     EXPECT_EQ(render_framebuffer(800, 600), SUCCESS);
     destroy_framebuffer(framebuffer);
     std::string png = encode_texture_as_png(texture);
-    Picture rendered = decode(reinterpret_cast<const unsigned char*>(png.data()), int(png.size()));
+    Pixels rendered = decode_png(png);
     ASSERT_EQ(rendered.width, 800);
     // This camera does not flip y: the texture's first row is the bottom of clip space.
-    EXPECT_EQ(rendered.at(100, 599 - 50), row_color(0));
-    EXPECT_EQ(rendered.alpha(100, 599 - 50), 255);
-    EXPECT_EQ(rendered.alpha(180, 599 - 50), 0);  // the board quad is not in the preview
+    EXPECT_EQ(rgb(rendered, 100, 599 - 50), row_color(0));
+    EXPECT_EQ(rendered.at(100, 599 - 50)[3], 255);
+    EXPECT_EQ(rendered.at(180, 599 - 50)[3], 0);  // the board quad is not in the preview
 }
 
 }  // namespace

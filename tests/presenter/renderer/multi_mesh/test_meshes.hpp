@@ -38,14 +38,7 @@ inline std::optional<SpriteTestMesh> create(int32_t draw_layer, bool snapshot_mo
     std::optional<Texture> texture = create_mesh_texture("test/sprite.png", FILTER_LINEAR, WRAP_CLAMP_TO_BORDER);
     if (!texture) return std::nullopt;
     record.texture = *texture;
-    // Corners at half the picture's size, as two half floats each.
-    Vector2 h = texture->size * 0.5f;
-    std::array<uint8_t, 16> corners{};
-    const Vector2 points[4] = {{-h.x, -h.y}, {h.x, -h.y}, {-h.x, h.y}, {h.x, h.y}};
-    for (size_t k = 0; k < 4; ++k) {
-        PackedVector2 packed = toPackedVector2(points[k]);
-        std::copy(packed.bytes.begin(), packed.bytes.end(), corners.begin() + 4 * k);
-    }
+    std::array<uint8_t, 16> corners = quad_corners(texture->size * 0.5f);
     if (!create_mesh(record, SPRITE_TEST_MESH, draw_layer, capacity, snapshot_mode, corners)) return std::nullopt;
     return record;
 }

@@ -1,6 +1,5 @@
 // Runs under an X server (scripts/test starts Xvfb); the screenshot is left in the build folder.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <unistd.h>
 
 #include <array>
@@ -16,6 +15,7 @@
 #include "presenter/renderer/texture/texture.hpp"
 #include "support/scratch_folder.hpp"
 #include "support/screenshot_pixels.hpp"
+#include "support/window_session.hpp"
 
 namespace korvella {
 namespace {
@@ -27,7 +27,7 @@ int bright_pixels(const Pixels& pixels, int x0, int y0, int x1, int y1) {
     int count = 0;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            const unsigned char* p = &pixels.rgba[(size_t(y) * size_t(pixels.width) + size_t(x)) * 4];
+            const unsigned char* p = pixels.at(x, y);
             count += (p[0] + p[1] + p[2] > 450) ? 1 : 0;
         }
     }
@@ -35,26 +35,11 @@ int bright_pixels(const Pixels& pixels, int x0, int y0, int x1, int y1) {
 }
 
 struct WindowTest : testing::Test {
-    static inline Renderer renderer{};
-    static inline std::filesystem::path previous_folder{};
-
-    static void SetUpTestSuite() {
-        if (std::getenv("DISPLAY") == nullptr) return;
-        previous_folder = std::filesystem::current_path();
-        std::filesystem::current_path(KORVELLA_EXECUTABLE_FOLDER);  // where the build puts asset/
-        platform_initialize();
-        renderer = renderer_initialize(STORED_WINDOW, "Japanese", false, "");
-    }
-    static void TearDownTestSuite() {
-        if (std::getenv("DISPLAY") == nullptr) return;
-        deallocate_textures();
-        renderer_destroy();
-        platform_destroy();
-        std::filesystem::current_path(previous_folder);
-    }
+    static void SetUpTestSuite() { open_window_session(STORED_WINDOW, "Japanese"); }
+    static void TearDownTestSuite() { close_window_session(); }
 
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server (scripts/test starts one)";
+        if (!has_display()) GTEST_SKIP() << NO_DISPLAY;
     }
 
     template <typename Build>
@@ -72,7 +57,7 @@ TEST_F(WindowTest, OpensAtTheStoredSizeWithTheNineTextureBuffers) {
     EXPECT_EQ(get_window_position(), (std::array<int32_t, 2>{40, 30}));
     for (const TboRow& row : TBO_ROWS) {
         SCOPED_TRACE(row.name);
-        const Tbo& tbo = renderer.tbos.*row.field;
+        const Tbo& tbo = window_session().renderer.tbos.*row.field;
         EXPECT_NE(tbo.id, 0u);
         EXPECT_EQ(game_engine().tbo_find(row.name), tbo.id);
         EXPECT_EQ(tbo.internal_format, row.format);
@@ -124,19 +109,13 @@ TEST_F(WindowTest, APreviewFramebufferEncodesToAPngOfItsSize) {
     EXPECT_EQ(render_framebuffer(60, 40), SUCCESS);
     EXPECT_EQ(destroy_framebuffer(framebuffer), SUCCESS);
     std::string png = encode_texture_as_png(create_texture_unsafe(preview, FILTER_LINEAR, WRAP_CLAMP_TO_EDGE)->id);
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    unsigned char* decoded = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),
-                                                   static_cast<int>(png.size()), &width, &height, &channels, 4);
-    ASSERT_NE(decoded, nullptr);
-    stbi_image_free(decoded);
-    EXPECT_EQ(width, 60);
-    EXPECT_EQ(height, 40);
+    Pixels decoded = decode_png(png);
+    EXPECT_EQ(decoded.width, 60);
+    EXPECT_EQ(decoded.height, 40);
 }
 
 TEST(GameStart, AFailedEngineStartEndsTheProgramWithCodeOne) {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server (scripts/test starts one)";
+    if (!has_display()) GTEST_SKIP() << NO_DISPLAY;
     ScratchFolder folder;  // no asset folder here: the engine cannot find its icon and fonts
     // A campaign of one level folder, so that the model's start-up, which comes first, gets through.
     std::filesystem::create_directories(folder.path("campaign/main"));
