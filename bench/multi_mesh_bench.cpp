@@ -1,7 +1,8 @@
 // Instanced meshes with 100,000 instances of the component sprite layout (scalar, vertex and instance blocks
-// in one buffer, a texture): how many instances per second the setters write, what a static rebuild (clear,
-// count, write) and a fill from capacity 1 (with its growths) cost, and the time of a whole frame that draws
-// them. Needs an X server (DISPLAY) and the build's asset folder; on Xvfb the GPU is Mesa's llvmpipe.
+// in one buffer, a texture; the sprite mesh type of the frame's tests with a shader of its own): how many
+// instances per second the setters write, what a static rebuild (clear, count, write) and a fill from
+// capacity 1 (with its growths) cost, and the time of a whole frame that draws them. Needs an X server
+// (DISPLAY) and the build's asset folder; on Xvfb the GPU is Mesa's llvmpipe.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -11,56 +12,36 @@
 #include <vector>
 
 #include "platform/engine/game_engine.hpp"
-#include "presenter/renderer/mesh_layouts.hpp"
 #include "presenter/renderer/multi_mesh/common.hpp"
+#include "presenter/renderer/multi_mesh/test_meshes.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/renderer/transform_2d.hpp"
 
 namespace korvella {
-
-struct SpriteBenchMesh {
-    MultiMesh mesh{};
-    uint32_t vbo_static = 0;
-    Shader shader{};
-    Texture texture{};
-    uint32_t instance_count = 0;
-};
-
-inline constexpr std::array<uint8_t, 1> SPRITE_SCALAR_DATA = {0};
-inline constexpr std::array<MeshBuffer, 1> SPRITE_BUFFERS = {{{mbs_vbo_static}}};
-inline constexpr MeshBlueprint SPRITE_BENCH_MESH = {
-    "Created SpriteBenchMesh with ",
-    {COMPONENT_MESH_SCALAR_ATTRIBUTES, COMPONENT_MESH_VERTEX_ATTRIBUTES, COMPONENT_MESH_INSTANCE_ATTRIBUTES, {}},
-    SPRITE_SCALAR_DATA,
-    SPRITE_BUFFERS,
-};
-
-bool expand(SpriteBenchMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, SPRITE_BENCH_MESH, capacity); }
-
 namespace {
 
 constexpr uint32_t INSTANCES = 100'000;
 constexpr uint32_t COLUMNS = 420;  // 3-pixel board units across a 1280 x 720 window
 
-SpriteBenchMesh sprite_mesh(uint32_t capacity) {
-    SpriteBenchMesh mesh;
+SpriteTestMesh sprite_mesh(uint32_t capacity) {
+    SpriteTestMesh mesh;
     std::string folder = KORVELLA_BENCH_SHADER_FOLDER;
     mesh.shader = {game_engine().shader_create((folder + "/sprite.vert").c_str(), (folder + "/sprite.frag").c_str())};
     mesh.texture = *create_texture("window/korvella.png", FILTER_LINEAR, WRAP_CLAMP_TO_EDGE);
     std::array<uint8_t, 16> corners = quad_corners({0.5f, 0.5f});
-    create_mesh(mesh, SPRITE_BENCH_MESH, 9, capacity, false, corners);
+    create_mesh(mesh, SPRITE_TEST_MESH, 9, capacity, false, corners);
     return mesh;
 }
 
 struct Scene {
-    SpriteBenchMesh mesh{};
+    SpriteTestMesh mesh{};
     std::vector<PackedVector2> translations{};
 };
 
 // What the static pass writes per component: translation, rotation, group, colour override.
 void write_instance(const Scene& scene, uint32_t k) {
-    const MeshLayout& layout = SPRITE_BENCH_MESH.layout;
+    const MeshLayout& layout = SPRITE_TEST_MESH.layout;
     set_instance_attribute(scene.mesh.vbo_static, layout, 0, k, scene.translations[k]);
     set_instance_attribute(scene.mesh.vbo_static, layout, 1, k, static_cast<int8_t>(4 * (k % 4)));
     set_instance_attribute(scene.mesh.vbo_static, layout, 2, k, static_cast<uint8_t>(k % 4));
