@@ -261,6 +261,7 @@ void draw_meshes(bool snapshot) {
 void destroy_meshes() {
     for (EngineMesh& mesh : engine_state().meshes) release_mesh(mesh);
     engine_state().meshes.clear();
+    engine_state().dirty_buffers.clear();
 }
 
 }  // namespace korvella::engine
