@@ -72,7 +72,7 @@ struct EngineState {
     std::unordered_map<uint32_t, EngineBuffer> buffers{};
     uint32_t next_buffer_id = 1;
     std::vector<uint32_t> dirty_buffers{};  // vertex buffers with bytes to upload
-    std::vector<EngineMesh> meshes{};  // in drawing order: draw layer, then creation
+    std::vector<EngineMesh> meshes{};       // in drawing order: draw layer, then creation
     uint32_t next_mesh_id = 1;
     uint32_t framebuffer = 0;  // the target of the next framebuffer render
     std::string screenshot_path{};
