@@ -1,4 +1,4 @@
-// screenshot_pixels: the pixels of a PNG screenshot as RGBA bytes, for window tests (needs stb_image).
+// screenshot_pixels: the pixels of a PNG screenshot or of PNG bytes as RGBA, for window tests (needs stb_image).
 #pragma once
 
 #include <stb_image.h>
@@ -8,21 +8,38 @@
 
 namespace korvella {
 
+// RGBA, rows top first; empty when the bytes are no picture.
 struct Pixels {
     int width = 0;
     int height = 0;
     std::vector<unsigned char> rgba{};
+
+    const unsigned char* at(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
 };
 
-// Empty when the file cannot be read.
-inline Pixels read_png(const std::string& path) {
-    Pixels pixels;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &pixels.width, &pixels.height, &channels, 4);
-    if (data == nullptr) return pixels;
-    pixels.rgba.assign(data, data + size_t(pixels.width) * size_t(pixels.height) * 4);
-    stbi_image_free(data);
+inline Pixels pixels_of(unsigned char* decoded, int width, int height) {
+    Pixels pixels{width, height, {}};
+    if (decoded == nullptr) return {};
+    pixels.rgba.assign(decoded, decoded + size_t(width) * size_t(height) * 4);
+    stbi_image_free(decoded);
     return pixels;
+}
+
+inline Pixels read_png(const std::string& path) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* decoded = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    return pixels_of(decoded, width, height);
+}
+
+inline Pixels decode_png(const std::string& bytes) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* decoded = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                   static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    return pixels_of(decoded, width, height);
 }
 
 }  // namespace korvella
