@@ -92,11 +92,6 @@ std::string to_text(BottomPanelLevelKind kind) {
     return enum_text(NAMES, static_cast<size_t>(kind));
 }
 
-std::string to_text(ComponentMenuNodeKind kind) {
-    static constexpr std::array<const char*, 3> NAMES{"not_custom", "custom", "folder"};
-    return enum_text(NAMES, static_cast<size_t>(kind));
-}
-
 std::string startup_line() { return std::string(PRODUCT_NAME) + " " + std::string(PRODUCT_VERSION); }
 
 void log_startup_line() { log(startup_line()); }

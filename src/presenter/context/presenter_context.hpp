@@ -22,6 +22,7 @@
 #include "presenter/context/animations.hpp"
 #include "presenter/context/clipboard.hpp"
 #include "presenter/context/logic_gate_racer.hpp"
+#include "presenter/context/menu_tree.hpp"
 #include "presenter/context/popups.hpp"
 #include "presenter/context/update_state.hpp"
 #include "presenter/context/user_action.hpp"
@@ -82,9 +83,6 @@ struct BottomPanelLevel {
     RacerTrial racer_question{};  // RacerQuestion
     bool operator==(const BottomPanelLevel&) const = default;
 };
-
-// Kinds of the component menu's nodes.
-enum class ComponentMenuNodeKind : uint8_t { not_custom = 0, custom = 1, folder = 2 };
 
 // One entry of the level input/output view: a board component, its size and its display name.
 struct IoState {
@@ -152,8 +150,15 @@ struct TimedSlot {
     bool operator==(const TimedSlot&) const = default;
 };
 
-// The component menu's views, its reload and its budget reload.
+// The component menu, the picker's paths into it and the hotkey sequence being typed. A path is a list of
+// indices: the first into the menu's roots, each further one into the folder reached.
 struct ComponentMenuState {
+    ComponentMenu menu{};                                    // replaced whole by each rebuild
+    std::vector<size_t> menu_hovered_path{};                 // the entry under the mouse in the last picker build
+    std::vector<size_t> menu_hovered_path_next{};            // the same while the picker is being built
+    std::vector<size_t> menu_open_path{};                    // the open folders
+    std::optional<std::vector<int64_t>> menu_hotkey_path{};  // character codes typed; absent when not typing
+    bool menu_hotkey_assigned = false;                       // a hotkey was assigned or removed this frame
     bool operator==(const ComponentMenuState&) const = default;
 };
 
@@ -272,7 +277,6 @@ void set_game_scene_cache(BoardContext& board, const IoStates& io_states, const 
 // Names; a value outside the enumeration gives "".
 std::string to_text(Scene scene);
 std::string to_text(BottomPanelLevelKind kind);
-std::string to_text(ComponentMenuNodeKind kind);
 
 // "Korvella" and the version, joined by a blank; written once when the presenter starts.
 std::string startup_line();

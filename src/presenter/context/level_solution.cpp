@@ -1,0 +1,13 @@
+#include "presenter/context/level_solution.hpp"
+
+#include "model/core/model_state.hpp"
+
+namespace korvella {
+
+bool is_in_level_solution(const PresenterContext& context) {
+    return context.board.bottom_panel_level.kind == BottomPanelLevelKind::UserDefinedSolutionUi;
+}
+
+std::string get_hint_custom_path() { return campaign_name + "/" + loaded_level + "/hint_custom"; }
+
+}  // namespace korvella
