@@ -26,12 +26,27 @@ const ProgressData& entry_of(SettingKey key, ProgressKind kind) {
     return entry;
 }
 
+// Inside set_progress_together: how deeply, and whether a value changed meanwhile.
+int together_depth = 0;
+bool together_changed = false;
+
 // The token goes to the credential store, never into the settings file.
 void after_change(SettingKey key) {
     if (key == setting_server_token) {
         active_token_store().store(progress_values()[key].s_val);
         share_server_token(progress_values()[key].s_val);
     }
+    if (together_depth > 0) {
+        together_changed = true;
+        return;
+    }
+    save_progress();
+}
+
+void end_together() {
+    together_depth -= 1;
+    if (together_depth > 0 || !together_changed) return;
+    together_changed = false;
     save_progress();
 }
 
@@ -96,6 +111,18 @@ void set_progress_int_to_int(SettingKey key, const IntToIntList& value) {
 }
 void set_progress_string_to_int(SettingKey key, const StringToIntList& value) {
     set_value(key, pk_string_to_int, &ProgressData::s2i_val, value);
+}
+
+// What was set before a failure is in the table, so it is written all the same.
+void set_progress_together(const std::function<void()>& edit) {
+    together_depth += 1;
+    try {
+        edit();
+    } catch (...) {
+        end_together();
+        throw;
+    }
+    end_together();
 }
 
 }  // namespace korvella

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,5 +55,8 @@ void set_progress_int(SettingKey key, int64_t value);
 void set_progress_string(SettingKey key, const std::string& value);
 void set_progress_int_to_int(SettingKey key, const IntToIntList& value);
 void set_progress_string_to_int(SettingKey key, const StringToIntList& value);
+// Runs `edit`, whose setters then rewrite the file once, at its end, instead of once each; so a change of
+// several values reaches the file whole.
+void set_progress_together(const std::function<void()>& edit);
 
 }  // namespace korvella

@@ -108,7 +108,7 @@ const std::vector<ComponentMenuNodeRef>& entries_below(const ComponentMenu& menu
     return folders.empty() ? menu.roots : get_nodes(*folders.back());
 }
 
-std::string menu_path_text(const std::vector<ComponentMenuNodeRef>& folders) {
+std::string menu_path_text(std::span<const ComponentMenuNodeRef> folders) {
     std::string text{};
     for (const ComponentMenuNodeRef& folder : folders) text += get_name(*folder) + "/";
     return text;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,7 @@ std::vector<ComponentMenuNodeRef> walk_menu_folders(const ComponentMenu& menu, c
 const std::vector<ComponentMenuNodeRef>& entries_below(const ComponentMenu& menu,
                                                        const std::vector<ComponentMenuNodeRef>& folders);
 // The names of the folders, each followed by "/": the start of a custom folder's hotkey text.
-std::string menu_path_text(const std::vector<ComponentMenuNodeRef>& folders);
+std::string menu_path_text(std::span<const ComponentMenuNodeRef> folders);
 
 // Names; a value outside the enumeration gives "".
 std::string to_text(ComponentMenuNodeKind kind);

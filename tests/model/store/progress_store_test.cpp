@@ -53,6 +53,24 @@ TEST_F(ProgressStore, SettersWriteOnlyOnChange) {
     EXPECT_EQ(settings_text(), "setting_color_blind = true\nsetting_music_volume = 25\n");
 }
 
+TEST_F(ProgressStore, ValuesSetTogetherReachTheFileInOneWrite) {
+    set_progress_together([&] {
+        set_progress_int(setting_music_volume, 30);
+        EXPECT_FALSE(scratch.exists("settings.txt"));
+        set_progress_together([] { set_progress_bool(setting_color_blind, true); });
+        EXPECT_FALSE(scratch.exists("settings.txt"));
+    });
+    EXPECT_EQ(settings_text(), "setting_color_blind = true\nsetting_music_volume = 30\n");
+    EXPECT_THROW(set_progress_together([] {
+                     set_progress_int(setting_music_volume, 40);
+                     throw KeyError("stop");
+                 }),
+                 KeyError);
+    EXPECT_EQ(settings_text(), "setting_color_blind = true\nsetting_music_volume = 40\n");
+    set_progress_int(setting_music_volume, 50);  // writes at once again
+    EXPECT_EQ(settings_text(), "setting_color_blind = true\nsetting_music_volume = 50\n");
+}
+
 TEST_F(ProgressStore, TablesAreOrderedListsWithFirstMatchLookups) {
     EXPECT_EQ(get_progress_int_to_int(setting_hk_menu_custom_leaf, 7, 0), 0);
     set_progress_int_to_int(setting_hk_menu_custom_leaf, {{7, 65}, {7, 66}});

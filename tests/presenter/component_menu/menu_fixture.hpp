@@ -39,9 +39,12 @@ inline std::string menu_text(const ComponentMenu& menu) {
     return text;
 }
 
-class MenuTest : public testing::Test {
+// Base: testing::Test, or a fixture of its own that the menu's tests need too (the settings store's).
+template <class Base = testing::Test>
+class MenuFixture : public Base {
 protected:
     void SetUp() override {
+        Base::SetUp();
         campaign = Campaign{};
         add_level("level", LevelKind::sequential);
         loaded_level = "level";
@@ -58,6 +61,7 @@ protected:
         is_campaign = saved_is_campaign_;
         dev_mode = saved_dev_mode_;
         level_progress.clear();
+        Base::TearDown();
     }
 
     Level& add_level(const std::string& level_id, LevelKind kind) {
@@ -105,5 +109,7 @@ private:
     bool saved_is_campaign_ = is_campaign;
     bool saved_dev_mode_ = dev_mode;
 };
+
+using MenuTest = MenuFixture<>;
 
 }  // namespace korvella::menu_test
