@@ -14,7 +14,7 @@ SettingKey get_setting_key_named(std::string_view name) {
     return *key;
 }
 
-std::string category_key_part(const TranslatableText& category) { return "_" + fold_case(category.default_text); }
+std::string category_key_part(const TranslatableText& category) { return "_" + to_lower_case(category.default_text); }
 
 std::string folder_hotkey_name(const std::vector<TranslatableText>& categories) {
     std::string name(MENU_HOTKEY_KEY_PREFIX);
