@@ -8,19 +8,15 @@
 
 namespace korvella {
 
-namespace {
-
-// Kinds that never count as placed parts, and so are never selected by select all.
 bool is_selectable(ComponentKind kind) {
     return kind != com_none && kind != com_cc_input_buffer && kind != com_pipelined_load_port && !is_retired_kind(kind);
 }
-
-}  // namespace
 
 bool undo_board(ModelContext& model_ctx) {
     if (undo_pointer < 0) return false;
     clear_selections();
     board_undo(model_ctx.schematic, undo_history[static_cast<size_t>(undo_pointer)]);
+    model_ctx.compile_error = no_error;
     undo_pointer -= 1;
     return true;
 }

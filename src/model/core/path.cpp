@@ -138,6 +138,23 @@ bool in(Point point, const Path& path) {
     return false;
 }
 
+std::vector<Point> path_points(const Path& path) {
+    std::vector<Point> points{path.start};
+    if (path.segments.empty()) {
+        points.push_back(path.finish);
+        return points;
+    }
+    Point at = path.start;
+    for (const Segment& segment : path.segments) {
+        const Point step = step_of(segment.direction);
+        for (uint16_t i = 0; i < segment.length; ++i) {
+            at += step;
+            points.push_back(at);
+        }
+    }
+    return points;
+}
+
 std::pair<Point, uint8_t> midpoint(const Path& path) {
     int64_t total = length(path);
     int64_t half = checked_add<int64_t>(total, 1) / 2;

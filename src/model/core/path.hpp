@@ -47,6 +47,9 @@ bool is_path_short(const Path& path);
 bool is_tombstone(const Path& path);
 bool has_segments(const Path& path);
 bool in(Point point, const Path& path);
+// Every cell of the path in walking order: the start, then the cell after each unit step; a path without
+// segments gives its start and its finish.
+std::vector<Point> path_points(const Path& path);
 std::pair<Point, uint8_t> midpoint(const Path& path);  // point in half-cell units, direction
 
 // Editing and transforming paths.

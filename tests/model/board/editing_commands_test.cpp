@@ -49,6 +49,21 @@ TEST_F(CommandsTest, UndoAndRedoWalkTheHistory) {
     EXPECT_FALSE(redo_board(state));
 }
 
+TEST_F(CommandsTest, UndoForgetsTheReportedCompileErrorAndRedoDoesNotBringItBack) {
+    record_path_step();
+    state.compile_error = circular_dependency;
+    EXPECT_FALSE(redo_board(state));
+    EXPECT_EQ(state.compile_error, circular_dependency) << "a refused redo changes nothing";
+    ASSERT_TRUE(undo_board(state));
+    EXPECT_EQ(state.compile_error, no_error);
+    ASSERT_TRUE(redo_board(state));
+    EXPECT_EQ(state.compile_error, no_error);
+    state.compile_error = wire_mix;
+    undo_pointer = -1;
+    EXPECT_FALSE(undo_board(state));
+    EXPECT_EQ(state.compile_error, wire_mix) << "a refused undo changes nothing";
+}
+
 TEST_F(CommandsTest, FailedUndoKeepsThePointerAndFailedRedoHasMovedIt) {
     std::vector<Change> step{make_wire_path(4, A, B)};  // no wire 4 on this board
     add_undo_changes(step);
@@ -85,6 +100,10 @@ TEST_F(CommandsTest, SelectAllTakesPlacedPartsAndLiveWires) {
     EXPECT_EQ(selected_wires, (WireSelections{{0, {true, true, {0, 0}, {2, 0}}}}));
     EXPECT_EQ(drag_move_original_wire_paths.at(0), A);
     EXPECT_FALSE(drag_move_original_wire_paths.contains(1));
+    for (ComponentKind kind : {com_none, com_cc_input_buffer, com_pipelined_load_port, com_deleted_1}) {
+        EXPECT_FALSE(is_selectable(kind)) << to_text(kind);
+    }
+    EXPECT_TRUE(is_selectable(com_custom));
 }
 
 TEST_F(CommandsTest, SelectingWireEndsAddsToTheEntry) {
