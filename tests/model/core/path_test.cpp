@@ -106,6 +106,12 @@ TEST(PathQuery, InWalksTheCells) {
     EXPECT_THROW(in(p(7, 7), bad), IndexError);
 }
 
+TEST(PathQuery, PathPointsWalkEveryCell) {
+    EXPECT_EQ(path_points(Path{{0, 0}, {1, 2}, {{0, 1}, {2, 2}}}), (std::vector<Point>{{0, 0}, {1, 0}, {1, 1}, {1, 2}}));
+    EXPECT_EQ(path_points(Path{{4, 4}, {6, 6}, {}}), (std::vector<Point>{{4, 4}, {6, 6}})) << "no segments: both ends";
+    EXPECT_THROW(path_points(Path{{0, 0}, {0, 0}, {{9, 1}}}), IndexError);
+}
+
 struct MidpointCase {
     const char* name;
     Path path;

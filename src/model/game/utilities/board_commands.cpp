@@ -29,16 +29,6 @@ void lower_global_inputs(Schematic& schematic, const Component& deleted, std::ve
     }
 }
 
-// The live wires through the point, in id order.
-std::set<int64_t> wires_through(const Schematic& schematic, Point point) {
-    std::set<int64_t> hit{};
-    for (int64_t id = 0; id < wires_len(schematic); ++id) {
-        const Wire& wire = read_wire(schematic, id);
-        if (!is_tombstone(wire) && in(point, wire.path)) hit.insert(id);
-    }
-    return hit;
-}
-
 // Adds every live wire joined to the hit ones through their end points, however many wires away.
 void add_network(const Schematic& schematic, std::set<int64_t>& hit) {
     std::unordered_map<Point, std::vector<int64_t>> wires_at_end{};
@@ -69,6 +59,15 @@ void add_network(const Schematic& schematic, std::set<int64_t>& hit) {
 }
 
 }  // namespace
+
+std::set<int64_t> wires_through(const Schematic& schematic, Point point) {
+    std::set<int64_t> hit{};
+    for (int64_t id = 0; id < wires_len(schematic); ++id) {
+        const Wire& wire = read_wire(schematic, id);
+        if (!is_tombstone(wire) && in(point, wire.path)) hit.insert(id);
+    }
+    return hit;
+}
 
 bool try_delete(ModelContext& model_ctx, const std::vector<int64_t>& component_ids, const std::vector<int64_t>& wire_ids) {
     Schematic& schematic = model_ctx.schematic;

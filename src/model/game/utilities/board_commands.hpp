@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "model/board/game_state.hpp"
@@ -19,6 +20,9 @@ namespace korvella {
 // level input lowers every higher level-input number, each lowering recorded in the same step, so undo
 // gives every input back a number of its own. True when anything was deleted.
 bool try_delete(ModelContext& model_ctx, const std::vector<int64_t>& component_ids, const std::vector<int64_t>& wire_ids);
+
+// The live wires whose paths pass through the point (an end or a cell between), by id.
+std::set<int64_t> wires_through(const Schematic& schematic, Point point);
 
 // Every wire through the point; with whole_network also every wire joined to them end to end.
 void color_wire_point(ModelContext& model_ctx, Point point, uint8_t color, bool whole_network);

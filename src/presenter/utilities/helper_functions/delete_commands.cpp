@@ -1,10 +1,10 @@
 #include "presenter/utilities/helper_functions/delete_commands.hpp"
 
+#include <set>
 #include <vector>
 
 #include "model/board/board_state.hpp"
 #include "model/board/undo_history.hpp"
-#include "model/board/wire_editing.hpp"
 #include "model/board/wire_fusion.hpp"
 #include "model/game/utilities/board_commands.hpp"
 #include "presenter/utilities/helper_functions/point_commands.hpp"
@@ -19,15 +19,6 @@ std::vector<int64_t> keys_of(const Table& table) {
     keys.reserve(table.size());
     for (const auto& [id, value] : table) keys.push_back(id);
     return keys;
-}
-
-std::vector<int64_t> wires_through(const Schematic& schematic, Point point) {
-    std::vector<int64_t> ids{};
-    for (int64_t id = 0; id < wires_len(schematic); ++id) {
-        const Wire& wire = read_wire(schematic, id);
-        if (!is_tombstone(wire) && in(point, wire.path)) ids.push_back(id);
-    }
-    return ids;
 }
 
 }  // namespace
@@ -50,7 +41,8 @@ bool delete_at_point(ModelContext& model_ctx, Point point) {
         add_undo_changes(fusion);
         return true;
     }
-    return try_delete(model_ctx, {}, wires_through(model_ctx.schematic, point));
+    const std::set<int64_t> wires = wires_through(model_ctx.schematic, point);
+    return try_delete(model_ctx, {}, {wires.begin(), wires.end()});
 }
 
 }  // namespace korvella

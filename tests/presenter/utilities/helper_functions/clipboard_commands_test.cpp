@@ -24,7 +24,6 @@ class Clipboard : public test::HelperTest {
 protected:
     void SetUp() override {
         HelperTest::SetUp();
-        board_lookups = {};
         is_campaign = true;
         board_test::set_loaded_level_kind(LevelKind::combinational);
         Prototype holder{};
@@ -36,7 +35,6 @@ protected:
     }
     void TearDown() override {
         custom_prototypes_del(HOLDER_ID);
-        board_lookups = {};
         HelperTest::TearDown();
     }
     static void set_budget(const Budget& budget) { campaign.levels[board_test::EDITABLE_LEVEL].components_available = budget; }

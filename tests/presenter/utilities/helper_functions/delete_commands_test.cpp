@@ -18,14 +18,6 @@ using board_test::place;
 
 class DeleteCommands : public test::HelperTest {
 protected:
-    void SetUp() override {
-        HelperTest::SetUp();
-        board_lookups = {};
-    }
-    void TearDown() override {
-        board_lookups = {};
-        HelperTest::TearDown();
-    }
     // An inverter at (0, 0), its body (0, 0) to (1, 0) in the lookups: input pin (-1, 0), output (2, 0).
     int64_t place_inverter() {
         const int64_t id = place(model_ctx.schematic, com_not_bit, {0, 0});

@@ -1,7 +1,7 @@
 // helper_fixture: each test starts from the run's start values: the shared
 // areas zeroed, nothing sent to the build worker, no campaign or progress, an
 // editable level loaded, save folders in a scratch folder, the helpers' own
-// globals at rest and a presenter context with a fixed clock.
+// globals at rest, the board lookups empty and a presenter context with a fixed clock.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/board/board_fixture.hpp"
+#include "model/game/utilities/build_services.hpp"
 #include "model/simulation/worker/build_requests_fixture.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/settings_file.hpp"
@@ -39,11 +40,13 @@ protected:
         original_cycle_speed = 0;
         sim_speed = 0.0f;
         buffer_offsets.clear();
+        board_lookups = {};
         presenter_ctx.now = [] { return FIXED_NOW; };
     }
 
     void TearDown() override {
         buffer_offsets.clear();
+        board_lookups = {};
         display_numbers_as = nf_unsigned;
         progress_values() = default_progress_values();
         reset_settings_file_state();

@@ -21,7 +21,6 @@ class PointCommands : public test::HelperTest {
 protected:
     void SetUp() override {
         HelperTest::SetUp();
-        board_lookups = {};
         Prototype pinless{};
         pinless.shape = {{0, 0, 2, 2}};
         pinless.max_radius = 2;
@@ -29,7 +28,6 @@ protected:
     }
     void TearDown() override {
         custom_prototypes_del(PINLESS_ID);
-        board_lookups = {};
         HelperTest::TearDown();
     }
     // An inverter at (0, 0): input pin (-1, 0), output pin (2, 0).

@@ -11,14 +11,6 @@ namespace {
 
 class WatcherLinks : public test::HelperTest {
 protected:
-    void SetUp() override {
-        HelperTest::SetUp();
-        board_lookups = {};
-    }
-    void TearDown() override {
-        board_lookups = {};
-        HelperTest::TearDown();
-    }
     int64_t add_kind(ComponentKind kind, int64_t permanent = 0, Bits word_size = Bits{8}) {
         return add(Component{.kind = kind, .permanent_id = PermanentId{permanent}, .word_size = word_size});
     }
