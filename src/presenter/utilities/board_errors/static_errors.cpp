@@ -74,7 +74,8 @@ std::optional<ModelMessage> map_out_of_order(const ModelContext& model_ctx, cons
     return pointing_at(TEXT_MAP_OUT_OF_ORDER, next - components.begin());
 }
 
-std::optional<ModelMessage> critical_path_in_custom(const ModelContext& model_ctx, const PresenterContext& presenter_ctx) {
+std::optional<ModelMessage> critical_path_in_custom(const ModelContext& model_ctx,
+                                                    const PresenterContext& presenter_ctx) {
     if (!presenter_ctx.board.show_delay || model_ctx.critical_path_custom == 0) return std::nullopt;
     return pointing_at(TEXT_CRITICAL_PATH_IN_CUSTOM, model_ctx.critical_path_custom);
 }
@@ -128,8 +129,8 @@ std::optional<ModelMessage> first_ghost(const ModelContext& model_ctx, const Pre
 }
 
 const Check STATIC_CHECKS[] = {
-    broken_build,           pins_share_a_square,       probes_share_a_square, map_out_of_order, critical_path_in_custom,
-    ordering_error,         unusable_custom_component, missing_switched_io,   first_ghost,
+    broken_build,   pins_share_a_square,       probes_share_a_square, map_out_of_order, critical_path_in_custom,
+    ordering_error, unusable_custom_component, missing_switched_io,   first_ghost,
 };
 
 }  // namespace

@@ -27,7 +27,8 @@ std::vector<Change> as_undo_step(const Schematic& schematic, const std::vector<C
     bool drawn_recorded = false;
     for (const Change& change : changes) {
         if (is_unchanged_component(change)) continue;
-        if (new_wire_id == INVALID_WIRE_ID || change.wire_id != new_wire_id || change.kind == ChangeKind::component_change) {
+        if (new_wire_id == INVALID_WIRE_ID || change.wire_id != new_wire_id ||
+            change.kind == ChangeKind::component_change) {
             step.push_back(change);
             continue;
         }

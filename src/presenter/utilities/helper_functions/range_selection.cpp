@@ -49,7 +49,8 @@ void select_range(ModelContext& model_ctx, Point a, Point b) {
     for (int64_t id = 0; id < wires_len(schematic); ++id) {
         const Wire& wire = read_wire(schematic, id);
         if (is_tombstone(wire)) continue;
-        select_wire_ends(model_ctx, id, is_between(get_start(wire.path), a, b), is_between(get_finish(wire.path), a, b));
+        select_wire_ends(model_ctx, id, is_between(get_start(wire.path), a, b),
+                         is_between(get_finish(wire.path), a, b));
     }
 }
 

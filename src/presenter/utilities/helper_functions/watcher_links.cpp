@@ -54,7 +54,7 @@ LinkedComponent link_to(const Component& watchee, int64_t inner_index, Bits word
 
 // How many words of the size the RAM holds, at most MAX_LINKED_REGISTERS.
 int64_t register_room(const ModelContext& model_ctx, int64_t ram_id, Bits size) {
-    const int64_t word_bytes = (size.amount + 7) / 8;
+    const int64_t word_bytes = size.amount / 8 + (size.amount % 8 != 0);
     return std::min(get_byte_buffer_size(model_ctx, ram_id).amount / word_bytes, MAX_LINKED_REGISTERS);
 }
 
@@ -80,10 +80,10 @@ bool is_valid_watchee(const ModelContext& model_ctx, WatcheeId watcher, WatcheeI
 
 LinkResult link_watcher_watchee(ModelContext& model_ctx, WatcheeId watchee, WatcheeId watcher,
                                 const std::vector<WatcheeId>& excluded) {
+    if (immutable_loaded()) return lr_cleared;
     const Component& watched = get_component(model_ctx.schematic, watchee.component_id);
     Component& watching = component_slot(model_ctx.schematic, watcher.component_id);
     if (watched.kind == com_ram && watching.kind == com_ram) return lr_both_rams;
-    if (immutable_loaded()) return lr_cleared;
     std::vector<LinkedComponent>& links = grown_to_slot(watching, watcher.index);
     LinkedComponent& slot = links[size_t(watcher.index)];
     if (!is_valid_watchee(model_ctx, watcher, watchee, excluded)) {
@@ -96,7 +96,8 @@ LinkResult link_watcher_watchee(ModelContext& model_ctx, WatcheeId watchee, Watc
     return lr_linked;
 }
 
-void link_watcher_assembler_watchee(ModelContext& model_ctx, const RegisterRun& watchee, const RegisterRunTarget& target) {
+void link_watcher_assembler_watchee(ModelContext& model_ctx, const RegisterRun& watchee,
+                                    const RegisterRunTarget& target) {
     if (watchee.size.amount <= 0 || watchee.count <= 0 || immutable_loaded()) return;
     const Component& ram = get_component(model_ctx.schematic, watchee.component_id);
     if (ram.kind != com_ram) return;

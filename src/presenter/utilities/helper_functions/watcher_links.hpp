@@ -20,15 +20,18 @@
 namespace korvella {
 
 // The kinds a watcher may link to as a whole.
+// clang-format off
 inline constexpr std::array<ComponentKind, 22> WATCHABLE_KINDS = {
-    com_delay_line_bit,        com_register_bit,          com_counter,
-    com_register_word,         com_register_word_config,  com_probe_wire_asm,
-    com_delay_line_word,       com_cc_level_output,       com_level_input_word,
-    com_level_input_switched,  com_level_output_word,     com_level_output_switched,
-    com_level_output_counter,  com_cc_input,              com_cc_output,
-    com_probe_memory_bit,      com_probe_memory_word,     com_probe_wire_bit,
-    com_probe_wire_word,       com_cc_level_input,        com_ram,
-    com_delay_line_word_config};
+    com_delay_line_bit,       com_register_bit,         com_counter,
+    com_register_word,        com_register_word_config, com_probe_wire_asm,
+    com_delay_line_word,      com_cc_level_output,      com_level_input_word,
+    com_level_input_switched, com_level_output_word,    com_level_output_switched,
+    com_level_output_counter, com_cc_input,             com_cc_output,
+    com_probe_memory_bit,     com_probe_memory_word,    com_probe_wire_bit,
+    com_probe_wire_word,      com_cc_level_input,       com_ram,
+    com_delay_line_word_config,
+};
+// clang-format on
 
 // A watchable part wins only nearer than this squared distance to the mouse, in cells.
 inline constexpr double WATCHEE_REACH_SQUARED = 1'000'000.0;
@@ -45,8 +48,9 @@ struct BestWatchee {
 
 enum LinkResult : uint8_t {
     lr_linked = 0,
-    lr_cleared = 1,     // the watchee may not be linked there: the slot was emptied, its name too
-    lr_both_rams = 2,   // nothing changed; the board offers the register-run link instead
+    lr_cleared = 1,    // the watchee may not be linked there: the slot was emptied, its name too; in a
+                       // read-only circuit nothing changes
+    lr_both_rams = 2,  // nothing changed; the board offers the register-run link instead
 };
 
 // A run of a RAM's words: the RAM, how many words, each of what size.
@@ -76,6 +80,7 @@ LinkResult link_watcher_watchee(ModelContext& model_ctx, WatcheeId watchee, Watc
                                 const std::vector<WatcheeId>& excluded);
 // A size of 0 bits, a count of 0 or less, or a watchee that is not a RAM links nothing. A RAM watcher gets
 // one link per word, named prefix and number; any other watcher a link to the run's first word.
-void link_watcher_assembler_watchee(ModelContext& model_ctx, const RegisterRun& watchee, const RegisterRunTarget& target);
+void link_watcher_assembler_watchee(ModelContext& model_ctx, const RegisterRun& watchee,
+                                    const RegisterRunTarget& target);
 
 }  // namespace korvella

@@ -50,13 +50,15 @@ protected:
     int64_t add_driver(ComponentKind kind, Point position, uint8_t rotation, int64_t slot, uint64_t value,
                        Bits width = Bits{1}) {
         put_state(slot, value);
-        return add(Component{.kind = kind,
-                             .position = position,
-                             .rotation = rotation,
-                             .outputs = {ValueStructure{.replay_index = Allocation{slot, Bytes{8}}, .word_size = width}}});
+        return add(
+            Component{.kind = kind,
+                      .position = position,
+                      .rotation = rotation,
+                      .outputs = {ValueStructure{.replay_index = Allocation{slot, Bytes{8}}, .word_size = width}}});
     }
     int64_t add_twin(Point position) {
-        return add(Component{.kind = com_custom, .position = position, .permanent_id = TWIN_PERMANENT, .custom_id = TWIN_ID});
+        return add(
+            Component{.kind = com_custom, .position = position, .permanent_id = TWIN_PERMANENT, .custom_id = TWIN_ID});
     }
     int64_t wire(Point from, Point to) { return add_wire(model_ctx.schematic, Wire{.path = path_through({from, to})}); }
 
@@ -136,8 +138,11 @@ TEST_F(ShortCircuit, AClosedLoopBetweenTheDriversStaysMarked) {
 TEST_F(ShortCircuit, BothDriversInsideOneCustomComponent) {
     const int64_t twin = add_twin({0, 10});
     wire({2, 10}, {2, 12});
-    report({.component_1 = 1000, .permanent_1 = TWIN_PERMANENT.value, .component_2 = 1001,
-            .permanent_2 = TWIN_PERMANENT.value, .wire = 0});
+    report({.component_1 = 1000,
+            .permanent_1 = TWIN_PERMANENT.value,
+            .component_2 = 1001,
+            .permanent_2 = TWIN_PERMANENT.value,
+            .wire = 0});
     const std::vector<ShortCircuitLocation> locations = update();
     EXPECT_EQ(message, (ModelMessage{"Short circuit inside <this> custom component.", {twin, twin}}));
     EXPECT_EQ(locations, (std::vector<ShortCircuitLocation>{

@@ -37,7 +37,9 @@ protected:
         custom_prototypes_del(HOLDER_ID);
         HelperTest::TearDown();
     }
-    static void set_budget(const Budget& budget) { campaign.levels[board_test::EDITABLE_LEVEL].components_available = budget; }
+    static void set_budget(const Budget& budget) {
+        campaign.levels[board_test::EDITABLE_LEVEL].components_available = budget;
+    }
     void select(int64_t id) { select_component(id, model_ctx.schematic.components[size_t(id)]); }
     std::vector<Component> live_components() const {
         std::vector<Component> live{};
@@ -146,7 +148,8 @@ TEST_F(Clipboard, ContainedPinsAndStaticValuesPassTheBudget) {
 
 TEST_F(Clipboard, ACustomComponentWithoutItsPrototypeIsLeftOut) {
     set_budget({{com_not_bit, UNLIMITED}});
-    model_ctx.schematic.components.push_back(Component{.kind = com_custom, .position = {-10, -10}, .custom_id = GONE_ID});
+    model_ctx.schematic.components.push_back(
+        Component{.kind = com_custom, .position = {-10, -10}, .custom_id = GONE_ID});
     const Component gone{.kind = com_custom, .custom_id = GONE_ID};
     const Component inverter{.kind = com_not_bit, .position = {0, 4}};
     EXPECT_TRUE(add_clipboard_to_board(model_ctx, holding({gone, inverter}, {5, 5})));
@@ -240,9 +243,12 @@ TEST_F(Clipboard, CutShowsThePreviewAndDeletesTheSelection) {
 TEST_F(Clipboard, ThePreviewTestsAgainstTheCachedCells) {
     place(model_ctx.schematic, com_not_bit, {0, 0});
     update_clipboard_cache(clipboard, model_ctx.schematic);
-    EXPECT_TRUE(is_overlapping(model_ctx, clipboard.occupied_cells, Component{.kind = com_not_bit, .position = {1, 0}}));
-    EXPECT_FALSE(is_overlapping(model_ctx, clipboard.occupied_cells, Component{.kind = com_not_bit, .position = {8, 8}}));
-    EXPECT_TRUE(is_overlapping(model_ctx, clipboard.occupied_cells, Component{.kind = com_not_bit, .position = {19, 0}}))
+    EXPECT_TRUE(
+        is_overlapping(model_ctx, clipboard.occupied_cells, Component{.kind = com_not_bit, .position = {1, 0}}));
+    EXPECT_FALSE(
+        is_overlapping(model_ctx, clipboard.occupied_cells, Component{.kind = com_not_bit, .position = {8, 8}}));
+    EXPECT_TRUE(
+        is_overlapping(model_ctx, clipboard.occupied_cells, Component{.kind = com_not_bit, .position = {19, 0}}))
         << "off the board";
 }
 

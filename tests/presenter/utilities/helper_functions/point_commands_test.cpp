@@ -51,7 +51,8 @@ TEST_F(PointCommands, SelectingTakesTheWireEndsOnThePins) {
     add_plain_wire(model_ctx.schematic, path_through({{2, 4}, {6, 4}}));
     select_component_pins(model_ctx, inverter);
     EXPECT_TRUE(selected_components.contains(inverter));
-    EXPECT_EQ(selected_wires, (WireSelections{{0, {true, false, {2, 0}, {0, 0}}}, {1, {false, true, {0, 0}, {-1, 0}}}}));
+    EXPECT_EQ(selected_wires,
+              (WireSelections{{0, {true, false, {2, 0}, {0, 0}}}, {1, {false, true, {0, 0}, {-1, 0}}}}));
     EXPECT_EQ(drag_move_original_wire_paths.at(0), out);
     EXPECT_FALSE(drag_move_original_wire_paths.contains(2));
 

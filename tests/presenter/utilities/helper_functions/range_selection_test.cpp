@@ -40,10 +40,8 @@ TEST_F(RangeSelection, BothEdgesOfTheRectangleAreInside) {
         bool selected;
     };
     const Case cases[] = {
-        {"edge through the position", {0, 0}, {5, 5}, true},
-        {"corners in the other order", {5, 5}, {0, 0}, true},
-        {"corners crossed", {5, 0}, {0, 5}, true},
-        {"one cell short on x", {0, 0}, {4, 5}, false},
+        {"edge through the position", {0, 0}, {5, 5}, true}, {"corners in the other order", {5, 5}, {0, 0}, true},
+        {"corners crossed", {5, 0}, {0, 5}, true},           {"one cell short on x", {0, 0}, {4, 5}, false},
         {"one cell short on y", {6, 6}, {9, 9}, false},
     };
     const int64_t gate = place(board(), com_not_bit, {5, 5});

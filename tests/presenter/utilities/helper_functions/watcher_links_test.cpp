@@ -109,9 +109,9 @@ TEST_F(WatcherLinks, LinkingWritesTheSlotAndGrowsTheList) {
     component_slot(model_ctx.schematic, probe).linked_components[1].name = "acc";
     EXPECT_EQ(link_watcher_watchee(model_ctx, {custom, 1}, {probe, 1}, {}), lr_linked);
     EXPECT_EQ(at(probe).linked_components[1], (LinkedComponent{.permanent_id = PermanentId{0x40},
-                                                                .inner_id = mix(PermanentId{0x5}, PermanentId{0x40}),
-                                                                .name = "acc",
-                                                                .word_size = Bits{16}}))
+                                                               .inner_id = mix(PermanentId{0x5}, PermanentId{0x40}),
+                                                               .name = "acc",
+                                                               .word_size = Bits{16}}))
         << "the slot keeps its name";
 }
 
@@ -137,6 +137,7 @@ TEST_F(WatcherLinks, AReadOnlyCircuitLinksNothing) {
     const int64_t a = add_kind(com_ram, 1);
     const int64_t b = add_kind(com_ram, 2);
     EXPECT_EQ(link_watcher_watchee(model_ctx, {reg, -1}, {probe, 0}, {}), lr_cleared);
+    EXPECT_EQ(link_watcher_watchee(model_ctx, {a, -1}, {b, 0}, {}), lr_cleared) << "no register-run popup either";
     link_watcher_assembler_watchee(model_ctx, {a, 3, Bits{8}}, {b, 0, ""});
     EXPECT_TRUE(at(probe).linked_components.empty());
     EXPECT_TRUE(at(b).linked_components.empty());
@@ -174,10 +175,10 @@ TEST_F(WatcherLinks, RegisterRuns) {
         ASSERT_EQ(links.size(), size_t(c.first_slot) + c.names.size());
         for (size_t i = 0; i < c.names.size(); ++i) {
             EXPECT_EQ(links[size_t(c.first_slot) + i], (LinkedComponent{.permanent_id = PermanentId{0x77},
-                                                                         .inner_id = NO_ID,
-                                                                         .name = c.names[i],
-                                                                         .offset = int64_t(i),
-                                                                         .word_size = c.size}));
+                                                                        .inner_id = NO_ID,
+                                                                        .name = c.names[i],
+                                                                        .offset = int64_t(i),
+                                                                        .word_size = c.size}));
         }
     }
 }
@@ -197,9 +198,9 @@ TEST_F(WatcherLinks, AnotherWatcherGetsTheFirstWordAtItsSlot) {
     const int64_t ram = add_kind(com_ram, 0x77);
     const int64_t probe = add_kind(com_probe_memory_word);
     link_watcher_assembler_watchee(model_ctx, {ram, 5, Bits{32}}, {probe, 1, "r"});
-    EXPECT_EQ(at(probe).linked_components,
-              (std::vector<LinkedComponent>{LinkedComponent{},
-                                            {.permanent_id = PermanentId{0x77}, .word_size = Bits{32}}}))
+    EXPECT_EQ(
+        at(probe).linked_components,
+        (std::vector<LinkedComponent>{LinkedComponent{}, {.permanent_id = PermanentId{0x77}, .word_size = Bits{32}}}))
         << "a missing slot is made";
 }
 
