@@ -5,6 +5,7 @@
 #include <source_location>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace simlang {
 
@@ -23,7 +24,11 @@ struct CompilerFault : std::runtime_error {
 [[noreturn]] void compiler_fault(const std::string& sentence,
                                  std::source_location where = std::source_location::current());
 
-// "Line 7: message".
+// "Line 7: message", always one line: unprintable bytes of the message (source text quoted in it) are
+// shown escaped.
 std::string line_message(int line, const std::string& message);
+
+// Control bytes as \n, \t, \r or \xHH; every other byte as it is.
+std::string printable(std::string_view text);
 
 }  // namespace simlang

@@ -95,7 +95,7 @@ char read_escape(Lexer& lx) {
     }
     default: break;
     }
-    fail_at(lx.line, std::string("unknown escape '\\") + c + "' in a string");
+    fail_at(lx.line, "unknown escape '\\" + printable(std::string_view(&c, 1)) + "' in a string");
 }
 
 // "..." and '...' know escapes and stay on one line; `...` is raw and may span lines.

@@ -60,6 +60,28 @@ TEST_P(Errors, AreOneLineWithTheSourceLine) {
 
 INSTANTIATE_TEST_SUITE_P(Mistakes, Errors, testing::ValuesIn(ERROR_CASES));
 
+// Bytes of the source quoted in a message never break it: each error stays one line of printable text.
+TEST(Errors, UnprintableBytesAreShownEscaped) {
+    using namespace std::string_literals;
+    struct ByteCase {
+        std::string text;
+        const char* error;
+    };
+    const ByteCase cases[] = {
+        {"var s = \"a\\\0b\""s, "Line 1: unknown escape '\\\\x00' in a string"},
+        {"var s = \"a\\\nb\"", "Line 1: unknown escape '\\\\n' in a string"},
+        {"var s = \"a\\\x1b\"", "Line 1: unknown escape '\\\\x1B' in a string"},
+        {"var s = \"a\\\tb\"", "Line 1: unknown escape '\\\\t' in a string"},
+        {"var x = 1 \0"s, "Line 1: unexpected character 'byte 0'"},
+    };
+    simlang_test::FakeHost host;
+    simlang_test::init_fake_host(host);
+    for (const ByteCase& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(simlang_test::compile_text(c.text, host.runtime).error, c.error);
+    }
+}
+
 TEST(Errors, NestingTooDeepIsRefusedBeforeItCanExhaustTheStack) {
     simlang_test::FakeHost host;
     simlang_test::init_fake_host(host);

@@ -58,5 +58,10 @@ TEST(ReadTokens, SymbolsTakeTheLongestSpelling) {
     EXPECT_EQ(list.tokens[7].symbol, sy_dotdot);
 }
 
+TEST(LineMessage, ShowsEveryUnprintableByteEscaped) {
+    using namespace std::string_literals;
+    EXPECT_EQ(line_message(3, "a\nb\0c\td\re\x7f\x1b \xC3\xA9"s), "Line 3: a\\nb\\x00c\\td\\re\\x7F\\x1B \xC3\xA9");
+}
+
 }  // namespace
 }  // namespace simlang
