@@ -143,8 +143,9 @@ void step_reading_key(LanguageParse& p) {
     p.state = lps_after_key;
 }
 
+// Spaces only: a tab after the number belongs to the text.
 void step_after_key(LanguageParse& p) {
-    while (has_at(p, p.pos, ' ') || has_at(p, p.pos, '\t')) ++p.pos;
+    while (has_at(p, p.pos, ' ')) ++p.pos;
     if (p.pos == p.text.size()) return;
     if (p.text[p.pos] == '\n') {
         ++p.pos;

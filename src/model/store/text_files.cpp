@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -47,14 +48,28 @@ std::string read_all(int fd, const std::string& path) {
     }
 }
 
+constexpr std::string_view TEMPORARY_INFIX = ".tmp-";
+constexpr size_t TEMPORARY_SUFFIX_LENGTH = 6;  // mkstemp's XXXXXX
+
 // A temporary name beside the target that no other writer picks.
 std::string temporary_sibling(const std::string& path, FileDescriptor& file) {
     std::filesystem::path target(path);
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::string name = "." + target.filename().string() + std::string(TEMPORARY_INFIX) +
+                       std::string(TEMPORARY_SUFFIX_LENGTH, 'X');
+    std::string pattern = (target.parent_path() / name).string();
     file.fd = ::mkstemp(pattern.data());
     if (file.fd < 0) throw FileError(os_error("Failed to create a temporary file for", path));
     return pattern;
 }
+
+bool is_stale(const std::filesystem::directory_entry& entry) {
+    std::error_code error;
+    if (!entry.is_regular_file(error) || entry.is_symlink(error)) return false;
+    std::filesystem::file_time_type written = entry.last_write_time(error);
+    return !error && std::filesystem::file_time_type::clock::now() - written > STALE_TEMPORARY_AGE;
+}
+
+bool is_alphanumeric(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 }  // namespace
 
@@ -73,9 +88,27 @@ void write_file_atomically(const std::string& path, std::string_view content, un
     write_file_in_pieces(path, [&](const TextSink& put) { put(content); }, mode);
 }
 
+bool is_temporary_file_name(std::string_view name) {
+    size_t infix = name.size() - std::min(name.size(), TEMPORARY_SUFFIX_LENGTH + TEMPORARY_INFIX.size());
+    if (infix < 2 || name[0] != '.' || name.substr(infix, TEMPORARY_INFIX.size()) != TEMPORARY_INFIX) return false;
+    std::string_view suffix = name.substr(infix + TEMPORARY_INFIX.size());
+    return std::all_of(suffix.begin(), suffix.end(), is_alphanumeric);
+}
+
+void remove_stale_temporary_files(const std::string& folder) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (!is_temporary_file_name(it->path().filename().string()) || !is_stale(*it)) continue;
+        std::error_code ignored;
+        std::filesystem::remove(it->path(), ignored);
+    }
+}
+
 // The temporary file starts private (mkstemp), so a private file is never readable by others on the way.
 void write_file_in_pieces(const std::string& path, const std::function<void(const TextSink& put)>& produce,
                           unsigned mode) {
+    remove_stale_temporary_files(std::filesystem::path(path).parent_path().string());
     FileDescriptor file{};
     std::string temporary = temporary_sibling(path, file);
     try {

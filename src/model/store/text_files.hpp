@@ -4,6 +4,7 @@
 // over the target, so a crash leaves either the old or the new file whole.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +27,14 @@ void write_file_atomically(const std::string& path, std::string_view content, un
 using TextSink = std::function<void(std::string_view piece)>;
 void write_file_in_pieces(const std::string& path, const std::function<void(const TextSink& put)>& produce,
                           unsigned mode = PUBLIC_FILE_MODE);
+
+// Temporary files of the writers above: "." + the target's name + ".tmp-" + six letters or digits. A save
+// killed half-way leaves one behind; it counts as stale once nothing has written to it for
+// STALE_TEMPORARY_AGE, so a writer still at work in the same folder keeps its file.
+inline constexpr std::chrono::minutes STALE_TEMPORARY_AGE{10};
+bool is_temporary_file_name(std::string_view name);
+// Removes the stale temporary files directly in folder; best effort, failures are ignored.
+void remove_stale_temporary_files(const std::string& folder);
 
 // Creating without replacing: false when anything of that name is already there.
 bool create_file_exclusively(const std::string& path, std::string_view content);

@@ -48,6 +48,7 @@ const LanguageFileCase LANGUAGE_FILE_CASES[] = {
      ""},
     {"CR LF and CR line ends", "$1 a\r\n$2\rb\rc\r$3 d", {{1, "a"}, {2, "b\nc"}, {3, "d"}}, ""},
     {"star after the key", "$5* five\n", {{5, "five"}}, ""},
+    {"only spaces are skipped after the key", "$5\tx\n$6  \ty\n$7\t\n", {{5, "\tx"}, {6, "\ty"}, {7, "\t"}}, ""},
 };
 
 TEST(ParseLanguageFile, EntriesAndLogLines) {
