@@ -12,6 +12,7 @@
 #include "model/core/globals.hpp"
 #include "model/core/random.hpp"
 #include "model/files/save_monger/save_monger.hpp"
+#include "model/store/text_files.hpp"
 
 namespace korvella {
 
@@ -67,6 +68,7 @@ std::optional<int64_t> give_new_id(const std::string& folder, const std::string&
 }
 
 void add_custom_folder(const std::string& folder, const std::string& file, CustomScan& scan) {
+    remove_stale_temporary_files(folder);
     ByteString bytes{};
     try {
         bytes = read_whole_file(file);

@@ -1,5 +1,6 @@
 #include "model/board/schematics.hpp"
 
+#include <filesystem>
 #include <memory>
 
 #include "model/board/board_files.hpp"
@@ -11,6 +12,7 @@
 #include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
 #include "model/core/prototype_list.hpp"
+#include "model/store/text_files.hpp"
 
 namespace korvella {
 
@@ -126,6 +128,7 @@ uint64_t load_schematic(ModelContext& ctx, int16_t level_size, const ByteString&
 }
 
 std::pair<bool, SchematicState> get_schematic_safe(const std::string& path, bool header_only) {
+    remove_stale_temporary_files(std::filesystem::path(path).parent_path().string());
     ByteString bytes{};
     try {
         bytes = read_whole_file(path);

@@ -96,12 +96,18 @@ int64_t move_aside(const SaveAsTarget& target, int64_t new_id, SaveAsResult& res
     return moved->custom_id;
 }
 
-// Programs never travel; a component keeps no instruction set either.
+// Programs never travel (".asm" alone included, the name an empty program name becomes); a component keeps no
+// instruction set either; a temporary file left by a killed save is no part of the circuit.
+bool is_dropped_from_copy(const std::string& name, std::string_view kind) {
+    return name.ends_with(".asm") || (name.ends_with(".isa") && kind != "architecture") ||
+           is_temporary_file_name(name);
+}
+
 void drop_copied_programs(const std::string& folder, std::string_view kind) {
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
-        std::string extension = entry.path().extension().string();
-        if (extension == ".asm" || (extension == ".isa" && kind != "architecture")) fs::remove(entry.path());
+        if (entry.is_regular_file() && is_dropped_from_copy(entry.path().filename().string(), kind)) {
+            fs::remove(entry.path());
+        }
     }
 }
 

@@ -236,7 +236,11 @@ TEST_F(SchematicsTest, SafeReadsSetAsideOnlyDamagedFiles) {
     }
     int64_t custom_id = fresh_id();
     write("main/circuit.data", board_test::schematic_file(custom_id, schematic_of({part(com_and_bit, {})}), "text"));
+    // Loading a folder also removes what a save killed half-way left there.
+    std::string left_over = write("main/._circuit.data.tmp-Ab12Cd", {1});
+    std::filesystem::last_write_time(left_over, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     auto [broken, header] = get_schematic_safe(path("main/circuit.data"), true);
+    EXPECT_FALSE(std::filesystem::exists(left_over));
     EXPECT_FALSE(broken);
     EXPECT_EQ(header.custom_id, custom_id);
     EXPECT_EQ(header.description, "text");

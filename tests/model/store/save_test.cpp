@@ -96,6 +96,14 @@ TEST_F(SaveCircuit, WritesThroughTheTemporaryName) {
     EXPECT_EQ(fs::directory_iterator(global_save_arch_path)->path().filename(), "circuit.data");  // nothing else
 }
 
+TEST_F(SaveCircuit, RemovesWhatAKilledSaveLeftBehind) {
+    std::string left_over = scratch.write("schematics/architecture/current/._circuit.data.tmp-Ab12Cd", "half");
+    fs::last_write_time(left_over, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    save(circuit, state, services);
+    EXPECT_FALSE(fs::exists(left_over));
+    EXPECT_EQ(fs::directory_iterator(global_save_arch_path)->path().filename(), "circuit.data");
+}
+
 TEST_F(SaveCircuit, SkipsReadOnlyRacerAndCircularFoundry) {
     immutable = true;
     save(circuit, state, services);
@@ -196,10 +204,14 @@ TEST_F(SaveAs, ProgramsNeverTravelAndComponentsKeepNoSpec) {
     scratch.write("schematics/architecture/current/main.asm", "prog");
     scratch.write("schematics/architecture/current/notes.txt", "notes");
     scratch.write("schematics/architecture/current/sub/inner.asm", "kept below");
+    scratch.write("schematics/architecture/current/.asm", "an empty program name");
+    scratch.write("schematics/architecture/current/._circuit.data.tmp-a1B2c3", "left by a killed save");
     backend_save_as(circuit, state, "architecture", "A", sam_keep_both, services);
     std::string a = scratch.path("schematics/architecture/A/");
     EXPECT_TRUE(fs::exists(a + "spec.isa"));
     EXPECT_FALSE(fs::exists(a + "main.asm"));
+    EXPECT_FALSE(fs::exists(a + ".asm"));
+    EXPECT_FALSE(fs::exists(a + "._circuit.data.tmp-a1B2c3"));
     EXPECT_TRUE(fs::exists(a + "notes.txt"));
     EXPECT_TRUE(fs::exists(a + "sub/inner.asm"));
     backend_save_as(circuit, state, "foundry", "F", sam_keep_both, services);
