@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -293,6 +294,71 @@ TEST_F(HubPackage, DamagedPackagesLeaveNothingBehind) {
     }
     EXPECT_EQ(files_below(root_), library);
     EXPECT_FALSE(fs::exists(path("dl/schematics")));
+}
+
+std::vector<std::string> entries_below(const fs::path& root) {
+    std::vector<std::string> entries{};
+    if (!fs::exists(root)) return entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) entries.push_back(entry.path().string());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// A component folder lib/x and a file x of the folder lib cannot both be stored: the package is refused
+// before anything is moved, in either order, and leaves neither files nor folders behind.
+TEST_F(HubPackage, PathsThatCannotAllExistAreRefusedBeforeAnyMove) {
+    const Files schematic = {{"circuit.data", {}}};
+    const Files lib_with_x = {{"a.txt", {1}}, {"x", {2}}, {"circuit.data", {}}};
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, Files>> folders;
+        Files main;
+    };
+    const std::vector<Case> cases = {
+        {"file first", {{"lib", lib_with_x}, {"lib/x", schematic}}, schematic},
+        {"folder first", {{"lib/x", schematic}, {"lib", lib_with_x}}, schematic},
+        {"file of a subfolder", {{"lib", {{"x/y", {1}}, {"x", {2}}, {"circuit.data", {}}}}}, schematic},
+        {"the main folder", {{"m", schematic}}, schematic},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The components folder is the main category, so component folder m and the main folder m meet.
+        PkDeserResult result =
+            deserialize_package(package_of("", c.folders, c.main), "m/circuit.data", path("dl"), "c", "c", true);
+        EXPECT_EQ(result.kind, PkDeser_Error_Corrupt);
+        EXPECT_EQ(entries_below(root_), std::vector<std::string>{});
+    }
+}
+
+// What is already on disk counts too: the install is refused before its first move and leaves the disk as it
+// was. A file already in place is replaced, and nothing of the install stays beside it.
+TEST_F(HubPackage, InstallChecksTheDiskBeforeTheFirstMove) {
+    write("dl/schematics/f/lib/x", {9});
+    write("dl/schematics/f/dir/keep.txt", {8});
+    write("dl/schematics/f/dir/sub/a.txt", {8});
+    write("dl/schematics/f/old/circuit.data", {7});
+    const std::vector<std::string> before = entries_below(root_);
+    const Files schematic = {{"circuit.data", {}}};
+    struct Case {
+        const char* name;
+        std::pair<std::string, Files> folder;
+    };
+    const Case cases[] = {
+        {"a file where a folder must be", {"lib/x", schematic}},
+        {"a file where a folder above must be", {"dir", {{"keep.txt/z", {1}}, {"circuit.data", {}}}}},
+        {"a folder where a file must be", {"dir", {{"sub", {1}}, {"circuit.data", {}}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteString package = package_of("", {{"new", schematic}, c.folder}, schematic);
+        EXPECT_THROW(deserialize_package(package, "m", path("dl"), "c", "f", true), FileError);
+        EXPECT_EQ(entries_below(root_), before);
+    }
+    PkDeserResult replaced =
+        deserialize_package(package_of("", {{"old", schematic}}, schematic), "m", path("dl"), "c", "f", true);
+    ASSERT_EQ(replaced.kind, PkDeser_Success);
+    EXPECT_NE(on_disk("dl/schematics/f/old/circuit.data"), (ByteString{7}));
+    for (const auto& entry : fs::directory_iterator(path("dl"))) EXPECT_EQ(entry.path().filename(), "schematics");
 }
 
 TEST_F(HubPackage, ErrorKindsOfTheContainer) {

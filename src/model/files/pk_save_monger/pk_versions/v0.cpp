@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <span>
 
 #include "model/core/random.hpp"
@@ -69,7 +70,11 @@ PkDeserData read_body(PackageReadState& state, const std::string& main_folder, c
     PkDeserData data{};
     data.main_category = read_main_category(state, main_category);
     read_component_folders(state, join_path(join_path(save_root, SCHEMATICS_FOLDER), components_folder));
-    get_file_and_store(state, main_folder_path(save_root, data.main_category, main_folder));
+    std::string main_path = main_folder_path(save_root, data.main_category, main_folder);
+    get_file_and_store(state, main_path);
+    // A package whose paths cannot all exist side by side is refused before anything is stored.
+    std::optional<std::string> collision = find_path_collision(state.files, {main_path});
+    if (collision) throw PackageCorruptError(*collision);
     return data;
 }
 

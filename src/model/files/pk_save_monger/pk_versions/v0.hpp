@@ -1,7 +1,7 @@
 // v0: the reader of version-0 hub packages. Names from the package stay below
 // the folder they are joined to; every schematic file gets fresh custom ids,
 // consistently within the package; nothing is stored unless the whole package
-// was read.
+// was read and its paths can all exist together.
 #pragma once
 
 #include <cstdint>
