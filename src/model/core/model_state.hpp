@@ -57,6 +57,14 @@ struct LevelProgress {
     bool operator==(const LevelProgress&) const = default;
 };
 
+// The two words kept of one memory value while a custom component is opened in the foundry: the contents of
+// its `index` state slot and of its `replay_index` state slot.
+struct FoundryMemoryWords {
+    uint64_t index_word = 0;
+    uint64_t replay_index_word = 0;
+    bool operator==(const FoundryMemoryWords&) const = default;
+};
+
 // The model's globals, one instance each.
 inline Campaign campaign{};
 inline std::map<std::string, LevelProgress> level_progress{};  // by level id
@@ -69,6 +77,12 @@ inline Bits current_word_size{8};
 inline int64_t new_wire_id = INVALID_WIRE_ID;
 // The state places of the memories of the last applied build, top-level and inlined ones, by permanent id.
 inline std::map<PermanentId, ValueStructure> top_and_inlined_component_memory{};
+// Kept while a custom component of a running circuit is opened in the foundry, and written into the
+// component's own simulation once it runs: the value last driven into each input pin, by the permanent id of
+// the com_cc_input inside the component; the words of every memory value, by mix(memory key, the opened
+// component's permanent id).
+inline std::map<PermanentId, uint64_t> foundry_restore_inputs{};
+inline std::map<PermanentId, FoundryMemoryWords> foundry_restore_memory{};
 
 // Build ids: the next to give, the last request sent, the last compile-and-run sent, the last result taken.
 // The last three start at 0, "none yet": starting them at 1 made the first build count as answered at once.

@@ -47,6 +47,17 @@ TEST(ModelGlobals, StartValues) {
     EXPECT_EQ(to_text(tm_save_buffers), "tm_save_buffers");
     EXPECT_EQ(to_text(tr_preordered), "tr_preordered");
     EXPECT_EQ(to_text(static_cast<CompileThreadResultKind>(5)), "");
+    EXPECT_TRUE(foundry_restore_inputs.empty());
+    EXPECT_TRUE(foundry_restore_memory.empty());
+}
+
+TEST(ModelGlobals, FoundryRestoreTablesKeyByPermanentId) {
+    foundry_restore_inputs[id(7)] = 5;
+    foundry_restore_memory[mix(id(3), id(9))] = {0x11, 0x22};
+    EXPECT_EQ(foundry_restore_inputs.at(id(7)), 5u);
+    EXPECT_EQ(foundry_restore_memory.at(mix(id(3), id(9))), (FoundryMemoryWords{0x11, 0x22}));
+    foundry_restore_inputs.clear();
+    foundry_restore_memory.clear();
 }
 
 TEST(ModelGlobals, SavePathsBelongToEachThread) {

@@ -396,7 +396,7 @@ TEST(ComponentCode, GoldenTextPerKindAndPass) {
     EXPECT_EQ(actual.size(), expected.size());
 }
 
-// Texts the design notes spell out, each produced by the rule alone.
+// Whole statement texts of a few components, each produced by its kind's rule alone and pinned exactly.
 struct ExampleCase {
     KindCase kind_case{};
     bool refresh = false;
