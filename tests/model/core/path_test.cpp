@@ -142,15 +142,18 @@ struct PopCase {
     Path after_last;
 };
 
-const Path POPPED_EMPTY{{32767, 0}, {32767, 0}, {}};
-
 const PopCase POP_CASES[] = {
     {"shortens the segment", {{0, 0}, {3, 0}, {{0, 3}}}, {{1, 0}, {3, 0}, {{0, 2}}}, {{0, 0}, {2, 0}, {{0, 2}}}},
     {"drops a one-step segment",
      {{0, 0}, {1, 2}, {{0, 1}, {2, 2}}},
      {{1, 0}, {1, 2}, {{2, 2}}},
      {{0, 0}, {1, 1}, {{0, 1}, {2, 1}}}},
-    {"last cell moves far away", {{0, 0}, {1, 0}, {{0, 1}}}, POPPED_EMPTY, POPPED_EMPTY},
+    // Written out, not copied from one named Path: g++ 12 at -O3 warns falsely ("may be used uninitialized")
+    // about the copy.
+    {"last cell moves far away",
+     {{0, 0}, {1, 0}, {{0, 1}}},
+     {{32767, 0}, {32767, 0}, {}},
+     {{32767, 0}, {32767, 0}, {}}},
     {"tombstone unchanged", INVALID_PATH, INVALID_PATH, INVALID_PATH},
 };
 

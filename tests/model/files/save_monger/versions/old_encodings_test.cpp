@@ -7,10 +7,11 @@
 namespace korvella {
 namespace {
 
+// The start point (0, 0) goes in front of the runs; g++ 12 at -O3 warns falsely about inserting the runs
+// after a four-byte list.
 ByteString from_origin(ByteString runs) {
-    ByteString data{0, 0, 0, 0};
-    data.insert(data.end(), runs.begin(), runs.end());
-    return data;
+    runs.insert(runs.begin(), 4, 0);
+    return runs;
 }
 
 struct RunCase {
