@@ -7,9 +7,9 @@ CompileError::CompileError(int line_, const std::string& message)
 
 void fail_at(int line, const std::string& message) { throw CompileError(line, message); }
 
-void compiler_fault(const std::string& sentence, std::source_location where) {
-    throw CompilerFault(std::string("internal compiler error at ") + where.file_name() + ":" +
-                        std::to_string(where.line()) + ": " + sentence);
+void compiler_fault(const std::string& sentence, const char* file, int line) {
+    throw CompilerFault(std::string("internal compiler error at ") + file + ":" + std::to_string(line) + ": " +
+                        sentence);
 }
 
 std::string line_message(int line, const std::string& message) {

@@ -2,7 +2,6 @@
 // compile with one CompileError; the C entry turns it into "Line N: message".
 #pragma once
 
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,8 +20,9 @@ struct CompilerFault : std::runtime_error {
 };
 
 [[noreturn]] void fail_at(int line, const std::string& message);
-[[noreturn]] void compiler_fault(const std::string& sentence,
-                                 std::source_location where = std::source_location::current());
+// At the caller's position (the builtins, as clang 14 with libstdc++ 12 has no std::source_location).
+[[noreturn]] void compiler_fault(const std::string& sentence, const char* file = __builtin_FILE(),
+                                 int line = __builtin_LINE());
 
 // "Line 7: message", always one line: unprintable bytes of the message (source text quoted in it) are
 // shown escaped.

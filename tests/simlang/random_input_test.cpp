@@ -16,8 +16,8 @@ const char* const SMALL_PROGRAMS[] = {
     "type R { a: Int = 1, b: [U8; 4] }\nvar r = R {}\nr.b[2] = 5\ndef f(x: @T) @T { return x }\nvar y = f(r.a)\n",
     "type E Enum[a, b]\ndef g(e: E) Int {\n    switch e\n        case a { return 1 }\n        case b { return 2 }\n}\n",
     "run: while true {\n    for i in 0..3 { if i == 2 { break run } }\n}\nvar s = \"x\" + to_string(3)\n",
-    "def outer() Int {\n    var n = 0\n    def inner() { .n += 1 }\n    inner()\n    return n\n}\n#if in_scope(outer) {\n    "
-    "let k = outer()\n}\n",
+    ("def outer() Int {\n    var n = 0\n    def inner() { .n += 1 }\n    inner()\n    return n\n}\n#if in_scope(outer) {\n"
+     "    let k = outer()\n}\n"),
     "var v = [U64] 4096\nconst #C = [1, 2, 3]\nvar t = 5.ms() + get_time()\nvar m = max(U8 3, 4) << asr(S8 -2, 1)\n",
 };
 

@@ -92,7 +92,7 @@ ComponentSelection get_selection(ComponentKind kind) {
 }
 
 void select_component(int64_t component_id, const Component& component) {
-    auto [entry, inserted] = selected_components.try_emplace(component_id, 0.0, component.position, Point{0, 0});
+    auto [entry, inserted] = selected_components.try_emplace(component_id, ComponentSelection{0.0, component.position, {0, 0}});
     ComponentSelection& selection = entry->second;
     if (component.kind == com_custom) {
         std::shared_ptr<const Prototype> prototype = share_prototype(component);

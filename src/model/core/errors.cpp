@@ -24,8 +24,8 @@ InternalError::InternalError(std::string file_, int line_, std::string expressio
 
 ParseError::ParseError(std::string message, int line_) : ModelError(std::move(message)), line(line_) {}
 
-void internal_fault(const std::string& sentence, std::source_location where) {
-    throw InternalError(where.file_name(), static_cast<int>(where.line()), "false", sentence);
+void internal_fault(const std::string& sentence, const char* file, int line) {
+    throw InternalError(file, line, "false", sentence);
 }
 
 void internal_check_failed(const char* file, int line, const char* expression, const std::string& sentence) {

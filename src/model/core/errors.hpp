@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 
@@ -46,9 +45,10 @@ struct ParseError : ModelError {
     int line = 0;
 };
 
-// Throws InternalError for the caller's position.
-[[noreturn]] void internal_fault(const std::string& sentence,
-                                 std::source_location where = std::source_location::current());
+// Throws InternalError for the caller's position. (The builtins rather than std::source_location: clang 14
+// with libstdc++ 12 has no std::source_location.)
+[[noreturn]] void internal_fault(const std::string& sentence, const char* file = __builtin_FILE(),
+                                 int line = __builtin_LINE());
 
 [[noreturn]] void internal_check_failed(const char* file, int line, const char* expression,
                                         const std::string& sentence);

@@ -122,8 +122,8 @@ Rect rotate(Rect rect, uint8_t quarter_turns) {
 }
 
 int16_t max_radius(Rect rect) {
-    const int limit = std::numeric_limits<int16_t>::max();
-    auto reach = [limit](int16_t start, int16_t extent) {
+    constexpr int limit = std::numeric_limits<int16_t>::max();
+    auto reach = [](int16_t start, int16_t extent) {
         int end = start + extent;
         if (end < -limit || end > limit) throw OverflowError("rectangle out of range");
         return std::max<int>(abs_checked(start), std::abs(end));

@@ -15,7 +15,9 @@ struct LabelTrieEntry;
 // The root; a node without children ends a recorded prefix. The empty trie
 // is a root without children.
 struct LabelPrefixTrie {
-    std::vector<LabelTrieEntry> children{};  // in the order they were added
+    // In the order they were added. No "{}": a default member initializer needs the element type complete
+    // under clang with libstdc++ 12, and LabelTrieEntry is not yet.
+    std::vector<LabelTrieEntry> children;
     bool operator==(const LabelPrefixTrie&) const = default;
 };
 

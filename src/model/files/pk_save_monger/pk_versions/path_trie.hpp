@@ -12,7 +12,9 @@ struct PathTrieChild;
 
 struct PathTrie {
     bool is_leaf = false;
-    std::vector<PathTrieChild> children{};  // inner nodes only
+    // Inner nodes only. No "{}": a default member initializer needs the element type complete under clang
+    // with libstdc++ 12, and PathTrieChild is not yet.
+    std::vector<PathTrieChild> children;
 };
 
 struct PathTrieChild {
