@@ -1,0 +1,17 @@
+const #OUT = Ptr 65536
+def out(i: Int, x: U64) { store(#OUT + i * 8, x) }
+def v8(x: U8) U8 { return x }
+def vs8(x: S8) S8 { return x }
+def vi(x: Int) Int { return x }
+def v64(x: U64) U64 { return x }
+out(0, U64 (v8(7) / v8(0)))
+        out(1, U64 (v8(7) % v8(0)))
+        out(2, U64 (vi(-7) / vi(0)))
+        out(3, U64 (vi(-7) % vi(0)))
+        out(4, U64 (vs8(-128) / vs8(-1)))
+        out(5, U64 (vs8(-128) % vs8(-1)))
+        out(6, U64 (vi(-9223372036854775807 - 1) / vi(-1)))
+        out(7, U64 (vi(-7) / vi(2)))
+        out(8, U64 (vi(-7) % vi(2)))
+        out(9, U64 (7 / 0))
+        out(10, U64 (S8 -128 / S8 -1))
