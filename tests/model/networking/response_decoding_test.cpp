@@ -32,10 +32,10 @@ ByteString list_item_bytes(int64_t wire_id, uint8_t category) {
     return out;
 }
 
-ByteString with_kind(ServerRequestKind kind, const ByteString& rest) {
-    ByteString body{kind};
-    body.insert(body.end(), rest.begin(), rest.end());
-    return body;
+// The kind goes in front of the rest; g++ 12 at -O3 warns falsely about inserting after a one-byte list.
+ByteString with_kind(ServerRequestKind kind, ByteString rest) {
+    rest.insert(rest.begin(), kind);
+    return rest;
 }
 
 struct DecodeCase {
