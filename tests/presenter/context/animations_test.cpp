@@ -52,7 +52,7 @@ TEST_F(CameraTargetTest, AnotherSourceRestartsFromTheEasedPoint) {
     EXPECT_EQ(camera->start_time, time);
     EXPECT_NEAR(camera->start.x, eased.x, 1e-4);
     EXPECT_NEAR(camera->start.y, eased.y, 1e-4);
-    EXPECT_EQ(camera->delta, Vector2(30.0f, 6.0f) - camera->start);
+    EXPECT_EQ(camera->delta, (Vector2{30.0f, 6.0f} - camera->start));
 }
 
 // Two goals at the same distance from the origin are different goals.
