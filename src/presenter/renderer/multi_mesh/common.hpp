@@ -246,4 +246,36 @@ void set_scalar_attribute(uint32_t vbo_static, const MeshLayout& layout, size_t 
 // A texture buffer of one fixed-size element per instance: element `index` at index x element_bytes.
 void set_element(const Tbo& tbo, uint32_t element_bytes, uint32_t index, std::span<const uint8_t> bytes);
 
+// The buffer lists most types share: the static buffer alone, or with a stream buffer for per-frame values.
+inline constexpr std::array<MeshBuffer, 1> STATIC_BUFFER = {{{mbs_vbo_static}}};
+inline constexpr std::array<MeshBuffer, 2> STATIC_AND_STREAM_BUFFERS = {
+    {{mbs_vbo_static}, {mbs_vbo_stream, BufferUsage::StreamDraw}}};
+
+// The files a type draws with: its shader pair and, for a type with a `texture`, its picture and sampling.
+struct MeshFiles {
+    const char* vertex = "";
+    const char* fragment = "";
+    const char* picture = "";
+    FilterMode filter = FILTER_LINEAR;
+    WrapMode wrap = WRAP_CLAMP_TO_BORDER;
+};
+
+// The whole `create` of a type whose record needs nothing but its shader and picture: the shader, the
+// picture, then the frame's creation, each failure logged by its step.
+template <InstancedMeshRecord Mesh>
+std::optional<Mesh> create_mesh_from_files(const MeshFiles& files, const MeshBlueprint& blueprint, int32_t draw_layer,
+                                           uint32_t capacity, bool snapshot_mode) {
+    Mesh record;
+    std::optional<Shader> shader = create_mesh_shader(files.vertex, files.fragment);
+    if (!shader) return std::nullopt;
+    record.shader = *shader;
+    if constexpr (requires { record.texture; }) {
+        std::optional<Texture> texture = create_mesh_texture(files.picture, files.filter, files.wrap);
+        if (!texture) return std::nullopt;
+        record.texture = *texture;
+    }
+    if (!create_mesh(record, blueprint, draw_layer, capacity, snapshot_mode)) return std::nullopt;
+    return record;
+}
+
 }  // namespace korvella
