@@ -6,28 +6,12 @@
 
 #include "model/core/errors.hpp"
 #include "presenter/io/io.hpp"
+#include "presenter/renderer/multi_mesh/mesh_test_support.hpp"
 #include "presenter/renderer/multi_mesh/test_meshes.hpp"
 #include "support/fake_mesh_engine.hpp"
 
 namespace korvella {
 namespace {
-
-std::string logged(const std::function<void()>& action) {
-    testing::internal::CaptureStdout();
-    action();
-    return testing::internal::GetCapturedStdout();
-}
-
-std::vector<std::string> calls_from(const std::string& first) {
-    const std::vector<std::string>& calls = fake_platform().calls;
-    auto start = std::find_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(first, 0) == 0; });
-    return {start, calls.end()};
-}
-
-std::vector<uint8_t> bytes_of(uint32_t buffer, size_t from, size_t count) {
-    std::vector<uint8_t> all = fake_buffer_bytes(buffer);
-    return {all.begin() + static_cast<ptrdiff_t>(from), all.begin() + static_cast<ptrdiff_t>(from + count)};
-}
 
 // The sprite is 40 by 20 pixels: 2 by 1 board units.
 struct MeshFrameTest : testing::Test {

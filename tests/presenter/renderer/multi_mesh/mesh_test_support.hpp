@@ -1,0 +1,70 @@
+// What the fake-engine tests of the mesh types share: the fake engine with the pictures the types load, a
+// fresh shader and texture cache per test, and readers of the log, the engine's calls and buffer bytes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "presenter/io/io.hpp"
+#include "presenter/renderer/shader/shader.hpp"
+#include "presenter/renderer/texture/texture.hpp"
+#include "support/fake_mesh_engine.hpp"
+
+namespace korvella {
+
+inline std::string logged(const std::function<void()>& action) {
+    testing::internal::CaptureStdout();
+    action();
+    return testing::internal::GetCapturedStdout();
+}
+
+// The engine's calls from the first that starts with `first`.
+inline std::vector<std::string> calls_from(const std::string& first) {
+    const std::vector<std::string>& calls = fake_platform().calls;
+    auto start = std::find_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(first, 0) == 0; });
+    return {start, calls.end()};
+}
+
+inline size_t count_calls(const std::string& name) {
+    const std::vector<std::string>& calls = fake_platform().calls;
+    return static_cast<size_t>(
+        std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(name + "(", 0) == 0; }));
+}
+
+inline std::vector<uint8_t> bytes_of(uint32_t buffer, size_t from, size_t count) {
+    std::vector<uint8_t> all = fake_buffer_bytes(buffer);
+    if (from + count > all.size()) return {};
+    return {all.begin() + static_cast<ptrdiff_t>(from), all.begin() + static_cast<ptrdiff_t>(from + count)};
+}
+
+// Pictures of the mesh types, with sizes in pixels.
+inline void add_fake_picture(const std::string& asset_path, uint32_t width, uint32_t height) {
+    fake_platform().images[get_asset_path(asset_path)] = {width, height};
+}
+
+inline void add_mesh_pictures() {
+    for (const char* picture : {"state_text.png", "component_addon/buttons.png", "component_addon/segment_display.png",
+                                "io_state/io_state.png"}) {
+        add_fake_picture(picture, 64, 64);
+    }
+}
+
+struct MeshTypeTest : testing::Test {
+    FakeMeshEngineScope engine{};
+
+    MeshTypeTest() {
+        shader_cache().clear();
+        texture_store() = {};
+        add_mesh_pictures();
+    }
+    ~MeshTypeTest() override {
+        shader_cache().clear();
+        texture_store() = {};
+    }
+};
+
+}  // namespace korvella
