@@ -4,86 +4,20 @@
 // off and its colour-blind form in the bit colours, a hollow lamp for high impedance, an amber lamp with an
 // exclamation mark for an error). Shapes are sampled 4 x 4 per pixel for smooth edges. Each file is written
 // to a temporary name and renamed.
-#include <stb_image_write.h>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "canvas.hpp"
+#include "value_pictures.hpp"
+
 namespace {
+
+using namespace picture;
 
 constexpr int ICON_PIXELS = 64;
 constexpr int SYMBOL_PIXELS = 36;
-constexpr int SAMPLES = 4;
-
-struct Rgba {
-    float r = 0, g = 0, b = 0, a = 0;
-};
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<Rgba> pixels{};
-};
-
-Picture blank_picture(int width, int height) {
-    return {width, height, std::vector<Rgba>(size_t(width) * size_t(height))};
-}
-
-// A shape is a coverage test in picture units (0 to width, 0 to height).
-using Shape = std::function<bool(float x, float y)>;
-
-void paint(Picture& picture, const Shape& shape, Rgba color) {
-    for (int py = 0; py < picture.height; ++py) {
-        for (int px = 0; px < picture.width; ++px) {
-            int hits = 0;
-            for (int sy = 0; sy < SAMPLES; ++sy) {
-                for (int sx = 0; sx < SAMPLES; ++sx) {
-                    float x = float(px) + (float(sx) + 0.5f) / SAMPLES;
-                    float y = float(py) + (float(sy) + 0.5f) / SAMPLES;
-                    hits += shape(x, y) ? 1 : 0;
-                }
-            }
-            float coverage = float(hits) / (SAMPLES * SAMPLES) * color.a;
-            if (coverage <= 0.0f) continue;
-            Rgba& p = picture.pixels[size_t(py) * size_t(picture.width) + size_t(px)];
-            float out_a = coverage + p.a * (1.0f - coverage);
-            auto mix = [&](float over, float under) {
-                return out_a > 0.0f ? (over * coverage + under * p.a * (1.0f - coverage)) / out_a : 0.0f;
-            };
-            p = {mix(color.r, p.r), mix(color.g, p.g), mix(color.b, p.b), out_a};
-        }
-    }
-}
-
-Shape rounded_rect(float x0, float y0, float x1, float y1, float radius) {
-    return [=](float x, float y) {
-        float cx = std::clamp(x, x0 + radius, x1 - radius);
-        float cy = std::clamp(y, y0 + radius, y1 - radius);
-        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
-    };
-}
-
-Shape circle(float cx, float cy, float radius) {
-    return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius; };
-}
-
-Shape segment(float x0, float y0, float x1, float y1, float half_width) {
-    return [=](float x, float y) {
-        float dx = x1 - x0;
-        float dy = y1 - y0;
-        float t = std::clamp(((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-        float ex = x - (x0 + t * dx);
-        float ey = y - (y0 + t * dy);
-        return ex * ex + ey * ey <= half_width * half_width;
-    };
-}
 
 // A gate body: a flat back and a round front, facing right.
 Shape gate_body(float x0, float y0, float x1, float y1) {
@@ -163,29 +97,6 @@ const SymbolPicture SYMBOLS[] = {
     {"bbcode/E.png", GOLD, LampMark::exclamation},
 };
 
-std::vector<uint8_t> to_bytes(const Picture& picture) {
-    std::vector<uint8_t> bytes;
-    bytes.reserve(picture.pixels.size() * 4);
-    auto channel = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    for (const Rgba& p : picture.pixels) {
-        bytes.insert(bytes.end(), {channel(p.r), channel(p.g), channel(p.b), channel(p.a)});
-    }
-    return bytes;
-}
-
-bool write_png(const std::filesystem::path& file, const Picture& picture) {
-    std::filesystem::create_directories(file.parent_path());
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    std::vector<uint8_t> bytes = to_bytes(picture);
-    if (stbi_write_png(temporary.c_str(), picture.width, picture.height, 4, bytes.data(), picture.width * 4) == 0) {
-        return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    return !error;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,6 +108,7 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::filesystem::path, Picture>> pictures;
     pictures.emplace_back(assets / "window" / "korvella.png", draw_window_icon());
     for (const SymbolPicture& symbol : SYMBOLS) pictures.emplace_back(assets / symbol.file, draw_symbol(symbol.light, symbol.mark));
+    for (auto& [file, picture] : draw_value_pictures(assets / "font")) pictures.emplace_back(assets / file, std::move(picture));
     for (const auto& [file, picture] : pictures) {
         if (!write_png(file, picture)) {
             std::fprintf(stderr, "Failed to write %s\n", file.c_str());
