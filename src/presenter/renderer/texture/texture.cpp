@@ -6,6 +6,7 @@
 #include "model/core/globals.hpp"
 #include "model/store/progress_store.hpp"
 #include "platform/engine/game_engine.hpp"
+#include "platform/gui/glyph_layout.hpp"
 #include "presenter/io/io.hpp"
 
 namespace korvella {
@@ -105,8 +106,9 @@ std::optional<Texture> get_font_atlas() {
     return Texture{handle, {}, {}};
 }
 
-int32_t get_glyph_coordinates(const std::string& text, float* out, const void* layout_options) {
-    return game_engine().texture_2d_get_glyph_coordinates(text.c_str(), out, layout_options);
+int32_t get_glyph_coordinates(const std::string& text, float* out, const Vector2& alignment) {
+    const GlyphLayoutOptions options{nullptr, alignment.x, alignment.y};
+    return game_engine().texture_2d_get_glyph_coordinates(text.c_str(), out, &options);
 }
 
 uint32_t create_framebuffer(const std::string& preview_path, uint32_t& texture, int32_t width, int32_t height) {

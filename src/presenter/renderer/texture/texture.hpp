@@ -70,9 +70,11 @@ void deallocate_textures();
 // PNG bytes of a texture; empty on failure (a PNG over 10,000,000 bytes cannot be made).
 std::string encode_texture_as_png(uint32_t texture);
 
-// The GUI font atlas (sizes zero), not cached; and text laid out on it, 8 floats per glyph.
+// The GUI font atlas (sizes zero), not cached; and text laid out on it in its first font, 8 floats per glyph
+// (`out` holds 8 per byte of the text): the atlas rectangle, then the quad's corners in units of the text
+// height, y downward, with the fractions of `alignment` of the block's size placed at the origin.
 std::optional<Texture> get_font_atlas();
-int32_t get_glyph_coordinates(const std::string& text, float* out, const void* layout_options);
+int32_t get_glyph_coordinates(const std::string& text, float* out, const Vector2& alignment);
 
 // Preview framebuffers: a render target whose texture is cached under the preview path (replacing, and
 // queueing, an earlier one). 0 on failure.

@@ -2,13 +2,34 @@
 
 #include <cstring>
 
+#include "platform/gui/glyph_layout.hpp"
+#include "presenter/renderer/multi_mesh/fading_label_mesh.hpp"
 #include "presenter/renderer/multi_mesh/fading_rounded_rect_mesh.hpp"
 #include "presenter/renderer/multi_mesh/mesh_test_support.hpp"
 
 namespace korvella {
 namespace {
 
-using FadingMeshesTest = MeshTypeTest;
+// A layout of our own: every byte but a blank is a glyph 0.5 wide and 1 high in a 0.6 pitch, the block
+// (0.6 per byte wide, 1 high) placed by the alignment; the atlas rectangle names the byte.
+int32_t fake_layout(const char* text, float* out, const void* options) {
+    const auto* layout = static_cast<const GlyphLayoutOptions*>(options);
+    const float width = 0.6f * static_cast<float>(std::strlen(text));
+    int32_t glyphs = 0;
+    for (size_t k = 0; text[k] != '\0'; ++k) {
+        if (text[k] == ' ') continue;
+        const float x0 = 0.6f * static_cast<float>(k) - layout->align_x * width;
+        const float y0 = -layout->align_y;
+        const float b = static_cast<float>(static_cast<uint8_t>(text[k]));
+        const float glyph[8] = {b / 256.0f, 0.0f, (b + 1.0f) / 256.0f, 1.0f, x0, y0, x0 + 0.5f, y0 + 1.0f};
+        std::memcpy(out + 8 * glyphs++, glyph, sizeof(glyph));
+    }
+    return glyphs;
+}
+
+struct FadingMeshesTest : MeshTypeTest {
+    FadingMeshesTest() { engine.platform.engine.texture_2d_get_glyph_coordinates = fake_layout; }
+};
 
 float fade_start(uint32_t vbo_static) {
     std::vector<uint8_t> bytes = fake_buffer_bytes(vbo_static);
@@ -32,6 +53,64 @@ TEST_F(FadingMeshesTest, TheBoxesFadeStartTimeHoldsForLaterBoxesAndSurvivesGrowt
     EXPECT_EQ(fake_mesh(boxes.mesh.id)->instance_count, 0u);
     EXPECT_EQ(fade_start(boxes.vbo_static), 12.5f);
     EXPECT_EQ(bytes_of(boxes.vbo_stream, 0, 9), std::vector<uint8_t>(first.bytes.begin(), first.bytes.end()));
+}
+
+TEST_F(FadingMeshesTest, AHintTextGrowsTheLabelsByDoublingAndKeepsItsFadeStart) {
+    FadingLabelMesh labels = *fading_label_mesh::create(false, 1);
+    EXPECT_EQ(fake_mesh(labels.mesh.id)->draw_layer, 26);
+    EXPECT_EQ(fake_mesh(labels.mesh.id)->textures, (std::vector<std::pair<std::string, uint32_t>>{{"u_texture", 7}}));
+    set_time_start_fade(labels, 0.1);  // not a 32-bit float: the nearest one is kept
+    EXPECT_EQ(fade_start(labels.vbo_static), 0.1f);
+
+    const Transform2D at{{4.0f, 2.0f}, {1.1f, 1.1f}, 0};
+    EXPECT_EQ(set_text(labels, "", at, {0.0f, 0.5f}, 0), TextExtent{});
+    EXPECT_EQ(set_text(labels, "   ", at, {0.0f, 0.5f}, 0), TextExtent{});
+    EXPECT_EQ(labels.instance_count, 0u);
+    size_t expansions = count_calls("multi_mesh_2d_create");
+    TextExtent extent = set_text(labels, "HINTS", at, {0.0f, 0.5f}, 0);
+    EXPECT_EQ(count_calls("multi_mesh_2d_create") - expansions, 1u);  // one growth, straight to 8
+    EXPECT_EQ(labels.mesh.max_instance_count, 8u);
+    EXPECT_EQ(labels.instance_count, 5u);
+    EXPECT_EQ(fake_mesh(labels.mesh.id)->instance_count, 5u);
+    EXPECT_EQ(extent.glyph_count, 5);
+    EXPECT_FLOAT_EQ(extent.start.x, 4.0f);
+    EXPECT_FLOAT_EQ(extent.start.y, 2.0f - 0.55f);
+    EXPECT_FLOAT_EQ(extent.end.x, 4.0f + 1.1f * 2.9f);
+    EXPECT_FLOAT_EQ(extent.end.y, 2.0f + 0.55f);
+    EXPECT_EQ(fade_start(labels.vbo_static), 0.1f);  // carried through the growth
+    // The fifth glyph, 'S', 33 bytes after the fourth: its atlas u0, then the text's transform as held.
+    std::vector<uint8_t> record = bytes_of(labels.vbo_stream, 4 * 33, 33);
+    ASSERT_EQ(record.size(), 33u);
+    std::array<uint8_t, 2> u0 = to_bytes(toFloat16('S' / 256.0f));
+    EXPECT_EQ(std::vector<uint8_t>(record.begin(), record.begin() + 2), std::vector<uint8_t>(u0.begin(), u0.end()));
+    float translation_x = 0.0f;
+    std::memcpy(&translation_x, &record[16], 4);
+    EXPECT_EQ(translation_x, 4.0f);
+    EXPECT_EQ(record[32], 0);
+
+    // Over the first glyphs: the count keeps its larger value.
+    set_text(labels, "ab", at, {0.5f, 0.0f}, 0);
+    EXPECT_EQ(labels.instance_count, 5u);
+    clear_all_instance(labels);
+    EXPECT_EQ(labels.instance_count, 0u);
+    EXPECT_EQ(fade_start(labels.vbo_static), 0.1f);
+}
+
+TEST_F(FadingMeshesTest, ATextTheLabelsCannotGrowForWritesWhatFits) {
+    FadingLabelMesh labels = *fading_label_mesh::create(false, 1);
+    set_text(labels, "AB", {}, {}, 0);  // capacity 2
+    refuse("multi_mesh_2d_create");
+    std::string lines = logged([&] { set_text(labels, "CDE", {}, {}, 1); });
+    EXPECT_EQ(lines, "Failed to create mesh\n");
+    EXPECT_EQ(labels.mesh.max_instance_count, 2u);
+    EXPECT_EQ(labels.instance_count, 2u);
+    EXPECT_EQ(fake_mesh(labels.mesh.id)->instance_count, 2u);
+    EXPECT_EQ(fake_buffer_bytes(labels.vbo_stream).size(), 66u);
+    std::array<uint8_t, 2> c = to_bytes(toFloat16('C' / 256.0f));
+    EXPECT_EQ(bytes_of(labels.vbo_stream, 33, 2), std::vector<uint8_t>(c.begin(), c.end()));
+    refuse("multi_mesh_2d_create");
+    EXPECT_EQ(logged([&] { set_text(labels, "F", {}, {}, 2); }), "Failed to create mesh\n");
+    EXPECT_EQ(labels.instance_count, 2u);
 }
 
 }  // namespace

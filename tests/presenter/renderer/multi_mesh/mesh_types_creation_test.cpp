@@ -12,6 +12,7 @@
 #include "presenter/renderer/multi_mesh/bit_watchee_mesh.hpp"
 #include "presenter/renderer/multi_mesh/byte_port_color_mesh.hpp"
 #include "presenter/renderer/multi_mesh/component_button_mesh.hpp"
+#include "presenter/renderer/multi_mesh/fading_label_mesh.hpp"
 #include "presenter/renderer/multi_mesh/fading_rounded_rect_mesh.hpp"
 #include "presenter/renderer/multi_mesh/link_drone_mesh.hpp"
 #include "presenter/renderer/multi_mesh/mesh_test_support.hpp"
@@ -126,6 +127,16 @@ std::vector<CreationCase> creation_cases() {
           "multi_mesh_2d_define_vbo_scalar(1, 1, 0, data, 1)", "multi_mesh_2d_define_vbo_instanced(1, 2, 0, 3)"},
          "",
          PLAIN_TWO_BUFFERS},
+        // The GUI's font atlas (7 in the fake), which is always there.
+        {"FadingLabelMesh",
+         creator(&fading_label_mesh::create),
+         {"multi_mesh_2d_create(26, 100, 0)", "multi_mesh_2d_bind_texture(1, 7, u_texture)",
+          "multi_mesh_2d_set_primitive_mode(1, 5, 4)", "multi_mesh_2d_allocate_vbo(1, 4, 35044, 0, 0)",
+          "multi_mesh_2d_allocate_vbo(1, 33, 35040, 0, 0)", "multi_mesh_2d_define_vbo_scalar(1, 1, 0, data, 1)",
+          "multi_mesh_2d_define_vbo_instanced(1, 2, 0, 5)"},
+         "",
+         {"Failed to create shader", "Failed to create mesh", "Failed to bind texture", "Failed to set primitive mode",
+          "Failed to allocate vbo static", "Failed to allocate vbo stream"}},
         {"BgImageMesh",
          [](bool snapshot_mode) { return bg_image_mesh::create("level_tree/circle.png", snapshot_mode, 1).has_value(); },
          {"multi_mesh_2d_create(1, 100, 0)", "multi_mesh_2d_bind_texture(1, 101, u_texture)",
