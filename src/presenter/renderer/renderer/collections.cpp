@@ -19,6 +19,42 @@ void check_sim_state_fits(const Tbo& sim_state) {
     throw StartupError(line);
 }
 
+// The memory port marks of both collections.
+template <typename Collection>
+void create_port_mark_mesh(Collection& meshes, bool snapshot_mode) {
+    meshes.byte_port_color_mesh =
+        unwrap_or_stop(byte_port_color_mesh::create(snapshot_mode, 1), "Failed to create byte port color mesh");
+}
+
+// The widths, buttons, segment displays and probes of both collections, in their rows' order.
+template <typename Collection>
+void create_value_meshes(Collection& meshes, bool snapshot_mode) {
+    meshes.static_value_bg_mesh =
+        unwrap_or_stop(static_value_bg_mesh::create(snapshot_mode, 1), "Failed to create static value BG mesh");
+    meshes.static_value_mesh =
+        unwrap_or_stop(static_value_mesh::create(snapshot_mode, 1), "Failed to create static value mesh");
+    meshes.component_button_mesh =
+        unwrap_or_stop(component_button_mesh::create(snapshot_mode, 1), "Failed to create component button mesh");
+    meshes.segment_display_mesh =
+        unwrap_or_stop(segment_display_mesh::create(snapshot_mode, 1), "Failed to create segment display mesh");
+    meshes.bit_watchee_mesh =
+        unwrap_or_stop(bit_watchee_mesh::create(snapshot_mode, 1), "Failed to create bit watchee mesh");
+    meshes.word_watchee_mesh =
+        unwrap_or_stop(word_watchee_mesh::create(snapshot_mode, 1), "Failed to create word watchee mesh");
+}
+
+// The board's hints, selection, probe link and backgrounds.
+void create_overlay_meshes(MeshCollection& meshes) {
+    meshes.component_hint_bg_mesh =
+        unwrap_or_stop(fading_rounded_rect_mesh::create(false, 1), "Failed to create component hint BG mesh");
+    meshes.component_label_mesh =
+        unwrap_or_stop(fading_label_mesh::create(false, 1), "Failed to create component label mesh");
+    meshes.selection_mesh = unwrap_or_stop(selection_mesh::create(false, 1), "Failed to create selection mesh");
+    meshes.link_drone_mesh = unwrap_or_stop(link_drone_mesh::create(false), "Failed to create link drone mesh");
+    meshes.bg_tile_mesh = unwrap_or_stop(bg_tile_mesh::create(false), "Failed to create bg tile mesh");
+    meshes.bg_image_mesh_factory = initBgImageMeshFactory(false, 1);
+}
+
 }  // namespace
 
 Tbo create_tbo(const std::string& name, InternalFormat format, BufferUsage usage) {
@@ -32,8 +68,19 @@ TboCollection initTboCollection() {
     return tbos;
 }
 
-MeshCollection initMeshCollection() { return {}; }
+MeshCollection initMeshCollection() {
+    MeshCollection meshes;
+    create_port_mark_mesh(meshes, false);
+    create_value_meshes(meshes, false);
+    create_overlay_meshes(meshes);
+    return meshes;
+}
 
-SnapshotMeshCollection initSnapshotMeshCollection() { return {}; }
+SnapshotMeshCollection initSnapshotMeshCollection() {
+    SnapshotMeshCollection meshes;
+    create_port_mark_mesh(meshes, true);
+    create_value_meshes(meshes, true);
+    return meshes;
+}
 
 }  // namespace korvella

@@ -12,6 +12,19 @@
 #include <string_view>
 
 #include "model/core/globals.hpp"
+#include "presenter/renderer/multi_mesh/bg_image_mesh_factory.hpp"
+#include "presenter/renderer/multi_mesh/bg_tile_mesh.hpp"
+#include "presenter/renderer/multi_mesh/bit_watchee_mesh.hpp"
+#include "presenter/renderer/multi_mesh/byte_port_color_mesh.hpp"
+#include "presenter/renderer/multi_mesh/component_button_mesh.hpp"
+#include "presenter/renderer/multi_mesh/fading_label_mesh.hpp"
+#include "presenter/renderer/multi_mesh/fading_rounded_rect_mesh.hpp"
+#include "presenter/renderer/multi_mesh/link_drone_mesh.hpp"
+#include "presenter/renderer/multi_mesh/segment_display_mesh.hpp"
+#include "presenter/renderer/multi_mesh/selection_mesh.hpp"
+#include "presenter/renderer/multi_mesh/static_value_bg_mesh.hpp"
+#include "presenter/renderer/multi_mesh/static_value_mesh.hpp"
+#include "presenter/renderer/multi_mesh/word_watchee_mesh.hpp"
 #include "presenter/renderer/texture_buffer_object/texture_buffer_object.hpp"
 
 namespace korvella {
@@ -63,8 +76,30 @@ inline constexpr std::array<TboRow, 9> TBO_ROWS = {{
 }};
 
 // The board's meshes and the preview meshes, in creation order; the mesh types add their fields.
-struct MeshCollection {};
-struct SnapshotMeshCollection {};
+struct MeshCollection {
+    BytePortColorMesh byte_port_color_mesh{};
+    StaticValueBgMesh static_value_bg_mesh{};
+    StaticValueMesh static_value_mesh{};
+    ComponentButtonMesh component_button_mesh{};
+    SegmentDisplayMesh segment_display_mesh{};
+    BitWatcheeMesh bit_watchee_mesh{};
+    WordWatcheeMesh word_watchee_mesh{};
+    FadingRoundedRectMesh component_hint_bg_mesh{};
+    FadingLabelMesh component_label_mesh{};
+    SelectionMesh selection_mesh{};
+    LinkDroneMesh link_drone_mesh{};
+    BgTileMesh bg_tile_mesh{};
+    BgImageMeshFactory bg_image_mesh_factory{};
+};
+struct SnapshotMeshCollection {
+    BytePortColorMesh byte_port_color_mesh{};
+    StaticValueBgMesh static_value_bg_mesh{};
+    StaticValueMesh static_value_mesh{};
+    ComponentButtonMesh component_button_mesh{};
+    SegmentDisplayMesh segment_display_mesh{};
+    BitWatcheeMesh bit_watchee_mesh{};
+    WordWatcheeMesh word_watchee_mesh{};
+};
 
 // A named buffer, or "Failed to create <name>" and StartupError.
 Tbo create_tbo(const std::string& name, InternalFormat format, BufferUsage usage);

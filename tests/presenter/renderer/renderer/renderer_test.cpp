@@ -6,7 +6,7 @@
 
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/io/io.hpp"
-#include "support/fake_platform.hpp"
+#include "support/fake_mesh_engine.hpp"
 
 namespace korvella {
 namespace {
@@ -26,8 +26,37 @@ std::vector<std::string> calls_starting(const std::string& prefix) {
 
 const WindowSettings WINDOW{false, 10, 20, 800, 600};
 
+// The fake platform with meshes, the pictures the meshes load, and empty shader and texture caches.
+struct MeshStartScope {
+    FakeMeshEngineScope engine{};
+
+    MeshStartScope() {
+        shader_cache().clear();
+        texture_store() = {};
+        for (const char* picture : {"state_text.png", "component_addon/buttons.png",
+                                    "component_addon/segment_display.png", "io_state/io_state.png",
+                                    "backgrounds/0.png", "backgrounds/1.png"}) {
+            fake_platform().images[get_asset_path(picture)] = {64, 64};
+        }
+    }
+    ~MeshStartScope() {
+        shader_cache().clear();
+        texture_store() = {};
+    }
+};
+
+// The draw layer and snapshot flag of each engine mesh made, in order.
+std::vector<std::string> mesh_layers() {
+    std::vector<std::string> layers;
+    for (const std::string& call : calls_starting("multi_mesh_2d_create(")) {
+        size_t first = call.find(", ");
+        layers.push_back(call.substr(21, first - 21) + "/" + call.substr(call.rfind(", ") + 2, 1));
+    }
+    return layers;
+}
+
 TEST(RendererInitialize, JapaneseHandsOverFourBoldFilesAndMergesTheRest) {
-    FakePlatformScope platform;
+    MeshStartScope platform;
     Renderer renderer = renderer_initialize(WINDOW, "Japanese", true, "https://scores.test/api");
     EXPECT_EQ(fake_platform().initialize_fonts,
               (std::vector<std::string>{
@@ -53,7 +82,7 @@ TEST(RendererInitialize, JapaneseHandsOverFourBoldFilesAndMergesTheRest) {
 }
 
 TEST(RendererInitialize, AStoredTokenMeansNoEndpoint) {
-    FakePlatformScope platform;
+    MeshStartScope platform;
     renderer_initialize(WINDOW, "English", false, "https://scores.test/api");
     EXPECT_TRUE(fake_platform().initialize_endpoint_null);
     EXPECT_EQ(fake_platform().initialize_fonts.size(), 3u);
@@ -111,6 +140,40 @@ TEST(Collections, AGpuThatCannotShowTheWholeSimulationStateStopsStartUp) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Failed to fit u_sim_state: the GPU's texture buffers show at most 10239999 texels, the simulation "
               "state needs 10240000\n");
+}
+
+TEST(Collections, TheValueAndOverlayMeshesComeInRowOrderWithTheirLayersAndThePreviewFlag) {
+    MeshStartScope platform;
+    initTboCollection();
+    MeshCollection board = initMeshCollection();
+    EXPECT_EQ(mesh_layers(), (std::vector<std::string>{"10/0", "11/0", "12/0", "11/0", "12/0", "15/0", "15/0",
+                                                        "25/0", "26/0", "6/0", "24/0", "0/0"}));
+    EXPECT_EQ(board.bg_tile_mesh.textures.size(), 2u);
+    EXPECT_TRUE(board.bg_image_mesh_factory.meshes.empty());  // made on first use
+    fake_platform().calls.clear();
+    SnapshotMeshCollection preview = initSnapshotMeshCollection();
+    EXPECT_EQ(mesh_layers(), (std::vector<std::string>{"10/1", "11/1", "12/1", "11/1", "12/1", "15/1", "15/1"}));
+    EXPECT_EQ(preview.static_value_mesh.texture.id, board.static_value_mesh.texture.id);  // one cached picture
+}
+
+TEST(Collections, AValueOrOverlayMeshThatFailsStopsStartUpAfterItsLine) {
+    struct FailureCase {
+        int meshes_before = 0;
+        const char* line = "";
+    };
+    for (const FailureCase& c : {FailureCase{0, "Failed to create byte port color mesh"},
+                                 FailureCase{6, "Failed to create word watchee mesh"},
+                                 FailureCase{8, "Failed to create component label mesh"},
+                                 FailureCase{11, "Failed to create bg tile mesh"}}) {
+        SCOPED_TRACE(c.line);
+        MeshStartScope platform;
+        initTboCollection();
+        refuse("multi_mesh_2d_create", c.meshes_before);
+        testing::internal::CaptureStdout();
+        EXPECT_THROW(initMeshCollection(), StartupError);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("Failed to create mesh\n") + c.line + "\n");
+        EXPECT_EQ(calls_starting("multi_mesh_2d_create").size(), static_cast<size_t>(c.meshes_before + 1));
+    }
 }
 
 TEST(Shutdown, DestroysEngineThenPlatform) {
