@@ -1,5 +1,7 @@
 #include "glyph_layout.hpp"
 
+#include "gui_fonts.hpp"
+
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -50,7 +52,8 @@ int32_t texture_2d_get_glyph_coordinates(const char* text, float* out, const Gly
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     GlyphLayoutOptions defaults;
     const GlyphLayoutOptions& o = options != nullptr ? *options : defaults;
-    const ImFont* font = o.font != nullptr ? o.font : (atlas.Fonts.empty() ? nullptr : atlas.Fonts[0]);
+    const ImFont* font = o.font != nullptr ? o.font : gui_text_font();
+    if (font == nullptr && !atlas.Fonts.empty()) font = atlas.Fonts[0];
     if (text == nullptr || font == nullptr || font->FontSize <= 0.0f) return 0;
     Layout layout = lay_out(*font, text);
     float size = font->FontSize;

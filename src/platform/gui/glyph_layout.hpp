@@ -11,7 +11,7 @@ struct ImFont;
 namespace korvella {
 
 struct GlyphLayoutOptions {
-    ImFont* font = nullptr;  // null: the atlas's first font
+    ImFont* font = nullptr;  // null: the GUI's text font (gui_text_font), else the atlas's first font
     float align_x = 0.0f;    // 0 left, 0.5 centred, 1 right, of the widest line about x = 0
     float align_y = 0.0f;    // 0 top, 0.5 centred, 1 bottom, of the block about y = 0
     float line_spacing = 1.0f;

@@ -79,6 +79,7 @@ struct FontRegistry {
     bool dirty = true;
     bool editor_font_tried = false;
     ImFont* editor_font = nullptr;
+    ImFont* text_font = nullptr;  // the first font loaded whose main file gives text
 };
 
 FontRegistry& registry() {
@@ -121,11 +122,13 @@ const ImWchar* ranges_of(GlyphSet set) {
     return TEXT_RANGES;
 }
 
-// Adds one file to the atlas; merged into the previous font unless it is the first file of a font.
-ImFont* add_font_file(const std::string& path, float size_pixels, bool merge) {
+// Adds one file to the atlas; merged into the previous font unless it is the first file of a font. `added`
+// learns what the file gave.
+ImFont* add_font_file(const std::string& path, float size_pixels, bool merge, GlyphSet* added = nullptr) {
     std::vector<unsigned char> data = read_file(path);
     if (data.empty()) return nullptr;
     GlyphSet set = has_icon_glyphs(data) ? gs_icons : glyph_set_of(path);
+    if (added != nullptr) *added = set;
     ImFontConfig config;
     config.MergeMode = merge;
     config.FontDataOwnedByAtlas = true;
@@ -168,10 +171,12 @@ bool is_readable_font(const std::string& path) {
 }
 
 ImFont* igLoadFont(const char* path, const char* const* further_files, int32_t further_count, float size_pixels) {
-    ImFont* font = add_font_file(path, size_pixels, false);
+    GlyphSet set = gs_text;
+    ImFont* font = add_font_file(path, size_pixels, false, &set);
     if (font == nullptr) return nullptr;
     for (int32_t k = 0; k < further_count; ++k) add_font_file(further_files[k], size_pixels, true);
     FontRegistry& fonts = registry();
+    if (fonts.text_font == nullptr && set == gs_text) fonts.text_font = font;
     if (!fonts.editor_font_tried) {
         fonts.editor_font_tried = true;
         fonts.editor_font = add_font_file(folder_of(path) + "/" + EDITOR_FONT_FILE, EDITOR_FONT_PIXELS, false);
@@ -182,11 +187,15 @@ ImFont* igLoadFont(const char* path, const char* const* further_files, int32_t f
 
 ImFont* gui_editor_font() { return registry().editor_font; }
 
+ImFont* gui_text_font() { return registry().text_font; }
+
 bool gui_build_font_atlas(int32_t max_texture_size) {
     if (!registry().dirty) return false;
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     if (atlas.Fonts.empty()) atlas.AddFontDefault();
     atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+    // The board's texts sample the atlas with linear filtering, scaled: a glyph must not pick up its neighbours.
+    atlas.TexGlyphPadding = 2;
     // Wide enough that the height stays within the limit too (tall atlases are the CJK ones); a GPU that
     // takes wider textures gets a wider, lower atlas when the first one is too tall.
     atlas.TexDesiredWidth = std::min(max_texture_size, PREFERRED_ATLAS_WIDTH);

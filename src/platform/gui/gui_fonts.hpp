@@ -44,6 +44,10 @@ inline constexpr const char* EDITOR_FONT_FILE = "DejaVuSansMono.ttf";
 inline constexpr float EDITOR_FONT_PIXELS = 45.0f;
 ImFont* gui_editor_font();
 
+// The text font of the board's labels and hints: the first font loaded whose main file gives text (not the
+// icon font, nor the atlas's built-in font that stands in before any is loaded); null before that.
+ImFont* gui_text_font();
+
 // Builds the atlas when fonts were added since the last build; true when it was rebuilt (the texture must
 // then be uploaded again). max_texture_size bounds the atlas width.
 bool gui_build_font_atlas(int32_t max_texture_size);

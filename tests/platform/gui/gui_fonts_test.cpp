@@ -50,6 +50,23 @@ TEST_F(FontTest, AMergedIconFontShowsTheCallersCodePoints) {
     EXPECT_NE(font->FindGlyphNoFallback(0x03A9), nullptr);  // Greek
 }
 
+TEST_F(FontTest, TextIsLaidOutInTheFirstTextFontLoadedNotTheIconFontOrTheBuiltInOne) {
+    EXPECT_EQ(gui_text_font(), nullptr);  // the built-in font stands in
+    ImFont* icons = igLoadFont(KORVELLA_TEST_FONT_ICONS, nullptr, 0, 45.0f);
+    EXPECT_EQ(gui_text_font(), nullptr);
+    ImFont* text = igLoadFont(KORVELLA_TEST_FONT_REGULAR, nullptr, 0, 45.0f);
+    igLoadFont(KORVELLA_TEST_FONT_REGULAR, nullptr, 0, 30.0f);
+    ASSERT_NE(icons, nullptr);
+    EXPECT_EQ(gui_text_font(), text);
+    ASSERT_TRUE(gui_build_font_atlas(16384));
+    std::vector<float> out(8, 0.0f);
+    ASSERT_EQ(texture_2d_get_glyph_coordinates("W", out.data(), nullptr), 1);
+    const ImFontGlyph* w = text->FindGlyphNoFallback('W');
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(out[0], w->U0);
+    EXPECT_EQ(out[1], w->V0);
+}
+
 TEST_F(FontTest, GlyphsAreLaidOutAtMostOnePerByteAndAligned) {
     GlyphLayoutOptions options;
     std::vector<float> out(8 * 16, -1.0f);
