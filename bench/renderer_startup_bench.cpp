@@ -9,6 +9,8 @@
 #include "platform/gui/gui_fonts.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
+#include "presenter/renderer/shader/shader.hpp"
+#include "presenter/renderer/texture/texture.hpp"
 
 namespace korvella {
 namespace {
@@ -29,6 +31,9 @@ void BM_RendererStartUp(benchmark::State& state, const char* language) {
         state.counters["atlas_height"] = atlas[1];
         state.PauseTiming();
         renderer_destroy();
+        // The next start makes its meshes' programs and pictures anew: forget the ones of this engine.
+        shader_cache().clear();
+        texture_store() = {};
         state.ResumeTiming();
     }
     platform_destroy();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "presenter/renderer/renderer/renderer.hpp"
+#include "presenter/renderer/shader/shader.hpp"
 #include "presenter/renderer/texture/texture.hpp"
 #include "support/screenshot_pixels.hpp"
 
@@ -41,6 +42,9 @@ inline void close_window_session() {
     if (!has_display()) return;
     deallocate_textures();
     renderer_destroy();
+    // A later session makes its programs and pictures anew in its own engine.
+    shader_cache().clear();
+    texture_store() = {};
     platform_destroy();
     std::filesystem::current_path(window_session().previous_folder);
 }
