@@ -19,11 +19,21 @@ void check_sim_state_fits(const Tbo& sim_state) {
     throw StartupError(line);
 }
 
-// The memory port marks of both collections.
+// The memory views and the port marks of both collections, in their rows' order.
 template <typename Collection>
-void create_port_mark_mesh(Collection& meshes, bool snapshot_mode) {
+void create_memory_view_meshes(Collection& meshes, bool snapshot_mode) {
+    meshes.byte_address_mesh =
+        unwrap_or_stop(byte_address_mesh::create(snapshot_mode, 1), "Failed to create byte address mesh");
+    meshes.byte_scroll_bar_mesh =
+        unwrap_or_stop(byte_scroll_bar_mesh::create(snapshot_mode, 1), "Failed to create byte scroll bar mesh");
+    meshes.byte_scroll_grab_mesh =
+        unwrap_or_stop(byte_scroll_grab_mesh::create(snapshot_mode, 1), "Failed to create byte scroll grab mesh");
+    meshes.byte_cursor_mesh =
+        unwrap_or_stop(byte_cursor_mesh::create(snapshot_mode, 1), "Failed to create byte cursor mesh");
     meshes.byte_port_color_mesh =
         unwrap_or_stop(byte_port_color_mesh::create(snapshot_mode, 1), "Failed to create byte port color mesh");
+    meshes.byte_buffer_mesh =
+        unwrap_or_stop(byte_buffer_mesh::create(snapshot_mode, 1), "Failed to create byte buffer mesh");
 }
 
 // The widths, buttons, segment displays and probes of both collections, in their rows' order.
@@ -70,7 +80,11 @@ TboCollection initTboCollection() {
 
 MeshCollection initMeshCollection() {
     MeshCollection meshes;
-    create_port_mark_mesh(meshes, false);
+    meshes.wire_segment_mesh = unwrap_or_stop(wire_segment_mesh::create(false, 1), "Failed to create wire segment mesh");
+    meshes.wire_head_mesh = unwrap_or_stop(wire_head_mesh::create(false, 1), "Failed to create wire head mesh");
+    meshes.wire_head_bg_mesh = unwrap_or_stop(wire_head_bg_mesh::create(false, 1), "Failed to create wire head BG mesh");
+    meshes.wire_drone_mesh = unwrap_or_stop(wire_drone_mesh::create(false, 1), "Failed to create wire drone mesh");
+    create_memory_view_meshes(meshes, false);
     create_value_meshes(meshes, false);
     create_overlay_meshes(meshes);
     return meshes;
@@ -78,7 +92,7 @@ MeshCollection initMeshCollection() {
 
 SnapshotMeshCollection initSnapshotMeshCollection() {
     SnapshotMeshCollection meshes;
-    create_port_mark_mesh(meshes, true);
+    create_memory_view_meshes(meshes, true);
     create_value_meshes(meshes, true);
     return meshes;
 }

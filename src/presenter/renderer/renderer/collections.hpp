@@ -15,7 +15,12 @@
 #include "presenter/renderer/multi_mesh/bg_image_mesh_factory.hpp"
 #include "presenter/renderer/multi_mesh/bg_tile_mesh.hpp"
 #include "presenter/renderer/multi_mesh/bit_watchee_mesh.hpp"
+#include "presenter/renderer/multi_mesh/byte_address_mesh.hpp"
+#include "presenter/renderer/multi_mesh/byte_buffer_mesh.hpp"
+#include "presenter/renderer/multi_mesh/byte_cursor_mesh.hpp"
 #include "presenter/renderer/multi_mesh/byte_port_color_mesh.hpp"
+#include "presenter/renderer/multi_mesh/byte_scroll_bar_mesh.hpp"
+#include "presenter/renderer/multi_mesh/byte_scroll_grab_mesh.hpp"
 #include "presenter/renderer/multi_mesh/component_button_mesh.hpp"
 #include "presenter/renderer/multi_mesh/fading_label_mesh.hpp"
 #include "presenter/renderer/multi_mesh/fading_rounded_rect_mesh.hpp"
@@ -24,6 +29,10 @@
 #include "presenter/renderer/multi_mesh/selection_mesh.hpp"
 #include "presenter/renderer/multi_mesh/static_value_bg_mesh.hpp"
 #include "presenter/renderer/multi_mesh/static_value_mesh.hpp"
+#include "presenter/renderer/multi_mesh/wire_drone_mesh.hpp"
+#include "presenter/renderer/multi_mesh/wire_head_bg_mesh.hpp"
+#include "presenter/renderer/multi_mesh/wire_head_mesh.hpp"
+#include "presenter/renderer/multi_mesh/wire_segment_mesh.hpp"
 #include "presenter/renderer/multi_mesh/word_watchee_mesh.hpp"
 #include "presenter/renderer/texture_buffer_object/texture_buffer_object.hpp"
 
@@ -77,7 +86,16 @@ inline constexpr std::array<TboRow, 9> TBO_ROWS = {{
 
 // The board's meshes and the preview meshes, in creation order; the mesh types add their fields.
 struct MeshCollection {
+    WireSegmentMesh wire_segment_mesh{};
+    WireHeadMesh wire_head_mesh{};
+    WireHeadBgMesh wire_head_bg_mesh{};
+    WireDroneMesh wire_drone_mesh{};
+    ByteAddressMesh byte_address_mesh{};
+    ByteScrollBarMesh byte_scroll_bar_mesh{};
+    ByteScrollGrabMesh byte_scroll_grab_mesh{};
+    ByteCursorMesh byte_cursor_mesh{};
     BytePortColorMesh byte_port_color_mesh{};
+    ByteBufferMesh byte_buffer_mesh{};
     StaticValueBgMesh static_value_bg_mesh{};
     StaticValueMesh static_value_mesh{};
     ComponentButtonMesh component_button_mesh{};
@@ -91,8 +109,14 @@ struct MeshCollection {
     BgTileMesh bg_tile_mesh{};
     BgImageMeshFactory bg_image_mesh_factory{};
 };
+
 struct SnapshotMeshCollection {
+    ByteAddressMesh byte_address_mesh{};
+    ByteScrollBarMesh byte_scroll_bar_mesh{};
+    ByteScrollGrabMesh byte_scroll_grab_mesh{};
+    ByteCursorMesh byte_cursor_mesh{};
     BytePortColorMesh byte_port_color_mesh{};
+    ByteBufferMesh byte_buffer_mesh{};
     StaticValueBgMesh static_value_bg_mesh{};
     StaticValueMesh static_value_mesh{};
     ComponentButtonMesh component_button_mesh{};

@@ -33,7 +33,7 @@ struct MeshStartScope {
     MeshStartScope() {
         shader_cache().clear();
         texture_store() = {};
-        for (const char* picture : {"state_text.png", "component_addon/buttons.png",
+        for (const char* picture : {"state_text.png", "wire/bit_drone.png", "component_addon/buttons.png",
                                     "component_addon/segment_display.png", "io_state/io_state.png",
                                     "backgrounds/0.png", "backgrounds/1.png"}) {
             fake_platform().images[get_asset_path(picture)] = {64, 64};
@@ -142,29 +142,34 @@ TEST(Collections, AGpuThatCannotShowTheWholeSimulationStateStopsStartUp) {
               "state needs 10240000\n");
 }
 
-TEST(Collections, TheValueAndOverlayMeshesComeInRowOrderWithTheirLayersAndThePreviewFlag) {
+TEST(Collections, TheMeshesComeInRowOrderWithTheirLayersAndThePreviewFlag) {
     MeshStartScope platform;
     initTboCollection();
     MeshCollection board = initMeshCollection();
-    EXPECT_EQ(mesh_layers(), (std::vector<std::string>{"10/0", "11/0", "12/0", "11/0", "12/0", "15/0", "15/0",
-                                                        "25/0", "26/0", "6/0", "24/0", "0/0"}));
+    EXPECT_EQ(mesh_layers(),
+              (std::vector<std::string>{"3/0", "8/0", "5/0", "4/0", "15/0", "11/0", "12/0", "10/0", "10/0", "15/0", "11/0",
+                                        "12/0", "11/0", "12/0", "15/0", "15/0", "25/0", "26/0", "6/0", "24/0", "0/0"}));
+    EXPECT_EQ(board.wire_drone_mesh.tbo_static.name, "u_wire_flows");
     EXPECT_EQ(board.bg_tile_mesh.textures.size(), 2u);
     EXPECT_TRUE(board.bg_image_mesh_factory.meshes.empty());  // made on first use
     fake_platform().calls.clear();
     SnapshotMeshCollection preview = initSnapshotMeshCollection();
-    EXPECT_EQ(mesh_layers(), (std::vector<std::string>{"10/1", "11/1", "12/1", "11/1", "12/1", "15/1", "15/1"}));
+    EXPECT_EQ(mesh_layers(), (std::vector<std::string>{"15/1", "11/1", "12/1", "10/1", "10/1", "15/1", "11/1", "12/1",
+                                                        "11/1", "12/1", "15/1", "15/1"}));
+    EXPECT_EQ(preview.byte_buffer_mesh.tbo_dynamic.id, board.byte_buffer_mesh.tbo_dynamic.id);
     EXPECT_EQ(preview.static_value_mesh.texture.id, board.static_value_mesh.texture.id);  // one cached picture
 }
 
-TEST(Collections, AValueOrOverlayMeshThatFailsStopsStartUpAfterItsLine) {
+TEST(Collections, TheFirstMeshThatFailsStopsStartUpAfterItsLine) {
     struct FailureCase {
         int meshes_before = 0;
         const char* line = "";
     };
-    for (const FailureCase& c : {FailureCase{0, "Failed to create byte port color mesh"},
-                                 FailureCase{6, "Failed to create word watchee mesh"},
-                                 FailureCase{8, "Failed to create component label mesh"},
-                                 FailureCase{11, "Failed to create bg tile mesh"}}) {
+    for (const FailureCase& c : {FailureCase{1, "Failed to create wire head mesh"},
+                                 FailureCase{8, "Failed to create byte port color mesh"},
+                                 FailureCase{15, "Failed to create word watchee mesh"},
+                                 FailureCase{17, "Failed to create component label mesh"},
+                                 FailureCase{20, "Failed to create bg tile mesh"}}) {
         SCOPED_TRACE(c.line);
         MeshStartScope platform;
         initTboCollection();

@@ -1,0 +1,48 @@
+#include "wire_drone_mesh.hpp"
+
+#include "model/core/globals.hpp"
+#include "presenter/renderer/multi_mesh/texture_buffer_mesh.hpp"
+
+namespace korvella {
+
+namespace {
+
+constexpr std::array<MeshTexture, 2> TEXTURES = {{
+    {"wire/bit_drone.png", FILTER_LINEAR, WRAP_REPEAT_HORIZONTAL},
+    STATE_TEXT_TEXTURE,
+}};
+constexpr std::array<MeshBuffer, 4> BUFFERS = {WIRE_FLOWS_STATIC, WIRE_SEGMENTS_DYNAMIC, WIRE_SHORT_CIRCUITS_STREAM,
+                                               SIM_STATE_STREAM};
+constexpr MeshBlueprint BLUEPRINT = {"Created WireDroneMesh with ", {}, {}, BUFFERS};
+constexpr int32_t DRAW_LAYER = 4;
+
+}  // namespace
+
+std::optional<std::array<Texture, 2>> wire_drone_mesh::texture_getter() {
+    std::array<Texture, 2> textures{};
+    for (size_t k = 0; k < TEXTURES.size(); ++k) {
+        std::optional<Texture> texture = create_texture(TEXTURES[k].path, TEXTURES[k].filter, TEXTURES[k].wrap);
+        if (!texture) return std::nullopt;
+        textures[k] = *texture;
+    }
+    return textures;
+}
+
+std::optional<WireDroneMesh> wire_drone_mesh::create(bool snapshot_mode, uint32_t capacity) {
+    WireDroneMesh record;
+    std::optional<Shader> shader = create_mesh_shader("shader/wire_drone.vert", "shader/wire_drone.frag");
+    if (!shader) return std::nullopt;
+    record.shader = *shader;
+    std::optional<std::array<Texture, 2>> textures = texture_getter();
+    if (!textures) {
+        log("Failed to create texture");
+        return std::nullopt;
+    }
+    record.textures = *textures;
+    if (!create_mesh(record, BLUEPRINT, DRAW_LAYER, capacity, snapshot_mode)) return std::nullopt;
+    return record;
+}
+
+bool expand(WireDroneMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, BLUEPRINT, capacity); }
+
+}  // namespace korvella

@@ -1,0 +1,27 @@
+// wire_segment_mesh: the straight pieces of the drawn wires, one instance per segment record of "u_wire_segments",
+// coloured by the wire's value in "u_sim_state" and marked by "u_wire_short_circuits".
+// Draw layer 3. No vertex data and no setters: the update passes fill the named buffers and set the count.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "presenter/renderer/multi_mesh/common.hpp"
+
+namespace korvella {
+
+struct WireSegmentMesh {
+    MultiMesh mesh{};
+    Tbo tbo_dynamic{};
+    std::array<Tbo, 2> tbo_streams{};
+    Shader shader{};
+    uint32_t instance_count = 0;
+};
+
+namespace wire_segment_mesh {
+std::optional<WireSegmentMesh> create(bool snapshot_mode, uint32_t capacity);
+}  // namespace wire_segment_mesh
+
+bool expand(WireSegmentMesh& mesh, uint32_t capacity);
+
+}  // namespace korvella
