@@ -7,15 +7,17 @@ namespace korvella {
 namespace {
 
 constexpr std::array<MeshBuffer, 2> BUFFERS = {BYTE_BUFFERS_DYNAMIC, BYTE_ADDRESS_VALUES_STREAM};
-constexpr TextureBufferMeshType MESH_TYPE = {
-    "shader/byte_address.vert", "shader/byte_address.frag", 15, &STATE_TEXT_TEXTURE, {"Created ByteAddressMesh with ", {}, {}, BUFFERS}};
+constexpr MeshBlueprint BLUEPRINT = {"Created ByteAddressMesh with ", {}, {}, BUFFERS};
+constexpr MeshFiles FILES = {"shader/byte_address.vert", "shader/byte_address.frag", STATE_TEXT_PICTURE,
+                             FILTER_NEAREST_LINEAR, WRAP_REPEAT_HORIZONTAL};
+constexpr int32_t DRAW_LAYER = 15;
 
 }  // namespace
 
 std::optional<ByteAddressMesh> byte_address_mesh::create(bool snapshot_mode, uint32_t capacity) {
-    return create_texture_buffer_mesh<ByteAddressMesh>(MESH_TYPE, snapshot_mode, capacity);
+    return create_mesh_from_files<ByteAddressMesh>(FILES, BLUEPRINT, DRAW_LAYER, capacity, snapshot_mode);
 }
 
-bool expand(ByteAddressMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, MESH_TYPE.blueprint, capacity); }
+bool expand(ByteAddressMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, BLUEPRINT, capacity); }
 
 }  // namespace korvella

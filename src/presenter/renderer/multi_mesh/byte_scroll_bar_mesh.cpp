@@ -7,15 +7,16 @@ namespace korvella {
 namespace {
 
 constexpr std::array<MeshBuffer, 1> BUFFERS = {BYTE_BUFFERS_DYNAMIC};
-constexpr TextureBufferMeshType MESH_TYPE = {
-    "shader/byte_scroll_bar.vert", "shader/byte_scroll_bar.frag", 11, nullptr, {"Created ByteScrollBarMesh with ", {}, {}, BUFFERS}};
+constexpr MeshBlueprint BLUEPRINT = {"Created ByteScrollBarMesh with ", {}, {}, BUFFERS};
+constexpr MeshFiles FILES = {"shader/byte_scroll_bar.vert", "shader/byte_scroll_bar.frag"};
+constexpr int32_t DRAW_LAYER = 11;
 
 }  // namespace
 
 std::optional<ByteScrollBarMesh> byte_scroll_bar_mesh::create(bool snapshot_mode, uint32_t capacity) {
-    return create_texture_buffer_mesh<ByteScrollBarMesh>(MESH_TYPE, snapshot_mode, capacity);
+    return create_mesh_from_files<ByteScrollBarMesh>(FILES, BLUEPRINT, DRAW_LAYER, capacity, snapshot_mode);
 }
 
-bool expand(ByteScrollBarMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, MESH_TYPE.blueprint, capacity); }
+bool expand(ByteScrollBarMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, BLUEPRINT, capacity); }
 
 }  // namespace korvella

@@ -7,9 +7,15 @@ namespace korvella {
 
 namespace {
 
-constexpr std::array<MeshTexture, 2> TEXTURES = {{
-    {"wire/bit_drone.png", FILTER_LINEAR, WRAP_REPEAT_HORIZONTAL},
-    STATE_TEXT_TEXTURE,
+struct DroneTexture {
+    const char* path = "";
+    FilterMode filter{};
+};
+
+// Both repeat across and end at the picture's bottom.
+constexpr std::array<DroneTexture, 2> TEXTURES = {{
+    {"wire/bit_drone.png", FILTER_LINEAR},
+    {STATE_TEXT_PICTURE, FILTER_NEAREST_LINEAR},
 }};
 constexpr std::array<MeshBuffer, 4> BUFFERS = {WIRE_FLOWS_STATIC, WIRE_SEGMENTS_DYNAMIC, WIRE_SHORT_CIRCUITS_STREAM,
                                                SIM_STATE_STREAM};
@@ -21,7 +27,7 @@ constexpr int32_t DRAW_LAYER = 4;
 std::optional<std::array<Texture, 2>> wire_drone_mesh::texture_getter() {
     std::array<Texture, 2> textures{};
     for (size_t k = 0; k < TEXTURES.size(); ++k) {
-        std::optional<Texture> texture = create_texture(TEXTURES[k].path, TEXTURES[k].filter, TEXTURES[k].wrap);
+        std::optional<Texture> texture = create_texture(TEXTURES[k].path, TEXTURES[k].filter, WRAP_REPEAT_HORIZONTAL);
         if (!texture) return std::nullopt;
         textures[k] = *texture;
     }

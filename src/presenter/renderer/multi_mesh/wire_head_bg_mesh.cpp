@@ -7,15 +7,16 @@ namespace korvella {
 namespace {
 
 constexpr std::array<MeshBuffer, 1> BUFFERS = {WIRE_HEADS_STATIC};
-constexpr TextureBufferMeshType MESH_TYPE = {
-    "shader/wire_head_bg.vert", "shader/wire_head_bg.frag", 5, nullptr, {"Created WireHeadBgMesh with ", {}, {}, BUFFERS}};
+constexpr MeshBlueprint BLUEPRINT = {"Created WireHeadBgMesh with ", {}, {}, BUFFERS};
+constexpr MeshFiles FILES = {"shader/wire_head_bg.vert", "shader/wire_head_bg.frag"};
+constexpr int32_t DRAW_LAYER = 5;
 
 }  // namespace
 
 std::optional<WireHeadBgMesh> wire_head_bg_mesh::create(bool snapshot_mode, uint32_t capacity) {
-    return create_texture_buffer_mesh<WireHeadBgMesh>(MESH_TYPE, snapshot_mode, capacity);
+    return create_mesh_from_files<WireHeadBgMesh>(FILES, BLUEPRINT, DRAW_LAYER, capacity, snapshot_mode);
 }
 
-bool expand(WireHeadBgMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, MESH_TYPE.blueprint, capacity); }
+bool expand(WireHeadBgMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, BLUEPRINT, capacity); }
 
 }  // namespace korvella

@@ -80,9 +80,11 @@ TboCollection initTboCollection() {
 
 MeshCollection initMeshCollection() {
     MeshCollection meshes;
-    meshes.wire_segment_mesh = unwrap_or_stop(wire_segment_mesh::create(false, 1), "Failed to create wire segment mesh");
+    meshes.wire_segment_mesh =
+        unwrap_or_stop(wire_segment_mesh::create(false, 1), "Failed to create wire segment mesh");
     meshes.wire_head_mesh = unwrap_or_stop(wire_head_mesh::create(false, 1), "Failed to create wire head mesh");
-    meshes.wire_head_bg_mesh = unwrap_or_stop(wire_head_bg_mesh::create(false, 1), "Failed to create wire head BG mesh");
+    meshes.wire_head_bg_mesh =
+        unwrap_or_stop(wire_head_bg_mesh::create(false, 1), "Failed to create wire head BG mesh");
     meshes.wire_drone_mesh = unwrap_or_stop(wire_drone_mesh::create(false, 1), "Failed to create wire drone mesh");
     create_memory_view_meshes(meshes, false);
     create_value_meshes(meshes, false);

@@ -153,8 +153,8 @@ TEST_F(MemoryViewMeshTest, CursorsCountTheWholeBytesOfEachPort) {
     increment_instance_count(meshes.cursors, 0);
     EXPECT_EQ(shape(meshes.cursors), (Shape{6, 5}));
     EXPECT_EQ(meshes.cursors.mesh, before);
-    EXPECT_EQ(fake_platform().calls, (std::vector<std::string>{"multi_mesh_2d_set_instance_count(" +
-                                                               std::to_string(before.id) + ", 5)"}));
+    EXPECT_EQ(fake_platform().calls,
+              (std::vector<std::string>{"multi_mesh_2d_set_instance_count(" + std::to_string(before.id) + ", 5)"}));
 }
 
 TEST_F(MemoryViewMeshTest, GrowthKeepsInstancesPerItemAndBindsThePictureAgainWithoutTouchingTheBuffers) {
@@ -180,8 +180,8 @@ TEST_F(MemoryViewMeshTest, GrowthKeepsInstancesPerItemAndBindsThePictureAgainWit
         EXPECT_EQ(fake_mesh(mesh->id)->textures,
                   (std::vector<std::pair<std::string, uint32_t>>{{"u_texture", meshes.cells.texture.id}}));
     }
-    EXPECT_EQ(fake_mesh(meshes.cells.mesh.id)->tbos, (std::vector<uint32_t>{tbos.byte_buffers.id,
-                                                                             tbos.byte_buffer_values.id}));
+    EXPECT_EQ(fake_mesh(meshes.cells.mesh.id)->tbos,
+              (std::vector<uint32_t>{tbos.byte_buffers.id, tbos.byte_buffer_values.id}));
 }
 
 TEST_F(MemoryViewMeshTest, PreviewCopiesCarryTheSnapshotFlagAndReadTheSameBuffers) {
@@ -203,8 +203,7 @@ TEST_F(MemoryViewMeshTest, AFailedStepLogsItsLineAndLeavesNoMesh) {
               "Failed to allocate tbo stream (texture_id: 108, buffer_id: -1, uniform_name: \"u_byte_cursors\", "
               "format: R_8_Ui, usage_hint: StreamDraw)\n");
     refuse("multi_mesh_2d_allocate_tbo");
-    EXPECT_EQ(logged([] { EXPECT_FALSE(byte_scroll_bar_mesh::create(false, 1)); }),
-              "Failed to allocate tbo dynamic\n");
+    EXPECT_EQ(logged([] { EXPECT_FALSE(byte_scroll_bar_mesh::create(false, 1)); }), "Failed to allocate tbo dynamic\n");
     refuse("multi_mesh_2d_bind_texture");
     EXPECT_EQ(logged([] { EXPECT_FALSE(byte_address_mesh::create(false, 1)); }), "Failed to bind texture\n");
     fake_platform().images.clear();

@@ -66,8 +66,8 @@ const CreationCase CREATION_CASES[] = {
       "multi_mesh_2d_allocate_tbo(1, 100, 0, 35040, 0)"}},
     {"heads",
      [] { return wire_head_mesh::create(false, 1).has_value(); },
-     {"tbo_find(u_wire_heads)", "tbo_find(u_wire_segments)", "tbo_find(u_wire_short_circuits)",
-      "tbo_find(u_sim_state)", "multi_mesh_2d_create(8, 109, 0)", "multi_mesh_2d_set_primitive_mode(1, 5, 4)",
+     {"tbo_find(u_wire_heads)", "tbo_find(u_wire_segments)", "tbo_find(u_wire_short_circuits)", "tbo_find(u_sim_state)",
+      "multi_mesh_2d_create(8, 109, 0)", "multi_mesh_2d_set_primitive_mode(1, 5, 4)",
       "multi_mesh_2d_allocate_tbo(1, 101, 0, 35044, 0)", "multi_mesh_2d_allocate_tbo(1, 102, 0, 35048, 0)",
       "multi_mesh_2d_allocate_tbo(1, 104, 0, 35040, 0)", "multi_mesh_2d_allocate_tbo(1, 100, 0, 35040, 0)"}},
     {"head backgrounds",
@@ -77,8 +77,8 @@ const CreationCase CREATION_CASES[] = {
     // The textures load before the lookups (110 and 111), and are bound before the primitive.
     {"drones",
      [] { return wire_drone_mesh::create(false, 1).has_value(); },
-     {"tbo_find(u_wire_flows)", "tbo_find(u_wire_segments)", "tbo_find(u_wire_short_circuits)",
-      "tbo_find(u_sim_state)", "multi_mesh_2d_create(4, 109, 0)", "multi_mesh_2d_bind_texture(1, 110, u_texture_0)",
+     {"tbo_find(u_wire_flows)", "tbo_find(u_wire_segments)", "tbo_find(u_wire_short_circuits)", "tbo_find(u_sim_state)",
+      "multi_mesh_2d_create(4, 109, 0)", "multi_mesh_2d_bind_texture(1, 110, u_texture_0)",
       "multi_mesh_2d_bind_texture(1, 111, u_texture_1)", "multi_mesh_2d_set_primitive_mode(1, 5, 4)",
       "multi_mesh_2d_allocate_tbo(1, 103, 0, 35044, 0)", "multi_mesh_2d_allocate_tbo(1, 102, 0, 35048, 0)",
       "multi_mesh_2d_allocate_tbo(1, 104, 0, 35040, 0)", "multi_mesh_2d_allocate_tbo(1, 100, 0, 35040, 0)"}},
@@ -108,8 +108,8 @@ TEST_F(WireMeshTest, RecordsKeepTheEnginesAttachmentsAndTheirFixedParts) {
     EXPECT_EQ(meshes.heads.instances_per_item, 2u);
     EXPECT_EQ(meshes.head_backgrounds.instances_per_item, 2u);
     EXPECT_EQ(meshes.drones.mesh.draw_layer, 4);
-    EXPECT_EQ(meshes.drones.textures[1], *create_texture("state_text.png", FILTER_NEAREST_LINEAR,
-                                                          WRAP_REPEAT_HORIZONTAL));
+    EXPECT_EQ(meshes.drones.textures[1],
+              *create_texture("state_text.png", FILTER_NEAREST_LINEAR, WRAP_REPEAT_HORIZONTAL));
     EXPECT_EQ(calls_from("texture_2d_create").front(),
               "texture_2d_create(" + get_asset_path("wire/bit_drone.png") + ", 9729, 9729, 10497, 33069)");
 }
@@ -164,8 +164,8 @@ TEST_F(WireMeshTest, GrowthAttachesTheSameBuffersAgainAndLeavesTheirBytesAsUploa
         EXPECT_EQ(call.substr(call.size() - 4), ", 0)");              // nothing kept
     }
     const FakeEngineMesh& drones = *fake_mesh(meshes.drones.mesh.id);
-    EXPECT_EQ(drones.textures, (std::vector<std::pair<std::string, uint32_t>>{
-                                   {"u_texture_0", before.textures[0].id}, {"u_texture_1", before.textures[1].id}}));
+    EXPECT_EQ(drones.textures, (std::vector<std::pair<std::string, uint32_t>>{{"u_texture_0", before.textures[0].id},
+                                                                              {"u_texture_1", before.textures[1].id}}));
     EXPECT_EQ(drones.tbos, (std::vector<uint32_t>{tbos.wire_flows.id, tbos.wire_segments.id,
                                                   tbos.wire_short_circuits.id, tbos.sim_state.id}));
     EXPECT_FALSE(fake_mesh(before.mesh.id));
@@ -186,18 +186,18 @@ const FailureCase FAILURE_CASES[] = {
      "Failed to create mesh"},
     {"segments' short circuits", [] { return wire_segment_mesh::create(false, 1).has_value(); },
      "multi_mesh_2d_allocate_tbo", 1, "Failed to allocate tbo stream 0"},
-    {"segments' state", [] { return wire_segment_mesh::create(false, 1).has_value(); },
-     "multi_mesh_2d_allocate_tbo", 2, "Failed to allocate tbo stream 1"},
-    {"heads' head records", [] { return wire_head_mesh::create(false, 1).has_value(); },
-     "multi_mesh_2d_allocate_tbo", 0, "Failed to allocate tbo static"},
+    {"segments' state", [] { return wire_segment_mesh::create(false, 1).has_value(); }, "multi_mesh_2d_allocate_tbo", 2,
+     "Failed to allocate tbo stream 1"},
+    {"heads' head records", [] { return wire_head_mesh::create(false, 1).has_value(); }, "multi_mesh_2d_allocate_tbo",
+     0, "Failed to allocate tbo static"},
     {"heads' segment records", [] { return wire_head_mesh::create(false, 1).has_value(); },
      "multi_mesh_2d_allocate_tbo", 1, "Failed to allocate tbo dynamic"},
     {"head backgrounds' primitive", [] { return wire_head_bg_mesh::create(false, 1).has_value(); },
      "multi_mesh_2d_set_primitive_mode", 0, "Failed to set primitive mode"},
     {"drones' second texture", [] { return wire_drone_mesh::create(false, 1).has_value(); },
      "multi_mesh_2d_bind_texture", 1, "Failed to bind texture 1"},
-    {"drones' flows", [] { return wire_drone_mesh::create(false, 1).has_value(); }, "multi_mesh_2d_allocate_tbo",
-     0, "Failed to allocate tbo static"},
+    {"drones' flows", [] { return wire_drone_mesh::create(false, 1).has_value(); }, "multi_mesh_2d_allocate_tbo", 0,
+     "Failed to allocate tbo static"},
 };
 
 // An attachment the engine answers with 0 fails, though the lookup's -1 would pass a test of the buffer id.
