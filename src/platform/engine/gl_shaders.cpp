@@ -1,24 +1,16 @@
 // Shader programs and uniform blocks.
 #include <epoxy/gl.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/engine/engine_internal.hpp"
 #include "platform/engine/engine_log.hpp"
 #include "platform/engine/game_engine.hpp"
+#include "platform/engine/shader_source.hpp"
 
 namespace korvella::engine {
 
 namespace {
-
-bool read_text(const char* path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
-}
 
 // The compiler's or the linker's log of a shader or a program.
 template <typename GetParameter, typename GetLog>
@@ -33,13 +25,13 @@ std::string info_log(GLuint object, GetParameter get_parameter, GetLog get_log) 
 
 // Errors name the file, so a broken shader is found from the log alone.
 GLuint compile(GLenum kind, const char* path) {
-    std::string source;
-    if (path == nullptr || !read_text(path, source)) {
-        engine_log(std::string("Failed to read shader ") + (path != nullptr ? path : "(none)"));
+    ShaderSource source = path != nullptr ? read_shader_source(path) : ShaderSource{{}, "no file"};
+    if (!source.error.empty()) {
+        engine_log(std::string("Failed to read shader ") + (path != nullptr ? path : "(none)") + ": " + source.error);
         return 0;
     }
     GLuint shader = glCreateShader(kind);
-    const char* text = source.c_str();
+    const char* text = source.text.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;

@@ -6,6 +6,7 @@
 #include "platform/engine/engine_internal.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "platform/engine/key_table.hpp"
+#include "platform/engine/shader_source.hpp"
 #include "platform/engine/store_standin.hpp"
 #include "support/scratch_folder.hpp"
 
@@ -76,6 +77,32 @@ TEST(LongPaths, AreAlwaysEnabled) {
     EXPECT_EQ(engine::file_explorer_enable_long_path(), SUCCESS);
     EXPECT_EQ(engine::file_explorer_is_long_path_enabled(&enabled), SUCCESS);
     EXPECT_TRUE(enabled);
+}
+
+// Shaders share helpers through include lines; #line keeps compile errors pointing at the right file and line.
+TEST(ShaderSource, IncludeLinesTakeTheFilesTextFromTheSameFolder) {
+    ScratchFolder folder;
+    folder.write("shader/values.glsl", "#include \"rows.glsl\"\nuint value();\n");
+    folder.write("shader/rows.glsl", "int row;\n");
+    std::string path =
+        folder.write("shader/cell.vert", "#version 330 core\n  #include \"values.glsl\"\nvoid main() {}\n");
+    engine::ShaderSource source = engine::read_shader_source(path);
+    EXPECT_EQ(source.error, "");
+    EXPECT_EQ(source.text,
+              "#version 330 core\n#line 1 1\n#line 1 2\nint row;\n#line 2 1\nuint value();\n#line 3 0\n"
+              "void main() {}\n");
+}
+
+TEST(ShaderSource, AMissingOrCyclicIncludeIsAnError) {
+    ScratchFolder folder;
+    std::string missing = folder.write("a.frag", "#include \"gone.glsl\"\n");
+    EXPECT_EQ(engine::read_shader_source(missing).error, "cannot read " + folder.path("gone.glsl"));
+    EXPECT_EQ(engine::read_shader_source(folder.path("none.frag")).error, "cannot read " + folder.path("none.frag"));
+    folder.write("loop.glsl", "#include \"loop.glsl\"\n");
+    std::string cyclic = folder.write("b.frag", "#include \"loop.glsl\"\n");
+    engine::ShaderSource source = engine::read_shader_source(cyclic);
+    EXPECT_EQ(source.error, "include cycle at " + folder.path("loop.glsl"));
+    EXPECT_EQ(source.text, "");
 }
 
 }  // namespace
