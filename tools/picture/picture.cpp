@@ -11,6 +11,7 @@
 
 #include "canvas.hpp"
 #include "value_pictures.hpp"
+#include "wire_pictures.hpp"
 
 namespace {
 
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
     pictures.emplace_back(assets / "window" / "korvella.png", draw_window_icon());
     for (const SymbolPicture& symbol : SYMBOLS) pictures.emplace_back(assets / symbol.file, draw_symbol(symbol.light, symbol.mark));
     for (auto& [file, picture] : draw_value_pictures(assets / "font")) pictures.emplace_back(assets / file, std::move(picture));
+    for (auto& [file, picture] : draw_wire_pictures()) pictures.emplace_back(assets / file, std::move(picture));
     for (const auto& [file, picture] : pictures) {
         if (!write_png(file, picture)) {
             std::fprintf(stderr, "Failed to write %s\n", file.c_str());

@@ -17,6 +17,7 @@ struct ByteAddressMesh {
     Texture texture{};
     uint32_t instance_count = 0;
     uint32_t instances_per_item = 16;
+    bool operator==(const ByteAddressMesh&) const = default;
 };
 
 namespace byte_address_mesh {

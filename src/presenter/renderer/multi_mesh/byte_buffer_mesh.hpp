@@ -17,6 +17,7 @@ struct ByteBufferMesh {
     Texture texture{};
     uint32_t instance_count = 0;
     uint32_t instances_per_item = 256;
+    bool operator==(const ByteBufferMesh&) const = default;
 };
 
 namespace byte_buffer_mesh {

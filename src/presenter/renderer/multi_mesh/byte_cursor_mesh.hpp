@@ -16,6 +16,7 @@ struct ByteCursorMesh {
     Tbo tbo_stream{};
     Shader shader{};
     uint32_t instance_count = 0;
+    bool operator==(const ByteCursorMesh&) const = default;
 };
 
 namespace byte_cursor_mesh {

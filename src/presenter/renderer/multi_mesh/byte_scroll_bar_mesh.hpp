@@ -13,6 +13,7 @@ struct ByteScrollBarMesh {
     Tbo tbo_dynamic{};
     Shader shader{};
     uint32_t instance_count = 0;
+    bool operator==(const ByteScrollBarMesh&) const = default;
 };
 
 namespace byte_scroll_bar_mesh {

@@ -15,6 +15,7 @@ struct ByteScrollGrabMesh {
     Tbo tbo_stream{};
     Shader shader{};
     uint32_t instance_count = 0;
+    bool operator==(const ByteScrollGrabMesh&) const = default;
 };
 
 namespace byte_scroll_grab_mesh {

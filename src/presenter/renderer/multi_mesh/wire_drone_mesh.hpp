@@ -20,6 +20,7 @@ struct WireDroneMesh {
     Shader shader{};
     std::array<Texture, 2> textures{};  // "wire/bit_drone.png", "state_text.png"
     uint32_t instance_count = 0;
+    bool operator==(const WireDroneMesh&) const = default;
 };
 
 namespace wire_drone_mesh {

@@ -15,6 +15,7 @@ struct WireHeadBgMesh {
     Shader shader{};
     uint32_t instance_count = 0;
     uint32_t instances_per_item = 2;
+    bool operator==(const WireHeadBgMesh&) const = default;
 };
 
 namespace wire_head_bg_mesh {

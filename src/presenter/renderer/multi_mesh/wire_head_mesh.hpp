@@ -18,6 +18,7 @@ struct WireHeadMesh {
     Shader shader{};
     uint32_t instance_count = 0;
     uint32_t instances_per_item = 2;
+    bool operator==(const WireHeadMesh&) const = default;
 };
 
 namespace wire_head_mesh {

@@ -16,6 +16,7 @@ struct WireSegmentMesh {
     std::array<Tbo, 2> tbo_streams{};
     Shader shader{};
     uint32_t instance_count = 0;
+    bool operator==(const WireSegmentMesh&) const = default;
 };
 
 namespace wire_segment_mesh {

@@ -1,0 +1,20 @@
+#version 330 core
+// WireHeadMesh: a round mark on each wire end, over the pins, in the colour of the wire's first segment record
+// (its value, its player colour, its short circuit); smaller on a short path, a ring while a bus is undriven.
+#include "uniform_blocks.glsl"
+#include "wire_record.glsl"
+#include "wire_head_record.glsl"
+
+out vec2 v_local;
+flat out float v_radius;
+flat out vec4 v_color;
+flat out int v_marks;
+
+void main() {
+    WireHead head = wire_head(gl_InstanceID);
+    WireLook look = wire_look(SEGMENT_RECORD_BYTES * int(head.first_segment), int(head.first_segment));
+    v_radius = ((look.marks & MARK_WORD) != 0 ? 0.26 : 0.2) * ((look.marks & MARK_SHORT_PATH) != 0 ? 0.75 : 1.0);
+    v_color = look.color;
+    v_marks = look.marks;
+    gl_Position = board_to_clip(head_corner(head, v_radius + 0.05, v_local));
+}

@@ -1,0 +1,77 @@
+// The segment records of "u_wire_segments" (40 bytes each, docs/texture-buffer-layouts.md), the wire values
+// they point at in "u_sim_state" and the short-circuit bytes of "u_wire_short_circuits": how a wire looks.
+// Needs uniform_blocks.glsl.
+#include "wire_marks.glsl"
+
+uniform usamplerBuffer u_wire_segments;
+uniform usamplerBuffer u_wire_short_circuits;
+uniform usamplerBuffer u_sim_state;
+
+const int SEGMENT_RECORD_BYTES = 40;
+
+// The player's colours 1 to 10; 0 and 255 draw the value colours.
+const vec3 WIRE_COLORS[11] = vec3[11](
+    vec3(0.89, 0.62, 0.27), vec3(0.86, 0.89, 0.27), vec3(0.59, 0.89, 0.27), vec3(0.27, 0.89, 0.59),
+    vec3(0.27, 0.89, 0.89), vec3(0.36, 0.36, 0.92), vec3(0.59, 0.27, 0.89), vec3(0.89, 0.27, 0.79),
+    vec3(0.89, 0.43, 0.31), vec3(0.89, 0.62, 0.27), vec3(0.48, 0.48, 0.48));
+const vec3 ZERO_COLOR = vec3(0.47, 0.20, 0.24);
+const vec3 ONE_COLOR = vec3(0.36, 0.88, 0.43);
+const vec3 Z_COLOR = vec3(0.53, 0.53, 0.47);
+
+uint segment_u8(int at) { return texelFetch(u_wire_segments, at).r; }
+uint segment_u16(int at) { return segment_u8(at) | (segment_u8(at + 1) << 8); }
+int segment_i16(int at) { return int(segment_u16(at) << 16) >> 16; }
+uint segment_u32(int at) { return segment_u16(at) | (segment_u16(at + 2) << 16); }
+uint state_u8(int at) { return texelFetch(u_sim_state, at).r; }
+
+// The low `width` bits (at most 64) of the value at state byte `index`, low word first.
+uvec2 state_value(uint index, uint width) {
+    uvec2 value = uvec2(0u);
+    uint bytes = min((width + 7u) / 8u, 8u);
+    for (uint k = 0u; k < bytes; ++k) {
+        uint byte_value = state_u8(int(index + k));
+        if (width < 8u * (k + 1u)) byte_value &= (1u << (width - 8u * k)) - 1u;
+        if (k < 4u) {
+            value.x |= byte_value << (8u * k);
+        } else {
+            value.y |= byte_value << (8u * (k - 4u));
+        }
+    }
+    return value;
+}
+
+// A direction of the wire paths, 0 to 7, as a step between cells.
+vec2 direction_step(uint direction) {
+    const ivec2 STEPS[8] = ivec2[8](ivec2(1, 0), ivec2(1, 1), ivec2(0, 1), ivec2(-1, 1), ivec2(-1, 0), ivec2(-1, -1),
+                                    ivec2(0, -1), ivec2(1, -1));
+    return vec2(STEPS[direction & 7u]);
+}
+
+struct WireLook {
+    vec3 lit;    // its colour while non-zero
+    vec4 color;  // its colour now (alpha: paste previews are faint)
+    int marks;
+    uint width;
+};
+
+// Record `record` (its first byte) of the wire drawn as segment instance `segment`.
+WireLook wire_look(int record, int segment) {
+    WireLook look;
+    uint state_index = segment_u32(record);
+    uint flags = segment_u8(record + 39);
+    uint color_index = segment_u8(record + 38);
+    look.width = min(segment_u16(record + 28), 64u);
+    look.marks = int(flags & 15u);
+    if (look.width > 1u) look.marks |= MARK_WORD;
+    if (int(segment_u32(record + 4)) < 0) look.marks |= MARK_CLIPBOARD;
+    if (texelFetch(u_wire_short_circuits, segment).r != 0u) look.marks |= MARK_SHORTED;
+    bool z = (flags & 4u) != 0u && state_index > 0u && state_u8(int(state_index) - 1) == 0u;
+    if (z) look.marks |= MARK_Z;
+    if (z || state_value(state_index, look.width) == uvec2(0u)) look.marks |= MARK_ZERO;
+    bool colored = color_index >= 1u && color_index <= 10u;
+    look.lit = colored ? WIRE_COLORS[color_index] : ONE_COLOR;
+    vec3 dark = colored ? look.lit * 0.42 : ZERO_COLOR;
+    vec3 rgb = z ? Z_COLOR : ((look.marks & MARK_ZERO) != 0 ? dark : look.lit);
+    look.color = vec4(rgb, (look.marks & MARK_CLIPBOARD) != 0 ? 0.6 : 1.0);
+    return look;
+}

@@ -1,0 +1,45 @@
+// The outline of one wire segment in its own frame (x along the segment from its start cell's centre, y across,
+// board units): a band of the wire's width cut at both ends. A joint with the next or the previous segment
+// (the turn byte: low nibble back to the previous segment, high nibble on to the next, in signed 45-degree
+// steps, 0 at the wire's ends) is cut along the bisector of the two directions, so both segments end on the
+// same line and the corner is mitred; a wire that turns back on itself gets a round end there.
+const float WIRE_GLOW = 0.09;  // board units around the core of a marked wire
+
+struct WireShape {
+    float length;
+    float half_width;
+    vec4 cuts;        // the normals of the start and end cuts
+    ivec2 round_ends; // start, end
+};
+
+int signed_nibble(uint nibble) { return int(nibble << 28) >> 28; }
+
+// The cut of a joint turned `steps` eighths of a turn: half that angle from the segment's direction.
+vec2 joint_normal(int steps) {
+    float half_angle = float(steps) * 0.39269908;
+    return steps == 0 || abs(steps) == 4 ? vec2(1.0, 0.0) : vec2(cos(half_angle), sin(half_angle));
+}
+
+WireShape wire_shape(float length, float half_width, uint turns) {
+    int start_turn = signed_nibble(turns & 15u);
+    int end_turn = signed_nibble(turns >> 4);
+    return WireShape(length, half_width, vec4(joint_normal(start_turn), joint_normal(end_turn)),
+                     ivec2(abs(start_turn) == 4 ? 1 : 0, abs(end_turn) == 4 ? 1 : 0));
+}
+
+// A corner (0 or 1 on each axis) of the quad that holds the shape grown by `reach` on every side.
+vec2 wire_shape_corner(WireShape shape, float reach, vec2 corner) {
+    float before = reach * abs(shape.cuts.y / shape.cuts.x) + (shape.round_ends.x == 1 ? reach : 0.06);
+    float after = reach * abs(shape.cuts.w / shape.cuts.z) + (shape.round_ends.y == 1 ? reach : 0.06);
+    return vec2(mix(-before, shape.length + after, corner.x), mix(-reach, reach, corner.y));
+}
+
+// Signed distance (negative inside) from p to the shape grown by `grow`.
+float wire_shape_distance(WireShape shape, vec2 p, float grow) {
+    float half_width = shape.half_width + grow;
+    vec2 end = vec2(shape.length, 0.0);
+    float d = abs(p.y) - half_width;
+    d = shape.round_ends.x == 1 && p.x < 0.0 ? length(p) - half_width : max(d, -dot(p, shape.cuts.xy));
+    return shape.round_ends.y == 1 && p.x > shape.length ? length(p - end) - half_width
+                                                         : max(d, dot(p - end, shape.cuts.zw));
+}
