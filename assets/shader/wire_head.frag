@@ -16,7 +16,7 @@ void main() {
     float pixel = max(length(fwidth(v_local)) * 0.7071, 1e-4);
     float d = length(v_local) - v_radius;
     vec3 rgb = (v_marks & MARK_SHORTED) != 0 ? SHORT_COLOR : v_color.rgb;
-    float rim = coverage(-d - v_radius * 0.28, pixel);
+    float rim = coverage(d + v_radius * 0.28, pixel);  // 1 inside the rim
     rgb = mix(rgb * 0.6, rgb, rim);
     float alpha = coverage(d, pixel);
     if ((v_marks & MARK_Z) != 0) alpha *= 1.0 - coverage(length(v_local) - v_radius * 0.5, pixel);
