@@ -17,22 +17,13 @@
 #include "presenter/renderer/renderer/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/renderer/transform_2d.hpp"
+#include "sprite_test_mesh.hpp"
 
 namespace korvella {
 namespace {
 
 constexpr uint32_t INSTANCES = 100'000;
 constexpr uint32_t COLUMNS = 420;  // 3-pixel board units across a 1280 x 720 window
-
-SpriteTestMesh sprite_mesh(uint32_t capacity) {
-    SpriteTestMesh mesh;
-    std::string folder = KORVELLA_BENCH_SHADER_FOLDER;
-    mesh.shader = {game_engine().shader_create((folder + "/sprite.vert").c_str(), (folder + "/sprite.frag").c_str())};
-    mesh.texture = *create_texture("window/korvella.png", FILTER_LINEAR, WRAP_CLAMP_TO_EDGE);
-    std::array<uint8_t, 16> corners = quad_corners({0.5f, 0.5f});
-    create_mesh(mesh, SPRITE_TEST_MESH, 9, capacity, false, corners);
-    return mesh;
-}
 
 struct Scene {
     SpriteTestMesh mesh{};
@@ -55,7 +46,7 @@ Scene* open_scene() {
     std::filesystem::current_path(KORVELLA_EXECUTABLE_FOLDER);
     platform_initialize();
     renderer_initialize({false, 0, 0, 1280, 720}, "English", false, "");
-    scene = new Scene{sprite_mesh(INSTANCES), {}};
+    scene = new Scene{bench_sprite_mesh(INSTANCES), {}};
     for (uint32_t k = 0; k < INSTANCES; ++k) {
         float x = static_cast<float>(k % COLUMNS) + 3.0f;
         float y = static_cast<float>(k / COLUMNS) + 0.5f;
@@ -94,7 +85,7 @@ void BM_FillFromCapacityOne(benchmark::State& state) {
     Scene* scene = open_scene();
     if (scene == nullptr) return state.SkipWithError("no X server");
     for (auto _ : state) {
-        Scene fresh{sprite_mesh(1), scene->translations};
+        Scene fresh{bench_sprite_mesh(1), scene->translations};
         for (uint32_t k = 0; k < INSTANCES; ++k) {
             increment_instance_count(fresh.mesh, 1);
             write_instance(fresh, k);

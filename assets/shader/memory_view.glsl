@@ -62,6 +62,3 @@ vec2 box_corner(vec2 center, vec2 size, out vec2 local) {
     local = (vec2(gl_VertexID & 1, gl_VertexID >> 1) - 0.5) * size;
     return center + local;
 }
-
-// A vertex that draws nothing.
-const vec4 NO_VERTEX = vec4(2.0, 2.0, 2.0, 1.0);

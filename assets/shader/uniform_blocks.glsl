@@ -6,6 +6,13 @@ layout(std140) uniform GlobalComputedCache { vec4 u_trig[16]; };
 
 vec4 board_to_clip(vec2 board) { return vec4(board * u_view_scale + u_view_translation, 0.0, 1.0); }
 
+// A vertex that draws nothing: an instance whose four vertices all take it costs the rasterizer nothing.
+const vec4 NO_VERTEX = vec4(2.0, 2.0, 2.0, 1.0);
+
+// Zoomed out so far that a cell spans less than a two-hundredth of the view's width: the small marks of the
+// wires (drones, end marks) would be a pixel or two and are left out.
+bool cells_too_small() { return abs(u_view_scale.x) < 0.01; }
+
 // Turned by `step` sixteenths of a turn (the rotation table); a quarter turn takes (x, y) to (-y, x).
 vec2 rotated(vec2 p, uint step) {
     vec4 t = u_trig[step & 15u];

@@ -20,6 +20,10 @@ flat out int v_plain;  // whether plain drones show
 
 void main() {
     int record = SEGMENT_RECORD_BYTES * gl_InstanceID;
+    if (cells_too_small()) {
+        gl_Position = NO_VERTEX;
+        return;
+    }
     WireLook look = wire_look(record, gl_InstanceID);
     v_lists = ivec2(int(segment_u32(record + 4)), int(segment_u32(record + 8)));
     v_plain = (look.marks & (MARK_ZERO | MARK_SHORTED)) == 0 ? 1 : 0;
@@ -32,11 +36,10 @@ void main() {
     vec2 step = direction_step(segment_u8(record + 18));
     v_length = float(segment_u16(record + 16)) * length(step);
 
-    bool none = v_lists.x < 0 && v_lists.y < 0;
     vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
     v_local = vec2(corner.x * v_length, (corner.y - 0.5) * 2.0 * DRONE_REACH);
     vec2 start = vec2(float(segment_i16(record + 12)), float(segment_i16(record + 14)));
     vec2 along = normalize(step);
     vec2 board = start + along * v_local.x + vec2(-along.y, along.x) * v_local.y;
-    gl_Position = none ? vec4(2.0, 2.0, 2.0, 1.0) : board_to_clip(board);
+    gl_Position = v_lists.x < 0 && v_lists.y < 0 ? NO_VERTEX : board_to_clip(board);
 }

@@ -12,6 +12,10 @@ flat out int v_marks;
 
 void main() {
     WireHead head = wire_head(gl_InstanceID);
+    if (cells_too_small()) {
+        gl_Position = NO_VERTEX;
+        return;
+    }
     WireLook look = wire_look(SEGMENT_RECORD_BYTES * int(head.first_segment), int(head.first_segment));
     v_radius = ((look.marks & MARK_WORD) != 0 ? 0.26 : 0.2) * ((look.marks & MARK_SHORT_PATH) != 0 ? 0.75 : 1.0);
     v_color = look.color;

@@ -11,5 +11,5 @@ const float RADIUS = 0.34;
 
 void main() {
     v_radius = RADIUS;
-    gl_Position = board_to_clip(head_corner(wire_head(gl_InstanceID), RADIUS + 0.05, v_local));
+    gl_Position = cells_too_small() ? NO_VERTEX : board_to_clip(head_corner(wire_head(gl_InstanceID), RADIUS + 0.05, v_local));
 }

@@ -1,0 +1,168 @@
+// A board of 10,000 components (stand-in sprites of the component sprite layout), 15,000 wires of three
+// segments each (45,000 segment and drone instances, 30,000 head instances) and four 512-byte memory views,
+// drawn by the renderer's wire and memory-view meshes from buffers packed as the view update passes pack
+// them: a whole frame at the overview zoom (3 pixels a cell, most of the board in the window) and close up
+// (24 pixels a cell, a memory view filling half the window), and the same frame with the stream pass's
+// per-frame uploads (the 10 MB state area and the views' values). Needs an X server (DISPLAY); on Xvfb the
+// GPU is Mesa's llvmpipe.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "presenter/renderer/multi_mesh/texture_buffer_packing.hpp"
+#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/renderer/renderer/renderer.hpp"
+#include "presenter/renderer/shader/ubo_misc.hpp"
+#include "presenter/renderer/shader/ubo_view_model.hpp"
+#include "presenter/renderer/transform_2d.hpp"
+#include "sprite_test_mesh.hpp"
+
+namespace korvella {
+namespace {
+
+constexpr uint32_t GRID = 100;  // components in a row and in a column, 4 cells apart
+constexpr uint32_t WIRES = 15'000;
+constexpr uint32_t VIEWS = 4;
+constexpr uint32_t STATE_BYTES = 10'240'000;
+
+struct Board {
+    Renderer renderer{};
+    SpriteTestMesh components{};
+    std::vector<uint8_t> state{};
+    std::vector<uint8_t> view_values{};
+    std::vector<uint8_t> address_values{};
+    std::vector<uint8_t> cursors{};
+};
+
+void upload(const Tbo& tbo, const std::vector<uint8_t>& bytes) {
+    tbo_clear_and_set_data(tbo, bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+// Every component wired to its right neighbour; half of them to the one below too, until 15,000 wires. One
+// wire in ten is an 8-bit bus whose drones carry two values.
+WireBuffers board_wires() {
+    WireBuffers buffers;
+    uint32_t wires = 0;
+    for (uint32_t k = 0; wires < WIRES; k = (k + 1) % (GRID * GRID)) {
+        auto x = static_cast<int16_t>(4 * (k % GRID));
+        auto y = static_cast<int16_t>(4 * (k / GRID));
+        bool down = wires >= GRID * (GRID - 1);
+        if (!down && k % GRID == GRID - 1) continue;
+        TestWire wire = down ? TestWire{x, static_cast<int16_t>(y + 1), {{2, 1}, {3, 1}, {2, 1}}}
+                             : TestWire{static_cast<int16_t>(x + 1), y, {{0, 1}, {1, 1}, {0, 1}}};
+        wire.state_index = 16 + 9 * (wires % 1'000'000);
+        if (wires % 10 == 0) {
+            wire.word_size = 8;
+            wire.flags = WIRE_BUS;
+            auto [forward, backward] = push_flows(buffers, {{wire.state_index + 9, 8}}, {{wire.state_index + 18, 8}});
+            wire.forward = forward;
+            wire.backward = backward;
+        }
+        push_wire(buffers, wire);
+        ++wires;
+    }
+    return buffers;
+}
+
+Board* open_board() {
+    if (std::getenv("DISPLAY") == nullptr) return nullptr;
+    static Board* board = nullptr;
+    if (board != nullptr) return board;
+    std::filesystem::current_path(KORVELLA_EXECUTABLE_FOLDER);
+    platform_initialize();
+    board = new Board{renderer_initialize({false, 0, 0, 1280, 720}, "English", false, ""), bench_sprite_mesh(1)};
+    increment_instance_count(board->components, GRID * GRID);
+    for (uint32_t k = 0; k < GRID * GRID; ++k) {
+        Vector2 at{4.0f * static_cast<float>(k % GRID), 4.0f * static_cast<float>(k / GRID)};
+        set_translation(board->components, toPackedVector2(at), k);
+    }
+    // The rebuild: the wire buffers, then the counts.
+    const TboCollection& tbos = board->renderer.tbos;
+    MeshCollection& meshes = board->renderer.meshes;
+    WireBuffers wires = board_wires();
+    upload(tbos.wire_flows, word_bytes(wires.flows));
+    upload(tbos.wire_segments, wires.segments.bytes);
+    upload(tbos.wire_heads, wires.heads.bytes);
+    increment_instance_count(meshes.wire_head_mesh, wires.wires);
+    increment_instance_count(meshes.wire_head_bg_mesh, wires.wires);
+    increment_instance_count(meshes.wire_segment_mesh, wires.segment_count);
+    increment_instance_count(meshes.wire_drone_mesh, wires.segment_count);
+    upload(tbos.wire_short_circuits, wires.short_circuits.bytes);
+    // The memory views, each with a 32-bit load port and an 8-bit store port.
+    PackedBytes records;
+    PackedBytes addresses;
+    PackedBytes cursors;
+    for (uint32_t v = 0; v < VIEWS; ++v) {
+        push_view(records, {static_cast<int16_t>(20 + 30 * (v % 2)), static_cast<int16_t>(12 + 20 * (v / 2)), 0, 16, 512, true});
+        for (uint32_t word : {0u, 0u, v == 0 ? 1u : 0u}) addresses.put(word);
+        for (uint32_t k = 0; k < 5; ++k) push_cursor(cursors, v, static_cast<uint8_t>(16 * v + k), k / 4, true);
+    }
+    increment_instance_count(meshes.byte_buffer_mesh, VIEWS);
+    increment_instance_count(meshes.byte_address_mesh, VIEWS);
+    increment_instance_count(meshes.byte_scroll_bar_mesh, VIEWS);
+    increment_instance_count(meshes.byte_scroll_grab_mesh, VIEWS);
+    increment_instance_count(meshes.byte_cursor_mesh, 5 * VIEWS);
+    upload(tbos.byte_buffers, records.bytes);
+    board->address_values = addresses.bytes;
+    board->cursors = cursors.bytes;
+    board->view_values.resize(256 * VIEWS);
+    for (size_t k = 0; k < board->view_values.size(); ++k) board->view_values[k] = static_cast<uint8_t>(k * 7);
+    board->state.resize(STATE_BYTES);
+    for (size_t k = 0; k < board->state.size(); ++k) board->state[k] = static_cast<uint8_t>((k * 2654435761u) >> 13);
+    upload(tbos.sim_state, board->state);
+    upload(tbos.byte_buffer_values, board->view_values);
+    upload(tbos.byte_address_values, board->address_values);
+    upload(tbos.byte_cursors, board->cursors);
+    set_drone_animation_speed(1.0f);
+    set_value_format(2, false, false);
+    return board;
+}
+
+// Board units to pixels: `scale` pixels a cell from the window's top left.
+void set_zoom(float scale) {
+    ViewModel& view_model = ubo_view_model();
+    current_context(view_model) = {{-1.0f, 1.0f}, {scale / 640.0f, -scale / 360.0f}};
+    upload_context(view_model, "bench");
+}
+
+void frames(benchmark::State& state, bool stream_uploads, bool with_wires = true) {
+    Board* board = open_board();
+    if (board == nullptr) return state.SkipWithError("no X server");
+    set_zoom(static_cast<float>(state.range(0)));
+    MeshCollection& meshes = board->renderer.meshes;
+    set_count(meshes.wire_segment_mesh.mesh, with_wires ? meshes.wire_segment_mesh.instance_count : 0);
+    set_count(meshes.wire_drone_mesh.mesh, with_wires ? meshes.wire_drone_mesh.instance_count : 0);
+    set_count(meshes.wire_head_mesh.mesh, with_wires ? meshes.wire_head_mesh.instance_count : 0);
+    set_count(meshes.wire_head_bg_mesh.mesh, with_wires ? meshes.wire_head_bg_mesh.instance_count : 0);
+    double time = 0.0;
+    for (auto _ : state) {
+        time += 1.0 / 60.0;
+        set_time(time);
+        if (stream_uploads) {
+            const TboCollection& tbos = board->renderer.tbos;
+            upload(tbos.sim_state, board->state);
+            upload(tbos.byte_buffer_values, board->view_values);
+            upload(tbos.byte_address_values, board->address_values);
+            upload(tbos.byte_cursors, board->cursors);
+        }
+        pre_render();
+        post_render(VIEWPORT_COLOR, true);
+        clear_key_coordinates_recorded();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["segments"] = get_instance_count(board->renderer.meshes.wire_segment_mesh);
+}
+
+void BM_BoardFrame(benchmark::State& state) { frames(state, false); }
+void BM_BoardFrameWithStreamUploads(benchmark::State& state) { frames(state, true); }
+// The same board without its wires, for comparison.
+void BM_BoardFrameWithoutWires(benchmark::State& state) { frames(state, false, false); }
+
+BENCHMARK(BM_BoardFrame)->Arg(3)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoardFrameWithStreamUploads)->Arg(3)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoardFrameWithoutWires)->Arg(3)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace korvella
