@@ -3,6 +3,7 @@
 
 #include <stb_image.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ struct Pixels {
 
     const unsigned char* at(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
 };
+
+using Rgb = std::array<int, 3>;
+
+inline Rgb rgb(const Pixels& pixels, int x, int y) {
+    const unsigned char* p = pixels.at(x, y);
+    return {p[0], p[1], p[2]};
+}
 
 inline Pixels pixels_of(unsigned char* decoded, int width, int height) {
     Pixels pixels{width, height, {}};

@@ -3,11 +3,14 @@
 // target defines KORVELLA_EXECUTABLE_FOLDER), and closed again.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "presenter/renderer/renderer/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/renderer/shader/shader.hpp"
 #include "presenter/renderer/texture/texture.hpp"
@@ -47,6 +50,17 @@ inline void close_window_session() {
     texture_store() = {};
     platform_destroy();
     std::filesystem::current_path(window_session().previous_folder);
+}
+
+// One frame of the game scene as the window shows it, saved as `folder`/`name`.png and read back.
+inline Pixels window_screenshot(const std::string& folder, const std::string& name) {
+    std::string path = folder + "/" + name + ".png";
+    std::filesystem::remove(path);
+    request_window_screenshot(path);
+    EXPECT_EQ(pre_render(), SUCCESS);
+    EXPECT_EQ(post_render(VIEWPORT_COLOR, true), SUCCESS);
+    clear_key_coordinates_recorded();
+    return read_png(path);
 }
 
 }  // namespace korvella

@@ -40,18 +40,6 @@ void count_views(MemoryViewMeshes& meshes, uint32_t views, uint32_t cursors) {
     increment_instance_count(meshes.cursors, cursors);
 }
 
-struct Shape {
-    uint32_t capacity = 0;
-    uint32_t count = 0;
-    bool operator==(const Shape&) const = default;
-};
-
-template <typename Mesh>
-Shape shape(const Mesh& mesh) {
-    EXPECT_EQ(fake_mesh(mesh.mesh.id)->instance_count, mesh.instance_count);
-    return {mesh.mesh.max_instance_count, mesh.instance_count};
-}
-
 using MemoryViewMeshTest = TextureBufferMeshTest;
 
 struct CreationCase {

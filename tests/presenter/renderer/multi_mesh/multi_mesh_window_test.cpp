@@ -73,8 +73,6 @@ bool expand(TboQuadMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, TBO
 
 namespace {
 
-using Rgb = std::array<int, 3>;
-
 const Rgb VIEWPORT_RGB = {51, 76, 102};
 constexpr Vector2 SHIFT = {100.0f, 50.0f};
 
@@ -133,11 +131,6 @@ Quad row_quad(uint32_t k) {
 
 Rgb row_color(uint32_t k) { return {k % 2 == 0 ? 255 : 0, k % 3 == 0 ? 255 : 0, 255}; }
 
-Rgb rgb(const Pixels& pixels, int x, int y) {
-    const unsigned char* p = pixels.at(x, y);
-    return {p[0], p[1], p[2]};
-}
-
 struct MeshWindowTest : testing::Test {
     static void SetUpTestSuite() { open_window_session({false, 40, 30, 800, 600}, "English"); }
     static void TearDownTestSuite() { close_window_session(); }
@@ -146,16 +139,7 @@ struct MeshWindowTest : testing::Test {
         if (!has_display()) GTEST_SKIP() << NO_DISPLAY;
     }
 
-    // One frame of the game scene, as the window shows it.
-    static Pixels screenshot(const std::string& name) {
-        std::string path = std::string(KORVELLA_SCREENSHOT_FOLDER) + "/" + name + ".png";
-        std::filesystem::remove(path);
-        request_window_screenshot(path);
-        EXPECT_EQ(pre_render(), SUCCESS);
-        EXPECT_EQ(post_render(VIEWPORT_COLOR, true), SUCCESS);
-        clear_key_coordinates_recorded();
-        return read_png(path);
-    }
+    static Pixels screenshot(const std::string& name) { return window_screenshot(KORVELLA_SCREENSHOT_FOLDER, name); }
 
     // Quad k of a row: 60 by 40 pixels around its centre, the background just outside.
     static void expect_row_quad(const Pixels& picture, uint32_t k) {

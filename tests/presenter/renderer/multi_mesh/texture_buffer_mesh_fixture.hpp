@@ -4,34 +4,24 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
-#include <string>
 #include <vector>
 
-#include "presenter/io/io.hpp"
+#include "presenter/renderer/multi_mesh/mesh_test_support.hpp"
 #include "presenter/renderer/renderer/collections.hpp"
-#include "support/fake_mesh_engine.hpp"
 
 namespace korvella {
 
-inline std::string logged(const std::function<void()>& action) {
-    testing::internal::CaptureStdout();
-    action();
-    return testing::internal::GetCapturedStdout();
-}
+// A mesh's capacity and count; the engine's count must be the record's, since the engine draws what it counts.
+struct Shape {
+    uint32_t capacity = 0;
+    uint32_t count = 0;
+    bool operator==(const Shape&) const = default;
+};
 
-// The calls from the first that starts with `first` on.
-inline std::vector<std::string> calls_from(const std::string& first) {
-    const std::vector<std::string>& calls = fake_platform().calls;
-    auto start = std::find_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(first, 0) == 0; });
-    return {start, calls.end()};
-}
-
-inline size_t count_calls(const std::string& prefix) {
-    const std::vector<std::string>& calls = fake_platform().calls;
-    return static_cast<size_t>(
-        std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+template <typename Mesh>
+Shape shape(const Mesh& mesh) {
+    EXPECT_EQ(fake_mesh(mesh.mesh.id)->instance_count, mesh.instance_count);
+    return {mesh.mesh.max_instance_count, mesh.instance_count};
 }
 
 // A named buffer's bytes as its writer left them.
@@ -48,8 +38,8 @@ struct TextureBufferMeshTest : testing::Test {
     TextureBufferMeshTest() {
         shader_cache().clear();
         texture_store() = {};
-        fake_platform().images[get_asset_path("state_text.png")] = {320, 96};
-        fake_platform().images[get_asset_path("wire/bit_drone.png")] = {64, 64};
+        add_fake_picture("state_text.png", 448, 72);
+        add_fake_picture("wire/bit_drone.png", 64, 64);
         tbos = initTboCollection();
         fake_platform().calls.clear();
     }

@@ -27,16 +27,9 @@
 namespace korvella {
 namespace {
 
-using Rgb = std::array<int, 3>;
-
 constexpr int WIDTH = 800;
 constexpr int HEIGHT = 600;
 constexpr float PIXELS_PER_UNIT = 40.0f;
-
-Rgb rgb(const Pixels& pixels, int x, int y) {
-    const unsigned char* p = pixels.at(x, y);
-    return {p[0], p[1], p[2]};
-}
 
 // The pixel of a board point.
 std::pair<int, int> pixel_of(Vector2 board) {
@@ -84,15 +77,7 @@ struct ValueMeshWindowTest : testing::Test {
         set_time(0.0);
     }
 
-    static Pixels screenshot(const std::string& name) {
-        std::string path = std::string(KORVELLA_SCREENSHOT_FOLDER) + "/" + name + ".png";
-        std::filesystem::remove(path);
-        request_window_screenshot(path);
-        EXPECT_EQ(pre_render(), SUCCESS);
-        EXPECT_EQ(post_render(VIEWPORT_COLOR, true), SUCCESS);
-        clear_key_coordinates_recorded();
-        return read_png(path);
-    }
+    static Pixels screenshot(const std::string& name) { return window_screenshot(KORVELLA_SCREENSHOT_FOLDER, name); }
 };
 
 TEST_F(ValueMeshWindowTest, SelectionRingsCircleTheirMarks) {

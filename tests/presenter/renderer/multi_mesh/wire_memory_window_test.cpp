@@ -21,16 +21,9 @@
 namespace korvella {
 namespace {
 
-using Rgb = std::array<int, 3>;
-
 const Rgb VIEWPORT_RGB = {51, 76, 102};
 const Rgb ZERO_RGB = {120, 51, 61};
 const Rgb ONE_RGB = {92, 224, 110};
-
-Rgb rgb(const Pixels& pixels, int x, int y) {
-    const unsigned char* p = pixels.at(x, y);
-    return {p[0], p[1], p[2]};
-}
 
 bool near(const Rgb& a, const Rgb& b, int tolerance = 2) {
     for (size_t k = 0; k < 3; ++k) {
@@ -124,15 +117,7 @@ struct WireMemoryWindowTest : testing::Test {
         upload(tbos().sim_state, state);
     }
 
-    static Pixels screenshot(const std::string& name) {
-        std::string path = std::string(KORVELLA_SCREENSHOT_FOLDER) + "/" + name + ".png";
-        std::filesystem::remove(path);
-        request_window_screenshot(path);
-        EXPECT_EQ(pre_render(), SUCCESS);
-        EXPECT_EQ(post_render(VIEWPORT_COLOR, true), SUCCESS);
-        clear_key_coordinates_recorded();
-        return read_png(path);
-    }
+    static Pixels screenshot(const std::string& name) { return window_screenshot(KORVELLA_SCREENSHOT_FOLDER, name); }
 };
 
 TEST_F(WireMemoryWindowTest, AWireTakesItsColourFromOneStateByteWithoutAnyMeshCall) {

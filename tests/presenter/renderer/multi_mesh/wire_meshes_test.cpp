@@ -36,18 +36,6 @@ void count_wires(WireMeshes& meshes, uint32_t wires, uint32_t segments) {
     increment_instance_count(meshes.drones, segments);
 }
 
-struct Shape {
-    uint32_t capacity = 0;
-    uint32_t count = 0;
-    bool operator==(const Shape&) const = default;
-};
-
-template <typename Mesh>
-Shape shape(const Mesh& mesh) {
-    EXPECT_EQ(fake_mesh(mesh.mesh.id)->instance_count, mesh.instance_count);  // the engine draws what is counted
-    return {mesh.mesh.max_instance_count, mesh.instance_count};
-}
-
 using WireMeshTest = TextureBufferMeshTest;
 
 struct CreationCase {
