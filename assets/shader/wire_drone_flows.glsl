@@ -17,5 +17,5 @@ int value_digits(uint width, int code) {
 
 // Apart by at least two drones' length when they carry the wire's widest values.
 float drone_spacing(uint width, int code) {
-    return max(4.0, 2.0 * (float(value_digits(max(width, 1u), code)) * DRONE_GLYPH * 0.6667 + 0.4) + 1.0);
+    return max(4.0, 2.0 * (float(value_digits(max(width, 1u), code)) * DRONE_GLYPH * 28.0 / 36.0 + 0.4) + 1.0);
 }
