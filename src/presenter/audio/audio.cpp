@@ -194,7 +194,7 @@ void keep_playing(ALuint source) {
 
 std::string to_text(Sound sound) { return enum_text(SOUND_NAMES, sound); }
 
-double seconds_since_epoch() {
+double fractional_seconds_since_epoch() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 

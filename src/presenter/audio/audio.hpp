@@ -39,7 +39,7 @@ inline constexpr int SOUND_COUNT = 12;
 // The sound's file name stem ("level_complete"); a byte that is no sound gives "".
 std::string to_text(Sound sound);
 
-double seconds_since_epoch();
+double fractional_seconds_since_epoch();
 
 struct AudioState {
     ALCdevice* device = nullptr;  // none: the output is closed
@@ -52,7 +52,7 @@ struct AudioState {
     std::array<bool, 256> unreadable_sound_reported{};  // by sound byte
     bool music_fill_failing = false;                    // the last fill failed; said once per run of failures
     // The clock and the platform library's music calls; tests put their own in.
-    double (*now)() = &seconds_since_epoch;
+    double (*now)() = &fractional_seconds_since_epoch;
     int32_t (*load_music)(const char* path) = &audio_load_music;
     int32_t (*buffer_music_stream)(int16_t* samples, int32_t count) = &audio_buffer_music_stream;
 };
