@@ -217,6 +217,10 @@ ImDrawList* igGetForegroundDrawList_ViewportPtr(const GuiViewport& viewport) {
     return viewport.handle != nullptr ? ImGui::GetForegroundDrawList(viewport.handle) : ImGui::GetForegroundDrawList();
 }
 
+ImDrawList* igGetBackgroundDrawList_ViewportPtr(const GuiViewport& viewport) {
+    return viewport.handle != nullptr ? ImGui::GetBackgroundDrawList(viewport.handle) : ImGui::GetBackgroundDrawList();
+}
+
 // A press on a window's empty area makes the window's move id the active one, movable or not.
 bool igIsWindowBgActive() {
     ImGuiWindow* window = ImGui::GetCurrentWindow();

@@ -87,6 +87,7 @@ ImVec2 igGetWindowSize();
 ImDrawList* igGetWindowDrawList();
 GuiViewport igGetMainViewport();
 ImDrawList* igGetForegroundDrawList_ViewportPtr(const GuiViewport& viewport);
+ImDrawList* igGetBackgroundDrawList_ViewportPtr(const GuiViewport& viewport);
 // True while the active item is the current window's own background (a press on its empty area).
 bool igIsWindowBgActive();
 
