@@ -19,6 +19,7 @@
 #include "model/core/random.hpp"
 #include "model/core/sizes.hpp"
 #include "model/store/sanitized_path.hpp"
+#include "model/store/setting_keys.hpp"
 #include "presenter/context/animations.hpp"
 #include "presenter/context/clipboard.hpp"
 #include "presenter/context/logic_gate_racer.hpp"
@@ -84,6 +85,13 @@ struct BottomPanelLevel {
     bool operator==(const BottomPanelLevel&) const = default;
 };
 
+// What the component description panel shows of the selected component; its other fields start empty.
+struct ComponentPanel {
+    int64_t index = 0;  // in the board's component list
+    ComponentKind kind = com_none;
+    bool operator==(const ComponentPanel&) const = default;
+};
+
 // One entry of the level input/output view: a board component, its size and its display name.
 struct IoState {
     int64_t index = 0;  // in the schematic's component list
@@ -115,8 +123,33 @@ struct WatchLists {
 
 // The groups below hold what their readers need; each grows with the code that reads it.
 
+// The toolbar's editing tools; the first is the tool of its bit-size button.
+enum ToolbarTool : uint8_t {
+    tool_bit_size = 0,
+    tool_wire_comment = 1,
+    tool_delete = 2,
+    tool_multi_select = 3,
+};
+
+// The colour new wires get: 0 the default, 1 to 10 a palette colour, DEVELOPER_WIRE_COLOR in developer mode.
+inline constexpr uint8_t DEVELOPER_WIRE_COLOR = 255;
+// A memory view's component id when no view is hovered or scrolled.
+inline constexpr int64_t NO_BUFFER_VIEW = -1;
+
 // The per-frame board input, wire updates and drawing, the idle input state, the word-size editor, the toolbar.
 struct BoardInput {
+    std::optional<ToolbarTool> selected_tool{};  // none: no tool is switched on
+    uint8_t selected_wire_color = 0;
+    BoardMouse mouse_sampled{};  // taken from the GUI in this frame
+    BoardMouse mouse{};          // the sample of the frame before: what the actions of this frame see
+    // A shortcut acts once per press: the one held in this frame, and the one held in the frame before.
+    std::optional<SettingKey> shortcut_held{};
+    std::optional<SettingKey> shortcut_held_last_frame{};
+    int64_t hovered_buffer_id = NO_BUFFER_VIEW;   // the memory view whose scroll bar is under the mouse
+    int64_t scrolled_buffer_id = NO_BUFFER_VIEW;  // the memory view whose scroll bar is being dragged
+    ComponentMenuKey held_menu_key{};             // the menu entry placing_component came from
+    bool keyboard_recording_last_frame = false;   // recording_keyboard as the frame began
+    std::string hint_text_next{};                 // the text beside the mouse, shown in the next frame
     bool operator==(const BoardInput&) const = default;
 };
 
@@ -165,6 +198,7 @@ struct ComponentMenuState {
 // The probe and watcher link actions and the program editor's watcher list.
 struct WatcherLinkState {
     LinkPath link_path{};
+    std::optional<WatcheeId> pending_link{};  // a link the program editor asked for; the idle board starts it
     bool operator==(const WatcherLinkState&) const = default;
 };
 
@@ -196,6 +230,7 @@ struct BoardContext {
     ComponentMenuState component_menu{};
     WatcherLinkState watcher_link{};
     DialogueState dialogue{};
+    std::optional<ComponentPanel> selected_component_panel{};
     // The game-scene cache, refreshed after every ordering of the circuit.
     IoStates io_states{};
     std::vector<std::string> io_state_view_labels{};
@@ -231,6 +266,7 @@ struct NetworkAnswer {
 
 // The main menu's frame flags.
 struct MainMenuFlags {
+    bool main_menu_console_open = false;  // the home page shows the console
     bool operator==(const MainMenuFlags&) const = default;
 };
 

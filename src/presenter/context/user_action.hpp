@@ -44,6 +44,21 @@ struct WatcheeId {
     bool operator==(const WatcheeId&) const = default;
 };
 
+// The mouse as the board's actions see it: a board position (one unit per grid cell) and the two buttons'
+// states in one frame: held, went down, double-clicked, went up. Left is the GUI's button 0, right button 1.
+struct BoardMouse {
+    Vector2 position{};
+    bool left_down = false;
+    bool left_clicked = false;
+    bool left_double_clicked = false;
+    bool left_released = false;
+    bool right_down = false;
+    bool right_clicked = false;
+    bool right_double_clicked = false;
+    bool right_released = false;
+    bool operator==(const BoardMouse&) const = default;
+};
+
 // Branches. A rectangle is the clicked widget's screen area, rect_min to rect_max, both edges inside.
 struct PlaceWireAction {
     bool started = false;  // a wire has been added in this gesture
