@@ -5,7 +5,9 @@
 #include "model/board/placing.hpp"
 #include "model/store/progress_store.hpp"
 #include "presenter/utilities/helper_functions/buffer_offsets.hpp"
+#include "presenter/user_input/board_io/action/none.hpp"
 #include "presenter/utilities/helper_functions/clipboard_commands.hpp"
+#include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/user_input/frame_script.hpp"
 
