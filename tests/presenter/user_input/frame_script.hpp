@@ -4,12 +4,13 @@
 // the scene's build would report. The frame reads the held combination and key codes from the GUI as the
 // frame loop does, calls handle_io_on_board (or handle_io_on_main_menu), then stands in for the update pass:
 // it takes the frame's update request and, after a Preorder or Static one, prepares the board's point lookups
-// again. Sounds and the recorded key positions go through board_input_outputs.
+// again. Sounds and the recorded key positions go through board_input_outputs; saves are counted.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ protected:
         saved_outputs_ = board_input_outputs;
         board_input_outputs.play_sound = [this](Sound sound) { frame_sounds_.push_back(sound); };
         board_input_outputs.read_key_positions = [this] { return std::exchange(pending_key_positions_, {}); };
+        saved_result_services_ = build_result_services;
+        build_result_services.save_circuit = [this](ModelContext&) { saves += 1; };
         camera.now = [] { return test::FIXED_NOW; };
         zoom_camera(camera, 0.0f, SCRIPT_DISPLAY);
         presenter_ctx.scene = Scene::SceneBoard;
@@ -71,6 +74,7 @@ protected:
 
     void TearDown() override {
         board_input_outputs = saved_outputs_;
+        build_result_services = saved_result_services_;
         stop_headless_gui();
         HelperTest::TearDown();
     }
@@ -121,6 +125,7 @@ protected:
     ViewModel camera{};
     HeldKeyCombos keys{};
     HeldKeyCodes codes{};
+    int saves = 0;  // circuits written to their file
 
 private:
     void begin_input_frame(const ScriptFrame& f) {
@@ -150,6 +155,7 @@ private:
     }
 
     BoardInputOutputs saved_outputs_{};
+    BuildResultServices saved_result_services_{};
     std::vector<Sound> frame_sounds_{};
     std::vector<KeyCoordinate> pending_key_positions_{};
 };
