@@ -78,6 +78,18 @@ TEST_F(Rectangles, TheRightButtonDeletesOncePerNewGridPoint) {
     EXPECT_EQ(action(), uak_none);
 }
 
+// A component that turns up under the held button is deleted only once the mouse comes to the point anew.
+TEST_F(Rectangles, TheRightButtonTriesEachGridPointOnce) {
+    run({hover({5, 8}), press_right({5, 8}), press_right({5, 8}), press_right({5, 8})});
+    ASSERT_EQ(action(), uak_delete_fast);
+    const int64_t late = place(model_ctx.schematic, com_not_bit, {5, 8});
+    prepare_lookups();
+    run({press_right({5, 8}), press_right({5, 8})});
+    EXPECT_EQ(model_ctx.schematic.components[size_t(late)].kind, com_not_bit);
+    run({press_right({6, 12}), press_right({6, 12}), press_right({5, 8}), press_right({5, 8})});
+    EXPECT_EQ(model_ctx.schematic.components[size_t(late)].kind, com_none);
+}
+
 TEST_F(Rectangles, NothingIsDeletedOnAReadOnlyBoard) {
     board_test::set_loaded_level_kind(LevelKind::preview_architecture);
     const std::vector<FrameResult> dragged =
