@@ -129,6 +129,39 @@ TEST_F(InputFrame, AHeldStepShortcutStepsOnceAndTakesEveryFrameOfTheHold) {
     EXPECT_EQ(all_sounds({frame({.keys = {F5}})}), std::vector<Sound>{snd_button}) << "pressed again";
 }
 
+TEST_F(InputFrame, TheResetShortcutEndsARunAndADisabledOneIsSilentButTakesTheStep) {
+    model_ctx.is_running = true;
+    model_ctx.max_test_cycle = 5;
+    const FrameResult reset = run({keys_held({}), keys_held({F4})})[1];
+    EXPECT_EQ(reset.sounds, std::vector<Sound>{snd_button});
+    EXPECT_FALSE(model_ctx.is_running);
+    EXPECT_EQ(model_ctx.max_test_cycle, 0);
+    EXPECT_GT(resets_sent(), 0);
+
+    set_simulation_setting(sim_cycle, -1);
+    const std::vector<FrameResult> disabled = run({keys_held({}), hover(EMPTY_SPOT, {F4}),
+                                                   {.keys = {F4}, .mouse = EMPTY_SPOT, .left = true},
+                                                   {.keys = {F4}, .mouse = EMPTY_SPOT, .left = true}});
+    EXPECT_TRUE(all_sounds(disabled).empty());
+    EXPECT_EQ(action(), uak_none);
+}
+
+TEST_F(InputFrame, ARefusedStepOrRunPlaysBlocked) {
+    model_ctx.messages.static_error.text = "a short circuit";
+    EXPECT_EQ(run({keys_held({}), keys_held({F5})})[1].sounds, std::vector<Sound>{snd_blocked});
+    EXPECT_EQ(run({keys_held({}), keys_held({F6})})[1].sounds, std::vector<Sound>{snd_blocked});
+    EXPECT_FALSE(model_ctx.is_running);
+}
+
+TEST_F(InputFrame, TheRacerQuizTakesTheFrameAfterManualInput) {
+    presenter_ctx.board.bottom_panel_level.kind = BottomPanelLevelKind::RacerQuestion;
+    run({hover(EMPTY_SPOT), press(EMPTY_SPOT), press(EMPTY_SPOT), keys_held({W})});
+    EXPECT_EQ(action(), uak_none);
+    EXPECT_FALSE(camera.opt_journeys[axis_y]) << "no pan";
+    frame(keys_held({Escape}));
+    EXPECT_EQ(presenter_ctx.scene, Scene::SceneMainMenu) << "Escape comes first";
+}
+
 TEST_F(InputFrame, TheLevelMapRunsFewerSteps) {
     set_simulation_setting(sim_cycle, -1);
     run({keys_held({UpArrow}), keys_held({F5})}, true);

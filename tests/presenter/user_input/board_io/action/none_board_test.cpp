@@ -245,6 +245,16 @@ TEST_F(IdleBoard, AReadOnlyPreviewSelectsButEditsNothing) {
     EXPECT_EQ(action(), uak_none);
 }
 
+TEST_F(IdleBoard, ARightClickOnBareBoardClosesTheMenuFolders) {
+    presenter_ctx.board.component_menu.menu_open_path = {1, 2};
+    click(WIRE_BODY, {}, true);
+    EXPECT_EQ(presenter_ctx.board.component_menu.menu_open_path, (std::vector<size_t>{1, 2})) << "over a wire";
+    release(WIRE_BODY);
+    click(EMPTY, {}, true);
+    EXPECT_TRUE(presenter_ctx.board.component_menu.menu_open_path.empty());
+    EXPECT_EQ(action(), uak_delete_fast);
+}
+
 TEST_F(IdleBoard, TheWireHeadHintAndTheComponentName) {
     frame(hover(HEAD));
     frame(hover(HEAD));
@@ -254,6 +264,13 @@ TEST_F(IdleBoard, TheWireHeadHintAndTheComponentName) {
     campaign.levels["nand_gate"].level_id = "nand_gate";
     run({hover(EMPTY), hover(HEAD), hover(HEAD)});
     EXPECT_EQ(input().hint_text_next, "") << "not on the first levels";
+
+    dev_mode = true;
+    model_ctx.schematic.components[size_t(gate)].user_label = "inverter";
+    run({hover(GATE), hover(GATE)});
+    EXPECT_EQ(input().hint_text_next, "not_bit 0 " + std::to_string(gate) + " " +
+                                          std::to_string(model_ctx.schematic.components[size_t(gate)].permanent_id.value) +
+                                          " inverter");
 }
 
 }  // namespace
