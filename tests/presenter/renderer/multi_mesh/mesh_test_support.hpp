@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "presenter/io/io.hpp"
+#include "presenter/renderer/multi_mesh/common.hpp"
 #include "presenter/renderer/shader/shader.hpp"
 #include "presenter/renderer/texture/texture.hpp"
 #include "support/fake_mesh_engine.hpp"
@@ -35,10 +37,26 @@ inline size_t count_calls(const std::string& name) {
         std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(name + "(", 0) == 0; }));
 }
 
+// The engine's calls of one function, in order.
+inline std::vector<std::string> calls_named(const std::string& name) {
+    std::vector<std::string> found;
+    for (const std::string& call : fake_platform().calls) {
+        if (call.rfind(name + "(", 0) == 0) found.push_back(call);
+    }
+    return found;
+}
+
 inline std::vector<uint8_t> bytes_of(uint32_t buffer, size_t from, size_t count) {
     std::vector<uint8_t> all = fake_buffer_bytes(buffer);
     if (from + count > all.size()) return {};
     return {all.begin() + static_cast<ptrdiff_t>(from), all.begin() + static_cast<ptrdiff_t>(from + count)};
+}
+
+// A value's bytes as the GPU reads them.
+template <typename Value>
+std::vector<uint8_t> raw_bytes(const Value& value) {
+    std::span<const uint8_t> bytes = value_bytes(value);
+    return {bytes.begin(), bytes.end()};
 }
 
 // Pictures of the mesh types, with sizes in pixels.

@@ -1,0 +1,60 @@
+// label_mesh: text on the board and on the level map, one instance per glyph sampling its letter from the GUI
+// font atlas. The platform library lays a text out; `set_text` turns the layout into 34-byte glyph records
+// that carry the text's transform, and grows the mesh by doubling as texts arrive. A static prefix keeps the
+// texts that change only with the circuit while per-frame texts are appended after it. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "presenter/renderer/mesh_layouts.hpp"
+#include "presenter/renderer/multi_mesh/common.hpp"
+#include "presenter/renderer/transform_2d.hpp"
+
+namespace korvella {
+
+struct LabelMesh {
+    MultiMesh mesh{};
+    uint32_t vbo_static = 0;
+    Shader shader{};
+    Texture texture{};  // the font atlas
+    uint32_t instance_count = 0;
+    uint32_t static_instance_count = 0;
+};
+
+// Where a written text lies: its first glyph's first corner and its last glyph's opposite corner, carried
+// through the text's transform. All zero when nothing was laid out.
+struct TextExtent {
+    int32_t glyph_count = 0;  // glyphs laid out
+    Vector2 start{};
+    Vector2 end{};
+    bool operator==(const TextExtent&) const = default;
+};
+
+// A glyph record: atlas rectangle and quad corners (half floats), the unpacked Transform2D, the style byte.
+inline constexpr uint32_t LABEL_GLYPH_BYTES = 34;
+
+inline constexpr std::array<MeshBuffer, 1> LABEL_MESH_BUFFERS = {{{mbs_vbo_static}}};
+inline constexpr MeshBlueprint LABEL_MESH = {
+    "Created LabelMesh with ",
+    {{}, {}, LABEL_MESH_INSTANCE_ATTRIBUTES, {}},
+    {},
+    LABEL_MESH_BUFFERS,
+};
+
+namespace label_mesh {
+// `capacity` is at least 1: set_text grows by doubling.
+std::optional<LabelMesh> create(int32_t draw_layer, bool snapshot_mode, uint32_t capacity);
+}  // namespace label_mesh
+
+// Called by set_text only.
+bool expand(LabelMesh& mesh, uint32_t capacity);
+
+// Writes one glyph record per glyph from instance `start_index` on; the count only grows. Callers append with
+// start_index = get_instance_count. When the mesh cannot grow, the glyphs that fit are written and counted.
+// `style` 1 draws dark letters (on the level map's key picture), any other value light ones.
+TextExtent set_text(LabelMesh& mesh, std::string_view text, const Transform2D& transform, const Vector2& alignment,
+                    uint8_t style, uint32_t start_index);
+
+}  // namespace korvella
