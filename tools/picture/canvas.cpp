@@ -12,16 +12,6 @@ namespace {
 
 constexpr int SAMPLES = 4;
 
-void blend(Rgba& under, Rgba over, float coverage) {
-    float cover = coverage * over.a;
-    if (cover <= 0.0f) return;
-    float out_a = cover + under.a * (1.0f - cover);
-    auto mix = [&](float top, float bottom) {
-        return out_a > 0.0f ? (top * cover + bottom * under.a * (1.0f - cover)) / out_a : 0.0f;
-    };
-    under = {mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b), out_a};
-}
-
 std::vector<uint8_t> to_bytes(const Picture& picture) {
     std::vector<uint8_t> bytes;
     bytes.reserve(picture.pixels.size() * 4);
@@ -33,6 +23,16 @@ std::vector<uint8_t> to_bytes(const Picture& picture) {
 }
 
 }  // namespace
+
+void blend_over(Rgba& under, Rgba over, float coverage) {
+    float cover = coverage * over.a;
+    if (cover <= 0.0f) return;
+    float out_a = cover + under.a * (1.0f - cover);
+    auto mix = [&](float top, float bottom) {
+        return out_a > 0.0f ? (top * cover + bottom * under.a * (1.0f - cover)) / out_a : 0.0f;
+    };
+    under = {mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b), out_a};
+}
 
 Picture blank_picture(int width, int height) {
     return {width, height, std::vector<Rgba>(size_t(width) * size_t(height))};
@@ -59,7 +59,7 @@ void paint(Picture& picture, const Shape& shape, Rgba color) {
 
 void paint_coverage(Picture& picture, const std::function<float(int x, int y)>& coverage, Rgba color) {
     for (int py = 0; py < picture.height; ++py) {
-        for (int px = 0; px < picture.width; ++px) blend(pixel(picture, px, py), color, coverage(px, py));
+        for (int px = 0; px < picture.width; ++px) blend_over(pixel(picture, px, py), color, coverage(px, py));
     }
 }
 
@@ -113,7 +113,7 @@ void place(Picture& into, const Picture& from, int x, int y) {
             int ty = y + py;
             if (tx < 0 || ty < 0 || tx >= into.width || ty >= into.height) continue;
             Rgba over = from.pixels[size_t(py) * size_t(from.width) + size_t(px)];
-            blend(pixel(into, tx, ty), {over.r, over.g, over.b, 1.0f}, over.a);
+            blend_over(pixel(into, tx, ty), {over.r, over.g, over.b, 1.0f}, over.a);
         }
     }
 }

@@ -25,6 +25,8 @@ using NamedPicture = std::pair<std::filesystem::path, Picture>;
 
 Picture blank_picture(int width, int height);
 Rgba& pixel(Picture& picture, int x, int y);
+// `over` painted over the pixel with `coverage` (0 to 1) of its alpha.
+void blend_over(Rgba& under, Rgba over, float coverage);
 
 using Shape = std::function<bool(float x, float y)>;
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "canvas.hpp"
+#include "component_sprites.hpp"
 #include "value_pictures.hpp"
 #include "wire_pictures.hpp"
 
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     for (const SymbolPicture& symbol : SYMBOLS) pictures.emplace_back(assets / symbol.file, draw_symbol(symbol.light, symbol.mark));
     for (auto& [file, picture] : draw_value_pictures(assets / "font")) pictures.emplace_back(assets / file, std::move(picture));
     for (auto& [file, picture] : draw_wire_pictures()) pictures.emplace_back(assets / file, std::move(picture));
+    for (auto& [file, picture] : draw_component_pictures(assets / "font")) pictures.emplace_back(assets / file, std::move(picture));
     for (const auto& [file, picture] : pictures) {
         if (!write_png(file, picture)) {
             std::fprintf(stderr, "Failed to write %s\n", file.c_str());

@@ -218,6 +218,8 @@ bool create_engine_mesh(const MeshParts& parts, const MeshBlueprint& blueprint, 
 
 bool expand_engine_mesh(const MeshParts& parts, const MeshBlueprint& blueprint, uint32_t capacity) {
     const MultiMesh old = *parts.mesh;
+    // A record that was never created (a factory's stand-in for a mesh it could not make) stays empty.
+    if (old.id == 0) return false;
     MeshBuild build{{}, blueprint.summary};
     if (!start_build(build, parts, old.draw_layer, capacity, old.snapshot_mode)) return false;
     set_count(*build.mesh, parts.instance_count);

@@ -114,7 +114,8 @@ struct MeshParts {
 bool create_engine_mesh(const MeshParts& parts, const MeshBlueprint& blueprint, int32_t draw_layer, uint32_t capacity,
                         bool snapshot_mode, std::span<const uint8_t> vertex_data);
 // A new engine mesh of `capacity` that carries over the first instance_count instances of every buffer; the
-// old one is destroyed. False when a step failed (logged): nothing changed.
+// old one is destroyed. False when a step failed (logged): nothing changed. A record without an engine mesh
+// never grows.
 bool expand_engine_mesh(const MeshParts& parts, const MeshBlueprint& blueprint, uint32_t capacity);
 
 template <typename Mesh>

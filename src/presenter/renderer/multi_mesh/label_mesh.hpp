@@ -10,6 +10,7 @@
 
 #include "presenter/renderer/mesh_layouts.hpp"
 #include "presenter/renderer/multi_mesh/common.hpp"
+#include "presenter/renderer/multi_mesh/glyph_text.hpp"
 #include "presenter/renderer/transform_2d.hpp"
 
 namespace korvella {
@@ -23,24 +24,14 @@ struct LabelMesh {
     uint32_t static_instance_count = 0;
 };
 
-// Where a written text lies: its first glyph's first corner and its last glyph's opposite corner, carried
-// through the text's transform. All zero when nothing was laid out.
-struct TextExtent {
-    int32_t glyph_count = 0;  // glyphs laid out
-    Vector2 start{};
-    Vector2 end{};
-    bool operator==(const TextExtent&) const = default;
-};
+// A glyph record (glyph_text) and the style byte.
+inline constexpr uint32_t LABEL_GLYPH_BYTES = GLYPH_RECORD_BYTES + 1;
 
-// A glyph record: atlas rectangle and quad corners (half floats), the unpacked Transform2D, the style byte.
-inline constexpr uint32_t LABEL_GLYPH_BYTES = 34;
-
-inline constexpr std::array<MeshBuffer, 1> LABEL_MESH_BUFFERS = {{{mbs_vbo_static}}};
 inline constexpr MeshBlueprint LABEL_MESH = {
     "Created LabelMesh with ",
     {{}, {}, LABEL_MESH_INSTANCE_ATTRIBUTES, {}},
     {},
-    LABEL_MESH_BUFFERS,
+    STATIC_BUFFER,
 };
 
 namespace label_mesh {

@@ -85,15 +85,21 @@ MeshCollection initMeshCollection() {
     meshes.wire_head_mesh = unwrap_or_stop(wire_head_mesh::create(false, 1), "Failed to create wire head mesh");
     meshes.wire_head_bg_mesh =
         unwrap_or_stop(wire_head_bg_mesh::create(false, 1), "Failed to create wire head BG mesh");
+    meshes.wire_comment_mesh = unwrap_or_stop(label_mesh::create(13, false, 1), "Failed to create wire comment mesh");
     meshes.wire_drone_mesh = unwrap_or_stop(wire_drone_mesh::create(false, 1), "Failed to create wire drone mesh");
+    for (MeshFactoryMode mode : {MeshFactoryBoard, MeshFactoryGhost, MeshFactoryClipboard}) {
+        meshes.component_mesh_factories[mode] = initComponentMeshFactory(mode, 1);
+    }
     create_memory_view_meshes(meshes, false);
     create_value_meshes(meshes, false);
     create_overlay_meshes(meshes);
+    meshes.bg_comment_mesh = unwrap_or_stop(label_mesh::create(2, false, 1), "Failed to create bg comment mesh");
     return meshes;
 }
 
 SnapshotMeshCollection initSnapshotMeshCollection() {
     SnapshotMeshCollection meshes;
+    meshes.component_mesh_factory = initComponentMeshFactory(MeshFactorySnapshot, 1);
     create_memory_view_meshes(meshes, true);
     create_value_meshes(meshes, true);
     return meshes;

@@ -22,8 +22,10 @@
 #include "presenter/renderer/multi_mesh/byte_scroll_bar_mesh.hpp"
 #include "presenter/renderer/multi_mesh/byte_scroll_grab_mesh.hpp"
 #include "presenter/renderer/multi_mesh/component_button_mesh.hpp"
+#include "presenter/renderer/multi_mesh/component_mesh_factory.hpp"
 #include "presenter/renderer/multi_mesh/fading_label_mesh.hpp"
 #include "presenter/renderer/multi_mesh/fading_rounded_rect_mesh.hpp"
+#include "presenter/renderer/multi_mesh/label_mesh.hpp"
 #include "presenter/renderer/multi_mesh/link_drone_mesh.hpp"
 #include "presenter/renderer/multi_mesh/segment_display_mesh.hpp"
 #include "presenter/renderer/multi_mesh/selection_mesh.hpp"
@@ -89,7 +91,9 @@ struct MeshCollection {
     WireSegmentMesh wire_segment_mesh{};
     WireHeadMesh wire_head_mesh{};
     WireHeadBgMesh wire_head_bg_mesh{};
+    LabelMesh wire_comment_mesh{};
     WireDroneMesh wire_drone_mesh{};
+    std::array<ComponentMeshFactory, 3> component_mesh_factories{};  // MeshFactoryBoard, Ghost, Clipboard
     ByteAddressMesh byte_address_mesh{};
     ByteScrollBarMesh byte_scroll_bar_mesh{};
     ByteScrollGrabMesh byte_scroll_grab_mesh{};
@@ -108,9 +112,11 @@ struct MeshCollection {
     LinkDroneMesh link_drone_mesh{};
     BgTileMesh bg_tile_mesh{};
     BgImageMeshFactory bg_image_mesh_factory{};
+    LabelMesh bg_comment_mesh{};
 };
 
 struct SnapshotMeshCollection {
+    ComponentMeshFactory component_mesh_factory{};  // MeshFactorySnapshot
     ByteAddressMesh byte_address_mesh{};
     ByteScrollBarMesh byte_scroll_bar_mesh{};
     ByteScrollGrabMesh byte_scroll_grab_mesh{};

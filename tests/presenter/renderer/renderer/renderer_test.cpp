@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
+#include "model/core/errors.hpp"
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/io/io.hpp"
 #include "support/fake_mesh_engine.hpp"
+#include "support/fake_platform.hpp"
 
 namespace korvella {
 namespace {
@@ -38,6 +40,7 @@ struct MeshStartScope {
                                     "backgrounds/0.png", "backgrounds/1.png"}) {
             fake_platform().images[get_asset_path(picture)] = {64, 64};
         }
+        fake_platform().images[get_asset_path("component_addon/console_font.png")] = {256, 320};
     }
     ~MeshStartScope() {
         shader_cache().clear();
@@ -146,16 +149,21 @@ TEST(Collections, TheMeshesComeInRowOrderWithTheirLayersAndThePreviewFlag) {
     MeshStartScope platform;
     initTboCollection();
     MeshCollection board = initMeshCollection();
+    // The wires with their comments, the three planes (pins, screens, comments each), the memory views, the
+    // value and overlay meshes, the level map's texts.
     EXPECT_EQ(mesh_layers(),
-              (std::vector<std::string>{"3/0", "8/0", "5/0", "4/0", "15/0", "11/0", "12/0", "10/0", "10/0", "15/0", "11/0",
-                                        "12/0", "11/0", "12/0", "15/0", "15/0", "25/0", "26/0", "6/0", "24/0", "0/0"}));
+              (std::vector<std::string>{"3/0",  "8/0",  "5/0",  "13/0", "4/0",  "7/0",  "10/0", "14/0", "16/0", "18/0",
+                                        "19/0", "20/0", "22/0", "23/0", "15/0", "11/0", "12/0", "10/0", "10/0", "15/0",
+                                        "11/0", "12/0", "11/0", "12/0", "15/0", "15/0", "25/0", "26/0", "6/0",  "24/0",
+                                        "0/0",  "2/0"}));
     EXPECT_EQ(board.wire_drone_mesh.tbo_static.name, "u_wire_flows");
+    EXPECT_EQ(board.component_mesh_factories[MeshFactoryClipboard].mode, MeshFactoryClipboard);
     EXPECT_EQ(board.bg_tile_mesh.textures.size(), 2u);
     EXPECT_TRUE(board.bg_image_mesh_factory.meshes.empty());  // made on first use
     fake_platform().calls.clear();
     SnapshotMeshCollection preview = initSnapshotMeshCollection();
-    EXPECT_EQ(mesh_layers(), (std::vector<std::string>{"15/1", "11/1", "12/1", "10/1", "10/1", "15/1", "11/1", "12/1",
-                                                        "11/1", "12/1", "15/1", "15/1"}));
+    EXPECT_EQ(mesh_layers(), (std::vector<std::string>{"7/1", "10/1", "14/1", "15/1", "11/1", "12/1", "10/1", "10/1",
+                                                        "15/1", "11/1", "12/1", "11/1", "12/1", "15/1", "15/1"}));
     EXPECT_EQ(preview.byte_buffer_mesh.tbo_dynamic.id, board.byte_buffer_mesh.tbo_dynamic.id);
     EXPECT_EQ(preview.static_value_mesh.texture.id, board.static_value_mesh.texture.id);  // one cached picture
 }
@@ -165,11 +173,14 @@ TEST(Collections, TheFirstMeshThatFailsStopsStartUpAfterItsLine) {
         int meshes_before = 0;
         const char* line = "";
     };
+    // The three planes' own meshes come after the wire drones.
     for (const FailureCase& c : {FailureCase{1, "Failed to create wire head mesh"},
-                                 FailureCase{8, "Failed to create byte port color mesh"},
-                                 FailureCase{15, "Failed to create word watchee mesh"},
-                                 FailureCase{17, "Failed to create component label mesh"},
-                                 FailureCase{20, "Failed to create bg tile mesh"}}) {
+                                 FailureCase{3, "Failed to create wire comment mesh"},
+                                 FailureCase{18, "Failed to create byte port color mesh"},
+                                 FailureCase{25, "Failed to create word watchee mesh"},
+                                 FailureCase{27, "Failed to create component label mesh"},
+                                 FailureCase{30, "Failed to create bg tile mesh"},
+                                 FailureCase{31, "Failed to create bg comment mesh"}}) {
         SCOPED_TRACE(c.line);
         MeshStartScope platform;
         initTboCollection();
@@ -179,6 +190,15 @@ TEST(Collections, TheFirstMeshThatFailsStopsStartUpAfterItsLine) {
         EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("Failed to create mesh\n") + c.line + "\n");
         EXPECT_EQ(calls_starting("multi_mesh_2d_create").size(), static_cast<size_t>(c.meshes_before + 1));
     }
+}
+
+TEST(Collections, APlaneWithoutItsOwnMeshesStopsStartUp) {
+    MeshStartScope platform;
+    initTboCollection();
+    fake_platform().images.erase(get_asset_path("component_addon/console_font.png"));  // the screen mesh's font
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(initMeshCollection(), InternalError);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to create texture\n");
 }
 
 TEST(Shutdown, DestroysEngineThenPlatform) {

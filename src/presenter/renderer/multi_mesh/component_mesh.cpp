@@ -1,0 +1,47 @@
+#include "component_mesh.hpp"
+
+namespace korvella {
+
+std::string component_sprite_path(ComponentKind kind) { return "component_sprites/" + to_text(kind) + ".png"; }
+
+std::string component_kind_name(ComponentKind kind) {
+    std::string name = to_text(kind);
+    return name.empty() ? std::to_string(static_cast<int>(kind)) : name;
+}
+
+std::optional<ComponentMesh> component_mesh::create(int32_t draw_layer, ComponentKind kind, bool snapshot_mode,
+                                                    uint32_t capacity) {
+    return create(draw_layer, component_sprite_path(kind), snapshot_mode, capacity);
+}
+
+std::optional<ComponentMesh> component_mesh::create(int32_t draw_layer, std::string_view sprite_path,
+                                                    bool snapshot_mode, uint32_t capacity) {
+    const std::string picture(sprite_path);
+    const MeshFiles files = {"shader/component.vert", "shader/component.frag", picture.c_str(), SPRITE_FILTER_MODE,
+                             SPRITE_WRAP_MODE};
+    return create_sprite_mesh<ComponentMesh>(COMPONENT_MESH, files, draw_layer, snapshot_mode, capacity);
+}
+
+bool expand(ComponentMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, COMPONENT_MESH, capacity); }
+
+void set_translation(const ComponentMesh& mesh, PackedVector2 translation, uint32_t index) {
+    set_instance_attribute(mesh.vbo_static, COMPONENT_MESH.layout, 0, index, translation);
+}
+
+void set_rotation(const ComponentMesh& mesh, int8_t rotation, uint32_t index) {
+    set_instance_attribute(mesh.vbo_static, COMPONENT_MESH.layout, 1, index, rotation);
+}
+
+void set_component_group(const ComponentMesh& mesh, uint8_t group, uint32_t index) {
+    set_instance_attribute(mesh.vbo_static, COMPONENT_MESH.layout, 2, index, group);
+}
+
+void set_color_override(const ComponentMesh& mesh, uint8_t color_override, uint32_t index) {
+    set_instance_attribute(mesh.vbo_static, COMPONENT_MESH.layout, 3, index, color_override);
+}
+
+void set_color_shared(const ComponentMesh& mesh, uint8_t color_shared) {
+    set_scalar_attribute(mesh.vbo_static, COMPONENT_MESH.layout, 0, color_shared);
+}
+
+}  // namespace korvella

@@ -1,0 +1,83 @@
+// component_mesh: the body sprite of every placed component of one kind, one textured quad per component,
+// centred on the component's position at the sprite's own size. The shader colours the grey sprite by the
+// instance's component group and colour override, and dims a kind that is out of focus (the shared colour).
+// Also the sprite meshes' shared creation step, which ComponentOnOffMesh uses. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/core/model_types.hpp"
+#include "presenter/renderer/mesh_layouts.hpp"
+#include "presenter/renderer/multi_mesh/common.hpp"
+#include "presenter/renderer/transform_2d.hpp"
+
+namespace korvella {
+
+struct ComponentMesh {
+    MultiMesh mesh{};
+    uint32_t vbo_static = 0;
+    Shader shader{};
+    Texture texture{};
+    uint32_t instance_count = 0;
+    uint32_t static_instance_count = 0;
+};
+
+// The shared colour starts at 0: in focus.
+inline constexpr std::array<uint8_t, 1> SPRITE_SCALAR_DATA = {0};
+inline constexpr MeshBlueprint COMPONENT_MESH = {
+    "Created ComponentMesh with ",
+    {COMPONENT_MESH_SCALAR_ATTRIBUTES, COMPONENT_MESH_VERTEX_ATTRIBUTES, COMPONENT_MESH_INSTANCE_ATTRIBUTES, {}},
+    SPRITE_SCALAR_DATA,
+    STATIC_BUFFER,
+};
+
+// Sprites are sampled linearly and clamped to their transparent border.
+inline constexpr FilterMode SPRITE_FILTER_MODE = FILTER_LINEAR;
+inline constexpr WrapMode SPRITE_WRAP_MODE = WRAP_CLAMP_TO_BORDER;
+// Drawn for a kind whose own sprite mesh cannot be made.
+inline constexpr std::string_view PLACEHOLDER_SPRITE = "component_sprites/placeholder.png";
+
+// "component_sprites/com_not_bit.png"; a number outside the enumeration names no file.
+std::string component_sprite_path(ComponentKind kind);
+// The kind's name for log lines: its enumeration name, or its number outside the enumeration.
+std::string component_kind_name(ComponentKind kind);
+
+// A sprite mesh's creation: shader pair, the sprite, the corners at the sprite's size, the frame's sequence.
+template <typename Mesh>
+std::optional<Mesh> create_sprite_mesh(const MeshBlueprint& blueprint, const MeshFiles& files, int32_t draw_layer,
+                                       bool snapshot_mode, uint32_t capacity) {
+    Mesh record;
+    std::optional<Shader> shader = create_mesh_shader(files.vertex, files.fragment);
+    if (!shader) return std::nullopt;
+    record.shader = *shader;
+    std::optional<Texture> texture = create_mesh_texture(files.picture, files.filter, files.wrap);
+    if (!texture) return std::nullopt;
+    record.texture = *texture;
+    std::array<uint8_t, 16> corners = quad_corners(texture->size * 0.5);
+    if (!create_mesh(record, blueprint, draw_layer, capacity, snapshot_mode, corners)) return std::nullopt;
+    return record;
+}
+
+namespace component_mesh {
+std::optional<ComponentMesh> create(int32_t draw_layer, ComponentKind kind, bool snapshot_mode, uint32_t capacity);
+// The same with another sprite (the factory's placeholder).
+std::optional<ComponentMesh> create(int32_t draw_layer, std::string_view sprite_path, bool snapshot_mode,
+                                    uint32_t capacity);
+}  // namespace component_mesh
+
+bool expand(ComponentMesh& mesh, uint32_t capacity);
+
+// Instance values: the position as two half floats, the rotation in sixteenths of a turn (quarter turns
+// times 4), the component group (0 ordinary, 1 one-bit, 2 immutable or a closed level gate, 3 an open level
+// gate) and the colour override (0 normal, 2 ghost, 3 clipboard that fits, 4 clipboard that overlaps).
+void set_translation(const ComponentMesh& mesh, PackedVector2 translation, uint32_t index);
+void set_rotation(const ComponentMesh& mesh, int8_t rotation, uint32_t index);
+void set_component_group(const ComponentMesh& mesh, uint8_t group, uint32_t index);
+void set_color_override(const ComponentMesh& mesh, uint8_t color_override, uint32_t index);
+// 1 while a focus set leaves the kind out, else 0.
+void set_color_shared(const ComponentMesh& mesh, uint8_t color_shared);
+
+}  // namespace korvella
