@@ -35,13 +35,8 @@ bool is_set(int state_index, uint word_size) {
 
 void main() {
     int base = (gl_InstanceID + (gl_VertexID >> 2)) * 13;
-    int state_index = int(record_byte(base, 0) | record_byte(base, 1) << 8 | record_byte(base, 2) << 16 |
-                          record_byte(base, 3) << 24);
-    uint word_size = record_byte(base, 4) | record_byte(base, 5) << 8;
     vec2 cell = vec2(float(record_i16(base, 6)), float(record_i16(base, 8)));
     uint size_class = clamp(record_byte(base, 10), 1u, 16u);
-    v_kind = record_byte(base, 11);
-    v_pipelined = record_byte(base, 12);
 
     // Wider pins are drawn larger: from 0.27 (one bit) to 0.42 cells across the half.
     float half_size = 0.26 + 0.01 * float(size_class);
@@ -49,8 +44,19 @@ void main() {
     v_local = vec2(float(corner & 1), float(corner >> 1)) * 2.0 - 1.0;
     gl_Position = vec4((cell + v_local * half_size) * u_view_scale + u_view_translation, 0.0, 1.0);
 
-    bool undriven = v_kind == PIN_Z_OUTPUT && texelFetch(u_sim_state, state_index - 1).r == 0u;
+    // The strip's two triangles take their flat values from their last vertices, 2 and 3: the first two need
+    // no value, which halves the reads of the simulation state.
+    v_kind = 0u;
+    v_pipelined = 0u;
+    v_fill = vec3(0.0);
     v_hollow = 0.0;
+    if (corner < 2) return;
+    int state_index = int(record_byte(base, 0) | record_byte(base, 1) << 8 | record_byte(base, 2) << 16 |
+                          record_byte(base, 3) << 24);
+    uint word_size = record_byte(base, 4) | record_byte(base, 5) << 8;
+    v_kind = record_byte(base, 11);
+    v_pipelined = record_byte(base, 12);
+    bool undriven = v_kind == PIN_Z_OUTPUT && texelFetch(u_sim_state, state_index - 1).r == 0u;
     if (word_size == 0u) {  // no port behind the pin
         v_fill = vec3(0.42, 0.44, 0.48);
         v_hollow = 1.0;
