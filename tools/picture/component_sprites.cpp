@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 
 #include "model/core/prototype_list.hpp"
@@ -250,13 +248,8 @@ std::vector<NamedPicture> draw_component_sprites(const Font& bold) {
 }
 
 std::vector<NamedPicture> draw_component_pictures(const std::filesystem::path& font_folder) {
-    Font bold;
-    Font mono;
-    for (auto [font, name] : {std::pair{&bold, "ZavuzadIrid_Bold.ttf"}, std::pair{&mono, "DejaVuSansMono.ttf"}}) {
-        if (load_font(*font, font_folder / name)) continue;
-        std::fprintf(stderr, "Failed to read the font %s\n", (font_folder / name).c_str());
-        std::exit(1);
-    }
+    const Font bold = load_font(font_folder / "ZavuzadIrid_Bold.ttf");
+    const Font mono = load_font(font_folder / "DejaVuSansMono.ttf");
     std::vector<NamedPicture> pictures = draw_component_sprites(bold);
     pictures.emplace_back("component_addon/console_font.png", draw_console_font(mono));
     return pictures;

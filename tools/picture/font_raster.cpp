@@ -1,6 +1,8 @@
 #include "font_raster.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -36,11 +38,15 @@ float scale_for(const Font& font, float pixel_height) { return stbtt_ScaleForPix
 
 }  // namespace
 
-bool load_font(Font& font, const std::filesystem::path& file) {
+Font load_font(const std::filesystem::path& file) {
+    Font font;
     std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
     font.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !font.file.empty() && stbtt_InitFont(&font.info, font.file.data(), 0) != 0;
+    if (font.file.empty() || stbtt_InitFont(&font.info, font.file.data(), 0) == 0) {
+        std::fprintf(stderr, "Failed to read the font %s\n", file.c_str());
+        std::exit(1);
+    }
+    return font;
 }
 
 bool has_glyph(const Font& font, char32_t codepoint) { return stbtt_FindGlyphIndex(&font.info, int(codepoint)) != 0; }

@@ -19,8 +19,8 @@ struct Font {
     stbtt_fontinfo info{};
 };
 
-// Nothing when the file cannot be read or is no font.
-bool load_font(Font& font, const std::filesystem::path& file);
+// Ends the program, with a line on standard error, when the file cannot be read or is no font.
+Font load_font(const std::filesystem::path& file);
 
 // Pixel widths at a pixel height (ascent to descent).
 float text_width(const Font& font, std::u32string_view text, float pixel_height);

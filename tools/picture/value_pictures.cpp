@@ -1,13 +1,9 @@
 #include "value_pictures.hpp"
 
-#include <stb_truetype.h>
+#include "font_raster.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace picture {
@@ -32,23 +28,7 @@ Rgba darker(Rgba c, float amount) { return {c.r * (1.0f - amount), c.g * (1.0f -
 
 Rgba faded(Rgba c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
-// ---- Text from the game's bold font ----
-
-struct Font {
-    std::vector<unsigned char> data{};
-    stbtt_fontinfo info{};
-};
-
-Font load_font(const std::filesystem::path& file) {
-    Font font;
-    std::ifstream in(file, std::ios::binary);
-    font.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (font.data.empty() || stbtt_InitFont(&font.info, font.data.data(), 0) == 0) {
-        std::fprintf(stderr, "Failed to read the font %s\n", file.c_str());
-        std::exit(1);
-    }
-    return font;
-}
+// ---- Text from the game's bold font (fonts through font_raster) ----
 
 // Coverage (0 to 1) of a line of text whose left end of the baseline is at (x, baseline), `em` pixels to the em.
 struct TextCoverage {

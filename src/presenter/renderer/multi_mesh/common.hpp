@@ -259,6 +259,7 @@ struct MeshFiles {
     const char* picture = "";
     FilterMode filter = FILTER_LINEAR;
     WrapMode wrap = WRAP_CLAMP_TO_BORDER;
+    bool quad_at_picture_size = false;  // the quad's corners centred on the instance at the picture's size
 };
 
 // The whole `create` of a type whose record needs nothing but its shader and picture: the shader, the
@@ -270,12 +271,18 @@ std::optional<Mesh> create_mesh_from_files(const MeshFiles& files, const MeshBlu
     std::optional<Shader> shader = create_mesh_shader(files.vertex, files.fragment);
     if (!shader) return std::nullopt;
     record.shader = *shader;
+    std::array<uint8_t, 16> corners{};
+    std::span<const uint8_t> vertex_data{};
     if constexpr (requires { record.texture; }) {
         std::optional<Texture> texture = create_mesh_texture(files.picture, files.filter, files.wrap);
         if (!texture) return std::nullopt;
         record.texture = *texture;
+        if (files.quad_at_picture_size) {
+            corners = quad_corners(texture->size * 0.5);
+            vertex_data = corners;
+        }
     }
-    if (!create_mesh(record, blueprint, draw_layer, capacity, snapshot_mode)) return std::nullopt;
+    if (!create_mesh(record, blueprint, draw_layer, capacity, snapshot_mode, vertex_data)) return std::nullopt;
     return record;
 }
 

@@ -18,8 +18,8 @@ std::optional<ComponentMesh> component_mesh::create(int32_t draw_layer, std::str
                                                     bool snapshot_mode, uint32_t capacity) {
     const std::string picture(sprite_path);
     const MeshFiles files = {"shader/component.vert", "shader/component.frag", picture.c_str(), SPRITE_FILTER_MODE,
-                             SPRITE_WRAP_MODE};
-    return create_sprite_mesh<ComponentMesh>(COMPONENT_MESH, files, draw_layer, snapshot_mode, capacity);
+                             SPRITE_WRAP_MODE, true};
+    return create_mesh_from_files<ComponentMesh>(files, COMPONENT_MESH, draw_layer, capacity, snapshot_mode);
 }
 
 bool expand(ComponentMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, COMPONENT_MESH, capacity); }

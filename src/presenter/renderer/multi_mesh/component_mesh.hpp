@@ -1,7 +1,7 @@
 // component_mesh: the body sprite of every placed component of one kind, one textured quad per component,
 // centred on the component's position at the sprite's own size. The shader colours the grey sprite by the
 // instance's component group and colour override, and dims a kind that is out of focus (the shared colour).
-// Also the sprite meshes' shared creation step, which ComponentOnOffMesh uses. Main thread only.
+// Also what ComponentOnOffMesh shares with it: the sprite paths and their sampling. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -44,22 +44,6 @@ inline constexpr std::string_view PLACEHOLDER_SPRITE = "component_sprites/placeh
 std::string component_sprite_path(ComponentKind kind);
 // The kind's name for log lines: its enumeration name, or its number outside the enumeration.
 std::string component_kind_name(ComponentKind kind);
-
-// A sprite mesh's creation: shader pair, the sprite, the corners at the sprite's size, the frame's sequence.
-template <typename Mesh>
-std::optional<Mesh> create_sprite_mesh(const MeshBlueprint& blueprint, const MeshFiles& files, int32_t draw_layer,
-                                       bool snapshot_mode, uint32_t capacity) {
-    Mesh record;
-    std::optional<Shader> shader = create_mesh_shader(files.vertex, files.fragment);
-    if (!shader) return std::nullopt;
-    record.shader = *shader;
-    std::optional<Texture> texture = create_mesh_texture(files.picture, files.filter, files.wrap);
-    if (!texture) return std::nullopt;
-    record.texture = *texture;
-    std::array<uint8_t, 16> corners = quad_corners(texture->size * 0.5);
-    if (!create_mesh(record, blueprint, draw_layer, capacity, snapshot_mode, corners)) return std::nullopt;
-    return record;
-}
 
 namespace component_mesh {
 std::optional<ComponentMesh> create(int32_t draw_layer, ComponentKind kind, bool snapshot_mode, uint32_t capacity);

@@ -11,8 +11,9 @@ std::optional<ComponentOnOffMesh> component_on_off_mesh::create(int32_t draw_lay
                                                                 bool snapshot_mode, uint32_t capacity) {
     const std::string picture(sprite_path);
     const MeshFiles files = {"shader/component_on_off.vert", "shader/component_on_off.frag", picture.c_str(),
-                             SPRITE_FILTER_MODE, SPRITE_WRAP_MODE};
-    return create_sprite_mesh<ComponentOnOffMesh>(COMPONENT_ON_OFF_MESH, files, draw_layer, snapshot_mode, capacity);
+                             SPRITE_FILTER_MODE, SPRITE_WRAP_MODE, true};
+    return create_mesh_from_files<ComponentOnOffMesh>(files, COMPONENT_ON_OFF_MESH, draw_layer, capacity,
+                                                      snapshot_mode);
 }
 
 bool expand(ComponentOnOffMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, COMPONENT_ON_OFF_MESH, capacity); }
