@@ -9,20 +9,10 @@
 #include <vector>
 
 #include "model/core/errors.hpp"
-#include "platform/gui/glyph_layout.hpp"
 #include "presenter/renderer/multi_mesh/mesh_test_support.hpp"
 
 namespace korvella {
 namespace {
-
-// One glyph per byte, enough for the comment mesh.
-int32_t one_glyph_per_byte(const char* text, float* out, const void*) {
-    int32_t glyphs = 0;
-    for (; text[glyphs] != '\0'; ++glyphs) {
-        for (int k = 0; k < 8; ++k) out[8 * glyphs + k] = 0.0f;
-    }
-    return glyphs;
-}
 
 struct ComponentMeshFactoryTest : MeshTypeTest {
     ComponentMeshFactoryTest() {
@@ -31,7 +21,7 @@ struct ComponentMeshFactoryTest : MeshTypeTest {
         }
         add_fake_picture("component_addon/console_font.png", 256, 320);
         tbo_create("u_sim_state", InternalFormat::R_8_Ui, BufferUsage::StreamDraw);
-        engine.platform.engine.texture_2d_get_glyph_coordinates = one_glyph_per_byte;
+        engine.platform.engine.texture_2d_get_glyph_coordinates = fake_glyph_layout;
     }
 };
 

@@ -20,15 +20,8 @@
 namespace korvella {
 namespace {
 
-using Rgb = std::array<int, 3>;
-
 constexpr int WIDTH = 800;
 constexpr int HEIGHT = 600;
-
-Rgb rgb(const Pixels& pixels, int x, int y) {
-    const unsigned char* p = pixels.at(x, y);
-    return {p[0], p[1], p[2]};
-}
 
 // Within a few steps of the expected colour, channel by channel.
 bool near(Rgb seen, Rgb expected, int tolerance = 12) {
@@ -90,13 +83,7 @@ struct ComponentMeshWindowTest : testing::Test {
     }
 
     static Pixels screenshot(const std::string& name) {
-        std::string path = std::string(KORVELLA_SCREENSHOT_FOLDER) + "/" + name + ".png";
-        std::filesystem::remove(path);
-        request_window_screenshot(path);
-        EXPECT_EQ(pre_render(), SUCCESS);
-        EXPECT_EQ(post_render(VIEWPORT_COLOR, true), SUCCESS);
-        clear_key_coordinates_recorded();
-        return read_png(path);
+        return window_screenshot(KORVELLA_SCREENSHOT_FOLDER, name);
     }
 };
 

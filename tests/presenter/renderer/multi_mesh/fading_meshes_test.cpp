@@ -10,25 +10,8 @@
 namespace korvella {
 namespace {
 
-// A layout of our own: every byte but a blank is a glyph 0.5 wide and 1 high in a 0.6 pitch, the block
-// (0.6 per byte wide, 1 high) placed by the alignment; the atlas rectangle names the byte.
-int32_t fake_layout(const char* text, float* out, const void* options) {
-    const auto* layout = static_cast<const GlyphLayoutOptions*>(options);
-    const float width = 0.6f * static_cast<float>(std::strlen(text));
-    int32_t glyphs = 0;
-    for (size_t k = 0; text[k] != '\0'; ++k) {
-        if (text[k] == ' ') continue;
-        const float x0 = 0.6f * static_cast<float>(k) - layout->align_x * width;
-        const float y0 = -layout->align_y;
-        const float b = static_cast<float>(static_cast<uint8_t>(text[k]));
-        const float glyph[8] = {b / 256.0f, 0.0f, (b + 1.0f) / 256.0f, 1.0f, x0, y0, x0 + 0.5f, y0 + 1.0f};
-        std::memcpy(out + 8 * glyphs++, glyph, sizeof(glyph));
-    }
-    return glyphs;
-}
-
 struct FadingMeshesTest : MeshTypeTest {
-    FadingMeshesTest() { engine.platform.engine.texture_2d_get_glyph_coordinates = fake_layout; }
+    FadingMeshesTest() { engine.platform.engine.texture_2d_get_glyph_coordinates = fake_glyph_layout; }
 };
 
 float fade_start(uint32_t vbo_static) {
