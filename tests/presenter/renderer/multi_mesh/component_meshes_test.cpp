@@ -120,6 +120,18 @@ TEST_F(ComponentMeshesTest, ACustomComponentKeepsItsDesignAcrossGrowth) {
     EXPECT_EQ(bytes_of(designs, 1024, 1024), design);
 }
 
+// The engine's 0 for the design buffer fails the growth: the mesh keeps its engine mesh and capacity.
+TEST_F(ComponentMeshesTest, ACustomGrowthWithoutItsDesignBufferChangesNothing) {
+    ComponentCustomMesh mesh = component_custom_mesh::create(9, false, 1).value();
+    increment_instance_count(mesh, 1);
+    const ComponentCustomMesh before = mesh;
+    refuse("multi_mesh_2d_allocate_tbo");
+    EXPECT_EQ(logged([&] { increment_instance_count(mesh, 1); }), "Failed to allocate tbo static\n");
+    EXPECT_EQ(mesh.mesh, before.mesh);
+    EXPECT_EQ(mesh.instance_count, 1u);
+    EXPECT_EQ(fake_mesh_engine().meshes.size(), 1u);  // the new engine mesh is gone again
+}
+
 TEST_F(ComponentMeshesTest, FortyPinsGrowTheMeshOnceAndArriveInOneWrite) {
     PinMesh mesh = pin_mesh::create(7, false, 1).value();
     const std::vector<uint8_t> records = counting_bytes(40 * PIN_RECORD_BYTES, 0);
