@@ -3,6 +3,9 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_fonts.hpp"
 #include "platform/gui/imgui_bridge.hpp"
@@ -12,6 +15,53 @@ namespace korvella {
 namespace {
 
 constexpr uint32_t STUB_FONT_TEXTURE = 1;
+
+// The keys the library's own widgets read (text fields: Enter, Escape, editing and caret keys), onto slots
+// of its key array; a real window's back end fills the same map from its own key codes.
+struct LibraryKey {
+    ::ImGuiKey_ library = ::ImGuiKey_Tab;
+    ImGuiKey ours = ImGuiKey::None;
+};
+
+constexpr LibraryKey LIBRARY_KEYS[] = {
+    {::ImGuiKey_Tab, ImGuiKey::Tab},
+    {::ImGuiKey_LeftArrow, ImGuiKey::LeftArrow},
+    {::ImGuiKey_RightArrow, ImGuiKey::RightArrow},
+    {::ImGuiKey_UpArrow, ImGuiKey::UpArrow},
+    {::ImGuiKey_DownArrow, ImGuiKey::DownArrow},
+    {::ImGuiKey_PageUp, ImGuiKey::PageUp},
+    {::ImGuiKey_PageDown, ImGuiKey::PageDown},
+    {::ImGuiKey_Home, ImGuiKey::Home},
+    {::ImGuiKey_End, ImGuiKey::End},
+    {::ImGuiKey_Insert, ImGuiKey::Insert},
+    {::ImGuiKey_Delete, ImGuiKey::Delete},
+    {::ImGuiKey_Backspace, ImGuiKey::Backspace},
+    {::ImGuiKey_Space, ImGuiKey::Space},
+    {::ImGuiKey_Enter, ImGuiKey::Enter},
+    {::ImGuiKey_Escape, ImGuiKey::Escape},
+    {::ImGuiKey_KeyPadEnter, ImGuiKey::KeypadEnter},
+    {::ImGuiKey_A, ImGuiKey::A},
+    {::ImGuiKey_C, ImGuiKey::C},
+    {::ImGuiKey_V, ImGuiKey::V},
+    {::ImGuiKey_X, ImGuiKey::X},
+    {::ImGuiKey_Y, ImGuiKey::Y},
+    {::ImGuiKey_Z, ImGuiKey::Z},
+};
+
+// Our named keys start at 512; the library's key array has 512 slots.
+int library_slot(ImGuiKey key) { return static_cast<int>(key) - static_cast<int>(ImGuiKey::Tab); }
+
+void map_library_keys(ImGuiIO& io) {
+    for (const LibraryKey& key : LIBRARY_KEYS) io.KeyMap[key.library] = library_slot(key.ours);
+}
+
+void set_library_keys(ImGuiIO& io, const std::vector<ImGuiKey>& keys) {
+    std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
+    for (ImGuiKey key : keys) {
+        int slot = library_slot(key);
+        if (slot >= 0 && slot < IM_ARRAYSIZE(io.KeysDown)) io.KeysDown[slot] = true;
+    }
+}
 
 void set_modifiers(ImGuiIO& io, const std::vector<ImGuiKey>& keys) {
     io.KeyCtrl = io.KeyShift = io.KeyAlt = io.KeySuper = false;
@@ -48,6 +98,7 @@ void start_headless_gui(ImVec2 display_size) {
     int height = 0;
     io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
     io.Fonts->SetTexID(to_texture_id(STUB_FONT_TEXTURE));
+    map_library_keys(io);
     gui_clear_keys();
 }
 
@@ -65,6 +116,7 @@ void begin_headless_frame(const HeadlessInput& input) {
     for (size_t b = 0; b < input.mouse_down.size(); ++b) io.MouseDown[b] = input.mouse_down[b];
     io.MouseWheel = input.mouse_wheel;
     set_modifiers(io, input.keys_down);
+    set_library_keys(io, input.keys_down);
     gui_clear_keys();
     for (ImGuiKey key : input.keys_down) gui_set_key_down(key, true);
     io.AddInputCharactersUTF8(input.typed.c_str());

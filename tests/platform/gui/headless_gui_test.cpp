@@ -69,6 +69,34 @@ TEST_F(HeadlessGuiTest, NamedKeysAndModifiersFollowTheScriptedInput) {
     end_headless_frame();
 }
 
+// The library's own text field sees typed text and its editing keys, Enter included.
+TEST_F(HeadlessGuiTest, TextFieldTakesTypingAndEnter) {
+    char text[16] = "ab";
+    bool to_focus = true;
+    bool entered = false;
+    auto build = [&] {
+        if (to_focus) igSetKeyboardFocusHere();
+        to_focus = false;
+        entered = igInputTextEx("##Field", "", text, sizeof text, {200.0f, 0.0f},
+                                ImGuiInputTextFlags_EnterReturnsTrue) ||
+                  entered;
+    };
+    frame({}, build);  // asks for the focus
+    frame({}, build);  // takes it
+    HeadlessInput typing;
+    typing.typed = "xyz";  // replaces the text, which the focus selected
+    frame(typing, build);
+    HeadlessInput erase;
+    erase.keys_down = {ImGuiKey::Backspace};
+    frame(erase, build);
+    EXPECT_FALSE(entered);
+    HeadlessInput enter;
+    enter.keys_down = {ImGuiKey::Enter};
+    frame(enter, build);
+    EXPECT_TRUE(entered);
+    EXPECT_STREQ(text, "xy");
+}
+
 TEST_F(HeadlessGuiTest, AutoResizedChildTakesItsContentHeightFromTheSecondFrame) {
     float heights[3] = {};
     for (float& height : heights) {
