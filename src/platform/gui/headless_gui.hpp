@@ -1,8 +1,7 @@
 // headless_gui: a GUI context without a window or GL, for tests of GUI code. Text uses the library's
 // built-in monospaced font (13 pixels high, every glyph 7 pixels wide), so widths are exact; textures are
-// stubs. Each frame takes a scripted input (mouse, wheel, keys, typed text; the library's own text fields see the
-// keys too), and the frame's end reports every stack
-// whose pushes lack their pops.
+// stubs. Each frame takes a scripted input (mouse, wheel, keys, typed text; the library's own text fields see
+// the keys too), and the frame's end reports every stack whose pushes lack their pops.
 #pragma once
 
 #include <array>
