@@ -13,7 +13,7 @@ bool text_attribute(UiParse& p, UiElement& element, const std::string& key) {
     if (key == "x") t.position.value.x = read_coordinate(p);
     else if (key == "y") t.position.value.y = read_coordinate(p);
     else if (key == "v_align") t.v_align.value = parse_vertical_alignment(p);
-    else if (key == "bold") t.font.value = font_bold;
+    else if (key == "bold") t.font.value = UiFont::font_bold;
     else if (key == "size") t.size.value = read_number(p);
     else if (key == "color") t.color.value = read_number(p);
     else if (key == "text") t.text.value = read_escaped_text(p);
@@ -27,7 +27,7 @@ bool disassembly_text_attribute(UiParse& p, UiElement& element, const std::strin
     UiDisassemblyText& t = element.disassembly_text;
     if (key == "width") t.width.value = read_number(p);
     else if (key == "y") t.position.value.y = read_coordinate(p);
-    else if (key == "bold") t.font.value = font_bold;
+    else if (key == "bold") t.font.value = UiFont::font_bold;
     else if (key == "size") t.size.value = read_number(p);
     else if (key == "color") t.color.value = read_number(p);
     else if (key == "default_text") t.default_text = read_quoted_text(p);
@@ -39,7 +39,7 @@ bool address_attribute(UiParse& p, UiElement& element, const std::string& key) {
     UiDisassemblyTextAddress& t = element.disassembly_text_address;
     if (key == "x") t.position.value.x = read_coordinate(p);
     else if (key == "y") t.position.value.y = read_coordinate(p);
-    else if (key == "bold") t.font.value = font_bold;
+    else if (key == "bold") t.font.value = UiFont::font_bold;
     else if (key == "size") t.size.value = read_number(p);
     else if (key == "address_color") t.color_address.value = read_number(p);
     else if (key == "instruction_color") t.color_instruction.value = read_number(p);
@@ -51,7 +51,7 @@ bool description_attribute(UiParse& p, UiElement& element, const std::string& ke
     UiDisassemblyTextDescription& t = element.disassembly_text_description;
     if (key == "width") t.width.value = read_number(p);
     else if (key == "y") t.position.value.y = read_coordinate(p);
-    else if (key == "bold") t.font.value = font_bold;
+    else if (key == "bold") t.font.value = UiFont::font_bold;
     else if (key == "size") t.size.value = read_number(p);
     else if (key == "instruction_color") t.color_instruction.value = read_number(p);
     else if (key == "description_color") t.color_description.value = read_number(p);
@@ -80,7 +80,7 @@ void read_text_element(UiParse& p, UiElement& element) {
     UiText& t = element.text;
     t.position = shared_word(p, Point{});
     t.v_align = shared_word(p, ui_middle);
-    t.font = shared_word(p, font_normal);
+    t.font = shared_word(p, UiFont::font_normal);
     t.size = shared_word(p, DEFAULT_SIZE);
     t.color = shared_word(p, WHITE);
     t.text = ui_shared(std::string(), next_str(p));
@@ -92,7 +92,7 @@ void read_disassembly_text_element(UiParse& p, UiElement& element) {
     UiDisassemblyText& t = element.disassembly_text;
     t.position = shared_word(p, Point{});
     t.width = shared_word(p, uint32_t{0});
-    t.font = shared_word(p, font_normal);
+    t.font = shared_word(p, UiFont::font_normal);
     t.size = shared_word(p, DEFAULT_SIZE);
     t.color = shared_word(p, WHITE);
     t.instruction = instruction_slots(p);
@@ -103,7 +103,7 @@ void read_disassembly_text_address_element(UiParse& p, UiElement& element) {
     element.kind = ui_disassembly_text_address;
     UiDisassemblyTextAddress& t = element.disassembly_text_address;
     t.position = shared_word(p, Point{});
-    t.font = shared_word(p, font_normal);
+    t.font = shared_word(p, UiFont::font_normal);
     t.size = shared_word(p, DEFAULT_SIZE);
     t.color_address = shared_word(p, WHITE);
     t.color_instruction = shared_word(p, WHITE);
@@ -116,7 +116,7 @@ void read_disassembly_text_description_element(UiParse& p, UiElement& element) {
     UiDisassemblyTextDescription& t = element.disassembly_text_description;
     t.position = shared_word(p, Point{});
     t.width = shared_word(p, uint32_t{0});
-    t.font = shared_word(p, font_normal);
+    t.font = shared_word(p, UiFont::font_normal);
     t.size = shared_word(p, DEFAULT_SIZE);
     t.color_instruction = shared_word(p, WHITE);
     t.color_description = shared_word(p, WHITE);

@@ -149,7 +149,7 @@ bool table_attribute(UiParse& p, UiElement& element, const std::string& key) {
     else if (key == "y") t.position.value.y = read_coordinate(p);
     else if (key == "v_align") t.v_align.value = parse_vertical_alignment(p);
     else if (key == "h_align") t.h_align.value = parse_horizontal_alignment(p);
-    else if (key == "bold") t.font.value = font_bold;
+    else if (key == "bold") t.font.value = UiFont::font_bold;
     else if (key == "size") t.size.value = read_number(p);
     else if (key == "size_row_header") t.size_row_header.value = read_number(p);
     else if (key == "color") t.color.value = read_number(p);
@@ -167,7 +167,7 @@ bool disassembly_table_attribute(UiParse& p, UiElement& element, const std::stri
     else if (key == "y") t.position.value.y = read_coordinate(p);
     else if (key == "v_align") t.v_align.value = parse_vertical_alignment(p);
     else if (key == "h_align") t.h_align.value = parse_horizontal_alignment(p);
-    else if (key == "bold") t.font.value = font_bold;
+    else if (key == "bold") t.font.value = UiFont::font_bold;
     else if (key == "size") t.size.value = read_number(p);
     else if (key == "size_row_header") t.size_row_header.value = read_number(p);
     else if (key == "size_column_header") t.size_column_header.value = read_number(p);
@@ -186,7 +186,7 @@ void take_table_slots(UiParse& p, UiTable& t) {
     t.position = shared_word(p, Point{});
     t.h_align = shared_word(p, ui_center);
     t.v_align = shared_word(p, ui_middle);
-    t.font = shared_word(p, font_normal);
+    t.font = shared_word(p, UiFont::font_normal);
     t.size = shared_word(p, DEFAULT_SIZE);
     t.color = shared_word(p, WHITE);
     t.size_row_header = shared_word(p, uint32_t{0});
@@ -199,7 +199,7 @@ void take_disassembly_table_slots(UiParse& p, UiDisassemblyTable& t) {
     t.position = shared_word(p, Point{});
     t.h_align = shared_word(p, ui_center);
     t.v_align = shared_word(p, ui_middle);
-    t.font = shared_word(p, font_normal);
+    t.font = shared_word(p, UiFont::font_normal);
     t.size = shared_word(p, DEFAULT_SIZE);
     t.color = shared_word(p, WHITE);
     t.color_address = shared_word(p, uint32_t{0});

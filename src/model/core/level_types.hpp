@@ -121,7 +121,8 @@ struct UiReadonly {
     bool operator==(const UiReadonly&) const = default;
 };
 
-enum UiFont : uint8_t { font_normal = 0, font_bold = 1 };
+// Scoped: the GUI's FontFile has values of the same names, and level panels use both.
+enum class UiFont : uint8_t { font_normal = 0, font_bold = 1 };
 enum UiVerticalAlignment : uint8_t { ui_top = 0, ui_middle = 1, ui_bottom = 2 };
 enum UiHorizontalAlignment : uint8_t { ui_left = 0, ui_center = 1, ui_right = 2 };
 

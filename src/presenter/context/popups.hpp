@@ -109,10 +109,10 @@ struct ManualPage {
     bool operator==(const ManualPage&) const = default;
 };
 
-struct WireCommentEditorData {
-    int64_t wire_ref = 0;
-    std::string comment{};
-    bool operator==(const WireCommentEditorData&) const = default;
+struct WireCommentData {
+    int64_t wire_id = 0;   // in the schematic's wire list
+    std::string comment{};  // the wire's comment at opening
+    bool operator==(const WireCommentData&) const = default;
 };
 
 // One constant value on the board: a component and a part inside it (NO_ID for the component itself).
@@ -122,12 +122,12 @@ struct StaticValueRef {
     bool operator==(const StaticValueRef&) const = default;
 };
 
-struct StaticValueEditorData {
+struct StaticValueData {
     StaticValueRef value_ref{};
-    bool is_text_empty = false;
-    std::string text{};
-    Vector2 position{};  // the centre of the value's box, board units
-    bool operator==(const StaticValueEditorData&) const = default;
+    bool is_auto = false;  // the size is inferred; the opener sets it exactly when text is empty
+    std::string text{};    // the size in bits at opening, "" for an automatic one
+    Vector2 position{};    // the centre of the value's box, board units
+    bool operator==(const StaticValueData&) const = default;
 };
 
 // The program editor's record; the loaded file survives a swap of the data (open below).
@@ -163,11 +163,11 @@ struct SchematicBrowserData {
 struct BoardPopups {
     Popup<ManualPage> manual{};
     Popup<uint32_t> instruction_overture{};  // counted by none of the queries
-    Popup<WireCommentEditorData> wire_comment_editor{};
+    Popup<WireCommentData> wire_comment_editor{};
     Popup<std::string> cycle_editor{};
     Popup<std::string> cycle_speed_editor{};
     Popup<std::string> word_size_editor{};
-    Popup<StaticValueEditorData> static_value_editor{};
+    Popup<StaticValueData> static_value_editor{};
     Popup<int64_t> address_jumper{};  // component id
     Popup<ProgramEditorData> ide{};
     Popup<AssemblerWatcheeLinkerData> assembler_watchee_linker{};

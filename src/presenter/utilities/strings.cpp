@@ -8,6 +8,8 @@ namespace korvella {
 
 namespace {
 
+constexpr std::string_view BLANKS = " \t\n\v\f\r";
+
 bool is_continuation_byte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 bool is_lead_byte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0xC0; }
 
@@ -25,6 +27,12 @@ size_t whole_character_prefix(std::string_view text, size_t limit) {
 std::string buffer_to_string(std::span<const char> buffer) {
     auto end = std::find(buffer.begin(), buffer.end(), '\0');
     return std::string(buffer.begin(), end);
+}
+
+std::string_view strip(std::string_view text) {
+    size_t first = text.find_first_not_of(BLANKS);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
 }
 
 void copy_to_buffer(std::string_view text, std::span<char> buffer) {

@@ -14,6 +14,9 @@ namespace korvella {
 
 std::string buffer_to_string(std::span<const char> buffer);
 
+// The text without the blanks (space, tab, line feed, vertical tab, form feed, carriage return) at its ends.
+std::string_view strip(std::string_view text);
+
 // Writes as much of text as fits before a closing NUL, never part of a character, and leaves the bytes
 // after that NUL as they were. A buffer of no bytes is a caller's mistake: InternalError.
 void copy_to_buffer(std::string_view text, std::span<char> buffer);

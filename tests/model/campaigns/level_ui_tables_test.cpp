@@ -67,7 +67,7 @@ TEST(ParseUiTable, DefaultsAndSlots) {
     EXPECT_EQ(t.position, (UiShared<Point>{Point{0, 0}, 8}));
     EXPECT_EQ(t.h_align, (UiShared<UiHorizontalAlignment>{ui_center, 16}));
     EXPECT_EQ(t.v_align, (UiShared<UiVerticalAlignment>{ui_middle, 24}));
-    EXPECT_EQ(t.font, (UiShared<UiFont>{font_normal, 32}));
+    EXPECT_EQ(t.font, (UiShared<UiFont>{UiFont::font_normal, 32}));
     EXPECT_EQ(t.size, (UiShared<uint32_t>{30, 40}));
     EXPECT_EQ(t.color, (UiShared<uint32_t>{0xFFFFFFFF, 48}));
     EXPECT_EQ(t.size_row_header, (UiShared<uint32_t>{30, 56}));
@@ -93,7 +93,7 @@ TEST(ParseUiTable, AttributesAndRemap) {
     EXPECT_EQ(t.spacing.value, (Point{1, 2}));
     EXPECT_EQ(t.output_remap, (std::unordered_map<int64_t, std::string>{
                                   {7, "seven"}, {UI_HIGH_IMPEDANCE_KEY, "floating"}, {10, "ten"}}));
-    EXPECT_EQ(t.font.value, font_bold);
+    EXPECT_EQ(t.font.value, UiFont::font_bold);
     EXPECT_TRUE(t.full_history.value);
     EXPECT_EQ(t.h_align.value, ui_left);
     EXPECT_EQ(t.cells[0][0].text.value, "a\tb");

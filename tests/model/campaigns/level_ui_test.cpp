@@ -69,12 +69,12 @@ TEST(ParseLevelUi, TextDefaultsAndSlots) {
     EXPECT_EQ(first.kind, ui_text);
     EXPECT_EQ(first.id, "");
     EXPECT_EQ(first.hidden, (UiShared<bool>{false, 0}));
-    EXPECT_EQ(first.text, (UiText{{Point{0, 0}, 8}, {ui_middle, 16}, {font_normal, 24}, {30, 32}, {0xFFFFFFFF, 40}, {"", 10000}}));
+    EXPECT_EQ(first.text, (UiText{{Point{0, 0}, 8}, {ui_middle, 16}, {UiFont::font_normal, 24}, {30, 32}, {0xFFFFFFFF, 40}, {"", 10000}}));
     const UiElement& second = ui.ui_elements[1];
     EXPECT_EQ(second.kind, ui_disassembly_text);
     EXPECT_EQ(second.hidden.offset, 48);
     EXPECT_EQ(second.disassembly_text,
-              (UiDisassemblyText{{Point{0, 0}, 56}, {0, 64}, {font_normal, 72}, {30, 80}, {0xFFFFFFFF, 88}, {{96}, {104}}, ""}));
+              (UiDisassemblyText{{Point{0, 0}, 56}, {0, 64}, {UiFont::font_normal, 72}, {30, 80}, {0xFFFFFFFF, 88}, {{96}, {104}}, ""}));
     EXPECT_EQ(ui.ui_elements[2].hidden.offset, 112);
     EXPECT_EQ(ui.ui_elements[2].text.text.offset, 20000);
 }
@@ -91,7 +91,7 @@ TEST(ParseLevelUi, AttributesSetValuesNotSlots) {
     EXPECT_TRUE(ui.ui_elements[0].hidden.value);
     EXPECT_EQ(t.position, (UiShared<Point>{Point{4464, -1}, 8}));
     EXPECT_EQ(t.v_align.value, ui_top);
-    EXPECT_EQ(t.font.value, font_bold);
+    EXPECT_EQ(t.font.value, UiFont::font_bold);
     EXPECT_EQ(t.size.value, 1u);
     EXPECT_EQ(t.color.value, 0xFFFFFFFFu);
     EXPECT_EQ(t.text, (UiShared<std::string>{"a\nb", 10000}));
@@ -99,7 +99,7 @@ TEST(ParseLevelUi, AttributesSetValuesNotSlots) {
     EXPECT_EQ(d.position.value, (Point{0, -1}));
     EXPECT_EQ(d.width.value, 3u);
     EXPECT_EQ(d.default_text, "a\\nb");
-    EXPECT_EQ(d.font.value, font_bold);
+    EXPECT_EQ(d.font.value, UiFont::font_bold);
     EXPECT_EQ(ui.ui_elements[2].id, "b");
     EXPECT_EQ(ui.ui_elements[2].text.position.value.x, 1);
     EXPECT_EQ(parse_level_ui("[text id=\"a\" id=\"b\"]\n[text id=\"a\"]").error, "Line 2: Duplicate id a");
@@ -114,11 +114,11 @@ TEST(ParseLevelUi, AddressDescriptionAndImage) {
               (UiImage{{Point{0, 0}, 8}, {ui_center, 16}, {ui_middle, 24}, {"", 10000}}));
     EXPECT_EQ(ui.ui_elements[1].hidden.offset, 32);
     EXPECT_EQ(ui.ui_elements[1].disassembly_text_address,
-              (UiDisassemblyTextAddress{{Point{2, 0}, 40}, {font_normal, 48}, {30, 56}, {255, 64}, {0xFFFFFFFF, 72},
+              (UiDisassemblyTextAddress{{Point{2, 0}, 40}, {UiFont::font_normal, 48}, {30, 56}, {255, 64}, {0xFFFFFFFF, 72},
                                         {{80}, {88}}}));
     EXPECT_EQ(ui.ui_elements[2].hidden.offset, 96);
     EXPECT_EQ(ui.ui_elements[2].disassembly_text_description,
-              (UiDisassemblyTextDescription{{Point{0, 5}, 104}, {0, 112}, {font_bold, 120}, {30, 128},
+              (UiDisassemblyTextDescription{{Point{0, 5}, 104}, {0, 112}, {UiFont::font_bold, 120}, {30, 128},
                                             {0xFFFFFFFF, 136}, {0xFFFFFFFF, 144}, {0xE49F44FF, 152},
                                             {{160}, {168}}, ""}));
     EXPECT_EQ(ui.ui_elements[3].image,

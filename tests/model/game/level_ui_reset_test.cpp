@@ -107,21 +107,21 @@ TEST_F(LevelUiReset, EachKindWritesItsSlotsInOrder) {
         {"text",
          [](Slots& s) {
              UiElement e = element_of(ui_text, s);
-             e.text = {s.point({2, 3}, (uint64_t{2} << 16) | 3), s.shared(ui_bottom), s.shared(font_bold),
+             e.text = {s.point({2, 3}, (uint64_t{2} << 16) | 3), s.shared(ui_bottom), s.shared(UiFont::font_bold),
                        s.shared(uint32_t{14}), s.shared(uint32_t{0xFF0000FF}), s.text("Hello")};
              return e;
          }},
         {"disassembly text",
          [](Slots& s) {
              UiElement e = element_of(ui_disassembly_text, s);
-             e.disassembly_text = {s.point({-1, -1}, ~uint64_t{0}), s.shared(uint32_t{300}), s.shared(font_normal),
+             e.disassembly_text = {s.point({-1, -1}, ~uint64_t{0}), s.shared(uint32_t{300}), s.shared(UiFont::font_normal),
                                    s.shared(uint32_t{12}), s.shared(uint32_t{7}), s.instruction(), "not a slot"};
              return e;
          }},
         {"disassembly text address",
          [](Slots& s) {
              UiElement e = element_of(ui_disassembly_text_address, s);
-             e.disassembly_text_address = {s.point({0, 1}, 1), s.shared(font_bold), s.shared(uint32_t{9}),
+             e.disassembly_text_address = {s.point({0, 1}, 1), s.shared(UiFont::font_bold), s.shared(uint32_t{9}),
                                            s.shared(uint32_t{10}), s.shared(uint32_t{11}), s.instruction()};
              return e;
          }},
@@ -129,7 +129,7 @@ TEST_F(LevelUiReset, EachKindWritesItsSlotsInOrder) {
          [](Slots& s) {
              UiElement e = element_of(ui_disassembly_text_description, s);
              e.disassembly_text_description = {s.point({-2, 5}, (static_cast<uint64_t>(int64_t{-2}) << 16) | 5),
-                                               s.shared(uint32_t{6}),  s.shared(font_bold),
+                                               s.shared(uint32_t{6}),  s.shared(UiFont::font_bold),
                                                s.shared(uint32_t{2}),  s.shared(uint32_t{3}),
                                                s.shared(uint32_t{4}),  s.shared(uint32_t{5}),
                                                s.instruction(),        ""};
@@ -147,7 +147,7 @@ TEST_F(LevelUiReset, EachKindWritesItsSlotsInOrder) {
              e.table.position = s.point({0, 0}, 0);
              e.table.h_align = s.shared(ui_right);
              e.table.v_align = s.shared(ui_top);
-             e.table.font = s.shared(font_bold);
+             e.table.font = s.shared(UiFont::font_bold);
              e.table.size = s.shared(uint32_t{20});
              e.table.color = s.shared(uint32_t{21});
              e.table.size_row_header = s.shared(uint32_t{22});
@@ -165,7 +165,7 @@ TEST_F(LevelUiReset, EachKindWritesItsSlotsInOrder) {
              t.position = s.point({4, 4}, (uint64_t{4} << 16) | 4);
              t.h_align = s.shared(ui_left);
              t.v_align = s.shared(ui_bottom);
-             t.font = s.shared(font_bold);
+             t.font = s.shared(UiFont::font_bold);
              for (UiShared<uint32_t>* value : {&t.size, &t.color, &t.color_address, &t.color_instruction,
                                                &t.size_column_header, &t.color_column_header, &t.size_row_header,
                                                &t.color_row_header}) {

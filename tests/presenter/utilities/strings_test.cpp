@@ -19,6 +19,13 @@ TEST(BufferToString, TextEndsAtTheFirstNul) {
     EXPECT_EQ(buffer_to_string(full), "xyz");
 }
 
+TEST(Strip, DropsTheSixBlanksAtBothEndsOnly) {
+    EXPECT_EQ(strip(" \t\n\v\f\ra b\r\f\v\n\t "), "a b");
+    EXPECT_EQ(strip(" \t "), "");
+    EXPECT_EQ(strip(""), "");
+    EXPECT_EQ(strip("\xC2\xA0x"), "\xC2\xA0x") << "a no-break space is no blank here";
+}
+
 struct CopyCase {
     size_t capacity;
     std::string expected_bytes;  // the whole buffer afterwards, which starts as all '#'

@@ -1,0 +1,155 @@
+#include "presenter/board_ui/popup/common.hpp"
+
+#include <optional>
+
+#include "presenter/board_ui/popup/board_palette.hpp"
+#include "presenter/imgui/imgui.hpp"
+#include "presenter/renderer/texture/texture.hpp"
+
+namespace korvella {
+
+namespace {
+
+constexpr int32_t TITLE_BAR_BACKGROUND_FLAGS = ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
+constexpr int32_t TITLE_BAR_CONTENT_FLAGS = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                            ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                                            ImGuiWindowFlags_NoCollapse;
+
+// A bordered, rounded bar, and below its lower part a flat strip that hides the lower rounded corners.
+void draw_title_bar_background(float s, float height, float rounding) {
+    {
+        igPushStyleVar_Float(ImGuiStyleVar_ChildBorderSize, 2.0f * s);
+        igPushStyleColor_Vec4(ImGuiCol_Border, igColor(COLOR_UI_BORDER));
+        igPushStyleVar_Float(ImGuiStyleVar_ChildRounding, rounding);
+        igPushStyleColor_Vec4(ImGuiCol_ChildBg, igColor(TITLE_BAR_COLOR_DEFAULT));
+        auto pop_vars = popping_style_vars(2);
+        auto pop_colors = popping_style_colors(2);
+        igSetCursorPos({0.0f, 0.0f});
+        igBeginChild_Str("##TitleBar1", {igGetWindowWidth(), 0.95f * height + rounding}, ImGuiChildFlags_Borders,
+                         TITLE_BAR_BACKGROUND_FLAGS);
+        igEndChild();
+    }
+    igPushStyleVar_Float(ImGuiStyleVar_ChildRounding, 0.0f);
+    igPushStyleColor_Vec4(ImGuiCol_ChildBg, igColor(TITLE_BAR_COLOR_DEFAULT));
+    auto pop_vars = popping_style_vars(1);
+    auto pop_colors = popping_style_colors(1);
+    igSetCursorPos({2.5f * s, 0.95f * height});
+    igBeginChild_Str("##TitleBar2", {igGetWindowWidth() - 3.98f * s, 0.05f * height + rounding},
+                     ImGuiChildFlags_None, TITLE_BAR_BACKGROUND_FLAGS);
+    igEndChild();
+}
+
+void draw_close_icon(ImVec2 button_pos, ImVec2 button_size) {
+    std::optional<Texture> picture = create_texture(CLOSE_ICON_PATH, FILTER_LINEAR, WRAP_CLAMP_TO_BORDER);
+    if (picture) {
+        igSetCursorPos(button_pos + button_size * 0.175f);
+        igImage(picture->id, button_size * 0.65f, {0.0f, 0.0f}, {1.0f, 1.0f}, igColor(0xFFFFFFFF),
+                igColor(0x00000000));
+        return;
+    }
+    igSetCursorPos(button_pos + (button_size - igCalcTextSize(CLOSE_GLYPH)) * 0.5f);
+    igText("%s", CLOSE_GLYPH);
+}
+
+bool build_close_button(float s, double scale) {
+    const ImVec2 size{CLOSE_BUTTON_SIZE * s, CLOSE_BUTTON_SIZE * s};
+    igSetCursorPosX(igGetWindowWidth() - CLOSE_BUTTON_SIZE * s - CLOSE_BUTTON_MARGIN * s);
+    igSetCursorPosY(CLOSE_BUTTON_MARGIN * s);
+    igPushStyleVar_Vec2(ImGuiStyleVar_FramePadding, {0.0f, 0.0f});
+    igPushStyleColor_Vec4(ImGuiCol_Button, igColor(CLOSE_BUTTON_COLOR));
+    igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, igColor(CLOSE_BUTTON_COLOR_HOVERED));
+    igPushStyleColor_Vec4(ImGuiCol_ButtonActive, igColor(CLOSE_BUTTON_COLOR_ACTIVE));
+    auto pop_padding = popping_style_vars(1);
+    auto pop_colors = popping_style_colors(3);
+    auto font = scoped_font(font_icon, 0.9, scale);
+    const ImVec2 pos = igGetCursorPos();
+    bool clicked = false;
+    {
+        igPushStyleVar_Float(ImGuiStyleVar_FrameRounding, 10.0f * s);
+        auto pop_rounding = popping_style_vars(1);
+        clicked = igButton("##Image", size);
+    }
+    draw_close_icon(pos, size);
+    return clicked;
+}
+
+}  // namespace
+
+void push_font(FontFile font, double factor, double scale) {
+    igPushFont(font);
+    igPushFontScale(factor * scale / igGetFontPremultipliedScale(font));
+}
+
+void pop_font() {
+    igPopFontScale();
+    igPopFont();
+}
+
+ImVec2 text_size(FontFile font, double factor, double scale, const std::string& text) {
+    auto pushed = scoped_font(font, factor, scale);
+    return igCalcTextSize(text.c_str());
+}
+
+void build_title(const std::string& title, double scale) {
+    auto font = scoped_font(font_bold, 1.0, scale);
+    igSetCursorPosX((igGetWindowWidth() - igCalcTextSize(title.c_str()).x) * 0.5f);
+    igText("%s", title.c_str());
+}
+
+void push_field_frame(double scale) {
+    const float s = static_cast<float>(scale);
+    igPushStyleVar_Float(ImGuiStyleVar_FrameRounding, 10.0f * s);
+    igPushStyleVar_Float(ImGuiStyleVar_FrameBorderSize, 1.0f * s);
+    igPushStyleVar_Vec2(ImGuiStyleVar_FramePadding, ImVec2{FIELD_PADDING, FIELD_PADDING} * s);
+    igPushStyleColor_Vec4(ImGuiCol_FrameBg, igColor(COLOR_POPUP_INPUT_BG));
+}
+
+void pop_field_frame() {
+    igPopStyleVar(3);
+    igPopStyleColor(1);
+}
+
+bool build_ok_button(double scale) {
+    const float s = static_cast<float>(scale);
+    igPushStyleVar_Float(ImGuiStyleVar_FrameRounding, 10.0f * s);
+    igPushStyleVar_Vec2(ImGuiStyleVar_FramePadding, ImVec2{OK_BUTTON_PADDING, 0.0f} * s);
+    auto pop_vars = popping_style_vars(2);
+    auto font = scoped_font(font_bold, 0.8, scale);
+    const std::string ok = translate(TEXT_OK);
+    const float width = 2.0f * OK_BUTTON_PADDING * s + igCalcTextSize(ok.c_str()).x;
+    igSetCursorPosX((igGetWindowWidth() - width) * 0.5f);
+    return igButton(ok.c_str(), {width, 0.0f});
+}
+
+void push_modal_style(double scale) {
+    const float s = static_cast<float>(scale);
+    igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, ImVec2{10.0f, 10.0f} * s);
+    igPushStyleVar_Float(ImGuiStyleVar_WindowRounding, 10.0f * s);
+    igPushStyleVar_Float(ImGuiStyleVar_PopupBorderSize, 1.0f * s);
+    igPushStyleVar_Vec2(ImGuiStyleVar_ItemSpacing, ImVec2{10.0f, 10.0f} * s);
+    igPushStyleColor_Vec4(ImGuiCol_Border, igColor(COLOR_UI_BORDER));
+    igPushStyleColor_Vec4(ImGuiCol_PopupBg, igColor(COLOR_POPUP_BG));
+}
+
+void pop_modal_style() {
+    igPopStyleVar(4);
+    igPopStyleColor(2);
+}
+
+bool build_title_bar_frame(double scale) {
+    const float s = static_cast<float>(scale);
+    const float height = TITLE_BAR_HEIGHT * s;
+    const float rounding = TITLE_BAR_ROUNDING * s;
+    draw_title_bar_background(s, height, rounding);
+    igSetCursorPos({0.0f, 0.0f});
+    igBeginChild_Str("##TitleBar3", {igGetWindowWidth(), height + rounding}, ImGuiChildFlags_None,
+                     TITLE_BAR_CONTENT_FLAGS);
+    try {
+        return build_close_button(s, scale);
+    } catch (...) {
+        igEndChild();
+        throw;
+    }
+}
+
+}  // namespace korvella
