@@ -39,6 +39,8 @@ inline constexpr int SOUND_COUNT = 12;
 // The sound's file name stem ("level_complete"); a byte that is no sound gives "".
 std::string to_text(Sound sound);
 
+// Unix time in seconds, the audio's clock outside tests. Named apart from the store's whole-second clock,
+// with which it is linked into one program.
 double fractional_seconds_since_epoch();
 
 struct AudioState {

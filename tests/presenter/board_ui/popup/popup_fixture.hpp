@@ -1,0 +1,98 @@
+// popup_fixture: a board at its start values (see helper_fixture) with a headless GUI of 1920 x 1080 at UI
+// scale 1, the fake engine for textures, and every popup module's state as at start-up. `frame` runs one
+// frame of the board's popups with a scripted input and checks that the GUI's stacks came out balanced.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gui_probe.hpp"
+#include "platform/engine/game_engine.hpp"
+#include "platform/gui/headless_gui.hpp"
+#include "presenter/board_ui/popup/address_jumper.hpp"
+#include "presenter/board_ui/popup/common.hpp"
+#include "presenter/board_ui/popup/cycle_editor.hpp"
+#include "presenter/board_ui/popup/cycle_speed_editor.hpp"
+#include "presenter/board_ui/popup/popup.hpp"
+#include "presenter/board_ui/popup/static_value_editor.hpp"
+#include "presenter/board_ui/popup/wire_comment_editor.hpp"
+#include "presenter/board_ui/popup/word_size_editor.hpp"
+#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/utilities/helper_functions/helper_fixture.hpp"
+#include "support/fake_platform.hpp"
+
+namespace korvella::test {
+
+inline constexpr ImVec2 SCREEN{1920.0f, 1080.0f};
+inline constexpr double SCALE = 1.0;
+
+class PopupTest : public HelperTest {
+protected:
+    void SetUp() override {
+        HelperTest::SetUp();
+        start_headless_gui(SCREEN);
+        fake_platform() = {};
+        set_game_engine(&engine);
+        texture_store() = {};
+        reset_popup_modules();
+    }
+
+    void TearDown() override {
+        reset_popup_modules();
+        texture_store() = {};
+        set_game_engine(nullptr);
+        stop_headless_gui();
+        HelperTest::TearDown();
+    }
+
+    static void reset_popup_modules() {
+        wire_comment_editor::state = {};
+        static_value_editor::state = {};
+        cycle_editor::state = {};
+        cycle_speed_editor::state = {};
+        word_size_editor::state = {};
+        address_jumper::state = {};
+    }
+
+    BoardPopups& popups() { return presenter_ctx.board.popups; }
+
+    // One frame of the board's popups; what build_popups said.
+    bool frame(const HeadlessInput& input = {}, const BoardPopupHooks& hooks = board_popup_hooks()) {
+        begin_headless_frame(input);
+        const bool focused = build_popups(model_ctx, presenter_ctx, popups(), SCREEN, SCALE, hooks);
+        EXPECT_EQ(end_headless_frame(), "") << "the GUI's stacks";
+        return focused;
+    }
+
+    void type(const std::string& text) {
+        HeadlessInput input;
+        input.typed = text;
+        frame(input);
+    }
+    void press(ImGuiKey key) {
+        HeadlessInput input;
+        input.keys_down = {key};
+        frame(input);
+    }
+    // Hover, press and release at a point.
+    void click(ImVec2 point) {
+        HeadlessInput over;
+        over.mouse_pos = point;
+        HeadlessInput down = over;
+        down.mouse_down[0] = true;
+        frame(over);
+        frame(down);
+        frame(over);
+    }
+    // The "Ok" button sits centred on the modal's last line, above the window padding of 10.
+    void click_ok(const char* popup_id) {
+        std::optional<WindowRect> modal = window_rect(popup_id);
+        ASSERT_TRUE(modal.has_value()) << popup_id;
+        click({modal->pos.x + modal->size.x * 0.5f, modal->pos.y + modal->size.y - 10.0f * float(SCALE) - 2.0f});
+    }
+
+    GameEngine engine = fake_game_engine();
+};
+
+}  // namespace korvella::test
