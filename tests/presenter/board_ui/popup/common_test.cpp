@@ -1,1 +1,179 @@
+#include "presenter/board_ui/popup/common.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "model/core/errors.hpp"
 #include "popup_fixture.hpp"
+#include "presenter/audio/fake_openal.hpp"
+#include "presenter/audio/wav_bytes.hpp"
+#include "presenter/io/io.hpp"
+#include "support/scratch_folder.hpp"
+
+namespace korvella {
+namespace {
+
+namespace fs = std::filesystem;
+using test::SCREEN;
+
+constexpr ImVec2 WINDOW_POS{100.0f, 100.0f};
+constexpr float WINDOW_WIDTH = 400.0f;
+
+// A window popup with the title bar on top, run in a folder of its own whose asset folder holds the button
+// sound; the output is OpenAL's fake.
+class TitleBar : public test::PopupTest {
+protected:
+    void SetUp() override {
+        PopupTest::SetUp();
+        folder.write("asset/audio/sound/button.wav", wav_bytes::mono16_file({0, 900, -900, 0}));
+        saved_folder = fs::current_path();
+        fs::current_path(folder.root);
+        install_fake_openal();
+        ASSERT_TRUE(audio_initialize());
+    }
+    void TearDown() override {
+        audio_destroy();
+        fs::current_path(saved_folder);
+        PopupTest::TearDown();
+    }
+
+    static long sounds_played() {
+        const std::vector<std::string>& calls = fake_openal().calls;
+        return std::count(calls.begin(), calls.end(), "alSourcePlay");
+    }
+
+    // One frame of the window; the title bar's own child is left current, as callers find it.
+    void bar_frame(const HeadlessInput& input, double scale) {
+        begin_headless_frame(input);
+        igSetNextWindowPos(WINDOW_POS);
+        igSetNextWindowSize({WINDOW_WIDTH, 300.0f});
+        igBegin("##Window", nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove);
+        PopupArgs<int64_t> args = initArgs(popups().hex_editor, SCREEN, scale);
+        build_title_bar(args, [&] { args.popup.is_open = false; });
+        bar_size = {igGetWindowWidth(), igGetWindowHeight()};
+        igEndChild();
+        igEnd();
+        EXPECT_EQ(end_headless_frame(), "");
+    }
+
+    // Whether a click at the point closed the popup.
+    bool closes_at(ImVec2 point, double scale) {
+        popups().hex_editor.is_open = true;
+        HeadlessInput over;
+        over.mouse_pos = point;
+        HeadlessInput down = over;
+        down.mouse_down[0] = true;
+        bar_frame(over, scale);
+        bar_frame(down, scale);
+        bar_frame(over, scale);
+        return !popups().hex_editor.is_open;
+    }
+
+    ScratchFolder folder;
+    fs::path saved_folder{};
+    ImVec2 bar_size{};
+};
+
+TEST_F(TitleBar, IsThirtyFourHighWithTheCloseButtonInItsTopRightCorner) {
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        const float s = float(scale);
+        bar_frame({}, scale);
+        EXPECT_EQ(bar_size, (ImVec2{WINDOW_WIDTH, (34.0f + 10.0f) * s})) << "the bar and the rounding it hides";
+        // The button: 30 × 30 at (W − 37, 7), times the scale.
+        const float left = WINDOW_POS.x + WINDOW_WIDTH - 37.0f * s;
+        const float top = WINDOW_POS.y + 7.0f * s;
+        const float right = left + 30.0f * s;
+        const float bottom = top + 30.0f * s;
+        EXPECT_TRUE(closes_at({left + 1.0f, top + 1.0f}, scale));
+        EXPECT_TRUE(closes_at({right - 1.0f, bottom - 1.0f}, scale));
+        EXPECT_FALSE(closes_at({left - 1.0f, top + 10.0f}, scale));
+        EXPECT_FALSE(closes_at({right + 1.0f, top + 10.0f}, scale));
+        EXPECT_FALSE(closes_at({left + 10.0f, top - 1.0f}, scale));
+        EXPECT_FALSE(closes_at({left + 10.0f, bottom + 1.0f}, scale));
+    }
+}
+
+TEST_F(TitleBar, AClickRunsTheCloseActionAndPlaysTheButtonSoundOnce) {
+    const long before = sounds_played();
+    EXPECT_TRUE(closes_at({WINDOW_POS.x + WINDOW_WIDTH - 20.0f, WINDOW_POS.y + 20.0f}, 1.0));
+    EXPECT_EQ(sounds_played() - before, 1);
+    EXPECT_FALSE(closes_at({WINDOW_POS.x + 20.0f, WINDOW_POS.y + 20.0f}, 1.0));
+    EXPECT_EQ(sounds_played() - before, 1);
+}
+
+TEST_F(TitleBar, DrawsTheClosePictureAndWithoutItTheIconCross) {
+    const std::string picture = get_asset_path("dialogue/close.png");
+    const std::string request = "texture_2d_create(" + picture + ", 9729, 9729, 33069, 33069)";
+    bar_frame({}, 1.0);  // missing: the cross, and the button still closes
+    EXPECT_EQ(fake_platform().calls, std::vector<std::string>{request});
+    EXPECT_TRUE(closes_at({WINDOW_POS.x + WINDOW_WIDTH - 20.0f, WINDOW_POS.y + 20.0f}, 1.0));
+    fake_platform().calls.clear();
+    fake_platform().images[picture] = {64, 64};
+    bar_frame({}, 1.0);
+    bar_frame({}, 1.0);
+    EXPECT_EQ(fake_platform().calls, std::vector<std::string>{request}) << "loaded once, then cached";
+}
+
+TEST_F(TitleBar, AFailingCloseActionEndsTheBarBeforeTheErrorGoesOn) {
+    popups().hex_editor.is_open = true;
+    const ImVec2 button{WINDOW_POS.x + WINDOW_WIDTH - 20.0f, WINDOW_POS.y + 20.0f};
+    bool failed = false;
+    for (bool down : {false, true, false}) {
+        HeadlessInput input;
+        input.mouse_pos = button;
+        input.mouse_down[0] = down;
+        begin_headless_frame(input);
+        igSetNextWindowPos(WINDOW_POS);
+        igSetNextWindowSize({WINDOW_WIDTH, 300.0f});
+        igBegin("##Window", nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove);
+        PopupArgs<int64_t> args = initArgs(popups().hex_editor, SCREEN, 1.0);
+        try {
+            build_title_bar(args, [] { throw KeyError("no such window"); });
+            igEndChild();
+        } catch (const KeyError&) {
+            failed = true;
+        }
+        igEnd();
+        EXPECT_EQ(end_headless_frame(), "");
+    }
+    EXPECT_TRUE(failed);
+}
+
+class Modal : public test::PopupTest {};
+
+TEST_F(Modal, IsCentredOnTheScreenAndHoldsTheKeyboardWhileShown) {
+    Popup<int64_t>& popup = popups().punch_card;
+    popup.is_open = true;
+    bool content_ran = false;
+    auto modal_frame = [&](bool to_open) {
+        begin_headless_frame();
+        if (to_open) igOpenPopup_Str("##modal");
+        PopupArgs<int64_t> args = initArgs(popup, SCREEN, 1.0);
+        build_modal(args, "##modal", [&] {
+            content_ran = true;
+            igButton("content", {200.0f, 100.0f});
+        });
+        EXPECT_EQ(end_headless_frame(), "");
+    };
+    modal_frame(false);
+    EXPECT_FALSE(content_ran) << "the GUI has not opened it";
+    EXPECT_FALSE(popup.is_focused);
+    EXPECT_FALSE(popup.is_open) << "a modal the GUI does not have open lets go of its popup";
+
+    popup.is_open = true;
+    modal_frame(true);
+    modal_frame(false);  // the size is known from the second frame
+    EXPECT_TRUE(content_ran);
+    EXPECT_TRUE(popup.is_focused);
+    std::optional<test::WindowRect> window = test::window_rect("##modal");
+    ASSERT_TRUE(window.has_value());
+    EXPECT_EQ(window->size, (ImVec2{200.0f + 2 * 10.0f, 100.0f + 2 * 10.0f})) << "the content and its padding";
+    EXPECT_EQ(window->pos, (SCREEN - window->size) * 0.5f);
+}
+
+}  // namespace
+}  // namespace korvella

@@ -1,6 +1,7 @@
 // popup_fixture: a board at its start values (see helper_fixture) with a headless GUI of 1920 x 1080 at UI
-// scale 1, the fake engine for textures, and every popup module's state as at start-up. `frame` runs one
-// frame of the board's popups with a scripted input and checks that the GUI's stacks came out balanced.
+// scale 1, the fake engine for textures, every popup module's state as at start-up, and the circuit saves
+// counted. `frame` runs one frame of the board's popups with a scripted input and checks that the GUI's
+// stacks came out balanced.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "gui_probe.hpp"
+#include "model/game/utilities/build_services.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/headless_gui.hpp"
 #include "presenter/board_ui/popup/address_jumper.hpp"
@@ -36,9 +38,11 @@ protected:
         set_game_engine(&engine);
         texture_store() = {};
         reset_popup_modules();
+        build_result_services.save_circuit = [this](ModelContext&) { ++saves; };
     }
 
     void TearDown() override {
+        build_result_services = {};
         reset_popup_modules();
         texture_store() = {};
         set_game_engine(nullptr);
@@ -93,6 +97,7 @@ protected:
     }
 
     GameEngine engine = fake_game_engine();
+    int saves = 0;  // circuit saves asked for
 };
 
 }  // namespace korvella::test
