@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/gui/gui_values.hpp"
 
@@ -15,5 +16,7 @@ struct WindowRect {
 
 // The window of that name as the last frame left it; none when there is no such window.
 std::optional<WindowRect> window_rect(const char* name);
+// The child window of that name inside the named window.
+std::optional<WindowRect> child_rect(const char* window, const char* child);
 
 }  // namespace korvella::test

@@ -69,6 +69,10 @@ protected:
         return focused;
     }
 
+    // Frames in which the player does nothing; two of them let the GUI drop a modal that was closed.
+    void idle(int frames = 2) {
+        for (int f = 0; f < frames; ++f) frame();
+    }
     void type(const std::string& text) {
         HeadlessInput input;
         input.typed = text;
@@ -78,6 +82,13 @@ protected:
         HeadlessInput input;
         input.keys_down = {key};
         frame(input);
+    }
+    // Replaces the text of the field that has the keyboard (a field focused again keeps its caret).
+    void retype(const std::string& text) {
+        HeadlessInput select_all;
+        select_all.keys_down = {ImGuiKey::LeftCtrl, ImGuiKey::A};
+        frame(select_all);
+        type(text);
     }
     // Hover, press and release at a point.
     void click(ImVec2 point) {

@@ -19,11 +19,11 @@ protected:
     }
     std::string comment_of(int64_t wire) const { return get_wire(model_ctx.schematic, wire).comment; }
 
-    // Opened as the board opens it; after two frames the field has the keyboard with its text selected.
+    // Opened as the board opens it, a while after an earlier opening closed; then the field has the keyboard.
     void open_editor(int64_t wire) {
+        idle();
         open(popups().wire_comment_editor, WireCommentData{wire, comment_of(wire)});
-        frame();
-        frame();
+        idle();
     }
     std::string field_text() const { return text_of(wire_comment_editor::state.buffer); }
 
@@ -40,10 +40,10 @@ TEST_F(WireCommentEditor, EnterAndOkWriteTheCommentAsOneStepSaveAndRedraw) {
     const int64_t by_ok = add_commented_wire("old");
     open_editor(by_enter);
     EXPECT_TRUE(frame()) << "the open editor holds the keyboard";
-    type("new");
+    retype("new");
     press(ImGuiKey::Enter);
     open_editor(by_ok);
-    type("new");
+    retype("new");
     click_ok(wire_comment_editor::POPUP_ID);
     for (int64_t wire : {by_enter, by_ok}) EXPECT_EQ(comment_of(wire), "new");
     ASSERT_EQ(undo_history.size(), 2u);
@@ -79,7 +79,7 @@ TEST_F(WireCommentEditor, StoresTheStrippedTextOnlyWhenItDiffers) {
         saves = 0;
         const int64_t wire = add_commented_wire(c.old_comment);
         open_editor(wire);
-        if (c.typed != nullptr) type(c.typed);
+        if (c.typed != nullptr) retype(c.typed);
         press(ImGuiKey::Enter);
         EXPECT_EQ(comment_of(wire), c.stored);
         EXPECT_EQ(undo_history.size(), c.is_written ? 1u : 0u);
@@ -104,12 +104,12 @@ TEST_F(WireCommentEditor, AnotherWireOpenedOverTheEditorGetsItsOwnText) {
     const int64_t first = add_commented_wire("first");
     const int64_t second = add_commented_wire("second");
     open_editor(first);
-    type("typed for the first");
+    retype("typed for the first");
     open(popups().wire_comment_editor, WireCommentData{second, comment_of(second)});
     frame();
     EXPECT_EQ(field_text(), "second");
     frame();
-    type("typed for the second wire");
+    retype("typed for the second wire");
     press(ImGuiKey::Enter);
     EXPECT_EQ(comment_of(first), "first");
     EXPECT_EQ(comment_of(second), "typed for the second") << "the field holds 20 bytes";
@@ -119,13 +119,13 @@ TEST_F(WireCommentEditor, AnotherWireOpenedOverTheEditorGetsItsOwnText) {
 TEST_F(WireCommentEditor, ClosingAnyOtherWayWritesNothing) {
     const int64_t wire = add_commented_wire("old");
     open_editor(wire);
-    type("dropped");
+    retype("dropped");
     hide_all_modals(popups());
     EXPECT_FALSE(frame());
     EXPECT_EQ(comment_of(wire), "old");
 
     open_editor(wire);
-    type("dropped too");
+    retype("dropped too");
     make_tombstone(model_ctx.schematic, wire);  // the wire went away meanwhile
     EXPECT_FALSE(frame());
     EXPECT_FALSE(popups().wire_comment_editor.is_open);
