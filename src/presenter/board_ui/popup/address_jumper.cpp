@@ -6,7 +6,6 @@
 
 #include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
-#include "model/game/utilities/component_names.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/utilities/helper_functions/buffer_offsets.hpp"
 
@@ -23,9 +22,9 @@ bool is_memory(const Schematic& schematic, int64_t component_index) {
 std::optional<uint64_t> typed_offset() {
     const std::string typed = text_of(state.buffer);
     try {
-        return evaluate(typed);
+        return state.evaluate_offset(typed);
     } catch (const ModelError& error) {
-        log("Address not evaluated:", error.what());
+        log("Failed to evaluate the address:", error.what());
         return std::nullopt;
     }
 }

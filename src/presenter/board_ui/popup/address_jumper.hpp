@@ -8,9 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "model/board/game_state.hpp"
 #include "model/core/translations.hpp"
+#include "model/game/utilities/component_names.hpp"
 #include "presenter/board_ui/popup/common.hpp"
 #include "presenter/context/presenter_context.hpp"
 #include "presenter/utilities/strings.hpp"
@@ -28,6 +30,7 @@ inline const TranslatableText TEXT_HINT{3133740263691211335, "offset in bytes (1
 // Lives for the whole run.
 struct State {
     TextBuffer<BUFFER_SIZE> buffer{};
+    uint64_t (*evaluate_offset)(std::string_view text) = evaluate;  // tests put a failing one in
 };
 inline State state{};
 
