@@ -1,0 +1,14 @@
+// popup_pictures: the board popups' pictures: "dialogue/close.png", the cross of the close button in the
+// popups' title bars.
+#pragma once
+
+#include <vector>
+
+#include "canvas.hpp"
+
+namespace picture {
+
+// Paths relative to the asset folder.
+std::vector<NamedPicture> draw_popup_pictures();
+
+}  // namespace picture
