@@ -1,10 +1,12 @@
 #include "presenter/board_ui/popup/common.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "presenter/board_ui/popup/board_palette.hpp"
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/renderer/texture/texture.hpp"
+#include "presenter/utilities/helper_functions/value_format.hpp"
 
 namespace korvella {
 
@@ -119,6 +121,10 @@ bool build_ok_button(double scale) {
     const float width = 2.0f * OK_BUTTON_PADDING * s + igCalcTextSize(ok.c_str()).x;
     igSetCursorPosX((igGetWindowWidth() - width) * 0.5f);
     return igButton(ok.c_str(), {width, 0.0f});
+}
+
+Bits typed_bit_size(std::string_view typed) {
+    return bits(std::clamp<int64_t>(parse_int_tolerant(typed, 0), 1, MAX_WIRE_WIDTH.amount));
 }
 
 void push_modal_style(double scale) {

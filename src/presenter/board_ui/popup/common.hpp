@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "model/core/sizes.hpp"
 #include "model/core/translations.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/audio/audio.hpp"
@@ -90,6 +92,8 @@ inline auto scoped_field_frame(double scale) {
     return ScopeExit{[] { pop_field_frame(); }};
 }
 bool build_ok_button(double scale);
+// A bit size as the player typed it, read leniently and clamped to 1 to 64 bits: no wire is wider.
+Bits typed_bit_size(std::string_view typed);
 
 // The modal frame: centred on the screen in every frame, the popup style, no title, sized to its content.
 // The content runs only while the GUI shows the modal; then the popup holds the keyboard. A modal that

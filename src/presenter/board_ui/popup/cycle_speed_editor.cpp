@@ -4,7 +4,6 @@
 
 #include "model/store/progress_store.hpp"
 #include "presenter/board_ui/popup/level_save_standin.hpp"
-#include "presenter/board_ui/popup/number_editor.hpp"
 #include "presenter/utilities/helper_functions/cycle_controls.hpp"
 #include "presenter/utilities/helper_functions/value_format.hpp"
 
@@ -31,11 +30,11 @@ const NumberEditorSpec SPEC{
 }  // namespace
 
 void on_open(PresenterContext&, PopupArgs<std::string>& args) {
-    open_number_editor(SPEC, state.buffer.bytes, state.has_just_opened, args.popup.data);
+    open_number_editor(SPEC, state, args);
 }
 
 void build(ModelContext& model_ctx, PresenterContext& presenter_ctx, PopupArgs<std::string>& args) {
-    build_number_editor(SPEC, state.buffer.bytes, state.has_just_opened, model_ctx, presenter_ctx, args);
+    build_number_editor(SPEC, state, model_ctx, presenter_ctx, args);
 }
 
 void on_close(PresenterContext&) {}

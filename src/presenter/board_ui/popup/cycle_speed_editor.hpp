@@ -9,8 +9,8 @@
 #include "model/board/game_state.hpp"
 #include "model/core/translations.hpp"
 #include "presenter/board_ui/popup/common.hpp"
+#include "presenter/board_ui/popup/number_editor.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/utilities/strings.hpp"
 
 namespace korvella::cycle_speed_editor {
 
@@ -21,12 +21,7 @@ inline constexpr float FIELD_WIDTH = 144.0f;
 
 inline const TranslatableText TEXT_CYCLES_PER_SECOND{3133716026817441460, "cycles/sec"};
 
-// Lives for the whole run.
-struct State {
-    TextBuffer<BUFFER_SIZE> buffer{};
-    bool has_just_opened = false;
-};
-inline State state{};
+inline NumberEditorState<BUFFER_SIZE> state{};
 
 void on_open(PresenterContext& presenter_ctx, PopupArgs<std::string>& args);
 void build(ModelContext& model_ctx, PresenterContext& presenter_ctx, PopupArgs<std::string>& args);

@@ -5,6 +5,7 @@
 // Main thread.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "model/core/translations.hpp"
 #include "presenter/board_ui/popup/common.hpp"
 #include "presenter/context/presenter_context.hpp"
+#include "presenter/utilities/strings.hpp"
 
 namespace korvella {
 
@@ -25,10 +27,27 @@ struct NumberEditorSpec {
     void (*commit)(ModelContext&, PresenterContext&, const std::string& typed) = nullptr;
 };
 
-// The buffer and the first-frame flag are the editor's own, kept for the whole run.
+// An editor's own state, kept for the whole run: its field's buffer of N bytes (the NUL included).
+template <size_t N>
+struct NumberEditorState {
+    TextBuffer<N> buffer{};
+    bool has_just_opened = false;  // the field takes the keyboard in the next build
+};
+
 void open_number_editor(const NumberEditorSpec& spec, std::span<char> buffer, bool& has_just_opened,
                         const std::string& text);
 void build_number_editor(const NumberEditorSpec& spec, std::span<char> buffer, bool& has_just_opened,
                          ModelContext& model_ctx, PresenterContext& presenter_ctx, PopupArgs<std::string>& args);
+
+// The hooks of an editor over its spec and state.
+template <size_t N>
+void open_number_editor(const NumberEditorSpec& spec, NumberEditorState<N>& state, PopupArgs<std::string>& args) {
+    open_number_editor(spec, state.buffer.bytes, state.has_just_opened, args.popup.data);
+}
+template <size_t N>
+void build_number_editor(const NumberEditorSpec& spec, NumberEditorState<N>& state, ModelContext& model_ctx,
+                         PresenterContext& presenter_ctx, PopupArgs<std::string>& args) {
+    build_number_editor(spec, state.buffer.bytes, state.has_just_opened, model_ctx, presenter_ctx, args);
+}
 
 }  // namespace korvella

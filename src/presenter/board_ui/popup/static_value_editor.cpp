@@ -5,12 +5,10 @@
 
 #include "model/board/component_cells.hpp"
 #include "model/core/prototype_list.hpp"
-#include "model/core/sizes.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/popup/board_palette.hpp"
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/utilities/helper_functions/popup_edits.hpp"
-#include "presenter/utilities/helper_functions/value_format.hpp"
 
 namespace korvella::static_value_editor {
 
@@ -114,8 +112,7 @@ void commit(ModelContext& model_ctx, PresenterContext& presenter_ctx, const Stat
     if (data.is_auto) return;
     const std::string typed(strip(text_of(state.buffer)));
     if (typed.empty() || (typed == opened.text && !state.was_toggled)) return;
-    const int64_t size = std::clamp<int64_t>(parse_int_tolerant(typed, 0), 1, MAX_WIRE_WIDTH.amount);
-    save_static_value(model_ctx.schematic, opened.value_ref, bits(size));
+    save_static_value(model_ctx.schematic, opened.value_ref, typed_bit_size(typed));
     upgrade(presenter_ctx.update_state, UpdateRequest::RequestPreorder);
 }
 

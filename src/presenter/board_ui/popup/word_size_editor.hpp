@@ -8,8 +8,8 @@
 
 #include "model/board/game_state.hpp"
 #include "presenter/board_ui/popup/common.hpp"
+#include "presenter/board_ui/popup/number_editor.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/utilities/strings.hpp"
 
 namespace korvella::word_size_editor {
 
@@ -18,12 +18,7 @@ inline constexpr const char* FIELD_LABEL = "##word_size";
 inline constexpr size_t BUFFER_SIZE = 10;  // 9 characters and the NUL
 inline constexpr float FIELD_WIDTH = 108.0f;
 
-// Lives for the whole run.
-struct State {
-    TextBuffer<BUFFER_SIZE> buffer{};
-    bool has_just_opened = false;
-};
-inline State state{};
+inline NumberEditorState<BUFFER_SIZE> state{};
 
 void on_open(PresenterContext& presenter_ctx, PopupArgs<std::string>& args);
 void build(ModelContext& model_ctx, PresenterContext& presenter_ctx, PopupArgs<std::string>& args);
