@@ -14,6 +14,10 @@ namespace korvella::static_value_editor {
 
 namespace {
 
+// The icon font's factors: the toggle's, and the glyph's within it.
+constexpr double TOGGLE_FONT_FACTOR = 0.9;
+constexpr double GLYPH_FACTOR = 0.5;
+
 bool is_component(const Schematic& schematic, int64_t component_index) {
     return component_index >= 0 && component_index < static_cast<int64_t>(schematic.components.size()) &&
            schematic.components[static_cast<size_t>(component_index)].kind != com_none;
@@ -58,11 +62,13 @@ bool build_automatic_toggle(ModelContext& model_ctx, PresenterContext& presenter
     igPushStyleColor_Vec4(ImGuiCol_ButtonActive, igColor(COLOR_TEXT_PRESSED));
     auto pop_vars = popping_style_vars(6);
     auto pop_colors = popping_style_colors(3);
-    auto icon_font = scoped_font(font_icon, 0.9, args.scale);
+    auto icon_font = scoped_font(font_icon, TOGGLE_FONT_FACTOR, args.scale);
     igBeginChild_Str("##autosize", toggle, ImGuiChildFlags_AlwaysUseWindowPadding, 0);
     ScopeExit end_child{[] { igEndChild(); }};
     const float height = igGetWindowHeight();
-    igPushFontScale(0.5 * args.scale / igGetFontPremultipliedScale(font_icon));
+    // A child window's font scale multiplies its parent's; the glyph is meant at its own factor of the UI
+    // scale, which the scale alone would shrink with the square of the UI scale (a dot at 1280 x 720).
+    igPushFontScale(GLYPH_FACTOR / TOGGLE_FONT_FACTOR);
     ScopeExit pop_scale{[] { igPopFontScale(); }};
     const ImVec2 origin = igGetCursorPos();
     igSetCursorPosY(origin.y + (height - toggle.y) * 0.5f);

@@ -1,0 +1,166 @@
+// The board popups in the real window under an X server (scripts/test starts Xvfb), in the game's fonts and
+// with the build's pictures: a window's title bar with its close button, and the small modal editors over the
+// board. The screenshots are left in the build folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "gui_probe.hpp"
+#include "model/board/board_fixture.hpp"
+#include "model/core/schematic.hpp"
+#include "platform/engine/game_engine.hpp"
+#include "platform/gui/gui.hpp"
+#include "presenter/board_ui/popup/board_palette.hpp"
+#include "presenter/board_ui/popup/common.hpp"
+#include "presenter/board_ui/popup/popup.hpp"
+#include "presenter/board_ui/popup/static_value_editor.hpp"
+#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/utilities/helper_functions/helper_fixture.hpp"
+#include "support/window_session.hpp"
+
+namespace korvella {
+namespace {
+
+const WindowSettings STORED_WINDOW{false, 40, 30, 1280, 720};
+constexpr ImVec2 SCREEN{1280.0f, 720.0f};
+constexpr double SCALE = 720.0 / 1080.0;  // min(1280 / 1920, 720 / 1080)
+
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
+
+constexpr Rgb rgb_of(uint32_t rgba) { return {int(rgba >> 24), int((rgba >> 16) & 0xFF), int((rgba >> 8) & 0xFF)}; }
+
+// Pixels of the rectangle [x0, x1) × [y0, y1) within a small distance of the colour.
+int pixels_near(const Pixels& pixels, int x0, int y0, int x1, int y1, Rgb color, int tolerance = 3) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* p = pixels.at(x, y);
+            count += std::abs(p[0] - color.r) <= tolerance && std::abs(p[1] - color.g) <= tolerance &&
+                     std::abs(p[2] - color.b) <= tolerance;
+        }
+    }
+    return count;
+}
+
+// Light pixels (text, the close cross) of the rectangle.
+int light_pixels(const Pixels& pixels, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* p = pixels.at(x, y);
+            count += p[0] > 200 && p[1] > 200 && p[2] > 200;
+        }
+    }
+    return count;
+}
+
+class PopupWindow : public test::HelperTest {
+protected:
+    static void SetUpTestSuite() { open_window_session(STORED_WINDOW, "English"); }
+    static void TearDownTestSuite() { close_window_session(); }
+
+    void SetUp() override {
+        if (!has_display()) GTEST_SKIP() << NO_DISPLAY;
+        HelperTest::SetUp();
+        static_value_editor::state = {};
+    }
+
+    BoardPopups& popups() { return presenter_ctx.board.popups; }
+
+    // Frames of the board's popups with `draw` before them, as the board screen draws its windows first; the
+    // last one's picture.
+    Pixels shoot(const std::string& name, const std::function<void()>& draw = [] {}) {
+        const std::string screenshot = std::string(KORVELLA_SCREENSHOT_FOLDER) + "/" + name;
+        std::filesystem::remove(screenshot);
+        // The modals size themselves to their content in the frames after they open.
+        constexpr int FRAMES = 4;
+        for (int frame = 0; frame < FRAMES; ++frame) {
+            if (frame == FRAMES - 1) request_window_screenshot(screenshot);
+            EXPECT_EQ(pre_render(), SUCCESS);
+            draw();
+            build_popups(model_ctx, presenter_ctx, popups(), SCREEN, SCALE);
+            EXPECT_EQ(post_render(VIEWPORT_COLOR, false), SUCCESS);  // no GL error
+        }
+        return read_png(screenshot);
+    }
+
+    // The modal's dark body around the screen's centre, with light text on it.
+    static void expect_modal_in_the_middle(const Pixels& pixels) {
+        ASSERT_EQ(pixels.width, 1280);
+        ASSERT_EQ(pixels.height, 720);
+        EXPECT_GT(pixels_near(pixels, 560, 320, 720, 400, rgb_of(COLOR_POPUP_BG)), 1000);
+        EXPECT_EQ(pixels_near(pixels, 0, 0, 200, 200, rgb_of(COLOR_POPUP_BG)), 0) << "sized to its content";
+        EXPECT_GT(light_pixels(pixels, 440, 260, 840, 460), 100) << "the title and the field's text";
+    }
+};
+
+TEST_F(PopupWindow, ATitleBarWithItsCloseButtonAndCross) {
+    constexpr ImVec2 POS{100.0f, 100.0f};
+    constexpr float WIDTH = 600.0f;
+    popups().manual.is_open = true;
+    const Pixels pixels = shoot("popup_title_bar.png", [&] {
+        igSetNextWindowPos(POS);
+        igSetNextWindowSize({WIDTH, 300.0f});
+        igBegin("##Manual", nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove);
+        PopupArgs<ManualPage> args = initArgs(popups().manual, SCREEN, SCALE);
+        build_title_bar(args, [&] { args.popup.is_open = false; });
+        igEndChild();
+        igText("A window popup below its title bar.");
+        igEnd();
+    });
+    ASSERT_EQ(pixels.width, 1280);
+    const float s = float(SCALE);
+    const int bar_bottom = int(POS.y + 34.0f * s);
+    EXPECT_GT(pixels_near(pixels, int(POS.x), int(POS.y), int(POS.x + WIDTH), bar_bottom,
+                          rgb_of(TITLE_BAR_COLOR_DEFAULT)),
+              int(WIDTH * 34.0f * s * 0.7f))
+        << "the bar fills its width";
+    // The button at (W − 37, 7), 30 square, red around a light cross.
+    const int left = int(POS.x + WIDTH - 37.0f * s);
+    const int top = int(POS.y + 7.0f * s);
+    const int side = int(30.0f * s);
+    EXPECT_GT(pixels_near(pixels, left, top, left + side, top + side, rgb_of(CLOSE_BUTTON_COLOR)), side * side / 3);
+    EXPECT_GT(light_pixels(pixels, left, top, left + side, top + side), 20) << "the cross";
+    EXPECT_EQ(pixels_near(pixels, int(POS.x), top, left - 2, top + side, rgb_of(CLOSE_BUTTON_COLOR), 10), 0)
+        << "one button, in the corner";
+}
+
+TEST_F(PopupWindow, TheStaticValueEditorWithItsAutomaticToggle) {
+    const int64_t word = add(Component{.kind = com_not_word, .word_size = Bits{16}});
+    open(popups().static_value_editor, StaticValueData{{word, NO_ID}, false, "16", {}});
+    const Pixels pixels = shoot("popup_static_value.png");
+    expect_modal_in_the_middle(pixels);
+    std::optional<test::WindowRect> toggle = test::child_rect(static_value_editor::POPUP_ID, "##autosize");
+    ASSERT_TRUE(toggle.has_value());
+    const ImVec2 end = toggle->pos + toggle->size;
+    EXPECT_GT(light_pixels(pixels, int(toggle->pos.x), int(toggle->pos.y), int(end.x), int(end.y)), 6)
+        << "the toggle's wand, at half the UI scale";
+}
+
+TEST_F(PopupWindow, TheWireCommentEditor) {
+    const int64_t wire = add_wire(model_ctx.schematic,
+                                  Wire{.comment = "carry out", .path = board_test::path_through({{0, 0}, {4, 0}})});
+    open(popups().wire_comment_editor, WireCommentData{wire, "carry out"});
+    expect_modal_in_the_middle(shoot("popup_wire_comment.png"));
+}
+
+TEST_F(PopupWindow, TheClockSpeedEditor) {
+    open(popups().cycle_speed_editor, std::string("1000"));
+    expect_modal_in_the_middle(shoot("popup_cycle_speed.png"));
+}
+
+TEST_F(PopupWindow, TheAddressJumperShowsItsHint) {
+    const int64_t memory = add(Component{.kind = com_ram});
+    open(popups().address_jumper, memory);
+    expect_modal_in_the_middle(shoot("popup_address_jumper.png"));
+}
+
+}  // namespace
+}  // namespace korvella
