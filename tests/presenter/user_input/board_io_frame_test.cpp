@@ -32,7 +32,7 @@ protected:
 
 TEST_F(InputFrame, EscapeClimbsOneRungPerPress) {
     hold_component();
-    open(presenter_ctx.board.popups.wire_comment_editor, WireCommentEditorData{});
+    open(presenter_ctx.board.popups.wire_comment_editor, WireCommentData{});
     input().selected_tool = tool_delete;
 
     const auto escape = [&] {

@@ -123,7 +123,7 @@ void open_wire_comment_editor(const ModelContext& model_ctx, PresenterContext& p
     const std::optional<int64_t> wire_id = find_wire(model_ctx, pt);
     if (!wire_id) return;
     open(presenter_ctx.board.popups.wire_comment_editor,
-         WireCommentEditorData{*wire_id, get_wire(model_ctx.schematic, *wire_id).comment});
+         WireCommentData{*wire_id, get_wire(model_ctx.schematic, *wire_id).comment});
 }
 
 void recolor_and_save(ModelContext& model_ctx, PresenterContext& presenter_ctx, Point pt, bool whole_cluster) {

@@ -159,7 +159,7 @@ TEST_F(IdleBoard, Tools) {
     input().selected_tool = tool_wire_comment;
     click(WIRE_BODY);
     EXPECT_TRUE(presenter_ctx.board.popups.wire_comment_editor.is_open);
-    EXPECT_EQ(presenter_ctx.board.popups.wire_comment_editor.data.wire_ref, wire);
+    EXPECT_EQ(presenter_ctx.board.popups.wire_comment_editor.data.wire_id, wire);
     release(WIRE_BODY);
 
     // The delete tool deletes where the press is let go, only there.

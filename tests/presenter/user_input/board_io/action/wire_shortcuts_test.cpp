@@ -77,7 +77,7 @@ TEST_F(WireShortcuts, TheCommentShortcutTogglesTheToolAndOpensTheEditor) {
     EXPECT_EQ(input().selected_tool, tool_wire_comment);
     ASSERT_TRUE(comment_editor_open());
     EXPECT_EQ(presenter_ctx.board.popups.wire_comment_editor.data,
-              (WireCommentEditorData{.wire_ref = wire, .comment = "note"}));
+              (WireCommentData{.wire_id = wire, .comment = "note"}));
 
     presenter_ctx.board.popups.wire_comment_editor = {};
     press_keys(ON_WIRE, {LeftCtrl, T});
