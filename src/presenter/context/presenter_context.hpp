@@ -192,6 +192,7 @@ struct ComponentMenuState {
     std::vector<size_t> menu_open_path{};                    // the open folders
     std::optional<std::vector<int64_t>> menu_hotkey_path{};  // character codes typed; absent when not typing
     bool menu_hotkey_assigned = false;                       // a hotkey was assigned or removed this frame
+    ComponentMenuKey menu_drag{};  // the entry a press on the picker is under way from; kind com_none when none
     bool operator==(const ComponentMenuState&) const = default;
 };
 
