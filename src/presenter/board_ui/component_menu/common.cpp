@@ -6,6 +6,7 @@
 #include "model/store/progress_store.hpp"
 #include "model/store/unicode_text.hpp"
 #include "platform/gui/gui.hpp"
+#include "platform/gui/gui_flags.hpp"
 #include "presenter/board_ui/component_menu/tooltip_standin.hpp"
 #include "presenter/context/animations.hpp"
 #include "presenter/context/clipboard.hpp"
@@ -20,12 +21,8 @@ namespace korvella {
 
 namespace {
 
-// Window flags: no scrollbar, no scrolling with the mouse; the badge also takes no mouse input.
-constexpr int32_t TILE_WINDOW_FLAGS = 24;
-constexpr int32_t BADGE_WINDOW_FLAGS = 520;
-constexpr int32_t NO_BACKGROUND_FLAG = 128;
-constexpr int32_t CHILD_ALWAYS_USE_PADDING = 2;
-constexpr int32_t HOVERED_FOR_TOOLTIP = 0x4000;
+constexpr int32_t TILE_WINDOW_FLAGS = ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
+constexpr int32_t BADGE_WINDOW_FLAGS = ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoMouseInputs;
 
 constexpr uint32_t TILE_DISABLED = 0x707070FF;
 constexpr uint32_t TILE_HOVERED = 0xCE9449FF;
@@ -85,7 +82,7 @@ void draw_badge(const std::string& text, ImVec2 size, uint32_t background, doubl
     igPushStyleColor_Vec4(ImGuiCol_Text, igColor(WHITE));
     const float s = static_cast<float>(scale);
     igSetCursorPos({0.5f * (igGetWindowWidth() - size.x) + s, igGetWindowHeight() - size.y});
-    igBeginChild_Str("##Hotkey", size, CHILD_ALWAYS_USE_PADDING, window_flags);
+    igBeginChild_Str("##Hotkey", size, ImGuiChildFlags_AlwaysUseWindowPadding, window_flags);
     if (bold) push_menu_font(mf_bold, 0.6, scale);
     else push_menu_font_scale(mf_bold, 0.6, scale);
     igSetCursorPos((size - text_size(text)) * 0.5f);
@@ -343,7 +340,7 @@ Vector2 build_category(FolderRowKind row, std::vector<size_t>& path, const std::
     } else if (igIsItemHovered(0)) {
         menu.menu_hovered_path_next = path;
         if (row != frk_deep_top && get_is_custom(node) && code_point_count(name) > FOLDER_LABEL_CODE_POINTS &&
-            igIsItemHovered(HOVERED_FOR_TOOLTIP)) {
+            igIsItemHovered(ImGuiHoveredFlags_DelayNone)) {
             draw_folder_tooltip(name, scale);
         }
     }
@@ -361,7 +358,7 @@ Vector2 build_category(FolderRowKind row, std::vector<size_t>& path, const std::
         const std::string prefix = folder_key.substr(0, folder_key.size() - std::min(folder_key.size(), name.size()));
         std::string badge = hotkey_text(stored_hotkey(node, prefix));
         if (!badge.empty() || hovered) {
-            int32_t flags = BADGE_WINDOW_FLAGS | NO_BACKGROUND_FLAG;
+            int32_t flags = BADGE_WINDOW_FLAGS | ImGuiWindowFlags_NoBackground;
             if (hovered && badge.empty()) badge = " ";
             if (hovered && row != frk_deep_top) flags = BADGE_WINDOW_FLAGS;
             draw_badge(badge, ImVec2{20.0f, 20.0f} * s, BADGE_RED, 5.0, flags, scale, false);

@@ -14,7 +14,7 @@ class ResolverTest : public PickerTest {
 protected:
     void type(const Sequence& codes) {
         menu().menu_hotkey_path = codes;
-        resolve_menu_hotkeys(menu(), held(), context.update_state);
+        resolve_menu_hotkeys(menu(), held(), presenter_ctx.update_state);
     }
 };
 
@@ -32,7 +32,7 @@ TEST_F(ResolverTest, FolderThenLeafTakesTheFirstMatchAndStaysInTheFolder) {
     EXPECT_EQ(held().kind, com_not_bit);
     EXPECT_EQ(menu().menu_open_path, (Path{0}));
     EXPECT_EQ(menu().menu_hotkey_path, (Sequence{'F'}));
-    EXPECT_TRUE(context.update_state.dynamic.to_update_selection_content);
+    EXPECT_TRUE(presenter_ctx.update_state.dynamic.to_update_selection_content);
 }
 
 TEST_F(ResolverTest, UnmatchedCodesAreDroppedSilently) {
@@ -51,7 +51,7 @@ TEST_F(ResolverTest, UsedUpLeafIsConsumedWithoutPick) {
     type({'F', 'U'});  // budget 4, 6 uses: nothing remains
     EXPECT_EQ(held().kind, com_none);
     EXPECT_EQ(menu().menu_hotkey_path, (Sequence{'F'}));
-    EXPECT_EQ(context.update_state, UpdateState{});
+    EXPECT_EQ(presenter_ctx.update_state, UpdateState{});
 }
 
 TEST_F(ResolverTest, CustomFolderKeyUsesTheTopFolderName) {

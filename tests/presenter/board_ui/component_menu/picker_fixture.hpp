@@ -1,4 +1,4 @@
-// picker_fixture: a small component menu over a scratch settings store whose hotkeys the tests choose:
+// picker_fixture: a small component menu over the helpers' fixture (scratch settings store, editable board) whose hotkeys the tests choose:
 //   [0] folder "Bit" (F): [0] not_gate (A, unlimited), [1] and_gate (A), [2] or_gate (U, budget 4, 6 uses)
 //   [1] folder "Custom" (C): [0] custom folder "Exp" (E under "Custom/Exp"): [0] custom 500 (L, unlimited)
 #pragma once
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/store/progress_store.hpp"
-#include "model/store/settings_fixture.hpp"
+#include "presenter/utilities/helper_functions/helper_fixture.hpp"
 #include "presenter/context/menu_tree.hpp"
 #include "presenter/context/presenter_context.hpp"
 
@@ -15,10 +15,10 @@ namespace korvella::picker_test {
 
 inline constexpr int64_t CUSTOM_LEAF_ID = 500;
 
-class PickerTest : public SettingsTest {
+class PickerTest : public test::HelperTest {
 protected:
     void SetUp() override {
-        SettingsTest::SetUp();
+        HelperTest::SetUp();
         set_progress_int(setting_hk_menu_bit, 'F');
         set_progress_int(setting_hk_menu_custom, 'C');
         set_progress_int(setting_hk_menu_com_not_bit, 'A');
@@ -50,10 +50,8 @@ protected:
         set_progress_string_to_int(setting_hk_menu_custom_internal, {{key, 'E'}});
     }
 
-    ComponentMenuState& menu() { return context.board.component_menu; }
-    Component& held() { return context.board.placing_component; }
-
-    PresenterContext context{};
+    ComponentMenuState& menu() { return presenter_ctx.board.component_menu; }
+    Component& held() { return presenter_ctx.board.placing_component; }
 };
 
 }  // namespace korvella::picker_test
