@@ -225,6 +225,7 @@ struct BoardContext {
     uint8_t widget_press_flag = 0;
     UserAction user_action{};
     HoverHint hover{};
+    std::string next_hint_text{};  // this frame's hint for the level map's hint box; copied there at frame end
     std::optional<DarkOverlayFade> dark_overlay_fade{};
     std::optional<CameraTarget> camera_target{};
     std::array<TimedSlot, 3> timed_slots{};
@@ -286,6 +287,7 @@ struct PresenterContext {
     Vector2 window_size{};  // the display size, stored by the scene's builder each frame
     double ui_scale = 1.0;  // likewise, for popups built outside the scene's call tree
     ClipboardCache clipboard{};
+    std::array<char, 13> level_search{};  // the level map's search text, zero-terminated; kept across visits
     UpdateState update_state{};
     std::vector<int64_t> dirty_snapshots{};  // ids whose preview image must be rendered again
     MainMenuHome main_menu_home{};
