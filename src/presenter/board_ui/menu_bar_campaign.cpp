@@ -11,6 +11,7 @@
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
+#include "presenter/user_input/board_io/level_flow_standin.hpp"
 #include "presenter/utilities/helper_functions/level_search.hpp"
 
 namespace korvella::menu_bar_campaign {
@@ -31,8 +32,6 @@ constexpr uint32_t ENTRY_HOVERED = 0xDEAA22FF;
 constexpr uint32_t ENTRY_PRESSED = 0xFECA42FF;
 constexpr double CAMERA_SECONDS = 0.5;
 constexpr std::string_view WHITE_SPACE = " \t\n\v\f\r";
-
-LevelLoader level_loader = nullptr;
 
 enum BarButton : uint8_t { bb_main_menu, bb_foundry, bb_sandbox };
 
@@ -57,8 +56,9 @@ bool is_shown(BarButton button) {
     return false;
 }
 
+// The level's own save folder, and the level return stack cleared.
 void load(ModelContext& model_ctx, PresenterContext& presenter_ctx, const std::string& level_id) {
-    if (level_loader != nullptr) level_loader(model_ctx, presenter_ctx, level_id);
+    load_level_frontend(model_ctx, presenter_ctx, level_id, default_path<SanitizedFolder>(), true);
 }
 
 void press(BarButton button, ModelContext& model_ctx, PresenterContext& presenter_ctx) {
@@ -82,8 +82,6 @@ void hover_level(ModelContext& model_ctx, PresenterContext& presenter_ctx, const
 }
 
 }  // namespace
-
-void set_level_loader(LevelLoader loader) { level_loader = loader; }
 
 std::string search_query(const PresenterContext& presenter_ctx) {
     const std::string_view text(presenter_ctx.level_search.data());  // up to the first zero byte

@@ -24,12 +24,6 @@ inline const TranslatableText TEXT_FOUNDRY{3133768227209887733, "Foundry"};
 inline const TranslatableText TEXT_SANDBOX{3133730516879701896, "Sandbox"};
 inline const TranslatableText TEXT_LEVEL_SEARCH{3133772813322690589, "Level search"};
 
-// STAND-IN until the level flow lands: opens a level by id with the level's own save folder, clearing the
-// level return stack; false when nothing was loaded. Unset, a load does nothing. Replace the calls with
-// load_level_frontend once it is on main.
-using LevelLoader = bool (*)(ModelContext& model_ctx, PresenterContext& presenter_ctx, const std::string& level_id);
-void set_level_loader(LevelLoader loader);
-
 void build_menu_bar(ModelContext& model_ctx, PresenterContext& presenter_ctx, const ViewModel& camera,
                     Vector2 screen_size, double scale);
 void build_buttons(ModelContext& model_ctx, PresenterContext& presenter_ctx, double scale);

@@ -13,12 +13,6 @@ namespace {
 
 using namespace menu_bar_campaign;
 
-std::vector<std::string> loads{};
-bool record_load(ModelContext&, PresenterContext&, const std::string& level_id) {
-    loads.push_back(level_id);
-    return true;
-}
-
 constexpr uint32_t ENTRY = 0xF0F0F0FF;
 
 class MenuBarTest : public PickerGuiTest {
@@ -27,8 +21,7 @@ protected:
         PickerGuiTest::SetUp();
         saved_level_ = loaded_level;
         load("main");
-        loads.clear();
-        set_level_loader(record_load);
+        add_campaign_level("foundry", LevelKind::foundry);
         // The output stays closed: its last try was just now.
         saved_audio_ = audio_state();
         audio_state().now = [] { return 100.0; };
@@ -36,7 +29,6 @@ protected:
     }
     void TearDown() override {
         audio_state() = saved_audio_;
-        set_level_loader(nullptr);
         loaded_level = saved_level_;
         PickerGuiTest::TearDown();
     }
@@ -103,7 +95,8 @@ TEST_F(MenuBarTest, ButtonsFollowFoundryCompletion) {
     EXPECT_EQ(hint_over(THIRD_BUTTON), "Sandbox");
 
     click(SECOND_BUTTON);
-    EXPECT_EQ(loads, std::vector<std::string>{"foundry"});
+    EXPECT_EQ(loaded_level, "foundry");
+    load("main");
     click(FIRST_BUTTON);
     EXPECT_EQ(presenter_ctx.scene, Scene::SceneMainMenu);
     EXPECT_TRUE(presenter_ctx.scene_changed);
@@ -145,11 +138,11 @@ TEST_F(MenuBarTest, ResultsMatchAccentsAndHoverSelectsEvenLockedLevels) {
     click(first_line);
     EXPECT_EQ(camera_goal(), (Vector2{10, 3}));
     EXPECT_TRUE(presenter_ctx.update_state.dynamic.to_update_selection_content);
-    EXPECT_TRUE(loads.empty());
+    EXPECT_EQ(loaded_level, "main");
 
     click({980.0f, lines[1] + 4.0f});
     EXPECT_EQ(camera_goal(), (Vector2{20, 3}));
-    EXPECT_EQ(loads, std::vector<std::string>{"ete"});
+    EXPECT_EQ(loaded_level, "ete");
 }
 
 }  // namespace
