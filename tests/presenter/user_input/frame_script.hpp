@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <string>
@@ -82,6 +83,7 @@ protected:
     // One board frame; level_map_shown for the level map's scene.
     FrameResult frame(const ScriptFrame& f, bool level_map_shown = false) {
         begin_input_frame(f);
+        if (draw_scene) draw_scene();
         handle_io_on_board(model_ctx, presenter_ctx, camera, keys, codes, f.gui_flags, level_map_shown);
         return end_input_frame();
     }
@@ -122,6 +124,8 @@ protected:
     BoardInput& input() { return presenter_ctx.board.board_input; }
     UserActionKind action() const { return presenter_ctx.board.user_action.kind; }
 
+    // What the scene draws before the board input runs, such as the component picker; nothing when empty.
+    std::function<void()> draw_scene{};
     ViewModel camera{};
     HeldKeyCombos keys{};
     HeldKeyCodes codes{};
