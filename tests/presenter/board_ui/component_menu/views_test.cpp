@@ -79,6 +79,31 @@ TEST_F(PickerGuiTest, HoverOpensAndStalePathsDrawWhatTheyCan) {
     EXPECT_TRUE(menu().menu_open_path.empty());
 }
 
+// Only a custom folder whose name is longer than its label gets the full name as a tooltip.
+TEST_F(PickerGuiTest, FolderTooltipsForLongCustomNames) {
+    struct Case {
+        std::string name;
+        bool is_custom;
+        bool tooltip;
+    };
+    const Case cases[] = {{"Experiments", true, true}, {"Memory", true, false}, {"Arithmetic", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComponentMenuNodeRef top = make_folder_node(setting_hk_menu_bit, "Top", false);
+        top->nodes.push_back(make_folder_node(setting_hk_menu_custom, c.name, c.is_custom));
+        menu().menu = ComponentMenu{.roots = {top}};  // the mini tree: the folder is the first tile
+        hover(FIRST_TILE_CENTRE);
+        bool shown = false;
+        for (ImGuiWindow* window : GImGui->Windows) {
+            shown = shown || (window->LastFrameActive == GImGui->FrameCount &&
+                              std::string(window->Name).starts_with("##Tooltip"));
+        }
+        EXPECT_EQ(shown, c.tooltip);
+        EXPECT_EQ(menu().menu_hovered_path, (Path{0, 0}));
+        build_menu();
+    }
+}
+
 class TutorialTest : public PickerGuiTest {
 protected:
     void SetUp() override {
