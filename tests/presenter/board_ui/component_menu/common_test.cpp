@@ -10,14 +10,10 @@
 namespace korvella::picker_test {
 namespace {
 
-using Path = std::vector<size_t>;
-
 constexpr uint32_t TILE_LIGHT = 0xEAEAEAFF;
 constexpr uint32_t TILE_GREY = 0x707070FF;
 constexpr uint32_t TILE_ORANGE = 0xCE9449FF;
 constexpr uint32_t BLACK = 0x000000FF;
-constexpr uint32_t FOLDER_RED = 0xCE4949FF;
-constexpr uint32_t FOLDER_DARK = 0x353244FF;
 
 class TileTest : public PickerGuiTest {
 protected:

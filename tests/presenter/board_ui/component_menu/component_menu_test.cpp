@@ -8,8 +8,6 @@ namespace korvella::picker_test {
 namespace {
 
 using Sequence = std::vector<int64_t>;
-using Path = std::vector<size_t>;
-
 class ResolverTest : public PickerTest {
 protected:
     void type(const Sequence& codes) {

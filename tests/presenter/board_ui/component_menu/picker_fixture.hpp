@@ -15,6 +15,8 @@ namespace korvella::picker_test {
 
 inline constexpr int64_t CUSTOM_LEAF_ID = 500;
 
+using Path = std::vector<size_t>;
+
 class PickerTest : public test::HelperTest {
 protected:
     void SetUp() override {

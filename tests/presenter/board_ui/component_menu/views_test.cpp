@@ -9,8 +9,6 @@
 namespace korvella::picker_test {
 namespace {
 
-using Path = std::vector<size_t>;
-
 constexpr uint32_t FOLDER_RED = 0xCE4949FF;
 constexpr uint32_t FOLDER_ORANGE = 0xCE9449FF;
 constexpr uint32_t FOLDER_DARK = 0x353244FF;
