@@ -5,8 +5,14 @@
 // that cannot be simulated is reported with the build's message. Circuits: a schematic file given as the
 // one argument, or, without one, a small counter and adder and generated circuits of 10,000, 100,000 and
 // 1,000,000 components.
+// `build_split` shows where the time from request to running goes, for generated circuits of 1,000,
+// 10,000 and 100,000 components: each step of the build is run on its own and timed (the main thread's
+// request, ordering, program text, the compiler's parse, check, C text, libtcc and test links, and the
+// start of the simulation thread), beside the whole build through the worker. Figures are medians of the
+// iterations; the table printed at the end gives their ranges.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "compiler.hpp"
 #include "model/board/board_files.hpp"
 #include "model/board/component_cells.hpp"
 #include "model/board/schematics.hpp"
@@ -27,7 +34,10 @@
 #include "model/core/prototype_list.hpp"
 #include "model/simulation/host/controller.hpp"
 #include "model/simulation/host/shared_areas.hpp"
+#include "model/simulation/host/sim_host.hpp"
 #include "model/simulation/host/simlang_loader.hpp"
+#include "model/simulation/ordering/preorder.hpp"
+#include "model/simulation/program/program_text.hpp"
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/simulation/worker/build_results.hpp"
 #include "model/simulation/worker/build_worker.hpp"
@@ -262,6 +272,7 @@ std::optional<double> run(int64_t cycles) {
 
 void bench_circuit(benchmark::State& state, const BenchEntry& entry) {
     const BenchCircuit circuit = entry.make();
+    compile_thread_start();
     double load = 0, read = 0, run_seconds = 0;
     int64_t cycles = 0;
     for (auto _ : state) {
@@ -286,11 +297,145 @@ void bench_circuit(benchmark::State& state, const BenchEntry& entry) {
         run_seconds += *ran;
         cycles += circuit.run_cycles;
     }
+    compile_thread_stop();
     const auto iterations = double(std::max<int64_t>(state.iterations(), 1));
     state.counters["components"] = double(circuit.components);
     state.counters["load_ms"] = 1000 * load / iterations;
     state.counters["read_values_ms"] = 1000 * read / iterations;
     state.counters["cycles_per_second"] = run_seconds > 0 ? double(cycles) / run_seconds : 0;
+}
+
+// ---- the split ----
+
+// The steps of one build, in seconds, in the order the worker takes them.
+enum SplitStep : uint8_t {
+    st_request_to_running,  // the whole build through the worker, as build_and_run measures it
+    st_request,             // the main thread: the board collected into the request
+    st_ordering,
+    st_text,
+    st_parse,
+    st_check,
+    st_emit_c,
+    st_libtcc,
+    st_links,  // measuring the stack and the two test links
+    st_start,  // placing the code, starting the thread, its first command taken
+    st_count,
+};
+
+const char* const SPLIT_NAMES[st_count] = {"request_to_running", "request", "ordering", "text", "parse",
+                                           "check", "emit_c", "libtcc", "links", "start"};
+
+struct SplitFigures {
+    double seconds[st_count] = {};
+    double text_bytes = 0;
+    std::string error{};
+};
+
+// Times each step of a build on this thread, as the worker runs them. The worker is not running, so the
+// simulation started here is the only one.
+SplitFigures time_steps(const BenchCircuit& circuit, SimHost& host, BufferTable& buffers) {
+    SplitFigures figures{};
+    load_schematic(main_thread.model_ctx, WIDE_LEVEL_SIZE, circuit.file, LevelKind::misc, std::nullopt);
+    Clock::time_point began = Clock::now();
+    const Level& level = get_loaded_level();
+    CompileThreadInput request =
+        get_preorder_input(main_thread.model_ctx, main_thread.lookups, level, get_build_save_path(level), "", false);
+    figures.seconds[st_request] = seconds_since(began);
+    PreorderServices services{};
+    services.state_base = int64_t(reinterpret_cast<uintptr_t>(shared_areas().simulation_state));
+    services.create_missing_buffers = [&buffers](std::vector<Component>& components, const std::string& save_path,
+                                                 const std::string& level_path, const std::string& level_id,
+                                                 int64_t build_id) {
+        create_missing_buffers(buffers, components, save_path, level_path, level_id, build_id);
+    };
+    began = Clock::now();
+    PreorderResult result{};
+    preorder(request.campaign_name, std::move(request.components), std::move(request.wires), services,
+             request.save_path, request.level.level_id, 1, result);
+    figures.seconds[st_ordering] = seconds_since(began);
+    if (!result.build_error.empty()) return {{}, 0, result.build_error};
+    began = Clock::now();
+    const GeneratedSource source =
+        generate_source(request.campaign_name, request.level, result.components, result.solve_order,
+                        result.max_value_index, result.gates, result.delay, request.level_source);
+    figures.seconds[st_text] = seconds_since(began);
+    if (!source.error.empty()) return {{}, 0, source.error};
+    figures.text_bytes = double(source.text.size());
+    simlang::CompilePhases phases{};
+    simlang::CompileOutcome compiled = simlang::compile_program(source.text, &host.runtime->table, &phases);
+    if (!compiled.error.empty()) return {{}, 0, compiled.error};
+    figures.seconds[st_parse] = phases.parse_seconds;
+    figures.seconds[st_check] = phases.check_seconds;
+    figures.seconds[st_emit_c] = phases.emit_seconds;
+    figures.seconds[st_libtcc] = phases.c_compile_seconds;
+    figures.seconds[st_links] = phases.link_seconds;
+    CompilerOutput output{std::move(compiled.code), compiled.entry, compiled.stack_bytes, ""};
+    began = Clock::now();
+    const std::string started = start_compiled_program(host, output);
+    figures.seconds[st_start] = seconds_since(began);
+    end_simulation(host);
+    if (!started.empty()) figures.error = started;
+    return figures;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+std::vector<std::string> split_table{};
+
+void add_split_rows(const std::string& name, const std::vector<SplitFigures>& runs) {
+    for (int step = 0; step < st_count; ++step) {
+        std::vector<double> ms{};
+        for (const SplitFigures& run : runs) ms.push_back(1000 * run.seconds[step]);
+        char row[160];
+        std::snprintf(row, sizeof row, "%-22s %-20s %10.1f ms  [%.1f - %.1f]", name.c_str(), SPLIT_NAMES[step],
+                      median(ms), *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
+        split_table.emplace_back(row);
+    }
+}
+
+void bench_split(benchmark::State& state, const BenchEntry& entry) {
+    const BenchCircuit circuit = entry.make();
+    std::vector<SplitFigures> runs{};
+    for (auto _ : state) {
+        SimHost host{};
+        BufferTable buffers{};
+        SplitFigures figures = time_steps(circuit, host, buffers);
+        release_all_buffers(buffers);
+        if (figures.error.empty()) {
+            compile_thread_start();
+            const BuildFigures whole = build(circuit);
+            compile_thread_stop();
+            figures.seconds[st_request_to_running] = whole.request_seconds;
+            figures.error = whole.error;
+        }
+        if (!figures.error.empty()) {
+            state.SkipWithError(figures.error.c_str());
+            break;
+        }
+        state.SetIterationTime(figures.seconds[st_request_to_running]);
+        runs.push_back(figures);
+    }
+    if (runs.empty()) return;
+    for (int step = 0; step < st_count; ++step) {
+        std::vector<double> ms{};
+        for (const SplitFigures& run : runs) ms.push_back(1000 * run.seconds[step]);
+        state.counters[std::string(SPLIT_NAMES[step]) + "_ms"] = median(ms);
+    }
+    const double front_end = runs[0].seconds[st_parse] + runs[0].seconds[st_check];
+    state.counters["text_MB"] = runs[0].text_bytes / 1e6;
+    state.counters["front_end_MBps"] = front_end > 0 ? runs[0].text_bytes / 1e6 / front_end : 0;
+    add_split_rows(circuit.name, runs);
+}
+
+void register_split(const BenchEntry& entry, int64_t iterations) {
+    benchmark::RegisterBenchmark(("build_split/" + entry.name).c_str(), bench_split, entry)
+        ->Iterations(iterations)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 void register_circuit(const BenchEntry& entry, int64_t iterations) {
@@ -329,15 +474,18 @@ int main(int argc, char** argv) {
         const std::string path = argv[1];
         register_circuit({std::filesystem::path(path).filename().string(), [path] { return file_circuit(path); }}, 3);
     } else {
+        register_split({"small", small_circuit}, 7);
+        register_split({"generated_1000", [] { return generated_circuit(1'000, 10'000); }}, 7);
+        register_split({"generated_10000", [] { return generated_circuit(10'000, 10'000); }}, 5);
+        register_split({"generated_100000", [] { return generated_circuit(100'000, 2'000); }}, 3);
         register_circuit({"small", small_circuit}, 3);
         register_circuit({"generated_10000", [] { return generated_circuit(10'000, 10'000); }}, 3);
         register_circuit({"generated_100000", [] { return generated_circuit(100'000, 2'000); }}, 2);
         register_circuit({"generated_1000000", [] { return generated_circuit(1'000'000, 100); }}, 1);
     }
-    compile_thread_start();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    compile_thread_stop();
+    for (const std::string& row : split_table) std::printf("%s\n", row.c_str());
     std::filesystem::remove_all(folder);
     return 0;
 }

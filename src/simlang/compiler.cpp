@@ -1,5 +1,6 @@
 #include "compiler.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <new>
 
@@ -26,15 +27,33 @@ std::string c_error_message(const std::string& tcc_error, const std::vector<int>
     return line_message(line, "internal compiler error: " + first);
 }
 
-CProgram front_end(std::string_view source, const SimlangRuntime* runtime) {
-    SyntaxTree tree = parse_program(source);
-    Program program = check_program(tree);
-    return emit_c(program, runtime);
+// Adds the time since the last lap to `seconds`, when the caller asked for the phases.
+struct Stopwatch {
+    CompilePhases* phases = nullptr;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+};
+
+void lap(Stopwatch& watch, double CompilePhases::*seconds) {
+    if (watch.phases == nullptr) return;
+    auto now = std::chrono::steady_clock::now();
+    watch.phases->*seconds += std::chrono::duration<double>(now - watch.last).count();
+    watch.last = now;
 }
 
-CompileOutcome back_end(const CProgram& c) {
+CProgram front_end(std::string_view source, const SimlangRuntime* runtime, Stopwatch& watch) {
+    SyntaxTree tree = parse_program(source);
+    lap(watch, &CompilePhases::parse_seconds);
+    Program program = check_program(tree);
+    lap(watch, &CompilePhases::check_seconds);
+    CProgram c = emit_c(program, runtime);
+    lap(watch, &CompilePhases::emit_seconds);
+    return c;
+}
+
+CompileOutcome back_end(const CProgram& c, Stopwatch& watch) {
     CompileOutcome outcome;
     TccObject object = compile_c_to_object(c.text);
+    lap(watch, &CompilePhases::c_compile_seconds);
     if (object.fd < 0) {
         outcome.error = c_error_message(object.error, c.source_lines);
         return outcome;
@@ -43,6 +62,7 @@ CompileOutcome back_end(const CProgram& c) {
     StackUse stack = settle_stack_use(object, c.stack_table, C_ENTRY_NAME);
     MovableCode code = stack.error.empty() ? link_position_independent(object, C_ENTRY_NAME) : MovableCode{};
     close_object(object);
+    lap(watch, &CompilePhases::link_seconds);
     if (!stack.error.empty() || !code.error.empty()) {
         outcome.error = line_message(0, "internal compiler error: " + (stack.error.empty() ? code.error : stack.error));
         return outcome;
@@ -55,9 +75,11 @@ CompileOutcome back_end(const CProgram& c) {
 
 }  // namespace
 
-CompileOutcome compile_program(std::string_view source, const SimlangRuntime* runtime) {
+CompileOutcome compile_program(std::string_view source, const SimlangRuntime* runtime, CompilePhases* phases) {
+    Stopwatch watch{phases};
     try {
-        return back_end(front_end(source, runtime));
+        CProgram c = front_end(source, runtime, watch);
+        return back_end(c, watch);
     } catch (const CompileError& e) {
         return {{}, 0, 0, line_message(e.line, e.what())};
     } catch (const CompilerFault& e) {

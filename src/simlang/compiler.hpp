@@ -19,6 +19,16 @@ struct CompileOutcome {
     std::string error{};       // empty on success
 };
 
-CompileOutcome compile_program(std::string_view source, const SimlangRuntime* runtime);
+// Wall time of each step of one compile, for the build benchmark.
+struct CompilePhases {
+    double parse_seconds = 0;      // reading the text into its syntax tree
+    double check_seconds = 0;      // names and types: the checked program
+    double emit_seconds = 0;       // writing it as C
+    double c_compile_seconds = 0;  // libtcc: the C text to an object
+    double link_seconds = 0;       // measuring the stack and the two test links
+};
+
+CompileOutcome compile_program(std::string_view source, const SimlangRuntime* runtime,
+                               CompilePhases* phases = nullptr);
 
 }  // namespace simlang

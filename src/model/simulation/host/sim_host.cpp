@@ -143,6 +143,10 @@ std::string handle_request_compile_and_run(SimHost& host, const SimulatorRequest
     if (request.kind != SimulatorRequestKind::compile_and_run) internal_fault(kind_mismatch("code", request.kind));
     CompilerOutput output = compile_simulation(request.code, host.runtime->table);
     if (!output.error.empty()) return output.error;
+    return start_compiled_program(host, output);
+}
+
+std::string start_compiled_program(SimHost& host, const CompilerOutput& output) {
     check_machine_code(output);
     const std::string too_large = check_program_stack(host, output.stack_bytes);
     if (!too_large.empty()) return too_large;

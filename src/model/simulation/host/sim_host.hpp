@@ -12,6 +12,7 @@
 #include <string>
 
 #include "model/core/simulator_types.hpp"
+#include "model/simulation/host/simlang_loader.hpp"
 #include "native/executable_code.hpp"
 #include "native/sized_thread.hpp"
 #include "simlang/simlang.h"
@@ -79,6 +80,9 @@ struct SimStartRecord {
 // request of the wrong kind throws InternalError.
 std::string handle_request_compile_and_run(SimHost& host, const SimulatorRequest& request);
 std::string handle_request_do(SimHost& host, const SimulatorRequest& request);
+// The second half of a compile-and-run: starts compiled code as the simulation once the old one has ended
+// (end_simulation) and waits for it to take its first command.
+std::string start_compiled_program(SimHost& host, const CompilerOutput& output);
 
 // Waiting: returns once the simulation has taken the newest command, or at once
 // when no simulation thread runs; false after stopping a simulation that never took it.
