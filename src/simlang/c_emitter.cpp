@@ -16,7 +16,7 @@ struct Emitter {
     std::vector<int> source_lines{};
     int line = 0;       // source line of what is being written
     int function = -1;  // function being written; -1: the main program
-    int temp = 0;       // numbers temporaries of statement expressions
+    int temp = 0;       // numbers temporaries; a statement's are numbered afresh after it, as they are block-scoped
     // Per function: its entry in the stack table, or -1 when it does not check the stack.
     std::vector<int> stack_slot{};
     StackTable stack_table{};
@@ -135,6 +135,11 @@ void put_mask(Emitter& e, int bits) {
     put(e, hex);
 }
 
+// What the consumer of a value needs: the value, or only the low bits of its type's width (the others may
+// hold anything), as arithmetic whose result is masked anyway, and stores of whole bytes, do. Masks of
+// intermediate results are left out then.
+enum Need : uint8_t { nd_value, nd_low_bits };
+
 // A raw 64-bit result brought to the representation of `type`: masked or sign-extended.
 void open_normal(Emitter& e, int type) {
     Repr r = repr(e, type);
@@ -159,9 +164,19 @@ void close_normal(Emitter& e, int type) {
     }
 }
 
+// Only for the value's need: a result needed in its low bits stays raw.
+void open_normal(Emitter& e, int type, Need need) {
+    if (need == nd_value) open_normal(e, type);
+}
+
+void close_normal(Emitter& e, int type, Need need) {
+    if (need == nd_value) close_normal(e, type);
+}
+
 // ---- values ----
 
-void emit_value(Emitter& e, int value);
+void emit_value(Emitter& e, int value, Need need);
+void emit_value(Emitter& e, int value) { emit_value(e, value, nd_value); }
 
 void put_constant(Emitter& e, int type, uint64_t bits) {
     if (!c_signed(e, type)) {
@@ -222,7 +237,7 @@ void emit_variable(Emitter& e, int var) {
     put_number(e, uint64_t(var));
 }
 
-void emit_convert(Emitter& e, int from, int to, int operand) {
+void emit_convert(Emitter& e, int from, int to, int operand, Need need) {
     const TypeInfo& t = info(e, to);
     if (t.kind == ty_bool) {
         put(e, "((");
@@ -237,28 +252,30 @@ void emit_convert(Emitter& e, int from, int to, int operand) {
     Repr f = repr(e, from), r = repr(e, to);
     bool keeps_value = f.is_signed == r.is_signed ? r.bits >= f.bits : (!f.is_signed && r.bits > f.bits);
     if (keeps_value || r.bits == 64) {
-        put(e, r.is_signed ? "((i64)(" : "((u64)(");
+        if (c_signed(e, from) == r.is_signed) return emit_value(e, operand);
+        put(e, r.is_signed ? "((i64)" : "((u64)");
         emit_value(e, operand);
-        return put(e, "))");
+        return put(e, ")");
     }
-    open_normal(e, to);
-    emit_value(e, operand);
-    close_normal(e, to);
+    // Narrower (or the same width, the other signedness): only the operand's low bits count.
+    open_normal(e, to, need);
+    emit_value(e, operand, nd_low_bits);
+    close_normal(e, to, need);
 }
 
-void emit_unary(Emitter& e, const Value& v) {
+void emit_unary(Emitter& e, const Value& v, Need need) {
     switch (UnaryOp(v.op)) {
     case uo_not:
-        put(e, "(!(");
+        put(e, "(!");
         emit_value(e, v.a);
-        return put(e, "))");
+        return put(e, ")");
     case uo_negate:
     case uo_complement:
-        open_normal(e, v.type);
-        put(e, v.op == uo_negate ? "(0 - (u64)(" : "(~(u64)(");
-        emit_value(e, v.a);
-        put(e, "))");
-        return close_normal(e, v.type);
+        open_normal(e, v.type, need);
+        put(e, v.op == uo_negate ? "(0 - (u64)" : "(~(u64)");
+        emit_value(e, v.a, nd_low_bits);
+        put(e, ")");
+        return close_normal(e, v.type, need);
     }
     compiler_fault("unknown unary operator");
 }
@@ -288,17 +305,21 @@ const char* c_operator(BinaryOp op) {
     compiler_fault("unknown operator");
 }
 
-void emit_pair(Emitter& e, const Value& v, const char* cast, const char* op) {
+// An operand brought to the C type `cast` names ("" for none). Every value's text is a primary expression
+// (a name, a number, a call or parenthesised), so it needs no parentheses of its own.
+void emit_operand(Emitter& e, int value, const char* cast, Need need) {
+    bool is_signed = c_signed(e, e.p.values[size_t(value)].type);
+    bool same = cast[0] == '\0' || (is_signed ? std::strcmp(cast, "(i64)") == 0 : std::strcmp(cast, "(u64)") == 0);
+    if (!same) put(e, cast);
+    emit_value(e, value, need);
+}
+
+void emit_pair(Emitter& e, const Value& v, const char* cast, const char* op, Need need = nd_value) {
     put(e, "(");
-    put(e, cast);
-    put(e, "(");
-    emit_value(e, v.a);
-    put(e, ")");
+    emit_operand(e, v.a, cast, need);
     put(e, op);
-    put(e, cast);
-    put(e, "(");
-    emit_value(e, v.b);
-    put(e, "))");
+    emit_operand(e, v.b, cast, need);
+    put(e, ")");
 }
 
 // Division and remainder by zero give 0; the most negative value divided by -1 wraps.
@@ -336,32 +357,34 @@ void emit_division(Emitter& e, const Value& v) {
     if (is_signed) close_normal(e, v.type);
 }
 
-// Shifts by the width or more give 0, or the sign for a signed right shift.
-void emit_shift(Emitter& e, const Value& v) {
+// Shifts by the width or more give 0, or the sign for a signed right shift. Bits shifted left come only
+// from the low bits of the value.
+void emit_shift(Emitter& e, const Value& v, Need need) {
     int width = repr(e, v.type).bits;
     bool left = v.op == bo_shl;
     bool arithmetic = !left && c_signed(e, v.type);
+    Need value_need = left ? nd_low_bits : nd_value;
     const Value& count = e.p.values[size_t(v.b)];
     if (count.kind == vk_constant && count.number < uint64_t(width)) {
-        if (left) open_normal(e, v.type);
-        put(e, arithmetic ? "((i64)(" : "((u64)(");
-        emit_value(e, v.a);
-        put(e, left ? ") << " : ") >> ");
+        if (left) open_normal(e, v.type, need);
+        put(e, "(");
+        emit_operand(e, v.a, arithmetic ? "(i64)" : "(u64)", value_need);
+        put(e, left ? " << " : " >> ");
         put_number(e, count.number);
         put(e, ")");
-        if (left) close_normal(e, v.type);
+        if (left) close_normal(e, v.type, need);
         return;
     }
     int n = next_temp(e);
     put(e, arithmetic ? "({ i64 " : "({ u64 ");
     put_temp(e, "_v", n);
-    put(e, arithmetic ? " = (i64)(" : " = (u64)(");
-    emit_value(e, v.a);
-    put(e, "); u64 ");
+    put(e, " = ");
+    emit_operand(e, v.a, arithmetic ? "(i64)" : "(u64)", value_need);
+    put(e, "; u64 ");
     put_temp(e, "_s", n);
-    put(e, " = (u64)(");
-    emit_value(e, v.b);
-    put(e, "); ");
+    put(e, " = ");
+    emit_operand(e, v.b, "(u64)", nd_value);
+    put(e, "; ");
     put_temp(e, "_s", n);
     put(e, " >= ");
     put_number(e, uint64_t(width));
@@ -373,11 +396,11 @@ void emit_shift(Emitter& e, const Value& v) {
         put(e, "0");
     }
     put(e, " : ");
-    if (left) open_normal(e, v.type);
+    if (left) open_normal(e, v.type, need);
     put_temp(e, "_v", n);
     put(e, left ? " << " : " >> ");
     put_temp(e, "_s", n);
-    if (left) close_normal(e, v.type);
+    if (left) close_normal(e, v.type, need);
     put(e, "; })");
 }
 
@@ -400,23 +423,57 @@ void emit_comparison(Emitter& e, const Value& v) {
     emit_pair(e, v, c_signed(e, v.operand_type) ? "(i64)" : "(u64)", c_operator(op));
 }
 
-void emit_binary(Emitter& e, const Value& v) {
+// Whether a value can be computed whether or not it is needed: no call, no load, no string built, nothing
+// that can fault; and cheap enough to compute both arms of a choice.
+bool is_plain(const Emitter& e, int value, int depth = 0) {
+    const Value& v = e.p.values[size_t(value)];
+    if (depth > 8) return false;
+    switch (v.kind) {
+    case vk_constant:
+    case vk_variable:
+    case vk_zero: return is_scalar(e, v.type);
+    case vk_convert: return is_scalar(e, v.type) && is_plain(e, v.a, depth + 1);
+    case vk_unary: return is_plain(e, v.a, depth + 1);
+    case vk_binary:
+        if (v.op == bo_concat || v.op == bo_div || v.op == bo_mod || v.operand_type == TYPE_STRING) return false;
+        return is_plain(e, v.a, depth + 1) && is_plain(e, v.b, depth + 1);
+    case vk_field: return is_scalar(e, v.type) && e.p.values[size_t(v.a)].kind == vk_variable;
+    case vk_string:
+    case vk_const_array:
+    case vk_conditional:
+    case vk_call:
+    case vk_builtin:
+    case vk_index:
+    case vk_record:
+    case vk_array: return false;
+    }
+    return false;
+}
+
+// `a && b` and `a || b` of plain operands without a branch: Bool values are 0 or 1.
+bool emit_branch_free_logic(Emitter& e, const Value& v) {
+    if (!is_plain(e, v.b)) return false;
+    emit_pair(e, v, "", v.op == bo_land ? " & " : " | ");
+    return true;
+}
+
+void emit_binary(Emitter& e, const Value& v, Need need) {
     BinaryOp op = BinaryOp(v.op);
     switch (op) {
     case bo_add:
     case bo_sub:
     case bo_mul:
         if (v.type == TYPE_PTR) return emit_pair(e, v, "(u64)", c_operator(op));
-        open_normal(e, v.type);
-        emit_pair(e, v, "(u64)", c_operator(op));
-        return close_normal(e, v.type);
+        open_normal(e, v.type, need);
+        emit_pair(e, v, "(u64)", c_operator(op), nd_low_bits);
+        return close_normal(e, v.type, need);
     case bo_div:
     case bo_mod: return emit_division(e, v);
     case bo_and:
     case bo_or:
-    case bo_xor: return emit_pair(e, v, "", c_operator(op));
+    case bo_xor: return emit_pair(e, v, "", c_operator(op), need);
     case bo_shl:
-    case bo_shr: return emit_shift(e, v);
+    case bo_shr: return emit_shift(e, v, need);
     case bo_eq:
     case bo_ne:
     case bo_lt:
@@ -424,7 +481,9 @@ void emit_binary(Emitter& e, const Value& v) {
     case bo_gt:
     case bo_ge: return emit_comparison(e, v);
     case bo_land:
-    case bo_lor: return emit_pair(e, v, "", c_operator(op));
+    case bo_lor:
+        if (emit_branch_free_logic(e, v)) return;
+        return emit_pair(e, v, "", c_operator(op));
     case bo_concat:
         put(e, "sl_concat(g, ");
         emit_value(e, v.a);
@@ -433,6 +492,31 @@ void emit_binary(Emitter& e, const Value& v) {
         return put(e, ")");
     }
     compiler_fault("unknown operator");
+}
+
+// `c ? a : b` of plain scalar arms without a branch: b, with the bits where a differs where c holds.
+void emit_conditional(Emitter& e, const Value& v) {
+    if (is_scalar(e, v.type) && is_plain(e, v.a) && is_plain(e, v.b) && is_plain(e, v.c)) {
+        const char* cast = c_signed(e, v.type) ? "(i64)" : "(u64)";
+        put(e, cast);
+        put(e, "((u64)");
+        emit_value(e, v.c);
+        put(e, " ^ (((u64)");
+        emit_value(e, v.b);
+        put(e, " ^ (u64)");
+        emit_value(e, v.c);
+        put(e, ") & (0 - (u64)");
+        emit_value(e, v.a);
+        put(e, ")))");
+        return;
+    }
+    put(e, "(");
+    emit_value(e, v.a);
+    put(e, " ? ");
+    emit_value(e, v.b);
+    put(e, " : ");
+    emit_value(e, v.c);
+    put(e, ")");
 }
 
 void emit_list(Emitter& e, int first, int count, bool leading_comma) {
@@ -467,14 +551,25 @@ const char* sized_pointer(int bytes) {
     }
 }
 
-// The address once, in a temporary of its own, so that its side effects happen exactly once.
-void emit_address(Emitter& e, int address, const std::string& address_text) {
+bool is_constant_address(const Emitter& e, int address) {
+    return address >= 0 && e.p.values[size_t(address)].kind == vk_constant;
+}
+
+// libtcc miscompiles dereferences of some addresses with a 64-bit constant in them: a store to a constant
+// address is cut to 32 bits, a load from `constant - x` loads from the constant. A constant address is
+// read as it is and stored through the function's scratch variable `sl_a`; any other address is taken
+// once into a temporary of its own.
+void emit_address(Emitter& e, int address, const std::string& address_text, bool is_store) {
+    if (is_constant_address(e, address)) {
+        if (is_store) put(e, "sl_a = ");
+        return emit_value(e, address);
+    }
     int n = next_temp(e);
     put(e, "({ u64 ");
     put_temp(e, "_p", n);
     put(e, " = ");
     if (address >= 0)
-        emit_value(e, address);
+        emit_operand(e, address, "(u64)", nd_value);
     else
         put(e, address_text);
     put(e, "; ");
@@ -482,10 +577,8 @@ void emit_address(Emitter& e, int address, const std::string& address_text) {
     put(e, "; })");
 }
 
-// Loads and stores take their address through a temporary: libtcc miscompiles a dereference
-// whose address folds a 64-bit constant (it cuts it to 32 bits, or drops the rest of the sum).
-// Reads a value of `type` at an address given by a value or, with address < 0, by the text
-// already in `address_text`.
+// Reads a value of `type` at an address given by a value or, with address < 0, by the text already in
+// `address_text`.
 void emit_load(Emitter& e, int type, int address, const std::string& address_text) {
     int bytes = storage_bytes(e.p.types, type);
     const char* pointer = sized_pointer(bytes);
@@ -498,7 +591,7 @@ void emit_load(Emitter& e, int type, int address, const std::string& address_tex
     else
         put(e, c_signed(e, type) ? "((i64)(" : "((u64)(");
     put(e, pointer ? pointer : "sl_load_bytes(");
-    emit_address(e, address, address_text);
+    emit_address(e, address, address_text, false);
     if (pointer) {
         put(e, "))");
     } else {
@@ -514,24 +607,26 @@ void emit_load(Emitter& e, int type, int address, const std::string& address_tex
         put(e, "))");
 }
 
+// A store of whole bytes needs only the value's low bits.
 void emit_store(Emitter& e, int address, const std::string& address_text, int value) {
-    int bytes = storage_bytes(e.p.types, e.p.values[size_t(value)].type);
+    const int type = e.p.values[size_t(value)].type;
+    const int bytes = storage_bytes(e.p.types, type);
     const char* pointer = sized_pointer(bytes);
-    if (!pointer)
+    const Need need = info(e, type).kind == ty_integer && type_bits(e.p.types, type) == bytes * 8 ? nd_low_bits
+                                                                                                     : nd_value;
+    if (!pointer) {
         put(e, "sl_store_bytes(");
-    else
-        put(e, pointer);
-    emit_address(e, address, address_text);
-    if (pointer) {
-        put(e, ")) = (u64)(");
-        emit_value(e, value);
+        emit_address(e, address, address_text, true);
+        put(e, ", ");
+        emit_operand(e, value, "(u64)", need);
+        put(e, ", ");
+        put_number(e, uint64_t(bytes));
         return put(e, ")");
     }
-    put(e, ", (u64)(");
-    emit_value(e, value);
-    put(e, "), ");
-    put_number(e, uint64_t(bytes));
-    put(e, ")");
+    put(e, pointer);
+    emit_address(e, address, address_text, true);
+    put(e, ")) = ");
+    emit_operand(e, value, "(u64)", need);
 }
 
 // The address of element v.b of the view v.a, as text for emit_load or emit_store.
@@ -675,24 +770,17 @@ void emit_aggregate(Emitter& e, const Value& v) {
     put(e, v.kind == vk_array ? "}})" : "})");
 }
 
-void emit_value(Emitter& e, int value) {
+void emit_value(Emitter& e, int value, Need need) {
     const Value& v = e.p.values[size_t(value)];
     switch (v.kind) {
     case vk_constant: return put_constant(e, v.type, v.number);
     case vk_string: return put_string_literal(e, e.p.strings[size_t(v.id)]);
     case vk_const_array: put(e, "sl_ca"); return put_number(e, uint64_t(v.id));
     case vk_variable: return emit_variable(e, v.id);
-    case vk_convert: return emit_convert(e, e.p.values[size_t(v.a)].type, v.type, v.a);
-    case vk_unary: return emit_unary(e, v);
-    case vk_binary: return emit_binary(e, v);
-    case vk_conditional:
-        put(e, "((");
-        emit_value(e, v.a);
-        put(e, ") ? (");
-        emit_value(e, v.b);
-        put(e, ") : (");
-        emit_value(e, v.c);
-        return put(e, "))");
+    case vk_convert: return emit_convert(e, e.p.values[size_t(v.a)].type, v.type, v.a, need);
+    case vk_unary: return emit_unary(e, v, need);
+    case vk_binary: return emit_binary(e, v, need);
+    case vk_conditional: return emit_conditional(e, v);
     case vk_call: return emit_call(e, v);
     case vk_builtin: return emit_builtin(e, v);
     case vk_field:
@@ -937,7 +1025,17 @@ void emit_return(Emitter& e, const Action& a) {
     put(e, ";");
 }
 
+void emit_action_code(Emitter& e, int action);
+
+// Temporaries live in the statement's own C blocks, so the next statement numbers its own afresh: fewer
+// distinct names for libtcc to keep.
 void emit_action(Emitter& e, int action) {
+    const int first_temp = e.temp;
+    emit_action_code(e, action);
+    e.temp = first_temp;
+}
+
+void emit_action_code(Emitter& e, int action) {
     const Action& a = e.p.actions[size_t(action)];
     e.line = a.line;
     switch (a.kind) {
@@ -1181,6 +1279,8 @@ void emit_function(Emitter& e, int f) {
     emit_signature(e, f);
     put(e, " {");
     end_line(e);
+    put(e, "u64 sl_a;");
+    end_line(e);
     if (e.stack_slot[size_t(f)] >= 0) emit_stack_check(e, f);
     if (fn.has_nested) {
         put(e, "struct F");
@@ -1213,9 +1313,13 @@ void emit_function(Emitter& e, int f) {
 // stack floor stays the margin for the runtime's calls.
 void emit_entry(Emitter& e) {
     e.function = -1;
-    put(e, "static void sl_main(G* g)");
+    put(e, "static void sl_main(G* g) {");
+    end_line(e);
+    put(e, "u64 sl_a;");
     end_line(e);
     emit_block(e, e.p.main_body);
+    put(e, "}");
+    end_line(e);
     std::string too_big = line_message(0, "the program needs more stack than the host gives");
     put_lines(e,
               "static void sl_start(u64 floor) {\n"

@@ -1,31 +1,92 @@
 #include "lexer.hpp"
 
+#include <array>
+#include <cstring>
+
 #include "diagnostics.hpp"
 
 namespace simlang {
 namespace {
 
-struct SymbolSpelling {
-    const char* text;
-    Symbol symbol;
+// The spelling of each symbol, by its number.
+constexpr const char* SYMBOL_TEXTS[] = {
+    "?",  "(",  ")",  "[",  "]",  "{",  "}",  ",",  ":",  ";",  ".",  "..", "?",  "@",  "+",  "-",
+    "*",  "/",  "%",  "&",  "|",  "^",  "~",  "!",  "<",  ">",  "<=", ">=", "==", "!=", "<<", ">>",
+    "&&", "||", "=",  "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<=", ">>=",
+};
+static_assert(sizeof SYMBOL_TEXTS / sizeof SYMBOL_TEXTS[0] == sy_shr_assign + 1);
+
+enum CharClass : uint8_t { cc_other, cc_blank, cc_newline, cc_digit, cc_name, cc_quote, cc_hash, cc_slash };
+
+constexpr std::array<CharClass, 256> make_char_classes() {
+    std::array<CharClass, 256> classes{};
+    classes[' '] = classes['\t'] = classes['\r'] = cc_blank;
+    classes['\n'] = cc_newline;
+    for (int c = '0'; c <= '9'; ++c) classes[size_t(c)] = cc_digit;
+    for (int c = 'a'; c <= 'z'; ++c) classes[size_t(c)] = cc_name;
+    for (int c = 'A'; c <= 'Z'; ++c) classes[size_t(c)] = cc_name;
+    classes['_'] = cc_name;
+    classes['"'] = classes['\''] = classes['`'] = cc_quote;
+    classes['#'] = cc_hash;
+    classes['/'] = cc_slash;
+    return classes;
+}
+
+constexpr std::array<CharClass, 256> CHAR_CLASSES = make_char_classes();
+
+CharClass char_class(char c) { return CHAR_CLASSES[static_cast<unsigned char>(c)]; }
+bool is_name_start(char c) { return char_class(c) == cc_name; }
+bool is_name_char(char c) { return char_class(c) == cc_name || char_class(c) == cc_digit; }
+
+struct SymbolMatch {
+    Symbol symbol = sy_none;
+    int length = 0;
 };
 
-// Longest spellings first, so that "<<=" wins over "<<" and "<".
-const SymbolSpelling SYMBOLS[] = {
-    {"<<=", sy_shl_assign}, {">>=", sy_shr_assign}, {"..", sy_dotdot},
-    {"<<", sy_shl}, {">>", sy_shr}, {"<=", sy_le}, {">=", sy_ge}, {"==", sy_eq}, {"!=", sy_ne},
-    {"&&", sy_andand}, {"||", sy_oror}, {"+=", sy_plus_assign}, {"-=", sy_minus_assign},
-    {"*=", sy_star_assign}, {"/=", sy_slash_assign}, {"%=", sy_percent_assign},
-    {"&=", sy_amp_assign}, {"|=", sy_pipe_assign}, {"^=", sy_caret_assign},
-    {"(", sy_lparen}, {")", sy_rparen}, {"[", sy_lbracket}, {"]", sy_rbracket},
-    {"{", sy_lbrace}, {"}", sy_rbrace}, {",", sy_comma}, {":", sy_colon}, {";", sy_semicolon},
-    {".", sy_dot}, {"?", sy_question}, {"@", sy_at}, {"+", sy_plus}, {"-", sy_minus},
-    {"*", sy_star}, {"/", sy_slash}, {"%", sy_percent}, {"&", sy_amp}, {"|", sy_pipe},
-    {"^", sy_caret}, {"~", sy_tilde}, {"!", sy_bang}, {"<", sy_lt}, {">", sy_gt}, {"=", sy_assign},
-};
-
-bool is_name_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool is_name_char(char c) { return is_name_start(c) || (c >= '0' && c <= '9'); }
+// The symbol that `rest` starts with, the longest spelling winning ("<<=" over "<<" and "<").
+SymbolMatch match_symbol(std::string_view rest) {
+    const char c = rest[0];
+    const char d = rest.size() > 1 ? rest[1] : '\0';
+    const char e = rest.size() > 2 ? rest[2] : '\0';
+    // `single` alone, `single` followed by '=' as `assign`, or doubled as `twice`.
+    auto operator_of = [d](Symbol single, Symbol assign, Symbol twice, char doubled) -> SymbolMatch {
+        if (doubled != '\0' && d == doubled) return {twice, 2};
+        if (assign != sy_none && d == '=') return {assign, 2};
+        return {single, 1};
+    };
+    switch (c) {
+    case '(': return {sy_lparen, 1};
+    case ')': return {sy_rparen, 1};
+    case '[': return {sy_lbracket, 1};
+    case ']': return {sy_rbracket, 1};
+    case '{': return {sy_lbrace, 1};
+    case '}': return {sy_rbrace, 1};
+    case ',': return {sy_comma, 1};
+    case ':': return {sy_colon, 1};
+    case ';': return {sy_semicolon, 1};
+    case '?': return {sy_question, 1};
+    case '@': return {sy_at, 1};
+    case '~': return {sy_tilde, 1};
+    case '.': return d == '.' ? SymbolMatch{sy_dotdot, 2} : SymbolMatch{sy_dot, 1};
+    case '+': return operator_of(sy_plus, sy_plus_assign, sy_none, '\0');
+    case '-': return operator_of(sy_minus, sy_minus_assign, sy_none, '\0');
+    case '*': return operator_of(sy_star, sy_star_assign, sy_none, '\0');
+    case '/': return operator_of(sy_slash, sy_slash_assign, sy_none, '\0');
+    case '%': return operator_of(sy_percent, sy_percent_assign, sy_none, '\0');
+    case '^': return operator_of(sy_caret, sy_caret_assign, sy_none, '\0');
+    case '!': return operator_of(sy_bang, sy_ne, sy_none, '\0');
+    case '=': return operator_of(sy_assign, sy_eq, sy_none, '\0');
+    case '&': return operator_of(sy_amp, sy_amp_assign, sy_andand, '&');
+    case '|': return operator_of(sy_pipe, sy_pipe_assign, sy_oror, '|');
+    case '<':
+        if (d == '<') return e == '=' ? SymbolMatch{sy_shl_assign, 3} : SymbolMatch{sy_shl, 2};
+        return operator_of(sy_lt, sy_le, sy_none, '\0');
+    case '>':
+        if (d == '>') return e == '=' ? SymbolMatch{sy_shr_assign, 3} : SymbolMatch{sy_shr, 2};
+        return operator_of(sy_gt, sy_ge, sy_none, '\0');
+    default: return {};
+    }
+}
 
 int digit_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -140,12 +201,11 @@ void track_bracket(Lexer& lx, Symbol symbol) {
 
 void read_symbol(Lexer& lx) {
     std::string_view rest = lx.text.substr(lx.pos);
-    for (const SymbolSpelling& s : SYMBOLS) {
-        std::string_view spelling = s.text;
-        if (rest.substr(0, spelling.size()) != spelling) continue;
-        push(lx, {tk_symbol, s.symbol, lx.line, rest.substr(0, spelling.size()), 0, -1});
-        track_bracket(lx, s.symbol);
-        lx.pos += spelling.size();
+    SymbolMatch match = match_symbol(rest);
+    if (match.symbol != sy_none) {
+        push(lx, {tk_symbol, match.symbol, lx.line, rest.substr(0, size_t(match.length)), 0, -1});
+        track_bracket(lx, match.symbol);
+        lx.pos += size_t(match.length);
         return;
     }
     unsigned char c = static_cast<unsigned char>(lx.text[lx.pos]);
@@ -161,7 +221,8 @@ void read_newline(Lexer& lx) {
 }
 
 void skip_comment(Lexer& lx) {
-    while (lx.pos < lx.text.size() && lx.text[lx.pos] != '\n') ++lx.pos;
+    const void* end = std::memchr(lx.text.data() + lx.pos, '\n', lx.text.size() - lx.pos);
+    lx.pos = end == nullptr ? lx.text.size() : size_t(static_cast<const char*>(end) - lx.text.data());
 }
 
 void read_name(Lexer& lx) {
@@ -171,18 +232,18 @@ void read_name(Lexer& lx) {
 }
 
 void read_token(Lexer& lx) {
-    char c = lx.text[lx.pos];
-    if (c == ' ' || c == '\t' || c == '\r') {
-        ++lx.pos;
-        return;
+    switch (char_class(lx.text[lx.pos])) {
+    case cc_blank: ++lx.pos; return;
+    case cc_newline: return read_newline(lx);
+    case cc_digit: return read_number(lx);
+    case cc_name: return read_name(lx);
+    case cc_quote: return read_string(lx);
+    case cc_hash: return read_hash(lx);
+    case cc_slash:
+        if (lx.pos + 1 < lx.text.size() && lx.text[lx.pos + 1] == '/') return skip_comment(lx);
+        return read_symbol(lx);
+    case cc_other: return read_symbol(lx);
     }
-    if (c == '\n') return read_newline(lx);
-    if (c == '/' && lx.pos + 1 < lx.text.size() && lx.text[lx.pos + 1] == '/') return skip_comment(lx);
-    if (c >= '0' && c <= '9') return read_number(lx);
-    if (is_name_start(c)) return read_name(lx);
-    if (c == '"' || c == '\'' || c == '`') return read_string(lx);
-    if (c == '#') return read_hash(lx);
-    read_symbol(lx);
 }
 
 }  // namespace
@@ -197,10 +258,6 @@ TokenList read_tokens(std::string_view text) {
     return std::move(lx.out);
 }
 
-const char* symbol_text(Symbol symbol) {
-    for (const SymbolSpelling& s : SYMBOLS)
-        if (s.symbol == symbol) return s.text;
-    return "?";
-}
+const char* symbol_text(Symbol symbol) { return symbol <= sy_shr_assign ? SYMBOL_TEXTS[symbol] : "?"; }
 
 }  // namespace simlang

@@ -304,6 +304,51 @@ const ProgramCase PROGRAM_CASES[] = {
         let p = #OUT + 8
         out(6, U64 Int (p - #OUT)))",
      {0xabcdef, uint64_t(int16_t(0xabcd)), 1, 77, 77, 0, 8}},
+    {"loads and stores at constant addresses and at a constant less an offset",
+     R"(store(#OUT + 64, U8 0x81)
+        store(#OUT + 66, U16 0x1234)
+        store(#OUT + 68, U32 0x89abcdef)
+        store(#OUT + 72, U64 0x0123456789abcdef)
+        out(0, U64 load(<U8>, #OUT + 64) + U64 load(<U16>, #OUT + 66))
+        out(1, U64 load(<U32>, #OUT + 68))
+        out(2, load(<U64>, #OUT + 72))
+        let x = vi(8)
+        store(#OUT + 96 - x, U16 0x5678)
+        out(3, U64 load(<U16>, #OUT + 96 - x) + U64 load(<U8>, #OUT + 64 - x))
+        out(4, U64 load(<U1>, #OUT + 64)))",
+     {0x81 + 0x1234, 0x89abcdef, 0x0123456789abcdef, 0x5678 + 0xdd, 1}},
+    {"chains of arithmetic wrap wherever the width shows",
+     R"(out(0, U64 (v8(200) + v8(100) + v8(50)))
+        out(1, U64 (v8(250) * v8(3) - v8(1)))
+        out(2, U64 ((v8(255) + v8(1)) >> 1))
+        out(3, U64 (U16 (v8(255) + v8(1))))
+        out(4, U64 ((v8(255) + v8(1)) == v8(0)))
+        out(5, U64 (S16 (vs8(127) + vs8(1))))
+        out(6, U64 (U8 (v64(0x1ff) + v64(1)) + v8(1)))
+        out(7, U64 ((v8(1) << v8(7)) << 1))
+        store(#OUT + 64, U8 (v8(200) + v8(100)))
+        out(8, U64 load(<U8>, #OUT + 64)))",
+     {94, 237, 0, 0, 1, uint64_t(-128), 1, 0, 44}},
+    {"choices and logic of plain values, and the right side of a logic left out when the left decides",
+     R"(var calls = 0
+        def side() Bool {
+            .calls += 1
+            return true
+        }
+        let a = v8(200)
+        let b = v8(100)
+        out(0, U64 (a > b ? a : b))
+        out(1, U64 (vs8(-3) < vs8(2) ? vs8(-3) : vs8(2)))
+        out(2, U64 (a > b && b > v8(50)))
+        out(3, U64 (a < b || b == v8(100)))
+        let x = v64(U64 -1)
+        let y = v64(1)
+        let s = x + y
+        out(4, U64 (s < x || s < y || (s == x && vi(1) & 1 == 1)))
+        out(5, U64 (vi(0) == 1 && side()))
+        out(6, U64 (vi(0) == 0 || side()))
+        out(7, U64 calls))",
+     {200, uint64_t(-3), 1, 1, 1, 0, 1, 0}},
     {"time, sleep and the seeded generator",
      R"(let start = get_time()
         sleep(3.ms())
