@@ -41,6 +41,7 @@
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/simulation/worker/build_results.hpp"
 #include "model/simulation/worker/build_worker.hpp"
+#include "native/memory_retention.hpp"
 
 namespace korvella {
 namespace {
@@ -465,6 +466,7 @@ void set_up_sandbox(const std::filesystem::path& folder) {
 int main(int argc, char** argv) {
     using namespace korvella;
     benchmark::Initialize(&argc, argv);
+    keep_freed_memory();
     if (!init_shared_areas()) return 1;
     load_compiler(SIMLANG_LIBRARY_PATH);
     set_command_setting(ctl_cycle_speed_ms, -1);

@@ -18,6 +18,7 @@
 #include "model/store/progress_store.hpp"
 #include "model/store/settings_file.hpp"
 #include "model/store/token_store.hpp"
+#include "native/memory_retention.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "platform/engine/store_standin.hpp"
 #include "presenter/audio/openal/openal.hpp"
@@ -127,6 +128,7 @@ int run(int argc, char** argv) {
     }
     log("Save folder:", save_path);
     // The simulation's areas come before any thread; without them, or the compiler, nothing can run.
+    keep_freed_memory();
     if (!init_shared_areas()) return 1;
     load_compiler(compiler_library_path());
     log("Simulation compiler loaded:", compiler_library_path());
