@@ -370,7 +370,8 @@ SplitFigures time_steps(const BenchCircuit& circuit, SimHost& host, BufferTable&
     figures.seconds[st_emit_c] = phases.emit_seconds;
     figures.seconds[st_libtcc] = phases.c_compile_seconds;
     figures.seconds[st_links] = phases.link_seconds;
-    CompilerOutput output{std::move(compiled.code), compiled.entry, compiled.stack_bytes, ""};
+    CompilerOutput output{std::move(compiled.code), compiled.entry, compiled.stack_bytes, compiled.segments,
+                          compiled.layout, ""};
     began = Clock::now();
     const std::string started = start_compiled_program(host, output);
     figures.seconds[st_start] = seconds_since(began);

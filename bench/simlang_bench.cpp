@@ -22,7 +22,7 @@ constexpr int64_t LOOP_COUNT = 10000000;
 
 int64_t clock_now(void*) { return 0; }
 void sleep_none(void*, int64_t) {}
-SimlangRuntime RUNTIME{0, nullptr, clock_now, sleep_none, nullptr, 0};
+SimlangRuntime RUNTIME{0, nullptr, clock_now, sleep_none, nullptr, 0, nullptr, nullptr};
 
 SimlangCompileFn load_compile() {
     static SimlangCompileFn compile = [] {
@@ -54,6 +54,7 @@ void BM_CompileGeneratedProgram(benchmark::State& state) {
         int status = compile(text.data(), text.size(), 0, &RUNTIME, &out);
         if (status != 0) state.SkipWithError(out.error);
         std::free(out.machine_code);
+        std::free(out.segments);
         std::free(out.error);
     }
     state.counters["lines"] = count_lines(text);
@@ -100,6 +101,7 @@ store(#OUT, work(load(<Int>, #N)))
     mprotect(at, out.machine_code_size, PROT_READ | PROT_EXEC);
     loop = {static_cast<uint8_t*>(at), out.machine_code_size, out.entry};
     std::free(out.machine_code);
+    std::free(out.segments);
     std::free(out.error);
     return loop;
 }

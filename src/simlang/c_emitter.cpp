@@ -1,5 +1,6 @@
 #include "c_emitter.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "c_prelude.hpp"
@@ -526,7 +527,19 @@ void emit_list(Emitter& e, int first, int count, bool leading_comma) {
     }
 }
 
+// A segment is called through the table, which may hold code compiled again (outline.hpp).
+void emit_segment_call(Emitter& e, const Function& segment) {
+    put(e, "((void (*)(G*, struct F");
+    put_number(e, uint64_t(segment.parent));
+    put(e, "*))g->seg[");
+    put_number(e, uint64_t(segment.segment));
+    put(e, "])(g, ");
+    put_static_link(e, segment.parent);
+    put(e, ")");
+}
+
 void emit_call(Emitter& e, const Value& v) {
+    if (e.p.functions[size_t(v.id)].segment >= 0) return emit_segment_call(e, e.p.functions[size_t(v.id)]);
     put(e, "f");
     put_number(e, uint64_t(v.id));
     put(e, "(g");
@@ -1071,10 +1084,25 @@ void emit_action_code(Emitter& e, int action) {
     end_line(e);
 }
 
+bool is_segment_call(const Emitter& e, int action) {
+    const Action& a = e.p.actions[size_t(action)];
+    if (a.kind != ak_eval) return false;
+    const Value& v = e.p.values[size_t(a.a)];
+    return v.kind == vk_call && e.p.functions[size_t(v.id)].segment >= 0;
+}
+
+// A block that calls segments takes the table the host may have given first, so that all its calls run
+// code of one compile.
 void emit_block(Emitter& e, int block) {
     const ActionBlock& b = e.p.blocks[size_t(block)];
     put(e, "{");
     end_line(e);
+    for (int i = 0; i < b.count; ++i) {
+        if (!is_segment_call(e, e.p.action_lists[size_t(b.first + i)])) continue;
+        put(e, "SL_TAKE_SEGMENTS();");
+        end_line(e);
+        break;
+    }
     for (int i = 0; i < b.count; ++i) emit_action(e, e.p.action_lists[size_t(b.first + i)]);
     put(e, "}");
     end_line(e);
@@ -1173,7 +1201,9 @@ void emit_globals(Emitter& e) {
         put_number(e, i);
         put(e, ";");
     }
-    put(e, " u8 ring[SL_RING]; } G;");
+    put(e, " void** seg; void* seg_own[");
+    put_number(e, std::max<uint64_t>(1, e.p.segments.size()));
+    put(e, "]; u8 ring[SL_RING]; } G;");
     end_line(e);
 }
 
@@ -1326,6 +1356,16 @@ void emit_entry(Emitter& e) {
               "    G g;\n"
               "    memset(&g, 0, sizeof g);\n"
               "    g.stack_floor = floor;\n"
+              "    g.seg = g.seg_own;\n");
+    for (size_t k = 0; k < e.p.segments.size(); ++k) {
+        put(e, "    g.seg_own[");
+        put_number(e, k);
+        put(e, "] = (void*)f");
+        put_number(e, uint64_t(e.p.segments[k]));
+        put(e, ";");
+        end_line(e);
+    }
+    put_lines(e,
               "    if (sl_setjmp(g.jb) == 0) sl_main(&g);\n"
               "}\n"
               "void sl_entry(void) {\n"
@@ -1333,7 +1373,7 @@ void emit_entry(Emitter& e) {
               "    u64 top = (u64)__builtin_frame_address(0) + 16;\n"
               "    u64 floor = top > budget ? top - budget + SL_MARGIN : SL_MARGIN;\n");
     put(e, "    if (SL_STACK_SHORT(");
-    put_number(e, e.stack_table.functions.size() - 1);
+    put_number(e, e.stack_table.needs.size() - 1);
     put(e, ", floor)) { if (RT->report_fault) RT->report_fault(RT->context, ");
     put_string_arguments(e, too_big);
     put(e, "); return; }");
@@ -1371,10 +1411,14 @@ void plan_stack_table(Emitter& e) {
         std::string name = "f" + std::to_string(f);
         e.stack_table.argument_bytes[name] = argument_bytes(e, int(f));
         if (!recursive[f]) continue;
-        e.stack_slot[f] = int(e.stack_table.functions.size());
-        e.stack_table.functions.push_back(name);
+        e.stack_slot[f] = int(e.stack_table.needs.size());
+        e.stack_table.needs.push_back({name, sn_below_frame});
     }
-    e.stack_table.functions.push_back(C_ENTRY_NAME);
+    e.stack_table.needs.push_back({C_ENTRY_NAME, sn_below_frame});
+    // Segments are called through the table, which no relocation shows.
+    for (int segment : e.p.segments)
+        e.stack_table.calls.push_back({"f" + std::to_string(e.p.functions[size_t(segment)].parent),
+                                       "f" + std::to_string(segment)});
 }
 
 // All ones until the compiler has measured the code: a check against it always fails.
@@ -1386,9 +1430,9 @@ void emit_stack_table(Emitter& e) {
     put(e, "static const volatile u64 ");
     put(e, STACK_TABLE_NAME);
     put(e, "[");
-    put_number(e, e.stack_table.functions.size());
+    put_number(e, e.stack_table.needs.size());
     put(e, "] = {");
-    for (size_t k = 0; k < e.stack_table.functions.size(); ++k) put(e, k ? ", ~0ULL" : "~0ULL");
+    for (size_t k = 0; k < e.stack_table.needs.size(); ++k) put(e, k ? ", ~0ULL" : "~0ULL");
     put(e, "};");
     end_line(e);
 }
@@ -1412,7 +1456,9 @@ CProgram emit_c(const Program& program, const SimlangRuntime* runtime) {
     emit_prototypes(e);
     for (size_t f = 0; f < program.functions.size(); ++f) emit_function(e, int(f));
     emit_entry(e);
-    return {std::move(e.out), std::move(e.source_lines), std::move(e.stack_table)};
+    std::vector<std::string> segments{};
+    for (int segment : program.segments) segments.push_back("f" + std::to_string(segment));
+    return {std::move(e.out), std::move(e.source_lines), std::move(e.stack_table), std::move(segments)};
 }
 
 }  // namespace simlang

@@ -19,6 +19,7 @@ struct CProgram {
     // Source line of each C line (index 0 is C line 1), for messages about the C.
     std::vector<int> source_lines{};
     StackTable stack_table{};  // the functions whose needs the compiler writes into the table
+    std::vector<std::string> segment_functions{};  // the C names of the segments, in table order
 };
 
 // The entry point the host calls: void sl_entry(void).

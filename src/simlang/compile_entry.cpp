@@ -35,7 +35,7 @@ extern "C" __attribute__((visibility("default"))) int compile(const char* source
                                                              int64_t option, const SimlangRuntime* runtime,
                                                              SimlangOutput* output) {
     if (output == nullptr) return 1;
-    *output = SimlangOutput{nullptr, 0, 0, nullptr, 0};
+    *output = SimlangOutput{nullptr, 0, 0, nullptr, 0, nullptr, 0, 0};
     try {
         std::string problem = check_request(source, option, runtime);
         if (!problem.empty()) return fail(output, problem);
@@ -47,6 +47,13 @@ extern "C" __attribute__((visibility("default"))) int compile(const char* source
         output->machine_code_size = outcome.code.size();
         output->entry = outcome.entry;
         output->stack_bytes = outcome.stack_bytes;
+        output->layout = outcome.layout;
+        if (!outcome.segments.empty()) {
+            output->segments = static_cast<uint32_t*>(std::malloc(outcome.segments.size() * sizeof(uint32_t)));
+            if (output->segments == nullptr) return fail(output, simlang::line_message(0, "out of memory"));
+            std::memcpy(output->segments, outcome.segments.data(), outcome.segments.size() * sizeof(uint32_t));
+            output->segment_count = uint32_t(outcome.segments.size());
+        }
         output->error = copy_text("");
         return output->error == nullptr ? 1 : 0;
     } catch (...) {

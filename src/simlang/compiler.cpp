@@ -7,6 +7,8 @@
 #include "c_emitter.hpp"
 #include "checker.hpp"
 #include "diagnostics.hpp"
+#include "elf_object.hpp"
+#include "outline.hpp"
 #include "parser.hpp"
 #include "pic_check.hpp"
 #include "stack_use.hpp"
@@ -27,6 +29,12 @@ std::string c_error_message(const std::string& tcc_error, const std::vector<int>
     return line_message(line, "internal compiler error: " + first);
 }
 
+CompileOutcome failed(const std::string& error) {
+    CompileOutcome outcome{};
+    outcome.error = error;
+    return outcome;
+}
+
 // Adds the time since the last lap to `seconds`, when the caller asked for the phases.
 struct Stopwatch {
     CompilePhases* phases = nullptr;
@@ -40,14 +48,24 @@ void lap(Stopwatch& watch, double CompilePhases::*seconds) {
     watch.last = now;
 }
 
-CProgram front_end(std::string_view source, const SimlangRuntime* runtime, Stopwatch& watch) {
+// The checked program with its segments moved out, as both back ends take it.
+Program checked_program(std::string_view source, Stopwatch& watch) {
     SyntaxTree tree = parse_program(source);
     lap(watch, &CompilePhases::parse_seconds);
     Program program = check_program(tree);
+    outline_segments(program);
     lap(watch, &CompilePhases::check_seconds);
-    CProgram c = emit_c(program, runtime);
-    lap(watch, &CompilePhases::emit_seconds);
-    return c;
+    return program;
+}
+
+// Where the segments lie in the linked code, found from where the entry lies.
+std::vector<uint32_t> segment_offsets(const TccObject& object, const std::vector<std::string>& segments,
+                                      uint32_t entry) {
+    if (segments.empty()) return {};
+    std::vector<uint32_t> offsets{};
+    for (uint64_t offset : linked_offsets(read_elf_object(object.fd), segments, C_ENTRY_NAME, entry))
+        offsets.push_back(uint32_t(offset));
+    return offsets;
 }
 
 CompileOutcome back_end(const CProgram& c, Stopwatch& watch) {
@@ -61,6 +79,13 @@ CompileOutcome back_end(const CProgram& c, Stopwatch& watch) {
     // The needs go into the object's table before it is linked.
     StackUse stack = settle_stack_use(object, c.stack_table, C_ENTRY_NAME);
     MovableCode code = stack.error.empty() ? link_position_independent(object, C_ENTRY_NAME) : MovableCode{};
+    if (stack.error.empty() && code.error.empty()) {
+        try {
+            outcome.segments = segment_offsets(object, c.segment_functions, code.entry);
+        } catch (const ElfError& error) {
+            code.error = error.message;
+        }
+    }
     close_object(object);
     lap(watch, &CompilePhases::link_seconds);
     if (!stack.error.empty() || !code.error.empty()) {
@@ -78,14 +103,19 @@ CompileOutcome back_end(const CProgram& c, Stopwatch& watch) {
 CompileOutcome compile_program(std::string_view source, const SimlangRuntime* runtime, CompilePhases* phases) {
     Stopwatch watch{phases};
     try {
-        CProgram c = front_end(source, runtime, watch);
-        return back_end(c, watch);
+        Program program = checked_program(source, watch);
+        const uint64_t layout = layout_fingerprint(program);
+        CProgram c = emit_c(program, runtime);
+        lap(watch, &CompilePhases::emit_seconds);
+        CompileOutcome outcome = back_end(c, watch);
+        outcome.layout = layout;
+        return outcome;
     } catch (const CompileError& e) {
-        return {{}, 0, 0, line_message(e.line, e.what())};
+        return failed(line_message(e.line, e.what()));
     } catch (const CompilerFault& e) {
-        return {{}, 0, 0, line_message(0, e.what())};
+        return failed(line_message(0, e.what()));
     } catch (const std::bad_alloc&) {
-        return {{}, 0, 0, line_message(0, "out of memory while compiling")};
+        return failed(line_message(0, "out of memory while compiling"));
     }
 }
 

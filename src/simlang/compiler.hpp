@@ -16,6 +16,8 @@ struct CompileOutcome {
     std::vector<uint8_t> code{};
     uint32_t entry = 0;
     uint64_t stack_bytes = 0;  // what a call of the entry needs (simlang.h)
+    std::vector<uint32_t> segments{};  // offsets of the segments in `code` (simlang.h)
+    uint64_t layout = 0;
     std::string error{};       // empty on success
 };
 

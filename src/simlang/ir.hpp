@@ -94,6 +94,7 @@ struct Variable {
     int function = -1;         // owner; -1: the main program, so the variable is global
     bool is_mutable = true;
     bool captured = false;     // read or written by a function nested in its owner
+    bool outlined = false;     // captured only because code of its owner was moved out (outline.hpp)
     int line = 0;
 };
 
@@ -105,6 +106,8 @@ struct Function {
     int body = -1;              // ActionBlock
     int parent = -1;            // the function it is nested in; -1 when it stands in the main program
     bool has_nested = false;    // other functions are nested in it, so it has a frame
+    int segment = -1;           // its place in the segment table, for a segment (outline.hpp)
+    bool chunk = false;         // a piece of a segment (outline.hpp)
 };
 
 struct ConstArray {
@@ -126,6 +129,7 @@ struct Program {
     std::vector<int> value_lists{};
     std::vector<int> action_lists{};
     std::vector<std::pair<int, int>> calls{};  // (caller, callee); caller -1 is the main program
+    std::vector<int> segments{};               // the segment table: functions called through it
     int main_body = -1;
     int loop_count = 0;
 };

@@ -12,7 +12,9 @@ static_assert(offsetof(SimlangRuntime, clock_ns) == 16);
 static_assert(offsetof(SimlangRuntime, sleep_ns) == 24);
 static_assert(offsetof(SimlangRuntime, report_fault) == 32);
 static_assert(offsetof(SimlangRuntime, stack_bytes) == 40);
-static_assert(sizeof(SimlangRuntime) == 48);
+static_assert(offsetof(SimlangRuntime, segments) == 48);
+static_assert(offsetof(SimlangRuntime, segments_taken) == 56);
+static_assert(sizeof(SimlangRuntime) == 64);
 
 const char* runtime_table_declaration() {
     return "typedef struct SlRuntime {\n"
@@ -22,6 +24,8 @@ const char* runtime_table_declaration() {
            "    void (*sleep_ns)(void*, i64);\n"
            "    void (*report_fault)(void*, const char*, i64);\n"
            "    u64 stack_bytes;\n"
+           "    void* volatile segments;\n"
+           "    void* volatile segments_taken;\n"
            "} SlRuntime;\n";
 }
 

@@ -31,6 +31,14 @@ typedef struct SimlangRuntime {
      * when it is less, and ends with a fault ("stack exhausted in f") where a recursion would go
      * past it; it never runs past it. */
     uint64_t stack_bytes;
+    /* The optimizing tier. The host may store here, while the program runs, a table of code compiled again
+     * for the program's segments (the `segments` of a SimlangOutput of `compile_optimized`, as addresses,
+     * in order); the program takes it at the start of the next block that calls a segment (in a simulation:
+     * between two cycles) and runs that code from then on. The table and its code must stay in place until
+     * the program has returned. Null: the program's own segments. */
+    void* volatile segments;
+    /* Written by the program when it takes a table: that table. */
+    void* volatile segments_taken;
 } SimlangRuntime;
 
 /* What `compile` gives back. Both pointers are allocated with malloc; the caller frees them. */
@@ -46,6 +54,14 @@ typedef struct SimlangOutput {
     /* Stack that calling the entry takes, measured from the code: the deepest chain of calls, each
      * cycle of recursive calls counted once, plus 64 KiB for the runtime's functions. */
     uint64_t stack_bytes;
+    /* Offsets in `machine_code` of the program's segments, `segment_count` of them, in the order of its segment
+     * table: the long runs of statements that the program calls through that table. Allocated with malloc;
+     * null when there are none. */
+    uint32_t* segments;
+    uint32_t segment_count;
+    /* Equal for both compiles of one text: the records that the program's code shares while it runs (its
+     * globals, frames and segment table) have the same layout. */
+    uint64_t layout;
 } SimlangOutput;
 
 /* Compiles `source` (`source_size` bytes, no terminator needed) for `runtime`. `option` must be
@@ -56,6 +72,18 @@ typedef int (*SimlangCompileFn)(const char* source, uint64_t source_size, int64_
 
 int compile(const char* source, uint64_t source_size, int64_t option, const SimlangRuntime* runtime,
             SimlangOutput* output);
+
+/* The optimizing tier: compiles `source` again with an optimizing back end (libgccjit), for the same
+ * runtime. Its segments can take the place of those of the program `compile` gave for the same text while
+ * it runs (SimlangRuntime.segments); the code also runs on its own from its entry. Takes seconds rather
+ * than milliseconds, so a host runs it in the background. Nonzero `*cancel` asks it to give up: it returns
+ * 2 soon after, without code. Returns 0 on success, 1 when `output->error` describes a failure. One call at
+ * a time per process, beside which `compile` may run. */
+typedef int (*SimlangCompileOptimizedFn)(const char* source, uint64_t source_size, const SimlangRuntime* runtime,
+                                         const volatile uint64_t* cancel, SimlangOutput* output);
+
+int compile_optimized(const char* source, uint64_t source_size, const SimlangRuntime* runtime,
+                      const volatile uint64_t* cancel, SimlangOutput* output);
 
 #ifdef __cplusplus
 }

@@ -105,7 +105,7 @@ protected:
     ScriptedHost host{};
 
     void run(const std::string& script, std::vector<Step> steps) {
-        host.runtime = SimlangRuntime{0, &host, host_clock, host_sleep, nullptr, 0};
+        host.runtime = SimlangRuntime{0, &host, host_clock, host_sleep, nullptr, 0, nullptr, nullptr};
         host.steps = std::move(steps);
         host.areas.commands[2] = ~uint64_t(0);  // fastest speed
         CompiledProgram program =

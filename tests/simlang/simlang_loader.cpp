@@ -51,6 +51,9 @@ CompiledProgram compile_text(std::string_view text, const SimlangRuntime& runtim
     int status = loaded.compile(text.data(), text.size(), 0, &runtime, &output);
     program.error = output.error != nullptr ? output.error : "no error text";
     std::free(output.error);
+    program.segments.assign(output.segments, output.segments + output.segment_count);
+    program.layout = output.layout;
+    std::free(output.segments);
     if (status != 0) {
         std::free(output.machine_code);
         if (program.error.empty()) program.error = "failed without a message";
@@ -78,7 +81,7 @@ void release_program(CompiledProgram& program) {
 }
 
 void init_fake_host(FakeHost& host) {
-    host.runtime = SimlangRuntime{0, &host, fake_clock, fake_sleep, record_fault, 0};
+    host.runtime = SimlangRuntime{0, &host, fake_clock, fake_sleep, record_fault, 0, nullptr, nullptr};
 }
 
 std::string compile_and_run(std::string_view text, FakeHost& host) {

@@ -27,6 +27,8 @@ struct CompiledProgram {
     size_t size = 0;
     uint32_t entry = 0;
     uint64_t stack_bytes = 0;  // what calling the entry takes
+    std::vector<uint32_t> segments{};  // offsets of the segments in the code
+    uint64_t layout = 0;
     std::string error{};
 };
 

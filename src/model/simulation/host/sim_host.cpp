@@ -133,7 +133,7 @@ std::string kind_mismatch(const char* field, SimulatorRequestKind kind) {
 
 std::unique_ptr<SimRuntime> make_sim_runtime() {
     auto runtime = std::make_unique<SimRuntime>();
-    runtime->table = SimlangRuntime{0, runtime.get(), runtime_clock_ns, runtime_sleep_ns, runtime_report_fault, 0};
+    runtime->table = SimlangRuntime{0, runtime.get(), runtime_clock_ns, runtime_sleep_ns, runtime_report_fault, 0, nullptr, nullptr};
     return runtime;
 }
 

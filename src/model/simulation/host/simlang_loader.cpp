@@ -25,8 +25,11 @@ CompilerOutput take_output(int status, SimlangOutput& output) {
         result.machine_code.assign(output.machine_code, output.machine_code + output.machine_code_size);
         result.entry = output.entry;
         result.stack_bytes = output.stack_bytes;
+        result.segments.assign(output.segments, output.segments + output.segment_count);
+        result.layout = output.layout;
     }
     std::free(output.machine_code);
+    std::free(output.segments);
     std::free(output.error);
     return result;
 }

@@ -31,6 +31,8 @@ struct CompilerOutput {
     std::vector<uint8_t> machine_code{};  // position-independent
     uint32_t entry = 0;                   // byte offset of `void entry(void)` in machine_code
     uint64_t stack_bytes = 0;             // stack that calling the entry takes, measured by the compiler
+    std::vector<uint32_t> segments{};     // byte offsets of the program's segments in machine_code
+    uint64_t layout = 0;                  // equal for both compiles of one text (simlang.h)
     std::string error{};                  // "Line N: message"; empty on success
 };
 

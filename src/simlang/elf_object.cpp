@@ -1,0 +1,90 @@
+#include "elf_object.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <unordered_map>
+
+namespace simlang {
+namespace {
+
+std::vector<uint8_t> read_file(int fd) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || status.st_size < 0) throw ElfError{"the object cannot be read"};
+    std::vector<uint8_t> bytes(size_t(status.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+        if (n <= 0) throw ElfError{"the object cannot be read"};
+        done += size_t(n);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+ElfObject read_elf_object(int fd) {
+    ElfObject object{read_file(fd)};
+    const auto header = read_at<Elf64_Ehdr>(object.bytes, 0);
+    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+        header.e_type != ET_REL || header.e_machine != EM_X86_64 || header.e_shentsize != sizeof(Elf64_Shdr)) {
+        throw ElfError{"the object is not an x86-64 ELF object"};
+    }
+    for (uint64_t i = 0; i < header.e_shnum; ++i)
+        object.sections.push_back(read_at<Elf64_Shdr>(object.bytes, header.e_shoff + i * sizeof(Elf64_Shdr)));
+    if (header.e_shstrndx >= object.sections.size()) throw ElfError{"the sections have no names"};
+    object.section_names = header.e_shstrndx;
+    for (const Elf64_Shdr& section : object.sections) {
+        if (section.sh_type != SHT_SYMTAB) continue;
+        if (section.sh_link >= object.sections.size()) throw ElfError{"the symbols have no names"};
+        object.names = &object.sections[section.sh_link];
+        for (uint64_t at = 0; at + sizeof(Elf64_Sym) <= section.sh_size; at += sizeof(Elf64_Sym))
+            object.symbols.push_back(read_at<Elf64_Sym>(object.bytes, section.sh_offset + at));
+    }
+    if (object.names == nullptr) throw ElfError{"the object has no symbols"};
+    return object;
+}
+
+std::string symbol_name(const ElfObject& object, const Elf64_Sym& symbol) {
+    uint64_t at = object.names->sh_offset + symbol.st_name;
+    uint64_t end = object.names->sh_offset + object.names->sh_size;
+    if (symbol.st_name >= object.names->sh_size || end > object.bytes.size()) throw ElfError{"a symbol has no name"};
+    const auto* first = reinterpret_cast<const char*>(object.bytes.data() + at);
+    return std::string(first, strnlen(first, size_t(end - at)));
+}
+
+std::string section_name(const ElfObject& object, size_t section) {
+    const Elf64_Shdr& names = object.sections[object.section_names];
+    const uint64_t offset = object.sections.at(section).sh_name;
+    if (offset >= names.sh_size || names.sh_offset + names.sh_size > object.bytes.size())
+        throw ElfError{"a section has no name"};
+    const auto* first = reinterpret_cast<const char*>(object.bytes.data() + names.sh_offset + offset);
+    return std::string(first, strnlen(first, size_t(names.sh_size - offset)));
+}
+
+bool is_defined_in_section(const ElfObject& object, const Elf64_Sym& symbol) {
+    return symbol.st_shndx != SHN_UNDEF && symbol.st_shndx < object.sections.size();
+}
+
+std::vector<uint64_t> linked_offsets(const ElfObject& object, const std::vector<std::string>& functions,
+                                     const char* anchor, uint64_t anchor_offset) {
+    std::unordered_map<std::string, const Elf64_Sym*> by_name{};
+    for (const Elf64_Sym& symbol : object.symbols) {
+        if (ELF64_ST_TYPE(symbol.st_info) == STT_FUNC && is_defined_in_section(object, symbol))
+            by_name.emplace(symbol_name(object, symbol), &symbol);
+    }
+    auto found = by_name.find(anchor);
+    if (found == by_name.end()) throw ElfError{std::string("no function ") + anchor};
+    const Elf64_Sym& base = *found->second;
+    std::vector<uint64_t> offsets{};
+    for (const std::string& name : functions) {
+        auto function = by_name.find(name);
+        if (function == by_name.end()) throw ElfError{"no function " + name};
+        const Elf64_Sym& symbol = *function->second;
+        if (symbol.st_shndx != base.st_shndx) throw ElfError{"the function " + name + " lies apart from the entry"};
+        offsets.push_back(anchor_offset - base.st_value + symbol.st_value);
+    }
+    return offsets;
+}
+
+}  // namespace simlang

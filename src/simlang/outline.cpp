@@ -1,0 +1,325 @@
+#include "outline.hpp"
+
+#include <vector>
+
+namespace simlang {
+namespace {
+
+// How blocks are cut. Blocks smaller than `block_min` stay whole; runs of statements shorter than
+// `run_min` stay where they are; runs longer than `run_max` are cut (0: no limit).
+struct OutlineRule {
+    int block_min = 0;
+    int run_min = 0;
+    int run_max = 0;
+    bool segments = false;
+};
+
+constexpr OutlineRule SEGMENT_RULE{SEGMENT_MIN_SIZE, SEGMENT_MIN_SIZE / 4, 0, true};
+constexpr OutlineRule CHUNK_RULE{CHUNK_MAX_SIZE, CHUNK_MAX_SIZE / 8, CHUNK_MAX_SIZE, false};
+
+struct Outliner {
+    Program& p;
+    OutlineRule rule{};
+    std::vector<int> value_sizes{};  // 0: not measured yet
+    std::vector<int> action_sizes{};
+    std::vector<int> made{};  // the functions made from the function being cut
+};
+
+// ---- sizes ----
+
+int value_size(Outliner& o, int value) {
+    if (value < 0) return 0;
+    if (size_t(value) >= o.value_sizes.size()) o.value_sizes.resize(o.p.values.size(), 0);
+    if (o.value_sizes[size_t(value)] > 0) return o.value_sizes[size_t(value)];
+    const Value& v = o.p.values[size_t(value)];
+    int size = 1 + value_size(o, v.a) + value_size(o, v.b) + value_size(o, v.c);
+    for (int i = 0; i < v.count; ++i) size += value_size(o, o.p.value_lists[size_t(v.first + i)]);
+    o.value_sizes[size_t(value)] = size;
+    return size;
+}
+
+int action_size(Outliner& o, int action);
+
+int block_size(Outliner& o, int block) {
+    if (block < 0) return 0;
+    const ActionBlock& b = o.p.blocks[size_t(block)];
+    int size = 0;
+    for (int i = 0; i < b.count; ++i) size += action_size(o, o.p.action_lists[size_t(b.first + i)]);
+    return size;
+}
+
+int action_size(Outliner& o, int action) {
+    if (size_t(action) >= o.action_sizes.size()) o.action_sizes.resize(o.p.actions.size(), 0);
+    if (o.action_sizes[size_t(action)] > 0) return o.action_sizes[size_t(action)];
+    const Action a = o.p.actions[size_t(action)];
+    int size = 1 + value_size(o, a.a) + value_size(o, a.b) + block_size(o, a.body) + block_size(o, a.else_body);
+    if (a.kind == ak_switch) {
+        for (int k = 0; k < a.count; ++k) {
+            const SwitchCase c = o.p.switch_cases[size_t(a.first + k)];
+            size += block_size(o, c.body);
+            for (int i = 0; i < c.count; ++i) size += value_size(o, o.p.value_lists[size_t(c.first + i)]);
+        }
+    }
+    o.action_sizes[size_t(action)] = size;
+    return size;
+}
+
+// ---- walks ----
+
+// The blocks a statement holds, in order.
+std::vector<int> inner_blocks(const Program& p, const Action& a) {
+    std::vector<int> blocks{};
+    if (a.body >= 0) blocks.push_back(a.body);
+    if (a.kind == ak_switch)
+        for (int k = 0; k < a.count; ++k) blocks.push_back(p.switch_cases[size_t(a.first + k)].body);
+    if (a.else_body >= 0) blocks.push_back(a.else_body);
+    return blocks;
+}
+
+// Whether a statement can run in a function of its own: it returns nowhere and leaves no loop it does
+// not hold. `loops` holds the loops entered on the way down.
+bool stays_inside(const Program& p, int action, std::vector<int>& loops) {
+    const Action& a = p.actions[size_t(action)];
+    if (a.kind == ak_return) return false;
+    if (a.kind == ak_break || a.kind == ak_continue) {
+        for (int loop : loops)
+            if (loop == a.loop) return true;
+        return false;
+    }
+    const bool is_loop = a.kind == ak_while || a.kind == ak_for;
+    if (is_loop) loops.push_back(a.loop);
+    bool inside = true;
+    for (int block : inner_blocks(p, a)) {
+        const ActionBlock& b = p.blocks[size_t(block)];
+        for (int i = 0; i < b.count && inside; ++i) inside = stays_inside(p, p.action_lists[size_t(b.first + i)], loops);
+    }
+    if (is_loop) loops.pop_back();
+    return inside;
+}
+
+bool can_move(const Program& p, int action) {
+    std::vector<int> loops{};
+    return stays_inside(p, action, loops);
+}
+
+// Calls `visit(variable)` for every variable the values name.
+template <typename Visit>
+void visit_value(const Program& p, int value, Visit& visit) {
+    if (value < 0) return;
+    const Value& v = p.values[size_t(value)];
+    if (v.kind == vk_variable) visit(v.id);
+    visit_value(p, v.a, visit);
+    visit_value(p, v.b, visit);
+    visit_value(p, v.c, visit);
+    for (int i = 0; i < v.count; ++i) visit_value(p, p.value_lists[size_t(v.first + i)], visit);
+}
+
+template <typename Visit>
+void visit_block(const Program& p, int block, Visit& visit);
+
+template <typename Visit>
+void visit_action(const Program& p, int action, Visit& visit) {
+    const Action& a = p.actions[size_t(action)];
+    if (a.var >= 0) visit(a.var);
+    visit_value(p, a.a, visit);
+    visit_value(p, a.b, visit);
+    if (a.kind == ak_switch)
+        for (int k = 0; k < a.count; ++k) {
+            const SwitchCase& c = p.switch_cases[size_t(a.first + k)];
+            for (int i = 0; i < c.count; ++i) visit_value(p, p.value_lists[size_t(c.first + i)], visit);
+        }
+    for (int block : inner_blocks(p, a)) visit_block(p, block, visit);
+}
+
+template <typename Visit>
+void visit_block(const Program& p, int block, Visit& visit) {
+    const ActionBlock& b = p.blocks[size_t(block)];
+    for (int i = 0; i < b.count; ++i) visit_action(p, p.action_lists[size_t(b.first + i)], visit);
+}
+
+// The calls a run of statements makes.
+void collect_calls(const Program& p, int value, std::vector<int>& callees) {
+    if (value < 0) return;
+    const Value& v = p.values[size_t(value)];
+    if (v.kind == vk_call) callees.push_back(v.id);
+    collect_calls(p, v.a, callees);
+    collect_calls(p, v.b, callees);
+    collect_calls(p, v.c, callees);
+    for (int i = 0; i < v.count; ++i) collect_calls(p, p.value_lists[size_t(v.first + i)], callees);
+}
+
+void collect_block_calls(const Program& p, int block, std::vector<int>& callees);
+
+void collect_action_calls(const Program& p, int action, std::vector<int>& callees) {
+    const Action& a = p.actions[size_t(action)];
+    collect_calls(p, a.a, callees);
+    collect_calls(p, a.b, callees);
+    for (int block : inner_blocks(p, a)) collect_block_calls(p, block, callees);
+}
+
+void collect_block_calls(const Program& p, int block, std::vector<int>& callees) {
+    const ActionBlock& b = p.blocks[size_t(block)];
+    for (int i = 0; i < b.count; ++i) collect_action_calls(p, p.action_lists[size_t(b.first + i)], callees);
+}
+
+// ---- cutting ----
+
+// A function nested in `owner` that runs the statements; returns the statement that calls it.
+int move_into_function(Outliner& o, int owner, const std::vector<int>& run) {
+    Program& p = o.p;
+    const int line = p.actions[size_t(run.front())].line;
+    p.blocks.push_back({int(p.action_lists.size()), int(run.size())});
+    p.action_lists.insert(p.action_lists.end(), run.begin(), run.end());
+    Function f{};
+    f.name = p.functions[size_t(owner)].name;
+    f.line = line;
+    f.body = int(p.blocks.size()) - 1;
+    f.parent = owner;
+    f.chunk = !o.rule.segments;
+    const int id = int(p.functions.size());
+    if (o.rule.segments) {
+        f.segment = int(p.segments.size());
+        p.segments.push_back(id);
+    }
+    p.functions.push_back(f);
+    o.made.push_back(id);
+    std::vector<int> callees{};
+    for (int action : run) collect_action_calls(p, action, callees);
+    p.calls.push_back({owner, id});
+    for (int callee : callees) p.calls.push_back({id, callee});
+    Value call{vk_call, 0, line, TYPE_VOID};
+    call.id = id;
+    call.first = int(p.value_lists.size());
+    p.values.push_back(call);
+    p.actions.push_back({ak_eval, line, int(p.values.size()) - 1});
+    return int(p.actions.size()) - 1;
+}
+
+void cut_block(Outliner& o, int owner, int block);
+
+// The run so far moves into a function of its own when it is long enough, else it stays.
+void end_run(Outliner& o, int owner, std::vector<int>& run, int& run_size, std::vector<int>& kept) {
+    if (!run.empty() && run_size >= o.rule.run_min)
+        kept.push_back(move_into_function(o, owner, run));
+    else
+        kept.insert(kept.end(), run.begin(), run.end());
+    run.clear();
+    run_size = 0;
+}
+
+// A large statement that holds blocks is not moved whole: its blocks are cut in turn.
+void cut_block(Outliner& o, int owner, int block) {
+    if (block < 0 || block_size(o, block) < o.rule.block_min) return;
+    const ActionBlock b = o.p.blocks[size_t(block)];
+    const std::vector<int> actions(o.p.action_lists.begin() + b.first, o.p.action_lists.begin() + b.first + b.count);
+    std::vector<int> kept{};
+    std::vector<int> run{};
+    int run_size = 0;
+    for (int action : actions) {
+        const int size = action_size(o, action);
+        const std::vector<int> blocks = inner_blocks(o.p, o.p.actions[size_t(action)]);
+        const bool large = size >= o.rule.block_min && !blocks.empty();
+        if (large || !can_move(o.p, action)) {
+            end_run(o, owner, run, run_size, kept);
+            if (large)
+                for (int inner : blocks) cut_block(o, owner, inner);
+            kept.push_back(action);
+            continue;
+        }
+        if (o.rule.run_max > 0 && !run.empty() && run_size + size > o.rule.run_max)
+            end_run(o, owner, run, run_size, kept);
+        run.push_back(action);
+        run_size += size;
+    }
+    end_run(o, owner, run, run_size, kept);
+    if (kept == actions) return;
+    o.p.blocks[size_t(block)] = {int(o.p.action_lists.size()), int(kept.size())};
+    o.p.action_lists.insert(o.p.action_lists.end(), kept.begin(), kept.end());
+}
+
+// A variable of the owner used by one of the new functions alone moves there; one used by several, or by
+// the owner and a new function, goes into the owner's frame.
+void place_variables(Outliner& o, int owner) {
+    Program& p = o.p;
+    constexpr int NONE = -1, SEVERAL = -2;
+    std::vector<int> user(p.variables.size(), NONE);
+    int current = owner;
+    auto note = [&](int var) {
+        if (p.variables[size_t(var)].function != owner) return;
+        int& u = user[size_t(var)];
+        u = u == NONE || u == current ? current : SEVERAL;
+    };
+    for (int param : p.functions[size_t(owner)].params) note(param);
+    visit_block(p, p.functions[size_t(owner)].body, note);
+    for (int made : o.made) {
+        current = made;
+        visit_block(p, p.functions[size_t(made)].body, note);
+    }
+    for (size_t var = 0; var < p.variables.size(); ++var) {
+        Variable& v = p.variables[var];
+        if (v.function != owner || v.captured || user[var] == NONE || user[var] == owner) continue;
+        if (user[var] == SEVERAL) {
+            v.captured = true;
+            v.outlined = true;
+        } else {
+            v.function = user[var];
+        }
+    }
+}
+
+void outline_function(Outliner& o, int owner) {
+    o.made.clear();
+    cut_block(o, owner, o.p.functions[size_t(owner)].body);
+    if (o.made.empty()) return;
+    o.p.functions[size_t(owner)].has_nested = true;
+    place_variables(o, owner);
+}
+
+// ---- fingerprint ----
+
+void mix(uint64_t& hash, uint64_t value) {
+    for (int i = 0; i < 8; ++i) {
+        hash ^= (value >> (8 * i)) & 0xff;
+        hash *= 0x100000001b3ULL;
+    }
+}
+
+}  // namespace
+
+void outline_segments(Program& program) {
+    Outliner o{program, SEGMENT_RULE};
+    const size_t count = program.functions.size();
+    for (size_t f = 0; f < count; ++f) outline_function(o, int(f));
+}
+
+void outline_chunks(Program& program) {
+    Outliner o{program, CHUNK_RULE};
+    const std::vector<int> segments = program.segments;
+    for (int segment : segments) outline_function(o, segment);
+}
+
+uint64_t layout_fingerprint(const Program& program) {
+    uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const TypeInfo& t : program.types.types) {
+        mix(hash, uint64_t(t.kind));
+        mix(hash, uint64_t(t.bits));
+        mix(hash, t.count);
+        mix(hash, uint64_t(int64_t(t.element)));
+        for (const Field& f : t.fields) mix(hash, uint64_t(f.type));
+    }
+    for (size_t v = 0; v < program.variables.size(); ++v) {
+        const Variable& var = program.variables[v];
+        if (var.function >= 0 && !var.captured) continue;
+        mix(hash, v);
+        mix(hash, uint64_t(int64_t(var.function)));
+        mix(hash, uint64_t(var.type));
+    }
+    for (const Function& f : program.functions) {
+        mix(hash, uint64_t(int64_t(f.parent)));
+        mix(hash, uint64_t(f.has_nested));
+    }
+    for (int segment : program.segments) mix(hash, uint64_t(segment));
+    return hash;
+}
+
+}  // namespace simlang
