@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "c_prelude.hpp"
+#include "call_facts.hpp"
 #include "diagnostics.hpp"
 #include "runtime_table.hpp"
 #include "stack_use.hpp"
@@ -85,28 +86,6 @@ void put_c_type(Emitter& e, int type) {
     case ty_seed:
     case ty_enum:
     case ty_view: put(e, c_signed(e, type) ? "i64" : "u64"); return;
-    }
-    compiler_fault("unknown type kind");
-}
-
-uint64_t c_size(const Emitter& e, int type) {
-    const TypeInfo& t = info(e, type);
-    switch (t.kind) {
-    case ty_void: return 0;
-    case ty_string: return 16;
-    case ty_record: {
-        uint64_t size = 0;
-        for (const Field& f : t.fields) size += c_size(e, f.type);
-        return size;
-    }
-    case ty_array: return t.count * c_size(e, t.element);
-    case ty_integer:
-    case ty_bool:
-    case ty_ptr:
-    case ty_time:
-    case ty_seed:
-    case ty_enum:
-    case ty_view: return 8;
     }
     compiler_fault("unknown type kind");
 }
@@ -1271,13 +1250,6 @@ void emit_prototypes(Emitter& e) {
     }
 }
 
-// What a call may push for the function's arguments: records and arrays travel in memory.
-uint64_t argument_bytes(const Emitter& e, int f) {
-    uint64_t bytes = 0;
-    for (int param : e.p.functions[size_t(f)].params) bytes += c_size(e, e.p.variables[size_t(param)].type);
-    return bytes;
-}
-
 // A text as the two arguments "text", n of a runtime call: the literal without its SL_LIT wrapper.
 void put_string_arguments(Emitter& e, const std::string& text) {
     std::string saved;
@@ -1381,35 +1353,13 @@ void emit_entry(Emitter& e) {
     put_lines(e, "    sl_start(floor);\n}\n");
 }
 
-// Functions that can reach themselves through calls.
-std::vector<bool> find_recursive(const Program& p) {
-    size_t n = p.functions.size();
-    std::vector<std::vector<int>> callees(n);
-    for (const auto& [caller, callee] : p.calls)
-        if (caller >= 0) callees[size_t(caller)].push_back(callee);
-    std::vector<bool> recursive(n, false);
-    for (size_t start = 0; start < n; ++start) {
-        std::vector<bool> seen(n, false);
-        std::vector<int> stack(callees[start].begin(), callees[start].end());
-        while (!stack.empty() && !recursive[start]) {
-            int f = stack.back();
-            stack.pop_back();
-            if (f == int(start)) recursive[start] = true;
-            if (seen[size_t(f)]) continue;
-            seen[size_t(f)] = true;
-            stack.insert(stack.end(), callees[size_t(f)].begin(), callees[size_t(f)].end());
-        }
-    }
-    return recursive;
-}
-
 // Recursive functions check the stack, and so does the entry, last in the table.
 void plan_stack_table(Emitter& e) {
     std::vector<bool> recursive = find_recursive(e.p);
     e.stack_slot.assign(e.p.functions.size(), -1);
     for (size_t f = 0; f < e.p.functions.size(); ++f) {
         std::string name = "f" + std::to_string(f);
-        e.stack_table.argument_bytes[name] = argument_bytes(e, int(f));
+        e.stack_table.argument_bytes[name] = argument_bytes(e.p, int(f));
         if (!recursive[f]) continue;
         e.stack_slot[f] = int(e.stack_table.needs.size());
         e.stack_table.needs.push_back({name, sn_below_frame});

@@ -1,5 +1,5 @@
-// compile_entry: the library's one exported symbol, `compile` (simlang.h). Checks what the host
-// hands over, runs the compiler and copies the result into malloc'ed memory for the host.
+// compile_entry: the library's exported symbols, `compile` and `compile_optimized` (simlang.h). Checks
+// what the host hands over, runs the compiler and copies the result into malloc'ed memory for the host.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -25,8 +25,31 @@ std::string check_request(const char* source, int64_t option, const SimlangRunti
 }
 
 int fail(SimlangOutput* output, const std::string& error) {
+    std::free(output->machine_code);
+    std::free(output->segments);
+    *output = SimlangOutput{nullptr, 0, 0, nullptr, 0, nullptr, 0, 0};
     output->error = copy_text(error.empty() ? simlang::line_message(0, "compile failed") : error);
     return 1;
+}
+
+// Hands a compile's result over in malloc'ed memory.
+int hand_over(const simlang::CompileOutcome& outcome, SimlangOutput* output) {
+    if (!outcome.error.empty()) return fail(output, outcome.error);
+    output->machine_code = static_cast<uint8_t*>(std::malloc(outcome.code.size()));
+    if (output->machine_code == nullptr) return fail(output, simlang::line_message(0, "out of memory"));
+    std::memcpy(output->machine_code, outcome.code.data(), outcome.code.size());
+    output->machine_code_size = outcome.code.size();
+    output->entry = outcome.entry;
+    output->stack_bytes = outcome.stack_bytes;
+    output->layout = outcome.layout;
+    if (!outcome.segments.empty()) {
+        output->segments = static_cast<uint32_t*>(std::malloc(outcome.segments.size() * sizeof(uint32_t)));
+        if (output->segments == nullptr) return fail(output, simlang::line_message(0, "out of memory"));
+        std::memcpy(output->segments, outcome.segments.data(), outcome.segments.size() * sizeof(uint32_t));
+        output->segment_count = uint32_t(outcome.segments.size());
+    }
+    output->error = copy_text("");
+    return output->error == nullptr ? 1 : 0;
 }
 
 }  // namespace
@@ -39,23 +62,28 @@ extern "C" __attribute__((visibility("default"))) int compile(const char* source
     try {
         std::string problem = check_request(source, option, runtime);
         if (!problem.empty()) return fail(output, problem);
-        simlang::CompileOutcome outcome = simlang::compile_program(std::string_view(source, source_size), runtime);
-        if (!outcome.error.empty()) return fail(output, outcome.error);
-        output->machine_code = static_cast<uint8_t*>(std::malloc(outcome.code.size()));
-        if (output->machine_code == nullptr) return fail(output, simlang::line_message(0, "out of memory"));
-        std::memcpy(output->machine_code, outcome.code.data(), outcome.code.size());
-        output->machine_code_size = outcome.code.size();
-        output->entry = outcome.entry;
-        output->stack_bytes = outcome.stack_bytes;
-        output->layout = outcome.layout;
-        if (!outcome.segments.empty()) {
-            output->segments = static_cast<uint32_t*>(std::malloc(outcome.segments.size() * sizeof(uint32_t)));
-            if (output->segments == nullptr) return fail(output, simlang::line_message(0, "out of memory"));
-            std::memcpy(output->segments, outcome.segments.data(), outcome.segments.size() * sizeof(uint32_t));
-            output->segment_count = uint32_t(outcome.segments.size());
+        return hand_over(simlang::compile_program(std::string_view(source, source_size), runtime), output);
+    } catch (...) {
+        return fail(output, simlang::line_message(0, "internal compiler error"));
+    }
+}
+
+extern "C" __attribute__((visibility("default"))) int compile_optimized(const char* source, uint64_t source_size,
+                                                                       const SimlangRuntime* runtime,
+                                                                       const volatile uint64_t* cancel,
+                                                                       SimlangOutput* output) {
+    if (output == nullptr) return 1;
+    *output = SimlangOutput{nullptr, 0, 0, nullptr, 0, nullptr, 0, 0};
+    try {
+        std::string problem = check_request(source, 0, runtime);
+        if (!problem.empty()) return fail(output, problem);
+        simlang::CompileOutcome outcome =
+            simlang::compile_program_optimized(std::string_view(source, source_size), runtime, cancel);
+        if (outcome.cancelled) {
+            output->error = copy_text("");
+            return 2;
         }
-        output->error = copy_text("");
-        return output->error == nullptr ? 1 : 0;
+        return hand_over(outcome, output);
     } catch (...) {
         return fail(output, simlang::line_message(0, "internal compiler error"));
     }

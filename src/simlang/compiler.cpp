@@ -8,6 +8,7 @@
 #include "checker.hpp"
 #include "diagnostics.hpp"
 #include "elf_object.hpp"
+#include "jit_emitter.hpp"
 #include "outline.hpp"
 #include "parser.hpp"
 #include "pic_check.hpp"
@@ -68,20 +69,16 @@ std::vector<uint32_t> segment_offsets(const TccObject& object, const std::vector
     return offsets;
 }
 
-CompileOutcome back_end(const CProgram& c, Stopwatch& watch) {
+// Measures the stack, links the object twice to check that it moves, and finds the segments.
+CompileOutcome link_checked(TccObject& object, const StackTable& stack_table, const std::vector<std::string>& segments,
+                            Stopwatch& watch) {
     CompileOutcome outcome;
-    TccObject object = compile_c_to_object(c.text);
-    lap(watch, &CompilePhases::c_compile_seconds);
-    if (object.fd < 0) {
-        outcome.error = c_error_message(object.error, c.source_lines);
-        return outcome;
-    }
     // The needs go into the object's table before it is linked.
-    StackUse stack = settle_stack_use(object, c.stack_table, C_ENTRY_NAME);
+    StackUse stack = settle_stack_use(object, stack_table, C_ENTRY_NAME);
     MovableCode code = stack.error.empty() ? link_position_independent(object, C_ENTRY_NAME) : MovableCode{};
     if (stack.error.empty() && code.error.empty()) {
         try {
-            outcome.segments = segment_offsets(object, c.segment_functions, code.entry);
+            outcome.segments = segment_offsets(object, segments, code.entry);
         } catch (const ElfError& error) {
             code.error = error.message;
         }
@@ -98,18 +95,39 @@ CompileOutcome back_end(const CProgram& c, Stopwatch& watch) {
     return outcome;
 }
 
-}  // namespace
+CompileOutcome back_end(const CProgram& c, Stopwatch& watch) {
+    TccObject object = compile_c_to_object(c.text);
+    lap(watch, &CompilePhases::c_compile_seconds);
+    if (object.fd < 0) return failed(c_error_message(object.error, c.source_lines));
+    return link_checked(object, c.stack_table, c.segment_functions, watch);
+}
 
-CompileOutcome compile_program(std::string_view source, const SimlangRuntime* runtime, CompilePhases* phases) {
-    Stopwatch watch{phases};
+bool is_cancelled(const volatile uint64_t* cancel) { return cancel != nullptr && *cancel != 0; }
+
+CompileOutcome cancelled() {
+    CompileOutcome outcome{};
+    outcome.cancelled = true;
+    return outcome;
+}
+
+CompileOutcome optimized_back_end(Program& program, const SimlangRuntime* runtime, const volatile uint64_t* cancel,
+                                  Stopwatch& watch) {
+    outline_chunks(program);
+    JitProgram jit = compile_jit_program(program, runtime, cancel);
+    lap(watch, &CompilePhases::c_compile_seconds);
+    if (jit.cancelled || is_cancelled(cancel)) {
+        close_object(jit.object);
+        return cancelled();
+    }
+    if (jit.object.fd < 0) return failed(line_message(0, "internal compiler error: " + jit.object.error));
+    return link_checked(jit.object, jit.stack_table, jit.segment_functions, watch);
+}
+
+// Every failure is one line; nothing is thrown to the caller.
+template <typename Compile>
+CompileOutcome guarded(Compile compile) {
     try {
-        Program program = checked_program(source, watch);
-        const uint64_t layout = layout_fingerprint(program);
-        CProgram c = emit_c(program, runtime);
-        lap(watch, &CompilePhases::emit_seconds);
-        CompileOutcome outcome = back_end(c, watch);
-        outcome.layout = layout;
-        return outcome;
+        return compile();
     } catch (const CompileError& e) {
         return failed(line_message(e.line, e.what()));
     } catch (const CompilerFault& e) {
@@ -117,6 +135,34 @@ CompileOutcome compile_program(std::string_view source, const SimlangRuntime* ru
     } catch (const std::bad_alloc&) {
         return failed(line_message(0, "out of memory while compiling"));
     }
+}
+
+}  // namespace
+
+CompileOutcome compile_program(std::string_view source, const SimlangRuntime* runtime, CompilePhases* phases) {
+    return guarded([&] {
+        Stopwatch watch{phases};
+        Program program = checked_program(source, watch);
+        const uint64_t layout = layout_fingerprint(program);
+        CProgram c = emit_c(program, runtime);
+        lap(watch, &CompilePhases::emit_seconds);
+        CompileOutcome outcome = back_end(c, watch);
+        outcome.layout = layout;
+        return outcome;
+    });
+}
+
+CompileOutcome compile_program_optimized(std::string_view source, const SimlangRuntime* runtime,
+                                         const volatile uint64_t* cancel, CompilePhases* phases) {
+    return guarded([&] {
+        Stopwatch watch{phases};
+        Program program = checked_program(source, watch);
+        if (is_cancelled(cancel)) return cancelled();
+        const uint64_t layout = layout_fingerprint(program);
+        CompileOutcome outcome = optimized_back_end(program, runtime, cancel, watch);
+        outcome.layout = layout;
+        return outcome;
+    });
 }
 
 }  // namespace simlang

@@ -1,5 +1,6 @@
 // compiler: the whole compile of one program text, step by step: parse, check, emit C, compile
-// it with libtcc and check that the code can move. Every failure comes back as one line,
+// it with libtcc and check that the code can move; or, for the optimizing tier, the same program
+// compiled with libgccjit instead of written as C. Every failure comes back as one line,
 // "Line N: message"; nothing is thrown to the caller.
 #pragma once
 
@@ -18,6 +19,7 @@ struct CompileOutcome {
     uint64_t stack_bytes = 0;  // what a call of the entry needs (simlang.h)
     std::vector<uint32_t> segments{};  // offsets of the segments in `code` (simlang.h)
     uint64_t layout = 0;
+    bool cancelled = false;    // the optimizing compile was asked to give up
     std::string error{};       // empty on success
 };
 
@@ -26,11 +28,15 @@ struct CompilePhases {
     double parse_seconds = 0;      // reading the text into its syntax tree
     double check_seconds = 0;      // names and types: the checked program
     double emit_seconds = 0;       // writing it as C
-    double c_compile_seconds = 0;  // libtcc: the C text to an object
+    double c_compile_seconds = 0;  // libtcc (or libgccjit): the program to an object
     double link_seconds = 0;       // measuring the stack and the two test links
 };
 
 CompileOutcome compile_program(std::string_view source, const SimlangRuntime* runtime,
                                CompilePhases* phases = nullptr);
+// The optimizing tier (simlang.h: compile_optimized): segments cut into chunks, libgccjit at -O2.
+// `*cancel` nonzero gives up between steps.
+CompileOutcome compile_program_optimized(std::string_view source, const SimlangRuntime* runtime,
+                                         const volatile uint64_t* cancel, CompilePhases* phases = nullptr);
 
 }  // namespace simlang

@@ -405,8 +405,13 @@ std::vector<uint64_t> table_values(const std::vector<Function>& functions, const
     std::vector<uint64_t> values{};
     for (const StackNeed& need : table.needs) {
         auto found = index.find(need.function);
-        if (found == index.end() || functions[found->second].size == 0)
-            throw ElfError{"the checked function " + need.function + " is not in the object"};
+        const bool present = found != index.end() && functions[found->second].size > 0;
+        // A function the optimizer dropped is called nowhere; copies of it folded into callers live in their frames.
+        if (!present && need.kind == sn_call) {
+            values.push_back(0);
+            continue;
+        }
+        if (!present) throw ElfError{"the checked function " + need.function + " is not in the object"};
         const Function& f = functions[found->second];
         values.push_back(need_of(f, need.kind, deepest_callee(functions, depths, found->second)));
     }

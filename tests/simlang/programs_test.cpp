@@ -10,6 +10,12 @@
 
 namespace {
 
+using simlang_test::Tier;
+using simlang_test::tier_fast;
+using simlang_test::tier_optimized;
+
+const Tier TIERS[] = {tier_fast, tier_optimized};
+
 struct ProgramCase {
     const char* name;
     const char* text;
@@ -376,67 +382,73 @@ const ProgramCase PROGRAM_CASES[] = {
      {16, 1, 201, 24}},
 };
 
-class Programs : public testing::TestWithParam<ProgramCase> {};
+// Every program runs on both back ends, which must agree.
+class Programs : public testing::TestWithParam<std::tuple<ProgramCase, Tier>> {};
 
 TEST_P(Programs, WriteTheExpectedResults) {
-    const ProgramCase& c = GetParam();
+    const auto& [c, tier] = GetParam();
     std::vector<uint64_t> out(16, 0xdddddddddddddddd);
     std::string text = "const #OUT = Ptr " + simlang_test::address_text(out.data()) + HELPERS + c.text + "\n";
     simlang_test::FakeHost host;
     simlang_test::init_fake_host(host);
-    ASSERT_EQ(simlang_test::compile_and_run(text, host), "");
+    ASSERT_EQ(simlang_test::compile_and_run(text, host, tier), "");
     for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_EQ(out[i], c.expected[i]) << "word " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Constructs, Programs, testing::ValuesIn(PROGRAM_CASES),
-                         [](const testing::TestParamInfo<ProgramCase>& info) {
+INSTANTIATE_TEST_SUITE_P(Constructs, Programs, testing::Combine(testing::ValuesIn(PROGRAM_CASES), testing::ValuesIn(TIERS)),
+                         [](const testing::TestParamInfo<std::tuple<ProgramCase, Tier>>& info) {
                              std::string name;
-                             for (const char* p = info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
-                             return name;
+                             for (const char* p = std::get<0>(info.param).name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
+                             return name + "_" + simlang_test::tier_name(std::get<1>(info.param));
                          });
 
 }  // namespace
 
 namespace {
 
-TEST(RunTime, StopRequestEndsALoopThatNeverEnds) {
+// The run-time rules hold on both back ends.
+class RunTime : public testing::TestWithParam<Tier> {};
+
+TEST_P(RunTime, StopRequestEndsALoopThatNeverEnds) {
     uint64_t out = 0;
     std::string text = "store(Ptr " + simlang_test::address_text(&out) + ", U64 1)\nwhile true {\n}\n";
     simlang_test::FakeHost host;
     simlang_test::init_fake_host(host);
     host.runtime.stop_requested = 1;
-    ASSERT_EQ(simlang_test::compile_and_run(text, host), "");
+    ASSERT_EQ(simlang_test::compile_and_run(text, host, GetParam()), "");
     EXPECT_EQ(out, 1u);
     EXPECT_TRUE(host.faults.empty());
 }
 
-TEST(RunTime, RunawayRecursionIsReportedAndEndsTheProgram) {
+TEST_P(RunTime, RunawayRecursionIsReportedAndEndsTheProgram) {
     uint64_t out = 0;
     std::string at = "Ptr " + simlang_test::address_text(&out);
     std::string text = "def deeper(n: Int) Int {\n    return deeper(n + 1) + 1\n}\nstore(" + at + ", U64 1)\n"
                        "let x = deeper(0)\nstore(" + at + ", U64 2)\n";
     simlang_test::FakeHost host;
     simlang_test::init_fake_host(host);
-    ASSERT_EQ(simlang_test::compile_and_run(text, host), "");
+    ASSERT_EQ(simlang_test::compile_and_run(text, host, GetParam()), "");
     EXPECT_EQ(out, 1u);
     EXPECT_EQ(host.faults, std::vector<std::string>{"Line 1: stack exhausted in deeper"});
 }
 
-// A frame larger than the whole stack of this thread (8 MiB): refused before it is entered.
-const std::string HUGE_FRAME = R"(
-def fill() U64 {
-    var words: [U64; 1200000]
-    words[1199999] = 7
-    return words[1199999]
-}
-)";
+// An index the optimizer cannot see through, so that the large frames below stay in the code.
+const uint64_t ZERO_WORD = 0;
 
-TEST(RunTime, AProgramNeedingMoreStackThanGivenIsRefusedBeforeItRuns) {
+std::string opaque_zero() { return "Int load(<U64>, Ptr " + simlang_test::address_text(&ZERO_WORD) + ")"; }
+
+// A frame larger than the whole stack of this thread (8 MiB): refused before it is entered.
+std::string huge_frame() {
+    return "def fill() U64 {\n    var words: [U64; 1200000]\n    words[" + opaque_zero() +
+           " + 1199999] = 7\n    return words[1199999]\n}\n";
+}
+
+TEST_P(RunTime, AProgramNeedingMoreStackThanGivenIsRefusedBeforeItRuns) {
     uint64_t out = 0;
-    std::string text = HUGE_FRAME + "store(Ptr " + simlang_test::address_text(&out) + ", fill())\n";
+    std::string text = huge_frame() + "store(Ptr " + simlang_test::address_text(&out) + ", fill())\n";
     simlang_test::FakeHost host;
     simlang_test::init_fake_host(host);  // stack_bytes 0: 1 MiB
-    simlang_test::CompiledProgram program = simlang_test::compile_text(text, host.runtime);
+    simlang_test::CompiledProgram program = simlang_test::compile_text(text, host.runtime, GetParam());
     ASSERT_EQ(program.error, "");
     EXPECT_GT(program.stack_bytes, 1200000u * 8);
     simlang_test::run_program(program);
@@ -446,24 +458,16 @@ TEST(RunTime, AProgramNeedingMoreStackThanGivenIsRefusedBeforeItRuns) {
 }
 
 // Exactly the stack it reports is enough; a byte less and it does not start.
-TEST(RunTime, TheStackItReportsIsWhatItNeeds) {
+TEST_P(RunTime, TheStackItReportsIsWhatItNeeds) {
     uint64_t out = 0;
-    std::string text = R"(
-def fill() U64 {
-    var words: [U64; 300000]
-    words[299999] = 7
-    return words[299999] + inner()
-}
-def inner() U64 {
-    var pad: [U64; 1000]
-    pad[999] = 3
-    return pad[999]
-}
-)" + std::string("store(Ptr ") +
-                       simlang_test::address_text(&out) + ", fill())\n";
+    std::string text = "def fill() U64 {\n    var words: [U64; 300000]\n    words[" + opaque_zero() +
+                       " + 299999] = 7\n    return words[299999] + inner()\n}\n"
+                       "def inner() U64 {\n    var pad: [U64; 1000]\n    pad[" + opaque_zero() +
+                       " + 999] = 3\n    return pad[999]\n}\n"
+                       "store(Ptr " + simlang_test::address_text(&out) + ", fill())\n";
     simlang_test::FakeHost host;
     simlang_test::init_fake_host(host);
-    simlang_test::CompiledProgram program = simlang_test::compile_text(text, host.runtime);
+    simlang_test::CompiledProgram program = simlang_test::compile_text(text, host.runtime, GetParam());
     ASSERT_EQ(program.error, "");
     EXPECT_GT(program.stack_bytes, 300000u * 8 + 1000 * 8);
     host.runtime.stack_bytes = program.stack_bytes - 1;
@@ -477,7 +481,7 @@ def inner() U64 {
     EXPECT_EQ(host.faults.size(), 1u);
 }
 
-TEST(RunTime, RecursionWhoseFramesOutgrowTheStackEndsWithAFault) {
+TEST_P(RunTime, RecursionWhoseFramesOutgrowTheStackEndsWithAFault) {
     uint64_t out = 0;
     std::string at = "Ptr " + simlang_test::address_text(&out);
     // Each frame holds 2.4 MB of words, and the host claims more stack than this thread's 8 MiB: a few
@@ -491,7 +495,7 @@ TEST(RunTime, RecursionWhoseFramesOutgrowTheStackEndsWithAFault) {
         at + ", U64 2)\n";
     simlang_test::FakeHost host;
     simlang_test::init_fake_host(host);
-    simlang_test::CompiledProgram program = simlang_test::compile_text(text, host.runtime);
+    simlang_test::CompiledProgram program = simlang_test::compile_text(text, host.runtime, GetParam());
     ASSERT_EQ(program.error, "");
     host.runtime.stack_bytes = program.stack_bytes + 4'000'000;
     simlang_test::run_program(program);
@@ -500,15 +504,15 @@ TEST(RunTime, RecursionWhoseFramesOutgrowTheStackEndsWithAFault) {
     EXPECT_EQ(host.faults, std::vector<std::string>{"Line 1: stack exhausted in deeper"});
 }
 
-TEST(RunTime, TheSameCodeRunsAtAnyAddress) {
+TEST_P(RunTime, TheSameCodeRunsAtAnyAddress) {
     uint64_t out = 0;
     std::string text = "const #TABLE = [3, 4]\nstore(Ptr " + simlang_test::address_text(&out) +
                        ", U64 (#TABLE[1] + len(\"abc\")) + out())\ndef out() U64 { return 10 }\n";
     simlang_test::FakeHost host;
     simlang_test::init_fake_host(host);
-    simlang_test::CompiledProgram first = simlang_test::compile_text(text, host.runtime);
+    simlang_test::CompiledProgram first = simlang_test::compile_text(text, host.runtime, GetParam());
     ASSERT_EQ(first.error, "");
-    simlang_test::CompiledProgram second = simlang_test::compile_text(text, host.runtime);
+    simlang_test::CompiledProgram second = simlang_test::compile_text(text, host.runtime, GetParam());
     ASSERT_NE(first.code, second.code);
     simlang_test::run_program(first);
     EXPECT_EQ(out, 17u);
@@ -520,5 +524,8 @@ TEST(RunTime, TheSameCodeRunsAtAnyAddress) {
     simlang_test::release_program(first);
     simlang_test::release_program(second);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothTiers, RunTime, testing::ValuesIn(TIERS),
+                         [](const testing::TestParamInfo<Tier>& info) { return simlang_test::tier_name(info.param); });
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+// libgccjit keeps some of what each compile allocates until the process ends; the leak checker is told.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libgccjit.so\n"; }
+
 namespace simlang_test {
 namespace {
 
@@ -31,6 +34,8 @@ LoadedCompiler load_compiler(const std::string& path) {
         return loaded;
     }
     loaded.compile = reinterpret_cast<SimlangCompileFn>(dlsym(loaded.handle, "compile"));
+    loaded.compile_optimized = reinterpret_cast<SimlangCompileOptimizedFn>(dlsym(loaded.handle, "compile_optimized"));
+    if (loaded.compile_optimized == nullptr) loaded.error = "could not import: compile_optimized";
     if (loaded.compile == nullptr) loaded.error = "could not import: compile";
     return loaded;
 }
@@ -40,7 +45,7 @@ const LoadedCompiler& compiler() {
     return loaded;
 }
 
-CompiledProgram compile_text(std::string_view text, const SimlangRuntime& runtime) {
+CompiledProgram compile_text(std::string_view text, const SimlangRuntime& runtime, Tier tier) {
     CompiledProgram program;
     const LoadedCompiler& loaded = compiler();
     if (loaded.compile == nullptr) {
@@ -48,7 +53,8 @@ CompiledProgram compile_text(std::string_view text, const SimlangRuntime& runtim
         return program;
     }
     SimlangOutput output{};
-    int status = loaded.compile(text.data(), text.size(), 0, &runtime, &output);
+    int status = tier == tier_fast ? loaded.compile(text.data(), text.size(), 0, &runtime, &output)
+                                   : loaded.compile_optimized(text.data(), text.size(), &runtime, nullptr, &output);
     program.error = output.error != nullptr ? output.error : "no error text";
     std::free(output.error);
     program.segments.assign(output.segments, output.segments + output.segment_count);
@@ -84,8 +90,8 @@ void init_fake_host(FakeHost& host) {
     host.runtime = SimlangRuntime{0, &host, fake_clock, fake_sleep, record_fault, 0, nullptr, nullptr};
 }
 
-std::string compile_and_run(std::string_view text, FakeHost& host) {
-    CompiledProgram program = compile_text(text, host.runtime);
+std::string compile_and_run(std::string_view text, FakeHost& host, Tier tier) {
+    CompiledProgram program = compile_text(text, host.runtime, tier);
     if (!program.error.empty()) return program.error;
     run_program(program);
     release_program(program);

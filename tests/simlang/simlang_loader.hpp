@@ -14,8 +14,14 @@ namespace simlang_test {
 struct LoadedCompiler {
     void* handle = nullptr;
     SimlangCompileFn compile = nullptr;
+    SimlangCompileOptimizedFn compile_optimized = nullptr;
     std::string error{};  // "could not load: ..." or "could not import: compile"
 };
+
+// The back end a test compiles with: libtcc's fast one, or the optimizing one (libgccjit).
+enum Tier : uint8_t { tier_fast, tier_optimized };
+
+inline const char* tier_name(Tier tier) { return tier == tier_fast ? "fast" : "optimized"; }
 
 LoadedCompiler load_compiler(const std::string& path);
 
@@ -32,7 +38,7 @@ struct CompiledProgram {
     std::string error{};
 };
 
-CompiledProgram compile_text(std::string_view text, const SimlangRuntime& runtime);
+CompiledProgram compile_text(std::string_view text, const SimlangRuntime& runtime, Tier tier = tier_fast);
 void run_program(const CompiledProgram& program);
 void release_program(CompiledProgram& program);
 
@@ -47,7 +53,7 @@ struct FakeHost {
 void init_fake_host(FakeHost& host);
 
 // Compiles and runs; returns the compile error, empty when it ran.
-std::string compile_and_run(std::string_view text, FakeHost& host);
+std::string compile_and_run(std::string_view text, FakeHost& host, Tier tier = tier_fast);
 
 // The decimal address of a buffer, for writing into program text.
 std::string address_text(const void* at);
