@@ -55,8 +55,11 @@ void runtime_report_fault(void* context, const char* text, int64_t length) {
     log("The simulation stopped:", runtime.fault);
 }
 
+// An optimizing compile still running is cancelled first, so that it swaps nothing into the next program.
 void join_simulation_thread(SimHost& host) {
+    cancel_optimizing(host.optimizing);
     join_sized_thread(host.sim_thread);
+    release_optimized_code(host.optimizing, host.runtime->table);
     set_stop_requested(host.runtime->table, false);
 }
 
@@ -143,7 +146,12 @@ std::string handle_request_compile_and_run(SimHost& host, const SimulatorRequest
     if (request.kind != SimulatorRequestKind::compile_and_run) internal_fault(kind_mismatch("code", request.kind));
     CompilerOutput output = compile_simulation(request.code, host.runtime->table);
     if (!output.error.empty()) return output.error;
-    return start_compiled_program(host, output);
+    const std::string started = start_compiled_program(host, output);
+    if (started.empty() && host.optimize) {
+        start_optimizing(host.optimizing, host.runtime->table,
+                         {request.code, output.layout, output.segments.size(), output.stack_bytes});
+    }
+    return started;
 }
 
 std::string start_compiled_program(SimHost& host, const CompilerOutput& output) {
@@ -157,8 +165,9 @@ std::string start_compiled_program(SimHost& host, const CompilerOutput& output) 
     }
     // The new program starts with its last id at 0 and takes whatever command stands there.
     send_command(SimCommand::refresh);
-    const std::string refused =
-        start_simulation_thread(host, placement.code, output.entry, output.stack_bytes + SIM_RECURSION_STACK_BYTES);
+    const uint64_t segment_room = output.segments.empty() ? 0 : output.stack_bytes;
+    const std::string refused = start_simulation_thread(host, placement.code, output.entry,
+                                                        output.stack_bytes + segment_room + SIM_RECURSION_STACK_BYTES);
     if (!refused.empty()) return refused;
     if (!wait_until_synced(host)) return SIM_NEVER_SYNCS;
     return simulation_failure(host);

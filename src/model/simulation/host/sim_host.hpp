@@ -12,6 +12,7 @@
 #include <string>
 
 #include "model/core/simulator_types.hpp"
+#include "model/simulation/host/optimizing_tier.hpp"
 #include "model/simulation/host/simlang_loader.hpp"
 #include "native/executable_code.hpp"
 #include "native/sized_thread.hpp"
@@ -63,7 +64,9 @@ struct SimHost {
     uint64_t stack_limit = SIM_STACK_LIMIT_BYTES;
     SizedThread sim_thread{};
     bool ended_by_host = false;  // the host quit or stopped the program of sim_thread
+    bool optimize = true;        // a started program is compiled again by the optimizing tier
     std::unique_ptr<SimRuntime> runtime = make_sim_runtime();
+    OptimizingTier optimizing{};  // after `runtime`, whose table its compile reads: it goes first
 };
 
 // What the simulation thread starts from; the thread owns the code.
@@ -81,7 +84,8 @@ struct SimStartRecord {
 std::string handle_request_compile_and_run(SimHost& host, const SimulatorRequest& request);
 std::string handle_request_do(SimHost& host, const SimulatorRequest& request);
 // The second half of a compile-and-run: starts compiled code as the simulation once the old one has ended
-// (end_simulation) and waits for it to take its first command.
+// (end_simulation) and waits for it to take its first command. A program with segments gets stack for
+// optimized segments in place of its own (optimizing_tier).
 std::string start_compiled_program(SimHost& host, const CompilerOutput& output);
 
 // Waiting: returns once the simulation has taken the newest command, or at once

@@ -15,12 +15,14 @@ namespace korvella {
 namespace {
 
 CompilerLibrary loaded_compiler{};
-std::mutex compile_mutex;  // the library compiles one program at a time
+std::mutex compile_mutex;            // the library compiles one program at a time
+std::mutex optimizing_compile_mutex;  // and one with the optimizing tier beside it
 
 CompilerOutput take_output(int status, SimlangOutput& output) {
     CompilerOutput result;
     result.error = output.error != nullptr ? output.error : "";
-    if (status != 0 && result.error.empty()) result.error = "Line 0: the compiler failed without a message";
+    result.cancelled = status == 2;
+    if (status != 0 && !result.cancelled && result.error.empty()) result.error = "Line 0: the compiler failed without a message";
     if (status == 0 && output.machine_code != nullptr) {
         result.machine_code.assign(output.machine_code, output.machine_code + output.machine_code_size);
         result.entry = output.entry;
@@ -44,7 +46,8 @@ CompilerLoad open_compiler_library(const std::string& path) {
         ::dlclose(handle);
         return {{}, library_import_failure(COMPILER_ENTRY_NAME)};
     }
-    return {{handle, compile}, ""};
+    auto optimized = reinterpret_cast<SimlangCompileOptimizedFn>(::dlsym(handle, OPTIMIZING_ENTRY_NAME));
+    return {{handle, compile, optimized}, ""};
 }
 
 std::string compiler_library_path() { return get_exe_dir() + COMPILER_LIBRARY_NAME; }
@@ -66,6 +69,18 @@ CompilerOutput compile_simulation(std::string_view code, const SimlangRuntime& r
     std::lock_guard lock(compile_mutex);
     SimlangOutput output{};
     int status = loaded_compiler.compile(code.data(), code.size(), 0, &runtime, &output);
+    return take_output(status, output);
+}
+
+bool has_optimizing_tier() { return loaded_compiler.compile_optimized != nullptr; }
+
+CompilerOutput compile_simulation_optimized(std::string_view code, const SimlangRuntime& runtime,
+                                            const uint64_t* cancel) {
+    KV_CHECK(is_compiler_loaded(), "the compiler library is loaded at start-up");
+    if (!has_optimizing_tier()) return {.error = "Line 0: the compiler has no optimizing tier"};
+    std::lock_guard lock(optimizing_compile_mutex);
+    SimlangOutput output{};
+    int status = loaded_compiler.compile_optimized(code.data(), code.size(), &runtime, cancel, &output);
     return take_output(status, output);
 }
 

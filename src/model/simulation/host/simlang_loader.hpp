@@ -14,10 +14,12 @@ namespace korvella {
 
 inline constexpr const char* COMPILER_LIBRARY_NAME = "libsimlang.so";
 inline constexpr const char* COMPILER_ENTRY_NAME = "compile";
+inline constexpr const char* OPTIMIZING_ENTRY_NAME = "compile_optimized";
 
 struct CompilerLibrary {
     void* handle = nullptr;
     SimlangCompileFn compile = nullptr;
+    SimlangCompileOptimizedFn compile_optimized = nullptr;  // null: a library without the optimizing tier
 };
 
 // An opened library, or the text that says why not ("could not load: ...\n").
@@ -34,6 +36,7 @@ struct CompilerOutput {
     std::vector<uint32_t> segments{};     // byte offsets of the program's segments in machine_code
     uint64_t layout = 0;                  // equal for both compiles of one text (simlang.h)
     std::string error{};                  // "Line N: message"; empty on success
+    bool cancelled = false;               // an optimizing compile gave up when asked to
 };
 
 // Loading.
@@ -47,5 +50,10 @@ bool is_compiler_loaded();
 
 // Compiles for a runtime table that must stay in place while the code runs.
 CompilerOutput compile_simulation(std::string_view code, const SimlangRuntime& runtime);
+// The optimizing tier's compile of the same text, which may run beside compile_simulation; `*cancel`
+// nonzero makes it give up soon (`cancelled`). A library without the tier gives an error.
+bool has_optimizing_tier();
+CompilerOutput compile_simulation_optimized(std::string_view code, const SimlangRuntime& runtime,
+                                            const uint64_t* cancel);
 
 }  // namespace korvella

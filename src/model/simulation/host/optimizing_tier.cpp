@@ -1,0 +1,112 @@
+#include "model/simulation/host/optimizing_tier.hpp"
+
+#include <utility>
+
+#include "model/core/globals.hpp"
+
+// libgccjit keeps some of what each compile allocates until the process ends: no leak of ours, and told
+// to the leak checker of sanitized builds.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libgccjit.so\n"; }
+
+namespace korvella {
+
+namespace {
+
+// Why optimized code cannot stand in for the running program's segments, or "".
+std::string misfit(const FastProgram& fast, const CompilerOutput& optimized) {
+    if (!optimized.error.empty()) return optimized.error;
+    if (optimized.layout != fast.layout || optimized.segments.size() != fast.segment_count) {
+        return "its records are laid out differently";
+    }
+    for (uint32_t offset : optimized.segments) {
+        if (offset >= optimized.machine_code.size()) return "a segment lies outside its code";
+    }
+    // The program's thread has room for twice what the fast tier needs (start_compiled_program): its own
+    // frames down to a segment, then the optimized segment's.
+    if (optimized.stack_bytes > fast.stack_bytes) return "it needs more stack than the running program";
+    return "";
+}
+
+void release_and_log(ExecutableCode& code) {
+    const std::string error = release_code(code);
+    if (!error.empty()) log(error);
+}
+
+void run_compile(std::thread previous, std::shared_ptr<TierSwap> swap, SimlangRuntime* runtime, FastProgram fast) {
+    if (previous.joinable()) previous.join();
+    if (__atomic_load_n(&swap->cancel, __ATOMIC_ACQUIRE) != 0) {
+        std::lock_guard lock(swap->mutex);
+        swap->state = TierState::cancelled;
+        return;
+    }
+    const CompilerOutput optimized = compile_simulation_optimized(fast.text, *runtime, &swap->cancel);
+    const std::string refused = install_optimized(*swap, *runtime, fast, optimized);
+    if (!refused.empty()) log("The optimizing compile was not used:", refused);
+}
+
+}  // namespace
+
+OptimizingTier::~OptimizingTier() {
+    cancel_optimizing(*this);
+    if (thread.joinable()) thread.join();
+}
+
+void start_optimizing(OptimizingTier& tier, SimlangRuntime& runtime, FastProgram program) {
+    if (program.segment_count == 0 || !has_optimizing_tier()) return;
+    cancel_optimizing(tier);
+    tier.swap = std::make_shared<TierSwap>();
+    tier.thread = std::thread(run_compile, std::move(tier.thread), tier.swap, &runtime, std::move(program));
+}
+
+void cancel_optimizing(OptimizingTier& tier) {
+    if (tier.swap == nullptr) return;
+    std::lock_guard lock(tier.swap->mutex);
+    __atomic_store_n(&tier.swap->cancel, 1, __ATOMIC_RELEASE);
+}
+
+void release_optimized_code(OptimizingTier& tier, SimlangRuntime& runtime) {
+    __atomic_store_n(&runtime.segments, nullptr, __ATOMIC_RELEASE);
+    __atomic_store_n(&runtime.segments_taken, nullptr, __ATOMIC_RELEASE);
+    if (tier.swap == nullptr) return;
+    std::lock_guard lock(tier.swap->mutex);
+    release_and_log(tier.swap->code);
+    tier.swap->code = {};
+    tier.swap->table.clear();
+}
+
+TierState wait_for_optimizing(OptimizingTier& tier) {
+    if (tier.thread.joinable()) tier.thread.join();
+    return optimizing_state(tier);
+}
+
+TierState optimizing_state(const OptimizingTier& tier) {
+    if (tier.swap == nullptr) return TierState::none;
+    std::lock_guard lock(tier.swap->mutex);
+    return tier.swap->state;
+}
+
+std::string install_optimized(TierSwap& swap, SimlangRuntime& runtime, const FastProgram& fast,
+                              const CompilerOutput& optimized) {
+    std::lock_guard lock(swap.mutex);
+    if (optimized.cancelled || __atomic_load_n(&swap.cancel, __ATOMIC_ACQUIRE) != 0) {
+        swap.state = TierState::cancelled;
+        return "";
+    }
+    swap.error = misfit(fast, optimized);
+    CodePlacement placement{};
+    if (swap.error.empty()) {
+        placement = place_code(optimized.machine_code);
+        swap.error = placement.error;
+    }
+    if (!swap.error.empty()) {
+        swap.state = TierState::failed;
+        return swap.error;
+    }
+    swap.code = placement.code;
+    for (uint32_t offset : optimized.segments) swap.table.push_back(swap.code.start + offset);
+    __atomic_store_n(&runtime.segments, static_cast<void*>(swap.table.data()), __ATOMIC_RELEASE);
+    swap.state = TierState::swapped;
+    return "";
+}
+
+}  // namespace korvella
