@@ -175,9 +175,11 @@ static u64 sl_random(G* g) {
 }
 static i64 sl_random_below(G* g, i64 n) { return n > 0 ? (i64)(sl_random(g) % (u64)n) : 0; }
 #define SL_POLL() do { if (RT->stop_requested) sl_stop(g); } while (0)
+/* The store goes through a variable: libtcc cuts a store to a constant address to 32 bits. */
 #define SL_TAKE_SEGMENTS() do { \
-    void** sl_t = (void**)RT->segments; \
-    if (sl_t && sl_t != g->seg) { g->seg = sl_t; RT->segments_taken = sl_t; } \
+    SlRuntime* volatile sl_rt = RT; \
+    void** sl_t = (void**)sl_rt->segments; \
+    if (sl_t && sl_t != g->seg) { g->seg = sl_t; sl_rt->segments_taken = sl_t; } \
 } while (0)
 )C";
 }

@@ -1,6 +1,7 @@
 // Random circuits of the combinational, register and memory kinds, ordered,
 // generated, compiled and run on the simulation host, compared cycle by cycle
-// with the reference evaluator.
+// with the reference evaluator: on the fast tier, and with the optimizing
+// tier's code swapped in halfway through the run.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -11,6 +12,7 @@
 #include "component_code_reference.hpp"
 #include "component_code_runner.hpp"
 #include "model/core/prototype_list.hpp"
+#include "model/simulation/host/optimizing_tier.hpp"
 
 namespace korvella {
 namespace {
@@ -20,8 +22,18 @@ constexpr int64_t CYCLES = 10;
 
 class ComponentCodeDifferential : public test::SimulationTest {
 protected:
+    reference::Circuit circuit{};
+    reference::State state{};
+
+    // Starts a random circuit of the given size for comparing.
+    void start_random(std::mt19937_64& random, int64_t min_parts, int64_t max_parts) {
+        circuit = reference::random_circuit(random, min_parts, max_parts);
+        ASSERT_EQ(start(reference::place(circuit)), "");
+        state = reference::initial_state(circuit);
+    }
+
     // The first difference between the simulation and the reference after a cycle, or "".
-    std::string compare(const reference::Circuit& circuit, const reference::State& state) {
+    std::string compare() {
         for (size_t n = 0; n < circuit.nodes.size(); ++n) {
             const int64_t index = int64_t(n) + 1;
             const Prototype& prototype = get_builtin_prototype(circuit.nodes[n].kind);
@@ -43,23 +55,11 @@ protected:
         }
         return "";
     }
-};
 
-TEST_F(ComponentCodeDifferential, RandomCircuitsMatchTheReference) {
-    std::mt19937_64 random(20240611);
-    int64_t compared = 0;
-    for (int64_t round = 0; round < CIRCUITS; ++round) {
-        SCOPED_TRACE("circuit " + std::to_string(round));
-        const reference::Circuit circuit = reference::random_circuit(random);
-        ASSERT_EQ(start(reference::place(circuit)), "");
-        for (size_t n = 0; n < circuit.nodes.size(); ++n) {
-            if (circuit.nodes[n].kind == com_concatenator_2) {
-                ASSERT_EQ(ordered(int64_t(n) + 1).word_size.amount, circuit.nodes[n].word_size);
-            }
-        }
-        reference::State state = reference::initial_state(circuit);
+    // Runs cycles [first, end) one at a time with random level inputs, comparing after each.
+    void run_and_compare(std::mt19937_64& random, int64_t first, int64_t end) {
         std::vector<uint64_t> replay(size_t(circuit.replay_words));
-        for (int64_t cycle = 0; cycle < CYCLES; ++cycle) {
+        for (int64_t cycle = first; cycle < end; ++cycle) {
             SCOPED_TRACE("cycle " + std::to_string(cycle));
             for (size_t word = 0; word < replay.size(); ++word) {
                 replay[word] = random();
@@ -68,12 +68,115 @@ TEST_F(ComponentCodeDifferential, RandomCircuitsMatchTheReference) {
             run_to(cycle);
             reference::evaluate_cycle(circuit, order, cycle, replay, state);
             ASSERT_FALSE(HasFailure());
-            const std::string difference = compare(circuit, state);
-            ASSERT_EQ(difference, "") << program;
-            ++compared;
+            ASSERT_EQ(compare(), "") << program;
         }
     }
-    EXPECT_EQ(compared, CIRCUITS * CYCLES);
+
+    // What the optimizing tier is checked against: the fast tier's compile of the running program.
+    FastProgram fast_program() {
+        const CompilerOutput fast = compile_simulation(program, host.runtime->table);
+        EXPECT_EQ(fast.error, "");
+        return {program, fast.layout, fast.segments.size(), fast.stack_bytes};
+    }
+
+    const void* taken_segments() const {
+        return __atomic_load_n(&host.runtime->table.segments_taken, __ATOMIC_ACQUIRE);
+    }
+};
+
+TEST_F(ComponentCodeDifferential, RandomCircuitsMatchTheReference) {
+    std::mt19937_64 random(20240611);
+    host.optimize = false;
+    for (int64_t round = 0; round < CIRCUITS; ++round) {
+        SCOPED_TRACE("circuit " + std::to_string(round));
+        ASSERT_NO_FATAL_FAILURE(start_random(random, 8, 30));
+        for (size_t n = 0; n < circuit.nodes.size(); ++n) {
+            if (circuit.nodes[n].kind == com_concatenator_2) {
+                ASSERT_EQ(ordered(int64_t(n) + 1).word_size.amount, circuit.nodes[n].word_size);
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 0, CYCLES));
+    }
+}
+
+// Circuits large enough that their evaluation runs in segments.
+constexpr int64_t TIER_CIRCUITS = 5;
+constexpr int64_t TIER_CYCLES = 20;
+constexpr int64_t TIER_MIN_PARTS = 80;
+constexpr int64_t TIER_MAX_PARTS = 160;
+
+TEST_F(ComponentCodeDifferential, TheOptimizedCodeSwappedInMidRunChangesNoValue) {
+    std::mt19937_64 random(20261217);
+    host.optimize = false;  // swapped in by the test, at a known cycle
+    for (int64_t round = 0; round < TIER_CIRCUITS; ++round) {
+        SCOPED_TRACE("circuit " + std::to_string(round));
+        ASSERT_NO_FATAL_FAILURE(start_random(random, TIER_MIN_PARTS, TIER_MAX_PARTS));
+        ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 0, TIER_CYCLES / 2));
+        const FastProgram fast = fast_program();
+        ASSERT_GT(fast.segment_count, 0u);
+        start_optimizing(host.optimizing, host.runtime->table, fast);
+        ASSERT_EQ(wait_for_optimizing(host.optimizing), TierState::swapped);
+        ASSERT_NO_FATAL_FAILURE(run_and_compare(random, TIER_CYCLES / 2, TIER_CYCLES));
+        EXPECT_EQ(taken_segments(), host.optimizing.swap->table.data());
+    }
+}
+
+TEST_F(ComponentCodeDifferential, RandomCircuitsRunAlikeOnTheOptimizedTierAlone) {
+    std::mt19937_64 random(5);
+    host.optimize = false;
+    optimized_start = true;
+    for (int64_t round = 0; round < 2; ++round) {
+        SCOPED_TRACE("circuit " + std::to_string(round));
+        ASSERT_NO_FATAL_FAILURE(start_random(random, TIER_MIN_PARTS, TIER_MAX_PARTS));
+        ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 0, TIER_CYCLES));
+    }
+}
+
+TEST_F(ComponentCodeDifferential, ACancelledOptimizingCompileLeavesTheFastTierRunning) {
+    std::mt19937_64 random(7);
+    host.optimize = false;
+    ASSERT_NO_FATAL_FAILURE(start_random(random, TIER_MAX_PARTS, TIER_MAX_PARTS));
+    ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 0, 2));
+    start_optimizing(host.optimizing, host.runtime->table, fast_program());
+    cancel_optimizing(host.optimizing);
+    EXPECT_EQ(wait_for_optimizing(host.optimizing), TierState::cancelled);
+    ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 2, 6));
+    EXPECT_EQ(taken_segments(), nullptr);
+}
+
+// A compile that failed, or whose code does not fit the running program, is not taken.
+TEST_F(ComponentCodeDifferential, AFailedOrUnfitOptimizingCompileLeavesTheFastTierRunning) {
+    std::mt19937_64 random(11);
+    host.optimize = false;
+    ASSERT_NO_FATAL_FAILURE(start_random(random, TIER_MAX_PARTS, TIER_MAX_PARTS));
+    const FastProgram fast = fast_program();
+    CompilerOutput optimized = compile_simulation_optimized(program, host.runtime->table, nullptr);
+    ASSERT_EQ(optimized.error, "");
+    struct Case {
+        const char* name;
+        CompilerOutput output;
+        std::string refusal;
+    };
+    CompilerOutput failed{};
+    failed.error = "Line 0: internal compiler error: out of registers";
+    CompilerOutput other_layout = optimized;
+    other_layout.layout ^= 1;
+    CompilerOutput more_stack = optimized;
+    more_stack.stack_bytes = fast.stack_bytes + 1;
+    const Case cases[] = {
+        {"failed", failed, failed.error},
+        {"other layout", other_layout, "its records are laid out differently"},
+        {"more stack", more_stack, "it needs more stack than the running program"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TierSwap swap{};
+        EXPECT_EQ(install_optimized(swap, host.runtime->table, fast, c.output), c.refusal);
+        EXPECT_EQ(swap.state, TierState::failed);
+        EXPECT_EQ(swap.code.start, nullptr);
+    }
+    ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 0, 4));
+    EXPECT_EQ(taken_segments(), nullptr);
 }
 
 }  // namespace

@@ -480,10 +480,10 @@ uint64_t mask(int64_t width) {
     return width >= 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1;
 }
 
-Circuit random_circuit(Random& random) {
+Circuit random_circuit(Random& random, int64_t min_parts, int64_t max_parts) {
     Builder builder{random};
     const int64_t word = random_word_size(random);
-    const int64_t parts = uniform(random, 8, 30);
+    const int64_t parts = uniform(random, min_parts, max_parts);
     for (int64_t part = 0; part < parts; ++part) {
         const int64_t pick = uniform(random, 0, 99);
         if (pick < 25) {

@@ -56,8 +56,9 @@ inline constexpr int64_t MEMORY_BYTES = 256;
 
 uint64_t mask(int64_t width);
 
-// A random circuit; every node's word size is one the catalogue allows.
-Circuit random_circuit(std::mt19937_64& random);
+// A random circuit of `min_parts` to `max_parts` parts (a component, or a memory with its ports); every
+// node's word size is one the catalogue allows.
+Circuit random_circuit(std::mt19937_64& random, int64_t min_parts = 8, int64_t max_parts = 30);
 
 // The same circuit on a board, for the ordering.
 ordering_test::Circuit place(const Circuit& circuit);

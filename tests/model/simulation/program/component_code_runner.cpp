@@ -64,7 +64,15 @@ std::string SimulationTest::start(const ordering_test::Circuit& circuit, const L
     refresh_counter().store(0);
     refreshes_seen_ = 0;
     set_command_setting(ctl_cycle_speed_ms, -1);
-    const std::string error = handle_request_compile_and_run(host, {SimulatorRequestKind::compile_and_run, program});
+    std::string error{};
+    if (optimized_start) {
+        end_simulation(host);
+        host.first_thread = false;
+        const CompilerOutput optimized = compile_simulation_optimized(program, host.runtime->table, nullptr);
+        error = optimized.error.empty() ? start_compiled_program(host, optimized) : optimized.error;
+    } else {
+        error = handle_request_compile_and_run(host, {SimulatorRequestKind::compile_and_run, program});
+    }
     if (!error.empty()) return error;
     // One refresh when the program starts, one more for the refresh command the host sends.
     wait_for_refreshes(2);

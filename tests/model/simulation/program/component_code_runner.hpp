@@ -48,6 +48,7 @@ protected:
     SimHost host{};
     PreorderResult order{};
     std::string program{};
+    bool optimized_start = false;  // start the optimizing tier's compile of the program instead
 
     void SetUp() override;
     void TearDown() override;
