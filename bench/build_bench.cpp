@@ -10,6 +10,9 @@
 // request, ordering, program text, the compiler's parse, check, C text, libtcc and test links, and the
 // start of the simulation thread), beside the whole build through the worker. Figures are medians of the
 // iterations; the table printed at the end gives their ranges.
+// `tiers` runs a circuit on the fast tier, then compiles it with the optimizing tier, swaps that code in
+// and runs it again: cycles per second of both, and the optimizing compile's time. Circuits: random bit
+// logic of 2,000 and 10,000 gates, every tenth a register, and 2,000 operations on 64-bit words.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,28 +146,43 @@ BenchCircuit small_circuit() {
     return as_file("small", schematic, 2'000'000);
 }
 
-// Rows of bit logic, every tenth component a bit register. Each component reads the component to its left
-// and the one above it, over wires that run through the free cells between them, so the board keeps them as
-// they are when it loads the file.
-BenchCircuit generated_circuit(int64_t size, int64_t run_cycles) {
-    constexpr ComponentKind KINDS[] = {com_and_bit, com_xor_bit, com_not_bit, com_or_bit, com_nand_bit};
+// What a grid circuit is made of: the first column's source, the logic (taken in turn, or at random when
+// a seed is given), and the register that every tenth component is.
+struct GridKinds {
+    ComponentKind source = com_on;
+    std::vector<ComponentKind> logic{};
+    ComponentKind state = com_register_bit;
+    int64_t word_size = 1;
+    std::optional<uint64_t> seed{};
+};
+
+const GridKinds BIT_GRID{com_on, {com_and_bit, com_xor_bit, com_not_bit, com_or_bit, com_nand_bit}, com_register_bit,
+                         1, std::nullopt};
+
+// Rows of logic, every tenth component a register. Each component reads the component to its left and the
+// one above it, over wires that run through the free cells between them, so the board keeps them as they
+// are when it loads the file. Only the first two early inputs are wired (an adder's carry in stays open).
+BenchCircuit grid_circuit(std::string name, int64_t size, int64_t run_cycles, const GridKinds& kinds) {
     constexpr int64_t COLUMNS = 320;
     constexpr int16_t COLUMN_WIDTH = 10;
     constexpr int16_t ROW_HEIGHT = 6;
+    std::mt19937_64 random(kinds.seed.value_or(0));
     Schematic schematic{};
     schematic.components.push_back(Component{});
     for (int64_t slot = 0; slot < size; ++slot) {
         const int64_t column = slot % COLUMNS;
         const auto x = int16_t(COLUMN_WIDTH * column);
         const auto y = int16_t(ROW_HEIGHT * (slot / COLUMNS));
-        ComponentKind kind = column == 0 ? com_on : KINDS[slot % 5];
-        if (column != 0 && slot % 10 == 0) kind = com_register_bit;
-        const int64_t index = add(schematic, kind, Point{x, y}, Bits{1});
+        const size_t pick = kinds.seed ? size_t(random() % kinds.logic.size()) : size_t(slot) % kinds.logic.size();
+        ComponentKind kind = column == 0 ? kinds.source : kinds.logic[pick];
+        if (column != 0 && slot % 10 == 0) kind = kinds.state;
+        const int64_t index = add(schematic, kind, Point{x, y}, Bits{kinds.word_size});
         const Prototype& entry = get_builtin_prototype(kind);
         std::vector<Point> inputs{};
-        for (const auto* pins : {&entry.early_input_pins, &entry.late_input_pins}) {
-            for (const Pin& pin : *pins) inputs.push_back(pin_at(schematic, index, pin));
+        for (size_t pin = 0; pin < std::min<size_t>(2, entry.early_input_pins.size()); ++pin) {
+            inputs.push_back(pin_at(schematic, index, entry.early_input_pins[pin]));
         }
+        for (const Pin& pin : entry.late_input_pins) inputs.push_back(pin_at(schematic, index, pin));
         // The last input (the lowest pin) from the left, east along the row.
         if (column != 0 && !inputs.empty()) {
             const Point from = output_of(schematic, index - 1);
@@ -185,7 +204,26 @@ BenchCircuit generated_circuit(int64_t size, int64_t run_cycles) {
                       {SOUTH, uint16_t(to.y - gap)}});
         }
     }
-    return as_file("generated_" + std::to_string(size), schematic, run_cycles);
+    return as_file(std::move(name), schematic, run_cycles);
+}
+
+BenchCircuit generated_circuit(int64_t size, int64_t run_cycles) {
+    return grid_circuit("generated_" + std::to_string(size), size, run_cycles, BIT_GRID);
+}
+
+// Random bit logic with registers, and 64-bit words (a counter feeding adds, multiplies and logic, every
+// tenth a delay line), for the two tiers.
+BenchCircuit random_bit_circuit(int64_t size, int64_t run_cycles) {
+    GridKinds kinds = BIT_GRID;
+    kinds.logic = {com_and_bit, com_xor_bit, com_not_bit, com_or_bit, com_nand_bit, com_nor_bit, com_xnor_bit};
+    kinds.seed = uint64_t(size);
+    return grid_circuit("random_bits_" + std::to_string(size), size, run_cycles, kinds);
+}
+
+BenchCircuit word_circuit(int64_t size, int64_t run_cycles) {
+    const GridKinds kinds{com_counter, {com_add, com_xor_word, com_mul, com_and_word, com_or_word, com_add},
+                          com_delay_line_word, 64, uint64_t(size)};
+    return grid_circuit("words_64_" + std::to_string(size), size, run_cycles, kinds);
 }
 
 BenchCircuit file_circuit(const std::string& path) {
@@ -332,10 +370,9 @@ struct SplitFigures {
     std::string error{};
 };
 
-// Times each step of a build on this thread, as the worker runs them. The worker is not running, so the
-// simulation started here is the only one.
-SplitFigures time_steps(const BenchCircuit& circuit, SimHost& host, BufferTable& buffers) {
-    SplitFigures figures{};
+// The circuit's program text, made on this thread as the worker makes it; the times of the request, the
+// ordering and the text go to `figures`.
+GeneratedSource circuit_source(const BenchCircuit& circuit, BufferTable& buffers, SplitFigures& figures) {
     load_schematic(main_thread.model_ctx, WIDE_LEVEL_SIZE, circuit.file, LevelKind::misc, std::nullopt);
     Clock::time_point began = Clock::now();
     const Level& level = get_loaded_level();
@@ -354,14 +391,22 @@ SplitFigures time_steps(const BenchCircuit& circuit, SimHost& host, BufferTable&
     preorder(request.campaign_name, std::move(request.components), std::move(request.wires), services,
              request.save_path, request.level.level_id, 1, result);
     figures.seconds[st_ordering] = seconds_since(began);
-    if (!result.build_error.empty()) return {{}, 0, result.build_error};
+    if (!result.build_error.empty()) return {"", result.build_error};
     began = Clock::now();
-    const GeneratedSource source =
+    GeneratedSource source =
         generate_source(request.campaign_name, request.level, result.components, result.solve_order,
                         result.max_value_index, result.gates, result.delay, request.level_source);
     figures.seconds[st_text] = seconds_since(began);
-    if (!source.error.empty()) return {{}, 0, source.error};
     figures.text_bytes = double(source.text.size());
+    return source;
+}
+
+// Times each step of a build on this thread, as the worker runs them. The worker is not running, so the
+// simulation started here is the only one.
+SplitFigures time_steps(const BenchCircuit& circuit, SimHost& host, BufferTable& buffers) {
+    SplitFigures figures{};
+    const GeneratedSource source = circuit_source(circuit, buffers, figures);
+    if (!source.error.empty()) return {{}, 0, source.error};
     simlang::CompilePhases phases{};
     simlang::CompileOutcome compiled = simlang::compile_program(source.text, &host.runtime->table, &phases);
     if (!compiled.error.empty()) return {{}, 0, compiled.error};
@@ -371,8 +416,8 @@ SplitFigures time_steps(const BenchCircuit& circuit, SimHost& host, BufferTable&
     figures.seconds[st_libtcc] = phases.c_compile_seconds;
     figures.seconds[st_links] = phases.link_seconds;
     CompilerOutput output{std::move(compiled.code), compiled.entry, compiled.stack_bytes, compiled.segments,
-                          compiled.layout, ""};
-    began = Clock::now();
+                          compiled.layout, "", false};
+    const Clock::time_point began = Clock::now();
     const std::string started = start_compiled_program(host, output);
     figures.seconds[st_start] = seconds_since(began);
     end_simulation(host);
@@ -447,6 +492,97 @@ void register_circuit(const BenchEntry& entry, int64_t iterations) {
         ->Unit(benchmark::kMillisecond);
 }
 
+// ---- the two tiers ----
+
+constexpr int64_t TAKE_CYCLES = 10;  // a short run in which the program takes the optimized segments
+
+struct TierFigures {
+    double fast_cycles_per_second = 0;
+    double optimized_cycles_per_second = 0;
+    double optimizing_compile_seconds = 0;
+    double segments = 0;
+    std::string error{};
+};
+
+// Runs `cycles` more cycles on the host's simulation; seconds, or nothing when the run did not end in time.
+std::optional<double> run_on(SimHost& host, int64_t cycles) {
+    const int64_t target = sim_get_cycle() + cycles;
+    const Clock::time_point began = Clock::now();
+    if (!handle_request_do(host, {SimulatorRequestKind::sim_do, "", SimCommand::run, target}).empty()) return {};
+    while (sim_get_cycle() < target || !sim_halted()) {
+        if (Clock::now() - began > RUN_LIMIT) return {};
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    return seconds_since(began);
+}
+
+// The circuit on the fast tier, then with the optimizing tier's code swapped in, on a host of its own.
+TierFigures measure_tiers(const BenchCircuit& circuit, SimHost& host, BufferTable& buffers) {
+    SplitFigures steps{};
+    const GeneratedSource source = circuit_source(circuit, buffers, steps);
+    if (!source.error.empty()) return {0, 0, 0, 0, source.error};
+    const CompilerOutput fast = compile_simulation(source.text, host.runtime->table);
+    if (!fast.error.empty()) return {0, 0, 0, 0, fast.error};
+    host.first_thread = false;
+    const std::string started = start_compiled_program(host, fast);
+    if (!started.empty()) return {0, 0, 0, 0, started};
+    TierFigures figures{};
+    figures.segments = double(fast.segments.size());
+    std::optional<double> seconds = run_on(host, circuit.run_cycles);
+    if (!seconds) return {0, 0, 0, 0, "the fast tier's run never ended"};
+    figures.fast_cycles_per_second = double(circuit.run_cycles) / *seconds;
+    const Clock::time_point began = Clock::now();
+    start_optimizing(host.optimizing, host.runtime->table,
+                     {source.text, fast.layout, fast.segments.size(), fast.stack_bytes});
+    const TierState state = wait_for_optimizing(host.optimizing);
+    figures.optimizing_compile_seconds = seconds_since(began);
+    if (state != TierState::swapped) return {0, 0, 0, 0, "the optimized code was not swapped in"};
+    if (!run_on(host, TAKE_CYCLES) || host.runtime->table.segments_taken == nullptr) {
+        return {0, 0, 0, 0, "the program did not take the optimized code"};
+    }
+    seconds = run_on(host, circuit.run_cycles);
+    if (!seconds) return {0, 0, 0, 0, "the optimizing tier's run never ended"};
+    figures.optimized_cycles_per_second = double(circuit.run_cycles) / *seconds;
+    return figures;
+}
+
+void bench_tiers(benchmark::State& state, const BenchEntry& entry) {
+    const BenchCircuit circuit = entry.make();
+    std::vector<TierFigures> runs{};
+    for (auto _ : state) {
+        SimHost host{};
+        BufferTable buffers{};
+        TierFigures figures = measure_tiers(circuit, host, buffers);
+        end_simulation(host);
+        release_all_buffers(buffers);
+        if (!figures.error.empty()) {
+            state.SkipWithError(figures.error.c_str());
+            return;
+        }
+        state.SetIterationTime(figures.optimizing_compile_seconds);
+        runs.push_back(figures);
+    }
+    std::vector<double> fast{}, optimized{}, compile{};
+    for (const TierFigures& run : runs) {
+        fast.push_back(run.fast_cycles_per_second);
+        optimized.push_back(run.optimized_cycles_per_second);
+        compile.push_back(1000 * run.optimizing_compile_seconds);
+    }
+    state.counters["components"] = double(circuit.components);
+    state.counters["segments"] = runs[0].segments;
+    state.counters["fast_cycles_per_s"] = median(fast);
+    state.counters["optimized_cycles_per_s"] = median(optimized);
+    state.counters["speed_up"] = median(optimized) / median(fast);
+    state.counters["optimizing_compile_ms"] = median(compile);
+}
+
+void register_tiers(const BenchEntry& entry, int64_t iterations) {
+    benchmark::RegisterBenchmark(("tiers/" + entry.name).c_str(), bench_tiers, entry)
+        ->Iterations(iterations)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 // The campaign's sandbox level, with a script of its own in a scratch campaign folder.
 void set_up_sandbox(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "campaign" / LEVEL_ID);
@@ -477,6 +613,9 @@ int main(int argc, char** argv) {
         const std::string path = argv[1];
         register_circuit({std::filesystem::path(path).filename().string(), [path] { return file_circuit(path); }}, 3);
     } else {
+        register_tiers({"random_bits_2000", [] { return random_bit_circuit(2'000, 200'000); }}, 3);
+        register_tiers({"random_bits_10000", [] { return random_bit_circuit(10'000, 50'000); }}, 3);
+        register_tiers({"words_64_2000", [] { return word_circuit(2'000, 100'000); }}, 3);
         register_split({"small", small_circuit}, 7);
         register_split({"generated_1000", [] { return generated_circuit(1'000, 10'000); }}, 7);
         register_split({"generated_10000", [] { return generated_circuit(10'000, 10'000); }}, 5);
