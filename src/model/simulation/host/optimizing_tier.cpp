@@ -34,10 +34,13 @@ void release_and_log(ExecutableCode& code) {
 
 void run_compile(std::thread previous, std::shared_ptr<TierSwap> swap, SimlangRuntime* runtime, FastProgram fast) {
     if (previous.joinable()) previous.join();
-    if (__atomic_load_n(&swap->cancel, __ATOMIC_ACQUIRE) != 0) {
+    {
         std::lock_guard lock(swap->mutex);
-        swap->state = TierState::cancelled;
-        return;
+        if (swap->cancel != 0) {
+            swap->state = TierState::cancelled;
+            return;
+        }
+        fast.text = std::move(swap->text);
     }
     const CompilerOutput optimized = compile_simulation_optimized(fast.text, *runtime, &swap->cancel);
     const std::string refused = install_optimized(*swap, *runtime, fast, optimized);
@@ -52,9 +55,10 @@ OptimizingTier::~OptimizingTier() {
 }
 
 void start_optimizing(OptimizingTier& tier, SimlangRuntime& runtime, FastProgram program) {
-    if (program.segment_count == 0 || !has_optimizing_tier()) return;
+    if (program.segment_count == 0 || program.text.size() > OPTIMIZING_TEXT_LIMIT || !has_optimizing_tier()) return;
     cancel_optimizing(tier);
     tier.swap = std::make_shared<TierSwap>();
+    tier.swap->text = std::move(program.text);
     tier.thread = std::thread(run_compile, std::move(tier.thread), tier.swap, &runtime, std::move(program));
 }
 
@@ -62,6 +66,7 @@ void cancel_optimizing(OptimizingTier& tier) {
     if (tier.swap == nullptr) return;
     std::lock_guard lock(tier.swap->mutex);
     __atomic_store_n(&tier.swap->cancel, 1, __ATOMIC_RELEASE);
+    tier.swap->text = std::string{};
 }
 
 void release_optimized_code(OptimizingTier& tier, SimlangRuntime& runtime) {

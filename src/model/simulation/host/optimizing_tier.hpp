@@ -18,6 +18,10 @@
 
 namespace korvella {
 
+// Larger programs are left to the fast tier: the optimizer's time and memory grow with the program (some
+// 7 s and 0.5 GB at 10,000 components, about 4 MB of text), and a compile cannot be stopped while gcc runs.
+inline constexpr size_t OPTIMIZING_TEXT_LIMIT = size_t(16) << 20;
+
 // Unprefixed names, hence scoped.
 enum class TierState : uint8_t { none, compiling, swapped, failed, cancelled };
 
@@ -34,6 +38,7 @@ struct TierSwap {
     std::mutex mutex{};
     uint64_t cancel = 0;  // nonzero: give up; read by the compiler while it runs
     TierState state = TierState::compiling;
+    std::string text{};   // the program, until the compile takes it; dropped when cancelled before
     // The optimized code and its segment table, kept until the program that may run them has returned.
     ExecutableCode code{};
     std::vector<const void*> table{};
@@ -50,9 +55,11 @@ struct OptimizingTier {
 };
 
 // Starts the compile for the program that now runs on `runtime`. A program without segments has nothing
-// to swap, and a library without the tier nothing to compile with: nothing starts.
+// to swap, one over OPTIMIZING_TEXT_LIMIT stays on the fast tier, and a library without the tier has nothing
+// to compile with: nothing starts.
 void start_optimizing(OptimizingTier& tier, SimlangRuntime& runtime, FastProgram program);
-// Asks the compile to give up and never to swap; returns at once.
+// Asks the compile to give up and never to swap; returns at once. A compile already inside gcc runs on to
+// its end in the background and its code is dropped; the next compile starts after it.
 void cancel_optimizing(OptimizingTier& tier);
 // Once the program has returned: the runtime's table is cleared and the optimized code released.
 void release_optimized_code(OptimizingTier& tier, SimlangRuntime& runtime);

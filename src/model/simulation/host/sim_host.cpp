@@ -147,7 +147,7 @@ std::string handle_request_compile_and_run(SimHost& host, const SimulatorRequest
     CompilerOutput output = compile_simulation(request.code, host.runtime->table);
     if (!output.error.empty()) return output.error;
     const std::string started = start_compiled_program(host, output);
-    if (started.empty() && host.optimize) {
+    if (started.empty() && host.optimize && request.code.size() <= OPTIMIZING_TEXT_LIMIT) {
         start_optimizing(host.optimizing, host.runtime->table,
                          {request.code, output.layout, output.segments.size(), output.stack_bytes});
     }
