@@ -90,10 +90,7 @@ void put_c_type(Emitter& e, int type) {
     compiler_fault("unknown type kind");
 }
 
-bool is_scalar(const Emitter& e, int type) {
-    TypeKind k = info(e, type).kind;
-    return k != ty_string && k != ty_record && k != ty_array && k != ty_void;
-}
+bool is_scalar(const Emitter& e, int type) { return is_scalar_type(e.p.types, type); }
 
 // Width and signedness of the 64-bit value that holds a scalar.
 struct Repr {
@@ -403,36 +400,9 @@ void emit_comparison(Emitter& e, const Value& v) {
     emit_pair(e, v, c_signed(e, v.operand_type) ? "(i64)" : "(u64)", c_operator(op));
 }
 
-// Whether a value can be computed whether or not it is needed: no call, no load, no string built, nothing
-// that can fault; and cheap enough to compute both arms of a choice.
-bool is_plain(const Emitter& e, int value, int depth = 0) {
-    const Value& v = e.p.values[size_t(value)];
-    if (depth > 8) return false;
-    switch (v.kind) {
-    case vk_constant:
-    case vk_variable:
-    case vk_zero: return is_scalar(e, v.type);
-    case vk_convert: return is_scalar(e, v.type) && is_plain(e, v.a, depth + 1);
-    case vk_unary: return is_plain(e, v.a, depth + 1);
-    case vk_binary:
-        if (v.op == bo_concat || v.op == bo_div || v.op == bo_mod || v.operand_type == TYPE_STRING) return false;
-        return is_plain(e, v.a, depth + 1) && is_plain(e, v.b, depth + 1);
-    case vk_field: return is_scalar(e, v.type) && e.p.values[size_t(v.a)].kind == vk_variable;
-    case vk_string:
-    case vk_const_array:
-    case vk_conditional:
-    case vk_call:
-    case vk_builtin:
-    case vk_index:
-    case vk_record:
-    case vk_array: return false;
-    }
-    return false;
-}
-
 // `a && b` and `a || b` of plain operands without a branch: Bool values are 0 or 1.
 bool emit_branch_free_logic(Emitter& e, const Value& v) {
-    if (!is_plain(e, v.b)) return false;
+    if (!is_plain(e.p, v.b)) return false;
     emit_pair(e, v, "", v.op == bo_land ? " & " : " | ");
     return true;
 }
@@ -476,7 +446,7 @@ void emit_binary(Emitter& e, const Value& v, Need need) {
 
 // `c ? a : b` of plain scalar arms without a branch: b, with the bits where a differs where c holds.
 void emit_conditional(Emitter& e, const Value& v) {
-    if (is_scalar(e, v.type) && is_plain(e, v.a) && is_plain(e, v.b) && is_plain(e, v.c)) {
+    if (is_scalar(e, v.type) && is_plain(e.p, v.a) && is_plain(e.p, v.b) && is_plain(e.p, v.c)) {
         const char* cast = c_signed(e, v.type) ? "(i64)" : "(u64)";
         put(e, cast);
         put(e, "((u64)");

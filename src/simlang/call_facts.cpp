@@ -53,4 +53,34 @@ std::vector<bool> find_recursive(const Program& p) {
     return recursive;
 }
 
+bool is_scalar_type(const TypeTable& types, int type) {
+    const TypeKind k = type_info(types, type).kind;
+    return k != ty_string && k != ty_record && k != ty_array && k != ty_void;
+}
+
+bool is_plain(const Program& p, int value, int depth) {
+    const Value& v = p.values[size_t(value)];
+    if (depth > 8) return false;
+    switch (v.kind) {
+    case vk_constant:
+    case vk_variable:
+    case vk_zero: return is_scalar_type(p.types, v.type);
+    case vk_convert: return is_scalar_type(p.types, v.type) && is_plain(p, v.a, depth + 1);
+    case vk_unary: return is_plain(p, v.a, depth + 1);
+    case vk_binary:
+        if (v.op == bo_concat || v.op == bo_div || v.op == bo_mod || v.operand_type == TYPE_STRING) return false;
+        return is_plain(p, v.a, depth + 1) && is_plain(p, v.b, depth + 1);
+    case vk_field: return is_scalar_type(p.types, v.type) && p.values[size_t(v.a)].kind == vk_variable;
+    case vk_string:
+    case vk_const_array:
+    case vk_conditional:
+    case vk_call:
+    case vk_builtin:
+    case vk_index:
+    case vk_record:
+    case vk_array: return false;
+    }
+    return false;
+}
+
 }  // namespace simlang

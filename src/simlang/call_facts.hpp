@@ -1,5 +1,5 @@
-// call_facts: what both back ends need to know of a checked program's calls: which functions can reach
-// themselves (they check the stack), and what a call pushes for its arguments.
+// call_facts: what both back ends need to know of a checked program: which functions can reach themselves
+// (they check the stack), what a call pushes for its arguments, and which values are plain.
 #pragma once
 
 #include <cstdint>
@@ -15,5 +15,10 @@ uint64_t value_bytes(const TypeTable& types, int type);
 uint64_t argument_bytes(const Program& p, int function);
 // Functions that can reach themselves through calls.
 std::vector<bool> find_recursive(const Program& p);
+// Every type but strings, records, arrays and void: what one machine word holds.
+bool is_scalar_type(const TypeTable& types, int type);
+// Whether a value can be computed whether or not it is needed: no call, no load, no string built, nothing
+// that can fault; and cheap enough to compute both arms of a choice.
+bool is_plain(const Program& p, int value, int depth = 0);
 
 }  // namespace simlang

@@ -1,5 +1,6 @@
 #include "jit_context.hpp"
 
+#include "call_facts.hpp"
 #include "diagnostics.hpp"
 
 namespace simlang {
@@ -89,10 +90,7 @@ bool jit_signed(const Jit& j, int type) {
     return (t.kind == ty_integer && t.is_signed) || t.kind == ty_time;
 }
 
-bool is_jit_scalar(const Jit& j, int type) {
-    TypeKind k = type_of(j, type).kind;
-    return k != ty_string && k != ty_record && k != ty_array && k != ty_void;
-}
+bool is_jit_scalar(const Jit& j, int type) { return is_scalar_type(j.p.types, type); }
 
 gcc_jit_type* jit_type(Jit& j, int type) {
     if (j.types[size_t(type)] != nullptr) return j.types[size_t(type)];

@@ -273,31 +273,6 @@ gcc_jit_rvalue* emit_unary(Jit& j, const Value& v, Need need) {
     compiler_fault("unknown unary operator");
 }
 
-bool is_plain(const Jit& j, int value, int depth = 0) {
-    const Value& v = j.p.values[size_t(value)];
-    if (depth > 8) return false;
-    switch (v.kind) {
-    case vk_constant:
-    case vk_variable:
-    case vk_zero: return is_jit_scalar(j, v.type);
-    case vk_convert: return is_jit_scalar(j, v.type) && is_plain(j, v.a, depth + 1);
-    case vk_unary: return is_plain(j, v.a, depth + 1);
-    case vk_binary:
-        if (v.op == bo_concat || v.op == bo_div || v.op == bo_mod || v.operand_type == TYPE_STRING) return false;
-        return is_plain(j, v.a, depth + 1) && is_plain(j, v.b, depth + 1);
-    case vk_field: return is_jit_scalar(j, v.type) && j.p.values[size_t(v.a)].kind == vk_variable;
-    case vk_string:
-    case vk_const_array:
-    case vk_conditional:
-    case vk_call:
-    case vk_builtin:
-    case vk_index:
-    case vk_record:
-    case vk_array: return false;
-    }
-    return false;
-}
-
 // Division and remainder by zero give 0; the most negative value divided by -1 wraps.
 gcc_jit_rvalue* emit_division(Jit& j, const Value& v) {
     const bool is_signed = jit_signed(j, v.operand_type);
@@ -383,7 +358,7 @@ gcc_jit_rvalue* emit_comparison(Jit& j, const Value& v) {
 gcc_jit_rvalue* emit_logic(Jit& j, const Value& v) {
     const bool is_and = v.op == bo_land;
     gcc_jit_rvalue* a = as_u64(j, emit(j, v.a));
-    if (is_plain(j, v.b)) {
+    if (is_plain(j.p, v.b)) {
         return binary(j, is_and ? GCC_JIT_BINARY_OP_BITWISE_AND : GCC_JIT_BINARY_OP_BITWISE_OR, j.t.u64, a,
                       as_u64(j, emit(j, v.b)));
     }
