@@ -1,5 +1,5 @@
 /* simlang: the C interface of libsimlang.so, the simulation-language compiler.
- * The host loads the library with dlopen and resolves the one entry `compile`; it includes
+ * The host loads the library with dlopen and resolves its entries `compile` and `compile_optimized`; it includes
  * this header for the records the entry reads and fills. Plain C so that any host can use it. */
 #ifndef KORVELLA_SIMLANG_H
 #define KORVELLA_SIMLANG_H
