@@ -77,15 +77,6 @@ void read_default_isa(Level& level, const std::string& level_folder) {
     }
 }
 
-// A hint page's text; an unreadable one is logged and gives an empty page.
-LevelUi read_hint_ui(const std::string& level_folder, const std::string& name) {
-    std::optional<std::string> text = read_content(level_folder, name, true);
-    LevelUi ui = parse_level_ui(text.value_or(""));
-    if (ui.error.empty()) return ui;
-    log("UI error in " + level_folder + "/" + name + ": " + ui.error);
-    return {};
-}
-
 // The number n of "hint_n": an optional sign and digits. Negative numbers are left out: sorted first, such
 // a page would never be taken and would hold back every later one.
 std::optional<int64_t> hint_number(std::string_view digits) {
@@ -155,36 +146,51 @@ Level read_level_folder(const std::string& level_folder) {
     return level;
 }
 
+std::optional<HintFileName> read_hint_file_name(std::string_view name) {
+    if (!name.starts_with(HINT_PREFIX)) return std::nullopt;
+    size_t dot = name.find('.');
+    if (dot == std::string::npos || name.find('.', dot + 1) != std::string::npos) return std::nullopt;
+    std::string_view stem = name.substr(0, dot);
+    std::string_view extension = name.substr(dot + 1);
+    if (stem.size() <= HINT_PREFIX.size() || (extension != "txt" && extension != "data")) return std::nullopt;
+    std::optional<int64_t> number = hint_number(stem.substr(HINT_PREFIX.size()));
+    if (!number) return std::nullopt;
+    return HintFileName{*number, extension == "txt"};
+}
+
+LevelUi read_level_ui_file(const std::string& level_folder, const std::string& name) {
+    std::optional<std::string> text = read_content(level_folder, name, true);
+    LevelUi ui = parse_level_ui(text.value_or(""));
+    if (ui.error.empty()) return ui;
+    log("UI error in " + level_folder + "/" + name + ": " + ui.error);
+    return {};
+}
+
 HintPages read_hint_pages(const std::string& level_folder) {
     HintPages pages{};
     std::vector<NumberedHint> hints{};
     int64_t highest_data_hint = -1;
     for (const FolderEntry& entry : list_entries(level_folder)) {
         const std::string& name = entry.name;
-        if (entry.type != fs::file_type::regular || !name.starts_with(HINT_PREFIX)) continue;
+        if (entry.type != fs::file_type::regular) continue;
         if (name == SOLUTION_TEXT) {
-            pages.solution_ui = read_hint_ui(level_folder, name);
+            pages.solution_ui = read_level_ui_file(level_folder, name);
             continue;
         }
         if (name == SOLUTION_DATA) {
             if (!pages.solution_ui) pages.solution_ui = LevelUi{};
             continue;
         }
-        size_t dot = name.find('.');
-        if (dot == std::string::npos || name.find('.', dot + 1) != std::string::npos) continue;
-        std::string_view stem = std::string_view(name).substr(0, dot);
-        std::string_view extension = std::string_view(name).substr(dot + 1);
-        if (stem.size() <= HINT_PREFIX.size()) continue;
-        std::optional<int64_t> number = hint_number(stem.substr(HINT_PREFIX.size()));
-        if (!number || (extension != "txt" && extension != "data")) continue;
-        if (*number > MAX_HINT_NUMBER) {
+        std::optional<HintFileName> hint = read_hint_file_name(name);
+        if (!hint) continue;
+        if (hint->number > MAX_HINT_NUMBER) {
             log("Hint file skipped, its number is too large: " + level_folder + "/" + name);
             continue;
         }
-        if (extension == "txt")
-            hints.push_back({*number, read_hint_ui(level_folder, name)});
+        if (hint->is_text)
+            hints.push_back({hint->number, read_level_ui_file(level_folder, name)});
         else
-            highest_data_hint = std::max(highest_data_hint, *number);
+            highest_data_hint = std::max(highest_data_hint, hint->number);
     }
     pages.hint_uis = fill_hint_pages(std::move(hints), highest_data_hint);
     return pages;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/board/game_state.hpp"
@@ -40,5 +41,17 @@ std::vector<std::string> list_level_folders(const std::string& campaign_folder);
 // shared data folder's) and ui.txt.
 Level read_level_folder(const std::string& level_folder);
 HintPages read_hint_pages(const std::string& level_folder);
+
+// A level folder's page file "hint_" n "." ("txt" | "data"), n a number of 0 or more; nothing for any other
+// name, "hint_solution.txt" and "hint_solution.data" among them.
+struct HintFileName {
+    int64_t number = 0;
+    bool is_text = false;  // "txt"; else "data"
+    bool operator==(const HintFileName&) const = default;
+};
+std::optional<HintFileName> read_hint_file_name(std::string_view name);
+// A level UI file of the folder, parsed; a missing, unreadable (logged) or faulty (logged) file gives an
+// empty UI.
+LevelUi read_level_ui_file(const std::string& level_folder, const std::string& name);
 
 }  // namespace korvella

@@ -263,6 +263,9 @@ struct LevelUi {
 struct DialogueEntry {
     DialogueKind kind = dia_info_left;
     std::string text{};
+    // Another player's text (a hub schematic's description): drawn with its links ignored and only images
+    // below the game's own folders.
+    bool from_other_player = false;
     bool operator==(const DialogueEntry&) const = default;
 };
 

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/core/level_types.hpp"
 #include "model/core/model_types.hpp"
 #include "model/core/sizes.hpp"
 #include "model/store/sanitized_path.hpp"
@@ -96,7 +97,7 @@ struct FileBrowserState {
     TextBuffer<EXPLORER_NAME_CAPACITY> rename_text{};
     TextBuffer<EXPLORER_OWNER_TEXT_CAPACITY> owner_text{};
     std::unordered_map<LeafPath, ExplorerEntry> entries{};
-    std::optional<HubShareBuffers> hub_share{};           // made on first use
+    std::optional<HubShareBuffers> hub_share{};            // made on first use
     std::optional<VerilogExportBuffers> verilog_export{};  // made on first use
     bool operator==(const FileBrowserState&) const = default;
 };
@@ -105,7 +106,11 @@ using ProgramFileBrowser = FileBrowserState<AsmRelativePath>;
 using SchematicFileBrowser = FileBrowserState<SanitizedFolder>;
 
 // Slot data.
+inline constexpr double MANUAL_BROWSER_WIDTH = 300.0;  // design pixels
+
 struct ManualPage {
+    SanitizedFolder entry{};     // the entry shown, such as "Circuits/Short circuit"
+    double browser_width = 0.0;  // of the entry browser, design pixels
     bool operator==(const ManualPage&) const = default;
 };
 
@@ -137,6 +142,8 @@ struct ProgramEditorData {
     std::vector<TextBuffer<WATCHER_NAME_CAPACITY>> watcher_names{};  // none until init_buffers
     AsmRelativePath loaded_path{};                                   // the program file shown
     double loaded_state = 0.0;                                       // kept with loaded_path
+    std::vector<AsmRelativePath> open_tabs{};                        // kept across level loads
+    int64_t selected_tab = 0;                                        // likewise
     bool operator==(const ProgramEditorData&) const = default;
 };
 
@@ -149,7 +156,10 @@ struct AssemblerWatcheeLinkerData {
     bool operator==(const AssemblerWatcheeLinkerData&) const = default;
 };
 
+// The popup shows the last entry first and works towards the front.
 struct DialogueData {
+    std::vector<DialogueEntry> entries{};
+    bool completed = false;  // the level was completed on load or just now
     bool operator==(const DialogueData&) const = default;
 };
 

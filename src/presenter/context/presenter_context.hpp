@@ -75,13 +75,15 @@ struct RacerTrial {
     double deadline = 0.0;  // Unix seconds
     bool show_answer_value = false;
     bool is_running = false;
-    std::string message{};  // why the last trial was lost
+    std::string message{};    // why the last trial was lost
+    uint8_t last_answer = 0;  // the bits of the last answer, right or wrong, kept when the entry is cleared
     bool operator==(const RacerTrial&) const = default;
 };
 
 struct BottomPanelLevel {
     BottomPanelLevelKind kind = BottomPanelLevelKind::RacerQuestion;
-    RacerTrial racer_question{};  // RacerQuestion
+    RacerTrial racer_question{};           // RacerQuestion
+    int64_t user_defined_solution_ui = 0;  // UserDefinedSolutionUi: the page shown, hint 0 up; below 0 the solution
     bool operator==(const BottomPanelLevel&) const = default;
 };
 
@@ -233,6 +235,7 @@ struct BoardContext {
     WatcherLinkState watcher_link{};
     DialogueState dialogue{};
     std::optional<ComponentPanel> selected_component_panel{};
+    std::string hub_description{};  // the downloaded hub schematic's description, shown by a preview's dialogue
     // The game-scene cache, refreshed after every ordering of the circuit.
     IoStates io_states{};
     std::vector<std::string> io_state_view_labels{};
@@ -290,6 +293,7 @@ struct PresenterContext {
     std::array<char, 13> level_search{};  // the level map's search text, zero-terminated; kept across visits
     UpdateState update_state{};
     std::vector<int64_t> dirty_snapshots{};  // ids whose preview image must be rendered again
+    bool ram_size_warning = false;           // the last completion held too much memory to be validated
     MainMenuHome main_menu_home{};
     NetworkAnswer network_answer{};
     MainMenuFlags main_menu_flags{};

@@ -134,6 +134,16 @@ TEST_F(RunControl, SettingATestResetsAndResumesTheRun) {
     EXPECT_EQ(requests[1].command, SimCommand::run);
 }
 
+// A chosen test's verdict counts even when it repeats the last one reported; only naming the test for the
+// simulation (without the flag) keeps the last verdict.
+TEST_F(RunControl, ChoosingATestForgetsTheLastVerdict) {
+    model_ctx.last_win_state = TestState::win;
+    set_sim_test(model_ctx, 1, false);
+    EXPECT_EQ(model_ctx.last_win_state, TestState::win);
+    set_sim_test(model_ctx, 1, true);
+    EXPECT_EQ(model_ctx.last_win_state, TestState::none);
+}
+
 // No simulation ever took a command: the reset does not wait, and every wire loses its mark.
 TEST_F(RunControl, AResetWithoutSimulationReturnsAtOnce) {
     board_test::add_plain_wire(model_ctx.schematic, board_test::path_through({{0, 0}, {3, 0}}));

@@ -57,15 +57,6 @@ void ensure_progress(const Level& level) {
     save_level_data();
 }
 
-void publish_save_paths(const Level& level, const std::string& selected) {
-    if (level.kind == LevelKind::architecture) loaded_architecture = selected;
-    LevelSavePaths paths = level_save_paths(global_save_base_path, level, selected);
-    global_save_level_path = std::move(paths.level_path);
-    global_save_arch_path = std::move(paths.arch_path);
-    global_save_schematic_path = std::move(paths.schematic_path);
-    make_folders(global_save_schematic_path);
-}
-
 void remember_level(const std::string& level_id) {
     if (is_listed(UNREMEMBERED_LEVELS, level_id)) return;
     set_progress_string(setting_current_level, level_id);
@@ -109,8 +100,17 @@ void load_read_only_circuit(ModelContext& model_ctx, const Level& level) {
     set_cycle_speed(load_schematic(model_ctx, level.size, bytes, level.kind, std::nullopt));
 }
 
-// A damaged file is set aside before the player's next change is saved over it; a file of a newer version
-// is never saved over.
+}  // namespace
+
+void publish_save_paths(const Level& level, const std::string& selected) {
+    if (level.kind == LevelKind::architecture) loaded_architecture = selected;
+    LevelSavePaths paths = level_save_paths(global_save_base_path, level, selected);
+    global_save_level_path = std::move(paths.level_path);
+    global_save_arch_path = std::move(paths.arch_path);
+    global_save_schematic_path = std::move(paths.schematic_path);
+    make_folders(global_save_schematic_path);
+}
+
 void load_saved_circuit(ModelContext& model_ctx, const Level& level, const std::string& selected) {
     const std::string path = to_absolute_path(as_sanitized_folder_name(global_save_level_path, true) /
                                               SanitizedFolder{selected} / default_path<CircuitPath>());
@@ -125,8 +125,6 @@ void load_saved_circuit(ModelContext& model_ctx, const Level& level, const std::
     apply_load_morph(model_ctx.schematic, loaded_level, true);
     set_cycle_speed(cycle_speed);
 }
-
-}  // namespace
 
 LevelSavePaths level_save_paths(const std::string& base_path, const Level& level, const std::string& selected) {
     LevelSavePaths paths{};

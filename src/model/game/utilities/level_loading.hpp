@@ -30,6 +30,15 @@ struct LevelSavePaths {
     bool operator==(const LevelSavePaths&) const = default;
 };
 LevelSavePaths level_save_paths(const std::string& base_path, const Level& level, const std::string& selected);
+// Sets the save-path globals (and, for an architecture level, `loaded_architecture`) for the level and its
+// selected schematic, and makes the schematic's data folder.
+void publish_save_paths(const Level& level, const std::string& selected);
+
+// Puts the selected schematic's circuit on the board under the level's budget, with its clock speed, its
+// shipped files fetched and the level's fixed components brought into line. A damaged file is set aside
+// before the player's next change is saved over it; a file of a newer version sets `no_save`, so it is never
+// saved over.
+void load_saved_circuit(ModelContext& model_ctx, const Level& level, const std::string& selected);
 
 // A progress record for a level that has none: its first schematic and no score yet (0 for a level
 // without score).

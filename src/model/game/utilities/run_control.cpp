@@ -100,13 +100,22 @@ void set_sim_test(ModelContext& model_ctx, uint64_t test_index, bool set_test) {
     assemble_test_program(model_ctx, test_index);
     if (!set_test) return;
     reset_cycle(model_ctx);
+    // The new test's verdict counts even when it repeats the last one reported: a test that won before the
+    // next look would otherwise read as no change, and the run would stall.
+    clear_last_win_state(model_ctx);
     clear_messages(model_ctx.messages);
     if (was_running) run_fast_cycle(model_ctx);
 }
 
 std::optional<PreorderResult> await_build_result(ModelContext& model_ctx) {
     std::optional<PreorderResult> answer{};
+    const auto said_after = std::chrono::steady_clock::now() + SIM_WAIT_LIMIT;
+    bool said = false;
     while (!compile_thread_synced()) {
+        if (!said && std::chrono::steady_clock::now() > said_after) {
+            log(BUILD_WAIT_TEXT);
+            said = true;
+        }
         // Without the worker, nothing but what is already waiting would ever answer.
         if (!is_compile_thread_running() && !has_message(response_channel())) break;
         std::this_thread::sleep_for(SIM_POLL_STEP);

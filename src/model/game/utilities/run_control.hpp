@@ -25,6 +25,7 @@ inline constexpr std::chrono::milliseconds SIM_POLL_STEP{1};
 inline constexpr std::chrono::seconds SIM_WAIT_LIMIT{5};
 inline constexpr const char* RESET_FAILED_TEXT = "Failed to reset the simulation";
 inline constexpr const char* SYNC_FAILED_TEXT = "Failed to sync with the simulation";
+inline constexpr const char* BUILD_WAIT_TEXT = "Still waiting for the build worker after 5 s";
 
 // The level UI and the simulation back to before cycle 0, once the simulation confirms; wires lose their
 // short-circuit marks.
@@ -35,11 +36,12 @@ void clear_last_win_state(ModelContext& model_ctx);
 // one stops after its next cycle.
 bool run_fast_cycle(ModelContext& model_ctx);
 // The test the simulation runs next, its program assembled into the level's test memory; with set_test it is
-// also recorded, the simulation reset and a continuous run resumed.
+// also recorded, the simulation reset, the last verdict forgotten and a continuous run resumed.
 void set_sim_test(ModelContext& model_ctx, uint64_t test_index, bool set_test);
 
 // Takes the build worker's answers until every compile-and-run and do request is answered; the last ordering
-// taken meanwhile, or nothing. The awaited build's answer resets the cycle at once.
+// taken meanwhile, or nothing. The awaited build's answer resets the cycle at once. A wait past SIM_WAIT_LIMIT
+// logs one line and goes on waiting.
 std::optional<PreorderResult> await_build_result(ModelContext& model_ctx);
 // The same, then until the simulation has taken the last command.
 void wait_for_sim_sync(ModelContext& model_ctx);

@@ -61,6 +61,11 @@ static_assert(CTL_INPUT_REPLAY_RESET_SIZE == SIMULATION_INPUT_REPLAY_SIZE);
 
 bool is_input_replay_index(int64_t index) { return index >= 0 && index < INPUT_REPLAY_WORDS; }
 
+void log_replay_index_outside(int64_t index) {
+    log("Failed to set input replay word " + std::to_string(index) + ": the area holds " +
+        std::to_string(INPUT_REPLAY_WORDS) + " words");
+}
+
 uint64_t read_little_endian(const uint8_t* bytes, int64_t count) {
     uint64_t value = 0;
     for (int64_t i = 0; i < count; ++i) value |= uint64_t(bytes[i]) << (8 * i);
@@ -146,12 +151,13 @@ uint64_t get_input_replay_reset(int64_t index) {
     return slot_at(reserved_areas().ctl_input_replay_reset, index).load(std::memory_order_acquire);
 }
 
+void set_input_replay(int64_t index, uint64_t value) {
+    if (!is_input_replay_index(index)) return log_replay_index_outside(index);
+    slot_at(reserved_areas().simulation_input_replay, index).store(value, std::memory_order_release);
+}
+
 void set_input_replay_reset(int64_t index, uint64_t value) {
-    if (!is_input_replay_index(index)) {
-        log("Failed to set input replay word " + std::to_string(index) + ": the area holds " +
-            std::to_string(INPUT_REPLAY_WORDS) + " words");
-        return;
-    }
+    if (!is_input_replay_index(index)) return log_replay_index_outside(index);
     slot_at(reserved_areas().ctl_input_replay_reset, index).store(value, std::memory_order_release);
 }
 
@@ -161,6 +167,17 @@ uint64_t sim_state_read_u64(int64_t offset) {
     if (offset >= SIMULATION_STATE_SIZE) return 0;
     int64_t count = std::min<int64_t>(8, SIMULATION_STATE_SIZE - offset);
     return read_little_endian(reserved_areas().simulation_state + offset, count);
+}
+
+void sim_state_write(int64_t offset, uint64_t value, int64_t byte_count) {
+    KV_CHECK(byte_count >= 1 && byte_count <= 8, "a state write is one to eight bytes");
+    if (offset < 0 || offset > SIMULATION_STATE_SIZE - byte_count) {
+        log("Failed to write state word " + std::to_string(offset) + ": the area holds " +
+            std::to_string(SIMULATION_STATE_SIZE) + " bytes");
+        return;
+    }
+    uint8_t* bytes = reserved_areas().simulation_state + offset;
+    for (int64_t i = 0; i < byte_count; ++i) bytes[i] = uint8_t(value >> (8 * i));
 }
 
 std::string get_sim_error() {

@@ -47,11 +47,15 @@ void set_manual_input(int64_t value);
 // outside the 1,024 words a read gives 0 and a write is dropped with a log line.
 uint64_t get_input_replay(int64_t index);
 uint64_t get_input_replay_reset(int64_t index);
+void set_input_replay(int64_t index, uint64_t value);
 void set_input_replay_reset(int64_t index, uint64_t value);
 
 // The state word at a byte offset (little-endian, any alignment); a negative
 // offset reads offset 0, bytes beyond the area read as 0.
 uint64_t sim_state_read_u64(int64_t offset);
+// The low byte_count bytes (1 to 8) of value at a byte offset, little-endian. A write reaching outside the area
+// comes from a stale or damaged index: it is dropped with a log line.
+void sim_state_write(int64_t offset, uint64_t value, int64_t byte_count);
 
 // The simulation's error text; "" when there is none.
 std::string get_sim_error();

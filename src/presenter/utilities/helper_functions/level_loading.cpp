@@ -10,4 +10,6 @@ bool is_in_level_solution(const PresenterContext& presenter_ctx) {
 
 std::string get_hint_custom_path() { return campaign_name + "/" + loaded_level + "/hint_custom"; }
 
+int64_t get_schematic_custom_id(const ModelContext& model_ctx) { return model_ctx.custom_id; }
+
 }  // namespace korvella

@@ -127,6 +127,39 @@ TEST_F(AreasTest, InputReplayWordsByIndexAndNothingOutsideTheArea) {
     EXPECT_EQ(std::count(reset, reset + CTL_INPUT_REPLAY_RESET_SIZE, 0), CTL_INPUT_REPLAY_RESET_SIZE - 1);
 }
 
+// The running simulation's words take the same bounds as the reset words.
+TEST_F(AreasTest, LiveInputReplayWordsByIndex) {
+    set_input_replay(7, 99);
+    EXPECT_EQ(get_input_replay(7), 99u);
+    EXPECT_EQ(get_input_replay_reset(7), 0u);
+    testing::internal::CaptureStdout();
+    set_input_replay(1024, 1);
+    set_input_replay(-1, 1);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("Failed to set input replay word -1: the area holds 1024 words\n"), std::string::npos);
+    const uint8_t* live = shared_areas().simulation_input_replay;
+    EXPECT_EQ(std::count(live, live + SIMULATION_INPUT_REPLAY_SIZE, 0), SIMULATION_INPUT_REPLAY_SIZE - 1);
+}
+
+// Writes of one, two, four or eight bytes, little-endian; past either end of the area nothing is written.
+TEST_F(AreasTest, StateWritesOfAWidthInsideTheArea) {
+    put_state(16, ~uint64_t{0});
+    sim_state_write(16, 0x1234, 1);
+    EXPECT_EQ(sim_state_read_u64(16), 0xFFFFFFFFFFFFFF34);
+    sim_state_write(17, 0xABCD, 2);
+    EXPECT_EQ(sim_state_read_u64(16), 0xFFFFFFFFFFABCD34);
+    sim_state_write(SIMULATION_STATE_SIZE - 8, 0x0102030405060708, 8);
+    EXPECT_EQ(sim_state_read_u64(SIMULATION_STATE_SIZE - 8), 0x0102030405060708u);
+    testing::internal::CaptureStdout();
+    sim_state_write(SIMULATION_STATE_SIZE - 3, ~uint64_t{0}, 4);
+    sim_state_write(-1, ~uint64_t{0}, 1);
+    sim_state_write(INT64_MAX, ~uint64_t{0}, 8);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("Failed to write state word -1: the area holds 10240000 bytes"), std::string::npos);
+    EXPECT_EQ(sim_state_read_u64(SIMULATION_STATE_SIZE - 8), 0x0102030405060708u);
+    EXPECT_EQ(sim_state_read_u64(0), 0u);
+}
+
 struct ReadCase {
     int64_t offset;
     uint64_t expected;
