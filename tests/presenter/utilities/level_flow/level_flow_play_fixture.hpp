@@ -2,7 +2,8 @@
 // tests (a map, "inverter", "latch", "adder_isa") with what the level flow needs besides: hint pages 0 to 2 of
 // "latch" with the circuits of pages 0 and 2 and a custom component of the hint folder, hint pages of
 // "inverter" without any hint circuit, a sandbox, the logic-gate racer and an architecture level. The build
-// worker, the compiler and the network thread run; the level flow's sounds and requests are recorded.
+// worker, the compiler and the network thread run; the level flow's sounds and requests are recorded. The
+// racer's script fails every answer.
 #pragma once
 
 #include <chrono>
@@ -32,6 +33,12 @@ inline constexpr const char* NO_TEST =
     "    return pass\n"
     "}\n";
 
+// The racer's script: every answer is wrong.
+inline constexpr const char* WRONG_ANSWER =
+    "def check_output(cycle: Int, input: Input, output: Output) TestResult {\n"
+    "    return fail\n"
+    "}\n";
+
 // A circuit of n NOT gates in a row, which tells the pages apart on the board.
 inline Schematic not_gates(int64_t count) {
     Schematic schematic = board_test::empty_schematic(16);
@@ -59,7 +66,8 @@ inline void write_level_flow_extras(const std::string& folder) {
     write_text(inverter + "/hint_1.txt", "[text]\n");
     write_text(folder + "/" + SANDBOX + "/meta.txt", "kind = sequential\nsize = 64\n");
     write_text(folder + "/" + RACER + "/meta.txt", "kind = sequential\nsize = 16\n");
-    for (const char* level_id : {"main", SANDBOX, RACER}) write_text(folder + "/" + level_id + "/test.si", NO_TEST);
+    for (const char* level_id : {"main", SANDBOX}) write_text(folder + "/" + level_id + "/test.si", NO_TEST);
+    write_text(folder + "/" + RACER + "/test.si", WRONG_ANSWER);
     write_text(folder + "/" + CPU + "/meta.txt", "kind = architecture\nsize = 16\ndefault_architecture = `MyCpu`\n");
 }
 

@@ -310,5 +310,35 @@ TEST_F(LevelFlowPlay, SteppingThroughATestMarksItFinished) {
     EXPECT_TRUE(outputs.sounds.empty());
 }
 
+// The racer's wrong answer, judged by the simulation: the player's parts and the wires go, the level's own stay,
+// a new build is asked for and the next question's test is chosen.
+TEST_F(LevelFlowPlay, TheRacersWrongAnswerEmptiesTheBoardForTheNextQuestion) {
+    start();
+    ASSERT_TRUE(load(RACER));
+    const Schematic placed = not_gates(2);
+    for (size_t i = 1; i < placed.components.size(); ++i) {
+        board_add_component(model_ctx.schematic, new_component_like(placed.components[i]));
+    }
+    board_test::add_plain_wire(model_ctx.schematic, board_test::path_through({{-8, 10}, {8, 10}}));
+    preorder_from_frontend(model_ctx, presenter_ctx);
+    await_build_result(model_ctx);
+    const std::vector<int64_t> gates_before = presenter_ctx.board.racer.gates;
+    model_ctx.is_running = true;
+    ASSERT_TRUE(run_fast_cycle(model_ctx));
+    ASSERT_TRUE(eventually([&] {
+        update_model_stream(model_ctx, presenter_ctx);
+        return !presenter_ctx.board.racer.history.empty();
+    }));
+    EXPECT_EQ(presenter_ctx.board.racer.history, std::vector<int64_t>{RACER_FAILED});
+    EXPECT_FALSE(model_ctx.is_running);
+    EXPECT_EQ(count_on_board(com_not_bit), 0);
+    EXPECT_TRUE(is_tombstone(model_ctx.schematic.wires.back()));
+    EXPECT_EQ(presenter_ctx.update_state.kind, UpdateStateKind::Preorder);
+    EXPECT_EQ(get_command_setting(ctl_test), get_test_id(presenter_ctx.board.racer));
+    EXPECT_GE(get_command_setting(ctl_test), 6) << "one failed answer in the history";
+    EXPECT_EQ(outputs.take_sounds(), std::vector<Sound>{snd_blocked});
+    EXPECT_FALSE(is_complete(RACER));
+}
+
 }  // namespace
 }  // namespace korvella
