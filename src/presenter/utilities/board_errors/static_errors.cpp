@@ -13,6 +13,7 @@
 #include "model/simulation/host/controller.hpp"
 #include "model/simulation/worker/build_requests.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
+#include "presenter/utilities/helper_functions/level_loading.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
 
 namespace korvella {
@@ -96,9 +97,8 @@ std::optional<ModelMessage> ordering_error(const ModelContext& model_ctx, const 
 // In the foundry, the custom component being designed must have a body and pins apart.
 std::optional<ModelMessage> unusable_custom_component(const ModelContext& model_ctx, const PresenterContext&) {
     if (!is_level(bl_foundry, loaded_level)) return std::nullopt;
-    // The schematic's own custom id: in the foundry, the id of the custom component being designed.
-    const int64_t custom_id = model_ctx.custom_id;
-    const std::shared_ptr<const Prototype> prototype = share_prototype(com_custom, custom_id);
+    // In the foundry, the schematic's own custom id is the id of the custom component being designed.
+    const std::shared_ptr<const Prototype> prototype = share_prototype(com_custom, get_schematic_custom_id(model_ctx));
     if (prototype->custom_flags[CUSTOM_FLAG_NO_BODY]) return text_only(TEXT_CUSTOM_WITHOUT_AREA);
     if (prototype->custom_flags[CUSTOM_FLAG_DESIGN_ON_PIN]) return text_only(TEXT_CUSTOM_PINS_OVERLAP);
     return std::nullopt;

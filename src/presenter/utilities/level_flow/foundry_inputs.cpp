@@ -87,8 +87,8 @@ void restore_memory_values() {
         auto memory = top_and_inlined_component_memory.find(key);
         if (memory == top_and_inlined_component_memory.end()) continue;
         const int64_t byte_count = store_bytes(memory->second.word_size);
-        write_first_slot(memory->second.index, words.first, byte_count);
-        write_first_slot(memory->second.replay_index, words.second, byte_count);
+        write_first_slot(memory->second.index, words.index_word, byte_count);
+        write_first_slot(memory->second.replay_index, words.replay_index_word, byte_count);
     }
 }
 

@@ -7,9 +7,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
-#include <utility>
 
 #include "model/board/game_state.hpp"
 #include "model/core/model_types.hpp"
@@ -22,15 +20,12 @@ namespace korvella {
 inline constexpr int64_t MIN_BYTE_BUFFER_SIZE = 8;
 inline constexpr int64_t MAX_BYTE_BUFFER_SIZE = int64_t{1} << 34;
 
-// What a store keeps until the next one; restoring reads without emptying, so it can be repeated.
-// By permanent id of the circuit input (com_cc_input) inside the component: the value at its pin.
-inline std::map<PermanentId, uint64_t> foundry_restore_inputs{};
-// By mix of the memory's key and the component's permanent id: its value slot and its replay slot.
-inline std::map<PermanentId, std::pair<uint64_t, uint64_t>> foundry_restore_memory{};
 // The foundry's colour for custom components: a palette index, or 255 from the picker's own button.
 inline uint8_t selected_custom_component_color = 0;
 
-// The jump into a custom component and back. The index names a board component (IndexError otherwise).
+// The jump into a custom component and back, through the model's foundry_restore_inputs and
+// foundry_restore_memory: a store keeps them until the next one; restoring reads without emptying, so it can
+// be repeated. The index names a board component (IndexError otherwise).
 void store_custom_foundry_inputs(const ModelContext& model_ctx, int64_t component_index);
 void restore_custom_foundry_inputs(ModelContext& model_ctx, PresenterContext& presenter_ctx);
 

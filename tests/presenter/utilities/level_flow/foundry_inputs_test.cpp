@@ -117,7 +117,7 @@ TEST_F(FoundryInputs, ValuesWithoutSlotsAreLeftAlone) {
     top_and_inlined_component_memory = {{mix(OUTER, INNER_MEMORY), slotless}};
     put_state(NO_ALLOC.index, 0x77);
     store_custom_foundry_inputs(model_ctx, 1);
-    EXPECT_EQ(foundry_restore_memory.at(INNER_MEMORY), (std::pair<uint64_t, uint64_t>{0, 0}));
+    EXPECT_EQ(foundry_restore_memory.at(INNER_MEMORY), (FoundryMemoryWords{0, 0}));
     model_ctx.schematic = board_of({});
     top_and_inlined_component_memory = {{INNER_MEMORY, slotless}};
     restore_custom_foundry_inputs(model_ctx, presenter_ctx);
