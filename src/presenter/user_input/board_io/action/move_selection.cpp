@@ -4,8 +4,8 @@
 #include "model/board/drag_move.hpp"
 #include "model/board/editing_commands.hpp"
 #include "presenter/context/coordinates.hpp"
-#include "presenter/user_input/board_io/level_flow_standin.hpp"
 #include "presenter/utilities/helper_functions/drag_moves.hpp"
+#include "presenter/utilities/level_flow/foundry_inputs.hpp"
 
 namespace korvella {
 

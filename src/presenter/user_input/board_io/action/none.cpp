@@ -22,12 +22,14 @@
 #include "presenter/user_input/board_io/action/drag_select.hpp"
 #include "presenter/user_input/board_io/action/move_selection.hpp"
 #include "presenter/user_input/board_io/action/place_wire.hpp"
-#include "presenter/user_input/board_io/level_flow_standin.hpp"
 #include "presenter/utilities/helper_functions/clipboard_commands.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/helper_functions/hover_hints.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
 #include "presenter/utilities/helper_functions/point_commands.hpp"
+#include "presenter/utilities/level_flow/foundry_inputs.hpp"
+#include "presenter/utilities/level_flow/level_frontend.hpp"
+#include "presenter/utilities/level_flow/level_return_stack.hpp"
 
 namespace korvella {
 
