@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "model/store/progress_store.hpp"
-#include "presenter/board_ui/popup/level_save_standin.hpp"
 #include "presenter/utilities/helper_functions/cycle_controls.hpp"
 #include "presenter/utilities/helper_functions/value_format.hpp"
+#include "presenter/utilities/level_flow/foundry_inputs.hpp"
 
 namespace korvella::cycle_speed_editor {
 

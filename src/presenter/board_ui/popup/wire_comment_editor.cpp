@@ -4,8 +4,8 @@
 
 #include "model/core/schematic.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/board_ui/popup/level_save_standin.hpp"
 #include "presenter/utilities/helper_functions/popup_edits.hpp"
+#include "presenter/utilities/level_flow/foundry_inputs.hpp"
 
 namespace korvella::wire_comment_editor {
 
