@@ -11,8 +11,8 @@
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
-#include "presenter/user_input/board_io/level_flow_standin.hpp"
 #include "presenter/utilities/helper_functions/level_search.hpp"
+#include "presenter/utilities/level_flow/level_frontend.hpp"
 
 namespace korvella::menu_bar_campaign {
 

@@ -140,9 +140,10 @@ TEST_F(MenuBarTest, ResultsMatchAccentsAndHoverSelectsEvenLockedLevels) {
     EXPECT_TRUE(presenter_ctx.update_state.dynamic.to_update_selection_content);
     EXPECT_EQ(loaded_level, "main");
 
+    // An unlocked level loads, and the load frames the new board around its centre.
     click({980.0f, lines[1] + 4.0f});
-    EXPECT_EQ(camera_goal(), (Vector2{20, 3}));
     EXPECT_EQ(loaded_level, "ete");
+    EXPECT_EQ(camera_goal(), (Vector2{0, 0}));
 }
 
 }  // namespace
