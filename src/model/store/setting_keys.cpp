@@ -187,6 +187,10 @@ const std::array<SettingDefault, SETTING_KEY_COUNT> SETTING_DEFAULTS = {{
     {"setting_hk_menu_custom_leaf", pk_int_to_int, false, 0, ""},
     {"setting_server_address", pk_string, false, 0, ""},
     {"setting_profile_page_address", pk_string, false, 0, ""},
+    {"setting_community_qq_address", pk_string, false, 0, ""},
+    {"setting_community_reddit_address", pk_string, false, 0, ""},
+    {"setting_community_youtube_address", pk_string, false, 0, ""},
+    {"setting_community_discord_address", pk_string, false, 0, ""},
 }};
 
 }  // namespace

@@ -1,4 +1,4 @@
-// setting_keys: the 174 keys of the progress store, their names (which are
+// setting_keys: the 179 keys of the progress store, their names (which are
 // also their keys in "settings.txt"), their kinds and built-in defaults, and
 // the keyboard positions that the menu-hotkey keys start from.
 #pragma once
@@ -192,9 +192,14 @@ enum SettingKey : uint8_t {
     setting_hk_menu_custom_leaf = 172,
     setting_server_address = 173,  // "host" or "host:port" of the score server; empty: none
     setting_profile_page_address = 174,  // "https://host[:port]" of the player's profile page; empty: none
+    // The main menu's community pages, "https://…" each; empty: the page's button is not shown.
+    setting_community_qq_address = 175,
+    setting_community_reddit_address = 176,
+    setting_community_youtube_address = 177,
+    setting_community_discord_address = 178,
 };
 
-inline constexpr size_t SETTING_KEY_COUNT = 175;
+inline constexpr size_t SETTING_KEY_COUNT = 179;
 inline constexpr SettingKey FIRST_MENU_HOTKEY = setting_hk_menu_bit;
 inline constexpr SettingKey LAST_MENU_HOTKEY = setting_hk_menu_com_level_delay_gate;
 

@@ -246,6 +246,8 @@ float igGetTextLineHeight() { return ImGui::GetTextLineHeight(); }
 float igGetTextLineHeightWithSpacing() { return ImGui::GetTextLineHeightWithSpacing(); }
 float igGetFrameHeight() { return ImGui::GetFrameHeight(); }
 void igSetNextItemWidth(float item_width) { ImGui::SetNextItemWidth(item_width); }
+void igPushTextWrapPos(float wrap_local_pos_x) { ImGui::PushTextWrapPos(wrap_local_pos_x); }
+void igPopTextWrapPos() { ImGui::PopTextWrapPos(); }
 float igGetScrollY() { return ImGui::GetScrollY(); }
 void igSetScrollX_Float(float scroll_x) { ImGui::SetScrollX(scroll_x); }
 void igSetScrollHereY(float center_y_ratio) { ImGui::SetScrollHereY(center_y_ratio); }

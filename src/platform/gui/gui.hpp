@@ -110,6 +110,9 @@ float igGetTextLineHeight();
 float igGetTextLineHeightWithSpacing();
 float igGetFrameHeight();
 void igSetNextItemWidth(float item_width);
+// Text wraps at this window x (0: the content region's right end) until popped.
+void igPushTextWrapPos(float wrap_local_pos_x = 0.0f);
+void igPopTextWrapPos();
 float igGetScrollY();
 void igSetScrollX_Float(float scroll_x);
 void igSetScrollHereY(float center_y_ratio = 0.5f);

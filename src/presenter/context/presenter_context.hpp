@@ -259,8 +259,16 @@ struct ProgramEditorTable {
     bool operator==(const ProgramEditorTable&) const = default;
 };
 
+// The home page's buttons under the mouse, as sets of shown-button indices (bit i: button i).
+struct HomeHoverState {
+    uint16_t previous = 0;  // in the last home page frame
+    uint16_t current = 0;   // in this frame, while the buttons are built
+    bool operator==(const HomeHoverState&) const = default;
+};
+
 // The home page's buttons and the options page's reset confirmation.
 struct MainMenuHome {
+    HomeHoverState hover_state{};  // kept while other pages are shown
     bool operator==(const MainMenuHome&) const = default;
 };
 
@@ -272,11 +280,13 @@ struct NetworkAnswer {
 // The main menu's frame flags.
 struct MainMenuFlags {
     bool main_menu_console_open = false;  // the home page shows the console
+    bool quit_requested = false;          // the frame loop ends after the current frame
     bool operator==(const MainMenuFlags&) const = default;
 };
 
 // The hub page's list and the hub share popup.
 struct HubState {
+    std::vector<char> hub_search{};  // the search field's bytes; 50 NULs from the first visit on
     bool operator==(const HubState&) const = default;
 };
 
