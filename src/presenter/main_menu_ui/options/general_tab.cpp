@@ -148,14 +148,12 @@ void build_list_box(int64_t& selected, const std::array<std::string, LANGUAGE_RO
 
 // Shown in the language just chosen, so that its reader can read it.
 void build_restart_note(float panel_width, double scale) {
-    const GeneralOptions& options = general_options;
-    if (options.selected_language == options.original_language) return;
+    const std::optional<std::string> note = restart_note_text();
+    if (!note) return;
     push_font_scale(1.0, scale);
     igSetCursorPosX(CONTROL_X * panel_width);
     igPushTextWrapPos(igGetCursorPosX() + CONTROL_WIDTH * panel_width);
-    const std::string language(LANGUAGES[static_cast<size_t>(options.selected_language)].name);
-    const std::string note = translate(language, TEXT_RESTART_NOTE.id, TEXT_RESTART_NOTE.default_text);
-    igTextWrapped("%s", note.c_str());
+    igTextWrapped("%s", note->c_str());
     igPopTextWrapPos();
     igPopFontScale();
 }
@@ -263,6 +261,7 @@ void build_save_location(PresenterContext& presenter_ctx, Vector2 display, doubl
     push_font_scale(1.3, scale);
     igSetCursorPosX(LABEL_X * width);
     std::vector<char>& path = general_options.save_location;
+    if (path.empty()) path = save_location_buffer("");  // before start-up
     igInputTextEx("##save_location", "", path.data(), static_cast<int32_t>(path.size()), {0.9f * width, 0.0f},
                   ImGuiInputTextFlags_ReadOnly);
     igPopFontScale();
@@ -301,6 +300,13 @@ WindowPlacement window_placement(WindowPosition stored_position, WindowSize stor
                               std::max(0, (static_cast<int32_t>(display.y) - placement.size.height) / 2)};
     }
     return placement;
+}
+
+std::optional<std::string> restart_note_text() {
+    const GeneralOptions& options = general_options;
+    if (options.selected_language == options.original_language) return std::nullopt;
+    const std::string language(LANGUAGES[static_cast<size_t>(options.selected_language)].name);
+    return translate(language, TEXT_RESTART_NOTE.id, TEXT_RESTART_NOTE.default_text);
 }
 
 std::vector<char> save_location_buffer(const std::string& path) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,6 +120,8 @@ struct WindowPlacement {
     bool operator==(const WindowPlacement&) const = default;
 };
 WindowPlacement window_placement(WindowPosition stored_position, WindowSize stored_size, Vector2 display);
+// The note under the language list, in the language picked; none while the start-up language is picked.
+std::optional<std::string> restart_note_text();
 // A NUL-terminated copy of the path in a buffer of at least SAVE_LOCATION_BYTES.
 std::vector<char> save_location_buffer(const std::string& path);
 
