@@ -12,6 +12,7 @@ namespace korvella {
 namespace {
 
 constexpr ImVec2 PANEL_FRACTION{0.6f, 0.9f};
+constexpr int32_t TAB_ITEM_SET_SELECTED = 1 << 1;  // tab-item flags have the library's numbers
 
 void build_tab_body(PresenterContext& presenter_ctx, size_t tab, Vector2 display, double scale) {
     if (tab == 0) {
@@ -55,13 +56,15 @@ void build_tabs(PresenterContext& presenter_ctx, Vector2 display, double scale) 
     if (igBeginTabBar("Options##Tabs", 0)) {
         for (size_t tab = 0; tab < OPTIONS_TAB_LABELS.size(); ++tab) {
             const bool was_closed = !options_page.is_open[tab];
-            options_page.is_open[tab] = igBeginTabItem(translate(OPTIONS_TAB_LABELS[tab]).c_str(), nullptr, 0);
+            const int32_t flags = options_page.select_tab == tab ? TAB_ITEM_SET_SELECTED : 0;
+            options_page.is_open[tab] = igBeginTabItem(translate(OPTIONS_TAB_LABELS[tab]).c_str(), nullptr, flags);
             if (!options_page.is_open[tab]) continue;
             if (was_closed) main_menu_services().play_sound(snd_button);
             build_tab_body(presenter_ctx, tab, display, scale);
             igEndTabItem();
         }
         igEndTabBar();
+        options_page.select_tab.reset();
     }
     igSameLine();
     build_close_button(presenter_ctx, scale);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "model/core/translations.hpp"
@@ -19,6 +20,7 @@ inline const std::array<TranslatableText, 2> OPTIONS_TAB_LABELS{{
 // Whether each tab was the open one when the tab bar was last built; the run's whole life.
 struct OptionsPageState {
     std::array<bool, 2> is_open{true, false};
+    std::optional<size_t> select_tab{};  // a tab to bring forward in the next frame; then none
     bool operator==(const OptionsPageState&) const = default;
 };
 inline OptionsPageState options_page{};
