@@ -12,6 +12,7 @@
 #include "canvas.hpp"
 #include "component_sprites.hpp"
 #include "popup_pictures.hpp"
+#include "menu_pictures.hpp"
 #include "value_pictures.hpp"
 #include "wire_pictures.hpp"
 
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
     for (auto& [file, picture] : draw_wire_pictures()) pictures.emplace_back(assets / file, std::move(picture));
     for (auto& [file, picture] : draw_component_pictures(assets / "font")) pictures.emplace_back(assets / file, std::move(picture));
     for (auto& [file, picture] : draw_popup_pictures()) pictures.emplace_back(assets / file, std::move(picture));
+    for (auto& [file, picture] : draw_menu_pictures()) pictures.emplace_back(assets / file, std::move(picture));
     for (const auto& [file, picture] : pictures) {
         if (!write_png(file, picture)) {
             std::fprintf(stderr, "Failed to write %s\n", file.c_str());
