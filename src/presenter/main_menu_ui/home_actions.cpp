@@ -7,10 +7,8 @@
 #include "model/board/game_state.hpp"
 #include "model/campaigns/level_status.hpp"
 #include "model/core/errors.hpp"
-#include "model/core/globals.hpp"
 #include "model/core/model_state.hpp"
 #include "model/store/progress_store.hpp"
-#include "presenter/main_menu_ui/common.hpp"
 #include "presenter/main_menu_ui/services.hpp"
 #include "presenter/utilities/helper_functions/profile_page.hpp"
 
@@ -33,15 +31,6 @@ void open_hub_page(PresenterContext& presenter_ctx) {
     main_menu_services().hub_get_list(presenter_ctx);
 }
 
-void open_profile_page_of_player() {
-    const std::optional<std::string> url = get_profile_url();
-    if (!url) {
-        log("Failed to open the profile page: no https address is set in setting_profile_page_address");
-        return;
-    }
-    open_web_page(*url, "profile page");
-}
-
 }  // namespace
 
 std::vector<HomeButton> shown_home_buttons() {
@@ -58,7 +47,7 @@ void press_home_button(ModelContext& model_ctx, PresenterContext& presenter_ctx,
         main_menu_services().load_level_frontend(model_ctx, presenter_ctx, "sandbox", SanitizedFolder{}, true);
         return;
     case hb_schematic_hub: open_hub_page(presenter_ctx); return;
-    case hb_profile: open_profile_page_of_player(); return;
+    case hb_profile: open_profile_page(main_menu_services().start_program); return;
     case hb_options: presenter_ctx.main_menu_page = MAIN_MENU_OPTIONS_PAGE; return;
     case hb_credits: presenter_ctx.main_menu_page = MAIN_MENU_CREDITS_PAGE; return;
     case hb_exit: presenter_ctx.main_menu_flags.quit_requested = true; return;

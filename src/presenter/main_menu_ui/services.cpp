@@ -17,7 +17,7 @@ MainMenuServices default_main_menu_services() {
     services.set_sfx_volume = &set_sfx_volume;
     services.start_program = &start_program;
     services.load_level_frontend = &load_level_frontend_standin;
-    services.hub_get_list = &hub_get_list;
+    services.hub_get_list = &hub_get_list_standin;
     services.build_console = &build_console_standin;
     return services;
 }
@@ -41,7 +41,7 @@ void build_console_standin(ModelContext&, PresenterContext&, bool&, bool, Vector
 }
 
 // The list request carries no filter: the hub page filters the answer.
-void hub_get_list(PresenterContext&) {
+void hub_get_list_standin(PresenterContext&) {
     ServerRequest request;
     request.account_token = get_progress_string(setting_server_token);
     request.kind = req_list_schematics;

@@ -85,6 +85,10 @@ protected:
         ASSERT_EQ(home.height, height);
         EXPECT_GT(share_near(home, BACKGROUND, 0, 0, width, height / 4), 0.95);
         EXPECT_LT(share_near(home, BACKGROUND, 0, height * 3 / 4, width / 8, height), 0.97) << "the button texts";
+        EXPECT_LT(share_near(home, BACKGROUND, width * 2 / 5, height / 3, width * 3 / 5, height * 3 / 5), 0.9)
+            << "the logo pair";
+        EXPECT_LT(share_near(home, BACKGROUND, width - width / 16, height - height / 16, width, height), 0.97)
+            << "the community buttons";
 
         const Pixels credits = show(MAIN_MENU_CREDITS_PAGE, "credits_" + size);
         const int cx0 = int(0.35 * width) + 12;

@@ -73,13 +73,13 @@ std::optional<std::string> get_profile_url() {
                             get_progress_string(setting_server_token));
 }
 
-bool open_profile_page() {
+bool open_profile_page(ProgramStarter starter) {
     const std::optional<std::string> url = get_profile_url();
     if (!url) {
         log("Failed to open the profile page: no https address is set in setting_profile_page_address");
         return false;
     }
-    if (!start_program({BROWSER_OPENER, *url})) {
+    if (!starter({BROWSER_OPENER, *url})) {
         log(std::string("Failed to open the profile page: ") + BROWSER_OPENER + " could not be started");
         return false;
     }

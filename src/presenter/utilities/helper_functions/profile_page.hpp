@@ -21,12 +21,13 @@ std::optional<std::string> get_profile_url();
 // The same for a given site and token.
 std::optional<std::string> make_profile_url(std::string_view site, std::string_view token);
 
-// Opens the profile page; false, with a log line that leaves the address out, when there is no https site or
-// the opener cannot be started.
-bool open_profile_page();
-
 // Starts a program found on PATH with these arguments, without a shell, and reaps it when it ends; false when
 // it could not be started.
 bool start_program(const std::vector<std::string>& arguments);
+using ProgramStarter = bool (*)(const std::vector<std::string>& arguments);
+
+// Opens the profile page through the starter; false, with a log line that leaves the address out, when there
+// is no https site or the opener cannot be started.
+bool open_profile_page(ProgramStarter starter = &start_program);
 
 }  // namespace korvella
