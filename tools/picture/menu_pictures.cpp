@@ -16,7 +16,6 @@ const Rgba INK{0.92f, 0.92f, 0.94f, 1.0f};
 const Rgba GOLD{0.93f, 0.73f, 0.20f, 1.0f};
 const Rgba CHIP{0.19f, 0.19f, 0.22f, 1.0f};
 const Rgba EDGE{0.42f, 0.42f, 0.47f, 1.0f};
-const Rgba PIN{0.73f, 0.73f, 0.73f, 1.0f};
 const Rgba LAMP_ON{0.30f, 0.80f, 0.42f, 1.0f};
 const Rgba LAMP_OFF{0.85f, 0.33f, 0.33f, 1.0f};
 const Rgba GREY{0.73f, 0.73f, 0.73f, 1.0f};  // the menu's text colour at rest
@@ -62,34 +61,27 @@ Picture draw_logo_header() {
     return header;
 }
 
-// A gate body: a flat back and a round front, facing right.
-Shape gate_body(float x0, float y0, float x1, float y1) {
+// An AND gate's body: a flat back at x0 and a round front reaching x1, facing right.
+Shape and_body(float x0, float y0, float x1, float y1) {
     const float radius = (y1 - y0) / 2.0f;
-    const float cy = (y0 + y1) / 2.0f;
     const float front = x1 - radius;
-    return [=](float x, float y) {
-        if (y < y0 || y > y1 || x < x0) return false;
-        if (x <= front) return true;
-        return (x - front) * (x - front) + (y - cy) * (y - cy) <= radius * radius;
-    };
+    const Shape round_front = without(circle(front, (y0 + y1) / 2.0f, radius), rounded_rect(0, y0, x0, y1, 0));
+    return both(rounded_rect(x0, y0, front, y1, 0), round_front);
 }
 
+// A round badge: an AND gate with a lamp on each input and one on its output.
 Picture draw_logo() {
     constexpr int SIZE = 400;
     Picture logo = blank_picture(SIZE, SIZE);
-    for (float y : {110.0f, 170.0f, 230.0f, 290.0f}) {
-        paint(logo, rounded_rect(20, y - 10, 80, y + 10, 6), PIN);
-        paint(logo, rounded_rect(320, y - 10, 380, y + 10, 6), PIN);
+    paint(logo, circle(200, 200, 190), EDGE);
+    paint(logo, circle(200, 200, 178), CHIP);
+    for (float y : {160.0f, 240.0f}) {
+        paint(logo, segment(70, y, 150, y, 8), GOLD);
+        paint(logo, circle(70, y, 18), y < 200 ? LAMP_ON : LAMP_OFF);
     }
-    paint(logo, rounded_rect(60, 40, 340, 360, 40), EDGE);
-    paint(logo, rounded_rect(70, 50, 330, 350, 32), CHIP);
-    paint(logo, segment(100, 160, 150, 160, 8), GOLD);
-    paint(logo, segment(100, 240, 150, 240, 8), GOLD);
-    paint(logo, without(gate_body(140, 120, 255, 280), gate_body(158, 138, 237, 262)), GOLD);
-    paint(logo, segment(255, 200, 300, 200, 8), GOLD);
-    paint(logo, circle(100, 160, 16), LAMP_ON);
-    paint(logo, circle(100, 240, 16), LAMP_OFF);
-    paint(logo, circle(300, 200, 16), LAMP_ON);
+    paint(logo, without(and_body(140, 120, 255, 280), and_body(158, 138, 237, 262)), GOLD);
+    paint(logo, segment(255, 200, 330, 200, 8), GOLD);
+    paint(logo, circle(330, 200, 18), LAMP_OFF);
     return logo;
 }
 

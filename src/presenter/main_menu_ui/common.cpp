@@ -98,6 +98,13 @@ void build_social_media_buttons(Vector2 display, double scale) {
 
 void push_font_scale(double k, double scale) { igPushFontScale(k * scale / igGetFontPremultipliedScale(font_regular)); }
 
+void build_centred_text(const std::string& text, float width, double k, double scale) {
+    push_font_scale(k, scale);
+    igSetCursorPosX((width - igCalcTextSize(text.c_str()).x) / 2.0f);
+    igTextUnformatted(text.c_str());
+    igPopFontScale();
+}
+
 bool is_web_address(std::string_view address) {
     if (address.size() <= HTTPS_SCHEME.size()) return false;
     for (size_t i = 0; i < HTTPS_SCHEME.size(); ++i) {

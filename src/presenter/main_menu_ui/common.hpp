@@ -85,6 +85,8 @@ std::string remove_common_indentation(std::string_view text);
 
 // Pushes the window font scale for text of relative size k at UI scale s; popped with igPopFontScale.
 void push_font_scale(double k, double scale);
+// A line of text of relative size k, centred in a window of that width.
+void build_centred_text(const std::string& text, float width, double k, double scale);
 
 // "https://" (any letter case) and a host, and no blank or control byte: an address the browser opener may get.
 bool is_web_address(std::string_view address);

@@ -175,12 +175,7 @@ TEST_F(Credits, ThePanelFollowsTheWindowAndItsCloseButtonGoesHomeWithOneSound) {
     }
     start_headless_gui(SCREEN);
     idle(1);
-    const ImRect panel = *child_rect("Credits");
-    const std::vector<Drawn> close = runs_in_color(child_name("Main menu", "Credits"), COLOR_BUTTON_NORMAL);
-    ASSERT_EQ(close.size(), 1u);
-    EXPECT_NEAR(close[0].max.x, panel.Max.x - 7.0f, 1.0f);
-    EXPECT_NEAR(close[0].min.y, panel.Min.y + 7.0f, 1.0f);
-    click(close[0].centre());
+    click_close_button("Credits");
     EXPECT_EQ(presenter_ctx.main_menu_page, MAIN_MENU_HOME_PAGE);
     EXPECT_EQ(menu_calls().sounds, std::vector<Sound>{snd_button});
 }

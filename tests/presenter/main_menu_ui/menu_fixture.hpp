@@ -23,6 +23,7 @@
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/headless_gui.hpp"
 #include "presenter/io/io.hpp"
+#include "presenter/main_menu_ui/common.hpp"
 #include "presenter/main_menu_ui/main_menu_ui.hpp"
 #include "presenter/main_menu_ui/options/control_tab.hpp"
 #include "presenter/main_menu_ui/options/general_tab.hpp"
@@ -235,6 +236,15 @@ protected:
         frame(over);
         frame(down);
         frame(over);
+    }
+    // The panel's close button sits 7 pixels inside its top-right corner; clicked, it should go home.
+    void click_close_button(const std::string& panel) {
+        const std::vector<Drawn> close = runs_in_color(child_name("Main menu", panel), COLOR_BUTTON_NORMAL);
+        ASSERT_EQ(close.size(), 1u);
+        const ImRect rect = *child_rect(panel);
+        EXPECT_NEAR(close[0].max.x, rect.Max.x - 7.0f, 1.0f);
+        EXPECT_NEAR(close[0].min.y, rect.Min.y + 7.0f, 1.0f);
+        click(close[0].centre());
     }
     void hold(std::vector<ImGuiKey> keys) {
         HeadlessInput input;

@@ -61,12 +61,7 @@ TEST_F(Options, SwitchingTabsPlaysButtonOnceAndStayingPlaysNothing) {
 
 TEST_F(Options, TheCloseButtonGoesHome) {
     idle(1);
-    const std::vector<Drawn> close = runs_in_color(panel(), COLOR_BUTTON_NORMAL);
-    ASSERT_EQ(close.size(), 1u);
-    const ImRect rect = *child_rect("Options");
-    EXPECT_NEAR(close[0].max.x, rect.Max.x - 7.0f, 1.0f);
-    EXPECT_NEAR(close[0].min.y, rect.Min.y + 7.0f, 1.0f);
-    click(close[0].centre());
+    click_close_button("Options");
     EXPECT_EQ(presenter_ctx.main_menu_page, MAIN_MENU_HOME_PAGE);
     EXPECT_EQ(menu_calls().sounds, std::vector<Sound>{snd_button});
 }

@@ -48,13 +48,6 @@ const std::array<ShortcutRow, SHORTCUT_COUNT> SHORTCUT_ROWS{{
     {3133776995246992803, "Wire color 10", &SL_WIRE_COLORS[10]},
 }};
 
-void build_centred_text(const std::string& text, float width, double font_scale, double scale) {
-    push_font_scale(font_scale, scale);
-    igSetCursorPosX((width - igCalcTextSize(text.c_str()).x) / 2.0f);
-    igTextUnformatted(text.c_str());
-    igPopFontScale();
-}
-
 // A capture ends when every key is released after one was held; the combination shown is then stored.
 void follow_capture(int64_t& selected_shortcut, KeyCombo& combo, const KeyComboSetting& setting,
                     const std::optional<KeyCombo>& held) {

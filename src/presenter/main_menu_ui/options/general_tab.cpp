@@ -226,11 +226,7 @@ void build_reset_confirmation_popup(PresenterContext& presenter_ctx, Vector2 dis
         igPushStyleVar_Vec2(ImGuiStyleVar_FramePadding, {10.0f * s, 0.0f});
         igPushStyleVar_Float(ImGuiStyleVar_FrameRounding, 5.0f * s);
         const float popup_width = igGetWindowWidth();
-        push_font_scale(2.5, scale);
-        const std::string title = translate(TEXT_CONFIRM_RESET);
-        igSetCursorPosX((popup_width - igCalcTextSize(title.c_str()).x) / 2.0f);
-        igTextUnformatted(title.c_str());
-        igPopFontScale();
+        build_centred_text(translate(TEXT_CONFIRM_RESET), popup_width, 2.5, scale);
         push_font_scale(1.5, scale);
         const std::string warning = trimmed(
             translate(TEXT_RESET_WARNING.id, remove_common_indentation(TEXT_RESET_WARNING.default_text)));
@@ -353,11 +349,7 @@ bool build_checkbox(bool& value, const Setting<bool, bool>& setting, const std::
 void build_general_options(PresenterContext& presenter_ctx, Vector2 display, double scale) {
     GeneralOptions& options = general_options;
     const float panel_width = igGetWindowWidth();
-    push_font_scale(2.0, scale);
-    const std::string heading = translate(TEXT_GENERAL_HEADING);
-    igSetCursorPosX((panel_width - igCalcTextSize(heading.c_str()).x) / 2.0f);
-    igTextUnformatted(heading.c_str());
-    igPopFontScale();
+    build_centred_text(translate(TEXT_GENERAL_HEADING), panel_width, 2.0, scale);
     igBeginChild("##ScrollView", {panel_width - 3.0f, -10.0f}, 0,
                  ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
                      ImGuiWindowFlags_NoBackground);
