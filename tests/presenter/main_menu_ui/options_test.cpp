@@ -220,6 +220,18 @@ TEST_F(Options, DeleteAllWritesTheMarkerAndEndsTheGameAfterTheFrame) {
     EXPECT_TRUE(presenter_ctx.main_menu_flags.quit_requested);
 }
 
+TEST_F(Options, AResetThatCannotBePreparedKeepsTheGameRunning) {
+    std::filesystem::create_directories(scratch.path() + "/factory_reset.tmp/held");  // the marker cannot be written
+    idle(1);
+    click(runs_in_color(scroll_view(), COLOR_BUTTON_NORMAL).at(0).centre());
+    idle(1);
+    testing::internal::CaptureStdout();
+    click(runs_in_color("##Popup_", COLOR_BUTTON_NEGATIVE_NORMAL).at(0).centre());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Failed to prepare the factory reset: "), std::string::npos) << out;
+    EXPECT_FALSE(presenter_ctx.main_menu_flags.quit_requested);
+}
+
 // ---- Control tab -----------------------------------------------------------------------------------------------
 
 class ControlTab : public Options {
