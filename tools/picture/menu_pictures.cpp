@@ -28,10 +28,19 @@ struct Letter {
 };
 
 const Letter K{0.8f, {{{0, 0}, {0, 1}}, {{0.8f, 0}, {0, 0.58f}}, {{0.28f, 0.38f}, {0.8f, 1}}}};
-const Letter O{0.9f, {{{0.45f, 0}, {0.78f, 0.1f}, {0.9f, 0.5f}, {0.78f, 0.9f}, {0.45f, 1}, {0.12f, 0.9f}, {0, 0.5f},
-                       {0.12f, 0.1f}, {0.45f, 0}}}};
-const Letter R{0.8f, {{{0, 1}, {0, 0}, {0.55f, 0}, {0.78f, 0.12f}, {0.78f, 0.4f}, {0.55f, 0.52f}, {0, 0.52f}},
-                      {{0.4f, 0.52f}, {0.8f, 1}}}};
+const Letter O{0.9f,
+               {{{0.45f, 0},
+                 {0.78f, 0.1f},
+                 {0.9f, 0.5f},
+                 {0.78f, 0.9f},
+                 {0.45f, 1},
+                 {0.12f, 0.9f},
+                 {0, 0.5f},
+                 {0.12f, 0.1f},
+                 {0.45f, 0}}}};
+const Letter R{0.8f,
+               {{{0, 1}, {0, 0}, {0.55f, 0}, {0.78f, 0.12f}, {0.78f, 0.4f}, {0.55f, 0.52f}, {0, 0.52f}},
+                {{0.4f, 0.52f}, {0.8f, 1}}}};
 const Letter V{0.9f, {{{0, 0}, {0.45f, 1}, {0.9f, 0}}}};
 const Letter E{0.7f, {{{0.7f, 0}, {0, 0}, {0, 1}, {0.7f, 1}}, {{0, 0.5f}, {0.55f, 0.5f}}}};
 const Letter L{0.65f, {{{0, 0}, {0, 1}, {0.65f, 1}}}};
@@ -96,9 +105,7 @@ Shape speech_bubble() {
     return without(body, both(both(circle(20, 27, 4.5f), circle(32, 27, 4.5f)), circle(44, 27, 4.5f)));
 }
 
-Shape play_button() {
-    return without(rounded_rect(4, 12, 60, 52, 12), polygon({{26, 21}, {26, 43}, {44, 32}}));
-}
+Shape play_button() { return without(rounded_rect(4, 12, 60, 52, 12), polygon({{26, 21}, {26, 43}, {44, 32}})); }
 
 Shape two_bubbles() {
     const Shape back = both(rounded_rect(20, 6, 60, 34, 10), polygon({{46, 30}, {54, 30}, {56, 40}}));

@@ -43,7 +43,7 @@ inline const ImVec4 NO_BORDER{0.0f, 0.0f, 0.0f, 0.0f};
 // ---- Footnote ------------------------------------------------------------------------------------------------
 
 // At UI scale 1.
-inline constexpr ImVec2 AREA_SIZE{180.0f, 50.0f};         // the version text is centred in it
+inline constexpr ImVec2 AREA_SIZE{180.0f, 50.0f};           // the version text is centred in it
 inline constexpr ImVec2 VERSION_LABEL_MARGIN{0.0f, 50.0f};  // its lift above the bottom edge
 inline constexpr ImVec2 SOCIAL_BUTTONS_MARGIN{15.0f, 18.0f};
 inline constexpr ImVec2 ITEM_SPACING{10.0f, 0.0f};

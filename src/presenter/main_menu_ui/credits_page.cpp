@@ -26,7 +26,10 @@ const char* const SOUNDTRACK = " Generated at build time by Korvella's own music
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> credits_placeholders() {
-    return {{"translators", TRANSLATORS}, {"beta_testers", BETA_TESTERS}, {"font_work", FONT_WORK}, {"soundtrack", SOUNDTRACK}};
+    return {{"translators", TRANSLATORS},
+            {"beta_testers", BETA_TESTERS},
+            {"font_work", FONT_WORK},
+            {"soundtrack", SOUNDTRACK}};
 }
 
 std::string credits_text() {
@@ -53,9 +56,10 @@ void build_credits_page(PresenterContext& presenter_ctx, Vector2 display, double
     igPopFontScale();
     igPopFont();
 
-    igBeginChild("##Note", {panel.x, panel.y - igGetCursorPosY()},
-                 ImGuiChildFlags_AlwaysUseWindowPadding | ImGuiChildFlags_AutoResizeY | ImGuiChildFlags_AlwaysAutoResize,
-                 ImGuiWindowFlags_NoBackground);
+    igBeginChild(
+        "##Note", {panel.x, panel.y - igGetCursorPosY()},
+        ImGuiChildFlags_AlwaysUseWindowPadding | ImGuiChildFlags_AutoResizeY | ImGuiChildFlags_AlwaysAutoResize,
+        ImGuiWindowFlags_NoBackground);
     MarkupStyle style{};
     style.margin = ImVec2{10.0f, 10.0f} * s;
     build_markup(to_markup_text(credits_text()), scale, style, igGetWindowWidth());

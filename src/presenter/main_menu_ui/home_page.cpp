@@ -17,7 +17,7 @@ namespace {
 constexpr float LOGO_GAP = 20.0f;  // between the two logo pictures; not scaled
 constexpr float BUTTON_X = 38.0f;
 constexpr float BUTTON_SPACING = 5.0f;
-constexpr float COLUMN_BOTTOM = 25.0f;  // the last line's lift above the bottom edge
+constexpr float COLUMN_BOTTOM = 25.0f;    // the last line's lift above the bottom edge
 constexpr float CONSOLE_WIDTH = 1000.0f;  // not scaled
 constexpr float CONSOLE_HEIGHT = 600.0f;
 
@@ -38,8 +38,8 @@ void build_console(ModelContext& model_ctx, PresenterContext& presenter_ctx, Vec
     const float width = std::clamp(CONSOLE_WIDTH, 0.3f * display.x, 0.75f * display.x);
     const float height = std::clamp(CONSOLE_HEIGHT, 0.3f * display.y, 0.85f * display.y);
     igSetCursorPos({display.x - width, 0.0f});
-    main_menu_services().build_console(model_ctx, presenter_ctx, presenter_ctx.main_menu_flags.main_menu_console_open, false,
-                                       {width, height}, display, scale);
+    bool& open = presenter_ctx.main_menu_flags.main_menu_console_open;
+    main_menu_services().build_console(model_ctx, presenter_ctx, open, false, {width, height}, display, scale);
 }
 
 }  // namespace

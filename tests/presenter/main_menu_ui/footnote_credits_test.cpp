@@ -14,8 +14,8 @@ protected:
     void SetUp() override {
         MainMenuTest::SetUp();
         presenter_ctx.main_menu_page = 9;  // the footnote alone
-        for (const SocialButton& button : {QQ_BUTTON, FIXED_SOCIAL_BUTTONS[0], FIXED_SOCIAL_BUTTONS[1],
-                                           FIXED_SOCIAL_BUTTONS[2]}) {
+        for (const SocialButton& button :
+             {QQ_BUTTON, FIXED_SOCIAL_BUTTONS[0], FIXED_SOCIAL_BUTTONS[1], FIXED_SOCIAL_BUTTONS[2]}) {
             add_image(button.hovered_image, 64, 64);
             add_image(button.grey_image, 64, 64);
             set_progress_string(button.address, std::string("https://community.example.org/") + button.grey_image);
@@ -77,8 +77,9 @@ TEST_F(Footnote, HoverShowsTheColouredImageAndAClickOpensThePageOnceWithoutSound
 }
 
 TEST_F(Footnote, OnlyHttpsAddressesAreOpened) {
-    const char* refused[] = {"http://example.org", "file:///etc/passwd", "https://", "https:///path",
-                             "https://example.org/a b", "--help", "https://exa\nmple.org"};
+    const char* refused[] = {"http://example.org",   "file:///etc/passwd",      "https://",
+                             "https:///path",        "https://example.org/a b", "--help",
+                             "https://exa\nmple.org"};
     for (const char* address : refused) {
         SCOPED_TRACE(address);
         EXPECT_FALSE(is_web_address(address));
@@ -157,8 +158,8 @@ TEST_F(Credits, ATranslationGetsTheSameNames) {
     replace_translation_entries(
         {{TEXT_CREDITS_BODY.id - TEXT_ID_BASE, "Dank an:\n{translators}|{beta_testers}|{font_work}|{soundtrack}"}});
     const auto pairs = credits_placeholders();
-    EXPECT_EQ(credits_text(), "Dank an:\n" + pairs[0].second + "|" + pairs[1].second + "|" + pairs[2].second + "|" +
-                                  pairs[3].second);
+    EXPECT_EQ(credits_text(),
+              "Dank an:\n" + pairs[0].second + "|" + pairs[1].second + "|" + pairs[2].second + "|" + pairs[3].second);
 }
 
 TEST_F(Credits, ThePanelFollowsTheWindowAndItsCloseButtonGoesHomeWithOneSound) {

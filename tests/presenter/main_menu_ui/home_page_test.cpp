@@ -113,7 +113,7 @@ TEST_F(HomePage, PlayCampaignContinuesTheLoadedLevelOrLoadsTheStoredOne) {
     const CampaignCase cases[] = {
         {"sandbox", "nand_gate", {"nand_gate"}, Scene::SceneBoard},
         {"preview_foundry", "nand_gate", {"nand_gate"}, Scene::SceneBoard},
-        {"preview_architecture", "", {"main"}, Scene::SceneLevelMap},      // nothing stored: the map
+        {"preview_architecture", "", {"main"}, Scene::SceneLevelMap},             // nothing stored: the map
         {"sandbox", "gone_level", {"gone_level", "main"}, Scene::SceneLevelMap},  // refused: the map
         {"main", "nand_gate", {}, Scene::SceneLevelMap},
         {"nand_gate", "xor_gate", {}, Scene::SceneBoard},
@@ -201,7 +201,7 @@ TEST_F(HomePage, AProfileWithoutAnHttpsSiteOpensNothingAndLogsNoToken) {
 TEST_F(HomePage, TheConsoleIsDrawnWhileOpen) {
     idle(1);
     EXPECT_EQ(menu_calls().consoles, 0);
-    presenter_ctx.main_menu_flags.console_open = true;
+    presenter_ctx.main_menu_flags.main_menu_console_open = true;
     idle(1);
     EXPECT_EQ(menu_calls().consoles, 1);
 }

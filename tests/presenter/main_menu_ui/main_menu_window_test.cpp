@@ -43,8 +43,8 @@ protected:
     static void SetUpTestSuite() {
         if (!has_display()) return;
         progress_values() = default_progress_values();
-        for (SettingKey key : {setting_community_reddit_address, setting_community_youtube_address,
-                               setting_community_discord_address}) {
+        for (SettingKey key :
+             {setting_community_reddit_address, setting_community_youtube_address, setting_community_discord_address}) {
             set_progress_string(key, "https://community.example.org");
         }
         main_menu_services().play_sound = [](Sound) {};  // no audio device is needed

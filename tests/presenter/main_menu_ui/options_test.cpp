@@ -135,10 +135,8 @@ struct PlacementCase {
 
 TEST_F(Options, AWindowKeepsAStoredPlaceAndSize) {
     const PlacementCase cases[] = {
-        {{-1, -1}, {0, 0}, {{320, 180}, {1280, 720}}},
-        {{40, 30}, {0, 0}, {{320, 180}, {1280, 720}}},
-        {{-1, -1}, {800, 600}, {{560, 240}, {800, 600}}},
-        {{40, 30}, {800, 600}, {{40, 30}, {800, 600}}},
+        {{-1, -1}, {0, 0}, {{320, 180}, {1280, 720}}},    {{40, 30}, {0, 0}, {{320, 180}, {1280, 720}}},
+        {{-1, -1}, {800, 600}, {{560, 240}, {800, 600}}}, {{40, 30}, {800, 600}, {{40, 30}, {800, 600}}},
         {{-1, -1}, {2560, 1440}, {{0, 0}, {2560, 1440}}},
     };
     for (const PlacementCase& c : cases) {
@@ -245,18 +243,19 @@ protected:
     ImVec2 row(int i) {
         ImGuiWindow* view = windows_named(scroll_view()).front();
         const float pitch = (view->DC.CursorMaxPos.y - view->DC.CursorStartPos.y + 30.0f) / 30.0f;
-        return {view->Pos.x + 0.75f * view->Size.x, view->DC.CursorStartPos.y + float(i) * pitch + (pitch - 30.0f) / 2.0f};
+        return {view->Pos.x + 0.75f * view->Size.x,
+                view->DC.CursorStartPos.y + float(i) * pitch + (pitch - 30.0f) / 2.0f};
     }
     void release() { frame(); }
     int32_t stored(int i) { return int32_t(get_progress_int(control_options.shortcuts[size_t(i)].setting.key)); }
 };
 
 TEST_F(ControlTab, FreshSettingsShowTheDefaults) {
-    const uint32_t defaults[SHORTCUT_COUNT] = {
-        0x0D000000, 0x28000001, 0x27000001, 0x34000001, 0x36000001, 0x33000000, 0x39000000, 0x23000000,
-        0x35000000, 0x26000000, 0x3C000001, 0x3C000003, 0x25000001, 0x38000001, 0x3A000001, 0x23000001,
-        0x40000000, 0x41000000, 0x42000000, 0x1A000000, 0x1B000000, 0x1C000000, 0x1D000000, 0x1E000000,
-        0x1F000000, 0x20000000, 0x21000000, 0x22000000, 0x19000000, 0x57000000};
+    const uint32_t defaults[SHORTCUT_COUNT] = {0x0D000000, 0x28000001, 0x27000001, 0x34000001, 0x36000001, 0x33000000,
+                                               0x39000000, 0x23000000, 0x35000000, 0x26000000, 0x3C000001, 0x3C000003,
+                                               0x25000001, 0x38000001, 0x3A000001, 0x23000001, 0x40000000, 0x41000000,
+                                               0x42000000, 0x1A000000, 0x1B000000, 0x1C000000, 0x1D000000, 0x1E000000,
+                                               0x1F000000, 0x20000000, 0x21000000, 0x22000000, 0x19000000, 0x57000000};
     for (size_t i = 0; i < SHORTCUT_COUNT; ++i) {
         SCOPED_TRACE(control_options.shortcuts[i].label.default_text);
         EXPECT_EQ(uint32_t(to_int32(control_options.shortcuts[i].combo)), defaults[i]);

@@ -33,9 +33,8 @@ int64_t language_index(const std::string& name) {
 }
 
 size_t count_translated(const TranslationEntries& language, const TranslationEntries& english) {
-    return static_cast<size_t>(std::ranges::count_if(language, [&](const auto& entry) {
-        return !entry.second.empty() && english.contains(entry.first);
-    }));
+    return static_cast<size_t>(std::ranges::count_if(
+        language, [&](const auto& entry) { return !entry.second.empty() && english.contains(entry.first); }));
 }
 
 TranslationEntries read_entries(std::string_view language, const std::string& folder) {
@@ -228,8 +227,8 @@ void build_reset_confirmation_popup(PresenterContext& presenter_ctx, Vector2 dis
         const float popup_width = igGetWindowWidth();
         build_centred_text(translate(TEXT_CONFIRM_RESET), popup_width, 2.5, scale);
         push_font_scale(1.5, scale);
-        const std::string warning = trimmed(
-            translate(TEXT_RESET_WARNING.id, remove_common_indentation(TEXT_RESET_WARNING.default_text)));
+        const std::string warning =
+            trimmed(translate(TEXT_RESET_WARNING.id, remove_common_indentation(TEXT_RESET_WARNING.default_text)));
         igTextWrapped("%s", warning.c_str());
         igPopFontScale();
         build_reset_buttons(presenter_ctx, popup_width, scale);

@@ -83,9 +83,9 @@ struct GeneralOptions {
     bool accessibility_mode = false;
     bool window_mode = false;  // false: full screen
     bool verilog_mode = false;
-    int64_t selected_language = 0;  // into LANGUAGES
-    int64_t original_language = 0;  // stored at start-up
-    std::vector<char> save_location{};  // NUL-terminated, at least SAVE_LOCATION_BYTES
+    int64_t selected_language = 0;                                  // into LANGUAGES
+    int64_t original_language = 0;                                  // stored at start-up
+    std::vector<char> save_location{};                              // NUL-terminated, at least SAVE_LOCATION_BYTES
     std::array<std::string, LANGUAGE_ROW_COUNT> language_labels{};  // "Deutsch (40% done)"
     bool operator==(const GeneralOptions&) const = default;
 };
