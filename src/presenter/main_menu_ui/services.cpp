@@ -2,11 +2,11 @@
 
 #include "model/board/game_state.hpp"
 #include "model/core/model_state.hpp"
-#include "model/game/utilities/level_loading.hpp"
 #include "model/networking/client.hpp"
 #include "model/store/progress_store.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/utilities/helper_functions/profile_page.hpp"
+#include "presenter/utilities/level_flow/level_frontend.hpp"
 
 namespace korvella {
 
@@ -16,7 +16,7 @@ MainMenuServices default_main_menu_services() {
     services.set_music_volume = &set_music_volume;
     services.set_sfx_volume = &set_sfx_volume;
     services.start_program = &start_program;
-    services.load_level_frontend = &load_level_frontend_standin;
+    services.load_level_frontend = &load_level_frontend;
     services.hub_get_list = &hub_get_list_standin;
     services.build_console = &build_console_standin;
     return services;
@@ -25,14 +25,6 @@ MainMenuServices default_main_menu_services() {
 MainMenuServices& main_menu_services() {
     static MainMenuServices services = default_main_menu_services();
     return services;
-}
-
-bool load_level_frontend_standin(ModelContext& model_ctx, PresenterContext& presenter_ctx, const std::string& level_id,
-                                 const SanitizedFolder&, bool) {
-    if (!campaign.levels.contains(level_id)) return false;
-    load_level(model_ctx, level_id);
-    change_scene(presenter_ctx, game_scene_of(level_id));
-    return true;
 }
 
 void build_console_standin(ModelContext&, PresenterContext&, bool&, bool, Vector2 size, Vector2, double) {

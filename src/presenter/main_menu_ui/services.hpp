@@ -37,10 +37,8 @@ struct MainMenuServices {
 MainMenuServices default_main_menu_services();
 MainMenuServices& main_menu_services();
 
-// Stand-ins until the level flow and the console are built: the model loads the level and the scene follows
-// it; the console draws an empty panel; the hub list request goes straight to the network thread.
-bool load_level_frontend_standin(ModelContext& model_ctx, PresenterContext& presenter_ctx, const std::string& level_id,
-                                 const SanitizedFolder& schematic, bool clear_return_stack);
+// Stand-ins until the console and the hub page are built: the console draws an empty panel; the hub list
+// request goes straight to the network thread.
 void build_console_standin(ModelContext& model_ctx, PresenterContext& presenter_ctx, bool& open, bool docked,
                            Vector2 size, Vector2 display, double scale);
 void hub_get_list_standin(PresenterContext& presenter_ctx);
