@@ -124,7 +124,7 @@ const FieldType* find_type(const FieldTypes& field_types, FieldKind kind) {
     return found == field_types.end() ? nullptr : &found->second;
 }
 
-// The first value of the first kind, when that kind is a field type of the spec.
+// The first value of the first kind, when that kind is a field type of the instruction set.
 uint64_t base_value(const std::vector<FieldKind>& options, const FieldTypes& field_types) {
     if (options.empty() || !is_variable(options.front())) return 0;
     const FieldType* type = find_type(field_types, options.front());

@@ -1,8 +1,8 @@
 // number_editor: the one design of the toolbar's three number editors (run to cycle, clock speed, word size
 // of new components): a centred modal with one field that takes digits and . + - * /, and "Ok". The
 // field takes the keyboard in the first frame; Enter or "Ok" over a field that is not empty commits the
-// typed text in the same frame; any other close commits nothing. Each editor's spec says where it differs.
-// Main thread.
+// typed text in the same frame; any other close commits nothing. Each editor's `NumberEditorSpec` record says
+// where it differs. Main thread.
 #pragma once
 
 #include <cstddef>

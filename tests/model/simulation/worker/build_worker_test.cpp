@@ -204,7 +204,7 @@ TEST_F(WorkerBatch, TheSpecInForceChangesOnlyOnANewTextOrWhenOverwriting) {
     EXPECT_EQ(glob.isa_spec, put_spec);
     EXPECT_EQ(glob.last_isa_source, PUT_SPEC);
 
-    // Overwriting with it empties the spec.
+    // Overwriting with it empties the parsed instruction set.
     answers = serve({isa_request(4, 4, BROKEN_SPEC, true)});
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_TRUE(answers[0].isa.need_reset);
