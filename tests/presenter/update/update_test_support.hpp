@@ -1,0 +1,108 @@
+// What the update tests share: the fake engine with the renderer's texture buffers and the board's meshes made
+// as start-up makes them (every sprite present), the fake glyph layout, and readers of instance bytes, glyphs
+// and texture buffers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "presenter/io/io.hpp"
+#include "presenter/renderer/multi_mesh/mesh_test_support.hpp"
+#include "presenter/renderer/renderer/collections.hpp"
+#include "presenter/update/component_add_ons.hpp"
+#include "presenter/update/update_error.hpp"
+
+namespace korvella {
+
+struct UpdateMeshTest : testing::Test {
+    FakeMeshEngineScope engine{};
+    TboCollection tbos{};
+    MeshCollection meshes{};
+    ComponentAddOns add_ons{};
+    UpdateError error{};
+
+    UpdateMeshTest() {
+        shader_cache().clear();
+        texture_store() = {};
+        for (const char* picture : {"state_text.png", "wire/bit_drone.png", "component_addon/buttons.png",
+                                    "component_addon/segment_display.png", "io_state/io_state.png",
+                                    "backgrounds/0.png", "backgrounds/1.png"}) {
+            add_fake_picture(picture, 64, 64);
+        }
+        add_fake_picture("component_addon/console_font.png", 256, 320);
+        for (int kind = 0; kind < COMPONENT_KIND_COUNT; ++kind) {
+            add_fake_picture(component_sprite_path(static_cast<ComponentKind>(kind)), 40, 40);
+        }
+        engine.platform.engine.texture_2d_get_glyph_coordinates = fake_glyph_layout;
+        tbos = initTboCollection();
+        meshes = initMeshCollection();
+        add_ons = component_add_ons(meshes);
+    }
+    ~UpdateMeshTest() override {
+        shader_cache().clear();
+        texture_store() = {};
+    }
+
+    ComponentMeshFactory& board_factory() { return meshes.component_mesh_factories[MeshFactoryBoard]; }
+};
+
+inline std::vector<uint8_t> instance_bytes(uint32_t vbo, const MeshLayout& layout, uint32_t index) {
+    return bytes_of(vbo, instance_block_offset(layout) + size_t{index} * instance_stride(layout),
+                    instance_stride(layout));
+}
+
+inline std::vector<uint8_t> stream_bytes(uint32_t vbo, const MeshLayout& layout, uint32_t index) {
+    return bytes_of(vbo, size_t{index} * stream_stride(layout), stream_stride(layout));
+}
+
+// The bytes of several values, in order.
+template <typename... Values>
+std::vector<uint8_t> joined(const Values&... values) {
+    std::vector<uint8_t> bytes;
+    (
+        [&] {
+            std::vector<uint8_t> part = raw_bytes(values);
+            bytes.insert(bytes.end(), part.begin(), part.end());
+        }(),
+        ...);
+    return bytes;
+}
+
+// The text of `count` glyphs from `first`: the fake layout names each glyph's byte in its first atlas value.
+inline std::string glyph_text(const LabelMesh& mesh, uint32_t first, uint32_t count) {
+    std::string text;
+    for (uint32_t k = first; k < first + count; ++k) {
+        std::vector<uint8_t> u0 = bytes_of(mesh.vbo_static, size_t{k} * LABEL_GLYPH_BYTES, 2);
+        for (int b = 1; b < 256; ++b) {
+            std::array<uint8_t, 2> half = to_bytes(toFloat16(static_cast<float>(b) / 256.0f));
+            if (u0 == std::vector<uint8_t>(half.begin(), half.end())) {
+                text += static_cast<char>(b);
+                break;
+            }
+        }
+    }
+    return text;
+}
+
+// The transform a glyph record carries: translation, scale (floats) and the rotation byte.
+inline Transform2D glyph_transform(const LabelMesh& mesh, uint32_t index) {
+    std::vector<uint8_t> bytes = bytes_of(mesh.vbo_static, size_t{index} * LABEL_GLYPH_BYTES + 16, 17);
+    Transform2D transform;
+    if (bytes.size() != 17) return transform;
+    std::memcpy(&transform.translation.x, bytes.data(), 4);
+    std::memcpy(&transform.translation.y, bytes.data() + 4, 4);
+    std::memcpy(&transform.scale.x, bytes.data() + 8, 4);
+    std::memcpy(&transform.scale.y, bytes.data() + 12, 4);
+    transform.rotation = static_cast<int8_t>(bytes[16]);
+    return transform;
+}
+
+// What a texture buffer was last given.
+inline std::vector<uint8_t> tbo_bytes(const Tbo& tbo) {
+    return fake_buffer_bytes(fake_tbo_buffer(static_cast<uint32_t>(tbo.id)));
+}
+
+}  // namespace korvella
