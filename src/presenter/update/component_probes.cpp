@@ -19,13 +19,19 @@ int8_t turn_byte(uint8_t r) { return static_cast<int8_t>(r * 4); }
 
 bool is_level_gate(ComponentKind kind) { return kind == com_level_gate || kind == com_level_delay_gate; }
 
+// A component drawn before its first ordering has no ports yet: its probe shows width 0, like a pin without
+// its port.
+int64_t first_port_width(const std::vector<ValueStructure>& ports) {
+    return ports.empty() ? 0 : ports.front().word_size.amount;
+}
+
 int64_t probe_value_size(const Component& component, const WatcheeRow& row) {
     switch (row.size) {
     case ws_none:
     case ws_bit: return 0;
     case ws_word_size: return component.word_size.amount;
-    case ws_input_0: return component.inputs.at(0).word_size.amount;
-    case ws_output_0: return component.outputs.at(0).word_size.amount;
+    case ws_input_0: return first_port_width(component.inputs);
+    case ws_output_0: return first_port_width(component.outputs);
     case ws_fixed: return row.fixed_size;
     }
     return 0;

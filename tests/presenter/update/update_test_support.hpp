@@ -49,6 +49,21 @@ struct UpdateMeshTest : testing::Test {
     ComponentMeshFactory& board_factory() { return meshes.component_mesh_factories[MeshFactoryBoard]; }
 };
 
+// The mesh types' layouts, as their blueprints declare them.
+inline constexpr MeshLayout STATIC_VALUE_LAYOUT{{}, {}, STATIC_VALUE_MESH_INSTANCE_ATTRIBUTES, {}};
+inline constexpr MeshLayout STATIC_VALUE_BG_LAYOUT{{}, {}, STATIC_VALUE_BG_MESH_INSTANCE_ATTRIBUTES, {}};
+inline constexpr MeshLayout BIT_WATCHEE_LAYOUT{{}, {}, BIT_WATCHEE_MESH_INSTANCE_ATTRIBUTES,
+                                               BIT_WATCHEE_MESH_STREAM_ATTRIBUTES};
+inline constexpr MeshLayout WORD_WATCHEE_LAYOUT{{}, {}, WORD_WATCHEE_MESH_INSTANCE_ATTRIBUTES,
+                                                WORD_WATCHEE_MESH_STREAM_ATTRIBUTES};
+inline constexpr MeshLayout BUTTON_LAYOUT{{}, {}, COMPONENT_BUTTON_MESH_INSTANCE_ATTRIBUTES,
+                                          COMPONENT_BUTTON_MESH_STREAM_ATTRIBUTES};
+inline constexpr MeshLayout SEGMENT_DISPLAY_LAYOUT{SEGMENT_DISPLAY_MESH_SCALAR_ATTRIBUTES, {},
+                                                   SEGMENT_DISPLAY_MESH_INSTANCE_ATTRIBUTES,
+                                                   SEGMENT_DISPLAY_MESH_STREAM_ATTRIBUTES};
+inline constexpr MeshLayout PORT_MARK_LAYOUT{{}, {}, BYTE_PORT_COLOR_MESH_INSTANCE_ATTRIBUTES,
+                                             BYTE_PORT_COLOR_MESH_STREAM_ATTRIBUTES};
+
 inline std::vector<uint8_t> instance_bytes(uint32_t vbo, const MeshLayout& layout, uint32_t index) {
     return bytes_of(vbo, instance_block_offset(layout) + size_t{index} * instance_stride(layout),
                     instance_stride(layout));
