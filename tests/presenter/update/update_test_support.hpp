@@ -79,7 +79,12 @@ std::vector<uint8_t> joined(const Values&... values) {
     std::vector<uint8_t> bytes;
     (
         [&] {
-            std::vector<uint8_t> part = raw_bytes(values);
+            std::vector<uint8_t> part;
+            if constexpr (std::is_same_v<Values, std::vector<uint8_t>>) {
+                part = values;
+            } else {
+                part = raw_bytes(values);
+            }
             bytes.insert(bytes.end(), part.begin(), part.end());
         }(),
         ...);
