@@ -16,6 +16,7 @@
 #include "presenter/update/component_probes.hpp"
 #include "presenter/update/level_gate_text.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
+#include "presenter/utilities/helper_functions/io_states.hpp"
 #include "presenter/utilities/input_utilities/widget_placements.hpp"
 
 namespace korvella {
@@ -71,15 +72,6 @@ bool is_level_gate(ComponentKind kind) { return kind == com_level_gate || kind =
 
 void draw_text(LabelMesh& comments, const std::string& text, Vector2 anchor, uint8_t r, uint32_t slot) {
     set_text(comments, text, initTransform2D(turn_byte(r), anchor), CENTRED, PLAIN_GLYPHS, slot);
-}
-
-std::string localized_label(const std::string& label) {
-    auto level = campaign.levels.find(loaded_level);
-    if (level == campaign.levels.end()) return label;
-    for (const auto& [key, value] : level->second.localized_labels) {
-        if (key == label) return value;
-    }
-    return label;
 }
 
 // One quad of a button; the slot advances.

@@ -47,14 +47,6 @@ struct ComponentProbesTest : UpdateMeshTest {
     }
 };
 
-Component placed(ComponentKind kind, Point position = {4, -2}, uint8_t rotation = 1) {
-    Component component;
-    component.kind = kind;
-    component.position = position;
-    component.rotation = rotation;
-    return component;
-}
-
 std::vector<uint8_t> no_scale(Vector2 translation, int8_t rotation) {
     return raw_bytes(toPackedTransform2DNoScale(initTransform2D(rotation, translation)));
 }

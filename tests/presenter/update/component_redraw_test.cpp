@@ -46,14 +46,6 @@ struct ComponentRedrawTest : UpdateMeshTest {
     }
 };
 
-Component placed(ComponentKind kind, Point position = {4, -2}, uint8_t rotation = 1) {
-    Component component;
-    component.kind = kind;
-    component.position = position;
-    component.rotation = rotation;
-    return component;
-}
-
 uint8_t code(uint8_t sprite, uint8_t tint) { return static_cast<uint8_t>(sprite * 16 + tint); }
 
 TEST_F(ComponentRedrawTest, TheBodyCarriesPlaceTurnGroupAndOverride) {

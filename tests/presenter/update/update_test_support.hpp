@@ -49,6 +49,15 @@ struct UpdateMeshTest : testing::Test {
     ComponentMeshFactory& board_factory() { return meshes.component_mesh_factories[MeshFactoryBoard]; }
 };
 
+// A component of a kind at a place; by default (4, -2), one quarter turn.
+inline Component placed(ComponentKind kind, Point position = {4, -2}, uint8_t rotation = 1) {
+    Component component;
+    component.kind = kind;
+    component.position = position;
+    component.rotation = rotation;
+    return component;
+}
+
 // The mesh types' layouts, as their blueprints declare them.
 inline constexpr MeshLayout STATIC_VALUE_LAYOUT{{}, {}, STATIC_VALUE_MESH_INSTANCE_ATTRIBUTES, {}};
 inline constexpr MeshLayout STATIC_VALUE_BG_LAYOUT{{}, {}, STATIC_VALUE_BG_MESH_INSTANCE_ATTRIBUTES, {}};

@@ -34,16 +34,6 @@ const Component& component_at(const Schematic& schematic, int64_t index) {
     return schematic.components.at(size_t(index));
 }
 
-// The loaded level's translation of a label; outside a campaign level, the label itself.
-std::string localized_label(const std::string& label) {
-    auto level = campaign.levels.find(loaded_level);
-    if (level == campaign.levels.end()) return label;
-    for (const auto& [text, localized] : level->second.localized_labels) {
-        if (text == label) return localized;
-    }
-    return label;
-}
-
 std::string numbered_name(const TranslatableText& plain, const TranslatableText& numbered,
                           std::optional<int64_t> number) {
     if (!number) return translate(plain);
@@ -101,6 +91,15 @@ void merge_runs(const Schematic& schematic, std::vector<IoState>& entries, int64
 }
 
 }  // namespace
+
+std::string localized_label(const std::string& label) {
+    auto level = campaign.levels.find(loaded_level);
+    if (level == campaign.levels.end()) return label;
+    for (const auto& [text, localized] : level->second.localized_labels) {
+        if (text == label) return localized;
+    }
+    return label;
+}
 
 bool is_io_state_input_kind(ComponentKind kind) { return std::ranges::find(INPUT_KINDS, kind) != INPUT_KINDS.end(); }
 

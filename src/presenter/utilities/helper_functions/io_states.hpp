@@ -26,6 +26,10 @@ bool is_io_state_memory_kind(ComponentKind kind);
 // Builds, names, sorts and renumbers; writes `ui_order` of every listed component.
 IoStates get_io_states(Schematic& schematic);
 
+// The loaded level's translation of a label (its `localized_labels`); outside a campaign level, or without
+// a match, the label itself.
+std::string localized_label(const std::string& label);
+
 // Display names. An input or output with a label shows the label (localized for the loaded level) and no
 // number; the number is the entry's place among its list when the list has two entries or more.
 std::string get_io_state_input_name(const Schematic& schematic, int64_t index, std::optional<int64_t> number);
