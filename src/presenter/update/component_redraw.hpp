@@ -21,18 +21,19 @@
 
 namespace korvella {
 
-// Colour overrides of body meshes.
+// Colour overrides of body meshes (component.frag and its on/off and custom kin): 0 drawn as it is, 2 a ghost
+// (greyed, faint); the clipboard pass writes 3 (fits: blue tint) and 4 (overlaps: red tint).
 inline constexpr uint8_t OVERRIDE_NORMAL = 0;
 inline constexpr uint8_t OVERRIDE_GHOST = 2;
-// Component groups of ComponentMesh.
-inline constexpr uint8_t GROUP_DEFAULT = 0;
-inline constexpr uint8_t GROUP_ONE_BIT = 1;
-inline constexpr uint8_t GROUP_IMMUTABLE = 2;  // also a level gate whose input is 0
-inline constexpr uint8_t GROUP_OPEN_GATE = 3;  // a level gate whose input is not 0, every gate in previews
+// Component groups of ComponentMesh, each its own colour ramp in component.frag.
+inline constexpr uint8_t GROUP_DEFAULT = 0;    // slate; also a level gate that shows scores
+inline constexpr uint8_t GROUP_ONE_BIT = 1;    // teal: the one-bit kinds
+inline constexpr uint8_t GROUP_IMMUTABLE = 2;  // warm grey with stripes; also a level gate whose input is 0
+inline constexpr uint8_t GROUP_OPEN_GATE = 3;  // amber: a level gate whose input is not 0, every gate in previews
 
-// Button tints.
-inline constexpr uint8_t TINT_ON = 0;
-inline constexpr uint8_t TINT_OFF = 3;
+// Button tints, the row of the sprite's cell in buttons.png (the stream pass uses 1 and 2 for highlights).
+inline constexpr uint8_t TINT_ON = 0;   // lit
+inline constexpr uint8_t TINT_OFF = 3;  // dim
 
 // Which kinds draw each button sprite: row n is a 128-bit set over kind numbers, kind k in bit k mod 8 of
 // byte k div 8.
