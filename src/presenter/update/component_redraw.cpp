@@ -115,21 +115,19 @@ uint8_t gate_input_group(const Component& gate) {
     return get_input(gate, 0).value != 0 ? GROUP_OPEN_GATE : GROUP_IMMUTABLE;
 }
 
-// The gate's scores and title on the level map; the gate's group.
+// The gate's scores (when it shows them) and its level's title on the level map; the gate's group.
 uint8_t redraw_level_gate_texts(UpdateError& error, const ModelContext& model_ctx, LabelMesh& comments, int64_t index,
                                 const Component& gate) {
-    if (get_setting(0, gate) == 0) return gate_input_group(gate);
+    const bool shows_input = get_setting(0, gate) == 0;
     const Vector2 position = vec2(gate.position);
     GateScoresDrawn drawn{static_cast<int32_t>(gate.draw_index_comment), 0};
-    if (is_prerequisites_met("score")) {
+    if (!shows_input && is_prerequisites_met("score")) {
         const DisplayedLevelScores scores = get_displayed_level_scores(gate.user_label);
-        if (scores.gate >= 0) {
-            drawn = redraw_level_gate_scores(error, comments, position, scores, drawn.next_slot);
-        }
+        if (scores.gate >= 0) drawn = redraw_level_gate_scores(error, comments, position, scores, drawn.next_slot);
     }
     redraw_level_gate_name(error, comments, get_component_name(model_ctx, index), position, drawn.rows,
                            drawn.next_slot);
-    return GROUP_DEFAULT;
+    return shows_input ? gate_input_group(gate) : GROUP_DEFAULT;
 }
 
 void redraw_builtin_component(UpdateError& error, const ModelContext& model_ctx, const PresenterContext& presenter_ctx,

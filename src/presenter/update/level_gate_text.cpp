@@ -69,6 +69,7 @@ GateScoresDrawn redraw_level_gate_scores(UpdateError& error, LabelMesh& mesh, Ve
 
 std::vector<std::string> level_gate_title_lines(std::string_view title) {
     std::vector<std::string> lines;
+    if (title.empty()) return lines;  // nothing to measure
     for (double width : GATE_TITLE_WRAP_WIDTHS) {
         lines = split_lines(get_line_broken_text(title, width, 1.0, MarkupStyle{}));
         if (lines.size() <= static_cast<size_t>(GATE_TITLE_MAX_LINES)) break;

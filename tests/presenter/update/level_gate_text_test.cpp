@@ -184,19 +184,24 @@ TEST_F(LevelGateTest, AGatesGroupFollowsWhatItShows) {
     EXPECT_FALSE(error.raised);
 }
 
-TEST_F(LevelGateTest, AGateShowingScoresDrawsItsLevelsTitleAndNoScoresWithoutRecordedOnes) {
+TEST_F(LevelGateTest, EveryGateOnTheMapShowsItsLevelsTitleButNoScoresWithoutRecordedOnes) {
     Level level;
     level.title = "Half adder";
     campaign.levels["half_adder"] = level;
     campaign.levels["score"] = Level{};  // no prerequisites: met
-    Component gate;
-    gate.kind = com_level_gate;
-    gate.settings = {1};
-    gate.user_label = "half_adder";
-    model_ctx.schematic.components = {gate};
-    redraw_component(error, model_ctx, presenter_ctx, board_factory(), add_ons, 0, gate, model_ctx.schematic.components);
-    EXPECT_EQ(drawn(), "Halfadder");
-    EXPECT_NEAR(glyph_transform(comments(), 0).translation.y, 0.0, 1e-6);  // no score rows, no shift
+    for (uint64_t setting : {0, 1}) {
+        SCOPED_TRACE(setting);
+        clear_all_instance(comments());
+        Component gate;
+        gate.kind = com_level_gate;
+        gate.settings = {setting};
+        gate.user_label = "half_adder";
+        model_ctx.schematic.components = {gate};
+        redraw_component(error, model_ctx, presenter_ctx, board_factory(), add_ons, 0, gate,
+                         model_ctx.schematic.components);
+        EXPECT_EQ(drawn(), "Halfadder");
+        EXPECT_NEAR(glyph_transform(comments(), 0).translation.y, 0.0, 1e-6);  // no score rows, no shift
+    }
 }
 
 }  // namespace
