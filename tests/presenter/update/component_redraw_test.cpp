@@ -223,10 +223,22 @@ TEST_F(CustomRedrawTest, TheBodyCopiesTheDesignAndTheNameIsCutToTheNameSlot) {
     EXPECT_FLOAT_EQ(glyph_transform(comments(), 0).translation.y, 9.0f);
 }
 
-TEST_F(CustomRedrawTest, ANameSlotOfNoCellsAndAPreviewShowNoName) {
+TEST_F(CustomRedrawTest, APreviewShowsTheProbesButNoName) {
+    LinkedIndex bit;
+    bit.custom_is_bit = true;
+    custom.linked_indexes = {bit};
     redraw_preview(custom);
     EXPECT_EQ(get_instance_count(comments()), 0u);
     EXPECT_EQ(get_instance_count(get_mesh_custom(board_factory())), 1u);
+    EXPECT_EQ(get_instance_count(meshes.bit_watchee_mesh), 1u);
+}
+
+TEST_F(CustomRedrawTest, ANameSlotOfNoCellsShowsNoName) {
+    Prototype prototype = get_custom_prototype(77);
+    prototype.design_anchor = {0, 3, -1};
+    ASSERT_EQ(custom_prototypes_set(77, prototype), "");
+    redraw(custom);
+    EXPECT_EQ(get_instance_count(comments()), 0u);
 }
 
 TEST_F(ComponentRedrawTest, APreviewLightsEverySegmentAndLeavesTheBoardsValueToTheStreamPass) {
