@@ -93,6 +93,12 @@ TEST_F(LevelGateTest, ATitleOfTwoLinesIsDrawnAtScaleOnePointOneFiveAroundTheGate
     EXPECT_NEAR(second.translation.y, 0.5, 1e-6);
     EXPECT_NEAR(first.scale.x, 1.15 * 0.45, 1e-5);
     EXPECT_EQ(drawn(), std::string(20, 'a') + std::string(20, 'b'));
+    // Lines that fit keep the base scale.
+    clear_all_instance(comments());
+    redraw_level_gate_name(error, comments(), "Half\nadder", {0.0f, 0.0f}, 4, 0);
+    EXPECT_NEAR(glyph_transform(comments(), 0).scale.x, 1.15, 1e-6);
+    EXPECT_NEAR(glyph_transform(comments(), 0).translation.y, -1.92 - 0.5, 1e-6);  // four score rows above
+    EXPECT_NEAR(glyph_transform(comments(), 4).translation.y, -1.92 + 0.5, 1e-6);
 }
 
 TEST_F(LevelGateTest, ShortLinesKeepTheBaseScaleOfTheirLineCount) {
