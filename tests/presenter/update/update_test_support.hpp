@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "model/core/serialize.hpp"
 #include "presenter/io/io.hpp"
 #include "presenter/renderer/multi_mesh/mesh_test_support.hpp"
 #include "presenter/renderer/renderer/collections.hpp"
 #include "presenter/update/component_add_ons.hpp"
 #include "presenter/update/update_error.hpp"
+#include "presenter/update/update_targets.hpp"
+#include "presenter/update/wire_buffers.hpp"
 
 namespace korvella {
 
@@ -57,6 +60,18 @@ inline Component placed(ComponentKind kind, Point position = {4, -2}, uint8_t ro
     component.rotation = rotation;
     return component;
 }
+
+// The passes' targets over the fixture's collections, and the wire meshes and buffers by name.
+struct UpdatePassTestBase : UpdateMeshTest {
+    UpdateTargets targets = board_update_targets(tbos, meshes);
+    TextureBufferGroup& buffers = targets.buffers;
+    WireBundle& bundle = targets.wires;
+    WireSegmentMesh& segments = meshes.wire_segment_mesh;
+    WireHeadMesh& heads = meshes.wire_head_mesh;
+    WireHeadBgMesh& head_backgrounds = meshes.wire_head_bg_mesh;
+    WireDroneMesh& drones = meshes.wire_drone_mesh;
+    LabelMesh& comments = meshes.wire_comment_mesh;
+};
 
 // The mesh types' layouts, as their blueprints declare them.
 inline constexpr MeshLayout STATIC_VALUE_LAYOUT{{}, {}, STATIC_VALUE_MESH_INSTANCE_ATTRIBUTES, {}};
@@ -132,6 +147,81 @@ inline Transform2D glyph_transform(const LabelMesh& mesh, uint32_t index) {
 // What a texture buffer was last given.
 inline std::vector<uint8_t> tbo_bytes(const Tbo& tbo) {
     return fake_buffer_bytes(fake_tbo_buffer(static_cast<uint32_t>(tbo.id)));
+}
+
+// Segment record k of the uploaded bytes, its fields read back.
+struct SegmentRecord {
+    uint32_t state = 0;
+    int32_t forward = 0;
+    int32_t backward = 0;
+    Point cell{};
+    uint16_t length = 0;
+    uint8_t direction = 0;
+    uint8_t turn = 0;
+    int16_t start_sum = 0;
+    int16_t finish_sum = 0;
+    uint16_t straight = 0;
+    uint16_t diagonal = 0;
+    uint16_t word_size = 0;
+    int64_t delay = 0;
+    uint8_t color = 0;
+    uint8_t flags = 0;
+    bool operator==(const SegmentRecord&) const = default;
+};
+
+inline SegmentRecord segment_record(const std::vector<uint8_t>& bytes, size_t k) {
+    int64_t pos = static_cast<int64_t>(k * WIRE_SEGMENT_RECORD_BYTES);
+    SegmentRecord r;
+    r.state = get_u32(bytes, pos);
+    r.forward = static_cast<int32_t>(get_u32(bytes, pos));
+    r.backward = static_cast<int32_t>(get_u32(bytes, pos));
+    r.cell.x = get_i16(bytes, pos);
+    r.cell.y = get_i16(bytes, pos);
+    r.length = get_u16(bytes, pos);
+    r.direction = get_u8(bytes, pos);
+    r.turn = get_u8(bytes, pos);
+    r.start_sum = get_i16(bytes, pos);
+    r.finish_sum = get_i16(bytes, pos);
+    r.straight = get_u16(bytes, pos);
+    r.diagonal = get_u16(bytes, pos);
+    r.word_size = get_u16(bytes, pos);
+    r.delay = get_i64(bytes, pos);
+    r.color = get_u8(bytes, pos);
+    r.flags = get_u8(bytes, pos);
+    return r;
+}
+
+struct HeadRecord {
+    uint32_t first_segment = 0;
+    Point point{};
+    bool operator==(const HeadRecord&) const = default;
+};
+
+inline std::vector<HeadRecord> head_records(const std::vector<uint8_t>& bytes) {
+    std::vector<HeadRecord> records;
+    for (int64_t pos = 0; pos < static_cast<int64_t>(bytes.size());) {
+        HeadRecord r;
+        r.first_segment = get_u32(bytes, pos);
+        r.point.x = get_i16(bytes, pos);
+        r.point.y = get_i16(bytes, pos);
+        records.push_back(r);
+    }
+    return records;
+}
+
+inline std::vector<uint32_t> words_of(const std::vector<uint8_t>& bytes) {
+    std::vector<uint32_t> words;
+    for (int64_t pos = 0; pos + 4 <= static_cast<int64_t>(bytes.size());) words.push_back(get_u32(bytes, pos));
+    return words;
+}
+
+// A wire along `segments` from `start`, its value at state index 300.
+inline Wire wire_along(Point start, const std::vector<Segment>& segments) {
+    Wire wire;
+    wire.path = new_path(start, segments);
+    wire.value_index = Allocation{300, Bytes{1}, false};
+    wire.word_size = Bits{1};
+    return wire;
 }
 
 }  // namespace korvella

@@ -1,0 +1,217 @@
+#include "presenter/update/wire_buffers.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <string>
+
+#include "model/core/allocation.hpp"
+#include "model/core/globals.hpp"
+#include "platform/engine/game_engine.hpp"
+
+namespace korvella {
+namespace {
+
+// Where the turn byte of the last appended segment record lies, counted back from the end of the bytes.
+constexpr size_t TURN_BYTE_FROM_END = WIRE_SEGMENT_RECORD_BYTES - 19;
+
+// |x| + |y| of an end point, saturated: the field is a signed 16-bit number and a far point must not stop the
+// pass (the shaders use the sums only to stagger drones).
+int16_t end_point_sum(Point point) {
+    int32_t sum = std::abs(int32_t{point.x}) + std::abs(int32_t{point.y});
+    return static_cast<int16_t>(std::min<int32_t>(sum, std::numeric_limits<int16_t>::max()));
+}
+
+uint8_t wire_flags(const Wire& wire, const Path& path) {
+    uint8_t flags = 0;
+    if (wire.critical_path) flags |= WIRE_FLAG_CRITICAL_PATH;
+    if (wire.circular_dependency) flags |= WIRE_FLAG_CIRCULAR_DEPENDENCY;
+    if (wire.comp_kind == wck_bus) flags |= WIRE_FLAG_BUS;
+    if (is_path_short(path)) flags |= WIRE_FLAG_SHORT_PATH;
+    return flags;
+}
+
+// Segments of length 0 draw nothing and get no record, no short-circuit byte and no instance.
+uint32_t drawn_segment_count(const Path& path) {
+    return static_cast<uint32_t>(std::count_if(path.segments.begin(), path.segments.end(),
+                                               [](const Segment& segment) { return segment.length != 0; }));
+}
+
+void push_short_circuit_bytes(ByteString& bytes, const Wire& wire, bool from_clipboard) {
+    uint8_t value = !from_clipboard && wire.runtime_kind == r_short_circuit ? 1 : 0;
+    bytes.insert(bytes.end(), drawn_segment_count(wire.path), value);
+}
+
+struct FlowLists {
+    std::vector<uint32_t> forward{};  // state index, width, ...
+    std::vector<uint32_t> backward{};
+};
+
+struct WireCounts {
+    uint32_t segments = 0;
+    uint32_t wires = 0;
+};
+
+void push_wire(ByteString& segment_bytes, ByteString& head_bytes, WireCounts& counts, const Wire& wire,
+               const Path& path, FlowReference flows) {
+    uint32_t drawn = push_tbo_wire_segment(segment_bytes, wire, path, flows);
+    if (drawn == 0) return;
+    push_tbo_wire_head(head_bytes, path, counts.segments);
+    counts.wires += 1;
+    counts.segments += drawn;
+}
+
+}  // namespace
+
+int8_t dir_gap(uint8_t a, uint8_t b) {
+    int gap = (int{a} - int{b}) & 7;
+    return static_cast<int8_t>(gap >= 4 ? gap - 8 : gap);
+}
+
+uint32_t push_tbo_wire_segment(ByteString& bytes, const Wire& wire, const Path& path, FlowReference flows) {
+    const auto state = static_cast<uint32_t>(get_state_index(wire.value_index, 0));
+    const int16_t start_sum = end_point_sum(get_start(path));
+    const int16_t finish_sum = end_point_sum(get_finish(path));
+    const uint8_t flags = wire_flags(wire, path);
+    int64_t straight = 0;
+    int64_t total = 0;
+    Point cell = get_start(path);
+    const Segment* previous = nullptr;
+    uint32_t count = 0;
+    for (const Segment& segment : path.segments) {
+        if (segment.length == 0) continue;
+        count += 1;
+        const int64_t diagonal = total - straight;
+        uint8_t turn = 0;
+        if (previous != nullptr) {
+            int8_t gap = dir_gap(segment.direction, previous->direction);
+            uint8_t& previous_turn = bytes[bytes.size() - TURN_BYTE_FROM_END];
+            previous_turn = static_cast<uint8_t>((previous_turn & 0x0F) | ((gap & 0x0F) << 4));
+            turn = static_cast<uint8_t>(-gap & 0x0F);
+        }
+        add_u32(bytes, state);
+        add_u32(bytes, static_cast<uint32_t>(flows.forward));
+        add_u32(bytes, static_cast<uint32_t>(flows.backward));
+        add_i16(bytes, cell.x);
+        add_i16(bytes, cell.y);
+        add_u16(bytes, segment.length);
+        add_u8(bytes, segment.direction);
+        add_u8(bytes, turn);
+        add_i16(bytes, start_sum);
+        add_i16(bytes, finish_sum);
+        add_u16(bytes, static_cast<uint16_t>(straight));
+        add_u16(bytes, static_cast<uint16_t>(diagonal));
+        add_u16(bytes, static_cast<uint16_t>(wire.word_size.amount));
+        add_i64(bytes, wire.delay);
+        add_u8(bytes, wire.color);
+        add_u8(bytes, flags);
+        if (segment.direction % 2 == 0) straight += segment.length;
+        total += segment.length;
+        cell += DIRECTIONS[segment.direction % 8] * int64_t{segment.length};
+        previous = &segment;
+    }
+    return count;
+}
+
+void push_tbo_wire_head(ByteString& bytes, const Path& path, uint32_t first_segment) {
+    for (Point point : {get_start(path), get_finish(path)}) {
+        add_u32(bytes, first_segment);
+        add_i16(bytes, point.x);
+        add_i16(bytes, point.y);
+    }
+}
+
+WireFlowTable pack_wire_flows(const ModelContext& model_ctx) {
+    const std::vector<Wire>& wires = model_ctx.schematic.wires;
+    WireFlowTable table;
+    table.references.reserve(wires.size());
+    for (const Wire& wire : wires) {
+        table.references.push_back(wire.reverse_flow ? FlowReference{EMPTY_FLOW_LIST, OWN_VALUE_FLOW_LIST}
+                                                     : FlowReference{OWN_VALUE_FLOW_LIST, EMPTY_FLOW_LIST});
+    }
+    // Gathered by wire id so that the blocks come out in ascending id, whatever the bus-flow table's order.
+    std::map<int64_t, FlowLists> lists;
+    for (const auto& [value, flows] : model_ctx.bus_flows) {
+        const auto state = static_cast<uint32_t>(value.index.index);
+        const auto width = static_cast<uint32_t>(static_cast<uint16_t>(value.word_size.amount));
+        for (const WireFlow& flow : flows) {
+            std::vector<uint32_t>& list = flow.reverse ? lists[flow.wire_id].backward : lists[flow.wire_id].forward;
+            list.push_back(state);
+            list.push_back(width);
+        }
+    }
+    table.words = {0, 1, 0, 0};
+    for (const auto& [wire_id, flow_lists] : lists) {
+        if (wire_id < 0 || static_cast<size_t>(wire_id) >= wires.size()) continue;
+        const auto start = static_cast<int32_t>(table.words.size());
+        const auto forward_entries = static_cast<int32_t>(flow_lists.forward.size() / 2);
+        table.references[static_cast<size_t>(wire_id)] = {start, start + 1 + 2 * forward_entries};
+        table.words.push_back(static_cast<uint32_t>(forward_entries));
+        table.words.insert(table.words.end(), flow_lists.forward.begin(), flow_lists.forward.end());
+        table.words.push_back(static_cast<uint32_t>(flow_lists.backward.size() / 2));
+        table.words.insert(table.words.end(), flow_lists.backward.begin(), flow_lists.backward.end());
+    }
+    return table;
+}
+
+bool upload_update_buffer(UpdateError& error, const Tbo& tbo, const void* bytes, size_t count) {
+    const bool fits = count <= std::numeric_limits<uint32_t>::max();
+    if (fits && tbo_clear_and_set_data(tbo, count == 0 ? nullptr : bytes, static_cast<uint32_t>(count)) == SUCCESS) {
+        return true;
+    }
+    raise_update_error(error, "Failed to upload " + std::to_string(count) + " bytes to " + to_text(tbo));
+    return false;
+}
+
+void update_tbo_wires(UpdateError& error, const TextureBufferGroup& buffers, WireBundle& bundle,
+                      const ModelContext& model_ctx, const ClipboardCache& clipboard) {
+    if (error.raised) return;
+    const WireFlowTable flows = pack_wire_flows(model_ctx);
+    if (!upload_update_buffer(error, buffers.wire_flows, flows.words.data(), flows.words.size() * sizeof(uint32_t)))
+        return;
+
+    clear_all_instance(*bundle.segment);
+    clear_all_instance(*bundle.head);
+    clear_all_instance(*bundle.head_bg);
+    clear_all_instance(*bundle.drone);
+    ByteString segment_bytes;
+    ByteString head_bytes;
+    WireCounts counts;
+    const std::vector<Wire>& wires = model_ctx.schematic.wires;
+    for (size_t i = 0; i < wires.size(); ++i) {
+        if (!has_segments(wires[i])) continue;
+        push_wire(segment_bytes, head_bytes, counts, wires[i], wires[i].path, flows.references[i]);
+    }
+    if (is_clipboard_visible(clipboard)) {
+        for (const Wire& wire : clipboard.wires) {
+            if (!has_segments(wire)) continue;
+            Path path = rotate_then_translate(wire.path, clipboard.rotation, clipboard.offset);
+            push_wire(segment_bytes, head_bytes, counts, wire, path, CLIPBOARD_FLOW_REFERENCE);
+        }
+    }
+    if (!upload_update_buffer(error, buffers.wire_segments, segment_bytes.data(), segment_bytes.size())) return;
+    if (!upload_update_buffer(error, buffers.wire_heads, head_bytes.data(), head_bytes.size())) return;
+    increment_instance_count(*bundle.head, counts.wires);
+    increment_instance_count(*bundle.head_bg, counts.wires);
+    increment_instance_count(*bundle.segment, counts.segments);
+    increment_instance_count(*bundle.drone, counts.segments);
+    update_tbo_wire_short_circuit(error, buffers.wire_short_circuits, model_ctx, clipboard);
+}
+
+void update_tbo_wire_short_circuit(UpdateError& error, const Tbo& short_circuits, const ModelContext& model_ctx,
+                                   const ClipboardCache& clipboard) {
+    if (error.raised) return;
+    ByteString bytes;
+    for (const Wire& wire : model_ctx.schematic.wires) {
+        if (has_segments(wire)) push_short_circuit_bytes(bytes, wire, false);
+    }
+    if (is_clipboard_visible(clipboard)) {
+        for (const Wire& wire : clipboard.wires) {
+            if (has_segments(wire)) push_short_circuit_bytes(bytes, wire, true);
+        }
+    }
+    upload_update_buffer(error, short_circuits, bytes.data(), bytes.size());
+}
+
+}  // namespace korvella
