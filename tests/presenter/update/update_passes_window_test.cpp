@@ -7,6 +7,7 @@
 
 #include "model/board/board_state.hpp"
 #include "model/core/model_state.hpp"
+#include "platform/engine/game_engine.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
 #include "presenter/renderer/shader/ubo_view_model.hpp"
 #include "presenter/update/update_state_clipboard.hpp"
@@ -53,9 +54,9 @@ struct UpdatePassesWindowTest : testing::Test {
         loaded_level = "no_level";  // no background tile: the viewport colour shows where nothing is drawn
         selected_components = {};
         selected_wires = {};
-        // 20 pixels a cell, the board's origin at the window's centre.
+        // 12 pixels a cell, the board's origin at the window's centre.
         ViewModel& view_model = ubo_view_model();
-        current_context(view_model) = {{0.0f, 0.0f}, {20.0f / 400.0f, -20.0f / 300.0f}};
+        current_context(view_model) = {{0.0f, 0.0f}, {12.0f / 400.0f, -12.0f / 300.0f}};
         upload_context(view_model, "test");
     }
 };
@@ -66,7 +67,7 @@ TEST_F(UpdatePassesWindowTest, ASmallBoardGoesThroughTheThreePassesAndIsDrawn) {
     ModelContext model;
     model.schematic.level_size = 64;
     model.schematic.components = {Component{}, placed(com_and_bit, {-8, -4}), placed(com_not_bit, {-8, 4}),
-                                  placed(com_or_bit, {0, -4}), placed(com_ram, {10, 0})};
+                                  placed(com_or_bit, {0, -4}), placed(com_ram, {20, 0})};
     model.schematic.wires = {commented_wire({-6, -4}, {{0, 4}}, "a"), commented_wire({-6, 4}, {{0, 2}, {7, 4}}, "sel")};
     PresenterContext presenter;
     UpdateError error;
@@ -95,11 +96,16 @@ TEST_F(UpdatePassesWindowTest, ASmallBoardGoesThroughTheThreePassesAndIsDrawn) {
 
     Pixels frame = window_screenshot(KORVELLA_SCREENSHOT_FOLDER, "update_passes_board");
     ASSERT_EQ(frame.width, 800);
-    // The gates left of the centre, the memory view to the right, the placed gate below: each area drawn.
-    EXPECT_GT(drawn_pixels(frame, 400 - 9 * 20, 300 - 5 * 20, 40, 40), 200);             // the AND gate
-    EXPECT_GT(drawn_pixels(frame, 400 + 2 * 20, 300 - 6 * 20, 18 * 20, 12 * 20), 5000);  // the memory
-    EXPECT_GT(drawn_pixels(frame, 400 - 20, 300 + 5 * 20, 40, 40), 200);                 // the preview
-    EXPECT_EQ(rgb(frame, 5, 5), VIEWPORT_RGB);                                           // nothing in the corner
+    // Each part of the board is drawn where it lies, 12 pixels a cell from the window's centre.
+    auto cells = [&](int x, int y, int w, int h) {
+        return drawn_pixels(frame, 400 + 12 * x, 300 + 12 * y, 12 * w, 12 * h);
+    };
+    EXPECT_GT(cells(-9, -5, 2, 2), 200);        // the AND gate
+    EXPECT_GT(cells(-1, -5, 2, 2), 200);        // the OR gate
+    EXPECT_GT(cells(12, -6, 16, 12), 20000);    // the memory
+    EXPECT_GT(cells(-1, 5, 2, 2), 200);         // the preview
+    EXPECT_GT(cells(-5, -4, 2, 1), 20);         // the wire "a"
+    EXPECT_EQ(rgb(frame, 5, 5), VIEWPORT_RGB);  // nothing in the corner
 }
 
 }  // namespace
