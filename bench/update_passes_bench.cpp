@@ -49,7 +49,7 @@ Wire bench_wire(Point start, int k) {
 void make_board(Bench& bench, int count) {
     Schematic& schematic = bench.model.schematic;
     schematic = {};
-    schematic.level_size = 32'000;
+    schematic.level_size = 16'000;
     schematic.components = {Component{}};
     const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
     for (int k = 0; k < count; ++k) {

@@ -61,7 +61,14 @@ void update_state_dynamic(UpdateError& error, const DynamicUpdate& flags, ModelC
         run_update_step(error, "draw the selection",
                         [&] { update_state_selection_content(selected, selected_ends, *targets.selection); });
     }
-    if (flags.to_move_selection) {
+    if (flags.to_move_selection && flags.to_move_clipboard) {
+        // The clipboard step packs the wire buffers again with the board's wires: packing them here first
+        // would change nothing that is drawn and doubles the cost of every drag frame on a large board.
+        run_update_step(error, "draw the selection",
+                        [&] { redraw_selection(selected, selected_ends, *targets.selection); });
+        redraw_components(error, model_ctx, presenter_ctx, targets, model_ctx.schematic.components, selected);
+        redraw_board_wire_comments(error, *targets.wires.comments, model_ctx);
+    } else if (flags.to_move_selection) {
         update_state_move_selection(error, model_ctx, presenter_ctx, selected, selected_ends, targets);
     }
     if (flags.to_move_clipboard) {

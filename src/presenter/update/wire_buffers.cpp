@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <type_traits>
 
 #include "model/core/allocation.hpp"
 #include "model/core/globals.hpp"
@@ -13,8 +14,19 @@
 namespace korvella {
 namespace {
 
-// Where the turn byte of the last appended segment record lies, counted back from the end of the bytes.
-constexpr size_t TURN_BYTE_FROM_END = WIRE_SEGMENT_RECORD_BYTES - 19;
+constexpr size_t TURN_BYTE = 19;  // in a segment record
+
+// Writes a fixed-size record field by field, little-endian, into room the caller made: the records of a
+// whole board are packed every drag frame, and appending byte by byte costs more than the rest of the pass.
+struct RecordWriter {
+    uint8_t* at = nullptr;
+
+    template <typename Value>
+    void put(Value value) {
+        auto bits = static_cast<std::make_unsigned_t<Value>>(value);
+        for (size_t k = 0; k < sizeof(Value); ++k) *at++ = static_cast<uint8_t>(bits >> (8 * k));
+    }
+};
 
 // |x| + |y| of an end point, saturated: the field is a signed 16-bit number and a far point must not stop the
 // pass (the shaders use the sums only to stagger drones).
@@ -41,6 +53,16 @@ uint32_t drawn_segment_count(const Path& path) {
 void push_short_circuit_bytes(ByteString& bytes, const Wire& wire, bool from_clipboard) {
     uint8_t value = !from_clipboard && wire.runtime_kind == r_short_circuit ? 1 : 0;
     bytes.insert(bytes.end(), drawn_segment_count(wire.path), value);
+}
+
+// Room for the segment records of every wire, taken at once rather than in steps as the records arrive.
+size_t segment_count_hint(const std::vector<Wire>& wires, const ClipboardCache& clipboard) {
+    size_t count = 0;
+    for (const Wire& wire : wires) count += wire.path.segments.size();
+    if (is_clipboard_visible(clipboard)) {
+        for (const Wire& wire : clipboard.wires) count += wire.path.segments.size();
+    }
+    return count;
 }
 
 struct FlowLists {
@@ -74,6 +96,9 @@ uint32_t push_tbo_wire_segment(ByteString& bytes, const Wire& wire, const Path& 
     const int16_t start_sum = end_point_sum(get_start(path));
     const int16_t finish_sum = end_point_sum(get_finish(path));
     const uint8_t flags = wire_flags(wire, path);
+    const size_t first = bytes.size();
+    bytes.resize(first + size_t{drawn_segment_count(path)} * WIRE_SEGMENT_RECORD_BYTES);
+    RecordWriter out{bytes.data() + first};
     int64_t straight = 0;
     int64_t total = 0;
     Point cell = get_start(path);
@@ -85,27 +110,27 @@ uint32_t push_tbo_wire_segment(ByteString& bytes, const Wire& wire, const Path& 
         const int64_t diagonal = total - straight;
         uint8_t turn = 0;
         if (previous != nullptr) {
-            int8_t gap = dir_gap(segment.direction, previous->direction);
-            uint8_t& previous_turn = bytes[bytes.size() - TURN_BYTE_FROM_END];
+            const int8_t gap = dir_gap(segment.direction, previous->direction);
+            uint8_t& previous_turn = *(out.at - WIRE_SEGMENT_RECORD_BYTES + TURN_BYTE);
             previous_turn = static_cast<uint8_t>((previous_turn & 0x0F) | ((gap & 0x0F) << 4));
             turn = static_cast<uint8_t>(-gap & 0x0F);
         }
-        add_u32(bytes, state);
-        add_u32(bytes, static_cast<uint32_t>(flows.forward));
-        add_u32(bytes, static_cast<uint32_t>(flows.backward));
-        add_i16(bytes, cell.x);
-        add_i16(bytes, cell.y);
-        add_u16(bytes, segment.length);
-        add_u8(bytes, segment.direction);
-        add_u8(bytes, turn);
-        add_i16(bytes, start_sum);
-        add_i16(bytes, finish_sum);
-        add_u16(bytes, static_cast<uint16_t>(straight));
-        add_u16(bytes, static_cast<uint16_t>(diagonal));
-        add_u16(bytes, static_cast<uint16_t>(wire.word_size.amount));
-        add_i64(bytes, wire.delay);
-        add_u8(bytes, wire.color);
-        add_u8(bytes, flags);
+        out.put(state);
+        out.put(flows.forward);
+        out.put(flows.backward);
+        out.put(cell.x);
+        out.put(cell.y);
+        out.put(segment.length);
+        out.put(segment.direction);
+        out.put(turn);
+        out.put(start_sum);
+        out.put(finish_sum);
+        out.put(static_cast<uint16_t>(straight));
+        out.put(static_cast<uint16_t>(diagonal));
+        out.put(static_cast<uint16_t>(wire.word_size.amount));
+        out.put(wire.delay);
+        out.put(wire.color);
+        out.put(flags);
         if (segment.direction % 2 == 0) straight += segment.length;
         total += segment.length;
         cell += DIRECTIONS[segment.direction % 8] * int64_t{segment.length};
@@ -115,10 +140,13 @@ uint32_t push_tbo_wire_segment(ByteString& bytes, const Wire& wire, const Path& 
 }
 
 void push_tbo_wire_head(ByteString& bytes, const Path& path, uint32_t first_segment) {
+    const size_t first = bytes.size();
+    bytes.resize(first + 2 * WIRE_HEAD_RECORD_BYTES);
+    RecordWriter out{bytes.data() + first};
     for (Point point : {get_start(path), get_finish(path)}) {
-        add_u32(bytes, first_segment);
-        add_i16(bytes, point.x);
-        add_i16(bytes, point.y);
+        out.put(first_segment);
+        out.put(point.x);
+        out.put(point.y);
     }
 }
 
@@ -175,10 +203,13 @@ void update_tbo_wires(UpdateError& error, const TextureBufferGroup& buffers, Wir
     clear_all_instance(*bundle.head);
     clear_all_instance(*bundle.head_bg);
     clear_all_instance(*bundle.drone);
+    const std::vector<Wire>& wires = model_ctx.schematic.wires;
+    const size_t clipboard_wires = is_clipboard_visible(clipboard) ? clipboard.wires.size() : 0;
     ByteString segment_bytes;
     ByteString head_bytes;
+    segment_bytes.reserve(segment_count_hint(wires, clipboard) * WIRE_SEGMENT_RECORD_BYTES);
+    head_bytes.reserve((wires.size() + clipboard_wires) * 2 * WIRE_HEAD_RECORD_BYTES);
     WireCounts counts;
-    const std::vector<Wire>& wires = model_ctx.schematic.wires;
     for (size_t i = 0; i < wires.size(); ++i) {
         if (!has_segments(wires[i])) continue;
         push_wire(segment_bytes, head_bytes, counts, wires[i], wires[i].path, flows.references[i]);

@@ -6,15 +6,18 @@ namespace korvella {
 
 void redraw_wires(UpdateError& error, const TextureBufferGroup& buffers, WireBundle& bundle,
                   const ModelContext& model_ctx, const ClipboardCache& clipboard) {
-    run_update_step(error, "redraw the wire comments", [&] {
-        LabelMesh& labels = *bundle.comments;
-        clear_all_instance(labels);
-        for (const Wire& wire : model_ctx.schematic.wires) {
-            if (has_segments(wire)) redraw_wire_comment(labels, wire.comment, wire.path);
-        }
-        mark_static_instance_count(labels);
-    });
+    redraw_board_wire_comments(error, *bundle.comments, model_ctx);
     update_tbo_wires(error, buffers, bundle, model_ctx, clipboard);
+}
+
+void redraw_board_wire_comments(UpdateError& error, LabelMesh& mesh, const ModelContext& model_ctx) {
+    run_update_step(error, "redraw the wire comments", [&] {
+        clear_all_instance(mesh);
+        for (const Wire& wire : model_ctx.schematic.wires) {
+            if (has_segments(wire)) redraw_wire_comment(mesh, wire.comment, wire.path);
+        }
+        mark_static_instance_count(mesh);
+    });
 }
 
 void redraw_wire_comment(LabelMesh& mesh, std::string_view comment, const Path& path) {

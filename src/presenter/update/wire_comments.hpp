@@ -22,6 +22,8 @@ inline constexpr Vector2 WIRE_COMMENT_PIVOT{0.5f, 0.5f};
 // Comment labels of the board's wires, then update_tbo_wires with the clipboard record.
 void redraw_wires(UpdateError& error, const TextureBufferGroup& buffers, WireBundle& bundle,
                   const ModelContext& model_ctx, const ClipboardCache& clipboard);
+// The first step of redraw_wires alone: the board's labels as the label mesh's static prefix.
+void redraw_board_wire_comments(UpdateError& error, LabelMesh& mesh, const ModelContext& model_ctx);
 // Appends the comment's glyphs after the mesh's instances; an empty comment adds none.
 void redraw_wire_comment(LabelMesh& mesh, std::string_view comment, const Path& path);
 // The path must have segments. Opposite directions of one line turn the label alike.
