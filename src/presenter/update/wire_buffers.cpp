@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
-#include <map>
 #include <string>
 #include <type_traits>
 
@@ -65,9 +64,12 @@ size_t segment_count_hint(const std::vector<Wire>& wires, const ClipboardCache& 
     return count;
 }
 
-struct FlowLists {
-    std::vector<uint32_t> forward{};  // state index, width, ...
-    std::vector<uint32_t> backward{};
+// One entry of a bus wire's flow list, as the bus-flow table lists it.
+struct FlowEntry {
+    int64_t wire_id = 0;
+    bool reverse = false;
+    uint32_t state = 0;
+    uint32_t width = 0;
 };
 
 struct WireCounts {
@@ -158,27 +160,38 @@ WireFlowTable pack_wire_flows(const ModelContext& model_ctx) {
         table.references.push_back(wire.reverse_flow ? FlowReference{EMPTY_FLOW_LIST, OWN_VALUE_FLOW_LIST}
                                                      : FlowReference{OWN_VALUE_FLOW_LIST, EMPTY_FLOW_LIST});
     }
-    // Gathered by wire id so that the blocks come out in ascending id, whatever the bus-flow table's order.
-    std::map<int64_t, FlowLists> lists;
+    // Sorted by wire id, keeping the table's order within a wire, so that the blocks come out in ascending id
+    // whatever the order of the bus-flow table.
+    std::vector<FlowEntry> entries;
     for (const auto& [value, flows] : model_ctx.bus_flows) {
         const auto state = static_cast<uint32_t>(value.index.index);
         const auto width = static_cast<uint32_t>(static_cast<uint16_t>(value.word_size.amount));
         for (const WireFlow& flow : flows) {
-            std::vector<uint32_t>& list = flow.reverse ? lists[flow.wire_id].backward : lists[flow.wire_id].forward;
-            list.push_back(state);
-            list.push_back(width);
+            if (flow.wire_id >= 0 && static_cast<size_t>(flow.wire_id) < wires.size()) {
+                entries.push_back({flow.wire_id, flow.reverse, state, width});
+            }
         }
     }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const FlowEntry& a, const FlowEntry& b) { return a.wire_id < b.wire_id; });
     table.words = {0, 1, 0, 0};
-    for (const auto& [wire_id, flow_lists] : lists) {
-        if (wire_id < 0 || static_cast<size_t>(wire_id) >= wires.size()) continue;
+    for (auto block = entries.begin(); block != entries.end();) {
+        auto block_end =
+            std::find_if(block, entries.end(), [&](const FlowEntry& entry) { return entry.wire_id != block->wire_id; });
         const auto start = static_cast<int32_t>(table.words.size());
-        const auto forward_entries = static_cast<int32_t>(flow_lists.forward.size() / 2);
-        table.references[static_cast<size_t>(wire_id)] = {start, start + 1 + 2 * forward_entries};
-        table.words.push_back(static_cast<uint32_t>(forward_entries));
-        table.words.insert(table.words.end(), flow_lists.forward.begin(), flow_lists.forward.end());
-        table.words.push_back(static_cast<uint32_t>(flow_lists.backward.size() / 2));
-        table.words.insert(table.words.end(), flow_lists.backward.begin(), flow_lists.backward.end());
+        for (bool reverse : {false, true}) {
+            const auto count_at = table.words.size();
+            table.words.push_back(0);
+            for (auto entry = block; entry != block_end; ++entry) {
+                if (entry->reverse != reverse) continue;
+                table.words.push_back(entry->state);
+                table.words.push_back(entry->width);
+                ++table.words[count_at];
+            }
+        }
+        const auto forward_entries = static_cast<int32_t>(table.words[static_cast<size_t>(start)]);
+        table.references[static_cast<size_t>(block->wire_id)] = {start, start + 1 + 2 * forward_entries};
+        block = block_end;
     }
     return table;
 }

@@ -317,6 +317,12 @@ TEST_F(UpdatePassTest, AMovedSelectionDropsTheClipboardWiresAndTheClipboardStepP
     run_dynamic({.to_move_selection = true, .to_move_clipboard = true});
     EXPECT_EQ(meshes.wire_segment_mesh.instance_count, 3u);
     EXPECT_EQ(meshes.wire_comment_mesh.instance_count, 3u);
+    // The same buffers as the two steps one after the other.
+    std::vector<uint8_t> together = tbo_bytes(tbos.wire_segments);
+    run_dynamic({.to_move_selection = true});
+    run_dynamic({.to_move_clipboard = true});
+    EXPECT_EQ(tbo_bytes(tbos.wire_segments), together);
+    EXPECT_EQ(meshes.wire_comment_mesh.static_instance_count, 0u);
 }
 
 // Clipboard pass.
