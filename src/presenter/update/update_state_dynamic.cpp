@@ -53,8 +53,8 @@ std::span<const ComponentKind> get_focus_set(RefocusKind refocus) {
     return {};  // a value outside the enumeration focuses nothing
 }
 
-void update_state_dynamic(UpdateError& error, const DynamicUpdate& flags, ModelContext& model_ctx,
-                          PresenterContext& presenter_ctx, const ComponentSelections& selected,
+void update_state_dynamic(UpdateError& error, const DynamicUpdate& flags, const ModelContext& model_ctx,
+                          const PresenterContext& presenter_ctx, const ComponentSelections& selected,
                           const WireSelections& selected_ends, UpdateTargets& targets) {
     if (flags.to_change_format && !error.raised) update_state_format(presenter_ctx);
     if (flags.to_update_selection_content) {

@@ -18,8 +18,8 @@ namespace korvella {
 
 // The steps of the set flags, in the order format, selection content, moved selection, clipboard, refocus;
 // the first error skips the rest.
-void update_state_dynamic(UpdateError& error, const DynamicUpdate& flags, ModelContext& model_ctx,
-                          PresenterContext& presenter_ctx, const ComponentSelections& selected,
+void update_state_dynamic(UpdateError& error, const DynamicUpdate& flags, const ModelContext& model_ctx,
+                          const PresenterContext& presenter_ctx, const ComponentSelections& selected,
                           const WireSelections& selected_ends, UpdateTargets& targets);
 
 void update_state_selection_content(const ComponentSelections& selected, const WireSelections& selected_ends,

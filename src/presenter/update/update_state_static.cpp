@@ -70,7 +70,7 @@ bool is_drawn_kind(ComponentKind kind) {
     return kind < COMPONENT_KIND_COUNT && PROTOTYPES[kind].size_kind != sk_none;
 }
 
-void update_state_static(UpdateError& error, ModelContext& model_ctx, PresenterContext& presenter_ctx,
+void update_state_static(UpdateError& error, ModelContext& model_ctx, const PresenterContext& presenter_ctx,
                          const ComponentSelections& selected, const WireSelections& selected_ends,
                          UpdateTargets& targets) {
     if (error.raised) return;

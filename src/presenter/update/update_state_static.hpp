@@ -28,7 +28,7 @@ inline constexpr uint64_t NO_BACKGROUND = UINT64_MAX;
 inline int16_t reported_level_size = 0;
 
 // The pass: format, background, components, wires, selection; the first error ends it.
-void update_state_static(UpdateError& error, ModelContext& model_ctx, PresenterContext& presenter_ctx,
+void update_state_static(UpdateError& error, ModelContext& model_ctx, const PresenterContext& presenter_ctx,
                          const ComponentSelections& selected, const WireSelections& selected_ends,
                          UpdateTargets& targets);
 
