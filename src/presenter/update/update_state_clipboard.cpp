@@ -35,8 +35,10 @@ void update_state_clipboard(UpdateError& error, const ClipboardCache& clipboard,
     const ClipboardCache* preview = &placing;
     if (is_clipboard_visible(clipboard)) {
         for (const Component& stored : clipboard.components) {
-            redraw_clipboard_component(error, model_ctx, clipboard, factory,
-                                       place_clipboard_component(clipboard, stored));
+            run_update_step(error, "place the clipboard", [&] {
+                redraw_clipboard_component(error, model_ctx, clipboard, factory,
+                                           place_clipboard_component(clipboard, stored));
+            });
         }
         run_update_step(error, "draw the clipboard's wire comments",
                         [&] { redraw_clipboard_wire_comments(*targets.wires.comments, clipboard); });

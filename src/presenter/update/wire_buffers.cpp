@@ -207,40 +207,42 @@ bool upload_update_buffer(UpdateError& error, const Tbo& tbo, const void* bytes,
 
 void update_tbo_wires(UpdateError& error, const TextureBufferGroup& buffers, WireBundle& bundle,
                       const ModelContext& model_ctx, const ClipboardCache& clipboard) {
-    if (error.raised) return;
-    const WireFlowTable flows = pack_wire_flows(model_ctx);
-    if (!upload_update_buffer(error, buffers.wire_flows, flows.words.data(), flows.words.size() * sizeof(uint32_t)))
-        return;
+    // A model error (a turned preview path off the grid, a value without state) ends the update.
+    run_update_step(error, "pack the wires", [&] {
+        const WireFlowTable flows = pack_wire_flows(model_ctx);
+        if (!upload_update_buffer(error, buffers.wire_flows, flows.words.data(), flows.words.size() * sizeof(uint32_t)))
+            return;
 
-    clear_all_instance(*bundle.segment);
-    clear_all_instance(*bundle.head);
-    clear_all_instance(*bundle.head_bg);
-    clear_all_instance(*bundle.drone);
-    const std::vector<Wire>& wires = model_ctx.schematic.wires;
-    const size_t clipboard_wires = is_clipboard_visible(clipboard) ? clipboard.wires.size() : 0;
-    ByteString segment_bytes;
-    ByteString head_bytes;
-    segment_bytes.reserve(segment_count_hint(wires, clipboard) * WIRE_SEGMENT_RECORD_BYTES);
-    head_bytes.reserve((wires.size() + clipboard_wires) * 2 * WIRE_HEAD_RECORD_BYTES);
-    WireCounts counts;
-    for (size_t i = 0; i < wires.size(); ++i) {
-        if (!has_segments(wires[i])) continue;
-        push_wire(segment_bytes, head_bytes, counts, wires[i], wires[i].path, flows.references[i]);
-    }
-    if (is_clipboard_visible(clipboard)) {
-        for (const Wire& wire : clipboard.wires) {
-            if (!has_segments(wire)) continue;
-            Path path = rotate_then_translate(wire.path, clipboard.rotation, clipboard.offset);
-            push_wire(segment_bytes, head_bytes, counts, wire, path, CLIPBOARD_FLOW_REFERENCE);
+        clear_all_instance(*bundle.segment);
+        clear_all_instance(*bundle.head);
+        clear_all_instance(*bundle.head_bg);
+        clear_all_instance(*bundle.drone);
+        const std::vector<Wire>& wires = model_ctx.schematic.wires;
+        const size_t clipboard_wires = is_clipboard_visible(clipboard) ? clipboard.wires.size() : 0;
+        ByteString segment_bytes;
+        ByteString head_bytes;
+        segment_bytes.reserve(segment_count_hint(wires, clipboard) * WIRE_SEGMENT_RECORD_BYTES);
+        head_bytes.reserve((wires.size() + clipboard_wires) * 2 * WIRE_HEAD_RECORD_BYTES);
+        WireCounts counts;
+        for (size_t i = 0; i < wires.size(); ++i) {
+            if (!has_segments(wires[i])) continue;
+            push_wire(segment_bytes, head_bytes, counts, wires[i], wires[i].path, flows.references[i]);
         }
-    }
-    if (!upload_update_buffer(error, buffers.wire_segments, segment_bytes.data(), segment_bytes.size())) return;
-    if (!upload_update_buffer(error, buffers.wire_heads, head_bytes.data(), head_bytes.size())) return;
-    increment_instance_count(*bundle.head, counts.wires);
-    increment_instance_count(*bundle.head_bg, counts.wires);
-    increment_instance_count(*bundle.segment, counts.segments);
-    increment_instance_count(*bundle.drone, counts.segments);
-    update_tbo_wire_short_circuit(error, buffers.wire_short_circuits, model_ctx, clipboard);
+        if (is_clipboard_visible(clipboard)) {
+            for (const Wire& wire : clipboard.wires) {
+                if (!has_segments(wire)) continue;
+                Path path = rotate_then_translate(wire.path, clipboard.rotation, clipboard.offset);
+                push_wire(segment_bytes, head_bytes, counts, wire, path, CLIPBOARD_FLOW_REFERENCE);
+            }
+        }
+        if (!upload_update_buffer(error, buffers.wire_segments, segment_bytes.data(), segment_bytes.size())) return;
+        if (!upload_update_buffer(error, buffers.wire_heads, head_bytes.data(), head_bytes.size())) return;
+        increment_instance_count(*bundle.head, counts.wires);
+        increment_instance_count(*bundle.head_bg, counts.wires);
+        increment_instance_count(*bundle.segment, counts.segments);
+        increment_instance_count(*bundle.drone, counts.segments);
+        update_tbo_wire_short_circuit(error, buffers.wire_short_circuits, model_ctx, clipboard);
+    });
 }
 
 void update_tbo_wire_short_circuit(UpdateError& error, const Tbo& short_circuits, const ModelContext& model_ctx,

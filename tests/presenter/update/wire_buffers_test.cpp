@@ -224,5 +224,15 @@ TEST_F(WireBuffersTest, ARefusedUploadIsLoggedAndRaisesTheErrorBeforeTheCountsCh
     EXPECT_EQ(logged([&] { update_tbo_wire_short_circuit(error, tbos.wire_short_circuits, model, {}); }), "");
 }
 
+TEST_F(WireBuffersTest, AClipboardWireTurnedOffTheGridRaisesTheErrorInsteadOfLeavingThePass) {
+    ClipboardCache clipboard;
+    clipboard.wires = {wire_along({0, -32768}, {{0, 1}})};
+    clipboard.rotation = 1;
+    clipboard.visible = true;
+    logged([&] { EXPECT_NO_THROW(update_tbo_wires(error, buffers, bundle, {}, clipboard)); });  // its line is logged
+    EXPECT_TRUE(error.raised);
+    EXPECT_EQ(error.message.rfind("Failed to pack the wires: ", 0), 0u) << error.message;
+}
+
 }  // namespace
 }  // namespace korvella
