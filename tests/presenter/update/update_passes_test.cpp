@@ -185,6 +185,10 @@ TEST_F(UpdatePassTest, SelectionMarksComponentsAndSelectedWireEndsButNothingWhil
     model.schematic.wires = {wire_along({1, 1}, {{0, 4}}), wire_along({1, 3}, {{0, 4}}), wire_along({1, 5}, {{0, 4}})};
     run_static();
     EXPECT_EQ(meshes.selection_mesh.instance_count, 4u);  // the gate, both ends of wire 0, the finish of wire 2
+    // Each mark is a centre and one scale (half floats): wire ends at their points, scaled 1.3.
+    const MeshLayout layout{{}, {}, SELECTION_MESH_INSTANCE_ATTRIBUTES, {}};
+    EXPECT_EQ(instance_bytes(meshes.selection_mesh.vbo_static, layout, 3),
+              joined(toFloat16(5.0f), toFloat16(5.0f), toFloat16(1.3f)));
 
     new_wire_id = 2;
     update_state_selection_content(selected_components, selected_wires, meshes.selection_mesh);
