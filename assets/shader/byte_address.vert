@@ -3,6 +3,7 @@
 // in hexadecimal with as many digits as the memory's address width needs (4, 8 or 16), or in unsigned
 // decimal when numbers show in decimal. Rows past the memory's end draw nothing.
 #include "uniform_blocks.glsl"
+#include "quad_instance.glsl"
 #include "memory_view.glsl"
 #include "glyph_text.glsl"
 
@@ -12,8 +13,8 @@ flat out vec2 v_glyph;
 flat out vec4 v_color;
 
 void main() {
-    int view_index = gl_InstanceID / 16;
-    int row = gl_InstanceID % 16;
+    int view_index = instance_index() / 16;
+    int row = instance_index() % 16;
     MemoryView view = memory_view(view_index);
     uvec2 address = add64(scroll_offset(view_index), uint(16 * row));
     if (!less64(address, view.size)) {

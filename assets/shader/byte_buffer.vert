@@ -3,6 +3,7 @@
 // (256 per view, stored back to front for a big-endian memory); it shows as the display code says, two
 // hexadecimal digits or a decimal number, dimmed when 0. Bytes past the memory's end draw nothing.
 #include "uniform_blocks.glsl"
+#include "quad_instance.glsl"
 #include "memory_view.glsl"
 #include "glyph_text.glsl"
 
@@ -14,8 +15,8 @@ flat out vec2 v_glyph;
 flat out vec4 v_color;
 
 void main() {
-    int view_index = gl_InstanceID / 256;
-    int k = gl_InstanceID % 256;
+    int view_index = instance_index() / 256;
+    int k = instance_index() % 256;
     MemoryView view = memory_view(view_index);
     if (!less64(add64(scroll_offset(view_index), uint(k)), view.size)) {
         gl_Position = NO_VERTEX;

@@ -3,6 +3,7 @@
 // and (port number mod 7) * 2 + visible. A visible cursor fills its byte's cell, under the digits, in its
 // port's colour; a hidden one draws nothing.
 #include "uniform_blocks.glsl"
+#include "quad_instance.glsl"
 #include "memory_view.glsl"
 
 uniform usamplerBuffer u_byte_cursors;
@@ -17,7 +18,7 @@ const vec3 PORT_COLORS[7] = vec3[7](vec3(0.93, 0.55, 0.16), vec3(0.25, 0.62, 0.9
 uint cursor_u8(int at) { return texelFetch(u_byte_cursors, at).r; }
 
 void main() {
-    int at = 6 * gl_InstanceID;
+    int at = 6 * instance_index();
     uint view_index = cursor_u8(at) | (cursor_u8(at + 1) << 8) | (cursor_u8(at + 2) << 16) | (cursor_u8(at + 3) << 24);
     uint place = cursor_u8(at + 4);
     uint marks = cursor_u8(at + 5);

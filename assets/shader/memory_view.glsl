@@ -59,6 +59,6 @@ vec2 address_center(int row) { return vec2(ADDRESS_X, FIRST_ROW_Y + float(row));
 
 // A corner (0 or 1 on each axis) of a box of `size` around `center`; `local` gets it relative to the centre.
 vec2 box_corner(vec2 center, vec2 size, out vec2 local) {
-    local = (vec2(gl_VertexID & 1, gl_VertexID >> 1) - 0.5) * size;
+    local = (vec2(corner_index() & 1, corner_index() >> 1) - 0.5) * size;
     return center + local;
 }

@@ -3,9 +3,8 @@
 // (u32), word size (u16), cell x and y (i16), size class (1 to 16), pin kind, pipelined-load flag, all
 // little-endian; then up to 8 bytes of the pin's value from "u_sim_state", and for a z output the driven
 // flag in the byte before the value.
-layout(std140) uniform GlobalViewModel { vec2 u_view_translation; vec2 u_view_scale; };
-layout(std140) uniform GlobalTime { float u_time; float u_drone_animation_speed; int u_value_format; };
-layout(std140) uniform GlobalComputedCache { vec4 u_trig[16]; };
+#include "uniform_blocks.glsl"
+#include "quad_instance.glsl"
 
 uniform usamplerBuffer u_component_pins;
 uniform usamplerBuffer u_sim_state;
@@ -34,13 +33,17 @@ bool is_set(int state_index, uint word_size) {
 }
 
 void main() {
-    int base = (gl_InstanceID + (gl_VertexID >> 2)) * 13;
+    int base = instance_index() * 13;
     vec2 cell = vec2(float(record_i16(base, 6)), float(record_i16(base, 8)));
+    if (outside_view(cell, cell, 0.5)) {
+        gl_Position = NO_VERTEX;
+        return;
+    }
     uint size_class = clamp(record_byte(base, 10), 1u, 16u);
 
     // Wider pins are drawn larger: from 0.27 (one bit) to 0.42 cells across the half.
     float half_size = 0.26 + 0.01 * float(size_class);
-    int corner = gl_VertexID & 3;
+    int corner = corner_index();
     v_local = vec2(float(corner & 1), float(corner >> 1)) * 2.0 - 1.0;
     gl_Position = vec4((cell + v_local * half_size) * u_view_scale + u_view_translation, 0.0, 1.0);
 

@@ -9,9 +9,16 @@ vec4 board_to_clip(vec2 board) { return vec4(board * u_view_scale + u_view_trans
 // A vertex that draws nothing: an instance whose four vertices all take it costs the rasterizer nothing.
 const vec4 NO_VERTEX = vec4(2.0, 2.0, 2.0, 1.0);
 
-// Zoomed out so far that a cell spans less than a two-hundredth of the view's width: the small marks of the
-// wires (drones, end marks) would be a pixel or two and are left out.
-bool cells_too_small() { return abs(u_view_scale.x) < 0.01; }
+// Whether the board box between corners `a` and `b`, grown by `margin` board units, lies wholly outside the
+// view. Shaders that read records from buffers ask it first: most of a large board is off screen, and an
+// instance dropped before its other reads costs the vertex stage little.
+bool outside_view(vec2 a, vec2 b, float margin) {
+    vec2 low = (min(a, b) - margin) * u_view_scale + u_view_translation;
+    vec2 high = (max(a, b) + margin) * u_view_scale + u_view_translation;
+    vec2 clip_low = min(low, high);
+    vec2 clip_high = max(low, high);
+    return any(greaterThan(clip_low, vec2(1.0))) || any(lessThan(clip_high, vec2(-1.0)));
+}
 
 // Turned by `step` sixteenths of a turn (the rotation table); a quarter turn takes (x, y) to (-y, x).
 vec2 rotated(vec2 p, uint step) {

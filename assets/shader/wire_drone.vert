@@ -6,6 +6,7 @@
 // drone, shown while the value is not 0. Other entries carry a value of their own as digits. Paste previews
 // (flow reference -1) have none. The quad spans the segment from its start cell's centre to its end cell's.
 #include "uniform_blocks.glsl"
+#include "quad_instance.glsl"
 #include "wire_record.glsl"
 #include "wire_drone_flows.glsl"
 
@@ -19,12 +20,13 @@ flat out vec3 v_tint;
 flat out int v_plain;  // whether plain drones show
 
 void main() {
-    int record = SEGMENT_RECORD_BYTES * gl_InstanceID;
-    if (cells_too_small()) {
+    int record = SEGMENT_RECORD_BYTES * instance_index();
+    vec2 start = segment_start(record);
+    if (outside_view(start, segment_end(record, start), SEGMENT_MARGIN)) {
         gl_Position = NO_VERTEX;
         return;
     }
-    WireLook look = wire_look(record, gl_InstanceID);
+    WireLook look = wire_look(record, instance_index());
     v_lists = ivec2(int(segment_u32(record + 4)), int(segment_u32(record + 8)));
     v_plain = (look.marks & (MARK_ZERO | MARK_SHORTED)) == 0 ? 1 : 0;
     v_tint = mix(look.lit, vec3(1.0), 0.45);
@@ -36,9 +38,8 @@ void main() {
     vec2 step = direction_step(segment_u8(record + 18));
     v_length = float(segment_u16(record + 16)) * length(step);
 
-    vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+    vec2 corner = vec2(corner_index() & 1, corner_index() >> 1);
     v_local = vec2(corner.x * v_length, (corner.y - 0.5) * 2.0 * DRONE_REACH);
-    vec2 start = vec2(float(segment_i16(record + 12)), float(segment_i16(record + 14)));
     vec2 along = normalize(step);
     vec2 board = start + along * v_local.x + vec2(-along.y, along.x) * v_local.y;
     gl_Position = v_lists.x < 0 && v_lists.y < 0 ? NO_VERTEX : board_to_clip(board);

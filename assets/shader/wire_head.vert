@@ -2,6 +2,7 @@
 // WireHeadMesh: a round mark on each wire end, over the pins, in the colour of the wire's first segment record
 // (its value, its player colour, its short circuit); smaller on a short path, a ring while a bus is undriven.
 #include "uniform_blocks.glsl"
+#include "quad_instance.glsl"
 #include "wire_record.glsl"
 #include "wire_head_record.glsl"
 
@@ -11,8 +12,8 @@ flat out vec4 v_color;
 flat out int v_marks;
 
 void main() {
-    WireHead head = wire_head(gl_InstanceID);
-    if (cells_too_small()) {
+    WireHead head = wire_head(instance_index());
+    if (outside_view(head.point, head.point, HEAD_MARGIN)) {
         gl_Position = NO_VERTEX;
         return;
     }

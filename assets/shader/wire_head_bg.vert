@@ -2,6 +2,7 @@
 // WireHeadBgMesh: a dark round backing under each wire end (below the pins), so that an end stands out from
 // the wires and pictures it lies on.
 #include "uniform_blocks.glsl"
+#include "quad_instance.glsl"
 #include "wire_head_record.glsl"
 
 out vec2 v_local;
@@ -11,5 +12,7 @@ const float RADIUS = 0.34;
 
 void main() {
     v_radius = RADIUS;
-    gl_Position = cells_too_small() ? NO_VERTEX : board_to_clip(head_corner(wire_head(gl_InstanceID), RADIUS + 0.05, v_local));
+    WireHead head = wire_head(instance_index());
+    bool hidden = outside_view(head.point, head.point, HEAD_MARGIN);
+    gl_Position = hidden ? NO_VERTEX : board_to_clip(head_corner(head, RADIUS + 0.05, v_local));
 }

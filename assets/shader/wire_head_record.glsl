@@ -18,8 +18,11 @@ WireHead wire_head(int head) {
                     vec2(float(int(head_u16(at + 4) << 16) >> 16), float(int(head_u16(at + 6) << 16) >> 16)));
 }
 
+// Head marks and their backings reach less than half a cell from the head's centre.
+const float HEAD_MARGIN = 0.5;
+
 // A square quad of half size `radius` around the head; `local` gets the corner relative to the centre.
 vec2 head_corner(WireHead head, float radius, out vec2 local) {
-    local = (vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0 - 1.0) * radius;
+    local = (vec2(corner_index() & 1, corner_index() >> 1) * 2.0 - 1.0) * radius;
     return head.point + local;
 }

@@ -47,6 +47,15 @@ vec2 direction_step(uint direction) {
     return vec2(STEPS[direction & 7u]);
 }
 
+// The cells of segment record `record`: its start, and its end after `length` steps.
+vec2 segment_start(int record) { return vec2(float(segment_i16(record + 12)), float(segment_i16(record + 14))); }
+vec2 segment_end(int record, vec2 start) {
+    return start + direction_step(segment_u8(record + 18)) * float(segment_u16(record + 16));
+}
+
+// Joints, glow and drones reach less than a cell beyond a segment's end cells.
+const float SEGMENT_MARGIN = 1.0;
+
 struct WireLook {
     vec3 lit;    // its colour while non-zero
     vec4 color;  // its colour now (alpha: paste previews are faint)

@@ -4,6 +4,7 @@
 // widened for the wire and its glow and lengthened where the turn byte says a joint follows; the fragment stage
 // cuts it to the wire's shape. What holds for the whole instance (colour, marks) is decided here.
 #include "uniform_blocks.glsl"
+#include "quad_instance.glsl"
 #include "wire_record.glsl"
 #include "wire_shape.glsl"
 
@@ -14,8 +15,13 @@ flat out vec4 v_color;
 flat out int v_marks;
 
 void main() {
-    int record = SEGMENT_RECORD_BYTES * gl_InstanceID;
-    WireLook look = wire_look(record, gl_InstanceID);
+    int record = SEGMENT_RECORD_BYTES * instance_index();
+    vec2 start = segment_start(record);
+    if (outside_view(start, segment_end(record, start), SEGMENT_MARGIN)) {
+        gl_Position = NO_VERTEX;
+        return;
+    }
+    WireLook look = wire_look(record, instance_index());
     v_color = look.color;
     v_marks = look.marks;
     v_distance = float(segment_u16(record + 24)) + float(segment_u16(record + 26)) * 1.4142136;
@@ -23,8 +29,8 @@ void main() {
     float half_width = (look.marks & MARK_WORD) != 0 ? 0.16 : 0.1;
     v_shape = wire_shape(float(segment_u16(record + 16)) * length(step), half_width, segment_u8(record + 19));
 
-    vec2 start = vec2(float(segment_i16(record + 12)), float(segment_i16(record + 14)));
-    v_local = wire_shape_corner(v_shape, half_width + WIRE_GLOW + 0.06, vec2(gl_VertexID & 1, gl_VertexID >> 1));
+    vec2 corner = vec2(corner_index() & 1, corner_index() >> 1);
+    v_local = wire_shape_corner(v_shape, half_width + WIRE_GLOW + 0.06, corner);
     vec2 along = normalize(step);
     gl_Position = board_to_clip(start + along * v_local.x + vec2(-along.y, along.x) * v_local.y);
 }

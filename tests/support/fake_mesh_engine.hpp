@@ -34,6 +34,7 @@ struct FakeEngineMesh {
     uint32_t mode = 0;
     uint32_t vertices = 0;
     uint32_t instance_count = 0;
+    float min_view_scale = 0.0f;
     std::vector<std::pair<std::string, uint32_t>> textures{};  // sampler, texture
     std::vector<uint32_t> tbos{};                              // attached texture buffers
     std::vector<FakeBlock> blocks{};
@@ -130,6 +131,13 @@ inline void install_fake_meshes(GameEngine& e) {
         uint32_t id = fake_mesh_engine().next_mesh++;
         fake_mesh_engine().meshes[id] = {layer, shader, snapshot != 0};
         return id;
+    };
+    e.multi_mesh_2d_set_min_view_scale = [](uint32_t mesh, float scale) {
+        record_call("multi_mesh_2d_set_min_view_scale", mesh, scale);
+        FakeEngineMesh* target = fake_mesh(mesh);
+        if (target == nullptr || refused("multi_mesh_2d_set_min_view_scale")) return FAIL;
+        target->min_view_scale = scale;
+        return SUCCESS;
     };
     e.multi_mesh_2d_set_primitive_mode = [](uint32_t mesh, uint32_t mode, uint32_t vertices) {
         record_call("multi_mesh_2d_set_primitive_mode", mesh, mode, vertices);

@@ -43,6 +43,7 @@ struct FakePlatform {
     bool shader_files_fail = false;
     int32_t define_ubo_status = SUCCESS;
     std::vector<UboWrite> ubo_writes{};
+    float view_scale = -1.0f;  // the last handed to the meshes; -1: none
 
     // Textures.
     std::map<std::string, std::pair<uint32_t, uint32_t>> images{};  // loadable paths and their sizes
@@ -168,6 +169,10 @@ inline GameEngine fake_game_engine() {
         const auto* begin = static_cast<const uint8_t*>(bytes);
         fake_platform().ubo_writes.push_back({block, offset, {begin, begin + count}});
         return fake_platform().define_ubo_status;
+    };
+    e.multi_mesh_2d_set_view_scale = [](float scale) {
+        fake_platform().view_scale = scale;
+        return SUCCESS;
     };
     e.texture_2d_create = [](const char* path, const uint32_t* filter, const uint32_t* wrap, uint32_t* size) {
         record_call("texture_2d_create", path, filter[0], filter[1], wrap[0], wrap[1]);

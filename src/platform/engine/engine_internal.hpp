@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +51,8 @@ struct EngineMesh {
     uint32_t vertices = 4;
     uint32_t instance_count = 0;
     uint32_t drawable_instances = UINT32_MAX;  // what the instanced blocks hold: no draw reads past a buffer
+    bool vertex_data = false;                  // a vertex or instanced block is defined
+    float min_view_scale = 0.0f;               // left out while the view's scale is below it
     std::vector<EngineSampler> textures{};
     std::vector<EngineSampler> tbos{};
     std::vector<uint32_t> buffers{};  // vertex buffers it owns
@@ -71,8 +74,11 @@ struct EngineState {
     std::vector<EngineTbo> tbos{};
     std::unordered_map<uint32_t, EngineBuffer> buffers{};
     uint32_t next_buffer_id = 1;
-    std::vector<uint32_t> dirty_buffers{};  // vertex buffers with bytes to upload
-    std::vector<EngineMesh> meshes{};       // in drawing order: draw layer, then creation
+    std::vector<uint32_t> dirty_buffers{};                      // vertex buffers with bytes to upload
+    std::vector<EngineMesh> meshes{};                           // in drawing order: draw layer, then creation
+    uint32_t quad_indices = 0;                                  // the shared index buffer of meshes drawn as quad lists
+    float view_scale = std::numeric_limits<float>::infinity();  // clip units per board unit, across
+    uint32_t quad_index_capacity = 0;                           // in quads
     uint32_t next_mesh_id = 1;
     uint32_t framebuffer = 0;  // the target of the next framebuffer render
     std::string screenshot_path{};
@@ -165,6 +171,8 @@ int32_t multi_mesh_2d_orphan_buffer(uint32_t buffer, int32_t usage);
 int32_t multi_mesh_2d_clear_buffer(uint32_t buffer);
 int32_t multi_mesh_2d_bind_texture(uint32_t mesh, uint32_t texture, const char* sampler);
 int32_t multi_mesh_2d_destroy(uint32_t mesh);
+int32_t multi_mesh_2d_set_min_view_scale(uint32_t mesh, float scale);
+int32_t multi_mesh_2d_set_view_scale(float scale);
 
 // Store platform and pickers.
 const char* steam_get_language();

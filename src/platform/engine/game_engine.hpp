@@ -91,6 +91,10 @@ struct GameEngine {
     // A sampler name the program does not use is accepted and takes no texture unit.
     int32_t (*multi_mesh_2d_bind_texture)(uint32_t mesh, uint32_t texture, const char* sampler) = nullptr;
     int32_t (*multi_mesh_2d_destroy)(uint32_t mesh) = nullptr;
+    // A mesh of marks too small to see on a far view: left out of the draws while the view's scale (clip units
+    // per board unit across, as the renderer last handed it over) is below `scale`; 0 draws it at any scale.
+    int32_t (*multi_mesh_2d_set_min_view_scale)(uint32_t mesh, float scale) = nullptr;
+    int32_t (*multi_mesh_2d_set_view_scale)(float scale) = nullptr;
 
     // Store platform.
     const char* (*steam_get_language)() = nullptr;

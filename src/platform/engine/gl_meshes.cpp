@@ -1,6 +1,9 @@
 // Instanced 2-D meshes: a vertex array, a program, textures and texture buffers sampled by name, and an
-// instance count. Each draw is one glDrawArraysInstanced of the mesh's primitive; meshes draw in ascending
-// draw layer, then in creation order.
+// instance count. Each mesh is one draw call; meshes draw in ascending draw layer, then in creation order.
+// A mesh of 4-vertex strips without vertex data (its shader reads its records from texture buffers) is drawn
+// as one indexed list of quads, whose vertex 4 i + c is corner c of instance i, with gl_InstanceID 0; every
+// other mesh is drawn instanced. Mesa's software rasterizer runs its vertex stage once per instance, so a long
+// instanced draw costs several times the same quads in one list, the more so where most are culled.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -16,6 +19,8 @@ namespace {
 
 // Every instance reads element 0 of a scalar block: no instance index reaches this divisor.
 constexpr GLuint SCALAR_DIVISOR = UINT32_MAX;
+// A quad list's six indices of every quad stay countable in a GLsizei.
+constexpr uint32_t MAX_QUADS = INT32_MAX / 6;
 
 struct AttributeFormat {
     GLenum type = GL_FLOAT;
@@ -102,6 +107,7 @@ int32_t define_block(BlockKind kind, uint32_t mesh_id, uint32_t buffer_id, uint3
         mesh->drawable_instances = static_cast<uint32_t>(std::min<uint64_t>(mesh->drawable_instances, held));
     }
     GLuint divisor = kind == bk_scalar ? SCALAR_DIVISOR : kind == bk_vertex ? 0 : 1;
+    if (kind != bk_scalar) mesh->vertex_data = true;
     glBindVertexArray(mesh->vertex_array);
     glBindBuffer(GL_ARRAY_BUFFER, buffer->gl_buffer);
     for (const Attribute& attribute : *attributes) {
@@ -143,6 +149,34 @@ void bind_samplers(const std::vector<EngineSampler>& samplers, GLenum target, GL
         glUniform1i(sampler.location, unit);
         ++unit;
     }
+}
+
+bool drawn_as_quad_list(const EngineMesh& mesh) {
+    return mesh.mode == GL_TRIANGLE_STRIP && mesh.vertices == 4 && !mesh.vertex_data;
+}
+
+// Two triangles per quad, in the strip's winding: corners 0, 1, 2 and 2, 1, 3. Grown to at least `quads`
+// (doubling), answering false when GL refuses the storage.
+bool reserve_quad_indices(uint32_t quads) {
+    EngineState& state = engine_state();
+    if (quads <= state.quad_index_capacity) return true;
+    uint32_t capacity = std::max<uint32_t>(quads, std::min<uint32_t>(2 * state.quad_index_capacity, MAX_QUADS));
+    std::vector<uint32_t> indices(static_cast<size_t>(capacity) * 6);
+    for (uint32_t quad = 0; quad < capacity; ++quad) {
+        const uint32_t first = 4 * quad;
+        const uint32_t corners[6] = {first, first + 1, first + 2, first + 2, first + 1, first + 3};
+        std::copy(corners, corners + 6, indices.begin() + static_cast<ptrdiff_t>(6 * quad));
+    }
+    if (state.quad_indices == 0) glGenBuffers(1, &state.quad_indices);
+    clear_gl_errors();
+    // Not through the element binding, which belongs to whichever vertex array is bound.
+    glBindBuffer(GL_COPY_WRITE_BUFFER, state.quad_indices);
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    bool stored = glGetError() == GL_NO_ERROR;
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    state.quad_index_capacity = stored ? capacity : 0;
+    return stored;
 }
 
 void release_mesh(EngineMesh& mesh) {
@@ -233,6 +267,19 @@ int32_t multi_mesh_2d_destroy(uint32_t mesh_id) {
     return SUCCESS;
 }
 
+int32_t multi_mesh_2d_set_min_view_scale(uint32_t mesh_id, float scale) {
+    EngineMesh* mesh = find_mesh(mesh_id);
+    if (mesh == nullptr || !(scale >= 0.0f)) return FAIL;
+    mesh->min_view_scale = scale;
+    return SUCCESS;
+}
+
+int32_t multi_mesh_2d_set_view_scale(float scale) {
+    if (!(scale >= 0.0f)) return FAIL;
+    engine_state().view_scale = scale;
+    return SUCCESS;
+}
+
 void draw_meshes(bool snapshot) {
     upload_vertex_buffers();
     glEnable(GL_BLEND);
@@ -245,13 +292,19 @@ void draw_meshes(bool snapshot) {
     for (const EngineMesh& mesh : engine_state().meshes) {
         GLsizei count =
             static_cast<GLsizei>(std::min({mesh.instance_count, mesh.drawable_instances, uint32_t{INT32_MAX}}));
-        if (mesh.snapshot != snapshot || count == 0) continue;
+        if (mesh.snapshot != snapshot || count == 0 || engine_state().view_scale < mesh.min_view_scale) continue;
         glUseProgram(mesh.program);
         GLint unit = 0;
         bind_samplers(mesh.textures, GL_TEXTURE_2D, unit);
         bind_samplers(mesh.tbos, GL_TEXTURE_BUFFER, unit);
         glBindVertexArray(mesh.vertex_array);
-        glDrawArraysInstanced(mesh.mode, 0, static_cast<GLsizei>(mesh.vertices), count);
+        if (!drawn_as_quad_list(mesh)) {
+            glDrawArraysInstanced(mesh.mode, 0, static_cast<GLsizei>(mesh.vertices), count);
+        } else if (reserve_quad_indices(std::min(static_cast<uint32_t>(count), MAX_QUADS))) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, engine_state().quad_indices);
+            glDrawElements(GL_TRIANGLES, 6 * std::min(count, static_cast<GLsizei>(MAX_QUADS)), GL_UNSIGNED_INT,
+                           nullptr);
+        }
     }
     glBindVertexArray(0);
     glUseProgram(0);
@@ -262,6 +315,9 @@ void destroy_meshes() {
     for (EngineMesh& mesh : engine_state().meshes) release_mesh(mesh);
     engine_state().meshes.clear();
     engine_state().dirty_buffers.clear();
+    glDeleteBuffers(1, &engine_state().quad_indices);
+    engine_state().quad_indices = 0;
+    engine_state().quad_index_capacity = 0;
 }
 
 }  // namespace korvella::engine

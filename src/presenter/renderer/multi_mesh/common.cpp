@@ -65,9 +65,13 @@ bool fail_build(MeshBuild& build, const std::string& line) {
     return false;
 }
 
-bool start_build(MeshBuild& build, const MeshParts& parts, int32_t draw_layer, uint32_t capacity, bool snapshot_mode) {
+bool start_build(MeshBuild& build, const MeshParts& parts, const MeshBlueprint& blueprint, int32_t draw_layer,
+                 uint32_t capacity, bool snapshot_mode) {
     build.mesh = multi_mesh::create(draw_layer, parts.shader, capacity, snapshot_mode);
     if (!build.mesh) return fail_build(build, "Failed to create mesh");
+    if (blueprint.min_view_scale > 0.0f && set_min_view_scale(*build.mesh, blueprint.min_view_scale) != SUCCESS) {
+        return fail_build(build, "Failed to set minimum view scale");
+    }
     for (size_t k = 0; k < parts.textures.size(); ++k) {
         std::string sampler = parts.texture_list ? "u_texture_" + std::to_string(k) : "u_texture";
         if (bind_texture(*build.mesh, parts.textures[k].id, sampler) == SUCCESS) continue;
@@ -194,7 +198,7 @@ bool create_engine_mesh(const MeshParts& parts, const MeshBlueprint& blueprint, 
                         bool snapshot_mode, std::span<const uint8_t> vertex_data) {
     find_shared_buffers(parts, blueprint);
     MeshBuild build{{}, blueprint.summary};
-    if (!start_build(build, parts, draw_layer, capacity, snapshot_mode)) return false;
+    if (!start_build(build, parts, blueprint, draw_layer, capacity, snapshot_mode)) return false;
     for (const MeshBuffer& buffer : blueprint.buffers) {
         uint32_t unused_vbo = 0;
         Tbo unused_tbo;
@@ -221,7 +225,7 @@ bool expand_engine_mesh(const MeshParts& parts, const MeshBlueprint& blueprint, 
     // A record that was never created (a factory's stand-in for a mesh it could not make) stays empty.
     if (old.id == 0) return false;
     MeshBuild build{{}, blueprint.summary};
-    if (!start_build(build, parts, old.draw_layer, capacity, old.snapshot_mode)) return false;
+    if (!start_build(build, parts, blueprint, old.draw_layer, capacity, old.snapshot_mode)) return false;
     set_count(*build.mesh, parts.instance_count);
     // New ids go to copies first, so that a failed step leaves the record as it was.
     std::array<uint32_t, 2> vbos{};

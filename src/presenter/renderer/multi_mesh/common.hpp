@@ -88,7 +88,15 @@ struct MeshBlueprint {
     MeshLayout layout{};
     std::span<const uint8_t> scalar_data{};  // the scalar record's first content; empty: not written
     std::span<const MeshBuffer> buffers{};   // in creation order
+    float min_view_scale = 0.0f;             // not drawn below this view scale (multi_mesh.hpp); 0: always
 };
+
+// Drones and wire-end marks are left out while a cell spans less than a two-hundredth of the view's width:
+// they would be a pixel or two.
+inline constexpr float SMALL_MARK_VIEW_SCALE = 0.01f;
+// Pins, about half a cell across, are left out while that is under a pixel on a 1280-pixel-wide view (a cell
+// under 1.9 pixels; the camera's farthest zoom shows 1.68).
+inline constexpr float PIN_VIEW_SCALE = 0.003f;
 
 // The vertex records of a quad centred on its instance: (-h.x, -h.y), (h.x, -h.y), (-h.x, h.y), (h.x, h.y), in
 // triangle-strip order, each two half floats.

@@ -73,6 +73,10 @@ int32_t define_vbo_instanced(const MultiMesh& mesh, uint32_t buffer_id, uint32_t
                                                             list_length(attributes));
 }
 
+int32_t set_min_view_scale(const MultiMesh& mesh, float scale) {
+    return game_engine().multi_mesh_2d_set_min_view_scale(mesh.id, scale);
+}
+
 int32_t set_count(const MultiMesh& mesh, uint32_t count) {
     if (count > mesh.max_instance_count) return FAIL;
     return game_engine().multi_mesh_2d_set_instance_count(mesh.id, count);

@@ -55,6 +55,9 @@ int32_t define_vbo(const MultiMesh& mesh, uint32_t buffer_id, uint32_t offset, s
 int32_t define_vbo_instanced(const MultiMesh& mesh, uint32_t buffer_id, uint32_t offset,
                              std::span<const VertexAttribute> attributes);
 
+// Left out of the draws while the view's scale (clip units per board unit across) is below `scale`.
+int32_t set_min_view_scale(const MultiMesh& mesh, float scale);
+
 // FAIL without asking the engine above the capacity; a count equal to it is passed on.
 int32_t set_count(const MultiMesh& mesh, uint32_t count);
 

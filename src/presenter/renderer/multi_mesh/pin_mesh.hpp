@@ -27,7 +27,7 @@ inline constexpr std::array<MeshBuffer, 2> PIN_MESH_BUFFERS = {{
     {mbs_tbo_dynamic, BufferUsage::DynamicDraw, "u_component_pins", InternalFormat::R_8_Ui, false, PIN_RECORD_BYTES},
     {mbs_tbo_stream, BufferUsage::StreamDraw, "u_sim_state", InternalFormat::R_8_Ui, true},
 }};
-inline constexpr MeshBlueprint PIN_MESH = {"Created PinMesh with ", {}, {}, PIN_MESH_BUFFERS};
+inline constexpr MeshBlueprint PIN_MESH = {"Created PinMesh with ", {}, {}, PIN_MESH_BUFFERS, PIN_VIEW_SCALE};
 
 namespace pin_mesh {
 std::optional<PinMesh> create(int32_t draw_layer, bool snapshot_mode, uint32_t capacity);

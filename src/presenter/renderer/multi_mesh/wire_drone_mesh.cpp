@@ -19,7 +19,7 @@ constexpr std::array<DroneTexture, 2> TEXTURES = {{
 }};
 constexpr std::array<MeshBuffer, 4> BUFFERS = {WIRE_FLOWS_STATIC, WIRE_SEGMENTS_DYNAMIC, WIRE_SHORT_CIRCUITS_STREAM,
                                                SIM_STATE_STREAM};
-constexpr MeshBlueprint BLUEPRINT = {"Created WireDroneMesh with ", {}, {}, BUFFERS};
+constexpr MeshBlueprint BLUEPRINT = {"Created WireDroneMesh with ", {}, {}, BUFFERS, SMALL_MARK_VIEW_SCALE};
 constexpr int32_t DRAW_LAYER = 4;
 
 }  // namespace

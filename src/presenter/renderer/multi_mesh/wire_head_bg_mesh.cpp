@@ -7,7 +7,7 @@ namespace korvella {
 namespace {
 
 constexpr std::array<MeshBuffer, 1> BUFFERS = {WIRE_HEADS_STATIC};
-constexpr MeshBlueprint BLUEPRINT = {"Created WireHeadBgMesh with ", {}, {}, BUFFERS};
+constexpr MeshBlueprint BLUEPRINT = {"Created WireHeadBgMesh with ", {}, {}, BUFFERS, SMALL_MARK_VIEW_SCALE};
 constexpr MeshFiles FILES = {"shader/wire_head_bg.vert", "shader/wire_head_bg.frag"};
 constexpr int32_t DRAW_LAYER = 5;
 

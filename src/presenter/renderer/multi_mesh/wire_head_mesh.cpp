@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::array<MeshBuffer, 4> BUFFERS = {WIRE_HEADS_STATIC, WIRE_SEGMENTS_DYNAMIC, WIRE_SHORT_CIRCUITS_STREAM,
                                                SIM_STATE_STREAM};
-constexpr MeshBlueprint BLUEPRINT = {"Created WireHeadMesh with ", {}, {}, BUFFERS};
+constexpr MeshBlueprint BLUEPRINT = {"Created WireHeadMesh with ", {}, {}, BUFFERS, SMALL_MARK_VIEW_SCALE};
 constexpr MeshFiles FILES = {"shader/wire_head.vert", "shader/wire_head.frag"};
 constexpr int32_t DRAW_LAYER = 8;
 

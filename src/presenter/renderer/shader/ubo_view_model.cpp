@@ -1,5 +1,7 @@
 #include "ubo_view_model.hpp"
 
+#include <cmath>
+
 #include "model/core/globals.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "presenter/renderer/c_ffi.hpp"
@@ -15,6 +17,8 @@ void upload_view_model_context(const ViewModel& view_model, std::string_view lab
     const ViewModelContext& context = current_context(view_model);
     int32_t status = game_engine().shader_define_ubo(view_model.block, 0, sizeof(ViewModelContext), &context);
     if (status != SUCCESS) log("Failed to set view model UBO (" + std::to_string(status) + "):", label);
+    // Meshes of marks too small to see at this scale are then left out of the draws.
+    game_engine().multi_mesh_2d_set_view_scale(std::abs(context.scale.x));
 }
 
 void init_ubo_view_model() {

@@ -44,7 +44,8 @@ struct CreationCase {
     std::vector<std::string> calls;  // from the first lookup of a named buffer on
 };
 
-// Shaders take handle 109; the named buffers are 100 (u_sim_state) to 108, in start-up order.
+// Shaders take handle 109; the named buffers are 100 (u_sim_state) to 108, in start-up order. The small marks
+// (heads, their backings, drones) are left out of far views; the segments never.
 const CreationCase CREATION_CASES[] = {
     {"segments",
      [] { return wire_segment_mesh::create(false, 1).has_value(); },
@@ -55,21 +56,23 @@ const CreationCase CREATION_CASES[] = {
     {"heads",
      [] { return wire_head_mesh::create(false, 1).has_value(); },
      {"tbo_find(u_wire_heads)", "tbo_find(u_wire_segments)", "tbo_find(u_wire_short_circuits)", "tbo_find(u_sim_state)",
-      "multi_mesh_2d_create(8, 109, 0)", "multi_mesh_2d_set_primitive_mode(1, 5, 4)",
-      "multi_mesh_2d_allocate_tbo(1, 101, 0, 35044, 0)", "multi_mesh_2d_allocate_tbo(1, 102, 0, 35048, 0)",
-      "multi_mesh_2d_allocate_tbo(1, 104, 0, 35040, 0)", "multi_mesh_2d_allocate_tbo(1, 100, 0, 35040, 0)"}},
+      "multi_mesh_2d_create(8, 109, 0)", "multi_mesh_2d_set_min_view_scale(1, 0.01)",
+      "multi_mesh_2d_set_primitive_mode(1, 5, 4)", "multi_mesh_2d_allocate_tbo(1, 101, 0, 35044, 0)",
+      "multi_mesh_2d_allocate_tbo(1, 102, 0, 35048, 0)", "multi_mesh_2d_allocate_tbo(1, 104, 0, 35040, 0)",
+      "multi_mesh_2d_allocate_tbo(1, 100, 0, 35040, 0)"}},
     {"head backgrounds",
      [] { return wire_head_bg_mesh::create(false, 1).has_value(); },
-     {"tbo_find(u_wire_heads)", "multi_mesh_2d_create(5, 109, 0)", "multi_mesh_2d_set_primitive_mode(1, 5, 4)",
-      "multi_mesh_2d_allocate_tbo(1, 101, 0, 35044, 0)"}},
+     {"tbo_find(u_wire_heads)", "multi_mesh_2d_create(5, 109, 0)", "multi_mesh_2d_set_min_view_scale(1, 0.01)",
+      "multi_mesh_2d_set_primitive_mode(1, 5, 4)", "multi_mesh_2d_allocate_tbo(1, 101, 0, 35044, 0)"}},
     // The textures load before the lookups (110 and 111), and are bound before the primitive.
     {"drones",
      [] { return wire_drone_mesh::create(false, 1).has_value(); },
      {"tbo_find(u_wire_flows)", "tbo_find(u_wire_segments)", "tbo_find(u_wire_short_circuits)", "tbo_find(u_sim_state)",
-      "multi_mesh_2d_create(4, 109, 0)", "multi_mesh_2d_bind_texture(1, 110, u_texture_0)",
-      "multi_mesh_2d_bind_texture(1, 111, u_texture_1)", "multi_mesh_2d_set_primitive_mode(1, 5, 4)",
-      "multi_mesh_2d_allocate_tbo(1, 103, 0, 35044, 0)", "multi_mesh_2d_allocate_tbo(1, 102, 0, 35048, 0)",
-      "multi_mesh_2d_allocate_tbo(1, 104, 0, 35040, 0)", "multi_mesh_2d_allocate_tbo(1, 100, 0, 35040, 0)"}},
+      "multi_mesh_2d_create(4, 109, 0)", "multi_mesh_2d_set_min_view_scale(1, 0.01)",
+      "multi_mesh_2d_bind_texture(1, 110, u_texture_0)", "multi_mesh_2d_bind_texture(1, 111, u_texture_1)",
+      "multi_mesh_2d_set_primitive_mode(1, 5, 4)", "multi_mesh_2d_allocate_tbo(1, 103, 0, 35044, 0)",
+      "multi_mesh_2d_allocate_tbo(1, 102, 0, 35048, 0)", "multi_mesh_2d_allocate_tbo(1, 104, 0, 35040, 0)",
+      "multi_mesh_2d_allocate_tbo(1, 100, 0, 35040, 0)"}},
 };
 
 TEST_F(WireMeshTest, CreationFindsTheNamedBuffersAndAttachesThemWithoutStorageInFieldOrder) {
