@@ -2,10 +2,8 @@
 // the start and the finish of drawn wire w. A head sits on the centre of its cell.
 uniform usamplerBuffer u_wire_heads;
 
-const int HEAD_RECORD_BYTES = 8;
-
-uint head_u8(int at) { return texelFetch(u_wire_heads, at).r; }
-uint head_u16(int at) { return head_u8(at) | (head_u8(at + 1) << 8); }
+// Two words (texels) a record: the first segment's index, then the cell's x and y.
+uint head_word(int head, int k) { return texelFetch(u_wire_heads, 2 * head + k).r; }
 
 struct WireHead {
     uint first_segment;  // the index of the wire's first segment record
@@ -13,9 +11,8 @@ struct WireHead {
 };
 
 WireHead wire_head(int head) {
-    int at = HEAD_RECORD_BYTES * head;
-    return WireHead(head_u16(at) | (head_u16(at + 2) << 16),
-                    vec2(float(int(head_u16(at + 4) << 16) >> 16), float(int(head_u16(at + 6) << 16) >> 16)));
+    uint cell = head_word(head, 1);
+    return WireHead(head_word(head, 0), vec2(float(int(cell << 16) >> 16), float(int(cell) >> 16)));
 }
 
 // Head marks and their backings reach less than half a cell from the head's centre.

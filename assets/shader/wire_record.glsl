@@ -18,10 +18,13 @@ const vec3 ZERO_COLOR = vec3(0.47, 0.20, 0.24);
 const vec3 ONE_COLOR = vec3(0.36, 0.88, 0.43);
 const vec3 Z_COLOR = vec3(0.53, 0.53, 0.47);
 
-uint segment_u8(int at) { return texelFetch(u_wire_segments, at).r; }
-uint segment_u16(int at) { return segment_u8(at) | (segment_u8(at + 1) << 8); }
+// The records are read a word (texel) at a time: a vertex stage that fetches each byte apart spends most of its
+// time on the fetches. No field straddles two words.
+uint segment_word(int at) { return texelFetch(u_wire_segments, at >> 2).r >> (8 * (at & 3)); }
+uint segment_u8(int at) { return segment_word(at) & 0xFFu; }
+uint segment_u16(int at) { return segment_word(at) & 0xFFFFu; }
 int segment_i16(int at) { return int(segment_u16(at) << 16) >> 16; }
-uint segment_u32(int at) { return segment_u16(at) | (segment_u16(at + 2) << 16); }
+uint segment_u32(int at) { return segment_word(at); }
 uint state_u8(int at) { return texelFetch(u_sim_state, at).r; }
 
 // The low `width` bits (at most 64) of the value at state byte `index`, low word first.

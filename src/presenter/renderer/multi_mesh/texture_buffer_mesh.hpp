@@ -18,9 +18,9 @@ inline constexpr const char* STATE_TEXT_PICTURE = "state_text.png";
 inline constexpr MeshBuffer SIM_STATE_STREAM{mbs_tbo_stream_1, BufferUsage::StreamDraw, "u_sim_state",
                                              InternalFormat::R_8_Ui, true};
 inline constexpr MeshBuffer WIRE_HEADS_STATIC{mbs_tbo_static, BufferUsage::StaticDraw, "u_wire_heads",
-                                              InternalFormat::R_8_Ui, true};
+                                              InternalFormat::R_32_Ui, true};
 inline constexpr MeshBuffer WIRE_SEGMENTS_DYNAMIC{mbs_tbo_dynamic, BufferUsage::DynamicDraw, "u_wire_segments",
-                                                  InternalFormat::R_8_Ui, true};
+                                                  InternalFormat::R_32_Ui, true};
 inline constexpr MeshBuffer WIRE_FLOWS_STATIC{mbs_tbo_static, BufferUsage::StaticDraw, "u_wire_flows",
                                               InternalFormat::R_32_Ui, true};
 inline constexpr MeshBuffer WIRE_SHORT_CIRCUITS_STREAM{mbs_tbo_stream_0, BufferUsage::StreamDraw,

@@ -76,8 +76,8 @@ struct TboRow {
 
 inline constexpr std::array<TboRow, 9> TBO_ROWS = {{
     {"u_sim_state", InternalFormat::R_8_Ui, BufferUsage::StreamDraw, &TboCollection::sim_state},
-    {"u_wire_heads", InternalFormat::R_8_Ui, BufferUsage::DynamicDraw, &TboCollection::wire_heads},
-    {"u_wire_segments", InternalFormat::R_8_Ui, BufferUsage::DynamicDraw, &TboCollection::wire_segments},
+    {"u_wire_heads", InternalFormat::R_32_Ui, BufferUsage::DynamicDraw, &TboCollection::wire_heads},
+    {"u_wire_segments", InternalFormat::R_32_Ui, BufferUsage::DynamicDraw, &TboCollection::wire_segments},
     {"u_wire_flows", InternalFormat::R_32_Ui, BufferUsage::DynamicDraw, &TboCollection::wire_flows},
     {"u_wire_short_circuits", InternalFormat::R_8_Ui, BufferUsage::DynamicDraw, &TboCollection::wire_short_circuits},
     {"u_byte_buffers", InternalFormat::R_8_Ui, BufferUsage::DynamicDraw, &TboCollection::byte_buffers},

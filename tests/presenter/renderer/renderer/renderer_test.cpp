@@ -115,8 +115,8 @@ TEST(Collections, TheNineBuffersComeInTableOrder) {
     TboCollection tbos = initTboCollection();
     std::vector<std::string> created = calls_starting("tbo_create");
     EXPECT_EQ(created, (std::vector<std::string>{
-                           "tbo_create(u_sim_state, 33330)", "tbo_create(u_wire_heads, 33330)",
-                           "tbo_create(u_wire_segments, 33330)", "tbo_create(u_wire_flows, 33334)",
+                           "tbo_create(u_sim_state, 33330)", "tbo_create(u_wire_heads, 33334)",
+                           "tbo_create(u_wire_segments, 33334)", "tbo_create(u_wire_flows, 33334)",
                            "tbo_create(u_wire_short_circuits, 33330)", "tbo_create(u_byte_buffers, 33330)",
                            "tbo_create(u_byte_buffer_values, 33330)", "tbo_create(u_byte_address_values, 33334)",
                            "tbo_create(u_byte_cursors, 33330)"}));
