@@ -14,7 +14,13 @@ flat out float v_distance;  // along the wire before this segment, board units
 flat out vec4 v_color;
 flat out int v_marks;
 
-void place_segment(int record, vec2 start) {
+void main() {
+    int record = SEGMENT_RECORD_BYTES * instance_index();
+    vec2 start = segment_start(record);
+    if (outside_view(start, segment_end(record, start), SEGMENT_MARGIN)) {
+        gl_Position = NO_VERTEX;
+        return;
+    }
     WireLook look = wire_look(record, instance_index());
     v_color = look.color;
     v_marks = look.marks;
@@ -27,13 +33,4 @@ void place_segment(int record, vec2 start) {
     v_local = wire_shape_corner(v_shape, half_width + WIRE_GLOW + 0.06, corner);
     vec2 along = normalize(step);
     gl_Position = board_to_clip(start + along * v_local.x + vec2(-along.y, along.x) * v_local.y);
-}
-
-void main() {
-    int record = SEGMENT_RECORD_BYTES * instance_index();
-    vec2 start = segment_start(record);
-    gl_Position = NO_VERTEX;
-    for (int pass = outside_view(start, segment_end(record, start), SEGMENT_MARGIN) ? 1 : 0; pass < 1; ++pass) {
-        place_segment(record, start);
-    }
 }
