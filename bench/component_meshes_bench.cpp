@@ -1,8 +1,10 @@
 // The component plane's meshes on a board of 10,000 and of 100,000 components of 20 kinds, each with its
 // prototype's pins: what a static fill of the board factory costs (clear, then per component its sprite
 // instance and its pin records, written as one block), what a frame that draws them costs, and both together.
-// The whole board is in view, the worst case for the GPU; llvmpipe finishes a frame before its swap returns. Needs an X server (DISPLAY) and the build's asset
-// folder; on Xvfb the GPU is Mesa's llvmpipe.
+// The whole board is in view, the worst case for the GPU (at 100,000 components a cell is about a pixel,
+// farther out than the camera goes); the FarthestZoom runs show the board at the camera's farthest zoom about
+// its centre, the most a player sees of it. llvmpipe finishes a frame before its swap returns. Needs an X
+// server (DISPLAY) and the build's asset folder; on Xvfb the GPU is Mesa's llvmpipe.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -26,9 +28,9 @@ constexpr int HEIGHT = 720;
 constexpr int SPACING = 4;  // board units between component origins
 
 constexpr ComponentKind KINDS[20] = {
-    com_not_bit,   com_and_bit,   com_nand_bit, com_or_bit,    com_nor_bit,   com_xor_bit,       com_xnor_bit,
-    com_and_3_bit, com_or_3_bit,  com_not_word, com_and_word,  com_or_word,   com_xor_word,      com_add,
-    com_mul,       com_neg,       com_equal,    com_less_u,    com_mux,       com_register_bit,
+    com_not_bit,   com_and_bit,  com_nand_bit, com_or_bit,   com_nor_bit, com_xor_bit,      com_xnor_bit,
+    com_and_3_bit, com_or_3_bit, com_not_word, com_and_word, com_or_word, com_xor_word,     com_add,
+    com_mul,       com_neg,      com_equal,    com_less_u,   com_mux,     com_register_bit,
 };
 
 struct Placed {
@@ -62,18 +64,23 @@ Board make_board(int count) {
     for (int k = 0; k < count; ++k) {
         const ComponentKind kind = KINDS[k % 20];
         const uint8_t turns = static_cast<uint8_t>((k / 20) % 4);
-        const Point origin{static_cast<int16_t>((k % columns) * SPACING), static_cast<int16_t>((k / columns) * SPACING)};
+        const Point origin{static_cast<int16_t>((k % columns) * SPACING),
+                           static_cast<int16_t>((k / columns) * SPACING)};
         board.components.push_back({kind, toPackedVector2({static_cast<float>(origin.x), static_cast<float>(origin.y)}),
                                     static_cast<int8_t>(turns * 4)});
         const Prototype& prototype = PROTOTYPES[kind];
-        for (const std::vector<Pin>* pins : {&prototype.early_input_pins, &prototype.late_input_pins, &prototype.output_pins}) {
-            for (const Pin& pin : *pins) append_pin(board.pin_records, state_index++ % 65536, origin + rotate(pin.position, turns), pin);
+        for (const std::vector<Pin>* pins :
+             {&prototype.early_input_pins, &prototype.late_input_pins, &prototype.output_pins}) {
+            for (const Pin& pin : *pins)
+                append_pin(board.pin_records, state_index++ % 65536, origin + rotate(pin.position, turns), pin);
         }
     }
     return board;
 }
 
-ComponentMeshFactory* open_window(int count) {
+enum View : uint8_t { whole_board, farthest_zoom };
+
+ComponentMeshFactory* open_window(int count, View view = whole_board) {
     if (std::getenv("DISPLAY") == nullptr) return nullptr;
     static Renderer* renderer = nullptr;
     if (renderer == nullptr) {
@@ -84,10 +91,17 @@ ComponentMeshFactory* open_window(int count) {
         for (size_t k = 0; k < state.size(); k += 3) state[k] = 1;
         tbo_clear_and_set_data(renderer->tbos.sim_state, state.data(), static_cast<uint32_t>(state.size()));
     }
-    // The whole board in view.
     const float extent = static_cast<float>(std::ceil(std::sqrt(static_cast<double>(count))) * SPACING);
-    const float scale = 2.0f / (extent + 4.0f);
-    current_context(ubo_view_model()) = {{-1.0f + 2.0f * scale, 1.0f - 2.0f * scale}, {scale, -scale * WIDTH / HEIGHT}};
+    if (view == whole_board) {
+        const float scale = 2.0f / (extent + 4.0f);
+        current_context(ubo_view_model()) = {{-1.0f + 2.0f * scale, 1.0f - 2.0f * scale},
+                                             {scale, -scale * WIDTH / HEIGHT}};
+    } else {
+        const float scale = get_min_camera_scale(static_cast<float>(WIDTH));
+        const Vector2 centre{extent / 2.0f, extent / 2.0f};
+        const Vector2 view_scale{scale, -scale * WIDTH / HEIGHT};
+        current_context(ubo_view_model()) = {{-centre.x * view_scale.x, -centre.y * view_scale.y}, view_scale};
+    }
     upload_context(ubo_view_model(), "bench");
     return &renderer->meshes.component_mesh_factories[MeshFactoryBoard];
 }
@@ -126,19 +140,23 @@ void BM_Fill(benchmark::State& state) {
     state.counters["pins"] = static_cast<double>(board.pin_records.size() / PIN_RECORD_BYTES);
 }
 
-void BM_Draw(benchmark::State& state) {
-    ComponentMeshFactory* factory = open_window(static_cast<int>(state.range(0)));
+void draw(benchmark::State& state, View view) {
+    ComponentMeshFactory* factory = open_window(static_cast<int>(state.range(0)), view);
     if (factory == nullptr) return state.SkipWithError("no X server");
     Board board = make_board(static_cast<int>(state.range(0)));
     fill(*factory, board);
     draw_frame();
     for (auto _ : state) draw_frame();
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void BM_Draw(benchmark::State& state) { draw(state, whole_board); }
+void BM_DrawFarthestZoom(benchmark::State& state) { draw(state, farthest_zoom); }
+
 // A static fill every frame: an edit in each frame, the worst case.
-void BM_FillAndDraw(benchmark::State& state) {
-    ComponentMeshFactory* factory = open_window(static_cast<int>(state.range(0)));
+void fill_and_draw(benchmark::State& state, View view) {
+    ComponentMeshFactory* factory = open_window(static_cast<int>(state.range(0)), view);
     if (factory == nullptr) return state.SkipWithError("no X server");
     Board board = make_board(static_cast<int>(state.range(0)));
     fill(*factory, board);
@@ -147,8 +165,12 @@ void BM_FillAndDraw(benchmark::State& state) {
         fill(*factory, board);
         draw_frame();
     }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_FillAndDraw(benchmark::State& state) { fill_and_draw(state, whole_board); }
+void BM_FillAndDrawFarthestZoom(benchmark::State& state) { fill_and_draw(state, farthest_zoom); }
 
 // Parts of the frame: without the pins, and with no component at all.
 void BM_DrawSpritesOnly(benchmark::State& state) {
@@ -160,13 +182,16 @@ void BM_DrawSpritesOnly(benchmark::State& state) {
     if (state.range(0) == 0) clear_all_instance(*factory);
     draw_frame();
     for (auto _ : state) draw_frame();
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_DrawSpritesOnly)->Arg(0)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Fill)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawFarthestZoom)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FillAndDraw)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FillAndDrawFarthestZoom)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace korvella

@@ -15,6 +15,7 @@
 #include "presenter/renderer/multi_mesh/common.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
+#include "presenter/renderer/shader/ubo_view_model.hpp"
 #include "presenter/renderer/transform_2d.hpp"
 #include "support/scratch_folder.hpp"
 #include "support/window_session.hpp"
@@ -193,6 +194,49 @@ TEST_F(MeshWindowTest, AnAttachOnlyTextureBufferKeepsItsDataThroughGrowth) {
     EXPECT_EQ(rgb(picture, 180, 500), (Rgb{0, 255, 0}));
     EXPECT_EQ(rgb(picture, 260, 500), (Rgb{255, 255, 0}));
     EXPECT_EQ(rgb(picture, 340, 500), VIEWPORT_RGB);
+}
+
+// Such a mesh draws as one list of quads, whose shared index buffer grows with the count; below its smallest
+// view scale it is left out, and drawn again once the view is near enough.
+TEST_F(MeshWindowTest, AMeshWithoutVertexDataDrawsEveryQuadAndNoneWhenTheViewIsTooFar) {
+    // The buffer of that name, whichever test made it first.
+    std::optional<Tbo> found = tbo_find("u_test_colors", InternalFormat::Rgba_8_Ui, BufferUsage::DynamicDraw);
+    Tbo colors = found ? *found : *tbo_create("u_test_colors", InternalFormat::Rgba_8_Ui, BufferUsage::DynamicDraw);
+    std::array<uint8_t, 24> data{};
+    for (size_t k = 0; k < 6; ++k) {
+        data[4 * k] = static_cast<uint8_t>(40 * k);
+        data[4 * k + 1] = 255;
+        data[4 * k + 2] = static_cast<uint8_t>(255 - 40 * k);
+        data[4 * k + 3] = 255;
+    }
+    ASSERT_EQ(tbo_clear_and_set_data(colors, data.data(), static_cast<uint32_t>(data.size())), SUCCESS);
+    TboQuadMesh mesh;
+    mesh.shader = shader_of("tbo.vert", "tbo.frag");
+    ASSERT_TRUE(create_mesh(mesh, TBO_QUAD_MESH, 9, 1, false));
+    DestroyAtEnd end{mesh.mesh};
+    auto expect_quads = [](const Pixels& picture, int drawn) {
+        for (int k = 0; k < 6; ++k) {
+            SCOPED_TRACE("quad " + std::to_string(k));
+            Rgb expected = k < drawn ? Rgb{40 * k, 255, 255 - 40 * k} : VIEWPORT_RGB;
+            EXPECT_EQ(rgb(picture, 100 + 80 * k, 500), expected);
+        }
+    };
+    increment_instance_count(mesh, 2);
+    expect_quads(screenshot("meshes_quad_list_two"), 2);
+    increment_instance_count(mesh, 4);
+    expect_quads(screenshot("meshes_quad_list_six"), 6);
+
+    ViewModel& view_model = ubo_view_model();
+    const ViewModelContext before = current_context(view_model);
+    ASSERT_EQ(set_min_view_scale(mesh.mesh, 0.01f), SUCCESS);
+    current_context(view_model).scale = {-0.009f, 0.009f};  // the sign is the axis's direction, not its size
+    upload_context(view_model, "test");
+    expect_quads(screenshot("meshes_quad_list_too_far"), 0);
+    current_context(view_model).scale = {0.011f, -0.011f};
+    upload_context(view_model, "test");
+    expect_quads(screenshot("meshes_quad_list_near_enough"), 6);
+    current_context(view_model) = before;
+    upload_context(view_model, "test");
 }
 
 TEST_F(MeshWindowTest, ManySamplerNamesOnAProgramThatUsesTwoDrawWithTheRightTextures) {
