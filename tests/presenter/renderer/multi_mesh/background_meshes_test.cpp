@@ -23,9 +23,8 @@ TEST_F(BackgroundMeshesTest, TilesLoadUpToTheFirstGapAndAreBoundByNumber) {
     add_tiles({0, 1, 3});
     BgTileMesh tiles = *bg_tile_mesh::create(false);
     ASSERT_EQ(tiles.textures.size(), 2u);
-    EXPECT_EQ(bound_textures(tiles),
-              (std::vector<std::pair<std::string, uint32_t>>{{"u_texture_0", tiles.textures[0].id},
-                                                             {"u_texture_1", tiles.textures[1].id}}));
+    EXPECT_EQ(bound_textures(tiles), (std::vector<std::pair<std::string, uint32_t>>{
+                                         {"u_texture_0", tiles.textures[0].id}, {"u_texture_1", tiles.textures[1].id}}));
     EXPECT_EQ(calls_from("multi_mesh_2d_create").front(), "multi_mesh_2d_create(0, 100, 0)");
     EXPECT_EQ(calls_from("multi_mesh_2d_allocate_vbo").front(), "multi_mesh_2d_allocate_vbo(1, 12, 35044, 0, 0)");
     EXPECT_EQ(calls_from("texture_2d_create").front(),

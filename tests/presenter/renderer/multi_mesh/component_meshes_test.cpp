@@ -50,9 +50,8 @@ struct ComponentMeshesTest : MeshTypeTest {
 TEST_F(ComponentMeshesTest, TheSpriteIsCentredOnThePositionAtItsOwnSize) {
     std::optional<ComponentMesh> mesh = component_mesh::create(9, com_not_bit, false, 1);
     ASSERT_TRUE(mesh);
-    EXPECT_EQ(
-        calls_named("texture_2d_create").front(),
-        "texture_2d_create(" + get_asset_path("component_sprites/com_not_bit.png") + ", 9729, 9729, 33069, 33069)");
+    EXPECT_EQ(calls_named("texture_2d_create").front(),
+              "texture_2d_create(" + get_asset_path("component_sprites/com_not_bit.png") + ", 9729, 9729, 33069, 33069)");
     // After the shared-colour byte: (-1, -0.5), (1, -0.5), (-1, 0.5), (1, 0.5) in board units.
     EXPECT_EQ(bytes_of(mesh->vbo_static, 1, 16), halves({-1.0f, -0.5f, 1.0f, -0.5f, -1.0f, 0.5f, 1.0f, 0.5f}));
     EXPECT_EQ(fake_buffer_bytes(mesh->vbo_static).size(), 7u + 17u);
@@ -175,8 +174,7 @@ const SettingCase SETTING_CASES[] = {
     {"unlinked: bit 6 set, bit 7 clear", {0, 0, 0, 0, 0, true, false}, {64, 0}},
     {"big endian", {3, 0, 0, 0, 0, false, true}, {3, 0}},
     // Bits beyond each field's width stay out of its neighbours.
-    {"wide values are masked",
-     {0xFF, 0x1FF, 0xF, 0x1FFFFFF, 0x1FFFFFF, true, true},
+    {"wide values are masked", {0xFF, 0x1FF, 0xF, 0x1FFFFFF, 0x1FFFFFF, true, true},
      {7 | 3 << 3 | 128 | 0xFFFFFFu << 8, 0xFF | 0xFFFFFFu << 8}},
 };
 
@@ -247,10 +245,11 @@ TEST_F(ComponentMeshesTest, OrphaningAndClearingTouchTheThreeStreamBuffers) {
     const std::string p8 = std::to_string(mesh.tbo_streams[0].buffer_id);
     const std::string p32 = std::to_string(mesh.tbo_streams[1].buffer_id);
     EXPECT_EQ(calls_from("multi_mesh_2d"),
-              (std::vector<std::string>{
-                  "multi_mesh_2d_orphan_buffer(" + p8 + ", 35040)", "multi_mesh_2d_orphan_buffer(" + p32 + ", 35040)",
-                  "multi_mesh_2d_orphan_buffer(" + std::to_string(mesh.vbo_stream) + ", 35040)",
-                  "multi_mesh_2d_clear_buffer(" + p8 + ")", "multi_mesh_2d_clear_buffer(" + p32 + ")"}));
+              (std::vector<std::string>{"multi_mesh_2d_orphan_buffer(" + p8 + ", 35040)",
+                                        "multi_mesh_2d_orphan_buffer(" + p32 + ", 35040)",
+                                        "multi_mesh_2d_orphan_buffer(" + std::to_string(mesh.vbo_stream) + ", 35040)",
+                                        "multi_mesh_2d_clear_buffer(" + p8 + ")",
+                                        "multi_mesh_2d_clear_buffer(" + p32 + ")"}));
 }
 
 }  // namespace

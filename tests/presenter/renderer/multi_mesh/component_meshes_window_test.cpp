@@ -32,8 +32,7 @@ bool near(Rgb seen, Rgb expected, int tolerance = 12) {
 }
 
 Rgb byte_colour(float r, float g, float b) {
-    return {static_cast<int>(r * 255.0f + 0.5f), static_cast<int>(g * 255.0f + 0.5f),
-            static_cast<int>(b * 255.0f + 0.5f)};
+    return {static_cast<int>(r * 255.0f + 0.5f), static_cast<int>(g * 255.0f + 0.5f), static_cast<int>(b * 255.0f + 0.5f)};
 }
 
 std::vector<uint8_t> pin_record(uint32_t state_index, uint16_t word_size, int16_t x, int16_t y, uint8_t kind) {
@@ -83,7 +82,9 @@ struct ComponentMeshWindowTest : testing::Test {
         return rgb(picture, x, y);
     }
 
-    static Pixels screenshot(const std::string& name) { return window_screenshot(KORVELLA_SCREENSHOT_FOLDER, name); }
+    static Pixels screenshot(const std::string& name) {
+        return window_screenshot(KORVELLA_SCREENSHOT_FOLDER, name);
+    }
 };
 
 TEST_F(ComponentMeshWindowTest, SpritesSitOnTheirCellsAtTheirSize) {
@@ -148,7 +149,7 @@ TEST_F(ComponentMeshWindowTest, PinsShowTheirValuesFromTheSimulationState) {
     EXPECT_TRUE(near(at(picture, {0.0f, 0.0f}), byte_colour(0.38f, 0.74f, 0.98f)));   // a word, not 0
     EXPECT_TRUE(near(at(picture, {3.0f, 0.0f}), byte_colour(0.55f, 0.30f, 0.34f)));   // a word, 0
     EXPECT_TRUE(near(at(picture, {6.2f, 0.0f}), byte_colour(0.85f, 0.33f, 0.38f)));   // driven z output, 0
-    EXPECT_EQ(at(picture, {-4.5f, 0.0f}), rgb(picture, 2, 2));                        // between pins
+    EXPECT_EQ(at(picture, {-4.5f, 0.0f}), rgb(picture, 2, 2));                          // between pins
 }
 
 TEST_F(ComponentMeshWindowTest, ACustomComponentDrawsItsDesignCells) {
@@ -168,8 +169,8 @@ TEST_F(ComponentMeshWindowTest, ACustomComponentDrawsItsDesignCells) {
     const Rgb background = rgb(picture, 2, 2);
     EXPECT_TRUE(near(at(picture, {2.0f, 1.0f}), byte_colour(0.20f, 0.24f, 0.31f)));  // the component's cell
     EXPECT_TRUE(near(at(picture, {3.0f, 2.0f}), byte_colour(0.86f, 0.89f, 0.27f)));  // the painted cell
-    EXPECT_EQ(at(picture, {1.0f, 1.0f}), background);                                // the pin cell
-    EXPECT_EQ(at(picture, {4.0f, 1.0f}), background);                                // outside the design
+    EXPECT_EQ(at(picture, {1.0f, 1.0f}), background);                                 // the pin cell
+    EXPECT_EQ(at(picture, {4.0f, 1.0f}), background);                                 // outside the design
 }
 
 TEST_F(ComponentMeshWindowTest, AScreenShowsConsoleTextAndTrueColourPixels) {

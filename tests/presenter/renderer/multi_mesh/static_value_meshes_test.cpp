@@ -25,7 +25,7 @@ struct ValueCodeCase {
 
 TEST_F(StaticValueMeshesTest, TheValueCodeIsTheNumberTimesTwoWithTheFlagCutTo16Bits) {
     const ValueCodeCase cases[] = {
-        {8, false, {0x10, 0x00}},    {8, true, {0x11, 0x00}},   {32768, false, {0x00, 0x00}},
+        {8, false, {0x10, 0x00}},  {8, true, {0x11, 0x00}},  {32768, false, {0x00, 0x00}},
         {32767, true, {0xFF, 0xFF}}, {64, false, {0x80, 0x00}}, {-1, false, {0xFE, 0xFF}},
     };
     for (const ValueCodeCase& c : cases) {

@@ -33,8 +33,7 @@ constexpr float PIXELS_PER_UNIT = 40.0f;
 
 // The pixel of a board point.
 std::pair<int, int> pixel_of(Vector2 board) {
-    return {static_cast<int>(WIDTH / 2 + board.x * PIXELS_PER_UNIT),
-            static_cast<int>(HEIGHT / 2 + board.y * PIXELS_PER_UNIT)};
+    return {static_cast<int>(WIDTH / 2 + board.x * PIXELS_PER_UNIT), static_cast<int>(HEIGHT / 2 + board.y * PIXELS_PER_UNIT)};
 }
 
 // How many pixels of the board rectangle from `min` to `max` pass the test.
@@ -73,8 +72,7 @@ struct ValueMeshWindowTest : testing::Test {
 
     void SetUp() override {
         if (!has_display()) GTEST_SKIP() << NO_DISPLAY;
-        current_context(ubo_view_model()) = {{0.0f, 0.0f},
-                                             {PIXELS_PER_UNIT / (WIDTH / 2), -PIXELS_PER_UNIT / (HEIGHT / 2)}};
+        current_context(ubo_view_model()) = {{0.0f, 0.0f}, {PIXELS_PER_UNIT / (WIDTH / 2), -PIXELS_PER_UNIT / (HEIGHT / 2)}};
         upload_context(ubo_view_model(), "test");
         set_time(0.0);
     }
@@ -130,10 +128,8 @@ TEST_F(ValueMeshWindowTest, ValuesProbesAndMarksOverTheTiledBackground) {
         uint8_t cell;
         uint8_t look;
     };
-    const Button shown_buttons[] = {{{1.0f, -5.0f}, bc_byte_order, 0},
-                                    {{3.0f, -5.0f}, bc_dram, 0},
-                                    {{5.0f, -5.0f}, bc_watcher_base, 0},
-                                    {{5.0f, -5.0f}, bc_watcher_icon, 3}};
+    const Button shown_buttons[] = {{{1.0f, -5.0f}, bc_byte_order, 0}, {{3.0f, -5.0f}, bc_dram, 0},
+                                    {{5.0f, -5.0f}, bc_watcher_base, 0}, {{5.0f, -5.0f}, bc_watcher_icon, 3}};
     for (const Button& b : shown_buttons) {
         uint32_t index = get_instance_count(*buttons);
         increment_instance_count(*buttons, 1);
@@ -150,8 +146,7 @@ TEST_F(ValueMeshWindowTest, ValuesProbesAndMarksOverTheTiledBackground) {
 
     for (uint32_t k = 0; k < 2; ++k) {
         increment_instance_count(*bits, 1);
-        set_transform2d(*bits, toPackedTransform2DSameScale(initTransform2D(0, {-8.0f + 2.0f * k, -1.5f}, vec2(1.5))),
-                        k);
+        set_transform2d(*bits, toPackedTransform2DSameScale(initTransform2D(0, {-8.0f + 2.0f * k, -1.5f}, vec2(1.5))), k);
         set_value(*bits, static_cast<uint8_t>(k), k);
     }
 
@@ -176,8 +171,8 @@ TEST_F(ValueMeshWindowTest, ValuesProbesAndMarksOverTheTiledBackground) {
     }
 
     // Three ports of one RAM in a column, the middle one enabled, and the program mark beside the loading one.
-    const PortMarkSource ram_ports[] = {
-        {{4.6f, 4.0f}, 0, 0, true}, {{4.6f, 5.5f}, 0, 1, false}, {{4.6f, 7.0f}, 0, 2, false}};
+    const PortMarkSource ram_ports[] = {{{4.6f, 4.0f}, 0, 0, true}, {{4.6f, 5.5f}, 0, 1, false},
+                                       {{4.6f, 7.0f}, 0, 2, false}};
     draw_port_marks(*ports, 0, ram_ports, true);
     set_enabled(*ports, true, 1);
 
@@ -193,17 +188,14 @@ TEST_F(ValueMeshWindowTest, ValuesProbesAndMarksOverTheTiledBackground) {
     // Each plate in its blue around white digits: one, one and two digits wide.
     for (float x : {-8.0f, -5.5f, -3.0f}) {
         SCOPED_TRACE(x);
-        EXPECT_GT(count_pixels(picture, {x - 0.6f, -5.3f}, {x + 0.6f, -4.7f},
-                               [](const Rgb& c) {
-                                   return is_near(c, {26, 82, 130}, 12);
-                               }),
-                  60);
+        EXPECT_GT(count_pixels(picture, {x - 0.6f, -5.3f}, {x + 0.6f, -4.7f}, [](const Rgb& c) {
+                      return is_near(c, {26, 82, 130}, 12);
+                  }), 60);
         EXPECT_GT(count_pixels(picture, {x - 0.6f, -5.3f}, {x + 0.6f, -4.7f}, is_white), 30);
     }
     EXPECT_GT(count_pixels(picture, {-3.55f, -5.3f}, {-2.45f, -4.7f}, is_white),
               count_pixels(picture, {-5.9f, -5.3f}, {-5.1f, -4.7f}, is_white));
-    // The byte order button's white "LE", the linked watcher's base (its icon cell is empty in look 3) and the
-    // short-circuit mark's red.
+    // The byte order button's white "LE", the linked watcher's base (its icon cell is empty in look 3) and the short-circuit mark's red.
     EXPECT_GT(count_pixels(picture, {0.4f, -5.4f}, {1.6f, -4.6f}, is_white), 40);
     EXPECT_GT(count_pixels(picture, {4.4f, -5.6f}, {5.6f, -4.4f}, [](const Rgb& c) { return c[2] > c[0] + 80; }), 300);
     EXPECT_GT(count_pixels(picture, {6.5f, -5.5f}, {7.5f, -4.5f}, is_red), 500);
@@ -215,14 +207,12 @@ TEST_F(ValueMeshWindowTest, ValuesProbesAndMarksOverTheTiledBackground) {
     int eleven_digits = count_pixels(picture, {0.0f, -2.0f}, {6.0f, -1.0f}, is_white);
     EXPECT_GT(four_digits, 150);
     EXPECT_GT(eleven_digits, four_digits);
-    EXPECT_GT(count_pixels(picture, {-2.0f, 0.6f}, {-1.0f, 1.4f},
-                           [](const Rgb& c) { return c[0] > 200 && c[1] > 150 && c[2] < 120; }),
-              40);
-    EXPECT_GT(count_pixels(picture, {2.0f, 0.6f}, {4.0f, 1.4f},
-                           [](const Rgb& c) {
-                               return is_near(c, {c[0], c[0], c[0]}, 12) && c[0] > 110 && c[0] < 200;
-                           }),
-              40);
+    EXPECT_GT(count_pixels(picture, {-2.0f, 0.6f}, {-1.0f, 1.4f}, [](const Rgb& c) {
+                  return c[0] > 200 && c[1] > 150 && c[2] < 120;
+              }), 40);
+    EXPECT_GT(count_pixels(picture, {2.0f, 0.6f}, {4.0f, 1.4f}, [](const Rgb& c) {
+                  return is_near(c, {c[0], c[0], c[0]}, 12) && c[0] > 110 && c[0] < 200;
+              }), 40);
     // The digit 2: segments a, b, g, e and d lit, f and c only faint.
     EXPECT_GT(count_pixels(picture, {6.5f, -0.6f}, {8.5f, -0.3f}, is_red), 100);  // a
     EXPECT_GT(count_pixels(picture, {6.5f, 0.8f}, {8.5f, 1.2f}, is_red), 100);    // g
@@ -266,17 +256,13 @@ TEST_F(ValueMeshWindowTest, AHintFadesInWithItsTextAndTheLinkPathShows) {
     // The box is the dark fill behind the text.
     auto dark = [](const Rgb& c) { return c[0] < 40 && c[1] < 40 && c[2] < 50; };
     EXPECT_EQ(count_pixels(before, min, max, dark), 0);
-    EXPECT_GT(count_pixels(after, min, max, dark),
-              (max.x - min.x) * (max.y - min.y) * PIXELS_PER_UNIT * PIXELS_PER_UNIT / 2);
+    EXPECT_GT(count_pixels(after, min, max, dark), (max.x - min.x) * (max.y - min.y) * PIXELS_PER_UNIT * PIXELS_PER_UNIT / 2);
     // The link path along y = 3, drawn in both frames.
     int path_before = count_pixels(before, {-5.0f, 2.8f}, {3.0f, 3.2f}, [](const Rgb& c) {
         return !is_near(c, {51, 76, 102}, 8);
     });
     EXPECT_GT(path_before, 1000);
-    EXPECT_EQ(count_pixels(after, {-5.0f, 3.6f}, {3.0f, 4.0f},
-                           [](const Rgb& c) {
-                               return !is_near(c, {51, 76, 102}, 8);
-                           }),
+    EXPECT_EQ(count_pixels(after, {-5.0f, 3.6f}, {3.0f, 4.0f}, [](const Rgb& c) { return !is_near(c, {51, 76, 102}, 8); }),
               0);
 }
 

@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <filesystem>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/engine/game_engine.hpp"
-#include "presenter/renderer/multi_mesh/texture_buffer_packing.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
+#include "presenter/renderer/multi_mesh/texture_buffer_packing.hpp"
 #include "presenter/renderer/shader/ubo_misc.hpp"
 #include "presenter/renderer/shader/ubo_view_model.hpp"
 #include "support/window_session.hpp"
@@ -36,8 +36,7 @@ bool near(const Rgb& a, const Rgb& b, int tolerance = 2) {
 std::vector<unsigned char> box(const Pixels& pixels, int x, int y, int w, int h) {
     std::vector<unsigned char> out;
     for (int row = y; row < y + h; ++row) {
-        for (int column = x; column < x + w; ++column)
-            out.insert(out.end(), pixels.at(column, row), pixels.at(column, row) + 3);
+        for (int column = x; column < x + w; ++column) out.insert(out.end(), pixels.at(column, row), pixels.at(column, row) + 3);
     }
     return out;
 }
@@ -140,6 +139,7 @@ TEST_F(WireMemoryWindowTest, AWireTakesItsColourFromOneStateByteWithoutAnyMeshCa
     EXPECT_TRUE(near(rgb(on, 6 * 32, 3 * 32 + 2), ONE_RGB));
     EXPECT_EQ(window_session().renderer.meshes.wire_segment_mesh, before);
 }
+
 
 TEST_F(WireMemoryWindowTest, AShortCircuitedSegmentFlashesRedWithAGlow) {
     WireBuffers buffers;
@@ -274,14 +274,12 @@ TEST_F(WireMemoryWindowTest, AMemoryViewShowsItsBytesAddressesCursorsAndScrollBa
     // Zero is dimmed, other bytes are light; equal bytes look alike wherever they are, different ones differ.
     EXPECT_EQ(light_pixels(top, cell_x(0), cell_y(0), CELL_W, CELL_H), 0);
     EXPECT_GT(light_pixels(top, cell_x(0x88), cell_y(0x88), CELL_W, CELL_H), 20);
-    EXPECT_EQ(box(top, cell_x(0x21), cell_y(0x21), CELL_W, CELL_H),
-              box(top, cell_x(0x73), cell_y(0x73), CELL_W, CELL_H));
+    EXPECT_EQ(box(top, cell_x(0x21), cell_y(0x21), CELL_W, CELL_H), box(top, cell_x(0x73), cell_y(0x73), CELL_W, CELL_H));
     EXPECT_GT(differences(box(top, cell_x(0x21), cell_y(0x21), CELL_W, CELL_H),
                           box(top, cell_x(0x22), cell_y(0x22), CELL_W, CELL_H)),
               10);
     // Every row has its address, each a different one.
-    for (int row = 0; row < 16; ++row)
-        EXPECT_GT(light_pixels(top, 41, 108 + CELL_H * row, 110, CELL_H, 120), 20) << row;
+    for (int row = 0; row < 16; ++row) EXPECT_GT(light_pixels(top, 41, 108 + CELL_H * row, 110, CELL_H, 120), 20) << row;
     EXPECT_GT(differences(box(top, 41, 108, 110, CELL_H), box(top, 41, 108 + CELL_H, 110, CELL_H)), 10);
     // The cursor fills its cell in port 0's orange; the hidden one draws nothing.
     Rgb cursor = rgb(top, cell_x(0x25) + 2, cell_y(0x25) + 2);
