@@ -25,7 +25,7 @@ const float PROBE_ROW = 10.0;
 const float ROWS = 11.0;
 
 void main() {
-    vec2 corner = CORNERS[gl_VertexID];
+    vec2 corner = CORNERS[gl_VertexID & 3];
     v_uv = vec2((float(a_state & 1u) + corner.x + 0.5) / 2.0, (PROBE_ROW + corner.y + 0.5) / ROWS);
     gl_Position = clip_of(a_translation + turned(corner * a_scale, a_rotation));
 }

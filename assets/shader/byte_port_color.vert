@@ -30,7 +30,7 @@ const vec3 HUES[8] = vec3[8](vec3(0.36, 0.62, 1.0), vec3(1.0, 0.45, 0.35), vec3(
 const vec3 GOLD = vec3(0.89, 0.62, 0.27);
 
 void main() {
-    vec2 corner = CORNERS[gl_VertexID];
+    vec2 corner = CORNERS[gl_VertexID & 3];
     v_local = 2.0 * corner;
     v_program = a_breakpoint != 0u || a_color < 0 ? 1 : 0;
     v_rgb = v_program == 1 ? GOLD : HUES[a_color & 7];

@@ -22,7 +22,7 @@ vec2 turned(vec2 p, int step) {
 }
 
 void main() {
-    vec2 corner = CORNERS[gl_VertexID];
+    vec2 corner = CORNERS[gl_VertexID & 3];
     vec2 board = a_translation + turned(corner * a_scale, a_rotation);
     gl_Position = vec4(board * view_scale + view_translation, 0.0, 1.0);
     float cell = float(min(a_code >> 4, 11u));

@@ -27,7 +27,7 @@ vec4 clip_of(vec2 board) { return vec4(board * view_scale + view_translation, 0.
 const float FADE_SECONDS = 0.2;
 
 void main() {
-    vec2 corner = CORNERS[gl_VertexID] + 0.5;
+    vec2 corner = CORNERS[gl_VertexID & 3] + 0.5;
     vec2 local = mix(a_quad.xy, a_quad.zw, corner);
     v_uv = mix(a_atlas.xy, a_atlas.zw, corner);
     v_alpha = clamp((time - a_start) / FADE_SECONDS, 0.0, 1.0);

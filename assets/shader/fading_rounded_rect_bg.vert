@@ -25,7 +25,7 @@ vec4 clip_of(vec2 board) { return vec4(board * view_scale + view_translation, 0.
 const float FADE_SECONDS = 0.2;
 
 void main() {
-    v_local = CORNERS[gl_VertexID] * a_scale;
+    v_local = CORNERS[gl_VertexID & 3] * a_scale;
     v_half = 0.5 * abs(a_scale);
     v_alpha = clamp((time - a_start) / FADE_SECONDS, 0.0, 1.0);
     gl_Position = clip_of(a_translation + turned(v_local, a_rotation));

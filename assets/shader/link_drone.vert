@@ -31,7 +31,7 @@ void main() {
     float path = a_length_and_t.x;
     vec2 along = a_vector / max(path, 1e-6);
     vec2 across = vec2(-along.y, along.x);
-    vec2 corner = CORNERS[gl_VertexID];
+    vec2 corner = CORNERS[gl_VertexID & 3];
     v_local = vec2(corner.x * (path + WIDTH) + 0.5 * path, corner.y * WIDTH);
     v_length = path;
     v_t = a_length_and_t.y;

@@ -26,7 +26,7 @@ vec4 clip_of(vec2 board) { return vec4(board * view_scale + view_translation, 0.
 const vec2 SIZE = vec2(2.7, 3.6);
 
 void main() {
-    vec2 corner = CORNERS[gl_VertexID];
+    vec2 corner = CORNERS[gl_VertexID & 3];
     v_uv = corner + 0.5;
     v_pattern = a_pattern;
     v_color = a_color;

@@ -15,7 +15,7 @@ const float GLOW = 0.15;  // room beyond the ring for its soft edge
 
 void main() {
     v_radius = 0.5 * a_scale;
-    v_local = CORNERS[gl_VertexID] * (a_scale + 2.0 * GLOW);
+    v_local = CORNERS[gl_VertexID & 3] * (a_scale + 2.0 * GLOW);
     vec2 board = a_translation + v_local;
     gl_Position = vec4(board * view_scale + view_translation, 0.0, 1.0);
 }

@@ -38,7 +38,7 @@ void main() {
     v_number = code >> 1;
     v_flag = code & 1;
     v_digits = digit_count(v_number);
-    vec2 corner = CORNERS[gl_VertexID];
+    vec2 corner = CORNERS[gl_VertexID & 3];
     v_text = vec2((corner.x + 0.5) * float(v_digits), corner.y + 0.5);
     vec2 local = corner * vec2(GLYPH_WIDTH * float(v_digits), GLYPH_HEIGHT);
     gl_Position = clip_of(a_translation + turned(local, a_rotation));

@@ -37,7 +37,7 @@ int digit_count(int number) {
 void main() {
     int code = a_value & 0xFFFF;
     vec2 size = vec2(PADDING + DIGIT_WIDTH * float(digit_count(code >> 1)), HEIGHT);
-    v_local = CORNERS[gl_VertexID] * size;
+    v_local = CORNERS[gl_VertexID & 3] * size;
     v_half = 0.5 * size;
     v_color = a_color;
     v_flag = code & 1;

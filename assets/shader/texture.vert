@@ -18,7 +18,7 @@ vec2 turned(vec2 p, int step) {
 }
 
 void main() {
-    vec2 corner = CORNERS[gl_VertexID];
+    vec2 corner = CORNERS[gl_VertexID & 3];
     vec2 board = a_translation + turned(corner * a_scale, a_rotation);
     gl_Position = vec4(board * view_scale + view_translation, 0.0, 1.0);
     v_uv = corner + 0.5;

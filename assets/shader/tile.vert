@@ -21,7 +21,7 @@ vec2 turned(vec2 p, int step) {
 vec4 clip_of(vec2 board) { return vec4(board * view_scale + view_translation, 0.0, 1.0); }
 
 void main() {
-    vec2 board = a_translation + CORNERS[gl_VertexID] * a_scale;
+    vec2 board = a_translation + CORNERS[gl_VertexID & 3] * a_scale;
     v_uv = board / a_tile_size;
     gl_Position = clip_of(board);
 }

@@ -99,7 +99,7 @@ void main() {
     }
     float cells = float(v_characters) * GLYPH_ASPECT;
     float height = a_scale * min(1.0, MAX_CELLS * GLYPH_ASPECT / cells);
-    vec2 corner = CORNERS[gl_VertexID];
+    vec2 corner = CORNERS[gl_VertexID & 3];
     v_position = (corner.x + 0.5) * float(v_characters);
     v_row = corner.y + 0.5;
     vec2 local = corner * vec2(cells * height, height);

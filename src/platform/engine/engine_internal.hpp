@@ -32,6 +32,7 @@ struct EngineBuffer {
     std::vector<uint8_t> bytes{};  // vertex buffers
     uint32_t dirty_begin = 0;      // vertex buffers: the bytes not uploaded yet
     uint32_t dirty_end = 0;
+    uint64_t version = 0;  // vertex buffers: changes with every write
 };
 
 // A texture or texture buffer as a mesh's shader samples it; location -1: the program does not use the name.
@@ -39,6 +40,28 @@ struct EngineSampler {
     std::string name{};
     uint32_t texture = 0;
     int32_t location = -1;
+};
+
+// One attribute of a block as GL reads it.
+struct EngineAttribute {
+    uint32_t location = 0;
+    int32_t components = 0;
+    uint32_t type = 0;  // a GL type
+    bool normalized = false;
+    bool integer = false;  // read as an integer by the shader
+    uint32_t start = 0;    // in the record
+};
+
+enum BlockKind : uint8_t { bk_scalar, bk_vertex, bk_instanced };
+
+// Records of `stride` bytes from `offset` of a buffer: one for the whole mesh, one per vertex of the
+// primitive, or one per instance.
+struct EngineBlock {
+    BlockKind kind = bk_scalar;
+    uint32_t buffer = 0;
+    uint32_t offset = 0;
+    uint32_t stride = 0;
+    std::vector<EngineAttribute> attributes{};
 };
 
 struct EngineMesh {
@@ -51,8 +74,14 @@ struct EngineMesh {
     uint32_t vertices = 4;
     uint32_t instance_count = 0;
     uint32_t drawable_instances = UINT32_MAX;  // what the instanced blocks hold: no draw reads past a buffer
-    bool vertex_data = false;                  // a vertex or instanced block is defined
-    float min_view_scale = 0.0f;               // left out while the view's scale is below it
+    std::vector<EngineBlock> blocks{};
+    // A quad list of a mesh with vertex or instanced blocks reads every vertex's records from a copy laid out
+    // per vertex, made again when the count or a block's buffer changes.
+    uint32_t list_array = 0;
+    uint32_t list_buffer = 0;
+    uint32_t listed_quads = 0;
+    std::vector<uint64_t> listed_versions{};
+    float min_view_scale = 0.0f;  // left out while the view's scale is below it
     std::vector<EngineSampler> textures{};
     std::vector<EngineSampler> tbos{};
     std::vector<uint32_t> buffers{};  // vertex buffers it owns
@@ -78,6 +107,8 @@ struct EngineState {
     std::vector<EngineMesh> meshes{};                           // in drawing order: draw layer, then creation
     uint32_t quad_indices = 0;                                  // the shared index buffer of meshes drawn as quad lists
     float view_scale = std::numeric_limits<float>::infinity();  // clip units per board unit, across
+    uint64_t buffer_writes = 0;                                 // the last vertex-buffer version handed out
+    std::vector<uint8_t> list_bytes{};                          // scratch for the quad lists' copies
     uint32_t quad_index_capacity = 0;                           // in quads
     uint32_t next_mesh_id = 1;
     uint32_t framebuffer = 0;  // the target of the next framebuffer render

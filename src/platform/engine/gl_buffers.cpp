@@ -22,6 +22,7 @@ bool is_buffer_usage(int32_t usage) { return usage >= GL_STREAM_DRAW && usage <=
 
 void mark_dirty(uint32_t id, EngineBuffer& buffer, uint32_t begin, uint32_t end) {
     if (begin >= end) return;
+    buffer.version = ++engine_state().buffer_writes;
     if (buffer.dirty_begin == buffer.dirty_end) {
         engine_state().dirty_buffers.push_back(id);
         buffer.dirty_begin = begin;
@@ -85,6 +86,7 @@ uint32_t add_vertex_buffer(uint32_t size, int32_t usage, const EngineBuffer* sou
         glDeleteBuffers(1, &buffer.gl_buffer);
         return 0;
     }
+    buffer.version = ++engine_state().buffer_writes;
     uint32_t id = engine_state().next_buffer_id++;
     engine_state().buffers[id] = std::move(buffer);
     return id;

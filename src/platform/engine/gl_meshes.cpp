@@ -1,9 +1,9 @@
 // Instanced 2-D meshes: a vertex array, a program, textures and texture buffers sampled by name, and an
 // instance count. Each mesh is one draw call; meshes draw in ascending draw layer, then in creation order.
-// A mesh of 4-vertex strips without vertex data (its shader reads its records from texture buffers) is drawn
-// as one indexed list of quads, whose vertex 4 i + c is corner c of instance i, with gl_InstanceID 0; every
-// other mesh is drawn instanced. Mesa's software rasterizer runs its vertex stage once per instance, so a long
-// instanced draw costs several times the same quads in one list, the more so where most are culled.
+// A mesh of 4-vertex strips is drawn as one indexed list of quads, whose vertex 4 i + c is corner c of instance
+// i, with gl_InstanceID 0 (its vertex and instance records copied per vertex); other primitives are drawn
+// instanced. Mesa's software rasterizer runs its vertex stage once per instance, so a long instanced draw
+// costs several times the same quads in one list, the more so where most are culled.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -50,17 +50,11 @@ std::optional<AttributeFormat> attribute_format(uint32_t code) {
     }
 }
 
-struct Attribute {
-    AttributeFormat format{};
-    GLuint location = 0;
-    GLint components = 0;
-    uint32_t start = 0;
-};
-
-// A list as the caller lays it out; nothing when an entry is not a whole number of 1 to 4 components.
-std::optional<std::vector<Attribute>> read_attributes(const void* list, uint32_t count) {
+// A list as the caller lays it out, and the record's size; nothing when an entry is not a whole number of 1 to 4
+// components.
+std::optional<std::vector<EngineAttribute>> read_attributes(const void* list, uint32_t count, uint32_t& stride) {
     if (list == nullptr && count > 0) return std::nullopt;
-    std::vector<Attribute> attributes;
+    std::vector<EngineAttribute> attributes;
     uint32_t start = 0;
     GLint max_attributes = 0;
     glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &max_attributes);
@@ -73,9 +67,11 @@ std::optional<std::vector<Attribute>> read_attributes(const void* list, uint32_t
         if (!format || end <= start || (end - start) % format->bytes != 0) return std::nullopt;
         uint32_t components = (end - start) / format->bytes;
         if (components > 4 || entry[1] >= static_cast<uint32_t>(max_attributes)) return std::nullopt;
-        attributes.push_back({*format, entry[1], static_cast<GLint>(components), start});
+        attributes.push_back(
+            {entry[1], static_cast<int32_t>(components), format->type, format->normalized, format->integer, start});
         start = end;
     }
+    stride = start;
     return attributes;
 }
 
@@ -85,17 +81,42 @@ EngineMesh* find_mesh(uint32_t id) {
     return found != meshes.end() ? &*found : nullptr;
 }
 
-enum BlockKind : uint8_t { bk_scalar, bk_vertex, bk_instanced };
+// Points the bound vertex array's attributes of a block at records of `stride` bytes from `offset` of a GL buffer.
+void point_attributes(const std::vector<EngineAttribute>& attributes, GLuint gl_buffer, uintptr_t offset,
+                      uint32_t stride, GLuint divisor) {
+    glBindBuffer(GL_ARRAY_BUFFER, gl_buffer);
+    for (const EngineAttribute& attribute : attributes) {
+        const void* pointer = reinterpret_cast<const void*>(offset + attribute.start);
+        glEnableVertexAttribArray(attribute.location);
+        if (attribute.integer) {
+            glVertexAttribIPointer(attribute.location, attribute.components, attribute.type,
+                                   static_cast<GLsizei>(stride), pointer);
+        } else {
+            glVertexAttribPointer(attribute.location, attribute.components, attribute.type,
+                                  attribute.normalized ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(stride), pointer);
+        }
+        glVertexAttribDivisor(attribute.location, divisor);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void release_quad_list(EngineMesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.list_array);
+    glDeleteBuffers(1, &mesh.list_buffer);
+    mesh.list_array = 0;
+    mesh.list_buffer = 0;
+    mesh.listed_versions.clear();
+}
 
 // Declares one block of a mesh's attributes, first writing its initial records when given.
 int32_t define_block(BlockKind kind, uint32_t mesh_id, uint32_t buffer_id, uint32_t offset, const void* initial,
                      const void* list, uint32_t count) {
     EngineMesh* mesh = find_mesh(mesh_id);
     const EngineBuffer* buffer = find_buffer(buffer_id);
-    std::optional<std::vector<Attribute>> attributes = read_attributes(list, count);
+    uint32_t stride = 0;
+    std::optional<std::vector<EngineAttribute>> attributes = read_attributes(list, count, stride);
     if (mesh == nullptr || buffer == nullptr || !attributes) return FAIL;
     if (attributes->empty()) return SUCCESS;
-    uint32_t stride = attributes->back().start + attributes->back().components * attributes->back().format.bytes;
     uint64_t records = kind == bk_scalar ? 1 : kind == bk_vertex ? mesh->vertices : 0;
     if (static_cast<uint64_t>(offset) + records * stride > buffer->size) return FAIL;
     if (initial != nullptr &&
@@ -107,24 +128,11 @@ int32_t define_block(BlockKind kind, uint32_t mesh_id, uint32_t buffer_id, uint3
         mesh->drawable_instances = static_cast<uint32_t>(std::min<uint64_t>(mesh->drawable_instances, held));
     }
     GLuint divisor = kind == bk_scalar ? SCALAR_DIVISOR : kind == bk_vertex ? 0 : 1;
-    if (kind != bk_scalar) mesh->vertex_data = true;
     glBindVertexArray(mesh->vertex_array);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer->gl_buffer);
-    for (const Attribute& attribute : *attributes) {
-        const void* pointer = reinterpret_cast<const void*>(static_cast<uintptr_t>(offset) + attribute.start);
-        glEnableVertexAttribArray(attribute.location);
-        if (attribute.format.integer) {
-            glVertexAttribIPointer(attribute.location, attribute.components, attribute.format.type,
-                                   static_cast<GLsizei>(stride), pointer);
-        } else {
-            glVertexAttribPointer(attribute.location, attribute.components, attribute.format.type,
-                                  attribute.format.normalized ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(stride),
-                                  pointer);
-        }
-        glVertexAttribDivisor(attribute.location, divisor);
-    }
+    point_attributes(*attributes, buffer->gl_buffer, offset, stride, divisor);
     glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    mesh->blocks.push_back({kind, buffer_id, offset, stride, std::move(*attributes)});
+    release_quad_list(*mesh);  // laid out again for the new block
     return SUCCESS;
 }
 
@@ -151,8 +159,64 @@ void bind_samplers(const std::vector<EngineSampler>& samplers, GLenum target, GL
     }
 }
 
-bool drawn_as_quad_list(const EngineMesh& mesh) {
-    return mesh.mode == GL_TRIANGLE_STRIP && mesh.vertices == 4 && !mesh.vertex_data;
+bool drawn_as_quad_list(const EngineMesh& mesh) { return mesh.mode == GL_TRIANGLE_STRIP && mesh.vertices == 4; }
+
+bool has_vertex_data(const EngineMesh& mesh) {
+    return std::any_of(mesh.blocks.begin(), mesh.blocks.end(),
+                       [](const EngineBlock& b) { return b.kind != bk_scalar; });
+}
+
+// The vertex array of a quad list with vertex or instanced blocks: vertex 4 q + c reads instance record q and
+// vertex record c, copied into one record per vertex; the scalar blocks stay where they are. Made again when
+// the count or a block's buffer changed; 0 when a block's buffer keeps no copy of its bytes.
+GLuint quad_list_array(EngineMesh& mesh, uint32_t quads) {
+    std::vector<uint64_t> versions;
+    uint32_t stride = 0;
+    for (const EngineBlock& block : mesh.blocks) {
+        if (block.kind == bk_scalar) continue;
+        const EngineBuffer* buffer = find_buffer(block.buffer);
+        if (buffer == nullptr || !buffer->vertex) return 0;
+        versions.push_back(buffer->version);
+        stride += block.stride;
+    }
+    if (mesh.list_array != 0 && quads == mesh.listed_quads && versions == mesh.listed_versions) return mesh.list_array;
+    if (mesh.list_array == 0) {
+        glGenVertexArrays(1, &mesh.list_array);
+        glGenBuffers(1, &mesh.list_buffer);
+        glBindVertexArray(mesh.list_array);
+        uint32_t start = 0;
+        for (const EngineBlock& block : mesh.blocks) {
+            if (block.kind == bk_scalar) {
+                point_attributes(block.attributes, find_buffer(block.buffer)->gl_buffer, block.offset, block.stride,
+                                 SCALAR_DIVISOR);
+                continue;
+            }
+            point_attributes(block.attributes, mesh.list_buffer, start, stride, 0);
+            start += block.stride;
+        }
+        glBindVertexArray(0);
+    }
+    std::vector<uint8_t>& bytes = engine_state().list_bytes;
+    bytes.resize(static_cast<size_t>(quads) * 4 * stride);
+    uint8_t* place = bytes.data();
+    for (uint32_t quad = 0; quad < quads; ++quad) {
+        for (uint32_t corner = 0; corner < 4; ++corner) {
+            for (const EngineBlock& block : mesh.blocks) {
+                if (block.kind == bk_scalar) continue;
+                const uint32_t record = block.kind == bk_instanced ? quad : corner;
+                const uint8_t* source =
+                    find_buffer(block.buffer)->bytes.data() + block.offset + static_cast<size_t>(record) * block.stride;
+                std::memcpy(place, source, block.stride);
+                place += block.stride;
+            }
+        }
+    }
+    glBindBuffer(GL_COPY_WRITE_BUFFER, mesh.list_buffer);
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    mesh.listed_quads = quads;
+    mesh.listed_versions = std::move(versions);
+    return mesh.list_array;
 }
 
 // Two triangles per quad, in the strip's winding: corners 0, 1, 2 and 2, 1, 3. Grown to at least `quads`
@@ -180,6 +244,7 @@ bool reserve_quad_indices(uint32_t quads) {
 }
 
 void release_mesh(EngineMesh& mesh) {
+    release_quad_list(mesh);
     for (uint32_t buffer : mesh.buffers) forget_buffer(buffer);
     glDeleteVertexArrays(1, &mesh.vertex_array);
 }
@@ -289,7 +354,7 @@ void draw_meshes(bool snapshot) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
-    for (const EngineMesh& mesh : engine_state().meshes) {
+    for (EngineMesh& mesh : engine_state().meshes) {
         GLsizei count =
             static_cast<GLsizei>(std::min({mesh.instance_count, mesh.drawable_instances, uint32_t{INT32_MAX}}));
         if (mesh.snapshot != snapshot || count == 0 || engine_state().view_scale < mesh.min_view_scale) continue;
@@ -297,14 +362,19 @@ void draw_meshes(bool snapshot) {
         GLint unit = 0;
         bind_samplers(mesh.textures, GL_TEXTURE_2D, unit);
         bind_samplers(mesh.tbos, GL_TEXTURE_BUFFER, unit);
-        glBindVertexArray(mesh.vertex_array);
-        if (!drawn_as_quad_list(mesh)) {
-            glDrawArraysInstanced(mesh.mode, 0, static_cast<GLsizei>(mesh.vertices), count);
-        } else if (reserve_quad_indices(std::min(static_cast<uint32_t>(count), MAX_QUADS))) {
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, engine_state().quad_indices);
-            glDrawElements(GL_TRIANGLES, 6 * std::min(count, static_cast<GLsizei>(MAX_QUADS)), GL_UNSIGNED_INT,
-                           nullptr);
+        const uint32_t quads = std::min(static_cast<uint32_t>(count), MAX_QUADS);
+        GLuint list = 0;
+        if (drawn_as_quad_list(mesh) && reserve_quad_indices(quads)) {
+            list = has_vertex_data(mesh) ? quad_list_array(mesh, quads) : mesh.vertex_array;
         }
+        if (list == 0) {
+            glBindVertexArray(mesh.vertex_array);
+            glDrawArraysInstanced(mesh.mode, 0, static_cast<GLsizei>(mesh.vertices), count);
+            continue;
+        }
+        glBindVertexArray(list);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, engine_state().quad_indices);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(6 * quads), GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
     glUseProgram(0);
