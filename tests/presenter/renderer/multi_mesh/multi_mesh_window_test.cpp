@@ -176,6 +176,12 @@ TEST_F(MeshWindowTest, QuadsLandWhereTheirAttributesSayThroughGrowth) {
     Pixels nine = screenshot("meshes_nine_quads");
     for (uint32_t k = 0; k < 9; ++k) expect_row_quad(nine, k);
     EXPECT_EQ(rgb(nine, 100 + 80 * 4, 150), VIEWPORT_RGB);  // the tenth place is empty
+
+    // A write alone, with the count unchanged, reaches the next frame: quad 0 loses its red, keeps its flag.
+    Quad recoloured = row_quad(0);
+    recoloured.color = row_quad(1).color;
+    set_quad(mesh, recoloured, 0);
+    EXPECT_EQ(rgb(screenshot("meshes_nine_quads_recoloured"), 100, 50), (Rgb{0, 255, 255}));
 }
 
 TEST_F(MeshWindowTest, AnAttachOnlyTextureBufferKeepsItsDataThroughGrowth) {
