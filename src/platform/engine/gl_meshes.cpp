@@ -198,18 +198,18 @@ GLuint quad_list_array(EngineMesh& mesh, uint32_t quads) {
     }
     std::vector<uint8_t>& bytes = engine_state().list_bytes;
     bytes.resize(static_cast<size_t>(quads) * 4 * stride);
-    uint8_t* place = bytes.data();
-    for (uint32_t quad = 0; quad < quads; ++quad) {
-        for (uint32_t corner = 0; corner < 4; ++corner) {
-            for (const EngineBlock& block : mesh.blocks) {
-                if (block.kind == bk_scalar) continue;
+    size_t start = 0;
+    for (const EngineBlock& block : mesh.blocks) {
+        if (block.kind == bk_scalar) continue;
+        const uint8_t* records = find_buffer(block.buffer)->bytes.data() + block.offset;
+        uint8_t* place = bytes.data() + start;
+        for (uint32_t quad = 0; quad < quads; ++quad) {
+            for (uint32_t corner = 0; corner < 4; ++corner, place += stride) {
                 const uint32_t record = block.kind == bk_instanced ? quad : corner;
-                const uint8_t* source =
-                    find_buffer(block.buffer)->bytes.data() + block.offset + static_cast<size_t>(record) * block.stride;
-                std::memcpy(place, source, block.stride);
-                place += block.stride;
+                std::memcpy(place, records + static_cast<size_t>(record) * block.stride, block.stride);
             }
         }
+        start += block.stride;
     }
     glBindBuffer(GL_COPY_WRITE_BUFFER, mesh.list_buffer);
     glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STREAM_DRAW);
