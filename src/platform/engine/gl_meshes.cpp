@@ -388,6 +388,7 @@ void destroy_meshes() {
     glDeleteBuffers(1, &engine_state().quad_indices);
     engine_state().quad_indices = 0;
     engine_state().quad_index_capacity = 0;
+    engine_state().view_scale = std::numeric_limits<float>::infinity();
 }
 
 }  // namespace korvella::engine
