@@ -22,31 +22,48 @@ size_t home_of(uint64_t key, size_t capacity) {
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - std::countr_zero(capacity)));
 }
 
+uint64_t key_at(const std::vector<uint64_t>& keys, size_t slot) { return keys[slot]; }
+uint64_t key_at(const std::vector<PointSlot>& slots, size_t slot) { return slots[slot].key; }
+
 // The slot holding the key, or the free slot where it would go.
-size_t find_slot(const std::vector<uint64_t>& keys, uint64_t key) {
-    size_t mask = keys.size() - 1;
-    size_t slot = home_of(key, keys.size());
-    while (keys[slot] != EMPTY_KEY && keys[slot] != key) slot = (slot + 1) & mask;
+template <class Slots>
+size_t find_slot(const Slots& slots, uint64_t key) {
+    size_t mask = slots.size() - 1;
+    size_t slot = home_of(key, slots.size());
+    while (key_at(slots, slot) != EMPTY_KEY && key_at(slots, slot) != key) slot = (slot + 1) & mask;
     return slot;
 }
 
-bool needs_room(const std::vector<uint64_t>& keys, int64_t count) {
-    return keys.empty() || static_cast<size_t>(count + 1) * 2 > keys.size();
+template <class Slots>
+bool needs_room(const Slots& slots, int64_t count) {
+    return slots.empty() || static_cast<size_t>(count + 1) * 2 > slots.size();
 }
 
-// Rebuilds the keys (and values, when given) into twice the room.
-void grow(std::vector<uint64_t>& keys, std::vector<int64_t>* values) {
+// The smallest power of two, at least FIRST_CAPACITY, that keeps `count` entries at most half full.
+size_t capacity_for(int64_t count) {
+    return std::max(FIRST_CAPACITY, std::bit_ceil(static_cast<size_t>(std::max<int64_t>(count, 0)) * 2));
+}
+
+// Rebuilds the entries into `capacity` slots.
+void regrow(std::vector<uint64_t>& keys, size_t capacity) {
     std::vector<uint64_t> old_keys = std::move(keys);
-    std::vector<int64_t> old_values = values ? std::move(*values) : std::vector<int64_t>{};
-    size_t capacity = std::max(FIRST_CAPACITY, old_keys.size() * 2);
     keys.assign(capacity, EMPTY_KEY);
-    if (values) values->assign(capacity, 0);
-    for (size_t i = 0; i < old_keys.size(); ++i) {
-        if (old_keys[i] == EMPTY_KEY) continue;
-        size_t slot = find_slot(keys, old_keys[i]);
-        keys[slot] = old_keys[i];
-        if (values) (*values)[slot] = old_values[i];
+    for (uint64_t key : old_keys) {
+        if (key != EMPTY_KEY) keys[find_slot(keys, key)] = key;
     }
+}
+
+void regrow(std::vector<PointSlot>& slots, size_t capacity) {
+    std::vector<PointSlot> old_slots = std::move(slots);
+    slots.assign(capacity, PointSlot{});
+    for (const PointSlot& entry : old_slots) {
+        if (entry.key != EMPTY_KEY) slots[find_slot(slots, entry.key)] = entry;
+    }
+}
+
+template <class Slots>
+void grow(Slots& slots) {
+    regrow(slots, std::max(FIRST_CAPACITY, slots.size() * 2));
 }
 
 // Whether the key at `slot` would be found from its home past the free slot at `gap`.
@@ -83,7 +100,7 @@ bool has_point(const PointSet& set, Point point) {
 }
 
 void add_point(PointSet& set, Point point) {
-    if (needs_room(set.keys, set.count)) grow(set.keys, nullptr);
+    if (needs_room(set.keys, set.count)) grow(set.keys);
     uint64_t key = key_of(point);
     size_t slot = find_slot(set.keys, key);
     if (set.keys[slot] == key) return;
@@ -106,6 +123,11 @@ void clear_points(PointSet& set) {
     set.count = 0;
 }
 
+void reserve_points(PointSet& set, int64_t points) {
+    const size_t capacity = capacity_for(points);
+    if (capacity > set.keys.size()) regrow(set.keys, capacity);
+}
+
 bool is_empty(const PointSet& set) { return set.count == 0; }
 
 int64_t point_count(const PointSet& set) { return set.count; }
@@ -121,19 +143,24 @@ std::vector<Point> list_points(const PointSet& set) {
 const int64_t* find_value(const PointTable& table, Point point) {
     if (table.count == 0) return nullptr;
     uint64_t key = key_of(point);
-    size_t slot = find_slot(table.keys, key);
-    return table.keys[slot] == key ? &table.values[slot] : nullptr;
+    const PointSlot& entry = table.slots[find_slot(table.slots, key)];
+    return entry.key == key ? &entry.value : nullptr;
 }
 
 void set_value(PointTable& table, Point point, int64_t value) {
-    if (needs_room(table.keys, table.count)) grow(table.keys, &table.values);
+    if (needs_room(table.slots, table.count)) grow(table.slots);
     uint64_t key = key_of(point);
-    size_t slot = find_slot(table.keys, key);
-    if (table.keys[slot] != key) {
-        table.keys[slot] = key;
+    PointSlot& entry = table.slots[find_slot(table.slots, key)];
+    if (entry.key != key) {
+        entry.key = key;
         table.count += 1;
     }
-    table.values[slot] = value;
+    entry.value = value;
+}
+
+void reserve_points(PointTable& table, int64_t points) {
+    const size_t capacity = capacity_for(points);
+    if (capacity > table.slots.size()) regrow(table.slots, capacity);
 }
 
 }  // namespace korvella

@@ -20,9 +20,14 @@ struct PointSet {
     int64_t count = 0;
 };
 
+// A key and its value side by side: a lookup in a large table costs one cache miss, not two.
+struct PointSlot {
+    uint64_t key = EMPTY_KEY;
+    int64_t value = 0;
+};
+
 struct PointTable {
-    std::vector<uint64_t> keys{};
-    std::vector<int64_t> values{};  // by slot, beside keys
+    std::vector<PointSlot> slots{};  // a power of two long, at most half full
     int64_t count = 0;
 };
 
@@ -32,6 +37,7 @@ bool has_point(const PointSet& set, Point point);
 void add_point(PointSet& set, Point point);
 void remove_point(PointSet& set, Point point);
 void clear_points(PointSet& set);  // keeps the room it has
+void reserve_points(PointSet& set, int64_t points);  // room for this many points without growing
 bool is_empty(const PointSet& set);
 int64_t point_count(const PointSet& set);
 std::vector<Point> list_points(const PointSet& set);
@@ -39,5 +45,6 @@ std::vector<Point> list_points(const PointSet& set);
 // Tables.
 const int64_t* find_value(const PointTable& table, Point point);  // nullptr when absent
 void set_value(PointTable& table, Point point, int64_t value);
+void reserve_points(PointTable& table, int64_t points);
 
 }  // namespace korvella

@@ -61,5 +61,26 @@ TEST(PointTable, StoresAndReplacesValues) {
     EXPECT_EQ(find_value(table, {5, 5}), nullptr);
 }
 
+// Room made up front, before or after entries are in, keeps every entry and is not given up again.
+TEST(PointTable, ReservedRoomKeepsEntriesAndTakesThemWithoutGrowing) {
+    PointTable table{};
+    set_value(table, {3, 4}, 7);
+    reserve_points(table, 1000);
+    const size_t room = table.slots.size();
+    EXPECT_GE(room, 2000U);
+    for (int16_t i = 0; i < 999; ++i) set_value(table, {i, 100}, i);
+    EXPECT_EQ(table.slots.size(), room);
+    EXPECT_EQ(table.count, 1000);
+    EXPECT_EQ(*find_value(table, {3, 4}), 7);
+    EXPECT_EQ(*find_value(table, {998, 100}), 998);
+    reserve_points(table, 10);
+    EXPECT_EQ(table.slots.size(), room);
+
+    PointSet set = make_point_set({{1, 1}, {2, 2}});
+    reserve_points(set, 500);
+    EXPECT_GE(set.keys.size(), 1000U);
+    EXPECT_THAT(list_points(set), testing::UnorderedElementsAre(Point{1, 1}, Point{2, 2}));
+}
+
 }  // namespace
 }  // namespace korvella

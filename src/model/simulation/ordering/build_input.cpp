@@ -1,10 +1,13 @@
 #include "model/simulation/ordering/build_input.hpp"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "model/board/component_cells.hpp"
+#include "model/board/custom_prototype_list.hpp"
 #include "model/board/wire_editing.hpp"
 #include "model/core/model_state.hpp"
 #include "model/core/path.hpp"
@@ -28,7 +31,21 @@ void add_wire_points(BoardLookups& lookups, const Path& path, int64_t wire_index
     }
 }
 
+// Points a live wire's path passes, counted with repeats.
+int64_t wire_point_bound(const Schematic& schematic) {
+    int64_t points = 0;
+    for (const Wire& wire : schematic.wires) {
+        if (is_tombstone(wire)) continue;
+        points += 1;
+        for (const Segment& segment : wire.path.segments) points += segment.length;
+    }
+    return points;
+}
+
+// The tables are sized once up front: growing a table of millions of points rehashes all of them.
 void collect_wires(const Schematic& schematic, BoardLookups& lookups) {
+    reserve_points(lookups.wire_at_point, wire_point_bound(schematic));
+    reserve_points(lookups.wire_heads, 2 * static_cast<int64_t>(schematic.wires.size()));
     for (size_t index = 0; index < schematic.wires.size(); ++index) {
         const Wire& wire = schematic.wires[index];
         if (is_tombstone(wire)) continue;
@@ -70,8 +87,29 @@ void number_push_button(Component& component, uint64_t& next_number) {
     next_number += 1;
 }
 
+struct CellBounds {
+    int64_t body = 0;
+    int64_t pins = 0;
+};
+
+// At least as many cells as the components' bodies and pins take.
+CellBounds cell_bounds(const Schematic& schematic) {
+    CellBounds bounds{};
+    for (const Component& component : schematic.components) {
+        const std::shared_ptr<const Prototype> prototype = share_prototype(component);
+        for (const Rect& rect : prototype->shape) bounds.body += int64_t{std::max<int16_t>(rect.w, 0)} * std::max<int16_t>(rect.h, 0);
+        bounds.pins += static_cast<int64_t>(prototype->early_input_pins.size() + prototype->late_input_pins.size() +
+                                            prototype->output_pins.size());
+    }
+    return bounds;
+}
+
 void collect_components(Schematic& schematic, BoardLookups& lookups) {
+    const CellBounds bounds = cell_bounds(schematic);
     PointSet occupied{};
+    reserve_points(occupied, bounds.body + bounds.pins);
+    reserve_points(lookups.component_at_cell, bounds.body);
+    reserve_points(lookups.component_at_pin, bounds.pins);
     uint64_t next_button = 0;
     for (size_t index = 0; index < schematic.components.size(); ++index) {
         Component& component = schematic.components[index];
