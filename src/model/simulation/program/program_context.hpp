@@ -20,6 +20,9 @@
 namespace korvella {
 
 inline constexpr size_t PROGRAM_TEXT_RESERVE = 16'384;
+// Each component writes about 400 bytes over both passes; room for that up front spares copying a text of
+// tens of megabytes while it grows.
+inline constexpr size_t PROGRAM_TEXT_PER_COMPONENT = 512;
 
 // Keys of the sets and tables below: all three fields take part.
 struct AllocationHash {

@@ -41,7 +41,7 @@ CodeGenContext start_context(const Level& level, const std::vector<int64_t>& sol
     CodeGenContext context;
     context.level = level;
     context.solve_order = solve_order;
-    context.text.reserve(PROGRAM_TEXT_RESERVE);
+    context.text.reserve(PROGRAM_TEXT_RESERVE + PROGRAM_TEXT_PER_COMPONENT * solve_order.size());
     context.text += "\n";
     return context;
 }
