@@ -3,10 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "lexer.hpp"
@@ -128,15 +126,16 @@ struct TypeDecl {
     int first = 0, count = 0; // members
 };
 
-// Lets the name table be searched with a string_view without building a string.
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+// A slot of the name index: the name's id and the low bits of its hash, so that most probes that miss
+// compare no text.
+struct NameSlot {
+    uint32_t hash = 0;
+    int id = -1;  // -1: free
 };
 
 struct SyntaxTree {
     std::vector<std::string> names{};
-    std::unordered_map<std::string, int, NameHash, std::equal_to<>> name_ids{};
+    std::vector<NameSlot> name_index{};  // open addressing over `names`, a power of two long, at most half full
     std::vector<std::string> strings{};
     std::vector<TypeSyntax> types{};
     std::vector<Expr> exprs{};
