@@ -135,7 +135,7 @@ void read_number(Lexer& lx) {
     std::string_view spelling = lx.text.substr(start, lx.pos - start);
     if (digits == 0) fail_at(lx.line, "'" + std::string(spelling) + "' is not a number");
     if (too_large) fail_at(lx.line, "the number " + std::string(spelling) + " does not fit in 64 bits");
-    push(lx, {tk_number, sy_none, lx.line, spelling, uint64_t(value), -1});
+    push(lx, {tk_number, sy_none, lx.line, spelling, uint64_t(value)});
 }
 
 char read_escape(Lexer& lx) {
@@ -179,7 +179,7 @@ void read_string(Lexer& lx) {
     }
     int index = int(lx.out.strings.size());
     lx.out.strings.push_back(std::move(bytes));
-    push(lx, {tk_string, sy_none, start_line, lx.text.substr(start, lx.pos - start), 0, index});
+    push(lx, {tk_string, sy_none, start_line, lx.text.substr(start, lx.pos - start), uint64_t(index)});
 }
 
 void read_hash(Lexer& lx) {
@@ -187,7 +187,7 @@ void read_hash(Lexer& lx) {
     while (lx.pos < lx.text.size() && is_name_char(lx.text[lx.pos])) ++lx.pos;
     std::string_view name = lx.text.substr(start, lx.pos - start);
     if (name.empty() || !is_name_start(name[0])) fail_at(lx.line, "'#' must be followed by a name");
-    push(lx, {name == "if" ? tk_static_if : tk_const_name, sy_none, lx.line, name, 0, -1});
+    push(lx, {name == "if" ? tk_static_if : tk_const_name, sy_none, lx.line, name});
 }
 
 void track_bracket(Lexer& lx, Symbol symbol) {
@@ -203,7 +203,7 @@ void read_symbol(Lexer& lx) {
     std::string_view rest = lx.text.substr(lx.pos);
     SymbolMatch match = match_symbol(rest);
     if (match.symbol != sy_none) {
-        push(lx, {tk_symbol, match.symbol, lx.line, rest.substr(0, size_t(match.length)), 0, -1});
+        push(lx, {tk_symbol, match.symbol, lx.line, rest.substr(0, size_t(match.length))});
         track_bracket(lx, match.symbol);
         lx.pos += size_t(match.length);
         return;
@@ -215,7 +215,7 @@ void read_symbol(Lexer& lx) {
 
 void read_newline(Lexer& lx) {
     if (newlines_are_tokens(lx) && !lx.out.tokens.empty() && lx.out.tokens.back().kind != tk_newline)
-        push(lx, {tk_newline, sy_none, lx.line, lx.text.substr(lx.pos, 1), 0, -1});
+        push(lx, {tk_newline, sy_none, lx.line, lx.text.substr(lx.pos, 1)});
     ++lx.line;
     ++lx.pos;
 }
@@ -228,7 +228,7 @@ void skip_comment(Lexer& lx) {
 void read_name(Lexer& lx) {
     size_t start = lx.pos;
     while (lx.pos < lx.text.size() && is_name_char(lx.text[lx.pos])) ++lx.pos;
-    push(lx, {tk_name, sy_none, lx.line, lx.text.substr(start, lx.pos - start), 0, -1});
+    push(lx, {tk_name, sy_none, lx.line, lx.text.substr(start, lx.pos - start)});
 }
 
 void read_token(Lexer& lx) {
@@ -253,8 +253,8 @@ TokenList read_tokens(std::string_view text) {
     lx.text = text;
     lx.out.tokens.reserve(text.size() / 3 + 16);
     while (lx.pos < text.size()) read_token(lx);
-    if (lx.out.tokens.empty() || lx.out.tokens.back().kind != tk_newline) push(lx, {tk_newline, sy_none, lx.line, {}, 0, -1});
-    push(lx, {tk_end, sy_none, lx.line, {}, 0, -1});
+    if (lx.out.tokens.empty() || lx.out.tokens.back().kind != tk_newline) push(lx, {tk_newline, sy_none, lx.line, {}});
+    push(lx, {tk_end, sy_none, lx.line, {}});
     return std::move(lx.out);
 }
 

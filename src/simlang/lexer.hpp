@@ -37,8 +37,7 @@ struct Token {
     Symbol symbol = sy_none;    // tk_symbol
     int line = 0;
     std::string_view text{};    // tk_name, tk_const_name; the source text for the others
-    uint64_t number = 0;        // tk_number
-    int string_index = -1;      // tk_string
+    uint64_t number = 0;        // tk_number: the value; tk_string: the index in TokenList::strings
 };
 
 struct TokenList {

@@ -271,7 +271,7 @@ int parse_primary(Parser& p, bool records_allowed) {
     case tk_string: {
         next(p);
         Expr e{ek_string, sy_none, 1, t.line};
-        e.string = t.string_index;
+        e.string = int(t.number);
         return add_expr(p, e);
     }
     case tk_const_name:

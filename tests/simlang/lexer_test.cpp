@@ -40,8 +40,8 @@ TEST(ReadTokens, NumbersAndStrings) {
     EXPECT_EQ(list.tokens[1].number, 255u);
     EXPECT_EQ(list.tokens[2].number, 5u);
     EXPECT_EQ(list.tokens[3].number, UINT64_MAX);
-    EXPECT_EQ(list.strings[size_t(list.tokens[4].string_index)], "a\nA\"");
-    EXPECT_EQ(list.strings[size_t(list.tokens[5].string_index)], "raw\\n");
+    EXPECT_EQ(list.strings[size_t(list.tokens[4].number)], "a\nA\"");
+    EXPECT_EQ(list.strings[size_t(list.tokens[5].number)], "raw\\n");
 }
 
 TEST(ReadTokens, LinesCountAcrossRawStrings) {
