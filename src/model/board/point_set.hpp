@@ -37,7 +37,8 @@ bool has_point(const PointSet& set, Point point);
 void add_point(PointSet& set, Point point);
 void remove_point(PointSet& set, Point point);
 void clear_points(PointSet& set);  // keeps the room it has
-void reserve_points(PointSet& set, int64_t points);  // room for this many points without growing
+// Room for this many points without growing.
+void reserve_points(PointSet& set, int64_t points);
 bool is_empty(const PointSet& set);
 int64_t point_count(const PointSet& set);
 std::vector<Point> list_points(const PointSet& set);

@@ -97,7 +97,9 @@ CellBounds cell_bounds(const Schematic& schematic) {
     CellBounds bounds{};
     for (const Component& component : schematic.components) {
         const std::shared_ptr<const Prototype> prototype = share_prototype(component);
-        for (const Rect& rect : prototype->shape) bounds.body += int64_t{std::max<int16_t>(rect.w, 0)} * std::max<int16_t>(rect.h, 0);
+        for (const Rect& rect : prototype->shape) {
+            bounds.body += int64_t{std::max<int16_t>(rect.w, 0)} * std::max<int16_t>(rect.h, 0);
+        }
         bounds.pins += static_cast<int64_t>(prototype->early_input_pins.size() + prototype->late_input_pins.size() +
                                             prototype->output_pins.size());
     }
