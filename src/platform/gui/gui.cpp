@@ -227,6 +227,9 @@ bool igIsWindowBgActive() {
     return GImGui->ActiveId != 0 && GImGui->ActiveId == window->MoveId;
 }
 
+bool igIsWindowHovered(int32_t flags) { return ImGui::IsWindowHovered(translate_hovered_flags(flags)); }
+bool igIsAnyItemActive() { return ImGui::IsAnyItemActive(); }
+
 // Layout and cursor.
 void igSameLine(float offset_from_start_x, float spacing) { ImGui::SameLine(offset_from_start_x, spacing); }
 void igNewLine() { ImGui::NewLine(); }
@@ -480,6 +483,10 @@ static_assert(int(ImDrawFlags_RoundCornersAll) == int(::ImDrawFlags_RoundCorners
 void ImDrawList_AddRectFilled(ImDrawList* list, ImVec2 p_min, ImVec2 p_max, uint32_t color, float rounding,
                               int32_t flags) {
     list->AddRectFilled(to_imgui(p_min), to_imgui(p_max), color, rounding, flags);
+}
+
+void ImDrawList_AddTriangleFilled(ImDrawList* list, ImVec2 p1, ImVec2 p2, ImVec2 p3, uint32_t color) {
+    list->AddTriangleFilled(to_imgui(p1), to_imgui(p2), to_imgui(p3), color);
 }
 
 void ImDrawList_AddRect(ImDrawList* list, ImVec2 p_min, ImVec2 p_max, uint32_t color, float rounding, int32_t flags,

@@ -90,6 +90,8 @@ ImDrawList* igGetForegroundDrawList_ViewportPtr(const GuiViewport& viewport);
 ImDrawList* igGetBackgroundDrawList_ViewportPtr(const GuiViewport& viewport);
 // True while the active item is the current window's own background (a press on its empty area).
 bool igIsWindowBgActive();
+bool igIsWindowHovered(int32_t flags = 0);  // hovered flags of gui_flags
+bool igIsAnyItemActive();
 
 // Layout and cursor.
 void igSameLine(float offset_from_start_x = 0.0f, float spacing = -1.0f);
@@ -201,6 +203,7 @@ void ImDrawList_AddRectFilled(ImDrawList* list, ImVec2 p_min, ImVec2 p_max, uint
                               int32_t flags = 0);
 void ImDrawList_AddRect(ImDrawList* list, ImVec2 p_min, ImVec2 p_max, uint32_t color, float rounding = 0.0f,
                         int32_t flags = 0, float thickness = 1.0f);
+void ImDrawList_AddTriangleFilled(ImDrawList* list, ImVec2 p1, ImVec2 p2, ImVec2 p3, uint32_t color);
 void ImDrawList_AddImage(ImDrawList* list, uint32_t texture, ImVec2 p_min, ImVec2 p_max, ImVec2 uv_min = {0, 0},
                          ImVec2 uv_max = {1, 1}, uint32_t color = 0xFFFFFFFFu);
 

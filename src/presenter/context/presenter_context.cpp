@@ -71,7 +71,7 @@ WatchLists collect_watch_lists(const std::vector<Component>& components) {
 
 void set_game_scene_cache(BoardContext& board, const IoStates& io_states, const WatchLists& watch_lists) {
     board.io_states = io_states;
-    board.io_state_view_labels.clear();
+    board.io_input_buffers.clear();
     board.value_watch_list = watch_lists.value_watch_list;
     board.assembly_probe_watch_list = watch_lists.assembly_probe_watch_list;
     board.screen_watch_list = watch_lists.screen_watch_list;

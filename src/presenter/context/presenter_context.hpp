@@ -30,6 +30,7 @@
 #include "presenter/imgui/editor_palette.hpp"
 #include "presenter/renderer/camera.hpp"
 #include "presenter/renderer/vector2.hpp"
+#include "presenter/utilities/strings.hpp"
 
 namespace korvella {
 
@@ -102,6 +103,10 @@ struct IoState {
     bool operator==(const IoState&) const = default;
 };
 
+// The text field of a wide level input in the inputs/outputs view.
+inline constexpr size_t IO_INPUT_BUFFER_BYTES = 28;
+using IoInputBuffer = TextBuffer<IO_INPUT_BUFFER_BYTES>;
+
 struct IoStates {
     std::vector<IoState> inputs{};
     std::vector<IoState> outputs{};
@@ -151,7 +156,8 @@ struct BoardInput {
     int64_t scrolled_buffer_id = NO_BUFFER_VIEW;  // the memory view whose scroll bar is being dragged
     ComponentMenuKey held_menu_key{};             // the menu entry placing_component came from
     bool keyboard_recording_last_frame = false;   // recording_keyboard as the frame began
-    std::string hint_text_next{};                 // the text beside the mouse, shown in the next frame
+    std::string hint_text_next{};                 // the hint box's text collected this frame
+    std::string hint_text_shown{};                // what the hint box shows: last frame's hint_text_next
     bool operator==(const BoardInput&) const = default;
 };
 
@@ -238,7 +244,7 @@ struct BoardContext {
     std::string hub_description{};  // the downloaded hub schematic's description, shown by a preview's dialogue
     // The game-scene cache, refreshed after every ordering of the circuit.
     IoStates io_states{};
-    std::vector<std::string> io_state_view_labels{};
+    std::vector<IoInputBuffer> io_input_buffers{};  // the typed texts of the wide inputs, in drawn order
     std::vector<int64_t> value_watch_list{};
     std::vector<int64_t> assembly_probe_watch_list{};
     std::vector<int64_t> screen_watch_list{};
@@ -324,7 +330,7 @@ Scene game_scene_of(std::string_view level_id);
 // The game-scene cache.
 WatchList watch_list_of(ComponentKind kind);
 WatchLists collect_watch_lists(const std::vector<Component>& components);
-// Copies the lists in (the caller keeps its own) and empties the view's working labels.
+// Copies the lists in (the caller keeps its own) and empties the inputs view's typed texts.
 void set_game_scene_cache(BoardContext& board, const IoStates& io_states, const WatchLists& watch_lists);
 
 // Names; a value outside the enumeration gives "".

@@ -86,10 +86,10 @@ TEST(SetGameSceneCache, CopiesTheListsAndEmptiesTheViewLabels) {
 
     IoStates io_states{{{2, bits(8), "Input 1"}}, {}, {{6, bits(16), "Register"}}};
     BoardContext board{};
-    board.io_state_view_labels = {"stale"};
+    board.io_input_buffers = {make_text_buffer<IO_INPUT_BUFFER_BYTES>("stale")};
     set_game_scene_cache(board, io_states, lists);
     EXPECT_EQ(board.io_states, io_states);
-    EXPECT_TRUE(board.io_state_view_labels.empty());
+    EXPECT_TRUE(board.io_input_buffers.empty());
     EXPECT_EQ(board.value_watch_list, (std::vector<int64_t>{2, 6}));
     EXPECT_EQ(board.assembly_probe_watch_list, std::vector<int64_t>{1});
     EXPECT_EQ(board.screen_watch_list, std::vector<int64_t>{4});
