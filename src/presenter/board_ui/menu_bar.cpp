@@ -67,19 +67,10 @@ bool is_scored(const Level& level) {
     return is_score_available(loaded_level) || level.max_gate != NO_LIMIT || level.max_delay != NO_LIMIT;
 }
 
-// The map opens with the camera on the gate of the level just left; only the first gate of that level counts.
 void open_level_map(ModelContext& model_ctx, PresenterContext& presenter_ctx, ViewModel& camera) {
     const std::string left = loaded_level;
     load_level_frontend(model_ctx, presenter_ctx, bl_main, default_path<SanitizedFolder>(), true);
-    for (const auto& [level_id, index] : find_all_levels(model_ctx.schematic)) {
-        if (level_id != left) continue;
-        const std::optional<Component> gate = get_component(model_ctx, index);
-        if (gate.has_value()) {
-            clear(presenter_ctx.board.camera_target);
-            center_focus(camera, {static_cast<float>(gate->position.x), static_cast<float>(gate->position.y)});
-        }
-        return;
-    }
+    center_on_level_gate(model_ctx, presenter_ctx, camera, left);
 }
 
 void press(MenuButton button, ModelContext& model_ctx, PresenterContext& presenter_ctx, ViewModel& camera) {
@@ -155,6 +146,19 @@ bool is_menu_button_shown(MenuButton button, const PresenterContext& presenter_c
     case mb_view_hints: return !is_in_level_solution(presenter_ctx) && is_button_solution_available(loaded_level);
     }
     return false;
+}
+
+void center_on_level_gate(ModelContext& model_ctx, PresenterContext& presenter_ctx, ViewModel& camera,
+                          const std::string& level_id) {
+    for (const auto& [gate_level, index] : find_all_levels(model_ctx.schematic)) {
+        if (gate_level != level_id) continue;
+        const std::optional<Component> gate = get_component(model_ctx, index);
+        if (gate.has_value()) {
+            clear(presenter_ctx.board.camera_target);
+            center_focus(camera, {static_cast<float>(gate->position.x), static_cast<float>(gate->position.y)});
+        }
+        return;
+    }
 }
 
 uint32_t title_color() {
