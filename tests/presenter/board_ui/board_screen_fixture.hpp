@@ -142,12 +142,16 @@ protected:
         return Box{{window->Pos.x, window->Pos.y}, {window->Pos.x + window->Size.x, window->Pos.y + window->Size.y}};
     }
 
-    // The bounding box of every vertex of that colour drawn in the last frame, any draw list.
-    static std::optional<Box> colour_box(uint32_t rrggbbaa) {
+    // The bounding box of every vertex of that colour drawn in the last frame inside the region, any draw list.
+    static std::optional<Box> colour_box(uint32_t rrggbbaa, Box region = {{-1e9f, -1e9f}, {1e9f, 1e9f}}) {
         std::optional<Box> box;
         auto take = [&](const ImDrawList* list) {
             for (const ImDrawVert& v : list->VtxBuffer) {
                 if (v.col != igPackedColor32(rrggbbaa)) continue;
+                if (v.pos.x < region.min.x || v.pos.y < region.min.y || v.pos.x > region.max.x ||
+                    v.pos.y > region.max.y) {
+                    continue;
+                }
                 if (!box) box = Box{{v.pos.x, v.pos.y}, {v.pos.x, v.pos.y}};
                 box->min = {std::min(box->min.x, v.pos.x), std::min(box->min.y, v.pos.y)};
                 box->max = {std::max(box->max.x, v.pos.x), std::max(box->max.y, v.pos.y)};
