@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/board/game_state.hpp"
 #include "model/core/translations.hpp"
@@ -76,7 +77,7 @@ std::string guidance_message(const ModelContext& model_ctx, const PresenterConte
 
 // The swatch of colour number c: the masked head tinted with WIRE_COLORS[c], or for 0 and 255 the default head.
 struct Swatch {
-    const char* picture = WIRE_HEAD_DEFAULT;
+    std::string_view picture = WIRE_HEAD_DEFAULT;
     std::array<float, 4> tint{1.0f, 1.0f, 1.0f, 1.0f};
     bool operator==(const Swatch&) const = default;
 };
