@@ -195,8 +195,19 @@ void build_value_field(PanelFrame& panel, const IoState& entry, uint64_t value) 
     ++panel.field_count;
 }
 
+// An entry the board no longer has, or whose component is of another kind now, reads 0.
+uint64_t read_input(const PanelFrame& panel, const IoState& entry) {
+    return is_live_input(panel.model_ctx, entry.index) ? get_component_global_input(panel.model_ctx, entry.index) : 0;
+}
+
+uint64_t read_memory(const PanelFrame& panel, const IoState& entry) {
+    const std::optional<Component> component = get_component(panel.model_ctx, entry.index);
+    const bool live = component.has_value() && is_io_state_memory_kind(component->kind);
+    return live ? get_component_memory(panel.model_ctx, entry.index) : 0;
+}
+
 void build_input_body(PanelFrame& panel, const IoState& entry) {
-    const uint64_t value = get_component_global_input(panel.model_ctx, entry.index);
+    const uint64_t value = read_input(panel, entry);
     const int64_t width = entry.size.amount;
     if (width <= 1) {
         centre(panel, BIG_ICON * panel.s);
@@ -226,7 +237,7 @@ void build_entry(PanelFrame& panel, SectionKind kind, const IoState& entry) {
     build_name(panel, entry);
     switch (kind) {
     case sk_inputs: build_input_body(panel, entry); return;
-    case sk_memories: build_display_body(panel, entry, get_component_memory(panel.model_ctx, entry.index)); return;
+    case sk_memories: build_display_body(panel, entry, read_memory(panel, entry)); return;
     case sk_outputs:
         build_display_body(panel, entry, get_component_input(panel.model_ctx, entry.index, entry.size));
         return;
