@@ -1,0 +1,104 @@
+// The board screen of the sandbox in the real window under an X server (scripts/test starts Xvfb), in the game's
+// fonts and with the build's pictures: sixty frames, then a screenshot in which the menu bar, the status strip,
+// the toolbar and the input/output panel lie where the layout puts them. The screenshot is left in the build
+// folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/engine/game_engine.hpp"
+#include "presenter/board_ui/board_ui.hpp"
+#include "presenter/board_ui/popup/board_palette.hpp"
+#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/utilities/helper_functions/helper_fixture.hpp"
+#include "support/window_session.hpp"
+
+namespace korvella {
+namespace {
+
+const WindowSettings STORED_WINDOW{false, 40, 30, 1280, 720};
+constexpr float S = 720.0f / 1080.0f;  // min(1280 / 1920, 720 / 1080)
+
+constexpr Rgb rgb_of(uint32_t rgba) { return {int(rgba >> 24), int((rgba >> 16) & 0xFF), int((rgba >> 8) & 0xFF)}; }
+
+// Pixels of the rectangle [x0, x1) × [y0, y1) near the colour.
+int pixels_near(const Pixels& pixels, int x0, int y0, int x1, int y1, Rgb color, int tolerance = 3) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const Rgb c = rgb(pixels, x, y);
+            count += std::abs(c[0] - color[0]) <= tolerance && std::abs(c[1] - color[1]) <= tolerance &&
+                     std::abs(c[2] - color[2]) <= tolerance;
+        }
+    }
+    return count;
+}
+
+int light_pixels(const Pixels& pixels, int x0, int y0, int x1, int y1) {
+    return pixels_near(pixels, x0, y0, x1, y1, {230, 230, 230}, 25);
+}
+
+class BoardScreenWindow : public test::HelperTest {
+protected:
+    static void SetUpTestSuite() { open_window_session(STORED_WINDOW, "English"); }
+    static void TearDownTestSuite() { close_window_session(); }
+
+    void SetUp() override {
+        if (!has_display()) GTEST_SKIP() << NO_DISPLAY;
+        HelperTest::SetUp();
+        Level& sandbox = add_campaign_level("sandbox", LevelKind::architecture);
+        sandbox.title = "Sandbox";
+        sandbox.max_gate = INT64_MAX;
+        sandbox.max_delay = INT64_MAX;
+        load("sandbox");
+        presenter_ctx.scene = Scene::SceneBoard;
+        presenter_ctx.board.bottom_panel_level.kind = BottomPanelLevelKind::UserDefinedLevelUi;
+        const int64_t input = add(Component{.kind = com_level_input_word, .global_input_start = 1});
+        const int64_t output = add(Component{.kind = com_level_output_word});
+        presenter_ctx.board.io_states.inputs.push_back({input, Bits{1}, "Input"});
+        presenter_ctx.board.io_states.outputs.push_back({output, Bits{8}, "Output"});
+    }
+};
+
+TEST_F(BoardScreenWindow, SixtyFramesOfTheSandbox) {
+    const std::string screenshot = std::string(KORVELLA_SCREENSHOT_FOLDER) + "/board_screen_sandbox.png";
+    std::filesystem::remove(screenshot);
+    ViewModel camera{};
+    constexpr int FRAMES = 60;
+    for (int frame = 0; frame < FRAMES; ++frame) {
+        if (frame == FRAMES - 1) request_window_screenshot(screenshot);
+        ASSERT_EQ(pre_render(), SUCCESS);
+        const BoardUiFocus focus = build_board_ui(model_ctx, presenter_ctx, camera);
+        EXPECT_TRUE(focus.board_focused);
+        ASSERT_EQ(post_render(VIEWPORT_COLOR, false), SUCCESS);  // no GL error
+    }
+    const Pixels pixels = read_png(screenshot);
+    ASSERT_EQ(pixels.width, 1280);
+    ASSERT_EQ(pixels.height, 720);
+    const int bar_bottom = int(80.0f * S);
+    EXPECT_GT(pixels_near(pixels, 0, 2, 1280, bar_bottom - 2, rgb_of(COLOR_UI_BG_TOP_BAR)), 1280 * 40)
+        << "the menu bar across the top";
+    EXPECT_GT(pixels_near(pixels, 500, 5, 780, bar_bottom, rgb_of(COLOR_TITLE_PLAYGROUND), 30), 50)
+        << "the title in the middle";
+    EXPECT_GT(light_pixels(pixels, int(15.0f * S), int(10.0f * S), int(75.0f * S), int(70.0f * S)), 10)
+        << "the main-menu glyph";
+    // The status strip and, below it, the input/output panel: the left column of 250 s.
+    const int column_left = int(15.0f * S) + 2;
+    const int column_right = int(265.0f * S) - 2;
+    EXPECT_GT(pixels_near(pixels, column_left, bar_bottom + 10, column_right, bar_bottom + 40, rgb_of(COLOR_UI_BG)),
+              (column_right - column_left) * 20)
+        << "the status strip below the menu bar";
+    EXPECT_GT(pixels_near(pixels, column_left, 180, column_right, 300, rgb_of(COLOR_UI_BG)),
+              (column_right - column_left) * 60)
+        << "the input/output panel";
+    // The toolbar's first button right of the column: (15 + 250 + 10) s.
+    const int toolbar_left = int(275.0f * S);
+    EXPECT_GT(pixels_near(pixels, toolbar_left + 4, bar_bottom + 14, toolbar_left + int(56.0f * S),
+                          bar_bottom + 10 + int(38.0f * S), rgb_of(COLOR_UI_BG)),
+              200)
+        << "the zoom buttons";
+}
+
+}  // namespace
+}  // namespace korvella
