@@ -206,28 +206,20 @@ uint64_t read_memory(const PanelFrame& panel, const IoState& entry) {
     return live ? get_component_memory(panel.model_ctx, entry.index) : 0;
 }
 
-void build_input_body(PanelFrame& panel, const IoState& entry) {
-    const uint64_t value = read_input(panel, entry);
-    const int64_t width = entry.size.amount;
-    if (width <= 1) {
-        centre(panel, BIG_ICON * panel.s);
-        build_bit(panel, entry, true, value, 0, false);
-    } else if (width <= 8) {
-        build_bit_row(panel, entry, true, value);
-    } else if (std::ranges::find(READ_ONLY_WIDE_LEVELS, loaded_level) != READ_ONLY_WIDE_LEVELS.end()) {
-        build_read_only_number(panel, value, width);
-    } else {
-        build_value_field(panel, entry, value);
-    }
+bool is_read_only_wide_level() {
+    return std::ranges::find(READ_ONLY_WIDE_LEVELS, loaded_level) != READ_ONLY_WIDE_LEVELS.end();
 }
 
-void build_display_body(PanelFrame& panel, const IoState& entry, uint64_t value) {
+// One big icon, a row of small ones over the number, a value field (inputs only) or a read-only number.
+void build_body(PanelFrame& panel, const IoState& entry, bool is_input, uint64_t value) {
     const int64_t width = entry.size.amount;
     if (width <= 1) {
         centre(panel, BIG_ICON * panel.s);
-        build_bit(panel, entry, false, value, 0, false);
+        build_bit(panel, entry, is_input, value, 0, false);
     } else if (width <= 8) {
-        build_bit_row(panel, entry, false, value);
+        build_bit_row(panel, entry, is_input, value);
+    } else if (is_input && !is_read_only_wide_level()) {
+        build_value_field(panel, entry, value);
     } else {
         build_read_only_number(panel, value, width);
     }
@@ -236,11 +228,9 @@ void build_display_body(PanelFrame& panel, const IoState& entry, uint64_t value)
 void build_entry(PanelFrame& panel, SectionKind kind, const IoState& entry) {
     build_name(panel, entry);
     switch (kind) {
-    case sk_inputs: build_input_body(panel, entry); return;
-    case sk_memories: build_display_body(panel, entry, read_memory(panel, entry)); return;
-    case sk_outputs:
-        build_display_body(panel, entry, get_component_input(panel.model_ctx, entry.index, entry.size));
-        return;
+    case sk_inputs: build_body(panel, entry, true, read_input(panel, entry)); return;
+    case sk_memories: build_body(panel, entry, false, read_memory(panel, entry)); return;
+    case sk_outputs: build_body(panel, entry, false, get_component_input(panel.model_ctx, entry.index, entry.size)); return;
     }
 }
 

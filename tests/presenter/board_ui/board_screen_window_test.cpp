@@ -20,21 +20,6 @@ namespace {
 const WindowSettings STORED_WINDOW{false, 40, 30, 1280, 720};
 constexpr float S = 720.0f / 1080.0f;  // min(1280 / 1920, 720 / 1080)
 
-constexpr Rgb rgb_of(uint32_t rgba) { return {int(rgba >> 24), int((rgba >> 16) & 0xFF), int((rgba >> 8) & 0xFF)}; }
-
-// Pixels of the rectangle [x0, x1) × [y0, y1) near the colour.
-int pixels_near(const Pixels& pixels, int x0, int y0, int x1, int y1, Rgb color, int tolerance = 3) {
-    int count = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const Rgb c = rgb(pixels, x, y);
-            count += std::abs(c[0] - color[0]) <= tolerance && std::abs(c[1] - color[1]) <= tolerance &&
-                     std::abs(c[2] - color[2]) <= tolerance;
-        }
-    }
-    return count;
-}
-
 int light_pixels(const Pixels& pixels, int x0, int y0, int x1, int y1) {
     return pixels_near(pixels, x0, y0, x1, y1, {230, 230, 230}, 25);
 }

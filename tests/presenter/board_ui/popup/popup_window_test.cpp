@@ -28,26 +28,6 @@ const WindowSettings STORED_WINDOW{false, 40, 30, 1280, 720};
 constexpr ImVec2 SCREEN{1280.0f, 720.0f};
 constexpr double SCALE = 720.0 / 1080.0;  // min(1280 / 1920, 720 / 1080)
 
-constexpr Rgb rgb_of(uint32_t rgba) { return {int(rgba >> 24), int((rgba >> 16) & 0xFF), int((rgba >> 8) & 0xFF)}; }
-
-// Pixels of the rectangle [x0, x1) × [y0, y1) that pass the test.
-template <typename Test>
-int count_pixels(const Pixels& pixels, int x0, int y0, int x1, int y1, Test test) {
-    int count = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) count += test(rgb(pixels, x, y)) ? 1 : 0;
-    }
-    return count;
-}
-
-// Pixels within a small distance of the colour.
-int pixels_near(const Pixels& pixels, int x0, int y0, int x1, int y1, Rgb color, int tolerance = 3) {
-    return count_pixels(pixels, x0, y0, x1, y1, [&](Rgb c) {
-        return std::abs(c[0] - color[0]) <= tolerance && std::abs(c[1] - color[1]) <= tolerance &&
-               std::abs(c[2] - color[2]) <= tolerance;
-    });
-}
-
 // Light pixels: text, the close cross, the toggle's wand.
 int light_pixels(const Pixels& pixels, int x0, int y0, int x1, int y1) {
     return count_pixels(pixels, x0, y0, x1, y1, [](Rgb c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; });
