@@ -10,6 +10,7 @@
 #include "platform/engine/game_engine.hpp"
 #include "presenter/board_ui/board_ui.hpp"
 #include "presenter/board_ui/popup/board_palette.hpp"
+#include "presenter/context/animations.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
 #include "presenter/utilities/helper_functions/helper_fixture.hpp"
 #include "support/window_session.hpp"
@@ -44,21 +45,25 @@ protected:
         presenter_ctx.board.io_states.inputs.push_back({input, Bits{1}, "Input"});
         presenter_ctx.board.io_states.outputs.push_back({output, Bits{8}, "Output"});
     }
+
+    // Frames of the board screen; the last one's picture, saved as `name`.
+    Pixels shoot(const std::string& name, int frames) {
+        const std::string screenshot = std::string(KORVELLA_SCREENSHOT_FOLDER) + "/" + name;
+        std::filesystem::remove(screenshot);
+        ViewModel camera{};
+        for (int frame = 0; frame < frames; ++frame) {
+            if (frame == frames - 1) request_window_screenshot(screenshot);
+            EXPECT_EQ(pre_render(), SUCCESS);
+            const BoardUiFocus focus = build_board_ui(model_ctx, presenter_ctx, camera);
+            EXPECT_TRUE(focus.board_focused);
+            EXPECT_EQ(post_render(VIEWPORT_COLOR, false), SUCCESS);  // no GL error
+        }
+        return read_png(screenshot);
+    }
 };
 
 TEST_F(BoardScreenWindow, SixtyFramesOfTheSandbox) {
-    const std::string screenshot = std::string(KORVELLA_SCREENSHOT_FOLDER) + "/board_screen_sandbox.png";
-    std::filesystem::remove(screenshot);
-    ViewModel camera{};
-    constexpr int FRAMES = 60;
-    for (int frame = 0; frame < FRAMES; ++frame) {
-        if (frame == FRAMES - 1) request_window_screenshot(screenshot);
-        ASSERT_EQ(pre_render(), SUCCESS);
-        const BoardUiFocus focus = build_board_ui(model_ctx, presenter_ctx, camera);
-        EXPECT_TRUE(focus.board_focused);
-        ASSERT_EQ(post_render(VIEWPORT_COLOR, false), SUCCESS);  // no GL error
-    }
-    const Pixels pixels = read_png(screenshot);
+    const Pixels pixels = shoot("board_screen_sandbox.png", 60);
     ASSERT_EQ(pixels.width, 1280);
     ASSERT_EQ(pixels.height, 720);
     const int bar_bottom = int(80.0f * S);
@@ -83,6 +88,19 @@ TEST_F(BoardScreenWindow, SixtyFramesOfTheSandbox) {
                           bar_bottom + 10 + int(38.0f * S), rgb_of(COLOR_UI_BG)),
               200)
         << "the zoom buttons";
+}
+
+TEST_F(BoardScreenWindow, TheFocusOverlayDarkensAllButItsRectangle) {
+    // Around the toolbar, faded in fully.
+    const Vector2 corner{170.0f, 50.0f};
+    const Vector2 size{200.0f, 250.0f};
+    target(presenter_ctx.board.dark_overlay_fade, 0, 0.5, corner, size, [] { return test::FIXED_NOW - 1.0; });
+    const Pixels pixels = shoot("board_screen_focus_overlay.png", 3);
+    ASSERT_EQ(pixels.width, 1280);
+    const Rgb board{51, 76, 102};    // the clear colour (0.2, 0.3, 0.4)
+    const Rgb darkened{10, 15, 20};  // under black of alpha 0.8
+    EXPECT_GT(pixels_near(pixels, 600, 300, 1200, 700, darkened, 4), 600 * 400 * 9 / 10) << "the board, darkened";
+    EXPECT_GT(pixels_near(pixels, 300, 200, 360, 280, board, 4), 60 * 80 * 9 / 10) << "the focus, clear";
 }
 
 }  // namespace
