@@ -100,6 +100,8 @@ TEST_F(IoStateViewTest, NineBitsGetAValueFieldWhereTypingSetsTheInput) {
     HeadlessInput typed{};
     typed.typed = "0x1F";
     panel(typed);
+    // Shown as typed: the field asks for no horizontal scrolling, which the GUI layer keeps apart from its
+    // password flag.
     EXPECT_EQ(text_of(presenter_ctx.board.io_input_buffers[0]), "0x1F");
     EXPECT_EQ(reset_word(7), 31u);
     // Wider than the input: the low nine bits stay.

@@ -78,6 +78,7 @@ TEST_F(ScoreDisplayTest, TheDelayButtonFlipsTheDelayDisplay) {
     click(button);
     EXPECT_TRUE(presenter_ctx.board.show_delay);
     EXPECT_EQ(presenter_ctx.update_state.kind, UpdateStateKind::Static);
+    EXPECT_FALSE(get_reset_cycle(presenter_ctx.update_state));  // the plain Static request, 0x21
     frame(mouse(button));
     EXPECT_EQ(presenter_ctx.board.board_input.hint_text_shown, "Show delay");
     click(button);
