@@ -26,9 +26,13 @@ uint64_t demo_nand(uint64_t x) { return ~(x & (x >> 1)); }
 uint64_t demo_nor(uint64_t x) { return ~(x | (x >> 1)); }
 uint64_t demo_xnor(uint64_t x) { return ~x ^ (x >> 1); }
 
-std::vector<GateDemoColumn> two_input_demo(uint64_t (*output)(uint64_t)) {
-    return {{TEXT_DEMO_INPUT_0, demo_input}, {TEXT_DEMO_INPUT_1, demo_input_1}, {TEXT_DEMO_OUTPUT, output}};
-}
+struct TwoInputGate {
+    ComponentKind kind = com_none;
+    uint64_t (*output)(uint64_t row) = nullptr;
+};
+constexpr TwoInputGate TWO_INPUT_GATES[] = {{com_and_bit, demo_and},   {com_or_bit, demo_or},
+                                            {com_xor_bit, demo_xor},   {com_nand_bit, demo_nand},
+                                            {com_nor_bit, demo_nor},   {com_xnor_bit, demo_xnor}};
 
 // The memory kinds' cost grows with their size, which the menu cannot know: formulas over the word BYTES.
 std::string memory_gate_part(const std::string& bytes) { return "(" + bytes + "\xC3\x97" "50)"; }
@@ -37,16 +41,12 @@ std::string memory_delay_part(const std::string& bytes) { return "(6 + log2(log2
 }  // namespace
 
 std::vector<GateDemoColumn> gate_demo_columns(ComponentKind kind) {
-    switch (kind) {
-    case com_not_bit: return {{TEXT_DEMO_INPUT, demo_input}, {TEXT_DEMO_OUTPUT, demo_not}};
-    case com_and_bit: return two_input_demo(demo_and);
-    case com_or_bit: return two_input_demo(demo_or);
-    case com_xor_bit: return two_input_demo(demo_xor);
-    case com_nand_bit: return two_input_demo(demo_nand);
-    case com_nor_bit: return two_input_demo(demo_nor);
-    case com_xnor_bit: return two_input_demo(demo_xnor);
-    default: return {};
+    if (kind == com_not_bit) return {{TEXT_DEMO_INPUT, demo_input}, {TEXT_DEMO_OUTPUT, demo_not}};
+    for (const TwoInputGate& gate : TWO_INPUT_GATES) {
+        if (gate.kind == kind) return {{TEXT_DEMO_INPUT_0, demo_input}, {TEXT_DEMO_INPUT_1, demo_input_1},
+                                       {TEXT_DEMO_OUTPUT, gate.output}};
     }
+    return {};
 }
 
 void push_font_at(FontFile font, double k) {
