@@ -4,8 +4,8 @@
 
 namespace korvella {
 
-void build_component_description_panel(ModelContext&, PresenterContext&, bool& collapsed, ComponentPanel&,
-                                       std::string&, std::string&, double H, ImVec2, double s) {
+void build_component_description_panel(ModelContext&, PresenterContext&, bool& collapsed, ComponentPanel&, std::string&,
+                                       std::string&, double H, ImVec2, double s) {
     build_toggle_button(collapsed, s, H / 30.0);
 }
 

@@ -32,13 +32,12 @@ void build_component_description_panel(ModelContext& model_ctx, PresenterContext
                                        double H, ImVec2 D, double s);
 void build_racer_question_panel(ModelContext& model_ctx, PresenterContext& presenter, RacerTrial& racer_question,
                                 double H, ImVec2 D, double s);
-void build_introduction_level_panel(ModelContext& model_ctx, PresenterContext& presenter, double H, ImVec2 D,
-                                    double s);
+void build_introduction_level_panel(ModelContext& model_ctx, PresenterContext& presenter, double H, ImVec2 D, double s);
 void build_nand_gate_panel(ModelContext& model_ctx, PresenterContext& presenter, double H, ImVec2 D, double s);
 void build_circular_dependency_panel(ModelContext& model_ctx, PresenterContext& presenter, bool& collapsed, double H,
                                      ImVec2 D, double s);
-void build_foundry_panel(ModelContext& model_ctx, PresenterContext& presenter, bool& collapsed, bool& foundry,
-                         double H, ImVec2 D, double s);
+void build_foundry_panel(ModelContext& model_ctx, PresenterContext& presenter, bool& collapsed, bool& foundry, double H,
+                         ImVec2 D, double s);
 // The page to turn to, or none.
 std::optional<int64_t> build_solution_warning_panel(bool& collapsed, LevelUiSourceEditor& editor,
                                                     std::optional<int64_t> previous, double H, ImVec2 D, double s);

@@ -73,7 +73,8 @@ void build_level_body(ModelContext& model_ctx, PresenterContext& presenter, doub
     switch (level.kind) {
     case BottomPanelLevelKind::RacerQuestion:
         return build_racer_question_panel(model_ctx, presenter, level.racer_question, H, D, s);
-    case BottomPanelLevelKind::CrudeAwakeningGuidance: return build_introduction_level_panel(model_ctx, presenter, H, D, s);
+    case BottomPanelLevelKind::CrudeAwakeningGuidance:
+        return build_introduction_level_panel(model_ctx, presenter, H, D, s);
     case BottomPanelLevelKind::NandGateGuidance: return build_nand_gate_panel(model_ctx, presenter, H, D, s);
     case BottomPanelLevelKind::CircularDependencyGuidance:
         return build_circular_dependency_panel(model_ctx, presenter, collapsed, H, D, s);
@@ -158,7 +159,7 @@ double bottom_panel_height(const PresenterContext& presenter) {
         return editing_source ? BOTTOM_PANEL_SOURCE_EDITOR_HEIGHT : BOTTOM_PANEL_HEIGHT;
     case BottomPanelLevelKind::UserDefinedSolutionUi:
         return editing_source && level.user_defined_solution_ui != hint_page_count() ? BOTTOM_PANEL_SOURCE_EDITOR_HEIGHT
-                                                                                    : BOTTOM_PANEL_HEIGHT;
+                                                                                     : BOTTOM_PANEL_HEIGHT;
     case BottomPanelLevelKind::RacerQuestion:
     case BottomPanelLevelKind::CrudeAwakeningGuidance:
     case BottomPanelLevelKind::NandGateGuidance:
@@ -172,7 +173,7 @@ ImVec4 bottom_panel_background(const ModelContext& model_ctx, const PresenterCon
                           presenter.board.bottom_panel_level.kind == BottomPanelLevelKind::UserDefinedLevelUi;
     if (!level_ui || model_ctx.last_win_state != TestState::fail) return COLOR_UI_BG_TOP_BAR;
     return presenter.now() - model_ctx.last_win_state_time < FAIL_FLASH_SECONDS ? COLOR_UI_BG_WRONG
-                                                                                 : COLOR_UI_BG_TOP_BAR;
+                                                                                : COLOR_UI_BG_TOP_BAR;
 }
 
 PageNavigation solution_page_navigation(int64_t t, int64_t n, bool has_solution_ui) {

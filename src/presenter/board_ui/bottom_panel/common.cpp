@@ -95,8 +95,8 @@ void build_toggle_button(bool& collapsed, double s, double y) {
 void build_manual_button(PresenterContext& presenter, const std::string& page, double s, double y) {
     const float fs = float(s);
     const std::string label = translate(TEXT_MANUAL);
-    const float width = 2.0f * MANUAL_PADDING * fs + text_size_at(font_bold, s, label).x +
-                        text_size_at(font_icon, s, GLYPH_MANUAL).x;
+    const float width =
+        2.0f * MANUAL_PADDING * fs + text_size_at(font_bold, s, label).x + text_size_at(font_icon, s, GLYPH_MANUAL).x;
     igSetCursorPos({MANUAL_X * fs, float(y)});
     igPushStyleVar_Float(ImGuiStyleVar_ChildRounding, ROUNDING * fs);
     // Sized to the button: the GUI has no child that follows its content in the same frame.

@@ -30,12 +30,13 @@ struct TwoInputGate {
     ComponentKind kind = com_none;
     uint64_t (*output)(uint64_t row) = nullptr;
 };
-constexpr TwoInputGate TWO_INPUT_GATES[] = {{com_and_bit, demo_and},   {com_or_bit, demo_or},
-                                            {com_xor_bit, demo_xor},   {com_nand_bit, demo_nand},
-                                            {com_nor_bit, demo_nor},   {com_xnor_bit, demo_xnor}};
+constexpr TwoInputGate TWO_INPUT_GATES[] = {{com_and_bit, demo_and}, {com_or_bit, demo_or},
+                                            {com_xor_bit, demo_xor}, {com_nand_bit, demo_nand},
+                                            {com_nor_bit, demo_nor}, {com_xnor_bit, demo_xnor}};
 
 // The memory kinds' cost grows with their size, which the menu cannot know: formulas over the word BYTES.
-std::string memory_gate_part(const std::string& bytes) { return "(" + bytes + "\xC3\x97" "50)"; }
+constexpr const char* TIMES_SIGN = "\xC3\x97";  // U+00D7
+std::string memory_gate_part(const std::string& bytes) { return "(" + bytes + TIMES_SIGN + "50)"; }
 std::string memory_delay_part(const std::string& bytes) { return "(6 + log2(log2(" + bytes + ")))"; }
 
 }  // namespace
@@ -43,8 +44,8 @@ std::string memory_delay_part(const std::string& bytes) { return "(6 + log2(log2
 std::vector<GateDemoColumn> gate_demo_columns(ComponentKind kind) {
     if (kind == com_not_bit) return {{TEXT_DEMO_INPUT, demo_input}, {TEXT_DEMO_OUTPUT, demo_not}};
     for (const TwoInputGate& gate : TWO_INPUT_GATES) {
-        if (gate.kind == kind) return {{TEXT_DEMO_INPUT_0, demo_input}, {TEXT_DEMO_INPUT_1, demo_input_1},
-                                       {TEXT_DEMO_OUTPUT, gate.output}};
+        if (gate.kind != kind) continue;
+        return {{TEXT_DEMO_INPUT_0, demo_input}, {TEXT_DEMO_INPUT_1, demo_input_1}, {TEXT_DEMO_OUTPUT, gate.output}};
     }
     return {};
 }

@@ -31,8 +31,8 @@ constexpr ImVec4 TRANSPARENT{0.0f, 0.0f, 0.0f, 0.0f};
 // What the tooltip shows of a component.
 struct TooltipContent {
     std::string name{};
-    std::string description{};     // markup
-    std::string stats{};           // may be empty
+    std::string description{};           // markup
+    std::string stats{};                 // may be empty
     std::vector<GateDemoColumn> demo{};  // the basic gates only
     bool custom = false;
 };

@@ -20,7 +20,9 @@ class WidgetTest : public PanelGuiTest {};
 TEST_F(WidgetTest, ToggleFlipsOncePerClick) {
     bool collapsed = false;
     const ImVec2 on{40.0f, 515.0f};
-    auto toggle = [&](const HeadlessInput& input) { frame(input, [&] { build_toggle_button(collapsed, 1.0, 500.0); }); };
+    auto toggle = [&](const HeadlessInput& input) {
+        frame(input, [&] { build_toggle_button(collapsed, 1.0, 500.0); });
+    };
     toggle(mouse(on));
     toggle(mouse(on, true));
     toggle(mouse(on, true));
@@ -65,9 +67,7 @@ TEST_F(WidgetTest, PageButtonsHitBoxesAndColours) {
     const float line = float(13.0 * 4.0 / (5.0 / 3.0));
     const ImVec2 top_left{50.0f - width / 2.0f, 150.0f - line / 2.0f};
     bool clicked = false;
-    auto prev = [&](const HeadlessInput& input) {
-        frame(input, [&] { clicked = build_prev_button(1.0, 300.0); });
-    };
+    auto prev = [&](const HeadlessInput& input) { frame(input, [&] { clicked = build_prev_button(1.0, 300.0); }); };
     auto glyph_colour = [] { return GImGui->CurrentWindow->DrawList->VtxBuffer.back().col; };  // drawn last
     struct ColourCase {
         ImVec2 at;
@@ -114,11 +114,10 @@ TEST(PinGeometry, ArrowRectangles) {
         int16_t y;
         ArrowRect rect;
     };
-    for (const ArrowCase& c : {ArrowCase{0, 3, {15, -2, 40, 2}}, ArrowCase{1, 15, {-2, 15, 2, 40}},
-                               ArrowCase{1, 16, {0, 0, 0, 0}}, ArrowCase{2, 16, {-40, -2, -15, 2}},
-                               ArrowCase{3, -14, {-2, -40, 2, -15}}, ArrowCase{3, -15, {0, 0, 0, 0}},
-                               ArrowCase{7, -15, {0, 0, 0, 0}}, ArrowCase{7, 0, {-2, -40, 2, -15}},
-                               ArrowCase{0, 16, {15, -2, 40, 2}}}) {
+    for (const ArrowCase& c :
+         {ArrowCase{0, 3, {15, -2, 40, 2}}, ArrowCase{1, 15, {-2, 15, 2, 40}}, ArrowCase{1, 16, {0, 0, 0, 0}},
+          ArrowCase{2, 16, {-40, -2, -15, 2}}, ArrowCase{3, -14, {-2, -40, 2, -15}}, ArrowCase{3, -15, {0, 0, 0, 0}},
+          ArrowCase{7, -15, {0, 0, 0, 0}}, ArrowCase{7, 0, {-2, -40, 2, -15}}, ArrowCase{0, 16, {15, -2, 40, 2}}}) {
         SCOPED_TRACE(testing::Message() << int(c.side) << " " << c.y);
         EXPECT_EQ(get_arrow_rect(c.side, {0, c.y}), c.rect);
     }
@@ -131,10 +130,10 @@ TEST(PinGeometry, LabelOffsets) {
         int16_t y;
         ImVec2 offset;
     };
-    for (const OffsetCase& c : {OffsetCase{0, 0, {90.0f, -5.0f}}, OffsetCase{1, 0, {-15.0f, 90.0f}},
-                                OffsetCase{1, 16, {-15.0f, 10.0f}}, OffsetCase{2, 0, {-120.0f, -5.0f}},
-                                OffsetCase{3, 0, {-15.0f, -100.0f}}, OffsetCase{3, -15, {-15.0f, -26.0f}},
-                                OffsetCase{7, -15, {-15.0f, -26.0f}}}) {
+    for (const OffsetCase& c :
+         {OffsetCase{0, 0, {90.0f, -5.0f}}, OffsetCase{1, 0, {-15.0f, 90.0f}}, OffsetCase{1, 16, {-15.0f, 10.0f}},
+          OffsetCase{2, 0, {-120.0f, -5.0f}}, OffsetCase{3, 0, {-15.0f, -100.0f}}, OffsetCase{3, -15, {-15.0f, -26.0f}},
+          OffsetCase{7, -15, {-15.0f, -26.0f}}}) {
         SCOPED_TRACE(testing::Message() << int(c.side) << " " << c.y);
         EXPECT_EQ(get_label_offset(c.side, {0, c.y}, label, 2.0), c.offset);
     }
@@ -149,7 +148,9 @@ protected:
         PanelGuiTest::TearDown();
     }
     void capture(Vector2 size) { texture_store().cache[get_captured_path(CUSTOM)] = Texture{.id = 55, .size = size}; }
-    void preview() { frame({}, [&] { build_custom_component_preview(CUSTOM, 300.0, DISPLAY, 1.0); }); }
+    void preview() {
+        frame({}, [&] { build_custom_component_preview(CUSTOM, 300.0, DISPLAY, 1.0); });
+    }
 
     // The bounds of what was drawn with the picture's texture.
     static std::optional<ImRect> picture_bounds() {

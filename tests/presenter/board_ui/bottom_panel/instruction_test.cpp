@@ -1,9 +1,9 @@
 #include "presenter/board_ui/bottom_panel/instruction.hpp"
 
 #include "model/board/board_state.hpp"
+#include "presenter/board_ui/bottom_panel/panel_fixture.hpp"
 #include "presenter/markup/bbcode_parser.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/board_ui/bottom_panel/panel_fixture.hpp"
 
 namespace korvella::panel_test {
 namespace {
@@ -33,10 +33,14 @@ TEST_F(InstructionTest, MessageMarkup) {
         std::vector<int64_t> links;
     };
     const MarkupCase cases[] = {
-        {"Short circuit between <> and <>", {a, b},
-         "Short circuit between [link=`0`]Alpha[/link] and [link=`1`]Beta[/link]", {a, b}},
+        {"Short circuit between <> and <>",
+         {a, b},
+         "Short circuit between [link=`0`]Alpha[/link] and [link=`1`]Beta[/link]",
+         {a, b}},
         {"Short circuit between <> and <>", {a}, "Short circuit between [link=`0`]Alpha[/link] and ", {a}},
-        {"Short circuit inside <this> custom component.", {b}, "Short circuit inside [link=`0`]this[/link] custom component.",
+        {"Short circuit inside <this> custom component.",
+         {b},
+         "Short circuit inside [link=`0`]this[/link] custom component.",
          {b}},
         {"No <gap> here", {}, "No  here", {}},
         {"Odd >pieces<", {a, b}, "Odd [link=`0`]pieces[/link]", {a}},
@@ -44,8 +48,7 @@ TEST_F(InstructionTest, MessageMarkup) {
     };
     for (const MarkupCase& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(make_instruction_markup(model_ctx, {c.text, c.values}),
-                  (InstructionMarkup{c.markup, c.links}));
+        EXPECT_EQ(make_instruction_markup(model_ctx, {c.text, c.values}), (InstructionMarkup{c.markup, c.links}));
     }
 }
 

@@ -61,12 +61,18 @@ TEST_F(StatsTest, CostLines) {
     EXPECT_EQ(get_stat_text(uint64_t{CUSTOM}), "2" + GATE + "  4" + DELAY);
     custom_cost(12345, 1000);
     EXPECT_EQ(get_stat_text(uint64_t{CUSTOM}), "12.3k" + GATE + "  1.0k" + DELAY);
-    const std::string memory = "(BYTES\xC3\x97" "50)" + GATE + "  ";
+    const std::string memory =
+        "(BYTES\xC3\x97"
+        "50)" +
+        GATE + "  ";
     EXPECT_EQ(get_stat_text(com_ram), memory + "(6 + log2(log2(BYTES)))" + DELAY);
     EXPECT_EQ(get_stat_text(com_load_port), memory + "(6 + log2(log2(BYTES)))" + DELAY);
     EXPECT_EQ(get_stat_text(com_store_port), memory + "0" + DELAY);
     replace_translation_entries({{TEXT_STAT_BYTES.id - TEXT_ID_BASE, "OCTETS"}});
-    EXPECT_EQ(get_stat_text(com_store_port), "(OCTETS\xC3\x97" "50)" + GATE + "  0" + DELAY);
+    EXPECT_EQ(get_stat_text(com_store_port),
+              "(OCTETS\xC3\x97"
+              "50)" +
+                  GATE + "  0" + DELAY);
     replace_translation_entries({});
     const Cost nand = get_cost(Component{.kind = com_nand_bit});
     EXPECT_EQ(get_stat_text(com_nand_bit), get_gate_string(nand.gate) + "  " + get_delay_string(nand.delay));
