@@ -13,6 +13,7 @@
 
 #include "platform/gui/gui.hpp"
 #include "platform/gui/headless_gui.hpp"
+#include "presenter/board_ui/headless_window.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/helper_fixture.hpp"
 
@@ -29,7 +30,7 @@ protected:
         dev_mode = false;
     }
     void TearDown() override {
-        if (in_frame_) end_frame();
+        if (window_.in_frame) window_.end_frame();
         stop_headless_gui();
         dev_mode = false;
         campaign = {};
@@ -37,44 +38,13 @@ protected:
         HelperTest::TearDown();
     }
 
-    void frame(const HeadlessInput& input, const std::function<void()>& body) {
-        if (in_frame_) end_frame();
-        begin_headless_frame(input);
-        igSetNextWindowPos({0.0f, 0.0f});
-        igSetNextWindowSize(DISPLAY);
-        igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, {0.0f, 0.0f});
-        igBegin("Board", nullptr, 0x3D);
-        igPopStyleVar();
-        body();
-        in_frame_ = true;
-    }
-    void end_frame() {
-        igEnd();
-        EXPECT_EQ(end_headless_frame(), "");
-        in_frame_ = false;
-    }
-
-    static HeadlessInput mouse(ImVec2 at, bool down = false) {
-        HeadlessInput input{};
-        input.mouse_pos = at;
-        input.mouse_down[0] = down;
-        return input;
-    }
-
-    // The child window whose own name is `name`, drawn this frame; null when none.
-    static ImGuiWindow* child(const std::string& name) {
-        for (ImGuiWindow* window : GImGui->Windows) {
-            const std::string full = window->Name;
-            if (window->LastFrameActive == GImGui->FrameCount && full.find("/" + name + "_") != std::string::npos) {
-                return window;
-            }
-        }
-        return nullptr;
-    }
+    void frame(const HeadlessInput& input, const std::function<void()>& body) { window_.frame(input, body); }
+    static HeadlessInput mouse(ImVec2 at, bool down = false) { return test::mouse_input(at, down); }
+    static ImGuiWindow* child(const std::string& name) { return test::drawn_child(name); }
 
 private:
     std::string saved_level_{};
-    bool in_frame_ = false;
+    test::HeadlessWindow window_{"Board", DISPLAY, ImVec2{0.0f, 0.0f}};
 };
 
 }  // namespace korvella::panel_test
