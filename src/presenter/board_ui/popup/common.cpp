@@ -77,19 +77,12 @@ bool build_close_button(float s, double scale) {
 
 }  // namespace
 
-void push_font(FontFile font, double factor, double scale) {
-    igPushFont(font);
-    igPushFontScale(factor * scale / igGetFontPremultipliedScale(font));
-}
+void push_font(FontFile font, double factor, double scale) { push_font_at(font, factor * scale); }
 
-void pop_font() {
-    igPopFontScale();
-    igPopFont();
-}
+void pop_font() { pop_font_at(); }
 
 ImVec2 text_size(FontFile font, double factor, double scale, const std::string& text) {
-    auto pushed = scoped_font(font, factor, scale);
-    return igCalcTextSize(text.c_str());
+    return text_size_at(font, factor * scale, text);
 }
 
 void build_title(const std::string& title, double scale) {
