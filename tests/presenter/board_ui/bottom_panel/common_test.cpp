@@ -187,6 +187,35 @@ TEST_F(PreviewTest, FitsThePictureIntoTheBand) {
     }
 }
 
+// Vertex indices of this frame's window drawn inside the rectangle, in drawing order.
+std::vector<int> vertices_inside(ImRect rect) {
+    std::vector<int> found{};
+    const ImVector<ImDrawVert>& vertices = GImGui->CurrentWindow->DrawList->VtxBuffer;
+    for (int i = 0; i < vertices.Size; ++i) {
+        if (rect.Contains(vertices[i].pos)) found.push_back(i);
+    }
+    return found;
+}
+
+TEST_F(PreviewTest, BarsFirstThenTheNames) {
+    Pin in{.kind = pin_input, .position = {-1, 0}, .label = {0, "In"}, .style = 2};
+    Pin out{.kind = pin_output, .position = {1, 0}, .label = {0, "Out"}, .style = 0};
+    Prototype prototype{};
+    prototype.shape = {{0, 0, 1, 1}};
+    prototype.early_input_pins = {in};
+    prototype.output_pins = {out};
+    ASSERT_EQ(custom_prototypes_set(CUSTOM, prototype), "");
+    // 4 x 2 units: 72 x 36 from (924, 162); the pins' anchors at (942, 180) and (978, 180).
+    capture({4.0f, 2.0f});
+    preview();
+    const std::vector<int> left_bar = vertices_inside({{902.0f, 177.0f}, {928.0f, 183.0f}});
+    const std::vector<int> right_bar = vertices_inside({{992.0f, 177.0f}, {1019.0f, 183.0f}});
+    const std::vector<int> left_name = vertices_inside({{885.0f, 170.0f}, {898.0f, 190.0f}});
+    const std::vector<int> right_name = vertices_inside({{1022.0f, 170.0f}, {1040.0f, 190.0f}});
+    for (const std::vector<int>* drawn : {&left_bar, &right_bar, &left_name, &right_name}) ASSERT_FALSE(drawn->empty());
+    EXPECT_LT(std::max(left_bar.back(), right_bar.back()), std::min(left_name.front(), right_name.front()));
+}
+
 TEST_F(PreviewTest, NoCaptureDrawsNothing) {
     preview();
     EXPECT_FALSE(picture_bounds().has_value());
