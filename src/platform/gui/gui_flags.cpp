@@ -77,6 +77,13 @@ constexpr std::array<BitPair, 5> SELECTABLE_BITS = {{
     {ImGuiSelectableFlags_AllowOverlap, ::ImGuiSelectableFlags_AllowItemOverlap},
 }};
 
+constexpr std::array<BitPair, 4> BUTTON_BITS = {{
+    {ImGuiButtonFlags_MouseButtonLeft, ::ImGuiButtonFlags_MouseButtonLeft},
+    {ImGuiButtonFlags_MouseButtonRight, ::ImGuiButtonFlags_MouseButtonRight},
+    {ImGuiButtonFlags_MouseButtonMiddle, ::ImGuiButtonFlags_MouseButtonMiddle},
+    {ImGuiButtonFlags_AllowOverlap, ::ImGuiButtonFlags_AllowItemOverlap},
+}};
+
 constexpr std::array<BitPair, 9> HOVERED_BITS = {{
     {ImGuiHoveredFlags_ChildWindows, ::ImGuiHoveredFlags_ChildWindows},
     {ImGuiHoveredFlags_RootWindow, ::ImGuiHoveredFlags_RootWindow},
@@ -217,6 +224,8 @@ int32_t translate_table_flags(int32_t flags) { return flags & ~ImGuiTableFlags_H
 int32_t translate_table_column_flags(int32_t flags) { return flags & 0x3FFFF; }
 
 int32_t translate_selectable_flags(int32_t flags) { return translate_bits(flags, SELECTABLE_BITS); }
+
+int32_t translate_button_flags(int32_t flags) { return translate_bits(flags, BUTTON_BITS); }
 
 int32_t translate_hovered_flags(int32_t flags) { return translate_bits(flags, HOVERED_BITS); }
 

@@ -113,6 +113,14 @@ enum ImGuiSelectableFlags_ : int32_t {
     ImGuiSelectableFlags_AllowOverlap = 1 << 4,
 };
 
+enum ImGuiButtonFlags_ : int32_t {
+    ImGuiButtonFlags_None = 0,
+    ImGuiButtonFlags_MouseButtonLeft = 1 << 0,
+    ImGuiButtonFlags_MouseButtonRight = 1 << 1,
+    ImGuiButtonFlags_MouseButtonMiddle = 1 << 2,
+    ImGuiButtonFlags_AllowOverlap = 1 << 12,  // later items over the button stay hoverable
+};
+
 enum ImGuiHoveredFlags_ : int32_t {
     ImGuiHoveredFlags_ChildWindows = 1 << 0,
     ImGuiHoveredFlags_RootWindow = 1 << 1,
@@ -294,6 +302,7 @@ int32_t translate_input_text_flags(int32_t flags);
 int32_t translate_table_flags(int32_t flags);
 int32_t translate_table_column_flags(int32_t flags);
 int32_t translate_selectable_flags(int32_t flags);
+int32_t translate_button_flags(int32_t flags);
 int32_t translate_hovered_flags(int32_t flags);
 int32_t translate_popup_flags(int32_t flags);
 int32_t translate_tab_bar_flags(int32_t flags);

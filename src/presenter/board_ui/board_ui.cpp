@@ -5,12 +5,13 @@
 #include "model/core/model_state.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_flags.hpp"
-#include "presenter/board_ui/bottom_panel_standin.hpp"
+#include "presenter/board_ui/bottom_panel/bottom_panel.hpp"
 #include "presenter/board_ui/component_menu/component_menu.hpp"
 #include "presenter/board_ui/component_menu/menu_fonts.hpp"
 #include "presenter/board_ui/cycle_info.hpp"
 #include "presenter/board_ui/dark_overlay.hpp"
 #include "presenter/board_ui/function_icons.hpp"
+#include "presenter/board_ui/hint_ui/hint_ui.hpp"
 #include "presenter/board_ui/hub_save_standin.hpp"
 #include "presenter/board_ui/io_state_view.hpp"
 #include "presenter/board_ui/menu_bar.hpp"
@@ -67,18 +68,19 @@ void build_root_contents(ModelContext& model_ctx, PresenterContext& presenter_ct
     Vector2 position = cycle_info::build_cycle_info(presenter_ctx, display, scale);
     const Level& level = get_campaign_level(loaded_level);
     if (!level.no_state_ui) {
-        const double room = igGetWindowHeight() - igGetCursorPosY() - bottom_panel_height - 10.0 * scale;
+        const double room = igGetWindowHeight() - igGetCursorPosY() - board_ui::bottom_panel_height - 10.0 * scale;
         io_state_view::build_io_state_view(model_ctx, presenter_ctx, camera, room, display, scale);
     }
     function_icons::build_function_icons(model_ctx, presenter_ctx, camera, position, display, scale);
-    hint_ui::build(presenter_ctx, position, scale);
+    hint_ui::build(presenter_ctx, ImVec2{position.x, position.y}, scale);
     position.x = display.x;
     if (!is_hub_preview(level) || is_level_return_stack_available()) {
         component_picker::build(model_ctx, presenter_ctx, position, display, scale, camera);
     } else {
         build_save_button(model_ctx, presenter_ctx, position, s);
     }
-    bottom_panel_height = build_bottom_panel(model_ctx, presenter_ctx, display, scale);
+    board_ui::bottom_panel_height =
+        build_bottom_panel(model_ctx, presenter_ctx, camera, ImVec2{display.x, display.y}, scale);
     BottomPanelLevel& panel = presenter_ctx.board.bottom_panel_level;
     if (panel.kind == BottomPanelLevelKind::RacerQuestion) {
         racer_question::build(model_ctx, presenter_ctx, panel.racer_question, display, scale);
@@ -121,9 +123,7 @@ BoardUiFocus build_board_ui(ModelContext& model_ctx, PresenterContext& presenter
     igPopFont();
     igPopStyleVar(3);
 
-    BoardInput& input = presenter_ctx.board.board_input;
-    input.hint_text_shown = std::move(input.hint_text_next);
-    input.hint_text_next.clear();
+    hint_ui::take_next_hover_text(presenter_ctx);
     presenter_ctx.window_size = display;
     presenter_ctx.ui_scale = scale;
     return {.board_focused = !gui_has_focus, .board_hovered = board_hovered};

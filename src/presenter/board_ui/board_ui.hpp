@@ -18,8 +18,10 @@ namespace korvella {
 
 inline const TranslatableText TEXT_SAVE_THIS_SCHEMATIC{3133736331525379247, "Save this schematic"};
 
+namespace board_ui {
 // The height the bottom panel took in the last frame; the input/output panel of this frame ends above it.
 inline double bottom_panel_height = 0.0;
+}  // namespace board_ui
 
 struct BoardUiFocus {
     bool board_focused = true;  // no popup holds the keyboard and no GUI item but the board's background is active

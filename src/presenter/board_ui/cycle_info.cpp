@@ -4,7 +4,7 @@
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_flags.hpp"
 #include "presenter/board_ui/component_menu/menu_fonts.hpp"
-#include "presenter/board_ui/popup/board_palette.hpp"
+#include "presenter/board_ui/common/common.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/cycle_controls.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
@@ -50,7 +50,7 @@ Vector2 build_cycle_info(PresenterContext& presenter_ctx, Vector2, double scale)
     if (!rows.empty()) {
         igPushStyleVar_Float(ImGuiStyleVar_ChildRounding, 12.0f * s);
         igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, ImVec2{10.0f, 10.0f} * s);
-        igPushStyleColor_Vec4(ImGuiCol_ChildBg, igColor(COLOR_UI_BG));
+        igPushStyleColor_Vec4(ImGuiCol_ChildBg, COLOR_UI_BG);
         // The height follows the rows: measured here at the rows' font scale, so the first frame is right too.
         push_menu_font_scale(mf_regular, 0.85, scale);
         const float line = igGetTextLineHeight();

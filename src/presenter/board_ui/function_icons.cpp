@@ -11,7 +11,7 @@
 #include "presenter/audio/audio.hpp"
 #include "presenter/board_ui/board_pictures.hpp"
 #include "presenter/board_ui/component_menu/menu_fonts.hpp"
-#include "presenter/board_ui/popup/board_palette.hpp"
+#include "presenter/board_ui/common/common.hpp"
 #include "presenter/imgui/fonts.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/settings/key_combo.hpp"
@@ -101,17 +101,17 @@ bool icon_button(Layout& layout, PresenterContext& presenter_ctx, const IconButt
     igPushStyleVar_Float(ImGuiStyleVar_DisabledAlpha, 1.0f);
     igPushStyleVar_Float(ImGuiStyleVar_FrameRounding, 10.0f * s);
     igPushStyleVar_Vec2(ImGuiStyleVar_FramePadding, {0.0f, 0.0f});
-    igPushStyleColor_Vec4(ImGuiCol_Button, igColor(COLOR_UI_BG));
-    igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, igColor(COLOR_TEXT_HOVERED));
-    igPushStyleColor_Vec4(ImGuiCol_ButtonActive, igColor(COLOR_TEXT_PRESSED));
-    igPushStyleColor_Vec4(ImGuiCol_Text, igColor(button.disabled ? COLOR_TEXT_DISABLED : COLOR_TEXT_NORMAL));
+    igPushStyleColor_Vec4(ImGuiCol_Button, COLOR_UI_BG);
+    igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, COLOR_TEXT_HOVERED);
+    igPushStyleColor_Vec4(ImGuiCol_ButtonActive, COLOR_TEXT_PRESSED);
+    igPushStyleColor_Vec4(ImGuiCol_Text, button.disabled ? COLOR_TEXT_DISABLED : COLOR_TEXT_NORMAL);
     igSetCursorPos(cell(layout));
     igBeginChild_Str(child_id(button.glyph).c_str(), size, 0, 0);
     push_menu_font(mf_icon, button.glyph_scale, s);
     const ImVec2 c0 = igGetCursorPos();
     if (button.disabled) igBeginDisabled(true);
     const bool clicked = igButton("##Button", size) && !button.disabled;
-    if (igIsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) presenter_ctx.board.board_input.hint_text_next = hint;
+    if (igIsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) presenter_ctx.board.next_hover_text = hint;
     draw_glyph_at(button.glyph, c0, size, {0.5f, 0.5f});
     if (button.disabled) igEndDisabled();
     pop_menu_font();
@@ -147,9 +147,9 @@ ControlClicks control_button(Layout& layout, PresenterContext& presenter_ctx, co
                              const std::string& hint, float s) {
     const ImVec2 size = ImVec2{1.0f, 1.0f} * layout.button;
     igPushStyleVar_Float(ImGuiStyleVar_ChildRounding, 10.0f * s);
-    igPushStyleColor_Vec4(ImGuiCol_Button, igColor(COLOR_UI_BG));
-    igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, igColor(COLOR_TEXT_HOVERED));
-    igPushStyleColor_Vec4(ImGuiCol_ButtonActive, igColor(COLOR_TEXT_PRESSED));
+    igPushStyleColor_Vec4(ImGuiCol_Button, COLOR_UI_BG);
+    igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, COLOR_TEXT_HOVERED);
+    igPushStyleColor_Vec4(ImGuiCol_ButtonActive, COLOR_TEXT_PRESSED);
     igPushStyleVar_Float(ImGuiStyleVar_DisabledAlpha, 1.0f);
     igPushStyleVar_Float(ImGuiStyleVar_FrameRounding, 10.0f * s);
     igPushStyleVar_Vec2(ImGuiStyleVar_FramePadding, {0.0f, 0.0f});
@@ -167,7 +167,7 @@ ControlClicks control_button(Layout& layout, PresenterContext& presenter_ctx, co
             igPopStyleVar();
             igPopStyleColor();
         }
-        if (igIsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) presenter_ctx.board.board_input.hint_text_next = hint;
+        if (igIsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) presenter_ctx.board.next_hover_text = hint;
         clicks.right = igIsItemClicked(1);
         push_menu_font(mf_icon, button.glyph_scale, s);
         draw_glyph_at(button.glyph, c0, size, {0.5f, button.glyph_align_y});
@@ -178,7 +178,7 @@ ControlClicks control_button(Layout& layout, PresenterContext& presenter_ctx, co
             pop_menu_font();
         }
     } else {
-        igPushStyleColor_Vec4(ImGuiCol_Text, igColor(COLOR_TEXT_DISABLED));
+        igPushStyleColor_Vec4(ImGuiCol_Text, COLOR_TEXT_DISABLED);
         push_menu_font(mf_icon, button.glyph_scale, s);
         igBeginDisabled(true);
         igButton("##Button", size);
@@ -295,7 +295,7 @@ void draw_swatch(uint8_t color_number, ImVec2 size) {
 // The hovered (or held) picker keeps its grid open for the next frame.
 void keep_picker_open(PresenterContext& presenter_ctx) {
     is_picking_wire_color = true;
-    presenter_ctx.board.board_input.hint_text_next = translate(TEXT_WIRE_COLOR);
+    presenter_ctx.board.next_hover_text = translate(TEXT_WIRE_COLOR);
 }
 
 void build_swatch_grid(PresenterContext& presenter_ctx, ImVec2 cell_size) {
@@ -336,10 +336,10 @@ void build_wire_color_picker(Layout& layout, PresenterContext& presenter_ctx, fl
     igPushStyleVar_Vec2(ImGuiStyleVar_FramePadding, {0.0f, 0.0f});
     igPushStyleVar_Float(ImGuiStyleVar_FrameRounding, 50.0f * s);
     igPushStyleVar_Vec2(ImGuiStyleVar_ItemSpacing, {0.0f, 0.0f});
-    igPushStyleColor_Vec4(ImGuiCol_ChildBg, igColor(COLOR_UI_BG));
-    igPushStyleColor_Vec4(ImGuiCol_Button, igColor(COLOR_BUTTON_NORMAL));
-    igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, with_alpha(igColor(COLOR_BUTTON_HOVERED), 0.5f));
-    igPushStyleColor_Vec4(ImGuiCol_ButtonActive, with_alpha(igColor(COLOR_BUTTON_PRESSED), 0.5f));
+    igPushStyleColor_Vec4(ImGuiCol_ChildBg, COLOR_UI_BG);
+    igPushStyleColor_Vec4(ImGuiCol_Button, COLOR_BUTTON_NORMAL);
+    igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, with_alpha(COLOR_BUTTON_HOVERED, 0.5f));
+    igPushStyleColor_Vec4(ImGuiCol_ButtonActive, with_alpha(COLOR_BUTTON_PRESSED, 0.5f));
     igBeginChild_Str("##WireColor", grid * cell_size, 0, ImGuiWindowFlags_NoScrollbar);
     is_picking_wire_color = false;
     const ImVec2 c0 = igGetCursorPos();

@@ -11,7 +11,7 @@
 #include "presenter/audio/audio.hpp"
 #include "presenter/board_ui/board_pictures.hpp"
 #include "presenter/board_ui/component_menu/menu_fonts.hpp"
-#include "presenter/board_ui/popup/board_palette.hpp"
+#include "presenter/board_ui/common/common.hpp"
 #include "presenter/context/animations.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
@@ -65,9 +65,10 @@ T by_hover(T normal, T hovered, T pressed) {
     return igIsItemActive() ? pressed : hovered;
 }
 
-void draw_icon(const PanelFrame& panel, IoPictureRow row, uint64_t bit, float size) {
-    const std::array<ImVec2, 2> uv = io_picture_rect(row, bit);
-    draw_board_picture(panel.picture, ImVec2{size, size}, uv[0], uv[1], WHITE, FALLBACK_BIT[bit & 1]);
+// The icon's row of the picture: its left half for a 0 bit, its right half for a 1 bit.
+void draw_icon(const PanelFrame& panel, const IoStateUv& row, uint64_t bit, float size) {
+    const UvRect& uv = row[bit & 1];
+    draw_board_picture(panel.picture, ImVec2{size, size}, {uv[0], uv[1]}, {uv[2], uv[3]}, WHITE, FALLBACK_BIT[bit & 1]);
 }
 
 void select_from_name(PanelFrame& panel, int64_t index) {
@@ -88,7 +89,7 @@ void build_name(PanelFrame& panel, const IoState& entry) {
     const ImVec2 size = igCalcTextSize(entry.name.c_str(), nullptr, false, -1.0f);
     centre(panel, size.x);
     const ImVec2 at = igGetCursorPos();
-    uint32_t color = COLOR_TEXT_NORMAL;
+    ImVec4 color = COLOR_TEXT_NORMAL;
     if (dev_mode || get_campaign_level(loaded_level).kind != LevelKind::misc) {
         // An empty name still gets a button of one pixel: the GUI refuses items of no size.
         if (igInvisibleButton("capture", {std::max(size.x, 1.0f), std::max(size.y, 1.0f)}, 0)) {
@@ -97,7 +98,7 @@ void build_name(PanelFrame& panel, const IoState& entry) {
         color = by_hover(COLOR_TEXT_NORMAL, COLOR_TEXT_HOVERED, COLOR_TEXT_PRESSED);
         igSetCursorPos(at);
     }
-    igPushStyleColor_Vec4(ImGuiCol_Text, igColor(color));
+    igPushStyleColor_Vec4(ImGuiCol_Text, color);
     igTextUnformatted(entry.name.c_str());
     igPopStyleColor();
     pop_menu_font();
@@ -113,15 +114,15 @@ void flip_input_bit(PanelFrame& panel, int64_t index, int64_t bit) {
 void build_bit(PanelFrame& panel, const IoState& entry, bool is_input, uint64_t value, int64_t bit, bool small) {
     const float size = (small ? SMALL_ICON : BIG_ICON) * panel.s;
     const uint64_t shown = (value >> bit) & 1;
-    const IoPictureRow out_row = small ? UV_IO_OUT_SMALL : UV_IO_OUT_NORMAL;
+    const IoStateUv out_row = small ? UV_IO_OUT_SMALL : UV_IO_OUT_NORMAL;
     if (!is_input || panel.sandbox) {
         draw_icon(panel, out_row, shown, size);
         return;
     }
     const ImVec2 at = igGetCursorPos();
     if (igInvisibleButton("##bit", {size, size}, 0)) flip_input_bit(panel, entry.index, bit);
-    const IoPictureRow row = small ? by_hover(UV_IO_IN_SMALL_NORMAL, UV_IO_IN_SMALL_HOVERED, UV_IO_IN_SMALL_PRESSED)
-                                   : by_hover(UV_IO_IN_NORMAL, UV_IO_IN_HOVERED, UV_IO_IN_PRESSED);
+    const IoStateUv row = small ? by_hover(UV_IO_IN_SMALL_NORMAL, UV_IO_IN_SMALL_HOVERED, UV_IO_IN_SMALL_PRESSED)
+                                 : by_hover(UV_IO_IN_NORMAL, UV_IO_IN_HOVERED, UV_IO_IN_PRESSED);
     igSetCursorPos(at);
     draw_icon(panel, row, shown, size);
 }
@@ -176,9 +177,9 @@ void build_value_field(PanelFrame& panel, const IoState& entry, uint64_t value) 
     igPushStyleVar_Float(ImGuiStyleVar_FrameRounding, 5.0f * s);
     igPushStyleVar_Vec2(ImGuiStyleVar_FramePadding, ImVec2{10.0f, 10.0f} * s);
     igPushStyleVar_Float(ImGuiStyleVar_FrameBorderSize, 1.0f * s);
-    igPushStyleColor_Vec4(ImGuiCol_FrameBg, igColor(COLOR_UI_BG));
-    igPushStyleColor_Vec4(ImGuiCol_FrameBgHovered, igColor(COLOR_INPUT_HOVERED));
-    igPushStyleColor_Vec4(ImGuiCol_FrameBgActive, igColor(COLOR_UI_BG));
+    igPushStyleColor_Vec4(ImGuiCol_FrameBg, COLOR_UI_BG);
+    igPushStyleColor_Vec4(ImGuiCol_FrameBgHovered, COLOR_INPUT_HOVERED);
+    igPushStyleColor_Vec4(ImGuiCol_FrameBgActive, COLOR_UI_BG);
     const double field_scale = std::min(0.8 * s, 0.8 * panel.width / (2.0 * 10.0 * s + natural));
     push_menu_font(mf_regular, field_scale, 1.0);
     const float text_width = igCalcTextSize(buffer.data(), nullptr, false, -1.0f).x;
@@ -253,12 +254,6 @@ void build_section(PanelFrame& panel, const Section& section) {
 
 }  // namespace
 
-std::array<ImVec2, 2> io_picture_rect(IoPictureRow row, uint64_t bit) {
-    const float u = (bit & 1) != 0 ? 0.5f : 0.0f;
-    const float v = float(row) / float(IO_STATE_ROWS);
-    return {ImVec2{u, v}, ImVec2{u + 0.5f, float(row + 1) / float(IO_STATE_ROWS)}};
-}
-
 double needed_height(const IoStates& io_states, double scale) {
     const std::vector<IoState>* lists[] = {&io_states.inputs, &io_states.memories, &io_states.outputs};
     double height = 2.0 * (1.0 + 10.0 * scale);
@@ -297,7 +292,7 @@ void build_io_state_view(ModelContext& model_ctx, PresenterContext& presenter_ct
     igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, ImVec2{10.0f, 10.0f} * s);
     igPushStyleVar_Float(ImGuiStyleVar_ScrollbarSize, 15.0f * s);
     igPushStyleVar_Float(ImGuiStyleVar_GrabRounding, 15.0f * s);
-    igPushStyleColor_Vec4(ImGuiCol_ChildBg, igColor(COLOR_UI_BG));
+    igPushStyleColor_Vec4(ImGuiCol_ChildBg, COLOR_UI_BG);
     igSetCursorPosX(15.0f * s);
     const float height = static_cast<float>(std::min(max_height, needed_height(lists, scale)));
     igBeginChild_Str("##InputOutputView", {PANEL_WIDTH * s, height}, ImGuiChildFlags_AlwaysUseWindowPadding,
@@ -305,7 +300,7 @@ void build_io_state_view(ModelContext& model_ctx, PresenterContext& presenter_ct
     igPushStyleVar_Vec2(ImGuiStyleVar_ItemSpacing, {0.0f, 5.0f * s});
     push_menu_font_scale(mf_regular, 1.0, scale);
     PanelFrame panel{.model_ctx = model_ctx, .presenter_ctx = presenter_ctx, .camera = camera};
-    panel.picture = board_picture(IO_STATE_PICTURE);
+    panel.picture = board_picture(IO_STATE_TEXTURE);
     panel.s = s;
     panel.width = igGetWindowWidth();
     panel.running_y = igGetCursorPosY();

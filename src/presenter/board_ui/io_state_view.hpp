@@ -18,30 +18,13 @@
 
 namespace korvella::io_state_view {
 
-inline constexpr const char* IO_STATE_PICTURE = "io_state/io_state.png";
-inline constexpr int IO_STATE_ROWS = 11;
 inline constexpr float PANEL_WIDTH = 250.0f;
 inline constexpr int32_t VALUE_FIELD_BYTES = 27;  // of the 28 of each buffer
 inline constexpr double CAMERA_SECONDS = 0.5;
 
-// Rows of the picture: [0] for bit value 0 (left column), [1] for bit value 1 (right column).
-enum IoPictureRow : uint8_t {
-    UV_IO_IN_NORMAL = 0,
-    UV_IO_IN_HOVERED = 1,
-    UV_IO_IN_PRESSED = 2,
-    UV_IO_IN_SMALL_NORMAL = 3,
-    UV_IO_IN_SMALL_HOVERED = 4,
-    UV_IO_IN_SMALL_PRESSED = 5,
-    UV_IO_OUT_NORMAL = 6,
-    UV_IO_OUT_SMALL = 9,
-};
-
 inline const TranslatableText TEXT_INPUTS{3133764033841051521, "Inputs"};
 inline const TranslatableText TEXT_MEMORY{3133734156015279634, "Memory"};
 inline const TranslatableText TEXT_OUTPUTS{3133713690653984793, "Outputs"};
-
-// The texture rectangle (uv0, uv1) of a row for a bit value.
-std::array<ImVec2, 2> io_picture_rect(IoPictureRow row, uint64_t bit);
 
 // 2·(1 + 10·s) + 40·s per non-empty list + 90·s per entry.
 double needed_height(const IoStates& io_states, double scale);

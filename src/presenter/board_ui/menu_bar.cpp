@@ -10,7 +10,7 @@
 #include "platform/gui/gui_flags.hpp"
 #include "presenter/audio/audio.hpp"
 #include "presenter/board_ui/component_menu/menu_fonts.hpp"
-#include "presenter/board_ui/popup/board_palette.hpp"
+#include "presenter/board_ui/common/common.hpp"
 #include "presenter/board_ui/score_display.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
@@ -113,7 +113,7 @@ void build_button(MenuButton button, ModelContext& model_ctx, PresenterContext& 
     // The tooltip is read before the action: a level load replaces the board's state.
     const bool clicked = igButton(id.c_str(), size);
     if (igIsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
-        presenter_ctx.board.board_input.hint_text_next = translate(MENU_BUTTON_TOOLTIPS[button]);
+        presenter_ctx.board.next_hover_text = translate(MENU_BUTTON_TOOLTIPS[button]);
     }
     igSameLine(0.0f, -1.0f);
     const ImVec2 q = igGetCursorPos();
@@ -161,7 +161,7 @@ void center_on_level_gate(ModelContext& model_ctx, PresenterContext& presenter_c
     }
 }
 
-uint32_t title_color() {
+ImVec4 title_color() {
     if (std::ranges::find(UTILITY_LEVELS, loaded_level) != UTILITY_LEVELS.end()) return COLOR_TITLE_PLAYGROUND;
     if (get_campaign_level(loaded_level).kind == LevelKind::architecture) return COLOR_TITLE_ARCHITECTURE;
     return COLOR_TITLE_SANBOX;
@@ -182,8 +182,8 @@ void build_menu_bar(ModelContext& model_ctx, PresenterContext& presenter_ctx, Vi
                     double scale) {
     const float s = static_cast<float>(scale);
     igPushStyleVar_Float(ImGuiStyleVar_ChildBorderSize, 1.5f * s);
-    igPushStyleColor_Vec4(ImGuiCol_Border, igColor(COLOR_UI_BORDER));
-    igPushStyleColor_Vec4(ImGuiCol_ChildBg, igColor(COLOR_UI_BG_TOP_BAR));
+    igPushStyleColor_Vec4(ImGuiCol_Border, COLOR_UI_BORDER);
+    igPushStyleColor_Vec4(ImGuiCol_ChildBg, COLOR_UI_BG_TOP_BAR);
     igSetCursorPos({0.0f, 0.0f});
     igBeginChild_Str("##MenuBar", {igGetWindowWidth(), BAR_HEIGHT * s}, ImGuiChildFlags_Borders, BAR_WINDOW_FLAGS);
     build_title(screen_size, scale);
@@ -201,7 +201,7 @@ void build_title(Vector2 screen_size, double scale) {
     const std::string title = title_text();
     const float width = igCalcTextSize(title.c_str(), nullptr, false, -1.0f).x;
     igSetCursorPos({(screen_size.x - width) / 2.0f, 20.0f * s});
-    igPushStyleColor_Vec4(ImGuiCol_Text, igColor(title_color()));
+    igPushStyleColor_Vec4(ImGuiCol_Text, title_color());
     igTextUnformatted(title.c_str());
     igPopStyleColor();
     pop_menu_font();
@@ -215,9 +215,9 @@ void build_buttons(ModelContext& model_ctx, PresenterContext& presenter_ctx, Vie
     igPushStyleVar_Float(ImGuiStyleVar_FrameRounding, 10.0f * s);
     igPushStyleVar_Vec2(ImGuiStyleVar_ItemSpacing, {0.0f, 0.0f});
     igPushStyleVar_Vec2(ImGuiStyleVar_ButtonTextAlign, {0.5f, 0.5f});
-    igPushStyleColor_Vec4(ImGuiCol_Button, igColor(COLOR_UI_BG_TOP_BAR));
-    igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, igColor(COLOR_BUTTON_HOVERED));
-    igPushStyleColor_Vec4(ImGuiCol_ButtonActive, igColor(COLOR_BUTTON_PRESSED));
+    igPushStyleColor_Vec4(ImGuiCol_Button, COLOR_UI_BG_TOP_BAR);
+    igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, COLOR_BUTTON_HOVERED);
+    igPushStyleColor_Vec4(ImGuiCol_ButtonActive, COLOR_BUTTON_PRESSED);
     // The visibility of every button is decided before any action runs, so a click shows its result next frame.
     bool shown[MENU_BUTTON_COUNT];
     for (int b = 0; b < MENU_BUTTON_COUNT; ++b) shown[b] = is_menu_button_shown(MenuButton(b), presenter_ctx);

@@ -9,6 +9,7 @@
 
 #include "model/board/game_state.hpp"
 #include "model/core/translations.hpp"
+#include "platform/gui/gui_values.hpp"
 #include "presenter/context/presenter_context.hpp"
 #include "presenter/renderer/camera.hpp"
 #include "presenter/renderer/vector2.hpp"
@@ -50,7 +51,7 @@ void build_buttons(ModelContext& model_ctx, PresenterContext& presenter_ctx, Vie
 // Which buttons the loaded level shows this frame, and their order.
 bool is_menu_button_shown(MenuButton button, const PresenterContext& presenter_ctx);
 // The title's colour (0xRRGGBBAA) and text (upper-cased) for the loaded level.
-uint32_t title_color();
+ImVec4 title_color();
 std::string title_text();
 // On the level map just loaded: the camera on the first gate of the level left, its glide stopped; nothing
 // when the map has no gate of that level.

@@ -116,7 +116,7 @@ void build_buttons(ModelContext& model_ctx, PresenterContext& presenter_ctx, dou
         push_menu_font(mf_icon, 1.1, scale);
         if (igButton(face.glyph, ImVec2{ICON_SIZE, ICON_SIZE} * s)) press(button, model_ctx, presenter_ctx);
         if (igIsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
-            presenter_ctx.board.next_hint_text = translate(*face.tooltip);
+            presenter_ctx.board.next_hover_text = translate(*face.tooltip);
         }
         pop_menu_font();
         igSameLine(0.0f, -1.0f);

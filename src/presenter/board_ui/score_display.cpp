@@ -7,7 +7,7 @@
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_flags.hpp"
 #include "presenter/board_ui/component_menu/menu_fonts.hpp"
-#include "presenter/board_ui/popup/board_palette.hpp"
+#include "presenter/board_ui/common/common.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/cycle_controls.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
@@ -24,10 +24,10 @@ struct RightToLeft {
     float y = 0.0f;
 };
 
-void draw_leftwards(RightToLeft& run, const std::string& text, uint32_t color) {
+void draw_leftwards(RightToLeft& run, const std::string& text, ImVec4 color) {
     run.x -= igCalcTextSize(text.c_str(), nullptr, false, -1.0f).x;
     igSetCursorPos({run.x, run.y});
-    igPushStyleColor_Vec4(ImGuiCol_Text, igColor(color));
+    igPushStyleColor_Vec4(ImGuiCol_Text, color);
     igTextUnformatted(text.c_str());
     igPopStyleColor();
 }
@@ -56,9 +56,9 @@ void build_delay_button(ModelContext& model_ctx, PresenterContext& presenter_ctx
     const float pad = 8.0f * s;
     const bool shown = presenter_ctx.board.show_delay;
     igPushStyleVar_Float(ImGuiStyleVar_FrameRounding, 5.0f * s);
-    igPushStyleColor_Vec4(ImGuiCol_Button, igColor(shown ? COLOR_TEXT_HOVERED : COLOR_BUTTON_NORMAL));
-    igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, igColor(shown ? COLOR_TEXT_PRESSED : COLOR_TEXT_HOVERED));
-    igPushStyleColor_Vec4(ImGuiCol_ButtonActive, igColor(COLOR_TEXT_PRESSED));
+    igPushStyleColor_Vec4(ImGuiCol_Button, shown ? COLOR_TEXT_HOVERED : COLOR_BUTTON_NORMAL);
+    igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, shown ? COLOR_TEXT_PRESSED : COLOR_TEXT_HOVERED);
+    igPushStyleColor_Vec4(ImGuiCol_ButtonActive, COLOR_TEXT_PRESSED);
     const std::string value = delay_text(model_ctx, level);
     const ImVec2 size = igCalcTextSize(value.c_str(), nullptr, false, -1.0f);
     igSetCursorPos({x0 - size.x - pad, 45.0f * s});
@@ -66,7 +66,7 @@ void build_delay_button(ModelContext& model_ctx, PresenterContext& presenter_ctx
         presenter_ctx.board.show_delay = !presenter_ctx.board.show_delay;
         upgrade(presenter_ctx.update_state, UpdateRequest::RequestStatic);
     }
-    if (igIsItemHovered(0)) presenter_ctx.board.board_input.hint_text_next = translate(TEXT_SHOW_DELAY);
+    if (igIsItemHovered(0)) presenter_ctx.board.next_hover_text = translate(TEXT_SHOW_DELAY);
     igPopStyleVar();
     igPopStyleColor(3);
 }
@@ -74,7 +74,7 @@ void build_delay_button(ModelContext& model_ctx, PresenterContext& presenter_ctx
 void build_delay_row(const ModelContext& model_ctx, const Level& level, float x0, float s) {
     RightToLeft run{x0, 45.0f * s};
     const bool failed = has_failed_ordering(model_ctx);
-    uint32_t color = COLOR_SCORE;
+    ImVec4 color = COLOR_SCORE;
     if (level.max_delay != NO_LIMIT) {
         draw_leftwards(run, "/" + get_delay_string(level.max_delay), COLOR_SCORE);
         if (level.max_delay < model_ctx.delay_score || failed) color = COLOR_UI_BG_WRONG;

@@ -8,6 +8,7 @@
 
 #include "model/board/game_state.hpp"
 #include "model/core/translations.hpp"
+#include "platform/gui/gui_values.hpp"
 #include "presenter/context/presenter_context.hpp"
 #include "presenter/renderer/vector2.hpp"
 
@@ -16,7 +17,7 @@ namespace korvella::score_display {
 inline const TranslatableText TEXT_GATE{3133795192766583497, "Gate"};
 inline const TranslatableText TEXT_DELAY{3133743118901497406, "Delay"};
 inline const TranslatableText TEXT_SHOW_DELAY{3133785430022417382, "Show delay"};
-inline constexpr uint32_t LABEL_COLOR = 0xFFFFFFFF;
+inline constexpr ImVec4 LABEL_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr const char* UNKNOWN_DELAY = "???";
 
 void build_scores(ModelContext& model_ctx, PresenterContext& presenter_ctx, Vector2 screen_size, double scale);

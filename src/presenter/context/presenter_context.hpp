@@ -81,17 +81,28 @@ struct RacerTrial {
     bool operator==(const RacerTrial&) const = default;
 };
 
+// The raw-text editor of a level-defined UI (developer mode): the file it edits and its text once opened.
+struct LevelUiSourceEditor {
+    std::string source_path{};
+    std::string source_buffer{};  // empty until the editor is opened
+    bool operator==(const LevelUiSourceEditor&) const = default;
+};
+
 struct BottomPanelLevel {
     BottomPanelLevelKind kind = BottomPanelLevelKind::RacerQuestion;
     RacerTrial racer_question{};           // RacerQuestion
+    bool foundry = false;                  // FoundryPreview: the component editor is open
     int64_t user_defined_solution_ui = 0;  // UserDefinedSolutionUi: the page shown, hint 0 up; below 0 the solution
+    LevelUiSourceEditor ui_source_editor{};  // UserDefinedLevelUi, UserDefinedSolutionUi
     bool operator==(const BottomPanelLevel&) const = default;
 };
 
 // What the component description panel shows of the selected component; its other fields start empty.
+// The permanent id tells the component apart from another of the same kind that later takes its index.
 struct ComponentPanel {
     int64_t index = 0;  // in the board's component list
     ComponentKind kind = com_none;
+    PermanentId permanent_id{};
     bool operator==(const ComponentPanel&) const = default;
 };
 
@@ -156,8 +167,6 @@ struct BoardInput {
     int64_t scrolled_buffer_id = NO_BUFFER_VIEW;  // the memory view whose scroll bar is being dragged
     ComponentMenuKey held_menu_key{};             // the menu entry placing_component came from
     bool keyboard_recording_last_frame = false;   // recording_keyboard as the frame began
-    std::string hint_text_next{};                 // the hint box's text collected this frame
-    std::string hint_text_shown{};                // what the hint box shows: last frame's hint_text_next
     bool operator==(const BoardInput&) const = default;
 };
 
@@ -233,7 +242,10 @@ struct BoardContext {
     uint8_t widget_press_flag = 0;
     UserAction user_action{};
     HoverHint hover{};
-    std::string next_hint_text{};  // this frame's hint for the level map's hint box; copied there at frame end
+    // The hint box's text: the one shown this frame, and the one hovered widgets assign during it, which the
+    // board screen and the level map move into `hover_text` at the frame's end.
+    std::string hover_text{};
+    std::string next_hover_text{};
     std::optional<DarkOverlayFade> dark_overlay_fade{};
     std::optional<CameraTarget> camera_target{};
     std::array<TimedSlot, 3> timed_slots{};
@@ -305,6 +317,7 @@ struct PresenterContext {
     ProgramEditorTable program_editor_table{};
     Vector2 window_size{};  // the display size, stored by the scene's builder each frame
     double ui_scale = 1.0;  // likewise, for popups built outside the scene's call tree
+    bool bottom_panel_collapsed = false;  // only the bottom panel's toggle shows; kept across loads
     ClipboardCache clipboard{};
     std::array<char, 13> level_search{};  // the level map's search text, zero-terminated; kept across visits
     UpdateState update_state{};

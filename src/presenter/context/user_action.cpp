@@ -6,6 +6,7 @@
 
 #include "model/core/enum_text.hpp"
 #include "presenter/context/field_check.hpp"
+#include "presenter/utilities/physics.hpp"
 
 namespace korvella {
 
@@ -133,13 +134,6 @@ bool operator==(const HintObject& a, const HintObject& b) {
     if (a.is_component) return a.component_id == b.component_id;
     return a.unique_id == b.unique_id && a.text == b.text && almost_equal(a.position.x, b.position.x) &&
            almost_equal(a.position.y, b.position.y);
-}
-
-bool almost_equal(float x, float y) {
-    if (x == y) return true;
-    float difference = std::abs(x - y);
-    float sum = std::abs(x + y);
-    return 4.0f * (sum * FLT_EPSILON) >= difference || difference < FLT_MIN;
 }
 
 }  // namespace korvella

@@ -274,8 +274,4 @@ bool is_same_hint_object(const std::optional<HintObject>& a, const std::optional
 // to 4 units in the last place. std::optional's == builds on it.
 bool operator==(const HintObject& a, const HintObject& b);
 
-// Equal to 4 units in the last place of a 32-bit float, or closer than the smallest normal float; NaN
-// equals nothing.
-bool almost_equal(float x, float y);
-
 }  // namespace korvella

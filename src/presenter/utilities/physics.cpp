@@ -1,5 +1,6 @@
 #include "physics.hpp"
 
+#include <cfloat>
 #include <cmath>
 
 namespace korvella {
@@ -23,6 +24,12 @@ double ease_out_expo(double t, int steepness) {
     if (t >= 1.0) return 1.0;
     double covered = 1.0 - std::pow(std::pow(2.0, -steepness), t);
     return covered > 0.0 ? covered : 0.0;
+}
+
+bool almost_equal(float x, float y) {
+    if (x == y) return true;
+    const float difference = std::fabs(x - y);
+    return 4.0f * (std::fabs(x + y) * FLT_EPSILON) >= difference || difference < FLT_MIN;
 }
 
 }  // namespace korvella

@@ -37,6 +37,9 @@ const FlagCase FLAG_CASES[] = {
     {"selectable: span columns, double click", translate_selectable_flags, 6,
      ::ImGuiSelectableFlags_SpanAllColumns | ::ImGuiSelectableFlags_AllowDoubleClick},
     {"hovered: no delay is the library's way", translate_hovered_flags, 0x4000, 0},
+    {"button: allow overlap", translate_button_flags, 4096, ::ImGuiButtonFlags_AllowItemOverlap},
+    {"button: right and middle", translate_button_flags, 6,
+     ::ImGuiButtonFlags_MouseButtonRight | ::ImGuiButtonFlags_MouseButtonMiddle},
     {"tab bar: fitting policy scroll", translate_tab_bar_flags, 1 << 8, ::ImGuiTabBarFlags_FittingPolicyScroll},
 };
 

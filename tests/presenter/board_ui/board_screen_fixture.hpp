@@ -18,7 +18,9 @@
 #include "presenter/audio/audio.hpp"
 #include "presenter/board_ui/board_pictures.hpp"
 #include "presenter/board_ui/board_ui.hpp"
+#include "presenter/board_ui/common/common.hpp"
 #include "presenter/board_ui/function_icons.hpp"
+#include "presenter/board_ui/headless_window.hpp"
 #include "presenter/board_ui/io_state_view.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/io/io.hpp"
@@ -45,14 +47,14 @@ protected:
         set_game_engine(&engine);
         texture_store() = {};
         reset_board_picture_log();
-        for (const char* picture : {io_state_view::IO_STATE_PICTURE, function_icons::WIRE_HEAD_MASK,
+        for (const char* picture : {IO_STATE_TEXTURE, function_icons::WIRE_HEAD_MASK,
                                     function_icons::WIRE_HEAD_DEFAULT, "dark_overlay_focus.png"}) {
             fake_platform().images[get_asset_path(picture)] = {64, 64};
         }
         saved_audio_ = audio_state();
         audio_state().now = [] { return 100.0; };
         audio_state().last_timestamp_try_initialize = 100.0;
-        bottom_panel_height = 0.0;
+        board_ui::bottom_panel_height = 0.0;
         function_icons::is_picking_wire_color = false;
         clear_level_return_stack();
         load_level("sandbox", LevelKind::architecture);
@@ -60,7 +62,7 @@ protected:
     }
 
     void TearDown() override {
-        if (in_frame_) end_frame();
+        if (root_.in_frame) end_frame();
         clear_level_return_stack();
         audio_state() = saved_audio_;
         texture_store() = {};
@@ -81,7 +83,7 @@ protected:
 
     // One frame of the whole board screen; its result.
     BoardUiFocus frame(const HeadlessInput& input = {}) {
-        if (in_frame_) end_frame();
+        if (root_.in_frame) end_frame();
         begin_headless_frame(input);
         const BoardUiFocus focus = build_board_ui(model_ctx, presenter_ctx, camera);
         EXPECT_EQ(end_headless_frame(), "") << "the GUI's stacks";
@@ -91,28 +93,19 @@ protected:
     // A frame with the body drawn inside a full-screen window at the origin with no padding; the window stays
     // open for the readers until the next frame.
     void frame_in_window(const HeadlessInput& input, const std::function<void()>& body) {
-        if (in_frame_) end_frame();
-        begin_headless_frame(input);
-        igSetNextWindowPos({0.0f, 0.0f});
-        igSetNextWindowSize(SCREEN);
-        igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, {0.0f, 0.0f});
-        igBegin("Main menu", nullptr, 0x3D);
-        igPushStyleVar_Vec2(ImGuiStyleVar_ItemSpacing, {0.0f, 10.0f});
-        body();
-        in_frame_ = true;
+        if (root_.in_frame) end_frame();
+        root_.frame(input, [&] {
+            igPushStyleVar_Vec2(ImGuiStyleVar_ItemSpacing, {0.0f, 10.0f});
+            body();
+        });
     }
     void end_frame() {
         igPopStyleVar();
-        igEnd();
-        igPopStyleVar();
-        EXPECT_EQ(end_headless_frame(), "") << "the GUI's stacks";
-        in_frame_ = false;
+        root_.end_frame();
     }
 
     static HeadlessInput mouse(ImVec2 at, bool down = false, bool right = false) {
-        HeadlessInput input{};
-        input.mouse_pos = at;
-        input.mouse_down[0] = down;
+        HeadlessInput input = mouse_input(at, down);
         input.mouse_down[1] = right;
         return input;
     }
@@ -143,6 +136,9 @@ protected:
     }
 
     // The bounding box of every vertex of that colour drawn in the last frame inside the region, any draw list.
+    static std::optional<Box> colour_box(ImVec4 color, Box region = {{-1e9f, -1e9f}, {1e9f, 1e9f}}) {
+        return colour_box(palette_rrggbbaa(color), region);
+    }
     static std::optional<Box> colour_box(uint32_t rrggbbaa, Box region = {{-1e9f, -1e9f}, {1e9f, 1e9f}}) {
         std::optional<Box> box;
         auto take = [&](const ImDrawList* list) {
@@ -173,7 +169,7 @@ protected:
 
 private:
     AudioState saved_audio_{};
-    bool in_frame_ = false;
+    HeadlessWindow root_{.name = "Main menu", .size = SCREEN, .padding = ImVec2{0.0f, 0.0f}};
 };
 
 }  // namespace korvella::test

@@ -9,7 +9,7 @@
 
 #include "platform/engine/game_engine.hpp"
 #include "presenter/board_ui/board_ui.hpp"
-#include "presenter/board_ui/popup/board_palette.hpp"
+#include "presenter/board_ui/common/common.hpp"
 #include "presenter/context/animations.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
 #include "presenter/utilities/helper_functions/helper_fixture.hpp"
@@ -67,25 +67,25 @@ TEST_F(BoardScreenWindow, SixtyFramesOfTheSandbox) {
     ASSERT_EQ(pixels.width, 1280);
     ASSERT_EQ(pixels.height, 720);
     const int bar_bottom = int(80.0f * S);
-    EXPECT_GT(pixels_near(pixels, 0, 2, 1280, bar_bottom - 2, rgb_of(COLOR_UI_BG_TOP_BAR)), 1280 * 40)
+    EXPECT_GT(pixels_near(pixels, 0, 2, 1280, bar_bottom - 2, rgb_of(palette_rrggbbaa(COLOR_UI_BG_TOP_BAR))), 1280 * 40)
         << "the menu bar across the top";
-    EXPECT_GT(pixels_near(pixels, 500, 5, 780, bar_bottom, rgb_of(COLOR_TITLE_PLAYGROUND), 30), 50)
+    EXPECT_GT(pixels_near(pixels, 500, 5, 780, bar_bottom, rgb_of(palette_rrggbbaa(COLOR_TITLE_PLAYGROUND)), 30), 50)
         << "the title in the middle";
     EXPECT_GT(light_pixels(pixels, int(15.0f * S), int(10.0f * S), int(75.0f * S), int(70.0f * S)), 10)
         << "the main-menu glyph";
     // The status strip and, below it, the input/output panel: the left column of 250 s.
     const int column_left = int(15.0f * S) + 2;
     const int column_right = int(265.0f * S) - 2;
-    EXPECT_GT(pixels_near(pixels, column_left, bar_bottom + 10, column_right, bar_bottom + 40, rgb_of(COLOR_UI_BG)),
+    EXPECT_GT(pixels_near(pixels, column_left, bar_bottom + 10, column_right, bar_bottom + 40, rgb_of(palette_rrggbbaa(COLOR_UI_BG))),
               (column_right - column_left) * 20)
         << "the status strip below the menu bar";
-    EXPECT_GT(pixels_near(pixels, column_left, 180, column_right, 300, rgb_of(COLOR_UI_BG)),
+    EXPECT_GT(pixels_near(pixels, column_left, 180, column_right, 300, rgb_of(palette_rrggbbaa(COLOR_UI_BG))),
               (column_right - column_left) * 60)
         << "the input/output panel";
     // The toolbar's first button right of the column: (15 + 250 + 10) s.
     const int toolbar_left = int(275.0f * S);
     EXPECT_GT(pixels_near(pixels, toolbar_left + 4, bar_bottom + 14, toolbar_left + int(56.0f * S),
-                          bar_bottom + 10 + int(38.0f * S), rgb_of(COLOR_UI_BG)),
+                          bar_bottom + 10 + int(38.0f * S), rgb_of(palette_rrggbbaa(COLOR_UI_BG))),
               200)
         << "the zoom buttons";
 }

@@ -75,10 +75,10 @@ TEST_F(BoardScreenTest, AHintCollectedInOneFrameIsShownInTheNext) {
     const ImVec2 main_menu{45.0f, 40.0f};
     frame(mouse(main_menu));  // the GUI learns where the mouse is
     frame(mouse(main_menu));
-    EXPECT_EQ(presenter_ctx.board.board_input.hint_text_shown, "Main menu");
-    EXPECT_EQ(presenter_ctx.board.board_input.hint_text_next, "");
+    EXPECT_EQ(presenter_ctx.board.hover_text, "Main menu");
+    EXPECT_EQ(presenter_ctx.board.next_hover_text, "");
     frame(mouse({1000.0f, 600.0f}));
-    EXPECT_EQ(presenter_ctx.board.board_input.hint_text_shown, "");
+    EXPECT_EQ(presenter_ctx.board.hover_text, "");
 }
 
 TEST_F(BoardScreenTest, AHubPreviewOffersToSaveAtTheRightEdge) {

@@ -60,9 +60,9 @@ protected:
         toolbar();
         const ImVec2 at = centre(glyph);
         toolbar(mouse(at));
-        presenter_ctx.board.board_input.hint_text_next.clear();
+        presenter_ctx.board.next_hover_text.clear();
         toolbar(mouse(at));
-        return presenter_ctx.board.board_input.hint_text_next;
+        return presenter_ctx.board.next_hover_text;
     }
 };
 

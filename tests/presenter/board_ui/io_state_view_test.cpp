@@ -21,7 +21,7 @@ class IoStateViewTest : public BoardScreenTest {
 protected:
     void SetUp() override {
         BoardScreenTest::SetUp();
-        fake_platform().images.erase(get_asset_path(IO_STATE_PICTURE));
+        fake_platform().images.erase(get_asset_path(IO_STATE_TEXTURE));
         load_level("xor", LevelKind::combinational);
         is_campaign = true;
     }
@@ -163,15 +163,6 @@ TEST(IoStateValues, KeepLowBitsClampsTheWidth) {
         SCOPED_TRACE(c.width);
         EXPECT_EQ(keep_low_bits(c.value, c.width), c.kept);
     }
-}
-
-TEST(IoStateValues, PictureRowsAndColumns) {
-    const std::array<ImVec2, 2> one = io_picture_rect(UV_IO_OUT_SMALL, 1);
-    EXPECT_FLOAT_EQ(one[0].x, 0.5f);
-    EXPECT_FLOAT_EQ(one[0].y, 9.0f / 11.0f);
-    EXPECT_FLOAT_EQ(one[1].x, 1.0f);
-    EXPECT_FLOAT_EQ(one[1].y, 10.0f / 11.0f);
-    EXPECT_FLOAT_EQ(io_picture_rect(UV_IO_IN_NORMAL, 0)[1].x, 0.5f);
 }
 
 TEST_F(IoStateViewTest, ClickingANameSelectsItsComponentAndGlidesThere) {

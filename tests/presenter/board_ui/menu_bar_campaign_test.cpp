@@ -35,7 +35,7 @@ protected:
 
     void bar(const HeadlessInput& input = {}) {
         frame(input, [&] {
-            presenter_ctx.board.next_hint_text.clear();
+            presenter_ctx.board.next_hover_text.clear();
             igPushStyleVar_Vec2(ImGuiStyleVar_ItemSpacing, {0.0f, 10.0f});
             build_menu_bar(model_ctx, presenter_ctx, camera, {1000, 800}, 1.0);
             igPopStyleVar();
@@ -44,7 +44,7 @@ protected:
     std::string hint_over(ImVec2 at) {
         // The bar sizes itself to its buttons over its first frames.
         for (int i = 0; i < 5; ++i) bar(mouse(at));
-        return presenter_ctx.board.next_hint_text;
+        return presenter_ctx.board.next_hover_text;
     }
     void click(ImVec2 at) {
         bar(mouse(at));

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board_screen_fixture.hpp"
-#include "presenter/board_ui/popup/board_palette.hpp"
+#include "presenter/board_ui/common/common.hpp"
 
 namespace korvella::test {
 namespace {
@@ -108,7 +108,7 @@ TEST_F(BoardMenuBarTest, TheSwitchSchematicButtonOpensAndClosesTheBrowser) {
 struct TitleCase {
     const char* level_id;
     LevelKind kind;
-    uint32_t color;
+    ImVec4 color;
 };
 
 TEST_F(BoardMenuBarTest, TitleColourByLevel) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board_screen_fixture.hpp"
-#include "presenter/board_ui/popup/board_palette.hpp"
+#include "presenter/board_ui/common/common.hpp"
 #include "presenter/utilities/helper_functions/cycle_controls.hpp"
 
 namespace korvella::test {
@@ -80,7 +80,7 @@ TEST_F(ScoreDisplayTest, TheDelayButtonFlipsTheDelayDisplay) {
     EXPECT_EQ(presenter_ctx.update_state.kind, UpdateStateKind::Static);
     EXPECT_FALSE(get_reset_cycle(presenter_ctx.update_state));  // the plain Static request, 0x21
     frame(mouse(button));
-    EXPECT_EQ(presenter_ctx.board.board_input.hint_text_shown, "Show delay");
+    EXPECT_EQ(presenter_ctx.board.hover_text, "Show delay");
     click(button);
     EXPECT_FALSE(presenter_ctx.board.show_delay);
 }

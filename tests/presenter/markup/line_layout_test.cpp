@@ -144,14 +144,6 @@ TEST(TextIndex, AdvancesAcrossRunsAndStopsAfterTheLast) {
     EXPECT_EQ(index, (TextIndex{3, 0}));
 }
 
-TEST(TextIndex, AlmostEqualAllowsFourUnitsInTheLastPlace) {
-    EXPECT_TRUE(almost_equal(0.0f, 0.0f));
-    EXPECT_TRUE(almost_equal(0.0f, 1e-39f));
-    EXPECT_FALSE(almost_equal(0.0f, 1e-30f));
-    EXPECT_TRUE(almost_equal(1.0f, 1.0000001f));
-    EXPECT_FALSE(almost_equal(1.0f, 1.001f));
-}
-
 TEST_F(LineLayoutTest, AStretchIsCutWhereItsRunsEndAndKeepsEachRunsStyle) {
     MarkupRenderContext ctx = unit_context(rm_measure_block, 500.0);
     cache_image(ctx, 7, {10.0f, 5.0f});

@@ -42,5 +42,13 @@ TEST(EaseLinear, ClampsToTheUnitRangeAndPassesNaN) {
     EXPECT_TRUE(std::isnan(ease_linear(NOT_A_NUMBER)));
 }
 
+TEST(AlmostEqual, AllowsFourUnitsInTheLastPlace) {
+    EXPECT_TRUE(almost_equal(0.0f, 0.0f));
+    EXPECT_TRUE(almost_equal(0.0f, 1e-39f));
+    EXPECT_FALSE(almost_equal(0.0f, 1e-30f));
+    EXPECT_TRUE(almost_equal(1.0f, 1.0000001f));
+    EXPECT_FALSE(almost_equal(1.0f, 1.001f));
+}
+
 }  // namespace
 }  // namespace korvella

@@ -7,7 +7,7 @@
 #include "model/store/unicode_text.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_flags.hpp"
-#include "presenter/board_ui/component_menu/tooltip_standin.hpp"
+#include "presenter/board_ui/common/component_tooltip.hpp"
 #include "presenter/context/animations.hpp"
 #include "presenter/context/clipboard.hpp"
 #include "presenter/context/coordinates.hpp"
@@ -121,6 +121,14 @@ void drop(ModelContext& model_ctx, PresenterContext& presenter_ctx, const MenuFr
     upgrade(presenter_ctx.update_state, UpdateRequest::RequestMoveClipboard);
 }
 
+void show_component_tooltip(const MenuTile& tile, double scale) {
+    if (tile.kind == com_custom) {
+        build_component_menu_tooltip(uint64_t(tile.custom_id), scale);
+    } else {
+        build_component_menu_tooltip(tile.kind, scale);
+    }
+}
+
 void interact(const std::vector<size_t>& path, const MenuTile& tile, bool disabled, ImVec2 item,
               ModelContext& model_ctx, PresenterContext& presenter_ctx, bool show_tooltip, const MenuFrame& frame) {
     ComponentMenuState& menu = presenter_ctx.board.component_menu;
@@ -133,7 +141,7 @@ void interact(const std::vector<size_t>& path, const MenuTile& tile, bool disabl
     }
     if (igIsItemHovered(0)) {
         menu.menu_hovered_path_next = path;
-        if (show_tooltip) build_component_menu_tooltip(tile.kind, tile.custom_id, frame.screen_size, frame.scale);
+        if (show_tooltip) show_component_tooltip(tile, frame.scale);
         if (igIsItemActive() && !is_held(presenter_ctx.board.placing_component, tile)) {
             pick_up(model_ctx, presenter_ctx, tile);
         }

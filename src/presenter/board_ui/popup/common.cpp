@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "presenter/board_ui/popup/board_palette.hpp"
+#include "presenter/board_ui/common/common.hpp"
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/renderer/texture/texture.hpp"
 #include "presenter/utilities/helper_functions/value_format.hpp"
@@ -21,7 +21,7 @@ constexpr int32_t TITLE_BAR_CONTENT_FLAGS = ImGuiWindowFlags_NoTitleBar | ImGuiW
 void draw_title_bar_background(float s, float height, float rounding) {
     {
         igPushStyleVar_Float(ImGuiStyleVar_ChildBorderSize, 2.0f * s);
-        igPushStyleColor_Vec4(ImGuiCol_Border, igColor(COLOR_UI_BORDER));
+        igPushStyleColor_Vec4(ImGuiCol_Border, COLOR_UI_BORDER);
         igPushStyleVar_Float(ImGuiStyleVar_ChildRounding, rounding);
         igPushStyleColor_Vec4(ImGuiCol_ChildBg, igColor(TITLE_BAR_COLOR_DEFAULT));
         auto pop_vars = popping_style_vars(2);
@@ -77,19 +77,12 @@ bool build_close_button(float s, double scale) {
 
 }  // namespace
 
-void push_font(FontFile font, double factor, double scale) {
-    igPushFont(font);
-    igPushFontScale(factor * scale / igGetFontPremultipliedScale(font));
-}
+void push_font(FontFile font, double factor, double scale) { push_font_at(font, factor * scale); }
 
-void pop_font() {
-    igPopFontScale();
-    igPopFont();
-}
+void pop_font() { pop_font_at(); }
 
 ImVec2 text_size(FontFile font, double factor, double scale, const std::string& text) {
-    auto pushed = scoped_font(font, factor, scale);
-    return igCalcTextSize(text.c_str());
+    return text_size_at(font, factor * scale, text);
 }
 
 void build_title(const std::string& title, double scale) {
@@ -103,7 +96,7 @@ void push_field_frame(double scale) {
     igPushStyleVar_Float(ImGuiStyleVar_FrameRounding, 10.0f * s);
     igPushStyleVar_Float(ImGuiStyleVar_FrameBorderSize, 1.0f * s);
     igPushStyleVar_Vec2(ImGuiStyleVar_FramePadding, ImVec2{FIELD_PADDING, FIELD_PADDING} * s);
-    igPushStyleColor_Vec4(ImGuiCol_FrameBg, igColor(COLOR_POPUP_INPUT_BG));
+    igPushStyleColor_Vec4(ImGuiCol_FrameBg, COLOR_POPUP_INPUT_BG);
 }
 
 void pop_field_frame() {
@@ -133,8 +126,8 @@ void push_modal_style(double scale) {
     igPushStyleVar_Float(ImGuiStyleVar_WindowRounding, 10.0f * s);
     igPushStyleVar_Float(ImGuiStyleVar_PopupBorderSize, 1.0f * s);
     igPushStyleVar_Vec2(ImGuiStyleVar_ItemSpacing, ImVec2{10.0f, 10.0f} * s);
-    igPushStyleColor_Vec4(ImGuiCol_Border, igColor(COLOR_UI_BORDER));
-    igPushStyleColor_Vec4(ImGuiCol_PopupBg, igColor(COLOR_POPUP_BG));
+    igPushStyleColor_Vec4(ImGuiCol_Border, COLOR_UI_BORDER);
+    igPushStyleColor_Vec4(ImGuiCol_PopupBg, COLOR_POPUP_BG);
 }
 
 void pop_modal_style() {

@@ -6,7 +6,7 @@
 #include "model/board/component_cells.hpp"
 #include "model/core/prototype_list.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/board_ui/popup/board_palette.hpp"
+#include "presenter/board_ui/common/common.hpp"
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/utilities/helper_functions/popup_edits.hpp"
 
@@ -57,9 +57,9 @@ bool build_automatic_toggle(ModelContext& model_ctx, PresenterContext& presenter
     igPushStyleVar_Float(ImGuiStyleVar_FrameRounding, 10.0f * s);
     igPushStyleVar_Float(ImGuiStyleVar_FrameBorderSize, 1.0f * s);
     igPushStyleVar_Vec2(ImGuiStyleVar_FramePadding, {0.0f, 0.0f});
-    igPushStyleColor_Vec4(ImGuiCol_Button, igColor(COLOR_POPUP_INPUT_BG));
-    igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, igColor(COLOR_TEXT_HOVERED));
-    igPushStyleColor_Vec4(ImGuiCol_ButtonActive, igColor(COLOR_TEXT_PRESSED));
+    igPushStyleColor_Vec4(ImGuiCol_Button, COLOR_POPUP_INPUT_BG);
+    igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, COLOR_TEXT_HOVERED);
+    igPushStyleColor_Vec4(ImGuiCol_ButtonActive, COLOR_TEXT_PRESSED);
     auto pop_vars = popping_style_vars(6);
     auto pop_colors = popping_style_colors(3);
     auto icon_font = scoped_font(font_icon, TOGGLE_FONT_FACTOR, args.scale);
@@ -86,7 +86,7 @@ void build_automatic_label(float field_width, double scale) {
     igBeginChild_Str("##auto_static_value", size, ImGuiChildFlags_Borders, 0);
     ScopeExit end_child{[] { igEndChild(); }};
     auto font = scoped_font(font_regular, 0.8, scale);
-    igTextColored(with_alpha(igColor(COLOR_TEXT_NORMAL) * 0.8f, 1.0f), "%s", translate(TEXT_AUTOMATIC).c_str());
+    igTextColored(with_alpha(COLOR_TEXT_NORMAL * 0.8f, 1.0f), "%s", translate(TEXT_AUTOMATIC).c_str());
 }
 
 // The size field, or "Automatic" in its place.
@@ -95,7 +95,7 @@ void build_value(PopupArgs<StaticValueData>& args, const StaticValueData& opened
     auto field_frame = scoped_field_frame(args.scale);
     igPushStyleVar_Float(ImGuiStyleVar_ChildRounding, 10.0f * s);
     igPushStyleVar_Float(ImGuiStyleVar_ChildBorderSize, 1.0f * s);
-    igPushStyleColor_Vec4(ImGuiCol_ChildBg, igColor(COLOR_POPUP_INPUT_BG) * 1.2f);
+    igPushStyleColor_Vec4(ImGuiCol_ChildBg, COLOR_POPUP_INPUT_BG * 1.2f);
     auto pop_vars = popping_style_vars(2);
     auto pop_colors = popping_style_colors(1);
     auto font = scoped_font(font_regular, 0.9, args.scale);

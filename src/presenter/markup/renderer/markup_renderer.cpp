@@ -11,6 +11,7 @@
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/markup/renderer/box_schemes.hpp"
+#include "presenter/utilities/physics.hpp"
 
 namespace korvella {
 
@@ -885,12 +886,6 @@ void advance_cached_text_index(const std::vector<TextRun>& runs, TextIndex& inde
         ++index.run;
         index.offset = 0;
     }
-}
-
-bool almost_equal(float x, float y) {
-    if (x == y) return true;
-    float difference = std::fabs(x - y);
-    return difference <= 4.0f * 1.1920929e-7f * std::fabs(x + y) || difference < 1.1754944e-38f;
 }
 
 // The line being built.

@@ -95,7 +95,6 @@ WordBreak get_next_token_index(std::string_view text, size_t start);
 double get_text_width(const MarkupRenderContext& ctx, std::string_view text, const std::vector<TextRun>& runs,
                       TextIndex index, bool first, bool last);
 void advance_cached_text_index(const std::vector<TextRun>& runs, TextIndex& index, size_t count);
-bool almost_equal(float x, float y);  // within 4 units in the last place
 
 // The line being built.
 void cache_text(MarkupRenderContext& ctx, std::string_view text, const std::vector<TextRun>& runs, TextIndex index,

@@ -59,7 +59,8 @@ ComponentPanel component_panel(const ModelContext& model_ctx, int64_t index) {
     if (index < 0 || index >= static_cast<int64_t>(components.size())) {
         throw IndexError("component " + std::to_string(index) + " not on the board");
     }
-    return {index, components[static_cast<size_t>(index)].kind};
+    const Component& component = components[static_cast<size_t>(index)];
+    return {index, component.kind, component.permanent_id};
 }
 
 }  // namespace korvella

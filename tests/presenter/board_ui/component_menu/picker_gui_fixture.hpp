@@ -15,6 +15,7 @@
 #include "presenter/board_ui/component_menu/common.hpp"
 #include "presenter/board_ui/component_menu/component_menu.hpp"
 #include "presenter/board_ui/component_menu/picker_fixture.hpp"
+#include "presenter/board_ui/headless_window.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 
 namespace korvella::picker_test {
@@ -42,7 +43,7 @@ protected:
     }
 
     void TearDown() override {
-        if (in_frame_) end_frame();
+        if (window_.in_frame) window_.end_frame();
         set_preview_texture_lookup(nullptr);
         stop_headless_gui();
         PickerTest::TearDown();
@@ -50,42 +51,14 @@ protected:
 
     // One frame with the body drawn inside the menu's window; the window stays open for the readers until
     // the next frame.
-    void frame(const HeadlessInput& input, const std::function<void()>& body) {
-        if (in_frame_) end_frame();
-        begin_headless_frame(input);
-        igSetNextWindowPos({0.0f, 0.0f});
-        igSetNextWindowSize(DISPLAY);
-        igBegin("Main menu", nullptr, 0x3D);
-        body();
-        in_frame_ = true;
-    }
-    void end_frame() {
-        igEnd();
-        EXPECT_EQ(end_headless_frame(), "");
-        in_frame_ = false;
-    }
+    void frame(const HeadlessInput& input, const std::function<void()>& body) { window_.frame(input, body); }
 
     void build_menu(const HeadlessInput& input = {}, double scale = 1.0) {
         frame(input, [&] { component_picker::build(model_ctx, presenter_ctx, ANCHOR, {1000, 800}, scale, camera); });
     }
 
-    static HeadlessInput mouse(ImVec2 at, bool down = false) {
-        HeadlessInput input{};
-        input.mouse_pos = at;
-        input.mouse_down[0] = down;
-        return input;
-    }
-
-    // The child window whose own name is `name`, drawn this frame.
-    static ImGuiWindow* child(const std::string& name) {
-        for (ImGuiWindow* window : GImGui->Windows) {
-            const std::string full = window->Name;
-            if (window->LastFrameActive == GImGui->FrameCount && full.find("/" + name + "_") != std::string::npos) {
-                return window;
-            }
-        }
-        return nullptr;
-    }
+    static HeadlessInput mouse(ImVec2 at, bool down = false) { return test::mouse_input(at, down); }
+    static ImGuiWindow* child(const std::string& name) { return test::drawn_child(name); }
 
     // Vertices of one colour inside the window's rectangle, whichever draw list holds them.
     static int vertices_in(const ImGuiWindow* window, uint32_t rrggbbaa) {
@@ -109,7 +82,7 @@ protected:
     ViewModel camera{};
 
 private:
-    bool in_frame_ = false;
+    test::HeadlessWindow window_{"Main menu", DISPLAY};
 };
 
 }  // namespace korvella::picker_test

@@ -13,7 +13,6 @@
 #include "model/core/schematic.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/board_ui/popup/board_palette.hpp"
 #include "presenter/board_ui/popup/common.hpp"
 #include "presenter/board_ui/popup/popup.hpp"
 #include "presenter/board_ui/popup/static_value_editor.hpp"
@@ -67,8 +66,8 @@ protected:
     static void expect_modal_in_the_middle(const Pixels& pixels) {
         ASSERT_EQ(pixels.width, 1280);
         ASSERT_EQ(pixels.height, 720);
-        EXPECT_GT(pixels_near(pixels, 560, 320, 720, 400, rgb_of(COLOR_POPUP_BG)), 1000);
-        EXPECT_EQ(pixels_near(pixels, 0, 0, 200, 200, rgb_of(COLOR_POPUP_BG)), 0) << "sized to its content";
+        EXPECT_GT(pixels_near(pixels, 560, 320, 720, 400, rgb_of(0x303036FF)), 1000);
+        EXPECT_EQ(pixels_near(pixels, 0, 0, 200, 200, rgb_of(0x303036FF)), 0) << "sized to its content";
         EXPECT_GT(light_pixels(pixels, 440, 260, 840, 460), 100) << "the title and the field's text";
     }
 };

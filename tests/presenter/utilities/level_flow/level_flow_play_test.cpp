@@ -240,7 +240,8 @@ TEST_F(LevelFlowPlay, AReturnRunsTheSimulationAgainToACycleBelow1000) {
         EXPECT_FALSE(is_level_return_stack_available());
         EXPECT_TRUE(selected_components.contains(gate));
         ASSERT_TRUE(presenter_ctx.board.selected_component_panel.has_value());
-        EXPECT_EQ(*presenter_ctx.board.selected_component_panel, (ComponentPanel{gate, com_not_bit}));
+        EXPECT_EQ(*presenter_ctx.board.selected_component_panel,
+                  (ComponentPanel{gate, com_not_bit, model_ctx.schematic.components[size_t(gate)].permanent_id}));
         wait_for_sim_sync(model_ctx);
         EXPECT_EQ(get_command_setting(ctl_cycle_speed_ms), c.reruns ? FULL_SPEED : 4000);
         EXPECT_EQ(original_cycle_speed, c.reruns ? 4000 : 0);

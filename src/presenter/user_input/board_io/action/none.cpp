@@ -158,7 +158,7 @@ bool shows_wire_head_hint() {
 // The text beside the mouse and the hover hint; the component under the mouse, or NONE_UNDER_MOUSE.
 int64_t show_hover_feedback(ModelContext& model_ctx, PresenterContext& presenter_ctx, const BoardMouse& mouse,
                             Point pt) {
-    std::string& hint_text = presenter_ctx.board.board_input.hint_text_next;
+    std::string& hint_text = presenter_ctx.board.next_hover_text;
     if (shows_wire_head_hint() && is_wire_head(pt)) hint_text = translate(WIRE_HEAD_HINT_TEXT_ID, WIRE_HEAD_HINT_TEXT);
     const int64_t id = get_component_id(pt);
     if (id != NONE_UNDER_MOUSE) {

@@ -258,17 +258,17 @@ TEST_F(IdleBoard, ARightClickOnBareBoardClosesTheMenuFolders) {
 TEST_F(IdleBoard, TheWireHeadHintAndTheComponentName) {
     frame(hover(HEAD));
     frame(hover(HEAD));
-    EXPECT_EQ(input().hint_text_next, WIRE_HEAD_HINT_TEXT);
-    input().hint_text_next.clear();
+    EXPECT_EQ(presenter_ctx.board.next_hover_text, WIRE_HEAD_HINT_TEXT);
+    presenter_ctx.board.next_hover_text.clear();
     loaded_level = "nand_gate";
     campaign.levels["nand_gate"].level_id = "nand_gate";
     run({hover(EMPTY), hover(HEAD), hover(HEAD)});
-    EXPECT_EQ(input().hint_text_next, "") << "not on the first levels";
+    EXPECT_EQ(presenter_ctx.board.next_hover_text, "") << "not on the first levels";
 
     dev_mode = true;
     model_ctx.schematic.components[size_t(gate)].user_label = "inverter";
     run({hover(GATE), hover(GATE)});
-    EXPECT_EQ(input().hint_text_next, "not_bit 0 " + std::to_string(gate) + " " +
+    EXPECT_EQ(presenter_ctx.board.next_hover_text, "not_bit 0 " + std::to_string(gate) + " " +
                                           std::to_string(model_ctx.schematic.components[size_t(gate)].permanent_id.value) +
                                           " inverter");
 }

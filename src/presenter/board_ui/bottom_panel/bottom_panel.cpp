@@ -1,0 +1,208 @@
+#include "presenter/board_ui/bottom_panel/bottom_panel.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/gui/gui.hpp"
+#include "presenter/board_ui/bottom_panel/common.hpp"
+#include "presenter/board_ui/bottom_panel/instruction.hpp"
+#include "presenter/board_ui/common/common.hpp"
+#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/utilities/helper_functions/component_queries.hpp"
+#include "presenter/utilities/helper_functions/level_queries.hpp"
+#include "presenter/utilities/level_flow/level_solution.hpp"
+
+namespace korvella {
+
+namespace {
+
+constexpr int32_t PANEL_WINDOW_FLAGS = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                                       ImGuiWindowFlags_NoCollapse;
+constexpr float BORDER = 1.5f;
+
+const Level* find_loaded_level() {
+    auto found = campaign.levels.find(loaded_level);
+    return found == campaign.levels.end() ? nullptr : &found->second;
+}
+
+int64_t hint_page_count() {
+    const Level* level = find_loaded_level();
+    return level == nullptr ? 0 : int64_t(level->hint_uis.size());
+}
+
+bool is_racer_level() {
+    return std::find(RACER_LEVELS.begin(), RACER_LEVELS.end(), loaded_level) != RACER_LEVELS.end();
+}
+
+// The component is gone, or another one took its index since it was selected.
+bool is_stale(const ModelContext& model_ctx, const ComponentPanel& state) {
+    const std::optional<Component> component = get_component(model_ctx, state.index);
+    return !component.has_value() || component->kind != state.kind || component->permanent_id != state.permanent_id;
+}
+
+bool is_level_gate(ComponentKind kind) { return kind == com_level_delay_gate || kind == com_level_gate; }
+
+// The solution pages: the page's elements or the warning, then the page the player turned to, if any.
+void build_solution_pages(ModelContext& model_ctx, PresenterContext& presenter, double H, ImVec2 D, double s) {
+    BottomPanelLevel& level = presenter.board.bottom_panel_level;
+    const Level* campaign_level = find_loaded_level();
+    const int64_t t = level.user_defined_solution_ui;
+    const int64_t n = hint_page_count();
+    const bool has_solution_ui = campaign_level != nullptr && campaign_level->solution_ui.has_value();
+    const PageNavigation navigation = solution_page_navigation(t, n, has_solution_ui);
+    bool& collapsed = presenter.bottom_panel_collapsed;
+    std::optional<int64_t> page{};
+    if (t >= n) {
+        page = build_solution_warning_panel(collapsed, level.ui_source_editor, navigation.previous, H, D, s);
+    } else {
+        const std::vector<UiElement> elements =
+            t < 0 ? (has_solution_ui ? campaign_level->solution_ui->ui_elements : std::vector<UiElement>{})
+                  : campaign_level->hint_uis[size_t(t)].ui_elements;
+        page = build_ui_panel(UiPanelForm::solution_pages, collapsed, level.ui_source_editor, model_ctx, navigation,
+                              elements, H, D, s);
+    }
+    if (!page.has_value()) return;
+    level.user_defined_solution_ui = *page;
+    load_level_solution(model_ctx, presenter, *page);
+}
+
+void build_level_body(ModelContext& model_ctx, PresenterContext& presenter, double H, ImVec2 D, double s) {
+    BottomPanelLevel& level = presenter.board.bottom_panel_level;
+    bool& collapsed = presenter.bottom_panel_collapsed;
+    switch (level.kind) {
+    case BottomPanelLevelKind::RacerQuestion:
+        return build_racer_question_panel(model_ctx, presenter, level.racer_question, H, D, s);
+    case BottomPanelLevelKind::CrudeAwakeningGuidance:
+        return build_introduction_level_panel(model_ctx, presenter, H, D, s);
+    case BottomPanelLevelKind::NandGateGuidance: return build_nand_gate_panel(model_ctx, presenter, H, D, s);
+    case BottomPanelLevelKind::CircularDependencyGuidance:
+        return build_circular_dependency_panel(model_ctx, presenter, collapsed, H, D, s);
+    case BottomPanelLevelKind::FoundryPreview:
+        return build_foundry_panel(model_ctx, presenter, collapsed, level.foundry, H, D, s);
+    case BottomPanelLevelKind::UserDefinedLevelUi: {
+        const Level* campaign_level = find_loaded_level();
+        const std::vector<UiElement> elements =
+            campaign_level == nullptr ? std::vector<UiElement>{} : campaign_level->level_ui.ui_elements;
+        build_ui_panel(UiPanelForm::level_ui, collapsed, level.ui_source_editor, model_ctx, PageNavigation{}, elements,
+                       H, D, s);
+        return;
+    }
+    case BottomPanelLevelKind::UserDefinedSolutionUi: return build_solution_pages(model_ctx, presenter, H, D, s);
+    }
+}
+
+void build_body(ModelContext& model_ctx, PresenterContext& presenter, double H, ImVec2 D, double s) {
+    BoardContext& board = presenter.board;
+    if (board.selected_component_panel.has_value()) {
+        build_component_description_panel(model_ctx, presenter, presenter.bottom_panel_collapsed,
+                                          *board.selected_component_panel, board.hover_text, board.next_hover_text, H,
+                                          D, s);
+        return;
+    }
+    build_level_body(model_ctx, presenter, H, D, s);
+}
+
+// The expanded panel: a child across the caller's window, its bottom border pushed below the screen's edge.
+void build_expanded(ModelContext& model_ctx, PresenterContext& presenter, double H, ImVec2 D, double s) {
+    const float fs = float(s);
+    igPushStyleVar_Float(ImGuiStyleVar_ChildBorderSize, BORDER * fs);
+    igPushStyleVar_Float(ImGuiStyleVar_ScrollbarRounding, 0.0f);
+    igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, {0.0f, 0.0f});
+    igPushStyleColor_Vec4(ImGuiCol_Border, COLOR_UI_BORDER);
+    igPushStyleColor_Vec4(ImGuiCol_ChildBg, bottom_panel_background(model_ctx, presenter));
+    igPushStyleColor_Vec4(ImGuiCol_ResizeGrip, igColor(0x00000000));
+    igPushStyleColor_Vec4(ImGuiCol_ResizeGripHovered, igColor(0x00000000));
+    igPushStyleColor_Vec4(ImGuiCol_ResizeGripActive, igColor(0x00000000));
+    igSetCursorPos({0.0f, igGetWindowHeight() - float(H)});
+    const bool visible = igBeginChild_Str("##BotomPanel", {igGetWindowWidth(), float(H) + BORDER * fs},
+                                          ImGuiChildFlags_AlwaysUseWindowPadding, PANEL_WINDOW_FLAGS);
+    try {
+        if (visible) {
+            // Presses on the panel's empty parts land on the panel, not on the board behind it.
+            igInvisibleButton("##BottomPanel", {igGetWindowWidth(), igGetWindowHeight()},
+                              ImGuiButtonFlags_AllowOverlap);
+            build_body(model_ctx, presenter, H, D, s);
+        }
+    } catch (...) {
+        igEndChild();
+        igPopStyleVar(3);
+        igPopStyleColor(5);
+        throw;
+    }
+    igEndChild();
+    igPopStyleVar(3);
+    igPopStyleColor(5);
+}
+
+}  // namespace
+
+bool is_bottom_panel_hidden(const ModelContext& model_ctx, const PresenterContext& presenter) {
+    const BoardContext& board = presenter.board;
+    if (board.selected_component_panel.has_value()) {
+        const ComponentPanel& state = *board.selected_component_panel;
+        return is_stale(model_ctx, state) || (!dev_mode && is_level_gate(state.kind));
+    }
+    if (is_racer_level()) return false;
+    if (board.bottom_panel_level.kind != BottomPanelLevelKind::UserDefinedLevelUi) return false;
+    return !dev_mode && !(find_loaded_level() != nullptr && has_level_ui_elements(loaded_level));
+}
+
+double bottom_panel_height(const PresenterContext& presenter) {
+    if (presenter.board.selected_component_panel.has_value()) return BOTTOM_PANEL_HEIGHT;
+    const BottomPanelLevel& level = presenter.board.bottom_panel_level;
+    const bool editing_source = dev_mode && !level.ui_source_editor.source_buffer.empty();
+    switch (level.kind) {
+    case BottomPanelLevelKind::FoundryPreview:
+        return level.foundry ? BOTTOM_PANEL_FOUNDRY_EDIT_HEIGHT : BOTTOM_PANEL_HEIGHT;
+    case BottomPanelLevelKind::UserDefinedLevelUi:
+        return editing_source ? BOTTOM_PANEL_SOURCE_EDITOR_HEIGHT : BOTTOM_PANEL_HEIGHT;
+    case BottomPanelLevelKind::UserDefinedSolutionUi:
+        return editing_source && level.user_defined_solution_ui != hint_page_count() ? BOTTOM_PANEL_SOURCE_EDITOR_HEIGHT
+                                                                                     : BOTTOM_PANEL_HEIGHT;
+    case BottomPanelLevelKind::RacerQuestion:
+    case BottomPanelLevelKind::CrudeAwakeningGuidance:
+    case BottomPanelLevelKind::NandGateGuidance:
+    case BottomPanelLevelKind::CircularDependencyGuidance: return BOTTOM_PANEL_HEIGHT;
+    }
+    return BOTTOM_PANEL_HEIGHT;
+}
+
+ImVec4 bottom_panel_background(const ModelContext& model_ctx, const PresenterContext& presenter) {
+    const bool level_ui = !presenter.board.selected_component_panel.has_value() &&
+                          presenter.board.bottom_panel_level.kind == BottomPanelLevelKind::UserDefinedLevelUi;
+    if (!level_ui || model_ctx.last_win_state != TestState::fail) return COLOR_UI_BG_TOP_BAR;
+    return presenter.now() - model_ctx.last_win_state_time < FAIL_FLASH_SECONDS ? COLOR_UI_BG_WRONG
+                                                                                : COLOR_UI_BG_TOP_BAR;
+}
+
+PageNavigation solution_page_navigation(int64_t t, int64_t n, bool has_solution_ui) {
+    PageNavigation navigation{.page = t};
+    if (t < 0) {
+        navigation.previous = std::max<int64_t>(n - 1, 0);
+        return navigation;
+    }
+    if (t > 0) navigation.previous = t - 1;
+    const bool last_hint = t == n - 1;
+    if (t < n && !(last_hint && !has_solution_ui && !dev_mode)) navigation.next = t + 1;
+    return navigation;
+}
+
+double build_bottom_panel(ModelContext& model_ctx, PresenterContext& presenter, const ViewModel& camera, ImVec2 D,
+                          double s) {
+    double taken = 0.0;
+    double instruction_offset = 0.0;
+    if (!is_bottom_panel_hidden(model_ctx, presenter)) {
+        if (presenter.bottom_panel_collapsed) {
+            taken = BOTTOM_PANEL_COLLAPSED_HEIGHT * s;
+            build_toggle_button(presenter.bottom_panel_collapsed, s, igGetWindowHeight() - taken);
+        } else {
+            taken = instruction_offset = bottom_panel_height(presenter) * s;
+            build_expanded(model_ctx, presenter, taken, D, s);
+        }
+    }
+    build_instruction(model_ctx, presenter, camera, instruction_offset, D, s);
+    return taken;
+}
+
+}  // namespace korvella
