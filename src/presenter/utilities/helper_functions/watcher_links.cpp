@@ -78,6 +78,25 @@ bool is_valid_watchee(const ModelContext& model_ctx, WatcheeId watcher, WatcheeI
     return is_candidate && std::ranges::find(excluded, watchee) == excluded.end();
 }
 
+std::optional<Point> get_watcher_source(const ModelContext& model_ctx, WatcheeId watcher) {
+    const std::vector<Component>& components = model_ctx.schematic.components;
+    const std::vector<LinkedComponent>& links = get_component(model_ctx.schematic, watcher.component_id).linked_components;
+    if (watcher.index < 0 || watcher.index >= int64_t(links.size())) return std::nullopt;
+    const LinkedComponent& link = links[size_t(watcher.index)];
+    if (link.permanent_id == NO_ID) return std::nullopt;
+    // Only the first component with the id counts, as for every other reader of links.
+    const auto watched = std::ranges::find(components, link.permanent_id, &Component::permanent_id);
+    if (watched == components.end()) return std::nullopt;
+    if (link.inner_id == NO_ID) return watched->position;
+    const PermanentId part = mix(link.inner_id, watched->permanent_id);
+    for (const LinkedIndex& index : watched->linked_indexes) {
+        if (index.custom_permanent_id == part) {
+            return watched->position + rotate(index.position, watched->rotation & QUARTER_TURNS);
+        }
+    }
+    return std::nullopt;
+}
+
 LinkResult link_watcher_watchee(ModelContext& model_ctx, WatcheeId watchee, WatcheeId watcher,
                                 const std::vector<WatcheeId>& excluded) {
     if (immutable_loaded()) return lr_cleared;

@@ -75,6 +75,10 @@ std::optional<BestWatchee> get_component_best_watchee(const ModelContext& model_
 bool is_valid_watchee(const ModelContext& model_ctx, WatcheeId watcher, WatcheeId watchee,
                       const std::vector<WatcheeId>& excluded);
 
+// The grid point of what the watcher's slot shows: the watched component's position, or for a part inside a
+// custom component the part's place, turned with the component. Nothing for an empty or stale link.
+std::optional<Point> get_watcher_source(const ModelContext& model_ctx, WatcheeId watcher);
+
 // Linking. The watcher's list grows with empty links up to the slot.
 LinkResult link_watcher_watchee(ModelContext& model_ctx, WatcheeId watchee, WatcheeId watcher,
                                 const std::vector<WatcheeId>& excluded);
