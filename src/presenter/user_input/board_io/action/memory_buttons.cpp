@@ -65,7 +65,7 @@ void load_init_file(ModelContext& model_ctx, PresenterContext& presenter_ctx, in
     try {
         set_component_init_file(model_ctx, presenter_ctx, component_id, *path);
     } catch (const FileError& e) {
-        log("Failed to load the memory from ", *path, ": ", e.what());
+        log(e.what());
         play_board_sound(snd_blocked);
         return;
     }

@@ -15,7 +15,7 @@ namespace korvella {
 
 // How far sideways the mouse may stray, in bar widths, and the grip's share of the bar's height.
 inline constexpr double SCROLL_BAR_REACH = 6.0;
-inline constexpr double SCROLL_GRIP_SHARE = 3.0 / 74.0;
+inline constexpr double SCROLL_GRIP_SHARE = 0.040540540540540536;  // 3/74
 
 // The view offset for the mouse, before the memory wraps and rounds it.
 uint64_t scroll_bar_offset(const ScrollBufferAction& action, Vector2 mouse);
