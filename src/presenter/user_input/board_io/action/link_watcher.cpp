@@ -5,6 +5,7 @@
 
 #include "model/board/component_cells.hpp"
 #include "presenter/context/coordinates.hpp"
+#include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/helper_functions/value_format.hpp"
 #include "presenter/utilities/helper_functions/watcher_links.hpp"
 
@@ -71,6 +72,8 @@ std::optional<UserAction> handle_link_watcher_watchee(LinkWatcherAction& action,
         upgrade(presenter_ctx.update_state, UpdateRequest::RequestRefocusNothing);
         return end_link(presenter_ctx);
     }
+    // The editing shortcuts still run while a link is armed: an undo can take the watcher away.
+    if (!get_component(model_ctx, action.watcher.component_id)) return end_link(presenter_ctx);
     if (!action.started) {
         if (!mouse.left_released) return std::nullopt;
         action.started = true;
@@ -95,8 +98,10 @@ std::optional<UserAction> handle_link_watcher_assembler_watchee(LinkAssemblerAct
                                                                 PresenterContext& presenter_ctx) {
     const Popup<AssemblerWatcheeLinkerData>& modal = presenter_ctx.board.popups.assembler_watchee_linker;
     if (modal.is_open) return std::nullopt;
-    // Closed by Escape or its close button, the modal was not confirmed: nothing is linked.
-    if (modal.data.confirmed) {
+    // Closed by Escape or its close button, the modal was not confirmed: nothing is linked. Nor is anything
+    // when an undo took either memory away meanwhile.
+    if (modal.data.confirmed && get_component(model_ctx, action.watcher.component_id) &&
+        get_component(model_ctx, action.watchee)) {
         const RegisterRun run{.component_id = action.watchee,
                               .count = parse_int_tolerant(text_of(modal.data.count), 0),
                               .size = modal.data.word_size};

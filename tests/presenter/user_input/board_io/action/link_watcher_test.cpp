@@ -93,6 +93,16 @@ TEST_F(ProbeLinks, AClickOnNothingClearsTheSlotAndStillOrders) {
     EXPECT_EQ(action(), uak_none);
 }
 
+// An undo still runs while a link is armed and can take the watcher away.
+TEST_F(ProbeLinks, AWatcherGoneWhileArmedEndsTheLink) {
+    arm();
+    model_ctx.schematic.components.resize(size_t(probe));
+    frame(hover({10, 10}));
+    EXPECT_EQ(action(), uak_none);
+    EXPECT_FALSE(link_path().is_valid);
+    EXPECT_FALSE(presenter_ctx.board.watcher_link.pending_link);
+}
+
 // Probe 2 watches the probe, probe 3 watches probe 2: linking the probe to either would close a loop.
 TEST_F(ProbeLinks, AMemoryProbeNeverWatchesTheProbesThatWatchIt) {
     const int64_t second = add_component({.kind = com_probe_memory_word, .position = {10, 2}});
@@ -202,6 +212,15 @@ TEST_F(RegisterRuns, AModalClosedWithoutOkLinksNothing) {
     EXPECT_EQ(action(), uak_none);
     EXPECT_TRUE(links(program_ram).empty());
     EXPECT_FALSE(presenter_ctx.board.watcher_link.pending_link);
+}
+
+TEST_F(RegisterRuns, AMemoryGoneWhileTheModalIsOpenIsNotLinked) {
+    link_memories();
+    model_ctx.schematic.components.resize(size_t(data_ram));
+    close_modal(true);
+    frame(hover(NOWHERE));
+    EXPECT_EQ(action(), uak_none);
+    EXPECT_TRUE(links(program_ram).empty());
 }
 
 TEST_F(RegisterRuns, AHugeCountStaysWithinTheMemory) {

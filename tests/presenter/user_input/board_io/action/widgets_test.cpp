@@ -182,7 +182,7 @@ TEST_F(BoardWidgets, AShortCircuitPinShowsItsValue) {
     EXPECT_EQ(press_widgets(centre_of(pins[1]))->kind, uak_inquire_short_circuit) << "pressed all the same";
 }
 
-// A memory probe whose circle sits on a push button's knob, and a keyboard whose two record entries share a box.
+// A memory probe whose circle sits on a push button's knob.
 TEST_F(BoardWidgets, OverlapsTheFirstTakingWidgetWinsThePressTheLastWinsTheHover) {
     const int64_t push = add_component({.kind = com_push_button, .position = {4, 4}});
     const int64_t probe = add_component({.kind = com_probe_memory_word, .position = {2, 5}});
