@@ -19,11 +19,12 @@ TEST_F(Dispatcher, TheChainOfHandOversIsCappedPerFrame) {
 }
 
 TEST_F(Dispatcher, APendingProbeLinkStartsTheLinkAction) {
-    presenter_ctx.board.watcher_link.pending_link = WatcheeId{.component_id = 3, .index = -1};
+    const int64_t ram = board_test::place(model_ctx.schematic, com_ram, {2, 2});
+    presenter_ctx.board.watcher_link.pending_link = WatcheeId{.component_id = ram, .index = 4};
     const FrameResult started = frame(hover({5, 8}));
     EXPECT_EQ(get_dynamic(started.update).to_refocus, RefocusKind::RefocusRegisters);
     EXPECT_EQ(action(), uak_link_watcher_watchee);
-    EXPECT_EQ(presenter_ctx.board.user_action.link_watcher_watchee.watcher, (WatcheeId{3, -1}));
+    EXPECT_EQ(presenter_ctx.board.user_action.link_watcher_watchee.watcher, (WatcheeId{ram, 4}));
     EXPECT_TRUE(presenter_ctx.board.watcher_link.pending_link) << "kept until the link ends";
 }
 
