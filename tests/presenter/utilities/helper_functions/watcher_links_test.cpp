@@ -208,7 +208,8 @@ TEST_F(WatcherLinks, AnotherWatcherGetsTheFirstWordAtItsSlot) {
 }
 
 TEST_F(WatcherLinks, TheSourceOfAWatcherIsWhatItsSlotShows) {
-    const int64_t reg = add(Component{.kind = com_register_word, .position = {3, 4}, .permanent_id = PermanentId{0x21}});
+    const int64_t reg =
+        add(Component{.kind = com_register_word, .position = {3, 4}, .permanent_id = PermanentId{0x21}});
     add(Component{.kind = com_register_word, .position = {9, 9}, .permanent_id = PermanentId{0x21}});
     add_custom_with_parts();  // 0x40, its part 0x5 two cells below it on the board
     const int64_t probe = add_kind(com_probe_memory_word);

@@ -14,13 +14,11 @@ namespace korvella {
 namespace {
 
 constexpr WatcheeId INVALID_WATCHEE{0, 0};
-constexpr uint8_t QUARTER_TURNS = 3;
 
 bool is_memory_probe(ComponentKind kind) { return kind == com_probe_memory_bit || kind == com_probe_memory_word; }
 
 // A valid target under the mouse.
-std::optional<BestWatchee> find_watchee(const ModelContext& model_ctx, const LinkWatcherAction& action,
-                                        Vector2 mouse) {
+std::optional<BestWatchee> find_watchee(const ModelContext& model_ctx, const LinkWatcherAction& action, Vector2 mouse) {
     std::optional<BestWatchee> best = get_component_best_watchee(model_ctx, point(mouse));
     if (!best || !is_valid_watchee(model_ctx, action.watcher, best->watchee, action.excluded)) return std::nullopt;
     return best;
@@ -30,12 +28,8 @@ std::optional<BestWatchee> find_watchee(const ModelContext& model_ctx, const Lin
 LinkPath link_path_to(const ModelContext& model_ctx, const LinkWatcherAction& action, Vector2 mouse) {
     const std::optional<BestWatchee> best = find_watchee(model_ctx, action, mouse);
     if (!best) return {.start = action.origin, .end = mouse, .is_valid = false};
-    const Component& target = best->component;
-    Point end = target.position;
-    if (best->watchee.index >= 0) {
-        end = end + rotate(target.linked_indexes[size_t(best->watchee.index)].position, target.rotation & QUARTER_TURNS);
-    }
-    return {.start = action.origin, .end = vec2(end), .is_valid = true};
+    return {
+        .start = action.origin, .end = vec2(get_watchee_point(best->component, best->watchee.index)), .is_valid = true};
 }
 
 std::optional<UserAction> end_link(PresenterContext& presenter_ctx) {
@@ -93,8 +87,7 @@ std::optional<UserAction> handle_link_watcher_watchee(LinkWatcherAction& action,
     return end_link(presenter_ctx);
 }
 
-std::optional<UserAction> handle_link_watcher_assembler_watchee(LinkAssemblerAction& action,
-                                                                ModelContext& model_ctx,
+std::optional<UserAction> handle_link_watcher_assembler_watchee(LinkAssemblerAction& action, ModelContext& model_ctx,
                                                                 PresenterContext& presenter_ctx) {
     const Popup<AssemblerWatcheeLinkerData>& modal = presenter_ctx.board.popups.assembler_watchee_linker;
     if (modal.is_open) return std::nullopt;
@@ -119,7 +112,8 @@ std::vector<WatcheeId> memory_probe_loop_exclusions(const ModelContext& model_ct
     if (!is_memory_probe(get_component(model_ctx.schematic, watcher_id).kind)) return {};
     std::map<int64_t, int64_t> probe_by_permanent_id{};
     for (size_t id = 0; id < components.size(); ++id) {
-        if (is_memory_probe(components[id].kind)) probe_by_permanent_id[components[id].permanent_id.value] = int64_t(id);
+        if (is_memory_probe(components[id].kind))
+            probe_by_permanent_id[components[id].permanent_id.value] = int64_t(id);
     }
     std::map<int64_t, std::vector<int64_t>> watchers_of{};
     for (size_t id = 0; id < components.size(); ++id) {

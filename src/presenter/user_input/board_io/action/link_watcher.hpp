@@ -26,8 +26,7 @@ UserAction start_link_watcher_watchee(Vector2 origin, WatcheeId watcher);
 
 std::optional<UserAction> handle_link_watcher_watchee(LinkWatcherAction& action, ModelContext& model_ctx,
                                                       PresenterContext& presenter_ctx, const BoardMouse& mouse);
-std::optional<UserAction> handle_link_watcher_assembler_watchee(LinkAssemblerAction& action,
-                                                                ModelContext& model_ctx,
+std::optional<UserAction> handle_link_watcher_assembler_watchee(LinkAssemblerAction& action, ModelContext& model_ctx,
                                                                 PresenterContext& presenter_ctx);
 
 // The memory probe and every memory probe that watches it, directly or through other probes, as whole

@@ -29,8 +29,8 @@ bool press_memory_button(const ModelContext& model_ctx, PresenterContext& presen
     mark.held = true;
     const bool inside = is_inside(rect_min, rect_max, mouse.position);
     if (inside) {
-        mark.next = ComponentButton{component_id,
-                                    is_immutable_component(model_ctx, component_id) ? immutable_button : button};
+        mark.next =
+            ComponentButton{component_id, is_immutable_component(model_ctx, component_id) ? immutable_button : button};
     }
     return mouse.left_released && inside;
 }

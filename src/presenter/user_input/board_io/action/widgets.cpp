@@ -95,8 +95,8 @@ std::optional<Point> hover_interactable(const ModelContext& model_ctx, Presenter
     case InteractableKind::AddressJump_Box:
     case InteractableKind::AddressJumpImm_Box: {
         const bool fixed = widget.kind == InteractableKind::AddressJumpImm_Box;
-        buttons.next = ComponentButton{get_assembler_id(widget),
-                                       fixed ? ADDRESS_JUMP_IMMUTABLE_BUTTON : ADDRESS_JUMP_BUTTON};
+        buttons.next =
+            ComponentButton{get_assembler_id(widget), fixed ? ADDRESS_JUMP_IMMUTABLE_BUTTON : ADDRESS_JUMP_BUTTON};
         return std::nullopt;
     }
     case InteractableKind::BufferEdit_Box:
@@ -122,12 +122,12 @@ UserAction widget_box_action(UserActionKind kind, WidgetBoxAction UserAction::*b
     return action;
 }
 
-std::optional<UserAction> press_watcher(const ModelContext& model_ctx, PresenterContext& presenter_ctx,
-                                        int64_t id, const HitRect& rect) {
+std::optional<UserAction> press_watcher(const ModelContext& model_ctx, PresenterContext& presenter_ctx, int64_t id,
+                                        const HitRect& rect) {
     const std::optional<Component> watcher = get_component(model_ctx, id);
     if (!watcher) return std::nullopt;
-    upgrade(presenter_ctx.update_state, watcher->kind == com_screen ? UpdateRequest::RequestRefocusScreen
-                                                                    : UpdateRequest::RequestRefocusRegisters);
+    upgrade(presenter_ctx.update_state,
+            watcher->kind == com_screen ? UpdateRequest::RequestRefocusScreen : UpdateRequest::RequestRefocusRegisters);
     return start_link_watcher_watchee(centre(rect), {id, 0});
 }
 

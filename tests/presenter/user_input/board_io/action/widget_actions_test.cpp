@@ -89,7 +89,8 @@ TEST_F(WidgetActions, TheAddressJumpOpensItsPopupOnlyWhenReleasedInside) {
         const Vector2 jump = widget_centre(memory, kind);
         press_at(jump);
         ASSERT_EQ(action(), uak_jump_to_address);
-        EXPECT_EQ(buttons().next, (ComponentButton{memory, fixed ? ADDRESS_JUMP_IMMUTABLE_BUTTON : ADDRESS_JUMP_BUTTON}));
+        EXPECT_EQ(buttons().next,
+                  (ComponentButton{memory, fixed ? ADDRESS_JUMP_IMMUTABLE_BUTTON : ADDRESS_JUMP_BUTTON}));
         drag_to(AWAY);
         release_at(AWAY);
         EXPECT_FALSE(popups().address_jumper.is_open);

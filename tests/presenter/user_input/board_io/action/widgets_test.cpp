@@ -147,7 +147,7 @@ TEST_F(BoardWidgets, MemoryEditHintsByInitialData) {
         std::string hint;
     };
     const Case cases[] = {
-        {ini_assembler, "Edit assembly"}, {ini_punch_card, "Edit punch card"}, {ini_file, "Load file"},
+        {ini_assembler, "Edit assembly"},    {ini_punch_card, "Edit punch card"}, {ini_file, "Load file"},
         {ini_hex_editor, "Open hex editor"}, {ini_persistent, "Open hex editor"}, {ini_zeroes, UNTOUCHED},
     };
     int16_t y = 0;
