@@ -30,7 +30,8 @@ std::optional<UserAction> handle_link_watcher_assembler_watchee(LinkAssemblerAct
                                                                 PresenterContext& presenter_ctx);
 
 // The memory probe and every memory probe that watches it, directly or through other probes, as whole
-// components: what it may not watch. Empty for a watcher that is no memory probe.
+// components: what it may not watch. Empty for a watcher that is no memory probe; an id off the board is an
+// IndexError.
 std::vector<WatcheeId> memory_probe_loop_exclusions(const ModelContext& model_ctx, int64_t watcher_id);
 
 }  // namespace korvella
