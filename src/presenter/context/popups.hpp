@@ -144,6 +144,8 @@ struct ProgramEditorData {
     double loaded_state = 0.0;                                       // kept with loaded_path
     std::vector<AsmRelativePath> open_tabs{};                        // kept across level loads
     int64_t selected_tab = 0;                                        // likewise
+    bool is_immutable = false;      // the level fixed the component: its program is shown, not edited
+    bool has_no_watchers = false;   // the component had no register watchers at opening
     bool operator==(const ProgramEditorData&) const = default;
 };
 
@@ -153,6 +155,8 @@ struct AssemblerWatcheeLinkerData {
     TextBuffer<LINK_RAM_FIELD_CAPACITY> count{};  // read by the link action once the modal has closed
     int64_t size_index = 0;
     Bits word_size{};
+    // Set by the modal's Ok only; the opener starts it false, so Escape or the close button link nothing.
+    bool confirmed = false;
     bool operator==(const AssemblerWatcheeLinkerData&) const = default;
 };
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/board/board_state.hpp"
@@ -33,6 +34,7 @@
 #include "presenter/utilities/helper_functions/level_queries.hpp"
 #include "presenter/utilities/helper_functions/point_commands.hpp"
 #include "presenter/utilities/input_utilities/interactables.hpp"
+#include "presenter/utilities/level_flow/racer_trials.hpp"
 
 namespace korvella {
 
@@ -530,6 +532,28 @@ void reset_simulation_run(ModelContext& model_ctx) {
     }
 }
 
-void handle_racer_answer_shortcuts(ModelContext&, PresenterContext&, RacerTrial&, const HeldKeyCombos&) {}
+void handle_racer_answer_shortcuts(ModelContext& model_ctx, PresenterContext& presenter_ctx, RacerTrial& trial,
+                                   const HeldKeyCombos& keys) {
+    if (keys.current == keys.previous) return;
+    if (is_shortcut_clicked(from_keys({ImGuiKey::GraveAccent}), keys)) {
+        if (trial.answer != 0) {
+            trial.last_answer = std::exchange(trial.answer, uint8_t{0});
+        } else {
+            trial.answer = trial.last_answer;
+        }
+        play_board_sound(snd_button);
+    }
+    for (int digit = 1; digit <= RACER_ANSWER_BITS; ++digit) {
+        if (!is_key_clicked(keys, static_cast<ImGuiKey>(static_cast<int32_t>(ImGuiKey::Num1) + digit - 1))) continue;
+        trial.answer ^= static_cast<uint8_t>(1u << (RACER_ANSWER_BITS - digit));
+        play_board_sound(snd_tick);
+    }
+    if (!is_key_clicked(keys, ImGuiKey::Space)) return;
+    if (trial.is_running) {
+        answer_current_trial(model_ctx, presenter_ctx, trial);
+    } else {
+        start_trial(presenter_ctx, trial);
+    }
+}
 
 }  // namespace korvella

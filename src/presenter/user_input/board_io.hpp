@@ -46,7 +46,10 @@ void handle_middle_mouse(ModelContext& model_ctx, PresenterContext& presenter_ct
 // then on "logic_gate_racer" resets unless the test has passed, elsewhere selects test 0 and resets.
 void reset_simulation_run(ModelContext& model_ctx);
 
-// The racer levels' answer keys. Not built yet: the keys do nothing, and the frame's input still ends.
+// The racer levels' answer keys, in frames in which the held keys changed: the grave accent alone clears the
+// answer into last_answer or brings it back, the number row's 1 to 8 flip the answer's bits from the highest
+// down (modifiers do not matter, a held key does not repeat), and Space answers during a run or starts one.
+inline constexpr int RACER_ANSWER_BITS = 8;
 void handle_racer_answer_shortcuts(ModelContext& model_ctx, PresenterContext& presenter_ctx, RacerTrial& trial,
                                    const HeldKeyCombos& keys);
 

@@ -4,13 +4,15 @@
 // the scene's build would report. The frame reads the held combination and key codes from the GUI as the
 // frame loop does, calls handle_io_on_board (or handle_io_on_main_menu), then stands in for the update pass:
 // it takes the frame's update request and, after a Preorder or Static one, prepares the board's point lookups
-// again. Sounds and the recorded key positions go through board_input_outputs; saves are counted.
+// and the widget index again. Sounds, the recorded key positions and picked files go through
+// board_input_outputs; saves are counted.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <utility>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "platform/gui/headless_gui.hpp"
 #include "presenter/user_input/board_io.hpp"
 #include "presenter/user_input/main_menu_io.hpp"
+#include "presenter/utilities/input_utilities/interactables.hpp"
 #include "presenter/utilities/helper_functions/helper_fixture.hpp"
 
 namespace korvella::input_test {
@@ -69,6 +72,8 @@ protected:
         camera.now = [] { return test::FIXED_NOW; };
         zoom_camera(camera, 0.0f, SCRIPT_DISPLAY);
         presenter_ctx.scene = Scene::SceneBoard;
+        board_input_outputs.pick_file = [](std::span<char>) { return FILE_PICK_CANCELLED; };
+        board_interactables = {};
         // What a level load chooses for an ordinary level: the default kind is the racer quiz.
         presenter_ctx.board.bottom_panel_level.kind = BottomPanelLevelKind::UserDefinedLevelUi;
     }
@@ -76,6 +81,7 @@ protected:
     void TearDown() override {
         board_input_outputs = saved_outputs_;
         build_result_services = saved_result_services_;
+        board_interactables = {};
         stop_headless_gui();
         HelperTest::TearDown();
     }
@@ -107,11 +113,12 @@ protected:
         end_input_frame();
     }
 
-    // The board's point lookups as the update pass leaves them after an ordering.
+    // The board's point lookups and widget index as the update pass leaves them after an ordering.
     void prepare_lookups() {
         board_lookups = {};
         (void)get_preorder_input(model_ctx, board_lookups, campaign.levels[loaded_level], scratch.path(), "English",
                                  false);
+        init_interactables(board_interactables, model_ctx.schematic.components);
     }
 
     static std::vector<Sound> all_sounds(const std::vector<FrameResult>& results) {

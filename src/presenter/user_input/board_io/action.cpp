@@ -9,21 +9,20 @@
 #include "presenter/user_input/board_io/action/delete_slow.hpp"
 #include "presenter/user_input/board_io/action/drag_deselect.hpp"
 #include "presenter/user_input/board_io/action/drag_select.hpp"
+#include "presenter/user_input/board_io/action/edit_static_value.hpp"
+#include "presenter/user_input/board_io/action/inquire_short_circuit.hpp"
+#include "presenter/user_input/board_io/action/link_watcher.hpp"
+#include "presenter/user_input/board_io/action/memory_buttons.hpp"
 #include "presenter/user_input/board_io/action/move_selection.hpp"
 #include "presenter/user_input/board_io/action/none.hpp"
 #include "presenter/user_input/board_io/action/place_wire.hpp"
+#include "presenter/user_input/board_io/action/push_button.hpp"
+#include "presenter/user_input/board_io/action/record_keyboard.hpp"
+#include "presenter/user_input/board_io/action/scroll_buffer.hpp"
 
 namespace korvella {
 
 namespace {
-
-// Until the probe links are built, a link ends as a cancelled one does: no line, no pending request.
-std::optional<UserAction> end_link(PresenterContext& presenter_ctx) {
-    WatcherLinkState& link = presenter_ctx.board.watcher_link;
-    clear_path(link.link_path);
-    link.pending_link.reset();
-    return UserAction{};
-}
 
 std::optional<UserAction> run_handler(UserAction& action, ModelContext& model_ctx, PresenterContext& presenter_ctx,
                                       const ViewModel& camera, const HeldKeyCombos& keys, const BoardMouse& mouse,
@@ -40,15 +39,23 @@ std::optional<UserAction> run_handler(UserAction& action, ModelContext& model_ct
     case uak_move_selection:
         return handle_move_selection(get_move_selection(action), model_ctx, presenter_ctx, keys, mouse);
     case uak_link_watcher_watchee:
-    case uak_link_watcher_assembler_watchee: return end_link(presenter_ctx);
+        return handle_link_watcher_watchee(get_link_watcher_watchee(action), model_ctx, presenter_ctx, mouse);
+    case uak_link_watcher_assembler_watchee:
+        return handle_link_watcher_assembler_watchee(get_link_watcher_assembler_watchee(action), model_ctx,
+                                                     presenter_ctx);
     case uak_edit_static_value:
-    case uak_push_button:
+        return handle_edit_static_value(get_set_static_value(action), model_ctx, presenter_ctx, mouse);
+    case uak_push_button: return handle_push_button(get_push_button(action), presenter_ctx, mouse);
     case uak_start_record_keyboard:
+        return handle_start_record_keyboard(get_start_record_keyboard(action), presenter_ctx, mouse);
     case uak_stop_record_keyboard:
+        return handle_stop_record_keyboard(get_stop_record_keyboard(action), presenter_ctx, mouse);
     case uak_jump_to_address:
+        return handle_jump_to_address(get_jump_to_address(action), model_ctx, presenter_ctx, mouse);
     case uak_inquire_short_circuit:
-    case uak_edit_buffer:
-    case uak_scroll_buffer: return UserAction{};
+        return handle_inquire_short_circuit(get_inquire_short_circuit(action), presenter_ctx, mouse);
+    case uak_edit_buffer: return handle_edit_buffer(get_edit_buffer(action), model_ctx, presenter_ctx, mouse);
+    case uak_scroll_buffer: return handle_scroll_buffer(get_scroll_buffer(action), model_ctx, presenter_ctx, mouse);
     }
     internal_fault("unknown user action kind " + std::to_string(static_cast<int>(action.kind)));
 }

@@ -1,8 +1,7 @@
 // action: the board's input state machine. The presenter context keeps the current UserAction; once per
 // board frame its kind's handler runs on the mouse sample of the frame before, and may hand over to another
 // action, whose handler then runs at once on the same sample: a press is the first frame of the action it
-// starts, and the frame an action ends also runs the idle action. The probe links and the widget actions
-// are not built yet: those kinds go back to idle (a link also drops its request). Main thread only.
+// starts, and the frame an action ends also runs the idle action. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "platform/gui/gui.hpp"
 #include "presenter/imgui/converters.hpp"
+#include "presenter/renderer/services/file_explorer.hpp"
 
 namespace korvella {
 
@@ -52,6 +53,10 @@ ShortcutHold hold_shortcut(BoardInput& input, const KeyComboSetting& shortcut, c
     return input.shortcut_held_last_frame == shortcut.key ? sh_held : sh_pressed;
 }
 
+bool is_inside(Vector2 rect_min, Vector2 rect_max, Vector2 point) {
+    return point.x >= rect_min.x && point.x <= rect_max.x && point.y >= rect_min.y && point.y <= rect_max.y;
+}
+
 void drop_held_component(PresenterContext& presenter_ctx) {
     presenter_ctx.board.placing_component = Component{};
     presenter_ctx.board.board_input.held_menu_key = ComponentMenuKey{};
@@ -64,6 +69,8 @@ void draw_simple_rect(const ViewModel& camera, Vector2 a, Vector2 b) {
                        to_screen(camera, b, display), SELECTION_RECT_COLOR, SELECTION_RECT_ROUNDING, 0,
                        SELECTION_RECT_THICKNESS);
 }
+
+int32_t pick_any_file(std::span<char> buffer) { return file_explorer_pick_file(buffer, {}, ""); }
 
 void play_board_sound(Sound sound) {
     if (board_input_outputs.play_sound) board_input_outputs.play_sound(sound);

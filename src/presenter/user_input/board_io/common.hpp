@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "presenter/audio/audio.hpp"
@@ -66,6 +67,9 @@ enum ShortcutHold : uint8_t {
 // combination, re-arms it.
 ShortcutHold hold_shortcut(BoardInput& input, const KeyComboSetting& shortcut, const HeldKeyCombos& keys);
 
+// A widget's rectangle holds the point, edges included.
+bool is_inside(Vector2 rect_min, Vector2 rect_max, Vector2 point);
+
 // Nothing held for placement any more (Escape, a right click); the preview is redrawn.
 void drop_held_component(PresenterContext& presenter_ctx);
 
@@ -77,10 +81,17 @@ void draw_simple_rect(const ViewModel& camera, Vector2 a, Vector2 b);
 // Takes the key events recorded since the last call, which are then gone: get_key_coordinates_recorded.
 using KeyPositionReader = std::function<std::vector<KeyCoordinate>()>;
 
-// Where the board input's sounds go and its recorded key positions come from; tests put their own.
+// The system's file picker: writes the chosen path, NUL-terminated, into the buffer and answers 0; any other
+// answer is FILE_PICK_CANCELLED or a failure (a path longer than the buffer among them).
+using FilePicker = std::function<int32_t(std::span<char> buffer)>;
+inline constexpr int32_t FILE_PICK_CANCELLED = 1;
+int32_t pick_any_file(std::span<char> buffer);
+
+// Where the board input's sounds go, its recorded key positions and picked files come from; tests put their own.
 struct BoardInputOutputs {
     std::function<void(Sound sound)> play_sound = korvella::play_sound;
     KeyPositionReader read_key_positions = get_key_coordinates_recorded;
+    FilePicker pick_file = pick_any_file;
 };
 
 inline BoardInputOutputs board_input_outputs{};

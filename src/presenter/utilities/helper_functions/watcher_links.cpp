@@ -28,7 +28,7 @@ int64_t nearest_watchable_part(const Component& custom, Point point) {
     int64_t best = -1;
     double best_distance = WATCHEE_REACH_SQUARED;
     for (size_t i = 0; i < custom.linked_indexes.size(); ++i) {
-        const Point at = custom.position + rotate(custom.linked_indexes[i].position, custom.rotation & QUARTER_TURNS);
+        const Point at = get_watchee_point(custom, int64_t(i));
         const double distance = squared_distance(at, point);
         if (distance < best_distance) {
             best = int64_t(i);
@@ -76,6 +76,29 @@ bool is_valid_watchee(const ModelContext& model_ctx, WatcheeId watcher, WatcheeI
         is_watchable_kind(watched.kind) ||
         (watched.kind == com_custom && watchee.index >= 0 && watchee.index < int64_t(watched.linked_indexes.size()));
     return is_candidate && std::ranges::find(excluded, watchee) == excluded.end();
+}
+
+Point get_watchee_point(const Component& component, int64_t index) {
+    if (index < 0) return component.position;
+    return component.position +
+           rotate(component.linked_indexes.at(size_t(index)).position, component.rotation & QUARTER_TURNS);
+}
+
+std::optional<Point> get_watcher_source(const ModelContext& model_ctx, WatcheeId watcher) {
+    const std::vector<Component>& components = model_ctx.schematic.components;
+    const std::vector<LinkedComponent>& links =
+        get_component(model_ctx.schematic, watcher.component_id).linked_components;
+    if (watcher.index < 0 || watcher.index >= int64_t(links.size())) return std::nullopt;
+    const LinkedComponent& link = links[size_t(watcher.index)];
+    if (link.permanent_id == NO_ID) return std::nullopt;
+    // Only the first component with the id counts, as for every other reader of links.
+    const auto watched = std::ranges::find(components, link.permanent_id, &Component::permanent_id);
+    if (watched == components.end()) return std::nullopt;
+    if (link.inner_id == NO_ID) return watched->position;
+    const PermanentId part = mix(link.inner_id, watched->permanent_id);
+    const auto found = std::ranges::find(watched->linked_indexes, part, &LinkedIndex::custom_permanent_id);
+    if (found == watched->linked_indexes.end()) return std::nullopt;
+    return get_watchee_point(*watched, found - watched->linked_indexes.begin());
 }
 
 LinkResult link_watcher_watchee(ModelContext& model_ctx, WatcheeId watchee, WatcheeId watcher,

@@ -79,6 +79,9 @@ struct InteractableIndex {
     std::vector<InteractableEntry> short_circuit_locations{};
 };
 
+// The loaded board's index: rebuilt after every static update (reload_interactables), read by the board input.
+inline InteractableIndex board_interactables{};
+
 // ---- Reading an interactable's id (InternalError under another kind) -----------------------------------------
 
 const ShortCircuitLocation& get_location_pin_id(const Interactable& value);

@@ -1,4 +1,4 @@
-// The input state machine's dispatcher: hand-overs within a frame, their cap, the kinds not built yet.
+// The input state machine's dispatcher: hand-overs within a frame, their cap, a pending link, the widget marks.
 #include "presenter/user_input/board_io/action.hpp"
 
 #include <gtest/gtest.h>
@@ -18,22 +18,14 @@ TEST_F(Dispatcher, TheChainOfHandOversIsCappedPerFrame) {
     EXPECT_EQ(MAX_ACTION_TRANSITIONS, 8);
 }
 
-TEST_F(Dispatcher, KindsNotBuiltYetGoBackToIdle) {
-    for (UserActionKind kind : {uak_edit_static_value, uak_push_button, uak_start_record_keyboard,
-                                uak_stop_record_keyboard, uak_jump_to_address, uak_inquire_short_circuit,
-                                uak_edit_buffer, uak_scroll_buffer, uak_link_watcher_assembler_watchee}) {
-        presenter_ctx.board.user_action = UserAction{.kind = kind};
-        frame(hover({5, 8}));
-        EXPECT_EQ(action(), uak_none) << int(kind);
-    }
-}
-
-TEST_F(Dispatcher, APendingProbeLinkStartsAndEndsUntilLinksAreBuilt) {
-    presenter_ctx.board.watcher_link.pending_link = WatcheeId{.component_id = 3, .index = -1};
-    const FrameResult linked = frame(hover({5, 8}));
-    EXPECT_EQ(get_dynamic(linked.update).to_refocus, RefocusKind::RefocusRegisters);
-    EXPECT_FALSE(presenter_ctx.board.watcher_link.pending_link);
-    EXPECT_EQ(action(), uak_none);
+TEST_F(Dispatcher, APendingProbeLinkStartsTheLinkAction) {
+    const int64_t ram = board_test::place(model_ctx.schematic, com_ram, {2, 2});
+    presenter_ctx.board.watcher_link.pending_link = WatcheeId{.component_id = ram, .index = 4};
+    const FrameResult started = frame(hover({5, 8}));
+    EXPECT_EQ(get_dynamic(started.update).to_refocus, RefocusKind::RefocusRegisters);
+    EXPECT_EQ(action(), uak_link_watcher_watchee);
+    EXPECT_EQ(presenter_ctx.board.user_action.link_watcher_watchee.watcher, (WatcheeId{ram, 4}));
+    EXPECT_TRUE(presenter_ctx.board.watcher_link.pending_link) << "kept until the link ends";
 }
 
 TEST_F(Dispatcher, TheLevelMapKeepsTheWidgetMarks) {

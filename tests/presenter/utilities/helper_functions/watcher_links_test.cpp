@@ -25,6 +25,9 @@ protected:
         return id;
     }
     const Component& at(int64_t id) const { return model_ctx.schematic.components[size_t(id)]; }
+    std::vector<LinkedComponent>& component_links(int64_t id) {
+        return model_ctx.schematic.components[size_t(id)].linked_components;
+    }
 };
 
 TEST_F(WatcherLinks, TheNearestPartOfACustomComponentWinsAndTiesGoToTheFirst) {
@@ -202,6 +205,39 @@ TEST_F(WatcherLinks, AnotherWatcherGetsTheFirstWordAtItsSlot) {
         at(probe).linked_components,
         (std::vector<LinkedComponent>{LinkedComponent{}, {.permanent_id = PermanentId{0x77}, .word_size = Bits{32}}}))
         << "a missing slot is made";
+}
+
+TEST_F(WatcherLinks, TheSourceOfAWatcherIsWhatItsSlotShows) {
+    const int64_t reg =
+        add(Component{.kind = com_register_word, .position = {3, 4}, .permanent_id = PermanentId{0x21}});
+    add(Component{.kind = com_register_word, .position = {9, 9}, .permanent_id = PermanentId{0x21}});
+    add_custom_with_parts();  // 0x40, its part 0x5 two cells below it on the board
+    const int64_t probe = add_kind(com_probe_memory_word);
+    component_links(probe) = {
+        LinkedComponent{},
+        LinkedComponent{.permanent_id = PermanentId{0x21}},
+        LinkedComponent{.permanent_id = PermanentId{0x40}, .inner_id = mix(PermanentId{0x5}, PermanentId{0x40})},
+        LinkedComponent{.permanent_id = PermanentId{0x40}, .inner_id = mix(PermanentId{0x9}, PermanentId{0x40})},
+        LinkedComponent{.permanent_id = PermanentId{0x99}},
+    };
+    struct Case {
+        const char* name;
+        int64_t slot;
+        std::optional<Point> source;
+    };
+    const Case cases[] = {
+        {"an empty slot", 0, std::nullopt},
+        {"a register: the first with the id", 1, at(reg).position},
+        {"a part of a custom component, turned with it", 2, Point{10, 12}},
+        {"a part the component no longer has", 3, std::nullopt},
+        {"a component no longer on the board", 4, std::nullopt},
+        {"past the last slot", 5, std::nullopt},
+        {"a negative slot", -1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(get_watcher_source(model_ctx, {probe, c.slot}), c.source);
+    }
 }
 
 }  // namespace

@@ -20,8 +20,10 @@
 #include "presenter/user_input/board_io/action/delete_slow.hpp"
 #include "presenter/user_input/board_io/action/drag_deselect.hpp"
 #include "presenter/user_input/board_io/action/drag_select.hpp"
+#include "presenter/user_input/board_io/action/link_watcher.hpp"
 #include "presenter/user_input/board_io/action/move_selection.hpp"
 #include "presenter/user_input/board_io/action/place_wire.hpp"
+#include "presenter/user_input/board_io/action/widgets.hpp"
 #include "presenter/utilities/helper_functions/clipboard_commands.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/helper_functions/hover_hints.hpp"
@@ -348,9 +350,7 @@ std::optional<UserAction> handle_start_signal_link(PresenterContext& presenter_c
     const WatcherLinkState& link = presenter_ctx.board.watcher_link;
     if (!link.pending_link) return std::nullopt;
     upgrade(presenter_ctx.update_state, UpdateRequest::RequestRefocusRegisters);
-    UserAction action{.kind = uak_link_watcher_watchee};
-    action.link_watcher_watchee = {.origin = link.link_path.start, .watcher = *link.pending_link};
-    return action;
+    return start_link_watcher_watchee(link.link_path.start, *link.pending_link);
 }
 
 bool handle_update_wire(ModelContext& model_ctx, PresenterContext& presenter_ctx, const HeldKeyCombos& keys,
@@ -377,12 +377,6 @@ bool handle_update_wire(ModelContext& model_ctx, PresenterContext& presenter_ctx
         return true;
     }
     return false;
-}
-
-void handle_hover_interactables(ModelContext&, PresenterContext&, Vector2) {}
-
-std::optional<UserAction> handle_press_interactables(ModelContext&, PresenterContext&, Vector2) {
-    return std::nullopt;
 }
 
 void handle_component_menu_hotkey(ComponentMenuState& menu, const HeldKeyCombos& keys, uint16_t gui_flags,

@@ -40,11 +40,6 @@ std::optional<UserAction> handle_start_signal_link(PresenterContext& presenter_c
 bool handle_update_wire(ModelContext& model_ctx, PresenterContext& presenter_ctx, const HeldKeyCombos& keys,
                         Point pt, bool level_map_shown);
 
-// The widgets drawn on components. Not built yet: the hover marks nothing and a press starts nothing.
-void handle_hover_interactables(ModelContext& model_ctx, PresenterContext& presenter_ctx, Vector2 position);
-std::optional<UserAction> handle_press_interactables(ModelContext& model_ctx, PresenterContext& presenter_ctx,
-                                                     Vector2 position);
-
 // The typing step, run in frames in which the held keys changed. Reads the recorded key events only while a
 // sequence is being typed and no hotkey was assigned in this frame.
 void handle_component_menu_hotkey(ComponentMenuState& menu, const HeldKeyCombos& keys, uint16_t gui_flags,
