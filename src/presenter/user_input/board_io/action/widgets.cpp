@@ -57,7 +57,7 @@ bool is_static_value_editable(const std::optional<Component>& component) {
 std::optional<Point> hover_interactable(const ModelContext& model_ctx, PresenterContext& presenter_ctx,
                                         const Interactable& widget) {
     BoardContext& board = presenter_ctx.board;
-    std::string& hint_text = board.board_input.hint_text_next;
+    std::string& hint_text = board.next_hover_text;
     CycledAction<ComponentButton>& buttons = board.widget_input.button_mark;
     switch (widget.kind) {
     case InteractableKind::ShortCircuit_LocationPin: {

@@ -28,14 +28,14 @@ protected:
     }
     // The hover at the point, starting from an untouched hint and no marks.
     void hover_widgets(Vector2 at) {
-        input().hint_text_next = UNTOUCHED;
+        presenter_ctx.board.next_hover_text = UNTOUCHED;
         presenter_ctx.board.widget_input = {};
         handle_hover_interactables(model_ctx, presenter_ctx, at);
     }
     std::optional<UserAction> press_widgets(Vector2 at) {
         return handle_press_interactables(model_ctx, presenter_ctx, at);
     }
-    const std::string& hint() { return input().hint_text_next; }
+    const std::string& hint() { return presenter_ctx.board.next_hover_text; }
     const std::optional<ComponentButton>& button() const { return presenter_ctx.board.widget_input.button_mark.next; }
     const LinkPath& link_path() const { return presenter_ctx.board.watcher_link.link_path; }
     int64_t add_memory(InitialDataKind init, Point at, bool immutable = false) {
