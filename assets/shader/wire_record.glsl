@@ -77,6 +77,14 @@ vec4 wire_color(int marks, uint palette) {
     return vec4(rgb, (marks & MARK_CLIPBOARD) != 0 ? 0.6 : 1.0);
 }
 
+// What the fragment stages need of a wire's look, in one float that holds it exactly: the marks (9 bits), the
+// turn byte of a segment and the palette colour (4 bits). Software GPUs pay for every output of a vertex stage
+// at every vertex and triangle, so the wire shaders hand over few.
+float wire_bits(int marks, uint turns, uint palette) { return float(uint(marks) | (turns << 9) | (palette << 17)); }
+int wire_marks(float bits) { return int(bits) & 511; }
+uint wire_turns(float bits) { return (uint(bits) >> 9) & 255u; }
+uint wire_palette(float bits) { return uint(bits) >> 17; }
+
 // Record `record` (its first byte) of the wire drawn as segment instance `segment`.
 WireLook wire_look(int record, int segment) {
     WireLook look;

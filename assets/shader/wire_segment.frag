@@ -7,7 +7,7 @@
 #include "wire_shape.glsl"
 
 in vec2 v_local;
-flat in vec4 v_segment;  // length, half width, distance along the wire before this segment, segment_bits
+flat in vec4 v_segment;  // length, half width, distance along the wire before this segment, wire_bits
 
 out vec4 color;
 
@@ -17,9 +17,9 @@ const vec3 SHORT_COLOR = vec3(1.0, 0.12, 0.08);
 const vec3 SHORT_FLASH = vec3(1.0, 0.55, 0.2);
 
 void main() {
-    int marks = segment_marks(v_segment.w);
-    WireShape shape = wire_shape(v_segment.x, v_segment.y, segment_turns(v_segment.w));
-    vec4 wire = wire_color(marks, segment_palette(v_segment.w));
+    int marks = wire_marks(v_segment.w);
+    WireShape shape = wire_shape(v_segment.x, v_segment.y, wire_turns(v_segment.w));
+    vec4 wire = wire_color(marks, wire_palette(v_segment.w));
     float pixel = max(length(fwidth(v_local)) * 0.7071, 1e-4);
     float core = coverage(wire_shape_distance(shape, v_local, 0.0), pixel);
     float distance = v_segment.z + v_local.x;

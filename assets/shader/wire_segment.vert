@@ -8,10 +8,9 @@
 #include "wire_record.glsl"
 #include "wire_shape.glsl"
 
-// Few outputs: on a software GPU each one costs every vertex a store and every triangle its set-up, so the
-// fragment stage rebuilds the shape and the colour from the turn byte, the marks and the palette colour.
-out vec2 v_local;          // board units: x along the segment from its start, y across
-flat out vec4 v_segment;   // length, half width, distance along the wire before this segment, segment_bits
+// The fragment stage rebuilds the shape and the colour from the turn byte, the marks and the palette colour.
+out vec2 v_local;         // board units: x along the segment from its start, y across
+flat out vec4 v_segment;  // length, half width, distance along the wire before this segment, wire_bits
 
 void main() {
     int record = SEGMENT_RECORD_BYTES * instance_index();
@@ -27,7 +26,7 @@ void main() {
     WireShape shape = wire_shape(float(segment_u16(record + 16)) * length(step), half_width, turns);
     v_segment = vec4(shape.length, half_width,
                      float(segment_u16(record + 24)) + float(segment_u16(record + 26)) * 1.4142136,
-                     segment_bits(look.marks, turns, look.palette));
+                     wire_bits(look.marks, turns, look.palette));
 
     vec2 corner = vec2(corner_index() & 1, corner_index() >> 1);
     v_local = wire_shape_corner(shape, half_width + WIRE_GLOW + 0.06, corner);

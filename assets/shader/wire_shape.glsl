@@ -33,12 +33,6 @@ WireShape wire_shape(float length, float half_width, uint turns) {
                      ivec2(abs(start_turn) == 4 ? 1 : 0, abs(end_turn) == 4 ? 1 : 0));
 }
 
-// A segment's marks (9 bits), turn byte and palette colour (4 bits) in one float, which holds them exactly.
-float segment_bits(int marks, uint turns, uint palette) { return float(uint(marks) | (turns << 9) | (palette << 17)); }
-int segment_marks(float bits) { return int(bits) & 511; }
-uint segment_turns(float bits) { return (uint(bits) >> 9) & 255u; }
-uint segment_palette(float bits) { return uint(bits) >> 17; }
-
 // A corner (0 or 1 on each axis) of the quad that holds the shape grown by `reach` on every side.
 vec2 wire_shape_corner(WireShape shape, float reach, vec2 corner) {
     float before = reach * abs(shape.cuts.y / shape.cuts.x) + (shape.round_ends.x == 1 ? reach : 0.06);
