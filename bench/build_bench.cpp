@@ -554,6 +554,7 @@ TierFigures measure_tiers(const BenchCircuit& circuit, SimHost& host, BufferTabl
     std::optional<double> seconds = run_on(host, circuit.run_cycles);
     if (!seconds) return {0, 0, 0, 0, "the fast tier's run never ended"};
     figures.fast_cycles_per_second = double(circuit.run_cycles) / *seconds;
+    host.optimizing.settle = {};  // the compile's own time
     const Clock::time_point began = Clock::now();
     start_optimizing(host.optimizing, host.runtime->table,
                      {source.text, fast.layout, fast.segments.size(), fast.stack_bytes});
