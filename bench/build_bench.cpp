@@ -359,14 +359,15 @@ enum SplitStep : uint8_t {
     st_check,
     st_emit_c,
     st_libtcc,
-    st_links,  // measuring the stack and the two test links
-    st_start,  // placing the code, starting the thread, its first command taken
+    st_links,            // measuring the stack and the two test links
+    st_start,            // placing the code, starting the thread, its first command taken
     st_edit_to_running,  // the whole build again, as the next edit on the same worker (the mean of its edits)
     st_count,
 };
 
-const char* const SPLIT_NAMES[st_count] = {"request_to_running", "request", "ordering", "text", "parse",
-                                           "check", "emit_c", "libtcc", "links", "start", "edit_to_running"};
+const char* const SPLIT_NAMES[st_count] = {
+    "request_to_running", "request", "ordering", "text", "parse", "check", "emit_c", "libtcc", "links", "start",
+    "edit_to_running"};
 
 // Edits in a row after the first build, and the pause before each: a player placing and wiring parts.
 constexpr int64_t EDITS = 3;

@@ -47,9 +47,9 @@ struct FastProgram {
 struct TierSwap {
     std::mutex mutex{};
     std::condition_variable cancel_signal{};  // wakes a compile that waits out the settle time
-    uint64_t cancel = 0;  // nonzero: give up; read by the compiler while it runs
+    uint64_t cancel = 0;                      // nonzero: give up; read by the compiler while it runs
     TierState state = TierState::settling;
-    std::string text{};   // the program, until the compile takes it; dropped when cancelled before
+    std::string text{};  // the program, until the compile takes it; dropped when cancelled before
     // The optimized code and its segment table, kept until the program that may run them has returned.
     ExecutableCode code{};
     std::vector<const void*> table{};
