@@ -131,12 +131,15 @@ void redraw_components(UpdateError& error, ModelContext& model_ctx, const Presen
         if (!is_drawn_kind(component.kind)) continue;
         ComponentMeshFactory& factory = is_ghost(component) ? ghost : board;
         assign_draw_fields(component, factory, add_ons);
-        targets.pin_slots[index] = take_pin_slots(component, pin_slots);
         if (component.kind == com_level_input_switched) take_io_number(component, next_input);
         if (component.kind == com_level_output_switched) take_io_number(component, next_output);
         redraw_component(error, model_ctx, presenter_ctx, factory, add_ons, static_cast<int64_t>(index), component,
                          components);
-        if (error.raised) return;
+        if (error.raised) {
+            targets.pin_slots.clear();  // the pins were not packed: a later move packs them whole
+            return;
+        }
+        targets.pin_slots[index] = take_pin_slots(component, pin_slots);
     }
     focus_components(board, {});
     mark_static_instance_count(board);
