@@ -8,8 +8,11 @@
 // `build_split` shows where the time from request to running goes, for generated circuits of 1,000,
 // 10,000 and 100,000 components: each step of the build is run on its own and timed (the main thread's
 // request, ordering, program text, the compiler's parse, check, C text, libtcc and test links, and the
-// start of the simulation thread), beside the whole build through the worker. Figures are medians of the
-// iterations; the table printed at the end gives their ranges.
+// start of the simulation thread), beside the whole build through the worker: the first on a new worker, then
+// edits, each a build of the same circuit requested a player's pause after the one before it, while the
+// worker keeps what that build left running (the simulation, and the optimizing tier once it has begun).
+// Figures are medians of the iterations, with the 1-minute load average at the end; the table printed at
+// the end gives their ranges.
 // `tiers` runs a circuit on the fast tier, then compiles it with the optimizing tier, swaps that code in
 // and runs it again: cycles per second of both, and the optimizing compile's time. Circuits: random bit
 // logic of 2,000 and 10,000 gates, every tenth a register, and 2,000 operations on 64-bit words.
@@ -356,13 +359,19 @@ enum SplitStep : uint8_t {
     st_check,
     st_emit_c,
     st_libtcc,
-    st_links,  // measuring the stack and the two test links
-    st_start,  // placing the code, starting the thread, its first command taken
+    st_links,            // measuring the stack and the two test links
+    st_start,            // placing the code, starting the thread, its first command taken
+    st_edit_to_running,  // the whole build again, as the next edit on the same worker (the mean of its edits)
     st_count,
 };
 
-const char* const SPLIT_NAMES[st_count] = {"request_to_running", "request", "ordering", "text", "parse",
-                                           "check", "emit_c", "libtcc", "links", "start"};
+const char* const SPLIT_NAMES[st_count] = {
+    "request_to_running", "request", "ordering", "text", "parse", "check", "emit_c", "libtcc", "links", "start",
+    "edit_to_running"};
+
+// Edits in a row after the first build, and the pause before each: a player placing and wiring parts.
+constexpr int64_t EDITS = 3;
+constexpr auto EDIT_PAUSE = std::chrono::milliseconds(500);
 
 struct SplitFigures {
     double seconds[st_count] = {};
@@ -425,6 +434,26 @@ SplitFigures time_steps(const BenchCircuit& circuit, SimHost& host, BufferTable&
     return figures;
 }
 
+// The first build on a new worker, then EDITS edits of the same circuit; the worker is stopped after them.
+void time_builds(const BenchCircuit& circuit, SplitFigures& figures) {
+    compile_thread_start();
+    const BuildFigures first = build(circuit);
+    figures.seconds[st_request_to_running] = first.request_seconds;
+    figures.error = first.error;
+    for (int64_t edit = 0; edit < EDITS && figures.error.empty(); ++edit) {
+        std::this_thread::sleep_for(EDIT_PAUSE);
+        const BuildFigures next = build(circuit);
+        figures.seconds[st_edit_to_running] += next.request_seconds / EDITS;
+        figures.error = next.error;
+    }
+    compile_thread_stop();
+}
+
+double load_average() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : 0;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;
@@ -452,13 +481,7 @@ void bench_split(benchmark::State& state, const BenchEntry& entry) {
         BufferTable buffers{};
         SplitFigures figures = time_steps(circuit, host, buffers);
         release_all_buffers(buffers);
-        if (figures.error.empty()) {
-            compile_thread_start();
-            const BuildFigures whole = build(circuit);
-            compile_thread_stop();
-            figures.seconds[st_request_to_running] = whole.request_seconds;
-            figures.error = whole.error;
-        }
+        if (figures.error.empty()) time_builds(circuit, figures);
         if (!figures.error.empty()) {
             state.SkipWithError(figures.error.c_str());
             break;
@@ -475,6 +498,7 @@ void bench_split(benchmark::State& state, const BenchEntry& entry) {
     const double front_end = runs[0].seconds[st_parse] + runs[0].seconds[st_check];
     state.counters["text_MB"] = runs[0].text_bytes / 1e6;
     state.counters["front_end_MBps"] = front_end > 0 ? runs[0].text_bytes / 1e6 / front_end : 0;
+    state.counters["load_average"] = load_average();
     add_split_rows(circuit.name, runs);
 }
 
@@ -531,6 +555,7 @@ TierFigures measure_tiers(const BenchCircuit& circuit, SimHost& host, BufferTabl
     std::optional<double> seconds = run_on(host, circuit.run_cycles);
     if (!seconds) return {0, 0, 0, 0, "the fast tier's run never ended"};
     figures.fast_cycles_per_second = double(circuit.run_cycles) / *seconds;
+    host.optimizing.settle = {};  // the compile's own time
     const Clock::time_point began = Clock::now();
     start_optimizing(host.optimizing, host.runtime->table,
                      {source.text, fast.layout, fast.segments.size(), fast.stack_bytes});

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -120,6 +121,12 @@ Board* open_board() {
     return board;
 }
 
+double cpu_seconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 // Board units to pixels: `scale` pixels a cell from the window's top left.
 void set_zoom(float scale) {
     ViewModel& view_model = ubo_view_model();
@@ -127,16 +134,46 @@ void set_zoom(float scale) {
     upload_context(view_model, "bench");
 }
 
-void frames(benchmark::State& state, bool stream_uploads, bool with_wires = true) {
+// The board's mesh groups, for drawing one alone.
+enum BoardPart : uint32_t {
+    PART_SEGMENTS = 1,
+    PART_HEADS = 2,
+    PART_HEAD_BACKINGS = 4,
+    PART_DRONES = 8,
+    PART_MEMORY_VIEWS = 16,
+    PART_COMPONENTS = 32,
+    PART_WIRES = PART_SEGMENTS | PART_HEADS | PART_HEAD_BACKINGS | PART_DRONES,
+    PART_ALL = 63,
+};
+
+template <typename Mesh>
+void show(Mesh& mesh, bool shown) {
+    set_count(mesh.mesh, shown ? mesh.instance_count : 0);
+}
+
+void show_parts(Board& board, uint32_t parts) {
+    MeshCollection& meshes = board.renderer.meshes;
+    show(meshes.wire_segment_mesh, (parts & PART_SEGMENTS) != 0);
+    show(meshes.wire_head_mesh, (parts & PART_HEADS) != 0);
+    show(meshes.wire_head_bg_mesh, (parts & PART_HEAD_BACKINGS) != 0);
+    show(meshes.wire_drone_mesh, (parts & PART_DRONES) != 0);
+    bool views = (parts & PART_MEMORY_VIEWS) != 0;
+    show(meshes.byte_buffer_mesh, views);
+    show(meshes.byte_address_mesh, views);
+    show(meshes.byte_scroll_bar_mesh, views);
+    show(meshes.byte_scroll_grab_mesh, views);
+    show(meshes.byte_cursor_mesh, views);
+    show(board.components, (parts & PART_COMPONENTS) != 0);
+}
+
+void frames(benchmark::State& state, bool stream_uploads, uint32_t parts = PART_ALL) {
     Board* board = open_board();
     if (board == nullptr) return state.SkipWithError("no X server");
     set_zoom(static_cast<float>(state.range(0)));
-    MeshCollection& meshes = board->renderer.meshes;
-    set_count(meshes.wire_segment_mesh.mesh, with_wires ? meshes.wire_segment_mesh.instance_count : 0);
-    set_count(meshes.wire_drone_mesh.mesh, with_wires ? meshes.wire_drone_mesh.instance_count : 0);
-    set_count(meshes.wire_head_mesh.mesh, with_wires ? meshes.wire_head_mesh.instance_count : 0);
-    set_count(meshes.wire_head_bg_mesh.mesh, with_wires ? meshes.wire_head_bg_mesh.instance_count : 0);
+    show_parts(*board, parts);
     double time = 0.0;
+    double process_start = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID);
+    double thread_start = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
     for (auto _ : state) {
         time += 1.0 / 60.0;
         set_time(time);
@@ -151,6 +188,13 @@ void frames(benchmark::State& state, bool stream_uploads, bool with_wires = true
         post_render(VIEWPORT_COLOR, true);
         clear_key_coordinates_recorded();
     }
+    // The main thread runs our code, the GL calls and llvmpipe's vertex stage and triangle set-up; the other
+    // threads (llvmpipe's raster threads) shade the fragments.
+    double main_thread = cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - thread_start;
+    double raster_threads = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID) - process_start - main_thread;
+    auto per_frame_ms = [&](double seconds) { return 1000.0 * seconds / static_cast<double>(state.iterations()); };
+    state.counters["main_ms"] = per_frame_ms(main_thread);
+    state.counters["raster_ms"] = per_frame_ms(raster_threads);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["segments"] = get_instance_count(board->renderer.meshes.wire_segment_mesh);
 }
@@ -158,11 +202,17 @@ void frames(benchmark::State& state, bool stream_uploads, bool with_wires = true
 void BM_BoardFrame(benchmark::State& state) { frames(state, false); }
 void BM_BoardFrameWithStreamUploads(benchmark::State& state) { frames(state, true); }
 // The same board without its wires, for comparison.
-void BM_BoardFrameWithoutWires(benchmark::State& state) { frames(state, false, false); }
+void BM_BoardFrameWithoutWires(benchmark::State& state) { frames(state, false, PART_ALL & ~PART_WIRES); }
+// One mesh group alone (the second argument, a BoardPart), and none, for the frame's cost by mesh.
+void BM_BoardFramePart(benchmark::State& state) { frames(state, false, static_cast<uint32_t>(state.range(1))); }
 
 BENCHMARK(BM_BoardFrame)->Arg(3)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BoardFrameWithStreamUploads)->Arg(3)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BoardFrameWithoutWires)->Arg(3)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoardFramePart)
+    ->ArgsProduct({{3, 24}, {0, PART_SEGMENTS, PART_HEADS, PART_HEAD_BACKINGS, PART_DRONES, PART_MEMORY_VIEWS, PART_COMPONENTS}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace korvella

@@ -10,14 +10,9 @@
 #include "wire_record.glsl"
 #include "wire_drone_flows.glsl"
 
-out vec2 v_local;  // board units: x along the segment from its start, y across
-flat out float v_length;
-flat out float v_distance;
-flat out float v_spacing;
-flat out float v_phase;
-flat out ivec2 v_lists;  // the forward and backward flow lists' first words, -1 for none
-flat out vec3 v_tint;
-flat out int v_plain;  // whether plain drones show
+out vec2 v_local;         // board units: x along the segment from its start, y across
+flat out vec4 v_drones;   // the segment's length, the distance along the wire before it, spacing, phase
+flat out ivec3 v_flows;   // the forward and backward flow lists' first words (-1 for none), drone_look
 
 void main() {
     int record = SEGMENT_RECORD_BYTES * instance_index();
@@ -27,20 +22,21 @@ void main() {
         return;
     }
     WireLook look = wire_look(record, instance_index());
-    v_lists = ivec2(int(segment_u32(record + 4)), int(segment_u32(record + 8)));
-    v_plain = (look.marks & (MARK_ZERO | MARK_SHORTED)) == 0 ? 1 : 0;
-    v_tint = mix(look.lit, vec3(1.0), 0.45);
-    v_spacing = drone_spacing(look.width, display_code());
+    ivec2 lists = ivec2(int(segment_u32(record + 4)), int(segment_u32(record + 8)));
+    bool plain = (look.marks & (MARK_ZERO | MARK_SHORTED)) == 0;
+    v_flows = ivec3(lists, drone_look(look.palette, plain));
+    float spacing = drone_spacing(look.width, display_code());
     float start_sum = float(segment_i16(record + 20));
     float finish_sum = float(segment_i16(record + 22));
-    v_phase = fract(sin(start_sum * 12.9898 + finish_sum * 78.233) * 43758.547) * v_spacing;
-    v_distance = float(segment_u16(record + 24)) + float(segment_u16(record + 26)) * 1.4142136;
+    float phase = fract(sin(start_sum * 12.9898 + finish_sum * 78.233) * 43758.547) * spacing;
+    float distance = float(segment_u16(record + 24)) + float(segment_u16(record + 26)) * 1.4142136;
     vec2 step = direction_step(segment_u8(record + 18));
-    v_length = float(segment_u16(record + 16)) * length(step);
+    float segment_length = float(segment_u16(record + 16)) * length(step);
+    v_drones = vec4(segment_length, distance, spacing, phase);
 
     vec2 corner = vec2(corner_index() & 1, corner_index() >> 1);
-    v_local = vec2(corner.x * v_length, (corner.y - 0.5) * 2.0 * DRONE_REACH);
+    v_local = vec2(corner.x * segment_length, (corner.y - 0.5) * 2.0 * DRONE_REACH);
     vec2 along = normalize(step);
     vec2 board = start + along * v_local.x + vec2(-along.y, along.x) * v_local.y;
-    gl_Position = v_lists.x < 0 && v_lists.y < 0 ? NO_VERTEX : board_to_clip(board);
+    gl_Position = lists.x < 0 && lists.y < 0 ? NO_VERTEX : board_to_clip(board);
 }

@@ -7,6 +7,11 @@ const float DRONE_SPEED = 2.0;    // cells a second at drone speed 1
 const float DRONE_GLYPH = 0.42;   // digit height
 const float PLAIN_SPACING = 3.0;
 
+// The palette colour that tints the drones (4 bits) and whether plain drones show (bit 4).
+int drone_look(uint palette, bool plain) { return int(palette) | (plain ? 16 : 0); }
+vec3 drone_tint(int look) { return mix(wire_lit(uint(look & 15)), vec3(1.0), 0.45); }
+bool drone_plain(int look) { return (look & 16) != 0; }
+
 uint flow_word(int at) { return texelFetch(u_wire_flows, at).r; }
 
 // Digits of a value of `width` bits: hexadecimal, unsigned or signed decimal.

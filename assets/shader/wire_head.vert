@@ -7,9 +7,7 @@
 #include "wire_head_record.glsl"
 
 out vec2 v_local;
-flat out float v_radius;
-flat out vec4 v_color;
-flat out int v_marks;
+flat out vec2 v_head;  // radius, wire_bits
 
 void main() {
     WireHead head = wire_head(instance_index());
@@ -18,8 +16,7 @@ void main() {
         return;
     }
     WireLook look = wire_look(SEGMENT_RECORD_BYTES * int(head.first_segment), int(head.first_segment));
-    v_radius = ((look.marks & MARK_WORD) != 0 ? 0.26 : 0.2) * ((look.marks & MARK_SHORT_PATH) != 0 ? 0.75 : 1.0);
-    v_color = look.color;
-    v_marks = look.marks;
-    gl_Position = board_to_clip(head_corner(head, v_radius + 0.05, v_local));
+    float radius = ((look.marks & MARK_WORD) != 0 ? 0.26 : 0.2) * ((look.marks & MARK_SHORT_PATH) != 0 ? 0.75 : 1.0);
+    v_head = vec2(radius, wire_bits(look.marks, 0u, look.palette));
+    gl_Position = board_to_clip(head_corner(head, radius + 0.05, v_local));
 }

@@ -3,12 +3,13 @@
 #include "uniform_blocks.glsl"
 
 in vec2 v_local;
-flat in float v_radius;
+
+const float RADIUS = 0.34;  // as in wire_head_bg.vert
 
 out vec4 color;
 
 void main() {
     float pixel = max(length(fwidth(v_local)) * 0.7071, 1e-4);
-    color = vec4(0.06, 0.07, 0.09, 0.8 * coverage(length(v_local) - v_radius, pixel));
+    color = vec4(0.06, 0.07, 0.09, 0.8 * coverage(length(v_local) - RADIUS, pixel));
     if (color.a <= 0.0) discard;
 }

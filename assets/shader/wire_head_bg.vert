@@ -6,12 +6,10 @@
 #include "wire_head_record.glsl"
 
 out vec2 v_local;
-flat out float v_radius;
 
-const float RADIUS = 0.34;
+const float RADIUS = 0.34;  // as in wire_head_bg.frag
 
 void main() {
-    v_radius = RADIUS;
     WireHead head = wire_head(instance_index());
     bool hidden = outside_view(head.point, head.point, HEAD_MARGIN);
     gl_Position = hidden ? NO_VERTEX : board_to_clip(head_corner(head, RADIUS + 0.05, v_local));

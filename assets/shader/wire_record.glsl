@@ -64,7 +64,26 @@ struct WireLook {
     vec4 color;  // its colour now (alpha: paste previews are faint)
     int marks;
     uint width;
+    uint palette;  // the player's colour 1 to 10, 0 for the value colours
 };
+
+vec3 wire_lit(uint palette) { return palette != 0u ? WIRE_COLORS[palette] : ONE_COLOR; }
+
+// A wire's colour from its marks and palette colour.
+vec4 wire_color(int marks, uint palette) {
+    vec3 lit = wire_lit(palette);
+    vec3 dark = palette != 0u ? lit * 0.42 : ZERO_COLOR;
+    vec3 rgb = (marks & MARK_Z) != 0 ? Z_COLOR : ((marks & MARK_ZERO) != 0 ? dark : lit);
+    return vec4(rgb, (marks & MARK_CLIPBOARD) != 0 ? 0.6 : 1.0);
+}
+
+// What the fragment stages need of a wire's look, in one float that holds it exactly: the marks (9 bits), the
+// turn byte of a segment and the palette colour (4 bits). Software GPUs pay for every output of a vertex stage
+// at every vertex and triangle, so the wire shaders hand over few.
+float wire_bits(int marks, uint turns, uint palette) { return float(uint(marks) | (turns << 9) | (palette << 17)); }
+int wire_marks(float bits) { return int(bits) & 511; }
+uint wire_turns(float bits) { return (uint(bits) >> 9) & 255u; }
+uint wire_palette(float bits) { return uint(bits) >> 17; }
 
 // Record `record` (its first byte) of the wire drawn as segment instance `segment`.
 WireLook wire_look(int record, int segment) {
@@ -80,10 +99,8 @@ WireLook wire_look(int record, int segment) {
     bool z = (flags & 4u) != 0u && state_index > 0u && state_u8(int(state_index) - 1) == 0u;
     if (z) look.marks |= MARK_Z;
     if (z || state_value(state_index, look.width) == uvec2(0u)) look.marks |= MARK_ZERO;
-    bool colored = color_index >= 1u && color_index <= 10u;
-    look.lit = colored ? WIRE_COLORS[color_index] : ONE_COLOR;
-    vec3 dark = colored ? look.lit * 0.42 : ZERO_COLOR;
-    vec3 rgb = z ? Z_COLOR : ((look.marks & MARK_ZERO) != 0 ? dark : look.lit);
-    look.color = vec4(rgb, (look.marks & MARK_CLIPBOARD) != 0 ? 0.6 : 1.0);
+    look.palette = color_index >= 1u && color_index <= 10u ? color_index : 0u;
+    look.lit = wire_lit(look.palette);
+    look.color = wire_color(look.marks, look.palette);
     return look;
 }

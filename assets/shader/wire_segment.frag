@@ -3,14 +3,11 @@
 // undriven, moving stripes on a circular dependency, a pulsing golden glow on the critical path and a flashing
 // red core and glow on a short circuit. Edges are smoothed over one pixel.
 #include "uniform_blocks.glsl"
-#include "wire_marks.glsl"
+#include "wire_record.glsl"
 #include "wire_shape.glsl"
 
 in vec2 v_local;
-flat in WireShape v_shape;
-flat in float v_distance;
-flat in vec4 v_color;
-flat in int v_marks;
+flat in vec4 v_segment;  // length, half width, distance along the wire before this segment, wire_bits
 
 out vec4 color;
 
@@ -20,24 +17,27 @@ const vec3 SHORT_COLOR = vec3(1.0, 0.12, 0.08);
 const vec3 SHORT_FLASH = vec3(1.0, 0.55, 0.2);
 
 void main() {
+    int marks = wire_marks(v_segment.w);
+    WireShape shape = wire_shape(v_segment.x, v_segment.y, wire_turns(v_segment.w));
+    vec4 wire = wire_color(marks, wire_palette(v_segment.w));
     float pixel = max(length(fwidth(v_local)) * 0.7071, 1e-4);
-    float core = coverage(wire_shape_distance(v_shape, v_local, 0.0), pixel);
-    float distance = v_distance + v_local.x;
-    vec3 rgb = v_color.rgb;
+    float core = coverage(wire_shape_distance(shape, v_local, 0.0), pixel);
+    float distance = v_segment.z + v_local.x;
+    vec3 rgb = wire.rgb;
     float alpha = 1.0;
-    if ((v_marks & MARK_BUS) != 0 && abs(v_local.y) < v_shape.half_width * 0.42) rgb *= 0.55;
-    if ((v_marks & MARK_Z) != 0 && fract(distance * 1.5) > 0.55) alpha = 0.35;
-    if ((v_marks & MARK_CIRCULAR) != 0 && fract((distance - u_time * 1.2) * 1.25) < 0.5) rgb = CIRCULAR_COLOR;
+    if ((marks & MARK_BUS) != 0 && abs(v_local.y) < shape.half_width * 0.42) rgb *= 0.55;
+    if ((marks & MARK_Z) != 0 && fract(distance * 1.5) > 0.55) alpha = 0.35;
+    if ((marks & MARK_CIRCULAR) != 0 && fract((distance - u_time * 1.2) * 1.25) < 0.5) rgb = CIRCULAR_COLOR;
     vec3 glow_rgb = CRITICAL_COLOR;
-    float glow_alpha = (v_marks & MARK_CRITICAL) != 0 ? 0.55 + 0.2 * sin(u_time * 4.0) : 0.0;
-    if ((v_marks & MARK_SHORTED) != 0) {
+    float glow_alpha = (marks & MARK_CRITICAL) != 0 ? 0.55 + 0.2 * sin(u_time * 4.0) : 0.0;
+    if ((marks & MARK_SHORTED) != 0) {
         rgb = mix(SHORT_COLOR, SHORT_FLASH, 0.5 + 0.5 * sin(u_time * 9.0));
         alpha = 1.0;
         glow_rgb = SHORT_COLOR;
         glow_alpha = 0.7;
     }
     float inner = alpha * core;
-    float outer = glow_alpha * coverage(wire_shape_distance(v_shape, v_local, WIRE_GLOW), pixel) * (1.0 - core);
-    color = vec4(mix(glow_rgb, rgb, inner / max(inner + outer, 1e-4)), (inner + outer) * v_color.a);
+    float outer = glow_alpha * coverage(wire_shape_distance(shape, v_local, WIRE_GLOW), pixel) * (1.0 - core);
+    color = vec4(mix(glow_rgb, rgb, inner / max(inner + outer, 1e-4)), (inner + outer) * wire.a);
     if (color.a <= 0.0) discard;
 }

@@ -8,11 +8,9 @@
 #include "wire_record.glsl"
 #include "wire_shape.glsl"
 
-out vec2 v_local;  // board units: x along the segment from its start, y across
-flat out WireShape v_shape;
-flat out float v_distance;  // along the wire before this segment, board units
-flat out vec4 v_color;
-flat out int v_marks;
+// The fragment stage rebuilds the shape and the colour from the turn byte, the marks and the palette colour.
+out vec2 v_local;         // board units: x along the segment from its start, y across
+flat out vec4 v_segment;  // length, half width, distance along the wire before this segment, wire_bits
 
 void main() {
     int record = SEGMENT_RECORD_BYTES * instance_index();
@@ -22,15 +20,16 @@ void main() {
         return;
     }
     WireLook look = wire_look(record, instance_index());
-    v_color = look.color;
-    v_marks = look.marks;
-    v_distance = float(segment_u16(record + 24)) + float(segment_u16(record + 26)) * 1.4142136;
+    uint turns = segment_u8(record + 19);
     vec2 step = direction_step(segment_u8(record + 18));
     float half_width = (look.marks & MARK_WORD) != 0 ? 0.16 : 0.1;
-    v_shape = wire_shape(float(segment_u16(record + 16)) * length(step), half_width, segment_u8(record + 19));
+    WireShape shape = wire_shape(float(segment_u16(record + 16)) * length(step), half_width, turns);
+    v_segment = vec4(shape.length, half_width,
+                     float(segment_u16(record + 24)) + float(segment_u16(record + 26)) * 1.4142136,
+                     wire_bits(look.marks, turns, look.palette));
 
     vec2 corner = vec2(corner_index() & 1, corner_index() >> 1);
-    v_local = wire_shape_corner(v_shape, half_width + WIRE_GLOW + 0.06, corner);
+    v_local = wire_shape_corner(shape, half_width + WIRE_GLOW + 0.06, corner);
     vec2 along = normalize(step);
     gl_Position = board_to_clip(start + along * v_local.x + vec2(-along.y, along.x) * v_local.y);
 }

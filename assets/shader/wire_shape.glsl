@@ -14,16 +14,22 @@ struct WireShape {
 
 int signed_nibble(uint nibble) { return int(nibble << 28) >> 28; }
 
-// The cut of a joint turned `steps` eighths of a turn: half that angle from the segment's direction.
-vec2 joint_normal(int steps) {
-    float half_angle = float(steps) * 0.39269908;
-    return steps == 0 || abs(steps) == 4 ? vec2(1.0, 0.0) : vec2(cos(half_angle), sin(half_angle));
+// The cut of a joint turned `steps` eighths of a turn (the nibble, read as signed): half that angle from the
+// segment's direction. A table rather than sine and cosine: on a software GPU every vertex of every segment runs
+// both polynomials twice, whichever branch it takes.
+vec2 joint_normal(uint nibble) {
+    const vec2 HALF_TURNS[16] = vec2[16](
+        vec2(1.0, 0.0), vec2(0.92387953, 0.38268343), vec2(0.70710678, 0.70710678), vec2(0.38268343, 0.92387953),
+        vec2(1.0, 0.0), vec2(-0.38268343, 0.92387953), vec2(-0.70710678, 0.70710678), vec2(-0.92387953, 0.38268343),
+        vec2(-1.0, 0.0), vec2(-0.92387953, -0.38268343), vec2(-0.70710678, -0.70710678), vec2(-0.38268343, -0.92387953),
+        vec2(1.0, 0.0), vec2(0.38268343, -0.92387953), vec2(0.70710678, -0.70710678), vec2(0.92387953, -0.38268343));
+    return HALF_TURNS[nibble & 15u];
 }
 
 WireShape wire_shape(float length, float half_width, uint turns) {
     int start_turn = signed_nibble(turns & 15u);
     int end_turn = signed_nibble(turns >> 4);
-    return WireShape(length, half_width, vec4(joint_normal(start_turn), joint_normal(end_turn)),
+    return WireShape(length, half_width, vec4(joint_normal(turns), joint_normal(turns >> 4)),
                      ivec2(abs(start_turn) == 4 ? 1 : 0, abs(end_turn) == 4 ? 1 : 0));
 }
 

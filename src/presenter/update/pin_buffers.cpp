@@ -5,8 +5,8 @@
 #include "model/board/custom_prototype_list.hpp"
 #include "model/board/memory_manager.hpp"
 #include "model/core/allocation.hpp"
-#include "model/core/serialize.hpp"
 #include "platform/engine/game_engine.hpp"
+#include "presenter/update/record_writer.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 
 namespace korvella {
@@ -22,21 +22,43 @@ const ValueStructure& port_or_placeholder(const std::vector<ValueStructure>& por
 
 uint8_t size_class(Bits word_size) { return static_cast<uint8_t>(std::clamp<int64_t>(word_size.amount, 1, 16)); }
 
+uint32_t visible_pin_count(const std::vector<Pin>& pins) {
+    return static_cast<uint32_t>(std::count_if(pins.begin(), pins.end(), [](const Pin& pin) { return !pin.hidden; }));
+}
+
+uint32_t visible_pin_count(const Prototype& prototype) {
+    return visible_pin_count(prototype.early_input_pins) + visible_pin_count(prototype.late_input_pins) +
+           visible_pin_count(prototype.output_pins);
+}
+
+// The record of a pin that is not hidden.
+void put_pin_record(RecordWriter& out, const Pin& pin, const ValueStructure& port, Point position, uint8_t rotation,
+                    uint8_t flag) {
+    const Point cell = position + rotate(pin.position, rotation);
+    out.put(static_cast<uint32_t>(get_state_index(port.replay_index, 0)));
+    out.put(static_cast<uint16_t>(port.word_size.amount));
+    out.put(cell.x);
+    out.put(cell.y);
+    out.put(size_class(pin.word_size));
+    out.put(static_cast<uint8_t>(pin.kind));
+    out.put(flag);
+}
+
+// The component's records, in room made once for all of them.
 void push_component_pins(std::vector<uint8_t>& bytes, const Component& component, const Prototype& prototype,
                          uint8_t load_flag) {
-    const size_t early = prototype.early_input_pins.size();
-    for (size_t j = 0; j < early; ++j) {
-        push_tbo_component_pin(bytes, prototype.early_input_pins[j], port_or_placeholder(component.inputs, j),
-                               component.position, component.rotation, load_flag);
-    }
-    for (size_t k = 0; k < prototype.late_input_pins.size(); ++k) {
-        push_tbo_component_pin(bytes, prototype.late_input_pins[k], port_or_placeholder(component.inputs, early + k),
-                               component.position, component.rotation, 0);
-    }
-    for (size_t l = 0; l < prototype.output_pins.size(); ++l) {
-        push_tbo_component_pin(bytes, prototype.output_pins[l], port_or_placeholder(component.outputs, l),
-                               component.position, component.rotation, 0);
-    }
+    RecordWriter out = append_room(bytes, size_t{visible_pin_count(prototype)} * PIN_RECORD_BYTES);
+    auto put_pins = [&](const std::vector<Pin>& pins, const std::vector<ValueStructure>& ports, size_t first_port,
+                        uint8_t flag) {
+        for (size_t j = 0; j < pins.size(); ++j) {
+            if (pins[j].hidden) continue;
+            put_pin_record(out, pins[j], port_or_placeholder(ports, first_port + j), component.position,
+                           component.rotation, flag);
+        }
+    };
+    put_pins(prototype.early_input_pins, component.inputs, 0, load_flag);
+    put_pins(prototype.late_input_pins, component.inputs, prototype.early_input_pins.size(), 0);
+    put_pins(prototype.output_pins, component.outputs, 0, 0);
 }
 
 void fill_pin_mesh(PinMesh& mesh, const std::vector<uint8_t>& bytes) {
@@ -56,14 +78,8 @@ uint8_t address_width(int64_t size) {
 void push_tbo_component_pin(std::vector<uint8_t>& bytes, const Pin& pin, const ValueStructure& port, Point position,
                             uint8_t rotation, uint8_t flag) {
     if (pin.hidden) return;
-    const Point cell = position + rotate(pin.position, rotation);
-    add_u32(bytes, static_cast<uint32_t>(get_state_index(port.replay_index, 0)));
-    add_u16(bytes, static_cast<uint16_t>(port.word_size.amount));
-    add_i16(bytes, cell.x);
-    add_i16(bytes, cell.y);
-    add_u8(bytes, size_class(pin.word_size));
-    add_u8(bytes, pin.kind);
-    add_u8(bytes, flag);
+    RecordWriter out = append_room(bytes, PIN_RECORD_BYTES);
+    put_pin_record(out, pin, port, position, rotation, flag);
 }
 
 uint8_t pipelined_load_flag(const Component& component, std::span<const Component> components) {
@@ -90,15 +106,32 @@ void update_tbo_component_pin(UpdateError& error, PinMesh& mesh, PinMesh* ghost_
     if (ghost_mesh != nullptr) fill_pin_mesh(*ghost_mesh, ghost_bytes);
 }
 
+uint32_t pin_record_count(const Component& component) {
+    std::shared_ptr<const Prototype> prototype = share_prototype(component);
+    return prototype->size_kind == sk_none ? 0 : visible_pin_count(*prototype);
+}
+
+bool redraw_component_pins(PinMesh& mesh, const Component& component, uint32_t first_record,
+                           std::span<const Component> components) {
+    std::shared_ptr<const Prototype> prototype = share_prototype(component);
+    if (prototype->size_kind == sk_none) return true;
+    std::vector<uint8_t> bytes;
+    push_component_pins(bytes, component, *prototype, pipelined_load_flag(component, components));
+    if (uint64_t{first_record} + bytes.size() / PIN_RECORD_BYTES > get_instance_count(mesh)) return false;
+    set_element(mesh.tbo_dynamic, PIN_RECORD_BYTES, first_record, bytes);
+    return true;
+}
+
 void push_tbo_byte_buffer(std::vector<uint8_t>& bytes, const Component& component) {
     if (component.kind != com_ram) return;
     const int64_t size = component.buffer.size.amount;
-    add_i16(bytes, component.position.x);
-    add_i16(bytes, component.position.y);
-    add_u8(bytes, static_cast<uint8_t>(component.rotation * 4));
-    add_u8(bytes, address_width(size));
-    add_i64(bytes, size);
-    add_u8(bytes, is_little_endian(component) ? 1 : 0);
+    RecordWriter out = append_room(bytes, MEMORY_VIEW_RECORD_BYTES);
+    out.put(component.position.x);
+    out.put(component.position.y);
+    out.put(static_cast<uint8_t>(component.rotation * 4));
+    out.put(address_width(size));
+    out.put(size);
+    out.put(static_cast<uint8_t>(is_little_endian(component) ? 1 : 0));
 }
 
 void update_tbo_byte_buffers(UpdateError& error, const Tbo& byte_buffers, const ComponentAddOns& add_ons,

@@ -1,8 +1,9 @@
 // pin_buffers: the texture-buffer records of component pins and memory views, rebuilt whole from a component
 // list. Each drawn pin is a 13-byte record in its plane's "u_component_pins", each com_ram a 15-byte record in
-// "u_byte_buffers"; instance i of the meshes that read them stands for record i, so every call also resets
-// those meshes' counts. The layouts are the shaders' contract (docs/texture-buffer-layouts.md); records are
-// written field by field, little-endian.
+// "u_byte_buffers"; instance i of the meshes that read them stands for record i, so every rebuild also resets
+// those meshes' counts. A moved component's pins are rewritten in place, from the first record the static
+// pass gave it. The layouts are the shaders' contract (docs/texture-buffer-layouts.md); records are written
+// field by field, little-endian.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,12 @@ uint8_t pipelined_load_flag(const Component& component, std::span<const Componen
 // Real components' pins go to `mesh`, ghosts' to `ghost_mesh` (dropped without one).
 void update_tbo_component_pin(UpdateError& error, PinMesh& mesh, PinMesh* ghost_mesh,
                               std::span<const Component> components);
+// The number of records a component adds to its plane's pin mesh: its visible pins, none for an undrawn kind.
+uint32_t pin_record_count(const Component& component);
+// The component's records written over its own, from record `first_record` of `mesh` on; the others stay.
+// False, with nothing written, when they would reach past the mesh's instances (slots of an older board).
+bool redraw_component_pins(PinMesh& mesh, const Component& component, uint32_t first_record,
+                           std::span<const Component> components);
 
 // Memory-view records: x, y (i16), turn in sixteenths, address width (u8), size in bytes (i64), little-endian
 // flag (u8); only com_ram components have one.

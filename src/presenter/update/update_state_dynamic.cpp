@@ -95,6 +95,9 @@ void update_state_move_selection(UpdateError& error, const ModelContext& model_c
 void redraw_components(UpdateError& error, const ModelContext& model_ctx, const PresenterContext& presenter_ctx,
                        UpdateTargets& targets, const std::vector<Component>& components,
                        const ComponentSelections& selected) {
+    // Each moved component rewrites its own pin records; slots of an older board (the component list changed
+    // since the last static pass) have the pins packed whole.
+    bool pins_in_place = true;
     for (const auto& [index, selection] : selected) {
         if (error.raised) return;
         if (index < 0 || static_cast<size_t>(index) >= components.size()) {
@@ -105,8 +108,15 @@ void redraw_components(UpdateError& error, const ModelContext& model_ctx, const 
         const Component& component = components[static_cast<size_t>(index)];
         ComponentMeshFactory& factory = is_ghost(component) ? *targets.ghost : *targets.board;
         redraw_component(error, model_ctx, presenter_ctx, factory, targets.add_ons, index, component, components);
+        run_update_step(error, "pack the pins", [&] {
+            const auto slot = static_cast<size_t>(index);
+            pins_in_place = pins_in_place && slot < targets.pin_slots.size() &&
+                            redraw_component_pins(get_mesh_pin(factory), component, targets.pin_slots[slot], components);
+        });
     }
-    update_tbo_component_pin(error, get_mesh_pin(*targets.board), &get_mesh_pin(*targets.ghost), components);
+    if (!pins_in_place) {
+        update_tbo_component_pin(error, get_mesh_pin(*targets.board), &get_mesh_pin(*targets.ghost), components);
+    }
     update_tbo_byte_buffers(error, targets.buffers.byte_buffers, targets.add_ons, components);
 }
 

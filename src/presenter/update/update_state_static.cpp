@@ -50,6 +50,19 @@ uint32_t body_instance_count(ComponentMeshFactory& factory, ComponentKind kind) 
     return get_instance_count(get_mesh(factory, kind));
 }
 
+// The next free record of the board's and the ghost plane's pin meshes, which are packed after the loop.
+struct PinSlots {
+    uint32_t board = 0;
+    uint32_t ghost = 0;
+};
+
+uint32_t take_pin_slots(const Component& component, PinSlots& slots) {
+    uint32_t& next = is_ghost(component) ? slots.ghost : slots.board;
+    const uint32_t first = next;
+    next += pin_record_count(component);
+    return first;
+}
+
 void assign_draw_fields(Component& component, ComponentMeshFactory& factory, const ComponentAddOns& add_ons) {
     component.draw_index = body_instance_count(factory, component.kind);
     component.draw_index_screen = get_instance_count(get_mesh_screen(factory));
@@ -111,6 +124,8 @@ void redraw_components(UpdateError& error, ModelContext& model_ctx, const Presen
     std::vector<Component>& components = model_ctx.schematic.components;
     uint32_t next_input = first_io_number(components, com_level_input_switched);
     uint32_t next_output = first_io_number(components, com_level_output_switched);
+    PinSlots pin_slots;
+    targets.pin_slots.assign(components.size(), 0);
     for (size_t index = 0; index < components.size(); ++index) {
         Component& component = components[index];
         if (!is_drawn_kind(component.kind)) continue;
@@ -120,7 +135,11 @@ void redraw_components(UpdateError& error, ModelContext& model_ctx, const Presen
         if (component.kind == com_level_output_switched) take_io_number(component, next_output);
         redraw_component(error, model_ctx, presenter_ctx, factory, add_ons, static_cast<int64_t>(index), component,
                          components);
-        if (error.raised) return;
+        if (error.raised) {
+            targets.pin_slots.clear();  // the pins were not packed: a later move packs them whole
+            return;
+        }
+        targets.pin_slots[index] = take_pin_slots(component, pin_slots);
     }
     focus_components(board, {});
     mark_static_instance_count(board);

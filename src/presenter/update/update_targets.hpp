@@ -1,7 +1,11 @@
 // update_targets: what the update passes draw into, gathered from the renderer's collections once: the
 // texture-buffer group, the board, ghost and clipboard component factories, the background and selection
-// meshes, the component add-on bundle and the wire bundle. It points into the collections, which outlive it.
+// meshes, the component add-on bundle and the wire bundle. It points into the collections, which outlive it,
+// and keeps the pin slots of the last static pass for the dynamic pass.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 #include "presenter/renderer/multi_mesh/bg_tile_mesh.hpp"
 #include "presenter/renderer/multi_mesh/component_mesh_factory.hpp"
@@ -21,6 +25,9 @@ struct UpdateTargets {
     SelectionMesh* selection = nullptr;
     ComponentAddOns add_ons{};
     WireBundle wires{};
+    // Each component's first record in its plane's pin mesh (by component index) as the last static pass
+    // packed them: a moved component rewrites its pins there.
+    std::vector<uint32_t> pin_slots{};
 };
 
 UpdateTargets board_update_targets(const TboCollection& tbos, MeshCollection& meshes);

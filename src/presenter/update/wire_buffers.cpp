@@ -4,28 +4,16 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
-#include <type_traits>
 
 #include "model/core/allocation.hpp"
 #include "model/core/globals.hpp"
 #include "platform/engine/game_engine.hpp"
+#include "presenter/update/record_writer.hpp"
 
 namespace korvella {
 namespace {
 
 constexpr size_t TURN_BYTE = 19;  // in a segment record
-
-// Writes a fixed-size record field by field, little-endian, into room the caller made: the records of a
-// whole board are packed every drag frame, and appending byte by byte costs more than the rest of the pass.
-struct RecordWriter {
-    uint8_t* at = nullptr;
-
-    template <typename Value>
-    void put(Value value) {
-        auto bits = static_cast<std::make_unsigned_t<Value>>(value);
-        for (size_t k = 0; k < sizeof(Value); ++k) *at++ = static_cast<uint8_t>(bits >> (8 * k));
-    }
-};
 
 // |x| + |y| of an end point, saturated: the field is a signed 16-bit number and a far point must not stop the
 // pass (the shaders use the sums only to stagger drones).
@@ -98,9 +86,7 @@ uint32_t push_tbo_wire_segment(ByteString& bytes, const Wire& wire, const Path& 
     const int16_t start_sum = end_point_sum(get_start(path));
     const int16_t finish_sum = end_point_sum(get_finish(path));
     const uint8_t flags = wire_flags(wire, path);
-    const size_t first = bytes.size();
-    bytes.resize(first + size_t{drawn_segment_count(path)} * WIRE_SEGMENT_RECORD_BYTES);
-    RecordWriter out{bytes.data() + first};
+    RecordWriter out = append_room(bytes, size_t{drawn_segment_count(path)} * WIRE_SEGMENT_RECORD_BYTES);
     int64_t straight = 0;
     int64_t total = 0;
     Point cell = get_start(path);
@@ -142,9 +128,7 @@ uint32_t push_tbo_wire_segment(ByteString& bytes, const Wire& wire, const Path& 
 }
 
 void push_tbo_wire_head(ByteString& bytes, const Path& path, uint32_t first_segment) {
-    const size_t first = bytes.size();
-    bytes.resize(first + 2 * WIRE_HEAD_RECORD_BYTES);
-    RecordWriter out{bytes.data() + first};
+    RecordWriter out = append_room(bytes, 2 * WIRE_HEAD_RECORD_BYTES);
     for (Point point : {get_start(path), get_finish(path)}) {
         out.put(first_segment);
         out.put(point.x);

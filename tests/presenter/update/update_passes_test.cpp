@@ -298,6 +298,60 @@ TEST_F(UpdatePassTest, AMovedComponentIsRedrawnAtItsOwnSlotsInItsFactoryAsAStati
     EXPECT_EQ(get_mesh(ghost(), com_and_bit).instance_count, 1u);
 }
 
+// The records a plane's pin mesh draws.
+std::vector<uint8_t> pin_records(const PinMesh& mesh) {
+    std::vector<uint8_t> all = fake_buffer_bytes(static_cast<uint32_t>(mesh.tbo_dynamic.buffer_id));
+    all.resize(std::min<size_t>(all.size(), size_t{get_instance_count(mesh)} * PIN_RECORD_BYTES));
+    return all;
+}
+
+TEST_F(UpdatePassTest, MovedComponentsRewriteOnlyTheirOwnPinRecordsAsAStaticPassPacksThem) {
+    add(com_and_bit, {0, 0});
+    int64_t ghosted = add(com_not_bit, {10, 0});
+    at(ghosted).is_overlap_ghost = true;
+    int64_t moved = add(com_and_bit, {20, 0});
+    add(com_xor_bit, {30, 0});
+    run_static();
+    const std::vector<uint8_t> before = pin_records(get_mesh_pin(board()));
+    for (int64_t index : {ghosted, moved}) {
+        at(index).position += Point{0, 7};
+        at(index).rotation = 1;
+        select_component(index, at(index));
+    }
+    fake_platform().calls.clear();
+    run_dynamic({.to_move_selection = true});
+    ASSERT_FALSE(error.raised);
+    // Writes into the pin buffers: the ghost's two records start its plane, the moved gate's three follow the
+    // first gate's three.
+    std::vector<std::string> pin_writes;
+    for (const PinMesh* mesh : {&get_mesh_pin(board()), &get_mesh_pin(ghost())}) {
+        const std::string prefix = "multi_mesh_2d_set_buffer(" + std::to_string(mesh->tbo_dynamic.buffer_id) + ",";
+        for (const std::string& call : calls_named("multi_mesh_2d_set_buffer")) {
+            if (call.rfind(prefix, 0) == 0) pin_writes.push_back(call.substr(prefix.size()));
+        }
+    }
+    EXPECT_EQ(pin_writes, (std::vector<std::string>{" 39, 39)", " 0, 26)"}));
+    const std::vector<uint8_t> board_after = pin_records(get_mesh_pin(board()));
+    const std::vector<uint8_t> ghost_after = pin_records(get_mesh_pin(ghost()));
+    EXPECT_NE(board_after, before);
+    run_static();
+    EXPECT_EQ(pin_records(get_mesh_pin(board())), board_after);
+    EXPECT_EQ(pin_records(get_mesh_pin(ghost())), ghost_after);
+}
+
+TEST_F(UpdatePassTest, AMovedComponentWithoutPinSlotsHasThePinsPackedWhole) {
+    add(com_and_bit, {0, 0});
+    run_static();
+    int64_t added = add(com_and_bit, {10, 0});  // no static pass since
+    select_component(added, at(added));
+    run_dynamic({.to_move_selection = true});
+    ASSERT_FALSE(error.raised);
+    EXPECT_EQ(get_instance_count(get_mesh_pin(board())), 6u);
+    const std::vector<uint8_t> moved = pin_records(get_mesh_pin(board()));
+    run_static();
+    EXPECT_EQ(pin_records(get_mesh_pin(board())), moved);
+}
+
 TEST_F(UpdatePassTest, ASelectedIndexOffTheListStopsTheMoveWithAnIndexError) {
     selected_components[9] = {1.0, {0, 0}, {0, 0}};
     run_dynamic({.to_move_selection = true, .to_refocus = RefocusKind::RefocusScreen});

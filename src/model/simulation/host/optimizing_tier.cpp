@@ -1,5 +1,6 @@
 #include "model/simulation/host/optimizing_tier.hpp"
 
+#include <optional>
 #include <utility>
 
 #include "model/core/globals.hpp"
@@ -32,16 +33,26 @@ void release_and_log(ExecutableCode& code) {
     if (!error.empty()) log(error);
 }
 
-void run_compile(std::thread previous, std::shared_ptr<TierSwap> swap, SimlangRuntime* runtime, FastProgram fast) {
-    if (previous.joinable()) previous.join();
-    {
-        std::lock_guard lock(swap->mutex);
-        if (swap->cancel != 0) {
-            swap->state = TierState::cancelled;
-            return;
-        }
-        fast.text = std::move(swap->text);
+using SettleClock = std::chrono::steady_clock;
+
+// The program text once the settle time is over, or nothing when the compile was cancelled before.
+std::optional<std::string> take_settled_text(TierSwap& swap, SettleClock::time_point settled) {
+    std::unique_lock lock(swap.mutex);
+    swap.cancel_signal.wait_until(lock, settled, [&swap] { return swap.cancel != 0; });
+    if (swap.cancel != 0) {
+        swap.state = TierState::cancelled;
+        return std::nullopt;
     }
+    swap.state = TierState::compiling;
+    return std::move(swap.text);
+}
+
+void run_compile(std::thread previous, std::shared_ptr<TierSwap> swap, SimlangRuntime* runtime, FastProgram fast,
+                 SettleClock::time_point settled) {
+    if (previous.joinable()) previous.join();
+    std::optional<std::string> text = take_settled_text(*swap, settled);
+    if (!text) return;
+    fast.text = std::move(*text);
     const CompilerOutput optimized = compile_simulation_optimized(fast.text, *runtime, &swap->cancel);
     const std::string refused = install_optimized(*swap, *runtime, fast, optimized);
     if (!refused.empty()) log("The optimizing compile was not used:", refused);
@@ -59,14 +70,18 @@ void start_optimizing(OptimizingTier& tier, SimlangRuntime& runtime, FastProgram
     cancel_optimizing(tier);
     tier.swap = std::make_shared<TierSwap>();
     tier.swap->text = std::move(program.text);
-    tier.thread = std::thread(run_compile, std::move(tier.thread), tier.swap, &runtime, std::move(program));
+    tier.thread = std::thread(run_compile, std::move(tier.thread), tier.swap, &runtime, std::move(program),
+                              SettleClock::now() + tier.settle);
 }
 
 void cancel_optimizing(OptimizingTier& tier) {
     if (tier.swap == nullptr) return;
-    std::lock_guard lock(tier.swap->mutex);
-    __atomic_store_n(&tier.swap->cancel, 1, __ATOMIC_RELEASE);
-    tier.swap->text = std::string{};
+    {
+        std::lock_guard lock(tier.swap->mutex);
+        __atomic_store_n(&tier.swap->cancel, 1, __ATOMIC_RELEASE);
+        tier.swap->text = std::string{};
+    }
+    tier.swap->cancel_signal.notify_all();
 }
 
 void release_optimized_code(OptimizingTier& tier, SimlangRuntime& runtime) {

@@ -1,10 +1,13 @@
 // optimizing_tier: the running program compiled again by the optimizing back end, in the background,
 // and its segments handed to the program, which takes them between two cycles (simlang.h). Values are
 // the same by construction: all state lives in the shared areas and in records both compiles lay out
-// alike. A new build cancels a compile that has not finished without waiting for it; a compile that
-// fails, or whose code does not fit the running program, is logged and the program runs on with its own.
+// alike. The compile begins only once the program has run unchanged for a settle time; a new build cancels
+// a compile that has not finished without waiting for it; a compile that fails, or whose code does not fit
+// the running program, is logged and the program runs on with its own.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -22,8 +25,15 @@ namespace korvella {
 // 7 s and 0.5 GB at 10,000 components, about 4 MB of text), and a compile cannot be stopped while gcc runs.
 inline constexpr size_t OPTIMIZING_TEXT_LIMIT = size_t(16) << 20;
 
+// How long a program runs unchanged before the optimizing compile begins. A player edits in bursts, a
+// build each edit, some tenths of a second apart; a compile begun inside a burst cannot be stopped once
+// gcc runs and takes a core and memory bandwidth from the next builds for seconds (some 7 s at 10,000
+// components). Waiting this long lets bursts pass, and is small beside the compile's own time, so a long run
+// gets the optimized code little later.
+inline constexpr std::chrono::milliseconds OPTIMIZING_SETTLE_TIME{1'500};
+
 // Unprefixed names, hence scoped.
-enum class TierState : uint8_t { none, compiling, swapped, failed, cancelled };
+enum class TierState : uint8_t { none, settling, compiling, swapped, failed, cancelled };
 
 // What the optimized code must match: the program the fast tier runs.
 struct FastProgram {
@@ -36,9 +46,10 @@ struct FastProgram {
 // One compile, shared by the build worker and the compile's thread.
 struct TierSwap {
     std::mutex mutex{};
-    uint64_t cancel = 0;  // nonzero: give up; read by the compiler while it runs
-    TierState state = TierState::compiling;
-    std::string text{};   // the program, until the compile takes it; dropped when cancelled before
+    std::condition_variable cancel_signal{};  // wakes a compile that waits out the settle time
+    uint64_t cancel = 0;                      // nonzero: give up; read by the compiler while it runs
+    TierState state = TierState::settling;
+    std::string text{};  // the program, until the compile takes it; dropped when cancelled before
     // The optimized code and its segment table, kept until the program that may run them has returned.
     ExecutableCode code{};
     std::vector<const void*> table{};
@@ -46,6 +57,7 @@ struct TierSwap {
 };
 
 struct OptimizingTier {
+    std::chrono::milliseconds settle = OPTIMIZING_SETTLE_TIME;  // tests wait less
     std::shared_ptr<TierSwap> swap{};
     std::thread thread{};  // the newest compile; it waits for the one before it, as one runs at a time
     OptimizingTier() = default;
@@ -54,12 +66,14 @@ struct OptimizingTier {
     ~OptimizingTier();  // cancels the compile and waits for it
 };
 
-// Starts the compile for the program that now runs on `runtime`. A program without segments has nothing
-// to swap, one over OPTIMIZING_TEXT_LIMIT stays on the fast tier, and a library without the tier has nothing
+// Starts the compile for the program that now runs on `runtime`: it begins `tier.settle` from now, unless
+// cancelled before, and after the compile before it has ended. A program without segments has nothing to
+// swap, one over OPTIMIZING_TEXT_LIMIT stays on the fast tier, and a library without the tier has nothing
 // to compile with: nothing starts.
 void start_optimizing(OptimizingTier& tier, SimlangRuntime& runtime, FastProgram program);
-// Asks the compile to give up and never to swap; returns at once. A compile already inside gcc runs on to
-// its end in the background and its code is dropped; the next compile starts after it.
+// Asks the compile to give up and never to swap; returns at once. A compile that has not begun never does;
+// one already inside gcc runs on to its end in the background and its code is dropped; the next compile
+// starts after it.
 void cancel_optimizing(OptimizingTier& tier);
 // Once the program has returned: the runtime's table is cleared and the optimized code released.
 void release_optimized_code(OptimizingTier& tier, SimlangRuntime& runtime);

@@ -4,6 +4,9 @@
 // tier's code swapped in halfway through the run.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
@@ -114,6 +117,7 @@ TEST_F(ComponentCodeDifferential, TheOptimizedCodeSwappedInMidRunChangesNoValue)
         ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 0, TIER_CYCLES / 2));
         const FastProgram fast = fast_program();
         ASSERT_GT(fast.segment_count, 0u);
+        host.optimizing.settle = {};
         start_optimizing(host.optimizing, host.runtime->table, fast);
         ASSERT_EQ(wait_for_optimizing(host.optimizing), TierState::swapped);
         ASSERT_NO_FATAL_FAILURE(run_and_compare(random, TIER_CYCLES / 2, TIER_CYCLES));
@@ -132,16 +136,51 @@ TEST_F(ComponentCodeDifferential, RandomCircuitsRunAlikeOnTheOptimizedTierAlone)
     }
 }
 
+// The host's own path: a build starts the compile once the program has run for the settle time.
+TEST_F(ComponentCodeDifferential, TheHostSwapsTheOptimizedCodeInOnceTheProgramHasSettled) {
+    std::mt19937_64 random(3);
+    host.optimizing.settle = {};
+    ASSERT_NO_FATAL_FAILURE(start_random(random, TIER_MIN_PARTS, TIER_MAX_PARTS));
+    ASSERT_EQ(wait_for_optimizing(host.optimizing), TierState::swapped);
+    ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 0, TIER_CYCLES));
+    EXPECT_EQ(taken_segments(), host.optimizing.swap->table.data());
+}
+
+// Rapid edits: each build cancels the compile of the one before while it still waits, so none begins.
+TEST_F(ComponentCodeDifferential, AnEditWithinTheSettleTimeCancelsTheCompileBeforeItBegins) {
+    std::mt19937_64 random(13);
+    host.optimizing.settle = std::chrono::hours(1);
+    ASSERT_NO_FATAL_FAILURE(start_random(random, TIER_MIN_PARTS, TIER_MAX_PARTS));
+    const std::shared_ptr<TierSwap> first = host.optimizing.swap;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(optimizing_state(host.optimizing), TierState::settling);
+    ASSERT_NO_FATAL_FAILURE(start_random(random, TIER_MIN_PARTS, TIER_MAX_PARTS));
+    EXPECT_NE(host.optimizing.swap, first);
+    EXPECT_EQ(optimizing_state(host.optimizing), TierState::settling);
+    ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 0, 4));
+    cancel_optimizing(host.optimizing);
+    EXPECT_EQ(wait_for_optimizing(host.optimizing), TierState::cancelled);  // woken, not after an hour
+    std::lock_guard lock(first->mutex);
+    EXPECT_EQ(first->state, TierState::cancelled);
+    EXPECT_EQ(first->code.start, nullptr);
+}
+
+// Cancelled while it waits out the settle time, and cancelled once it may have begun.
 TEST_F(ComponentCodeDifferential, ACancelledOptimizingCompileLeavesTheFastTierRunning) {
+    const std::chrono::milliseconds settle_times[] = {OPTIMIZING_SETTLE_TIME, std::chrono::milliseconds(0)};
     std::mt19937_64 random(7);
     host.optimize = false;
-    ASSERT_NO_FATAL_FAILURE(start_random(random, TIER_MAX_PARTS, TIER_MAX_PARTS));
-    ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 0, 2));
-    start_optimizing(host.optimizing, host.runtime->table, fast_program());
-    cancel_optimizing(host.optimizing);
-    EXPECT_EQ(wait_for_optimizing(host.optimizing), TierState::cancelled);
-    ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 2, 6));
-    EXPECT_EQ(taken_segments(), nullptr);
+    for (const std::chrono::milliseconds settle : settle_times) {
+        SCOPED_TRACE("settle " + std::to_string(settle.count()) + " ms");
+        ASSERT_NO_FATAL_FAILURE(start_random(random, TIER_MAX_PARTS, TIER_MAX_PARTS));
+        ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 0, 2));
+        host.optimizing.settle = settle;
+        start_optimizing(host.optimizing, host.runtime->table, fast_program());
+        cancel_optimizing(host.optimizing);
+        EXPECT_EQ(wait_for_optimizing(host.optimizing), TierState::cancelled);
+        ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 2, 6));
+        EXPECT_EQ(taken_segments(), nullptr);
+    }
 }
 
 // A compile that failed, or whose code does not fit the running program, is not taken.

@@ -184,6 +184,32 @@ TEST_F(WireMemoryWindowTest, ABusShowsItsRailAndDashesWhileUndrivenAndADiagonalT
     EXPECT_LT(rgb(undriven, 5 * 32 + 16, 3 * 32 + 3)[0], 120);  // a gap between dashes
 }
 
+TEST_F(WireMemoryWindowTest, PlayerColoursPastePreviewsCriticalPathsAndCircularDependenciesShow) {
+    const Rgb PALETTE_LIT_RGB = {69, 227, 150};  // the player's colour 3
+    const Rgb PALETTE_DARK_RGB = {29, 95, 63};   // the same at 0
+    const Rgb PREVIEW_RGB = {76, 165, 107};      // the lit colour at 0.6 over the viewport
+    const Rgb CIRCULAR_RGB = {242, 77, 217};
+    WireBuffers buffers;
+    push_wire(buffers, {3, 3, {{0, 6}}, 300, 1, 3});
+    push_wire(buffers, {3, 6, {{0, 6}}, 301, 1, 3});
+    push_wire(buffers, {3, 9, {{0, 6}}, 300, 1, 0, 0, -1, -1});
+    push_wire(buffers, {3, 12, {{0, 6}}, 301, 1, 0, WIRE_CRITICAL});
+    push_wire(buffers, {3, 15, {{0, 6}}, 300, 1, 0, WIRE_CIRCULAR});
+    show_wires(buffers, false);
+    set_state({{300, 1}});
+    Pixels picture = screenshot("wire_colors_and_marks");
+    EXPECT_TRUE(near(rgb(picture, 6 * 32, 3 * 32), PALETTE_LIT_RGB, 3));
+    EXPECT_TRUE(near(rgb(picture, 6 * 32, 6 * 32), PALETTE_DARK_RGB, 3));
+    EXPECT_TRUE(near(rgb(picture, 6 * 32, 9 * 32), PREVIEW_RGB, 3));
+    EXPECT_TRUE(near(rgb(picture, 6 * 32, 12 * 32), ZERO_RGB));
+    Rgb glow = rgb(picture, 6 * 32, 12 * 32 + 5);  // golden, beside the core
+    EXPECT_GT(glow[0], 130);
+    EXPECT_LT(glow[2], 90);
+    // Stripes along the wire: 0.4 cells of the dependency's colour, then 0.4 of the value's.
+    EXPECT_TRUE(near(rgb(picture, 3 * 32 + 32, 15 * 32), CIRCULAR_RGB, 3));
+    EXPECT_TRUE(near(rgb(picture, 3 * 32 + 48, 15 * 32), ONE_RGB, 3));
+}
+
 // The x of the middle of each run of drone pixels along row y.
 std::vector<int> drone_centres(const Pixels& pixels, int y, int from, int to) {
     std::vector<int> centres;
