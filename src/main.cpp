@@ -1,8 +1,12 @@
-// The entry point: reads the command line, finds the save folder, runs the
-// model's start-up and, unless told not to, opens the game window; stops the
-// worker threads before it ends.
+// The entry point: reads the command line, finds the save folder, starts the platform, the model, the window,
+// the audio and the main menu in that order, loads the starting level behind the menu, runs the frame loop
+// and shuts down without losing the player's circuit. Whatever ends the run, the simulation is stopped, every
+// thread joined and the audio, renderer and platform taken down.
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,30 +15,39 @@
 #include "model/core/model_state.hpp"
 #include "model/core/prototype_list.hpp"
 #include "model/game/initialize.hpp"
+#include "model/game/utilities/run_control.hpp"
 #include "model/networking/client.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "model/simulation/host/simlang_loader.hpp"
+#include "model/simulation/ordering/build_input.hpp"
+#include "model/simulation/worker/build_requests.hpp"
 #include "model/simulation/worker/build_worker.hpp"
+#include "model/game/utilities/build_services.hpp"
 #include "model/store/progress_store.hpp"
+#include "model/store/sanitized_path.hpp"
 #include "model/store/settings_file.hpp"
 #include "model/store/token_store.hpp"
 #include "native/memory_retention.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "platform/engine/store_standin.hpp"
+#include "presenter/audio/audio.hpp"
 #include "presenter/audio/openal/openal.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/main_menu_ui/main_menu_ui.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/renderer/services/steam.hpp"
 #include "presenter/renderer/texture/texture.hpp"
+#include "presenter/update/frame_loop.hpp"
+#include "presenter/utilities/level_flow/level_frontend.hpp"
 
 namespace korvella {
 
 namespace {
 
 struct CommandLine {
-    bool no_draw = false;  // skip the view's update passes and preview rendering
-    bool no_ui = false;    // skip building the main menu
+    bool no_draw = false;     // skip the view's update passes and preview rendering
+    bool no_ui = false;       // skip the main menu, the level map's background and the game scene's GUI
+    int64_t max_frames = 0;   // "--frames N": end after N frames (tests and measurements); 0 runs until quit
 };
 
 CommandLine read_command_line(int argc, char** argv) {
@@ -45,6 +58,8 @@ CommandLine read_command_line(int argc, char** argv) {
             command_line.no_draw = true;
         } else if (argument == "--no-ui") {
             command_line.no_ui = true;
+        } else if (argument == "--frames" && i + 1 < argc) {
+            command_line.max_frames = std::max<int64_t>(0, std::strtoll(argv[++i], nullptr, 10));
         } else {
             log("Ignoring unknown option", argument);
         }
@@ -75,42 +90,124 @@ bool start_model(ModelContext& model_ctx, const std::string& save_path) {
     return true;
 }
 
-void run_frames() {
-    FrameHooks hooks;
-    hooks.store_account_token = [](const std::string& token) { set_progress_string(setting_server_token, token); };
-    hooks.build_scene = [] { return false; };  // the main menu comes with the scenes
-    hooks.is_window_mode = [] { return get_progress_bool(setting_window_mode); };
-    hooks.store_window = [](std::array<int32_t, 2> position, std::array<uint32_t, 2> size) {
-        set_progress_int(setting_window_position, pack_window_position(position[0], position[1]));
-        set_progress_int(setting_window_size, pack_window_size(size[0], size[1]));
-    };
-    while (run_frame(hooks) != fo_quit) {
+// The player's completed levels, for the server's view of them; sent even without a token.
+void request_level_sync_states() {
+    ServerRequest request;
+    request.kind = req_get_level_sync_states;
+    request.account_token = shared_server_token();
+    for (const auto& [level_id, progress] : level_progress) {
+        if (progress.completed) request.level_sync_completed.push_back(level_id);
     }
+    send_network_request(request);
 }
 
-void shut_down_renderer() {
-    deallocate_textures();
-    if (int32_t status = renderer_destroy(); status != SUCCESS) {
-        log("Failed to destroy game engine properly", status);
-    }
-    if (int32_t status = platform_destroy(); status != SUCCESS) log("Failed to destroy platform properly", status);
+bool has_stored_account_token() {
+    std::optional<std::string> token = active_token_store().load();
+    return token && !token->empty();
 }
 
-// Start-up failures of the platform, the model or the renderer end the program with exit code 1.
-int run_window(ModelContext& model_ctx, const std::string& save_path) {
+// The editor palette file belongs to the program editor; until it reads one the default palette stands.
+void reload_ide_color_palette(PresenterContext& presenter_ctx) { presenter_ctx.ide_palette = default_editor_palette(); }
+
+// What has been started, so that every way out takes down exactly that, in reverse order.
+struct RunGuard {
+    ModelContext* model_ctx = nullptr;
+    bool model_started = false;
+    bool platform_started = false;
+    bool renderer_started = false;
+    bool audio_started = false;
+    bool circuit_kept = false;  // the final empty build has run
+};
+
+// The build worker finishes what it was given first, so an edit whose build was in flight is saved; only
+// then is the board emptied, without saving, and the empty build sent, which stops the simulation.
+void keep_circuit_and_stop_simulation(ModelContext& model_ctx) {
+    await_build_result(model_ctx);
+    model_ctx.no_save = true;
+    model_ctx.schematic = Schematic{};
+    auto level_map = campaign.levels.find(std::string(LEVEL_MAP_LEVEL_ID));
+    const Level empty_level{};
+    const Level& level = level_map == campaign.levels.end() ? empty_level : level_map->second;
+    compile_thread_send(get_preorder_input(model_ctx, board_lookups, level, "", "", false), model_ctx.schematic);
+    await_build_result(model_ctx);
+}
+
+void log_status(int32_t status, const char* failure) {
+    if (status != SUCCESS) log(failure, status);
+}
+
+void shut_down(RunGuard& guard) {
+    if (guard.model_started && !guard.circuit_kept) {
+        guard.circuit_kept = true;
+        try {
+            keep_circuit_and_stop_simulation(*guard.model_ctx);
+        } catch (const std::exception& error) {
+            log("Failed to stop the simulation:", error.what());
+        }
+    }
+    if (guard.audio_started) audio_destroy();
+    guard.audio_started = false;
+    if (guard.renderer_started) {
+        deallocate_textures();
+        log_status(renderer_destroy(), "Failed to destroy game engine properly");
+    }
+    guard.renderer_started = false;
+    if (guard.platform_started) log_status(platform_destroy(), "Failed to destroy platform properly");
+    guard.platform_started = false;
+    compile_thread_stop();
+    stop_networking_thread();
+}
+
+struct ScopeGuard {
+    RunGuard& guard;
+    ~ScopeGuard() { shut_down(guard); }
+};
+
+void open_starting_level(ModelContext& model_ctx, PresenterContext& presenter_ctx) {
+    load_level_frontend(model_ctx, presenter_ctx, get_starting_level(), SanitizedFolder{}, false);
+    change_scene(presenter_ctx, Scene::SceneMainMenu);
+}
+
+// Start-up, the frame loop and the orderly end; a start-up failure ends the program with exit code 1.
+int run_window(const CommandLine& command_line, const std::string& save_path) {
+    PresenterContext presenter_ctx{};
+    ModelContext model_ctx{};
+    RunGuard guard{&model_ctx};
+    ScopeGuard scope{guard};
+    Renderer renderer;
     try {
         platform_initialize();
+        guard.platform_started = true;
         if (!start_model(model_ctx, save_path)) return 1;
+        guard.model_started = true;
         WindowSettings window =
             window_settings(get_progress_bool(setting_window_mode), get_progress_int(setting_window_position),
                             get_progress_int(setting_window_size));
-        renderer_initialize(window, get_progress_string(setting_language),
-                            get_progress_string(setting_server_token).empty(), SCORE_SERVER_ENDPOINT);
+        renderer = renderer_initialize(window, get_progress_string(setting_language), !has_stored_account_token(),
+                                       SCORE_SERVER_ENDPOINT);
+        guard.renderer_started = true;
     } catch (const StartupError&) {
         return 1;
     }
-    run_frames();
-    shut_down_renderer();
+    reload_ide_color_palette(presenter_ctx);
+    guard.audio_started = audio_initialize();
+    audio_load_music();
+    initialize_main_menu_ui(save_path);
+    open_starting_level(model_ctx, presenter_ctx);
+    request_level_sync_states();
+    run_frame_loop(model_ctx, presenter_ctx, renderer, {command_line.no_draw, command_line.no_ui},
+                   command_line.max_frames);
+    return 0;
+}
+
+// "--no-ui --no-draw": the model starts and stops without a window.
+int run_headless(const std::string& save_path) {
+    ModelContext model_ctx{};
+    RunGuard guard{&model_ctx};
+    ScopeGuard scope{guard};
+    if (!start_model(model_ctx, save_path)) return 1;
+    guard.model_started = true;
+    log("Start-up done");
     return 0;
 }
 
@@ -133,20 +230,14 @@ int run(int argc, char** argv) {
     load_compiler(compiler_library_path());
     log("Simulation compiler loaded:", compiler_library_path());
     log("Component catalogue checked:", count_menu_kinds(), "kinds in the menu");
-    // The model context lives for the whole run; start-up starts the build worker and the network thread.
-    ModelContext model_ctx{};
-    int exit_code = 0;
-    if (!command_line.no_ui) {
-        exit_code = run_window(model_ctx, save_path);
-    } else if (start_model(model_ctx, save_path)) {
-        log("Start-up done");
-    } else {
-        exit_code = 1;
+    try {
+        if (command_line.no_ui && command_line.no_draw) return run_headless(save_path);
+        return run_window(command_line, save_path);
+    } catch (const std::exception& error) {
+        // The guards have stopped every thread and taken the window down by now.
+        std::fprintf(stderr, "Korvella stopped: %s\n", error.what());
+        return 1;
     }
-    // Both stop before the process ends, so the simulation is quit and the memory buffers are released in order.
-    compile_thread_stop();
-    stop_networking_thread();
-    return exit_code;
 }
 
 }  // namespace

@@ -238,6 +238,7 @@ struct BoardContext {
     BottomPanelLevel bottom_panel_level{};
     LogicGateRacer racer{};
     Point cursor_point{};
+    std::optional<uint8_t> cursor_request{};  // the mouse cursor the idle board asks for: 0 size, 1 comment, 2 delete
     bool recording_keyboard = false;  // a keyboard component is recording keys
     uint8_t widget_press_flag = 0;
     UserAction user_action{};

@@ -1,0 +1,126 @@
+#include "game_scene.hpp"
+
+#include <map>
+#include <string>
+
+#include "model/core/globals.hpp"
+#include "model/core/model_state.hpp"
+#include "model/game/utilities/build_services.hpp"
+#include "model/game/utilities/run_control.hpp"
+#include "model/simulation/host/controller.hpp"
+#include "model/simulation/worker/build_results.hpp"
+#include "platform/gui/gui.hpp"
+#include "platform/gui/gui_flags.hpp"
+#include "presenter/board_ui/menu_bar_campaign.hpp"
+#include "presenter/renderer/camera.hpp"
+#include "presenter/renderer/shader/ubo_misc.hpp"
+#include "presenter/renderer/shader/ubo_view_model.hpp"
+#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/update/board_screen_standin.hpp"
+#include "presenter/user_input/board_io.hpp"
+#include "presenter/utilities/board_errors/short_circuit.hpp"
+#include "presenter/utilities/helper_functions/cycle_controls.hpp"
+#include "presenter/utilities/helper_functions/small_board_commands.hpp"
+#include "presenter/utilities/input_utilities/short_circuit_pins.hpp"
+#include "presenter/utilities/level_flow/build_round_trip.hpp"
+
+namespace korvella {
+
+namespace {
+
+constexpr uint16_t NO_UI_FLAGS = BOARD_FOCUSED | BOARD_HOVERED;
+
+void move_camera(PresenterContext& presenter_ctx, const GameSceneFrame& frame) {
+    ViewModel& camera = ubo_view_model();
+    update_view_model(camera);
+    set_time(frame.elapsed);
+    std::optional<CameraTarget>& journey = presenter_ctx.board.camera_target;
+    if (!journey) return;
+    center_focus(camera, current_state(*journey, presenter_ctx.now));
+    clear_if_done(journey, presenter_ctx.now);
+}
+
+uint16_t build_scene_ui(ModelContext& model_ctx, PresenterContext& presenter_ctx, bool no_ui) {
+    if (no_ui) return NO_UI_FLAGS;
+    if (presenter_ctx.scene == Scene::SceneBoard) return build_board_ui(model_ctx, presenter_ctx);
+    const ImVec2 display = igGetIO().DisplaySize;
+    menu_bar_campaign::build_menu_bar(model_ctx, presenter_ctx, ubo_view_model(), {display.x, display.y},
+                                      presenter_ctx.ui_scale);
+    const GuiIo io = igGetIO();
+    return board_gui_flags(io.WantCaptureMouse, io.WantCaptureKeyboard);
+}
+
+// A missing picture keeps the system cursor; it is said once per picture.
+void draw_cursor(uint8_t kind) {
+    if (kind >= CURSOR_TEXTURES.size()) return;
+    static std::map<uint8_t, bool> reported;
+    std::optional<Texture> texture = create_texture(CURSOR_TEXTURES[kind], FILTER_LINEAR, WRAP_CLAMP_TO_EDGE);
+    if (!texture) {
+        if (!reported[kind]) log("Failed to load cursor", CURSOR_TEXTURES[kind]);
+        reported[kind] = true;
+        return;
+    }
+    igSetMouseCursor(ImGuiMouseCursor_None);
+    const ImVec2 mouse = igGetMousePos();
+    const ImVec2 size{static_cast<float>(texture->raw_size[0]), static_cast<float>(texture->raw_size[1])};
+    ImDrawList_AddImage(igGetForegroundDrawList_ViewportPtr(igGetMainViewport()), texture->id, mouse,
+                        {mouse.x + size.x, mouse.y + size.y});
+}
+
+void take_build_result(ModelContext& model_ctx, PresenterContext& presenter_ctx) {
+    CompileThreadResult result = try_update_preorder_result(model_ctx, board_lookups, build_result_services);
+    if (result.kind == tr_preordered) update_context_on_preorder_done(model_ctx, presenter_ctx, result.preorder_result);
+    const bool need_reset = (result.kind == tr_isa && result.isa.need_reset) ||
+                            (result.kind == tr_asm && result.assembly.need_reset);
+    if (!need_reset) return;
+    reset_cycle(model_ctx);
+    clear_messages(model_ctx.messages);
+}
+
+}  // namespace
+
+InteractableIndex& board_interactables() {
+    static InteractableIndex index;
+    return index;
+}
+
+double next_run_time(double run_time, bool playing, bool halted, double frame_time) {
+    return playing && !halted ? run_time + frame_time : 0.0;
+}
+
+void build_game_scene(ModelContext& model_ctx, PresenterContext& presenter_ctx, const GameSceneFrame& frame,
+                      HeldKeyCombos& keys, const HeldKeyCodes& key_codes) {
+    move_camera(presenter_ctx, frame);
+    BoardContext& board = presenter_ctx.board;
+    board.widget_press_flag = 0;
+    board.hover.hovered.reset();
+    const uint16_t flags = build_scene_ui(model_ctx, presenter_ctx, frame.no_ui);
+    handle_io_on_board(model_ctx, presenter_ctx, ubo_view_model(), keys, key_codes, flags,
+                       presenter_ctx.scene != Scene::SceneBoard);
+    presenter_ctx.board.hover.previous = presenter_ctx.board.hover.hovered;
+    if (presenter_ctx.board.cursor_request && is_board_hovered(flags)) draw_cursor(*presenter_ctx.board.cursor_request);
+    presenter_ctx.run_time = next_run_time(presenter_ctx.run_time, model_ctx.is_running, sim_halted(),
+                                           frame.elapsed - frame.previous_elapsed);
+    focus_error_component(model_ctx, presenter_ctx, get_camera_position(ubo_view_model()));
+    restore_cycle_speed();
+    update_cycle_controls();
+    take_build_result(model_ctx, presenter_ctx);
+    update_short_circuit_locations(model_ctx, presenter_ctx);
+}
+
+void update_short_circuit_locations(ModelContext& model_ctx, PresenterContext& presenter_ctx) {
+    (void)presenter_ctx;
+    std::vector<ShortCircuitLocation> locations = update_short_circuit_error(
+        model_ctx.messages.short_circuit, model_ctx.schematic, model_ctx.gate_score, model_ctx.delay_score);
+    update_short_circuit_locations(board_interactables(), model_ctx.schematic.components, locations);
+}
+
+std::vector<VectorRect> short_circuit_boxes(const InteractableIndex& index) {
+    std::vector<VectorRect> boxes;
+    for (const InteractableEntry& entry : index.short_circuit_locations) {
+        boxes.push_back({{entry.box[0].a, entry.box[1].a}, {entry.box[0].b, entry.box[1].b}});
+    }
+    return boxes;
+}
+
+}  // namespace korvella

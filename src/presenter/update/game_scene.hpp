@@ -1,0 +1,45 @@
+// game_scene: the frame's work for the two game scenes, the board and the level map: the camera and the
+// shader clock, the scene's GUI, the board input acting on what that GUI reported, a custom mouse cursor,
+// the running-time counter, the run controls, the build worker's latest answer and the short-circuit
+// markers. The frame loop takes the pending update right after, so what changed here shows in the same
+// frame. Also the board's index of clickable widgets, which the game scene and the update passes share.
+// Main thread, inside a GUI frame.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "model/board/game_state.hpp"
+#include "presenter/context/presenter_context.hpp"
+#include "presenter/renderer/vector2.hpp"
+#include "presenter/user_input/board_io/common.hpp"
+#include "presenter/utilities/input_utilities/interactables.hpp"
+
+namespace korvella {
+
+// The cursor pictures by kind; another kind draws nothing.
+inline constexpr std::array<std::string_view, 3> CURSOR_TEXTURES = {"cursors/size.png", "cursors/comment.png",
+                                                                    "cursors/delete.png"};
+
+struct GameSceneFrame {
+    double elapsed = 0.0;
+    double previous_elapsed = 0.0;
+    bool no_ui = false;
+};
+
+InteractableIndex& board_interactables();
+
+// `keys` may be emptied for the rest of the frame by the board input.
+void build_game_scene(ModelContext& model_ctx, PresenterContext& presenter_ctx, const GameSceneFrame& frame,
+                      HeldKeyCombos& keys, const HeldKeyCodes& key_codes);
+
+void update_short_circuit_locations(ModelContext& model_ctx, PresenterContext& presenter_ctx);
+// The markers' hit boxes, for the stream pass.
+std::vector<VectorRect> short_circuit_boxes(const InteractableIndex& index);
+
+// Adds elapsed − previous while the circuit plays and has not halted; otherwise 0.
+double next_run_time(double run_time, bool playing, bool halted, double frame_time);
+
+}  // namespace korvella
