@@ -11,12 +11,12 @@
 #include "model/simulation/worker/build_results.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_flags.hpp"
+#include "presenter/board_ui/board_ui.hpp"
 #include "presenter/board_ui/menu_bar_campaign.hpp"
 #include "presenter/renderer/camera.hpp"
 #include "presenter/renderer/shader/ubo_misc.hpp"
 #include "presenter/renderer/shader/ubo_view_model.hpp"
 #include "presenter/renderer/texture/texture.hpp"
-#include "presenter/update/board_screen_standin.hpp"
 #include "presenter/user_input/board_io.hpp"
 #include "presenter/utilities/board_errors/short_circuit.hpp"
 #include "presenter/utilities/helper_functions/cycle_controls.hpp"
@@ -42,7 +42,9 @@ void move_camera(PresenterContext& presenter_ctx, const GameSceneFrame& frame) {
 
 uint16_t build_scene_ui(ModelContext& model_ctx, PresenterContext& presenter_ctx, bool no_ui) {
     if (no_ui) return NO_UI_FLAGS;
-    if (presenter_ctx.scene == Scene::SceneBoard) return build_board_ui(model_ctx, presenter_ctx);
+    if (presenter_ctx.scene == Scene::SceneBoard) {
+        return to_gui_flags(build_board_ui(model_ctx, presenter_ctx, ubo_view_model()));
+    }
     const ImVec2 display = igGetIO().DisplaySize;
     menu_bar_campaign::build_menu_bar(model_ctx, presenter_ctx, ubo_view_model(), {display.x, display.y},
                                       presenter_ctx.ui_scale);
@@ -78,6 +80,10 @@ void take_build_result(ModelContext& model_ctx, PresenterContext& presenter_ctx)
 }
 
 }  // namespace
+
+uint16_t board_gui_flags(bool gui_wants_mouse, bool gui_wants_keyboard) {
+    return static_cast<uint16_t>((gui_wants_keyboard ? 0 : BOARD_FOCUSED) | (gui_wants_mouse ? 0 : BOARD_HOVERED));
+}
 
 InteractableIndex& board_interactables() {
     static InteractableIndex index;

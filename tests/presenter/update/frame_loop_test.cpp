@@ -3,7 +3,6 @@
 #include <set>
 
 #include "presenter/io/io.hpp"
-#include "presenter/update/board_screen_standin.hpp"
 #include "presenter/update/frame_loop.hpp"
 #include "presenter/update/game_scene.hpp"
 #include "presenter/update/snapshots.hpp"
