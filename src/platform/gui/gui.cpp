@@ -423,7 +423,6 @@ const GuiPayload* igGetDragDropPayload() { return to_payload(ImGui::GetDragDropP
 
 // Items, mouse and keys.
 bool igIsItemHovered(int32_t flags) { return ImGui::IsItemHovered(translate_hovered_flags(flags)); }
-bool igIsWindowHovered(int32_t flags) { return ImGui::IsWindowHovered(translate_hovered_flags(flags)); }
 bool igIsItemActive() { return ImGui::IsItemActive(); }
 bool igIsItemClicked(int32_t mouse_button) { return ImGui::IsItemClicked(mouse_button); }
 void igSetKeyboardFocusHere(int32_t offset) { ImGui::SetKeyboardFocusHere(offset); }

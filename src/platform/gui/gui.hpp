@@ -184,7 +184,6 @@ const GuiPayload* igGetDragDropPayload();
 // Items, mouse and keys. Owner ImGuiKeyOwner_Any answers as the library does; another owner (an item id, or
 // ImGuiKeyOwner_NoOwner) answers only while no other item is active.
 bool igIsItemHovered(int32_t flags = 0);
-bool igIsWindowHovered(int32_t flags = 0);
 bool igIsItemActive();
 bool igIsItemClicked(int32_t mouse_button = 0);
 void igSetKeyboardFocusHere(int32_t offset = 0);

@@ -1,6 +1,5 @@
 #include "vector2.hpp"
 
-#include <cfloat>
 #include <cmath>
 
 namespace korvella {
@@ -43,12 +42,5 @@ Vector2 rotate(Vector2 a, int64_t n) {
 }
 
 std::array<float, 2> toArray(Vector2 a) { return {a.x, a.y}; }
-
-bool almost_equal(float x, float y) {
-    if (x == y) return true;
-    float difference = std::abs(x - y);
-    float sum = std::abs(x + y);
-    return 4.0f * (sum * FLT_EPSILON) >= difference || difference < FLT_MIN;
-}
 
 }  // namespace korvella

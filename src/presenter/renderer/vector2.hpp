@@ -45,8 +45,4 @@ Vector2 abs(Vector2 a);
 Vector2 rotate(Vector2 a, int64_t n);
 std::array<float, 2> toArray(Vector2 a);
 
-// Equal to 4 units in the last place of a 32-bit float, or closer than the smallest normal float; NaN
-// equals nothing.
-bool almost_equal(float x, float y);
-
 }  // namespace korvella

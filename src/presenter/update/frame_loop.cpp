@@ -112,7 +112,7 @@ bool build_frame(ModelContext& model_ctx, PresenterContext& presenter_ctx, Rende
     const bool game_scene = presenter_ctx.scene != Scene::SceneMainMenu;
     if (game_scene && !options.no_draw) {
         update_state_stream(model_ctx, presenter_ctx, state.start_time, renderer.tbos, renderer.meshes,
-                            short_circuit_boxes(board_interactables()));
+                            short_circuit_boxes(board_interactables));
     }
     state.previous_elapsed = elapsed;
     return game_scene;
@@ -158,12 +158,12 @@ void run_update(ModelContext& model_ctx, PresenterContext& presenter_ctx, Render
         if (!options.no_draw) update_static(model_ctx, presenter_ctx, renderer);
         reload_component_menu_budget(model_ctx, presenter_ctx);
         reload_static_errors(model_ctx, presenter_ctx, model_ctx.messages.static_error);
-        reload_interactables(board_interactables(), model_ctx);
+        reload_interactables(board_interactables, model_ctx);
         try_update_schematic_snapshot(model_ctx, presenter_ctx);
         return;
     case UpdateStateKind::Dynamic:
         if (!options.no_draw) update_dynamic(model_ctx, presenter_ctx, renderer, get_dynamic(update));
-        if (get_dynamic(update).to_move_selection) clear_short_circuit_locations(board_interactables());
+        if (get_dynamic(update).to_move_selection) clear_short_circuit_locations(board_interactables);
         return;
     case UpdateStateKind::Stream: return;
     }

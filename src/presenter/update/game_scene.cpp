@@ -85,11 +85,6 @@ uint16_t board_gui_flags(bool gui_wants_mouse, bool gui_wants_keyboard) {
     return static_cast<uint16_t>((gui_wants_keyboard ? 0 : BOARD_FOCUSED) | (gui_wants_mouse ? 0 : BOARD_HOVERED));
 }
 
-InteractableIndex& board_interactables() {
-    static InteractableIndex index;
-    return index;
-}
-
 double next_run_time(double run_time, bool playing, bool halted, double frame_time) {
     return playing && !halted ? run_time + frame_time : 0.0;
 }
@@ -118,7 +113,7 @@ void update_short_circuit_locations(ModelContext& model_ctx, PresenterContext& p
     (void)presenter_ctx;
     std::vector<ShortCircuitLocation> locations = update_short_circuit_error(
         model_ctx.messages.short_circuit, model_ctx.schematic, model_ctx.gate_score, model_ctx.delay_score);
-    update_short_circuit_locations(board_interactables(), model_ctx.schematic.components, locations);
+    update_short_circuit_locations(board_interactables, model_ctx.schematic.components, locations);
 }
 
 std::vector<VectorRect> short_circuit_boxes(const InteractableIndex& index) {

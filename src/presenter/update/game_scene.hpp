@@ -29,8 +29,6 @@ struct GameSceneFrame {
     bool no_ui = false;
 };
 
-InteractableIndex& board_interactables();
-
 // The level map's flags (it has no board screen): the board takes what the GUI does not want.
 uint16_t board_gui_flags(bool gui_wants_mouse, bool gui_wants_keyboard);
 

@@ -149,20 +149,22 @@ TEST_F(GameWindowTest, NoDrawAndNoUiEachRun300FramesAndEndCleanly) {
 }
 
 // Positions on the 1280 x 1024 screen of scripts/test, at the board's first zoom (about 12.9 pixels a cell): the
-// main menu's "sandbox" and "exit", the board's way back, and the component menu's folders and tiles, which
-// open as the mouse rests on their folder.
+// main menu's "sandbox" and "exit", the menu bar's way back, and the component menu's folders and tiles, which
+// open leftwards as the mouse rests on their folder.
 constexpr const char* SANDBOX = "90 870";
 constexpr const char* EXIT = "55 987";
-constexpr const char* MAIN_MENU = "40 18";
-constexpr const char* BIT_FOLDER = "1236 35";
-constexpr const char* LOGIC_FOLDER = "1114 36";
-constexpr const char* IO_FOLDER = "1236 219";
-constexpr const char* IO_IO_FOLDER = "1176 219";
-constexpr const char* PROBES_FOLDER = "1052 219";
-constexpr const char* ON_TILE = "990 36";
-constexpr const char* AND_TILE = "1052 97";
-constexpr const char* PUSH_BUTTON_TILE = "1052 281";
-constexpr const char* BIT_PROBE_TILE = "930 281";
+constexpr const char* MAIN_MENU = "29 25";
+constexpr const char* BIT_FOLDER = "1251 81";
+constexpr const char* LOGIC_FOLDER = "1146 81";
+constexpr const char* IO_FOLDER = "1251 238";
+constexpr const char* IO_IO_FOLDER = "1199 238";
+constexpr const char* PROBES_FOLDER = "1095 238";
+constexpr const char* BELOW_IO_IO_FOLDER = "1199 290";
+constexpr const char* BELOW_PROBES_FOLDER = "1095 290";
+constexpr const char* ON_TILE = "1043 81";
+constexpr const char* AND_TILE = "1095 134";
+constexpr const char* PUSH_BUTTON_TILE = "1095 290";
+constexpr const char* BIT_PROBE_TILE = "990 290";
 
 // Where the parts are placed.
 constexpr const char* ON_AT = "300 400";
@@ -187,12 +189,12 @@ TEST_F(GameWindowTest, SandboxPartsFromTheMenuShowWhereClickedAndAreKeptWhenQuit
     // The menu's tiles show the previews rendered on the first frame.
     mouse(std::string("mousemove ") + BIT_FOLDER);
     Screen menu = screenshot("game_menu_previews");
-    EXPECT_TRUE(seen_near(menu, 990, 36, is_greenish)) << "the on bit's preview on its tile";
-    EXPECT_TRUE(seen_near(menu, 1052, 36, is_reddish)) << "the off bit's preview on its tile";
+    EXPECT_TRUE(seen_near(menu, 1043, 81, is_greenish)) << "the on bit's preview on its tile";
+    EXPECT_TRUE(seen_near(menu, 1095, 81, is_reddish)) << "the off bit's preview on its tile";
     pick({BIT_FOLDER}, ON_TILE, ON_AT);
     pick({BIT_FOLDER, LOGIC_FOLDER}, AND_TILE, AND_AT);
-    pick({IO_FOLDER, IO_IO_FOLDER, "1176 281"}, PUSH_BUTTON_TILE, BUTTON_AT);
-    pick({IO_FOLDER, PROBES_FOLDER, "1052 281"}, BIT_PROBE_TILE, PROBE_AT);
+    pick({IO_FOLDER, IO_IO_FOLDER, BELOW_IO_IO_FOLDER}, PUSH_BUTTON_TILE, BUTTON_AT);
+    pick({IO_FOLDER, PROBES_FOLDER, BELOW_PROBES_FOLDER}, BIT_PROBE_TILE, PROBE_AT);
     mouse("key Escape");  // the last part is no longer held
     mouse("mousemove 700 800");
     Screen placed = screenshot("game_sandbox_placed");
