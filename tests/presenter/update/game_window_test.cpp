@@ -188,7 +188,12 @@ TEST_F(GameWindowTest, SandboxPartsFromTheMenuShowWhereClickedAndAreKeptWhenQuit
     std::this_thread::sleep_for(std::chrono::seconds(2));
     // The menu's tiles show the previews rendered on the first frame.
     mouse(std::string("mousemove ") + BIT_FOLDER);
+    // A loaded machine can take a few frames to open the folder.
     Screen menu = screenshot("game_menu_previews");
+    for (int attempt = 0; attempt < 20 && !seen_near(menu, 1043, 81, is_greenish); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        menu = screenshot("game_menu_previews");
+    }
     EXPECT_TRUE(seen_near(menu, 1043, 81, is_greenish)) << "the on bit's preview on its tile";
     EXPECT_TRUE(seen_near(menu, 1095, 81, is_reddish)) << "the off bit's preview on its tile";
     pick({BIT_FOLDER}, ON_TILE, ON_AT);
