@@ -203,6 +203,7 @@ int32_t game_engine_destroy_platform() {
 int32_t game_engine_pre_render() {
     EngineState& state = engine_state();
     if (state.window == nullptr) return FAIL;
+    gui_begin_key_frame();
     glfwPollEvents();
     if (glfwWindowShouldClose(state.window)) return FAIL;
     // Nothing is drawn while minimised; waiting here keeps the loop from spinning.

@@ -18,6 +18,9 @@ constexpr size_t NAMED_KEY_COUNT = static_cast<size_t>(NAMED_KEY_END - NAMED_KEY
 // The named keys' state, fed by the window layer; the library's own key map covers fewer keys.
 struct KeyState {
     std::array<bool, NAMED_KEY_COUNT> down{};
+    // Went down since the frame began: a key pressed and released between two frames still reads as down
+    // for one frame, so a quick tap is not lost when frames are slow.
+    std::array<bool, NAMED_KEY_COUNT> pressed_this_frame{};
 };
 
 KeyState& key_state() {
@@ -95,7 +98,8 @@ bool named_key_down(int32_t key) {
     case ImGuiKey::ReservedForModSuper: return io.KeySuper;
     default: break;
     }
-    return key_state().down[static_cast<size_t>(key - NAMED_KEY_BEGIN)];
+    const auto slot = static_cast<size_t>(key - NAMED_KEY_BEGIN);
+    return key_state().down[slot] || key_state().pressed_this_frame[slot];
 }
 
 // Text-input callbacks in our terms; the text the callback leaves replaces the buffer's.
@@ -502,8 +506,12 @@ void ImDrawList_AddImage(ImDrawList* list, uint32_t texture, ImVec2 p_min, ImVec
 void gui_set_key_down(ImGuiKey key, bool down) {
     int32_t code = static_cast<int32_t>(key);
     if (code < NAMED_KEY_BEGIN || code >= NAMED_KEY_END) return;
-    key_state().down[static_cast<size_t>(code - NAMED_KEY_BEGIN)] = down;
+    const auto slot = static_cast<size_t>(code - NAMED_KEY_BEGIN);
+    key_state().down[slot] = down;
+    if (down) key_state().pressed_this_frame[slot] = true;
 }
+
+void gui_begin_key_frame() { key_state().pressed_this_frame = {}; }
 
 void gui_clear_keys() { key_state() = {}; }
 

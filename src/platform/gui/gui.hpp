@@ -209,6 +209,8 @@ void ImDrawList_AddImage(ImDrawList* list, uint32_t texture, ImVec2 p_min, ImVec
 
 // The window layer feeds the named keys from its own key codes (the library's key map knows fewer).
 void gui_set_key_down(ImGuiKey key, bool down);
+// Before the frame's events are read: a key that went down and up within the last frame is up from now on.
+void gui_begin_key_frame();
 void gui_clear_keys();
 
 }  // namespace korvella

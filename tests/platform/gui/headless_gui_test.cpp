@@ -69,6 +69,21 @@ TEST_F(HeadlessGuiTest, NamedKeysAndModifiersFollowTheScriptedInput) {
     end_headless_frame();
 }
 
+// A key pressed and released between two frames (a quick tap while frames are slow) reads as down for the one
+// frame that follows, then as up.
+TEST_F(HeadlessGuiTest, AKeyTappedBetweenFramesIsDownForOneFrame) {
+    begin_headless_frame();
+    gui_set_key_down(ImGuiKey::Escape, true);
+    gui_set_key_down(ImGuiKey::Escape, false);
+    EXPECT_TRUE(igIsKeyDown_Nil(ImGuiKey::Escape));
+    end_headless_frame();
+    gui_begin_key_frame();
+    EXPECT_FALSE(igIsKeyDown_Nil(ImGuiKey::Escape));
+    gui_set_key_down(ImGuiKey::Escape, true);
+    gui_begin_key_frame();
+    EXPECT_TRUE(igIsKeyDown_Nil(ImGuiKey::Escape)) << "a key still held stays down";
+}
+
 // The library's own text field sees typed text and its editing keys, Enter included.
 TEST_F(HeadlessGuiTest, TextFieldTakesTypingAndEnter) {
     char text[16] = "ab";

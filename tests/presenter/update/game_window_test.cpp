@@ -208,6 +208,7 @@ TEST_F(GameWindowTest, SandboxPartsFromTheMenuShowWhereClickedAndAreKeptWhenQuit
     EXPECT_TRUE(seen_near(placed, 294, 499, is_reddish)) << "the push button where it was placed";
     EXPECT_TRUE(seen_near(placed, 403, 410, is_teal)) << "the AND gate";
     EXPECT_FALSE(seen_near(placed, 450, 700, is_part)) << "bare board";
+    EXPECT_FALSE(seen_near(placed, 703, 805, is_part)) << "Escape dropped the held part; none follows the mouse";
     mouse("key F6");
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_EQ(screenshot("game_sandbox_running").width, 1280);
