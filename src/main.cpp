@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -77,17 +78,11 @@ int count_menu_kinds() {
 constexpr std::string_view SCORE_SERVER_ENDPOINT = "";
 
 // The store stand-in answers with the language stored in the settings, read before they are loaded (the
-// store's language decides how they load). A failure of start-up ends the program with its line.
-bool start_model(ModelContext& model_ctx, const std::string& save_path) {
+// store's language decides how they load). A failed step throws GameStartupError naming the step and path.
+void start_model(ModelContext& model_ctx, const std::string& save_path) {
     configure_store({read_stored_language(save_path), [] { return active_token_store().load(); }, save_path});
-    try {
-        game_initialize(model_ctx, save_path, steam_get_language());
-    } catch (const GameStartupError& error) {
-        std::fprintf(stderr, "Korvella cannot start: %s\n", error.what());
-        return false;
-    }
+    game_initialize(model_ctx, save_path, steam_get_language());
     log("Campaign loaded:", campaign.levels.size(), "levels");
-    return true;
 }
 
 // The player's completed levels, for the server's view of them; sent even without a token.
@@ -168,27 +163,21 @@ void open_starting_level(ModelContext& model_ctx, PresenterContext& presenter_ct
     change_scene(presenter_ctx, Scene::SceneMainMenu);
 }
 
-// Start-up, the frame loop and the orderly end; a start-up failure ends the program with exit code 1.
+// Start-up, the frame loop and the orderly end. A failed step throws; the guard takes down what had started.
 int run_window(const CommandLine& command_line, const std::string& save_path) {
     PresenterContext presenter_ctx{};
     ModelContext model_ctx{};
     RunGuard guard{&model_ctx};
     ScopeGuard scope{guard};
-    Renderer renderer;
-    try {
-        platform_initialize();
-        guard.platform_started = true;
-        if (!start_model(model_ctx, save_path)) return 1;
-        guard.model_started = true;
-        WindowSettings window =
-            window_settings(get_progress_bool(setting_window_mode), get_progress_int(setting_window_position),
-                            get_progress_int(setting_window_size));
-        renderer = renderer_initialize(window, get_progress_string(setting_language), !has_stored_account_token(),
-                                       SCORE_SERVER_ENDPOINT);
-        guard.renderer_started = true;
-    } catch (const StartupError&) {
-        return 1;
-    }
+    platform_initialize();
+    guard.platform_started = true;
+    start_model(model_ctx, save_path);
+    guard.model_started = true;
+    WindowSettings window = window_settings(get_progress_bool(setting_window_mode),
+                                            get_progress_int(setting_window_position), get_progress_int(setting_window_size));
+    Renderer renderer = renderer_initialize(window, get_progress_string(setting_language), !has_stored_account_token(),
+                                            SCORE_SERVER_ENDPOINT);
+    guard.renderer_started = true;
     reload_ide_color_palette(presenter_ctx);
     guard.audio_started = audio_initialize();
     audio_load_music();
@@ -205,36 +194,31 @@ int run_headless(const std::string& save_path) {
     ModelContext model_ctx{};
     RunGuard guard{&model_ctx};
     ScopeGuard scope{guard};
-    if (!start_model(model_ctx, save_path)) return 1;
+    start_model(model_ctx, save_path);
     guard.model_started = true;
     log("Start-up done");
     return 0;
 }
 
+// Whatever ends the program early, a failed start-up step or an error of a frame, says so on one line and
+// exits with 1, after the guards have stopped every thread and taken the window down.
 int run(int argc, char** argv) {
     // OpenAL comes first: without it the program ends before any start-up step.
     load_openal();
     log_startup_line();
     CommandLine command_line = read_command_line(argc, argv);
-    std::string save_path;
     try {
-        save_path = get_game_save_path();
-    } catch (const KeyError& error) {
-        std::fprintf(stderr, "Korvella cannot start: %s\n", error.what());
-        return 1;
-    }
-    log("Save folder:", save_path);
-    // The simulation's areas come before any thread; without them, or the compiler, nothing can run.
-    keep_freed_memory();
-    if (!init_shared_areas()) return 1;
-    load_compiler(compiler_library_path());
-    log("Simulation compiler loaded:", compiler_library_path());
-    log("Component catalogue checked:", count_menu_kinds(), "kinds in the menu");
-    try {
+        const std::string save_path = get_game_save_path();
+        log("Save folder:", save_path);
+        // The simulation's areas come before any thread; without them, or the compiler, nothing can run.
+        keep_freed_memory();
+        if (!init_shared_areas()) throw std::runtime_error("the simulation's memory could not be reserved");
+        load_compiler(compiler_library_path());
+        log("Simulation compiler loaded:", compiler_library_path());
+        log("Component catalogue checked:", count_menu_kinds(), "kinds in the menu");
         if (command_line.no_ui && command_line.no_draw) return run_headless(save_path);
         return run_window(command_line, save_path);
     } catch (const std::exception& error) {
-        // The guards have stopped every thread and taken the window down by now.
         std::fprintf(stderr, "Korvella stopped: %s\n", error.what());
         return 1;
     }

@@ -47,6 +47,7 @@ struct FakePlatform {
 
     // Textures.
     std::map<std::string, std::pair<uint32_t, uint32_t>> images{};  // loadable paths and their sizes
+    uint32_t cursors_made = 0;
     uint32_t framebuffer_texture = 0;                               // 0: creation fails
     std::string png{};
     int32_t png_status = SUCCESS;
@@ -146,6 +147,16 @@ inline GameEngine fake_game_engine() {
     e.game_engine_clear_key_coordinates_recorded = [] {
         record_call("game_engine_clear_key_coordinates_recorded");
         fake_platform().recorded_keys.clear();
+        return SUCCESS;
+    };
+    // Cursors made from the loadable images, numbered from 1.
+    e.window_cursor_create = [](const char* path, int32_t hot_x, int32_t hot_y) {
+        record_call("window_cursor_create", path, hot_x, hot_y);
+        FakePlatform& fake = fake_platform();
+        return fake.images.contains(path) ? ++fake.cursors_made : uint32_t{0};
+    };
+    e.window_cursor_set = [](uint32_t cursor) {
+        record_call("window_cursor_set", cursor);
         return SUCCESS;
     };
     e.shader_create = [](const char* vertex, const char* fragment) -> uint32_t {

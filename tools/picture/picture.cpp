@@ -13,6 +13,7 @@
 #include "component_sprites.hpp"
 #include "board_screen_pictures.hpp"
 #include "popup_pictures.hpp"
+#include "cursor_pictures.hpp"
 #include "menu_pictures.hpp"
 #include "value_pictures.hpp"
 #include "wire_pictures.hpp"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
     for (auto& [file, picture] : draw_popup_pictures()) pictures.emplace_back(assets / file, std::move(picture));
     for (auto& [file, picture] : draw_menu_pictures()) pictures.emplace_back(assets / file, std::move(picture));
     for (auto& [file, picture] : draw_board_screen_pictures()) pictures.emplace_back(assets / file, std::move(picture));
+    for (auto& [file, picture] : draw_cursor_pictures()) pictures.emplace_back(assets / file, std::move(picture));
     for (const auto& [file, picture] : pictures) {
         if (!write_png(file, picture)) {
             std::fprintf(stderr, "Failed to write %s\n", file.c_str());

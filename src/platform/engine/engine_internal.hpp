@@ -9,6 +9,7 @@
 #include <vector>
 
 struct GLFWwindow;
+struct GLFWcursor;
 
 namespace korvella::engine {
 
@@ -113,6 +114,8 @@ struct EngineState {
     uint32_t next_mesh_id = 1;
     uint32_t framebuffer = 0;  // the target of the next framebuffer render
     std::string screenshot_path{};
+    std::vector<GLFWcursor*> cursors{};  // cursor n is cursors[n - 1]
+    uint32_t shown_cursor = 0;            // 0: the GUI's own
 };
 
 EngineState& engine_state();
@@ -159,6 +162,10 @@ int32_t game_engine_change_window_mode(uint8_t fullscreen, int32_t x, int32_t y,
 int32_t game_engine_get_window_position(int32_t* x, int32_t* y);
 int32_t game_engine_get_key_coordinates_recorded(const uint16_t** keys, uint32_t* count);
 int32_t game_engine_clear_key_coordinates_recorded();
+uint32_t window_cursor_create(const char* path, int32_t hot_x, int32_t hot_y);
+int32_t window_cursor_set(uint32_t cursor);
+// Before the window goes.
+void destroy_window_cursors();
 
 // Shaders and uniform blocks.
 uint32_t shader_create(const char* vertex_path, const char* fragment_path);

@@ -32,6 +32,8 @@ GameEngine real_game_engine() {
     e.game_engine_get_window_position = engine::game_engine_get_window_position;
     e.game_engine_get_key_coordinates_recorded = engine::game_engine_get_key_coordinates_recorded;
     e.game_engine_clear_key_coordinates_recorded = engine::game_engine_clear_key_coordinates_recorded;
+    e.window_cursor_create = engine::window_cursor_create;
+    e.window_cursor_set = engine::window_cursor_set;
     e.shader_create = engine::shader_create;
     e.shader_bind_uniform_block = engine::shader_bind_uniform_block;
     e.shader_destroy = engine::shader_destroy;

@@ -33,6 +33,11 @@ struct GameEngine {
     // Values above 255 are presses of the key position in the low byte, others releases.
     int32_t (*game_engine_get_key_coordinates_recorded)(const uint16_t** keys, uint32_t* count) = nullptr;
     int32_t (*game_engine_clear_key_coordinates_recorded)() = nullptr;
+    // Window mouse cursors: a picture file with its hot spot (pixels from the top-left) becomes a cursor of the
+    // window, 0 when the picture cannot be read or no window is open. Setting cursor 0 gives the pointer back
+    // to the GUI's own cursors; another is shown until set again. Cursors end with the window.
+    uint32_t (*window_cursor_create)(const char* path, int32_t hot_x, int32_t hot_y) = nullptr;
+    int32_t (*window_cursor_set)(uint32_t cursor) = nullptr;
 
     // Shaders and uniform blocks.
     uint32_t (*shader_create)(const char* vertex_path, const char* fragment_path) = nullptr;

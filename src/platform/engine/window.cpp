@@ -182,6 +182,7 @@ int32_t game_engine_initialize(const char* icon_path, uint8_t fullscreen, int32_
 int32_t game_engine_destroy() {
     EngineState& state = engine_state();
     if (state.window == nullptr) return FAIL;
+    destroy_window_cursors();
     stop_gui();
     destroy_meshes();
     destroy_tbos();

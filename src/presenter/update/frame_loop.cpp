@@ -71,6 +71,7 @@ void build_scene(ModelContext& model_ctx, PresenterContext& presenter_ctx, const
                          state.key_codes);
         return;
     }
+    set_window_cursor(std::nullopt);
     if (!options.no_ui) build_main_menu_ui(model_ctx, presenter_ctx);
     handle_io_on_main_menu(presenter_ctx, state.keys);
 }

@@ -1,6 +1,5 @@
 #include "game_scene.hpp"
 
-#include <map>
 #include <string>
 
 #include "model/core/globals.hpp"
@@ -52,23 +51,6 @@ uint16_t build_scene_ui(ModelContext& model_ctx, PresenterContext& presenter_ctx
     return board_gui_flags(io.WantCaptureMouse, io.WantCaptureKeyboard);
 }
 
-// A missing picture keeps the system cursor; it is said once per picture.
-void draw_cursor(uint8_t kind) {
-    if (kind >= CURSOR_TEXTURES.size()) return;
-    static std::map<uint8_t, bool> reported;
-    std::optional<Texture> texture = create_texture(CURSOR_TEXTURES[kind], FILTER_LINEAR, WRAP_CLAMP_TO_EDGE);
-    if (!texture) {
-        if (!reported[kind]) log("Failed to load cursor", CURSOR_TEXTURES[kind]);
-        reported[kind] = true;
-        return;
-    }
-    igSetMouseCursor(ImGuiMouseCursor_None);
-    const ImVec2 mouse = igGetMousePos();
-    const ImVec2 size{static_cast<float>(texture->raw_size[0]), static_cast<float>(texture->raw_size[1])};
-    ImDrawList_AddImage(igGetForegroundDrawList_ViewportPtr(igGetMainViewport()), texture->id, mouse,
-                        {mouse.x + size.x, mouse.y + size.y});
-}
-
 void take_build_result(ModelContext& model_ctx, PresenterContext& presenter_ctx) {
     CompileThreadResult result = try_update_preorder_result(model_ctx, board_lookups, build_result_services);
     if (result.kind == tr_preordered) update_context_on_preorder_done(model_ctx, presenter_ctx, result.preorder_result);
@@ -85,6 +67,11 @@ uint16_t board_gui_flags(bool gui_wants_mouse, bool gui_wants_keyboard) {
     return static_cast<uint16_t>((gui_wants_keyboard ? 0 : BOARD_FOCUSED) | (gui_wants_mouse ? 0 : BOARD_HOVERED));
 }
 
+std::optional<CursorPicture> wanted_cursor(std::optional<uint8_t> request, bool board_hovered) {
+    if (!request || !board_hovered || *request >= CURSOR_PICTURES.size()) return std::nullopt;
+    return CURSOR_PICTURES[*request];
+}
+
 double next_run_time(double run_time, bool playing, bool halted, double frame_time) {
     return playing && !halted ? run_time + frame_time : 0.0;
 }
@@ -99,7 +86,7 @@ void build_game_scene(ModelContext& model_ctx, PresenterContext& presenter_ctx, 
     handle_io_on_board(model_ctx, presenter_ctx, ubo_view_model(), keys, key_codes, flags,
                        presenter_ctx.scene != Scene::SceneBoard);
     presenter_ctx.board.hover.previous = presenter_ctx.board.hover.hovered;
-    if (presenter_ctx.board.cursor_request && is_board_hovered(flags)) draw_cursor(*presenter_ctx.board.cursor_request);
+    set_window_cursor(wanted_cursor(presenter_ctx.board.cursor_request, is_board_hovered(flags)));
     presenter_ctx.run_time = next_run_time(presenter_ctx.run_time, model_ctx.is_running, sim_halted(),
                                            frame.elapsed - frame.previous_elapsed);
     focus_error_component(model_ctx, presenter_ctx, get_camera_position(ubo_view_model()));

@@ -13,15 +13,17 @@
 
 #include "model/board/game_state.hpp"
 #include "presenter/context/presenter_context.hpp"
+#include "presenter/renderer/texture/texture.hpp"
 #include "presenter/renderer/vector2.hpp"
 #include "presenter/user_input/board_io/common.hpp"
 #include "presenter/utilities/input_utilities/interactables.hpp"
 
 namespace korvella {
 
-// The cursor pictures by kind; another kind draws nothing.
-inline constexpr std::array<std::string_view, 3> CURSOR_TEXTURES = {"cursors/size.png", "cursors/comment.png",
-                                                                    "cursors/delete.png"};
+// The window cursors the board asks for, by kind; each picture points with its top-left corner.
+inline constexpr std::array<CursorPicture, 3> CURSOR_PICTURES = {
+    CursorPicture{"cursors/size.png", {0, 0}}, CursorPicture{"cursors/comment.png", {0, 0}},
+    CursorPicture{"cursors/delete.png", {0, 0}}};
 
 struct GameSceneFrame {
     double elapsed = 0.0;
@@ -39,6 +41,10 @@ void build_game_scene(ModelContext& model_ctx, PresenterContext& presenter_ctx, 
 void update_short_circuit_locations(ModelContext& model_ctx, PresenterContext& presenter_ctx);
 // The markers' hit boxes, for the stream pass.
 std::vector<VectorRect> short_circuit_boxes(const InteractableIndex& index);
+
+// The cursor of this frame: the requested kind's while the mouse is over the bare board, else the system's
+// (also for a kind without a picture).
+std::optional<CursorPicture> wanted_cursor(std::optional<uint8_t> request, bool board_hovered);
 
 // Adds elapsed − previous while the circuit plays and has not halted; otherwise 0.
 double next_run_time(double run_time, bool playing, bool halted, double frame_time);

@@ -11,6 +11,8 @@
 #include "presenter/update/stream_hints.hpp"
 #include "presenter/update/stream_screens.hpp"
 #include "presenter/update/stream_values.hpp"
+#include "presenter/update/update_error.hpp"
+#include "presenter/update/wire_buffers.hpp"
 
 namespace korvella {
 
@@ -58,6 +60,11 @@ void update_state_stream(ModelContext& model_ctx, PresenterContext& presenter_ct
     const std::vector<Component>& components = model_ctx.schematic.components;
     BoardContext& board = presenter_ctx.board;
     draw_short_circuit_marks(meshes.component_button_mesh, short_circuit_boxes);
+    // The game scene marks the wires of a short circuit as the running simulation reports it: their segments
+    // show it in the same frame, not only after the next static update.
+    UpdateError error;
+    update_tbo_wire_short_circuit(error, tbos.wire_short_circuits, model_ctx, presenter_ctx.clipboard);
+    if (error.raised) return;
     update_tbo_byte_buffer_values(tbos.byte_buffer_values, tbos.byte_address_values, tbos.byte_cursors, components,
                                   board.board_input.hovered_buffer_id, board.board_input.scrolled_buffer_id);
     update_tbo_sim_state(tbos.sim_state);

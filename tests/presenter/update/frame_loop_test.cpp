@@ -51,5 +51,18 @@ TEST(BoardGuiFlags, HoveredOnlyOverTheBareBoardAndFocusedUnlessTheGuiTypes) {
     EXPECT_EQ(board_gui_flags(false, true), BOARD_HOVERED);
 }
 
+TEST(WantedCursor, TheRequestedPictureOverTheBareBoardElseTheSystemCursor) {
+    const std::array<std::string_view, 3> pictures = {"cursors/size.png", "cursors/comment.png", "cursors/delete.png"};
+    for (uint8_t kind = 0; kind < 3; ++kind) {
+        std::optional<CursorPicture> cursor = wanted_cursor(kind, true);
+        ASSERT_TRUE(cursor);
+        EXPECT_EQ(cursor->asset_path, pictures[kind]);
+        EXPECT_EQ(cursor->hot_spot, (std::array<int32_t, 2>{0, 0}));  // the picture's top-left at the mouse
+    }
+    EXPECT_FALSE(wanted_cursor(2, false));  // over a GUI window
+    EXPECT_FALSE(wanted_cursor(3, true));   // a kind without a picture
+    EXPECT_FALSE(wanted_cursor(std::nullopt, true));
+}
+
 }  // namespace
 }  // namespace korvella

@@ -181,6 +181,46 @@ TEST(ScreenPixelSpan, LengthsAndWhereBigEndianSpansEnd) {
     EXPECT_EQ(screen_pixel_span(small, 0, 0, 40).source, small.data);
 }
 
+TEST(ScreenLink, OnlyALiveRamOtherThanSlotZeroAndNoGhost) {
+    Component ram;
+    ram.kind = com_ram;
+    Component gate;
+    gate.kind = com_and_bit;
+    const std::vector<Component> board = {Component{}, ram, gate};
+    auto screen_to = [](int64_t id, int64_t pointer) {
+        Component screen;
+        screen.kind = com_screen;
+        LinkedIndex link;
+        link.component_id = id;
+        link.pointer = pointer;
+        screen.linked_indexes = {link};
+        return screen;
+    };
+    EXPECT_EQ(linked_screen_ram(screen_to(1, 64), board), 1);
+    struct Case {
+        const char* name;
+        Component screen;
+    } unlinked[] = {{"no link", Component{}}, {"null pointer", screen_to(1, 0)}, {"slot 0", screen_to(0, 64)},
+                    {"not a RAM", screen_to(2, 64)},   {"past the board", screen_to(3, 64)},
+                    {"negative", screen_to(-1, 64)}};
+    for (const Case& c : unlinked) EXPECT_EQ(linked_screen_ram(c.screen, board), -1) << c.name;
+    Component ghost = screen_to(1, 64);
+    ghost.is_overlap_ghost = true;
+    EXPECT_EQ(linked_screen_ram(ghost, board), -1);
+    // Unlinked: no pixels, and the "not linked" bit; the little-endian bit only with a link.
+    const std::array<uint64_t, SCREEN_WORD_COUNT> words = {3, 0, 0xABCDEF0F, 0x123456, 2};
+    const ScreenSetting unlinked_setting = screen_setting(words, false, true);
+    EXPECT_EQ((std::array<uint64_t, 5>{unlinked_setting.mode, unlinked_setting.resolution, unlinked_setting.word_4,
+                                       unlinked_setting.word_3, unlinked_setting.word_2}),
+              (std::array<uint64_t, 5>{3, 0x0F, 2, 0x123456, 0xABCDEF0F}));
+    EXPECT_FALSE(unlinked_setting.linked);
+    EXPECT_FALSE(unlinked_setting.little_endian);
+    const ScreenSetting linked_setting = screen_setting(words, true, true);
+    EXPECT_TRUE(linked_setting.linked);
+    EXPECT_TRUE(linked_setting.little_endian);
+    EXPECT_FALSE(screen_setting(words, true, false).little_endian);
+}
+
 TEST(Disassembly, BytesMostSignificantFirstAndTheText) {
     EXPECT_EQ(instruction_bytes(0x11223344, 32), (std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44}));
     EXPECT_TRUE(instruction_bytes(0xFF, 7).empty());

@@ -5,7 +5,9 @@
 
 #include "model/board/board_state.hpp"
 #include "model/core/model_state.hpp"
+#include "model/simulation/host/shared_areas.hpp"
 #include "presenter/update/component_redraw.hpp"
+#include "presenter/update/stream_pass.hpp"
 #include "presenter/update/update_state_clipboard.hpp"
 #include "presenter/update/update_state_dynamic.hpp"
 #include "presenter/update/update_state_static.hpp"
@@ -458,6 +460,22 @@ TEST_F(UpdatePassTest, PreviewGroupsMarkFixedAndOneBitComponents) {
     component = {};
     component.kind = com_add;
     EXPECT_EQ(get_preview_group(component), 0);
+}
+
+// The running simulation marks the wires of a short circuit each frame; the stream pass alone shows it.
+TEST_F(UpdatePassTest, TheStreamPassShowsAWireShortedWhileRunning) {
+    ASSERT_TRUE(init_shared_areas());
+    model.schematic.wires = {wire_along({0, 0}, {{0, 3}})};
+    run_static();
+    ASSERT_FALSE(error.raised) << error.message;
+    EXPECT_EQ(tbo_bytes(tbos.wire_short_circuits), (std::vector<uint8_t>{0}));
+
+    model.schematic.wires[0].runtime_kind = r_short_circuit;
+    update_state_stream(model, presenter, 0.0, tbos, meshes, {VectorRect{{1.0f, 2.0f}, {3.0f, 4.0f}}});
+    EXPECT_EQ(tbo_bytes(tbos.wire_short_circuits), (std::vector<uint8_t>{1}));
+    EXPECT_EQ(get_instance_count(meshes.component_button_mesh),
+              meshes.component_button_mesh.static_instance_count + 1);  // the marker over the location
+    restart_shared_areas();
 }
 
 }  // namespace

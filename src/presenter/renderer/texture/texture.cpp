@@ -68,6 +68,18 @@ std::optional<Texture> create_texture_unsafe(const std::string& requested, Filte
     return texture;
 }
 
+bool set_window_cursor(const std::optional<CursorPicture>& cursor) {
+    if (!cursor) return game_engine().window_cursor_set(0) == SUCCESS;
+    const std::string path = get_asset_path(cursor->asset_path);
+    auto [entry, is_new] = texture_store().cursors.try_emplace(path, 0);
+    if (is_new) {
+        entry->second = game_engine().window_cursor_create(path.c_str(), cursor->hot_spot[0], cursor->hot_spot[1]);
+        if (entry->second == 0) log("Failed to load cursor", cursor->asset_path);
+    }
+    game_engine().window_cursor_set(entry->second);
+    return entry->second != 0;
+}
+
 std::optional<Texture> clone_texture(const std::string& source_path, const std::string& new_path) {
     auto found = texture_store().cache.find(source_path);
     if (found == texture_store().cache.end()) return std::nullopt;

@@ -1,7 +1,8 @@
 // texture: every image the meshes and the GUI draw, loaded once per path and kept in one cache; the
 // colour-blind variant of an image when the player asked for it and it exists; preview renders stored under
 // their preview paths; copies under new paths; dropped textures queued for destruction at shutdown; PNG bytes
-// of a texture; the GUI font atlas and the glyph layout of text. 20 pixels make one board unit.
+// of a texture; the GUI font atlas and the glyph layout of text; the window's mouse cursors made from pictures.
+// 20 pixels make one board unit.
 // Main thread only.
 #pragma once
 
@@ -53,6 +54,7 @@ struct TextureStore {
     std::unordered_map<std::string, Texture> cache{};
     std::vector<uint32_t> buffer_deallocate_texture{};       // in queue order
     std::unordered_map<std::string, bool> variant_exists{};  // colour-blind files looked up so far
+    std::unordered_map<std::string, uint32_t> cursors{};     // window cursors by file; 0: it could not be loaded
 };
 
 TextureStore& texture_store();
@@ -75,6 +77,17 @@ std::string encode_texture_as_png(uint32_t texture);
 // height, y downward, with the fractions of `alignment` of the block's size placed at the origin.
 std::optional<Texture> get_font_atlas();
 int32_t get_glyph_coordinates(const std::string& text, float* out, const Vector2& alignment);
+
+// A window mouse cursor: a picture of the asset folder and its hot spot, in pixels from its top-left corner.
+struct CursorPicture {
+    std::string_view asset_path{};
+    std::array<int32_t, 2> hot_spot{};
+};
+
+// Shows the picture as the window's mouse cursor (made on first use), or, for nothing, gives the pointer back
+// to the GUI's own cursors. A picture that cannot be loaded leaves the system cursor, is logged once and
+// answers false.
+bool set_window_cursor(const std::optional<CursorPicture>& cursor);
 
 // Preview framebuffers: a render target whose texture is cached under the preview path (replacing, and
 // queueing, an earlier one). 0 on failure.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/store/progress_store.hpp"
+#include "presenter/io/io.hpp"
 #include "support/fake_platform.hpp"
 #include "support/scratch_folder.hpp"
 
@@ -127,6 +128,26 @@ TEST_F(TextureTest, PngBytesAreCutToTheirSizeAndFailuresGiveNothing) {
 TEST_F(TextureTest, FontAtlasHasNoSizeAndIsNotCached) {
     EXPECT_EQ(*get_font_atlas(), (Texture{7, {}, {}}));
     EXPECT_TRUE(texture_store().cache.empty());
+}
+
+TEST_F(TextureTest, AWindowCursorIsMadeOnceAndAMissingPictureKeepsTheSystemCursorWithOneLine) {
+    const std::string arrow = get_asset_path("cursors/size.png");
+    fake_platform().images[arrow] = {32, 32};
+    EXPECT_TRUE(set_window_cursor(CursorPicture{"cursors/size.png", {3, 4}}));
+    EXPECT_TRUE(set_window_cursor(CursorPicture{"cursors/size.png", {3, 4}}));
+    EXPECT_TRUE(set_window_cursor(std::nullopt));
+    EXPECT_EQ(fake_platform().calls,
+              (std::vector<std::string>{"window_cursor_create(" + arrow + ", 3, 4)", "window_cursor_set(1)",
+                                        "window_cursor_set(1)", "window_cursor_set(0)"}));
+
+    fake_platform().calls.clear();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(set_window_cursor(CursorPicture{"cursors/delete.png", {0, 0}}));
+    EXPECT_FALSE(set_window_cursor(CursorPicture{"cursors/delete.png", {0, 0}}));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to load cursor cursors/delete.png\n");
+    EXPECT_EQ(fake_platform().calls,
+              (std::vector<std::string>{"window_cursor_create(" + get_asset_path("cursors/delete.png") + ", 0, 0)",
+                                        "window_cursor_set(0)", "window_cursor_set(0)"}));
 }
 
 }  // namespace
