@@ -74,9 +74,6 @@ int count_menu_kinds() {
     return count;
 }
 
-// The score server's web endpoint is the server client's setting; until it exists no token is asked for.
-constexpr std::string_view SCORE_SERVER_ENDPOINT = "";
-
 // The store stand-in answers with the language stored in the settings, read before they are loaded (the
 // store's language decides how they load). A failed step throws GameStartupError naming the step and path.
 void start_model(ModelContext& model_ctx, const std::string& save_path) {
@@ -175,8 +172,9 @@ int run_window(const CommandLine& command_line, const std::string& save_path) {
     guard.model_started = true;
     WindowSettings window = window_settings(get_progress_bool(setting_window_mode),
                                             get_progress_int(setting_window_position), get_progress_int(setting_window_size));
+    // Without a stored token the store is asked to prepare one for the score server the settings name.
     Renderer renderer = renderer_initialize(window, get_progress_string(setting_language), !has_stored_account_token(),
-                                            SCORE_SERVER_ENDPOINT);
+                                            get_progress_string(setting_server_address));
     guard.renderer_started = true;
     reload_ide_color_palette(presenter_ctx);
     guard.audio_started = audio_initialize();

@@ -25,7 +25,7 @@ std::string read_file(const fs::path& path) {
     return text.str();
 }
 
-struct Run {
+struct GameRun {
     int exit_code = -1;  // 124: still running at the time limit
     std::string output{};
     std::string errors{};
@@ -41,7 +41,7 @@ protected:
 
     // The binary, run in `working_folder` (where it looks for its assets and campaign) with the save root in
     // our folder; the GL driver keeps allocations to the end, so no leak check.
-    Run run(const fs::path& working_folder, const std::string& arguments) const {
+    GameRun run(const fs::path& working_folder, const std::string& arguments) const {
         const fs::path out = folder_ / "out.txt";
         const fs::path err = folder_ / "err.txt";
         const std::string command = "cd " + working_folder.string() + " && USERPROFILE=" + folder_.string() +
@@ -64,11 +64,11 @@ TEST_F(EntryExitTest, ADamagedSaveFolderStopsStartUpWithItsReason) {
     for (const char* arguments : {"--no-ui --no-draw", "--no-ui"}) {
         SCOPED_TRACE(arguments);
         if (std::string(arguments) == "--no-ui" && std::getenv("DISPLAY") == nullptr) continue;
-        const Run run_result = run(KORVELLA_EXECUTABLE_FOLDER, arguments);
-        EXPECT_EQ(run_result.exit_code, 1) << run_result.output << run_result.errors;
-        EXPECT_EQ(run_result.errors, "Korvella stopped: Start-up stopped at step 7 (first launch): " +
+        const GameRun game = run(KORVELLA_EXECUTABLE_FOLDER, arguments);
+        EXPECT_EQ(game.exit_code, 1) << game.output << game.errors;
+        EXPECT_EQ(game.errors, "Korvella stopped: Start-up stopped at step 7 (first launch): " +
                                          (save_folder() / "schematics").string() + ": Not a directory\n")
-            << run_result.output;
+            << game.output;
     }
     EXPECT_EQ(read_file(save_folder()), "not a folder");  // nothing lost
 }
@@ -88,11 +88,11 @@ TEST_F(EntryExitTest, AWindowThatCannotOpenStopsTheStartedThreadsAndExitsWithOne
         }
     }
 
-    const Run run_result = run(install, "--no-ui");
-    EXPECT_EQ(run_result.exit_code, 1) << run_result.output << run_result.errors;
-    EXPECT_EQ(run_result.errors, "Korvella stopped: Failed to initialize game engine 1\n") << run_result.output;
-    EXPECT_NE(run_result.output.find("Campaign loaded:"), std::string::npos) << run_result.output;
-    EXPECT_NE(run_result.output.find("Failed to load window icon"), std::string::npos) << run_result.output;
+    const GameRun game = run(install, "--no-ui");
+    EXPECT_EQ(game.exit_code, 1) << game.output << game.errors;
+    EXPECT_EQ(game.errors, "Korvella stopped: Failed to initialize game engine 1\n") << game.output;
+    EXPECT_NE(game.output.find("Campaign loaded:"), std::string::npos) << game.output;
+    EXPECT_NE(game.output.find("Failed to load window icon"), std::string::npos) << game.output;
     EXPECT_TRUE(fs::is_directory(save_folder() / "schematics"));
 }
 

@@ -8,6 +8,7 @@
 #include "model/core/globals.hpp"
 #include "model/core/model_state.hpp"
 #include "model/simulation/host/shared_areas.hpp"
+#include "platform/engine/game_engine.hpp"
 #include "presenter/io/io.hpp"
 #include "presenter/update/frame_loop.hpp"
 #include "presenter/update/game_scene.hpp"
