@@ -8,6 +8,7 @@
 #include "model/simulation/host/shared_areas.hpp"
 #include "presenter/update/component_redraw.hpp"
 #include "presenter/update/stream_pass.hpp"
+#include "presenter/update/stream_values.hpp"
 #include "presenter/update/update_state_clipboard.hpp"
 #include "presenter/update/update_state_dynamic.hpp"
 #include "presenter/update/update_state_static.hpp"
@@ -476,6 +477,36 @@ TEST_F(UpdatePassTest, TheStreamPassShowsAWireShortedWhileRunning) {
     EXPECT_EQ(get_instance_count(meshes.component_button_mesh),
               meshes.component_button_mesh.static_instance_count + 1);  // the marker over the location
     restart_shared_areas();
+}
+
+// Hover, press and release of a push button through the stream pass's highlight; a highlight whose component
+// an edit took away writes nothing.
+TEST_F(UpdatePassTest, AHeldPushButtonSwapsItsFacesAndAStaleHighlightChangesNothing) {
+    const int64_t index = add(com_push_button, {0, 0});
+    run_static();
+    ASSERT_FALSE(error.raised) << error.message;
+    const ComponentButtonMesh& mesh = meshes.component_button_mesh;
+    const std::vector<Component>& components = model.schematic.components;
+    auto code = [&](uint8_t cell) {
+        return stream_bytes(mesh.vbo_stream, BUTTON_LAYOUT, button_instance_index(at(index), cell)).at(0);
+    };
+    CycledAction<ComponentButton> mark;
+    mark.next = ComponentButton{index, PUSH_BUTTON_BUTTON};
+    redraw_component_buttons(mark, components, mesh);
+    EXPECT_EQ(code(PUSH_BUTTON_BUTTON), button_code(PUSH_BUTTON_BUTTON, BUTTON_HOVERED));
+    mark.held = true;
+    redraw_component_buttons(mark, components, mesh);
+    EXPECT_EQ(code(PUSH_BUTTON_BUTTON), button_code(PUSH_BUTTON_BUTTON, BUTTON_ALTERNATIVE));
+    EXPECT_EQ(code(bc_push_button), button_code(bc_push_button, BUTTON_NORMAL));
+    cycle(mark);  // the pointer has left
+    redraw_component_buttons(mark, components, mesh);
+    EXPECT_EQ(code(PUSH_BUTTON_BUTTON), button_code(PUSH_BUTTON_BUTTON, BUTTON_NORMAL));
+    EXPECT_EQ(code(bc_push_button), button_code(bc_push_button, BUTTON_ALTERNATIVE));
+
+    const std::vector<uint8_t> before = bytes_of(mesh.vbo_stream, 0, stream_stride(BUTTON_LAYOUT) * 2);
+    mark = {ComponentButton{index + 1, PUSH_BUTTON_BUTTON}, ComponentButton{-1, PUSH_BUTTON_BUTTON}, true};
+    redraw_component_buttons(mark, components, mesh);
+    EXPECT_EQ(bytes_of(mesh.vbo_stream, 0, stream_stride(BUTTON_LAYOUT) * 2), before);
 }
 
 }  // namespace
