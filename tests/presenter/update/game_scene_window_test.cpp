@@ -9,6 +9,8 @@
 #include "model/core/model_state.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "platform/engine/game_engine.hpp"
+#include "presenter/audio/audio.hpp"
+#include "presenter/audio/openal/openal.hpp"
 #include "presenter/io/io.hpp"
 #include "presenter/update/frame_loop.hpp"
 #include "presenter/update/game_scene.hpp"
@@ -57,8 +59,16 @@ int drawn_pixels(const Pixels& pixels) {
 }
 
 struct GameSceneWindowTest : testing::Test {
-    static void SetUpTestSuite() { open_window_session({false, 40, 30, 640, 480}, "English"); }
-    static void TearDownTestSuite() { close_window_session(); }
+    // A whole frame feeds the music: the audio starts as the game starts it (silent without a device).
+    static void SetUpTestSuite() {
+        open_window_session({false, 40, 30, 640, 480}, "English");
+        load_openal();
+        audio_initialize();
+    }
+    static void TearDownTestSuite() {
+        audio_destroy();
+        close_window_session();
+    }
 
     void SetUp() override {
         if (!has_display()) GTEST_SKIP() << NO_DISPLAY;
@@ -120,16 +130,16 @@ TEST_F(GameSceneWindowTest, AFoundryEditRendersItsPreviewAgainInTheSameFrame) {
     const Pixels before = preview(path);
     ASSERT_GT(drawn_pixels(before), 0);
 
+    campaign.levels["foundry"] = Level{};
     loaded_level = "foundry";
     model_ctx.schematic = foundry_circuit(3);
     ASSERT_TRUE(store_adder(3));
     upgrade(presenter_ctx.update_state, UpdateRequest::RequestStatic);
-    ASSERT_EQ(pre_render(), SUCCESS);
-    run_update(model_ctx, presenter_ctx, renderer, {}, take(presenter_ctx.update_state));
-    ASSERT_EQ(presenter_ctx.dirty_snapshots, (std::vector<int64_t>{ADDER_ID}));
-    ASSERT_EQ(post_render(VIEWPORT_COLOR, true), SUCCESS);
-    update_dirty_snapshots(model_ctx, presenter_ctx, renderer.tbos, renderer.meshes, renderer.snapshot_meshes);
-
+    presenter_ctx.scene = Scene::SceneBoard;
+    FrameLoopState frame;
+    frame.frames = 1;  // the first frame's previews are behind us
+    frame.start_time = presenter_ctx.now();
+    ASSERT_TRUE(run_one_frame(model_ctx, presenter_ctx, renderer, {false, true}, frame));
     EXPECT_TRUE(presenter_ctx.dirty_snapshots.empty());
     const Pixels after = preview(path);
     ASSERT_GT(drawn_pixels(after), 0);
