@@ -82,16 +82,7 @@ void start_model(ModelContext& model_ctx, const std::string& save_path) {
     log("Campaign loaded:", campaign.levels.size(), "levels");
 }
 
-// The player's completed levels, for the server's view of them; sent even without a token.
-void request_level_sync_states() {
-    ServerRequest request;
-    request.kind = req_get_level_sync_states;
-    request.account_token = shared_server_token();
-    for (const auto& [level_id, progress] : level_progress) {
-        if (progress.completed) request.level_sync_completed.push_back(level_id);
-    }
-    send_network_request(request);
-}
+void request_level_sync_states() { send_network_request(level_sync_request(level_progress, shared_server_token())); }
 
 bool has_stored_account_token() {
     std::optional<std::string> token = active_token_store().load();
@@ -170,8 +161,9 @@ int run_window(const CommandLine& command_line, const std::string& save_path) {
     guard.platform_started = true;
     start_model(model_ctx, save_path);
     guard.model_started = true;
-    WindowSettings window = window_settings(get_progress_bool(setting_window_mode),
-                                            get_progress_int(setting_window_position), get_progress_int(setting_window_size));
+    WindowSettings window =
+        window_settings(get_progress_bool(setting_window_mode), get_progress_int(setting_window_position),
+                        get_progress_int(setting_window_size));
     // Without a stored token the store is asked to prepare one for the score server the settings name.
     Renderer renderer = renderer_initialize(window, get_progress_string(setting_language), !has_stored_account_token(),
                                             get_progress_string(setting_server_address));

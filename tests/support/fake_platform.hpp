@@ -47,7 +47,7 @@ struct FakePlatform {
 
     // Textures.
     std::map<std::string, std::pair<uint32_t, uint32_t>> images{};  // loadable paths and their sizes
-    uint32_t cursors_made = 0;
+    uint32_t cursors_made = 0;                                      // window cursors of the loadable images
     uint32_t framebuffer_texture = 0;                               // 0: creation fails
     std::string png{};
     int32_t png_status = SUCCESS;

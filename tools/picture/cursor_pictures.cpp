@@ -18,9 +18,8 @@ void paint_rimmed(Picture& picture, const std::function<Shape(float grow)>& shap
 }
 
 void paint_pointer(Picture& picture) {
-    const std::vector<std::pair<float, float>> outline = {{0.5f, 0.5f}, {0.5f, 16.0f}, {4.5f, 12.2f},
-                                                          {7.4f, 18.5f}, {9.8f, 17.4f}, {7.0f, 11.2f},
-                                                          {12.2f, 11.2f}};
+    const std::vector<std::pair<float, float>> outline = {{0.5f, 0.5f},  {0.5f, 16.0f}, {4.5f, 12.2f}, {7.4f, 18.5f},
+                                                          {9.8f, 17.4f}, {7.0f, 11.2f}, {12.2f, 11.2f}};
     paint(picture, polygon(outline), WHITE);
     for (size_t k = 0; k < outline.size(); ++k) {
         const auto [x0, y0] = outline[k];
@@ -41,28 +40,34 @@ void size_badge(Picture& picture) {
     constexpr float CX = 22.5f;
     constexpr float CY = 22.5f;
     constexpr float REACH = 7.5f;
-    paint_rimmed(picture, [&](float grow) {
-        Shape bars = both(segment(CX - REACH, CY, CX + REACH, CY, 1.1f + grow),
-                          segment(CX, CY - REACH, CX, CY + REACH, 1.1f + grow));
-        const float tip = REACH + 1.0f + grow;
-        const float side = 2.6f + grow;
-        const float back = REACH - 2.6f - 0.5f * grow;
-        for (const auto& [dx, dy] : {std::pair{1.0f, 0.0f}, std::pair{-1.0f, 0.0f}, std::pair{0.0f, 1.0f},
-                                     std::pair{0.0f, -1.0f}}) {
-            bars = both(bars, polygon({{CX + dx * tip, CY + dy * tip},
-                                       {CX + dx * back - dy * side, CY + dy * back + dx * side},
-                                       {CX + dx * back + dy * side, CY + dy * back - dx * side}}));
-        }
-        return bars;
-    }, WHITE);
+    paint_rimmed(
+        picture,
+        [&](float grow) {
+            Shape bars = both(segment(CX - REACH, CY, CX + REACH, CY, 1.1f + grow),
+                              segment(CX, CY - REACH, CX, CY + REACH, 1.1f + grow));
+            const float tip = REACH + 1.0f + grow;
+            const float side = 2.6f + grow;
+            const float back = REACH - 2.6f - 0.5f * grow;
+            for (const auto& [dx, dy] :
+                 {std::pair{1.0f, 0.0f}, std::pair{-1.0f, 0.0f}, std::pair{0.0f, 1.0f}, std::pair{0.0f, -1.0f}}) {
+                bars = both(bars, polygon({{CX + dx * tip, CY + dy * tip},
+                                           {CX + dx * back - dy * side, CY + dy * back + dx * side},
+                                           {CX + dx * back + dy * side, CY + dy * back - dx * side}}));
+            }
+            return bars;
+        },
+        WHITE);
 }
 
 // A speech bubble with three dots: write a comment.
 void comment_badge(Picture& picture) {
-    paint_rimmed(picture, [](float grow) {
-        return both(rounded_rect(13.0f - grow, 14.0f - grow, 31.0f + grow, 27.0f + grow, 3.5f + grow),
-                    polygon({{16.0f - grow, 26.0f}, {22.0f + grow, 26.0f}, {15.5f - grow, 31.5f + grow}}));
-    }, WHITE);
+    paint_rimmed(
+        picture,
+        [](float grow) {
+            return both(rounded_rect(13.0f - grow, 14.0f - grow, 31.0f + grow, 27.0f + grow, 3.5f + grow),
+                        polygon({{16.0f - grow, 26.0f}, {22.0f + grow, 26.0f}, {15.5f - grow, 31.5f + grow}}));
+        },
+        WHITE);
     for (float x : {17.5f, 22.0f, 26.5f}) paint(picture, circle(x, 20.5f, 1.5f), RIM);
 }
 

@@ -74,4 +74,14 @@ void copy_kept_fields(const ServerRequest& request, ServerResponse& answer) {
     }
 }
 
+ServerRequest level_sync_request(const std::map<std::string, LevelProgress>& progress, const std::string& token) {
+    ServerRequest request;
+    request.kind = req_get_level_sync_states;
+    request.account_token = token;
+    for (const auto& [level_id, level] : progress) {
+        if (level.completed) request.level_sync_completed.push_back(level_id);
+    }
+    return request;
+}
+
 }  // namespace korvella

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/core/model_state.hpp"
 #include "model/core/model_types.hpp"
 #include "model/core/schematic.hpp"
 #include "model/core/serialize.hpp"
@@ -184,5 +185,8 @@ uint8_t language_number(std::string_view english_name);
 
 // The answer fields that come from the request, copied by the kind of the request.
 void copy_kept_fields(const ServerRequest& request, ServerResponse& answer);
+
+// The server's view of the player's levels: every completed level in table order, sent even without a token.
+ServerRequest level_sync_request(const std::map<std::string, LevelProgress>& progress, const std::string& token);
 
 }  // namespace korvella

@@ -115,7 +115,7 @@ struct EngineState {
     uint32_t framebuffer = 0;  // the target of the next framebuffer render
     std::string screenshot_path{};
     std::vector<GLFWcursor*> cursors{};  // cursor n is cursors[n - 1]
-    uint32_t shown_cursor = 0;            // 0: the GUI's own
+    uint32_t shown_cursor = 0;           // 0: the GUI's own
 };
 
 EngineState& engine_state();

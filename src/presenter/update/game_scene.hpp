@@ -21,9 +21,9 @@
 namespace korvella {
 
 // The window cursors the board asks for, by kind; each picture points with its top-left corner.
-inline constexpr std::array<CursorPicture, 3> CURSOR_PICTURES = {
-    CursorPicture{"cursors/size.png", {0, 0}}, CursorPicture{"cursors/comment.png", {0, 0}},
-    CursorPicture{"cursors/delete.png", {0, 0}}};
+inline constexpr std::array<CursorPicture, 3> CURSOR_PICTURES = {CursorPicture{"cursors/size.png", {0, 0}},
+                                                                 CursorPicture{"cursors/comment.png", {0, 0}},
+                                                                 CursorPicture{"cursors/delete.png", {0, 0}}};
 
 struct GameSceneFrame {
     double elapsed = 0.0;

@@ -190,5 +190,17 @@ TEST(WithAccountToken, RefusesBytesThatAreNoRequest) {
     }
 }
 
+TEST(LevelSyncRequest, CompletedLevelsInTableOrderAndSentWithoutAToken) {
+    std::map<std::string, LevelProgress> progress;
+    EXPECT_TRUE(level_sync_request(progress, "").level_sync_completed.empty());
+    progress["nand_gate"].completed = true;
+    progress["binary_racer"].completed = false;
+    progress["and_gate"].completed = true;
+    const ServerRequest request = level_sync_request(progress, "token");
+    EXPECT_EQ(request.kind, req_get_level_sync_states);
+    EXPECT_EQ(request.account_token, "token");
+    EXPECT_EQ(request.level_sync_completed, (std::vector<std::string>{"and_gate", "nand_gate"}));
+}
+
 }  // namespace
 }  // namespace korvella

@@ -67,7 +67,7 @@ TEST_F(EntryExitTest, ADamagedSaveFolderStopsStartUpWithItsReason) {
         const GameRun game = run(KORVELLA_EXECUTABLE_FOLDER, arguments);
         EXPECT_EQ(game.exit_code, 1) << game.output << game.errors;
         EXPECT_EQ(game.errors, "Korvella stopped: Start-up stopped at step 7 (first launch): " +
-                                         (save_folder() / "schematics").string() + ": Not a directory\n")
+                                   (save_folder() / "schematics").string() + ": Not a directory\n")
             << game.output;
     }
     EXPECT_EQ(read_file(save_folder()), "not a folder");  // nothing lost

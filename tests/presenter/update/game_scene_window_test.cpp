@@ -35,7 +35,8 @@ Component part(ComponentKind kind, Point position) {
 Schematic foundry_circuit(int inputs) {
     Schematic schematic;
     schematic.components.emplace_back();
-    for (int k = 0; k < inputs; ++k) schematic.components.push_back(part(com_cc_input, {-8, static_cast<int16_t>(8 * k)}));
+    for (int k = 0; k < inputs; ++k)
+        schematic.components.push_back(part(com_cc_input, {-8, static_cast<int16_t>(8 * k)}));
     schematic.components.push_back(part(com_cc_output, {8, 0}));
     return schematic;
 }
@@ -99,8 +100,9 @@ TEST_F(GameSceneWindowTest, EveryPreviewIsDrawnOnTheFirstFrame) {
     ASSERT_TRUE(store_adder(2));
     ModelContext model_ctx;
     PresenterContext presenter_ctx;
-    Renderer& renderer = window_session().renderer;
-    render_component_snapshots(model_ctx, presenter_ctx, renderer.tbos, renderer.snapshot_meshes);
+    FrameLoopState frame;
+    frame.start_time = presenter_ctx.now();
+    ASSERT_TRUE(run_one_frame(model_ctx, presenter_ctx, window_session().renderer, {false, true}, frame));
 
     const std::vector<SnapshotJob> jobs = snapshot_jobs(live_custom_ids());
     ASSERT_GE(jobs.size(), 209u);

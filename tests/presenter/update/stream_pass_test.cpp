@@ -200,9 +200,9 @@ TEST(ScreenLink, OnlyALiveRamOtherThanSlotZeroAndNoGhost) {
     struct Case {
         const char* name;
         Component screen;
-    } unlinked[] = {{"no link", Component{}}, {"null pointer", screen_to(1, 0)}, {"slot 0", screen_to(0, 64)},
-                    {"not a RAM", screen_to(2, 64)},   {"past the board", screen_to(3, 64)},
-                    {"negative", screen_to(-1, 64)}};
+    } unlinked[] = {
+        {"no link", Component{}},        {"null pointer", screen_to(1, 0)},    {"slot 0", screen_to(0, 64)},
+        {"not a RAM", screen_to(2, 64)}, {"past the board", screen_to(3, 64)}, {"negative", screen_to(-1, 64)}};
     for (const Case& c : unlinked) EXPECT_EQ(linked_screen_ram(c.screen, board), -1) << c.name;
     Component ghost = screen_to(1, 64);
     ghost.is_overlap_ghost = true;
