@@ -75,10 +75,13 @@ struct GameSceneWindowTest : testing::Test {
         if (!has_display()) GTEST_SKIP() << NO_DISPLAY;
         ASSERT_TRUE(init_shared_areas());
         campaign = {};
-        loaded_level = "no_level";
+        campaign.levels["sandbox"] = Level{};
+        campaign.levels["foundry"] = Level{};
+        loaded_level = "sandbox";
     }
     void TearDown() override {
         custom_prototypes_del(ADDER_ID);
+        campaign = {};
         loaded_level = "no_level";
     }
 };
@@ -132,7 +135,6 @@ TEST_F(GameSceneWindowTest, AFoundryEditRendersItsPreviewAgainInTheSameFrame) {
     const Pixels before = preview(path);
     ASSERT_GT(drawn_pixels(before), 0);
 
-    campaign.levels["foundry"] = Level{};
     loaded_level = "foundry";
     model_ctx.schematic = foundry_circuit(3);
     ASSERT_TRUE(store_adder(3));
