@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "frame_clocks.hpp"
 #include "model/core/prototype_list.hpp"
 #include "presenter/renderer/multi_mesh/component_mesh_factory.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
@@ -146,9 +147,9 @@ void draw(benchmark::State& state, View view) {
     Board board = make_board(static_cast<int>(state.range(0)));
     fill(*factory, board);
     draw_frame();
+    FrameClocks clocks;
     for (auto _ : state) draw_frame();
-    state.counters["frames/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    clocks.report(state);
 }
 
 void BM_Draw(benchmark::State& state) { draw(state, whole_board); }
@@ -161,12 +162,12 @@ void fill_and_draw(benchmark::State& state, View view) {
     Board board = make_board(static_cast<int>(state.range(0)));
     fill(*factory, board);
     draw_frame();
+    FrameClocks clocks;
     for (auto _ : state) {
         fill(*factory, board);
         draw_frame();
     }
-    state.counters["frames/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    clocks.report(state);
 }
 
 void BM_FillAndDraw(benchmark::State& state) { fill_and_draw(state, whole_board); }
@@ -181,9 +182,9 @@ void BM_DrawSpritesOnly(benchmark::State& state) {
     clear_all_instance(get_mesh_pin(*factory));
     if (state.range(0) == 0) clear_all_instance(*factory);
     draw_frame();
+    FrameClocks clocks;
     for (auto _ : state) draw_frame();
-    state.counters["frames/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    clocks.report(state);
 }
 
 BENCHMARK(BM_DrawSpritesOnly)->Arg(0)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
