@@ -7,8 +7,10 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "platform/engine/engine_internal.hpp"
 #include "platform/engine/game_engine.hpp"
@@ -166,6 +168,43 @@ bool has_vertex_data(const EngineMesh& mesh) {
                        [](const EngineBlock& b) { return b.kind != bk_scalar; });
 }
 
+// Copies one block's records into every vertex record of a quad list: the instance record of quad q, or the
+// vertex record of corner c, at the block's place in each vertex. The record size is fixed per instantiation,
+// so each copy is a few moves rather than a library call: a board's static fill relays 400,000 vertices.
+using BlockSpread = void (*)(uint8_t* place, uint32_t vertex_stride, const uint8_t* records, uint32_t block_stride,
+                             uint32_t quads, bool instanced);
+
+template <uint32_t Bytes>
+void spread_block(uint8_t* place, uint32_t vertex_stride, const uint8_t* records, uint32_t /*block_stride*/,
+                  uint32_t quads, bool instanced) {
+    for (uint32_t quad = 0; quad < quads; ++quad) {
+        for (uint32_t corner = 0; corner < 4; ++corner, place += vertex_stride) {
+            std::memcpy(place, records + static_cast<size_t>(instanced ? quad : corner) * Bytes, Bytes);
+        }
+    }
+}
+
+void spread_any_block(uint8_t* place, uint32_t vertex_stride, const uint8_t* records, uint32_t block_stride,
+                      uint32_t quads, bool instanced) {
+    for (uint32_t quad = 0; quad < quads; ++quad) {
+        for (uint32_t corner = 0; corner < 4; ++corner, place += vertex_stride) {
+            std::memcpy(place, records + static_cast<size_t>(instanced ? quad : corner) * block_stride, block_stride);
+        }
+    }
+}
+
+template <uint32_t... Bytes>
+constexpr std::array<BlockSpread, sizeof...(Bytes)> block_spreads(std::integer_sequence<uint32_t, Bytes...>) {
+    return {&spread_block<Bytes>...};
+}
+
+// By record size, up to 32 bytes (every mesh type's records); larger records take the general copy.
+constexpr auto BLOCK_SPREADS = block_spreads(std::make_integer_sequence<uint32_t, 33>());
+
+BlockSpread block_spread(uint32_t block_stride) {
+    return block_stride < BLOCK_SPREADS.size() ? BLOCK_SPREADS[block_stride] : &spread_any_block;
+}
+
 // The vertex array of a quad list with vertex or instanced blocks: vertex 4 q + c reads instance record q and
 // vertex record c, copied into one record per vertex; the scalar blocks stay where they are. Made again when
 // the count or a block's buffer changed; 0 when a block's buffer keeps no copy of its bytes.
@@ -180,7 +219,8 @@ GLuint quad_list_array(EngineMesh& mesh, uint32_t quads) {
         stride += block.stride;
     }
     if (mesh.list_array != 0 && quads == mesh.listed_quads && versions == mesh.listed_versions) return mesh.list_array;
-    if (mesh.list_array == 0) {
+    const bool stored = mesh.list_array != 0;  // the list buffer holds the storage of listed_quads
+    if (!stored) {
         glGenVertexArrays(1, &mesh.list_array);
         glGenBuffers(1, &mesh.list_buffer);
         glBindVertexArray(mesh.list_array);
@@ -202,17 +242,18 @@ GLuint quad_list_array(EngineMesh& mesh, uint32_t quads) {
     for (const EngineBlock& block : mesh.blocks) {
         if (block.kind == bk_scalar) continue;
         const uint8_t* records = find_buffer(block.buffer)->bytes.data() + block.offset;
-        uint8_t* place = bytes.data() + start;
-        for (uint32_t quad = 0; quad < quads; ++quad) {
-            for (uint32_t corner = 0; corner < 4; ++corner, place += stride) {
-                const uint32_t record = block.kind == bk_instanced ? quad : corner;
-                std::memcpy(place, records + static_cast<size_t>(record) * block.stride, block.stride);
-            }
-        }
+        block_spread(block.stride)(bytes.data() + start, stride, records, block.stride, quads,
+                                   block.kind == bk_instanced);
         start += block.stride;
     }
     glBindBuffer(GL_COPY_WRITE_BUFFER, mesh.list_buffer);
-    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STREAM_DRAW);
+    // The same count rewrites the storage in place: new storage of a quarter megabyte per mesh and frame costs
+    // the driver its allocation and page faults.
+    if (stored && mesh.listed_quads == quads) {
+        glBufferSubData(GL_COPY_WRITE_BUFFER, 0, static_cast<GLsizeiptr>(bytes.size()), bytes.data());
+    } else {
+        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STREAM_DRAW);
+    }
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
     mesh.listed_quads = quads;
     mesh.listed_versions = std::move(versions);
