@@ -114,10 +114,8 @@ void fill(ComponentMeshFactory& factory, const Board& board) {
         ComponentMesh& mesh = get_mesh(factory, component.kind);
         const uint32_t index = get_instance_count(mesh);
         increment_instance_count(mesh, 1);
-        set_translation(mesh, component.translation, index);
-        set_rotation(mesh, component.rotation, index);
-        set_component_group(mesh, component.kind <= com_register_bit ? 1 : 0, index);
-        set_color_override(mesh, 0, index);
+        set_instance(mesh, {component.translation, component.rotation,
+                            static_cast<uint8_t>(component.kind <= com_register_bit ? 1 : 0), 0}, index);
     }
     for (auto& [kind, mesh] : factory.meshes) set_color_shared(mesh, 0);
     PinMesh& pins = get_mesh_pin(factory);

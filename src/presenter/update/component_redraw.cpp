@@ -252,10 +252,7 @@ void redraw_common_component(UpdateError& error, ComponentMesh& mesh, Vector2 p,
                              uint8_t group, uint32_t slot) {
     if (error.raised) return;
     reserve_slot(mesh, slot);
-    set_translation(mesh, toPackedVector2(p), slot);
-    set_rotation(mesh, turn_byte(r), slot);
-    set_color_override(mesh, color_override, slot);
-    set_component_group(mesh, group, slot);
+    set_instance(mesh, {toPackedVector2(p), turn_byte(r), group, color_override}, slot);
 }
 
 void redraw_custom_component(UpdateError& error, ComponentCustomMesh& mesh, LabelMesh& comments,

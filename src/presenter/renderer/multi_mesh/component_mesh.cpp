@@ -1,5 +1,7 @@
 #include "component_mesh.hpp"
 
+#include <cstring>
+
 namespace korvella {
 
 std::string component_sprite_path(ComponentKind kind) { return "component_sprites/" + to_text(kind) + ".png"; }
@@ -38,6 +40,19 @@ void set_component_group(const ComponentMesh& mesh, uint8_t group, uint32_t inde
 
 void set_color_override(const ComponentMesh& mesh, uint8_t color_override, uint32_t index) {
     set_instance_attribute(mesh.vbo_static, COMPONENT_MESH.layout, 3, index, color_override);
+}
+
+// The record: translation (two half floats), rotation, group, colour override.
+constexpr uint32_t COMPONENT_INSTANCE_BYTES = 7;
+static_assert(COMPONENT_MESH_INSTANCE_ATTRIBUTES.back().offset == COMPONENT_INSTANCE_BYTES);
+
+void set_instance(const ComponentMesh& mesh, const ComponentInstance& instance, uint32_t index) {
+    std::array<uint8_t, COMPONENT_INSTANCE_BYTES> record{};
+    std::memcpy(record.data(), instance.translation.bytes.data(), sizeof(instance.translation.bytes));
+    record[4] = static_cast<uint8_t>(instance.rotation);
+    record[5] = instance.group;
+    record[6] = instance.color_override;
+    write_mesh_bytes(mesh.vbo_static, instance_attribute_offset(COMPONENT_MESH.layout, 0, index), record);
 }
 
 void set_color_shared(const ComponentMesh& mesh, uint8_t color_shared) {

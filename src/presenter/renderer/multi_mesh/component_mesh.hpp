@@ -61,6 +61,15 @@ void set_translation(const ComponentMesh& mesh, PackedVector2 translation, uint3
 void set_rotation(const ComponentMesh& mesh, int8_t rotation, uint32_t index);
 void set_component_group(const ComponentMesh& mesh, uint8_t group, uint32_t index);
 void set_color_override(const ComponentMesh& mesh, uint8_t color_override, uint32_t index);
+// The four values at once: one write of the instance's whole record where the setters make four. What the
+// static pass uses for every component; the setters stay for single changes.
+struct ComponentInstance {
+    PackedVector2 translation{};
+    int8_t rotation = 0;
+    uint8_t group = 0;
+    uint8_t color_override = 0;
+};
+void set_instance(const ComponentMesh& mesh, const ComponentInstance& instance, uint32_t index);
 // 1 while a focus set leaves the kind out, else 0.
 void set_color_shared(const ComponentMesh& mesh, uint8_t color_shared);
 
