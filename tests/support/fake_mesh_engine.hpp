@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct FakeEngineMesh {
     uint32_t vertices = 0;
     uint32_t instance_count = 0;
     float min_view_scale = 0.0f;
+    std::optional<std::array<uint32_t, 2>> culling{};  // position and corner locations
     std::vector<std::pair<std::string, uint32_t>> textures{};  // sampler, texture
     std::vector<uint32_t> tbos{};                              // attached texture buffers
     std::vector<FakeBlock> blocks{};
@@ -137,6 +139,13 @@ inline void install_fake_meshes(GameEngine& e) {
         FakeEngineMesh* target = fake_mesh(mesh);
         if (target == nullptr || refused("multi_mesh_2d_set_min_view_scale")) return FAIL;
         target->min_view_scale = scale;
+        return SUCCESS;
+    };
+    e.multi_mesh_2d_set_culling = [](uint32_t mesh, uint32_t position_location, uint32_t corner_location) {
+        record_call("multi_mesh_2d_set_culling", mesh, position_location, corner_location);
+        FakeEngineMesh* target = fake_mesh(mesh);
+        if (target == nullptr || refused("multi_mesh_2d_set_culling")) return FAIL;
+        target->culling = {position_location, corner_location};
         return SUCCESS;
     };
     e.multi_mesh_2d_set_primitive_mode = [](uint32_t mesh, uint32_t mode, uint32_t vertices) {

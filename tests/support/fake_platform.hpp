@@ -185,6 +185,7 @@ inline GameEngine fake_game_engine() {
         fake_platform().view_scale = scale;
         return SUCCESS;
     };
+    e.multi_mesh_2d_set_view = [](float, float, float, float) { return SUCCESS; };
     e.texture_2d_create = [](const char* path, const uint32_t* filter, const uint32_t* wrap, uint32_t* size) {
         record_call("texture_2d_create", path, filter[0], filter[1], wrap[0], wrap[1]);
         auto found = fake_platform().images.find(path);

@@ -2,8 +2,10 @@
 // functions behind the GameEngine record.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -83,6 +85,11 @@ struct EngineMesh {
     uint32_t listed_quads = 0;
     std::vector<uint64_t> listed_versions{};
     float min_view_scale = 0.0f;  // left out while the view's scale is below it
+    // Culling (multi_mesh_2d_set_culling): the attribute locations, -1 for none, and the board box of each run
+    // of CULL_RUN_QUADS listed quads (x0, y0, x1, y1), made with the list.
+    int32_t cull_position = -1;
+    int32_t cull_corner = -1;
+    std::vector<float> cull_boxes{};
     std::vector<EngineSampler> textures{};
     std::vector<EngineSampler> tbos{};
     std::vector<uint32_t> buffers{};  // vertex buffers it owns
@@ -108,6 +115,7 @@ struct EngineState {
     std::vector<EngineMesh> meshes{};                           // in drawing order: draw layer, then creation
     uint32_t quad_indices = 0;                                  // the shared index buffer of meshes drawn as quad lists
     float view_scale = std::numeric_limits<float>::infinity();  // clip units per board unit, across
+    std::optional<std::array<float, 4>> view{};                 // translation x, y, scale x, y; none: no culling
     uint64_t buffer_writes = 0;                                 // the last vertex-buffer version handed out
     std::vector<uint8_t> list_bytes{};                          // scratch for the quad lists' copies
     uint32_t quad_index_capacity = 0;                           // in quads
@@ -211,6 +219,8 @@ int32_t multi_mesh_2d_bind_texture(uint32_t mesh, uint32_t texture, const char* 
 int32_t multi_mesh_2d_destroy(uint32_t mesh);
 int32_t multi_mesh_2d_set_min_view_scale(uint32_t mesh, float scale);
 int32_t multi_mesh_2d_set_view_scale(float scale);
+int32_t multi_mesh_2d_set_culling(uint32_t mesh, uint32_t position_location, uint32_t corner_location);
+int32_t multi_mesh_2d_set_view(float translation_x, float translation_y, float scale_x, float scale_y);
 
 // Store platform and pickers.
 const char* steam_get_language();

@@ -100,6 +100,13 @@ struct GameEngine {
     // per board unit across, as the renderer last handed it over) is below `scale`; 0 draws it at any scale.
     int32_t (*multi_mesh_2d_set_min_view_scale)(uint32_t mesh, float scale) = nullptr;
     int32_t (*multi_mesh_2d_set_view_scale)(float scale) = nullptr;
+    // Culling of a quad list by its instances' places: the instanced attribute at `position_location` is each
+    // quad's centre on the board and the vertex attribute at `corner_location` its corners about it (both two
+    // half floats; turned by any angle). The engine then draws only the runs of instances that may reach the
+    // view last handed over (`multi_mesh_2d_set_view`: clip = board x scale + translation). Instances written
+    // close together on the board cull best.
+    int32_t (*multi_mesh_2d_set_culling)(uint32_t mesh, uint32_t position_location, uint32_t corner_location) = nullptr;
+    int32_t (*multi_mesh_2d_set_view)(float translation_x, float translation_y, float scale_x, float scale_y) = nullptr;
 
     // Store platform.
     const char* (*steam_get_language)() = nullptr;

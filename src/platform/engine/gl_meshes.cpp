@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -205,6 +206,120 @@ BlockSpread block_spread(uint32_t block_stride) {
     return block_stride < BLOCK_SPREADS.size() ? BLOCK_SPREADS[block_stride] : &spread_any_block;
 }
 
+// Culling works on runs of this many consecutive quads: fewer, longer draws against more quads drawn outside
+// the view.
+constexpr uint32_t CULL_RUN_QUADS = 128;
+// Clip units beyond the view's edge still counted in, for the shaders' rounding.
+constexpr float CULL_MARGIN = 0.01f;
+
+float half_to_float(uint16_t half) {
+    const uint32_t sign = (half & 0x8000u) << 16;
+    const uint32_t exponent = (half >> 10) & 0x1Fu;
+    const uint32_t mantissa = half & 0x3FFu;
+    if (exponent == 0) {  // zero and subnormals
+        const float magnitude = std::ldexp(static_cast<float>(mantissa), -24);
+        return sign != 0 ? -magnitude : magnitude;
+    }
+    const uint32_t bits = exponent == 0x1F ? sign | 0x7F800000u | (mantissa << 13)
+                                           : sign | ((exponent + 112) << 23) | (mantissa << 13);
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof(value));
+    return value;
+}
+
+// A block's attribute of two half floats at `location`, if it has one.
+const EngineAttribute* half_pair_attribute(const EngineBlock& block, int32_t location) {
+    for (const EngineAttribute& attribute : block.attributes) {
+        if (static_cast<int32_t>(attribute.location) == location && attribute.type == GL_HALF_FLOAT &&
+            attribute.components == 2) {
+            return &attribute;
+        }
+    }
+    return nullptr;
+}
+
+std::array<float, 2> half_pair(const uint8_t* record, const EngineAttribute& attribute) {
+    uint16_t halves[2];
+    std::memcpy(halves, record + attribute.start, sizeof(halves));
+    return {half_to_float(halves[0]), half_to_float(halves[1])};
+}
+
+// The board box of every run of CULL_RUN_QUADS quads: their positions, grown by the largest corner distance.
+// Empty (no culling) when the mesh names no culling attributes or its blocks lack them.
+std::vector<float> cull_boxes(const EngineMesh& mesh, uint32_t quads) {
+    if (mesh.cull_position < 0) return {};
+    const EngineBlock* instances = nullptr;
+    const EngineAttribute* position = nullptr;
+    float reach = -1.0f;
+    for (const EngineBlock& block : mesh.blocks) {
+        if (block.kind == bk_instanced && half_pair_attribute(block, mesh.cull_position) != nullptr) {
+            instances = &block;
+            position = half_pair_attribute(block, mesh.cull_position);
+        } else if (const EngineAttribute* corner = half_pair_attribute(block, mesh.cull_corner);
+                   block.kind == bk_vertex && corner != nullptr) {
+            const uint8_t* records = find_buffer(block.buffer)->bytes.data() + block.offset;
+            for (uint32_t k = 0; k < 4; ++k) {
+                const std::array<float, 2> c = half_pair(records + static_cast<size_t>(k) * block.stride, *corner);
+                reach = std::max(reach, std::hypot(c[0], c[1]));
+            }
+        }
+    }
+    if (instances == nullptr || !(reach >= 0.0f) || std::isinf(reach)) return {};
+    const uint8_t* records = find_buffer(instances->buffer)->bytes.data() + instances->offset;
+    std::vector<float> boxes;
+    boxes.reserve((quads + CULL_RUN_QUADS - 1) / CULL_RUN_QUADS * 4);
+    for (uint32_t first = 0; first < quads; first += CULL_RUN_QUADS) {
+        std::array<float, 4> box = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+        const uint32_t end = std::min(quads, first + CULL_RUN_QUADS);
+        for (uint32_t quad = first; quad < end; ++quad) {
+            const std::array<float, 2> p = half_pair(records + static_cast<size_t>(quad) * instances->stride, *position);
+            box = {std::min(box[0], p[0]), std::min(box[1], p[1]), std::max(box[2], p[0]), std::max(box[3], p[1])};
+        }
+        // A position that is no number cannot be placed: its run is always drawn.
+        if (!std::isfinite(box[0] + box[1] + box[2] + box[3])) box = {-INFINITY, -INFINITY, INFINITY, INFINITY};
+        boxes.insert(boxes.end(), {box[0] - reach, box[1] - reach, box[2] + reach, box[3] + reach});
+    }
+    return boxes;
+}
+
+// Whether a board box may reach the view's clip square.
+bool box_in_view(const float* box, const std::array<float, 4>& view) {
+    for (int axis = 0; axis < 2; ++axis) {
+        const float a = box[axis] * view[2 + axis] + view[axis];
+        const float b = box[2 + axis] * view[2 + axis] + view[axis];
+        if (std::min(a, b) > 1.0f + CULL_MARGIN || std::max(a, b) < -1.0f - CULL_MARGIN) return false;
+    }
+    return true;
+}
+
+// Draws a quad list's first `quads` quads, only the runs that may reach the view when the mesh has boxes.
+void draw_quads(const EngineMesh& mesh, uint32_t quads) {
+    const std::optional<std::array<float, 4>>& view = engine_state().view;
+    const auto draw = [](uint32_t first, uint32_t count) {
+        if (count == 0) return;
+        const auto offset = static_cast<uintptr_t>(first) * 6 * sizeof(uint32_t);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(6 * count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(offset));
+    };
+    if (!view || mesh.cull_boxes.size() / 4 != (quads + CULL_RUN_QUADS - 1) / CULL_RUN_QUADS) {
+        draw(0, quads);
+        return;
+    }
+    uint32_t run_first = 0;
+    uint32_t run_count = 0;
+    for (uint32_t first = 0; first < quads; first += CULL_RUN_QUADS) {
+        const uint32_t count = std::min(CULL_RUN_QUADS, quads - first);
+        if (box_in_view(&mesh.cull_boxes[first / CULL_RUN_QUADS * 4], *view)) {
+            if (run_count == 0) run_first = first;
+            run_count += count;
+            continue;
+        }
+        draw(run_first, run_count);
+        run_count = 0;
+    }
+    draw(run_first, run_count);
+}
+
 // The vertex array of a quad list with vertex or instanced blocks: vertex 4 q + c reads instance record q and
 // vertex record c, copied into one record per vertex; the scalar blocks stay where they are. Made again when
 // the count or a block's buffer changed; 0 when a block's buffer keeps no copy of its bytes.
@@ -257,6 +372,7 @@ GLuint quad_list_array(EngineMesh& mesh, uint32_t quads) {
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
     mesh.listed_quads = quads;
     mesh.listed_versions = std::move(versions);
+    mesh.cull_boxes = cull_boxes(mesh, quads);
     return mesh.list_array;
 }
 
@@ -380,6 +496,22 @@ int32_t multi_mesh_2d_set_min_view_scale(uint32_t mesh_id, float scale) {
     return SUCCESS;
 }
 
+int32_t multi_mesh_2d_set_culling(uint32_t mesh_id, uint32_t position_location, uint32_t corner_location) {
+    EngineMesh* mesh = find_mesh(mesh_id);
+    if (mesh == nullptr || position_location > INT32_MAX || corner_location > INT32_MAX) return FAIL;
+    mesh->cull_position = static_cast<int32_t>(position_location);
+    mesh->cull_corner = static_cast<int32_t>(corner_location);
+    release_quad_list(*mesh);  // laid out again, with its boxes
+    return SUCCESS;
+}
+
+int32_t multi_mesh_2d_set_view(float translation_x, float translation_y, float scale_x, float scale_y) {
+    const std::array<float, 4> view = {translation_x, translation_y, scale_x, scale_y};
+    if (!std::all_of(view.begin(), view.end(), [](float v) { return std::isfinite(v); })) return FAIL;
+    engine_state().view = view;
+    return SUCCESS;
+}
+
 int32_t multi_mesh_2d_set_view_scale(float scale) {
     if (!(scale >= 0.0f)) return FAIL;
     engine_state().view_scale = scale;
@@ -415,7 +547,7 @@ void draw_meshes(bool snapshot) {
         }
         glBindVertexArray(list);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, engine_state().quad_indices);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(6 * quads), GL_UNSIGNED_INT, nullptr);
+        draw_quads(mesh, quads);
     }
     glBindVertexArray(0);
     glUseProgram(0);
@@ -430,6 +562,7 @@ void destroy_meshes() {
     engine_state().quad_indices = 0;
     engine_state().quad_index_capacity = 0;
     engine_state().view_scale = std::numeric_limits<float>::infinity();
+    engine_state().view.reset();
 }
 
 }  // namespace korvella::engine
