@@ -72,6 +72,9 @@ bool start_build(MeshBuild& build, const MeshParts& parts, const MeshBlueprint& 
     if (blueprint.min_view_scale > 0.0f && set_min_view_scale(*build.mesh, blueprint.min_view_scale) != SUCCESS) {
         return fail_build(build, "Failed to set minimum view scale");
     }
+    if (blueprint.culling && set_culling(*build.mesh, *blueprint.culling) != SUCCESS) {
+        return fail_build(build, "Failed to set culling");
+    }
     for (size_t k = 0; k < parts.textures.size(); ++k) {
         std::string sampler = parts.texture_list ? "u_texture_" + std::to_string(k) : "u_texture";
         if (bind_texture(*build.mesh, parts.textures[k].id, sampler) == SUCCESS) continue;

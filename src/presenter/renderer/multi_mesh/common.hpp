@@ -89,6 +89,7 @@ struct MeshBlueprint {
     std::span<const uint8_t> scalar_data{};  // the scalar record's first content; empty: not written
     std::span<const MeshBuffer> buffers{};   // in creation order
     float min_view_scale = 0.0f;             // not drawn below this view scale (multi_mesh.hpp); 0: always
+    std::optional<MeshCulling> culling{};    // instances out of view left out of the draws (multi_mesh.hpp)
 };
 
 // Drones and wire-end marks are left out while a cell spans less than a two-hundredth of the view's width:

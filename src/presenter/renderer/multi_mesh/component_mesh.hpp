@@ -27,11 +27,14 @@ struct ComponentMesh {
 
 // The shared colour starts at 0: in focus.
 inline constexpr std::array<uint8_t, 1> SPRITE_SCALAR_DATA = {0};
+// A board's sprites are culled by their positions (location 2) and corners (location 0).
 inline constexpr MeshBlueprint COMPONENT_MESH = {
     "Created ComponentMesh with ",
     {COMPONENT_MESH_SCALAR_ATTRIBUTES, COMPONENT_MESH_VERTEX_ATTRIBUTES, COMPONENT_MESH_INSTANCE_ATTRIBUTES, {}},
     SPRITE_SCALAR_DATA,
     STATIC_BUFFER,
+    0.0f,
+    MeshCulling{2, 0},
 };
 
 // Sprites are sampled linearly and clamped to their transparent border.

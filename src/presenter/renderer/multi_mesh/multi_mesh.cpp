@@ -77,6 +77,10 @@ int32_t set_min_view_scale(const MultiMesh& mesh, float scale) {
     return game_engine().multi_mesh_2d_set_min_view_scale(mesh.id, scale);
 }
 
+int32_t set_culling(const MultiMesh& mesh, const MeshCulling& culling) {
+    return game_engine().multi_mesh_2d_set_culling(mesh.id, culling.position_location, culling.corner_location);
+}
+
 int32_t set_count(const MultiMesh& mesh, uint32_t count) {
     if (count > mesh.max_instance_count) return FAIL;
     return game_engine().multi_mesh_2d_set_instance_count(mesh.id, count);

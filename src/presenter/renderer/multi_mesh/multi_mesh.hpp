@@ -57,6 +57,14 @@ int32_t define_vbo_instanced(const MultiMesh& mesh, uint32_t buffer_id, uint32_t
 
 // Left out of the draws while the view's scale (clip units per board unit across) is below `scale`.
 int32_t set_min_view_scale(const MultiMesh& mesh, float scale);
+// Culling of a quad list by the board position of each instance (an instanced attribute of two half floats)
+// and the corners about it (a vertex attribute of two half floats): the engine draws only the runs of
+// instances that may reach the view. Instances written close together on the board cull best.
+struct MeshCulling {
+    uint32_t position_location = 0;
+    uint32_t corner_location = 0;
+};
+int32_t set_culling(const MultiMesh& mesh, const MeshCulling& culling);
 
 // FAIL without asking the engine above the capacity; a count equal to it is passed on.
 int32_t set_count(const MultiMesh& mesh, uint32_t count);

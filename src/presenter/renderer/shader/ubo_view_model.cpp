@@ -19,6 +19,9 @@ void upload_view_model_context(const ViewModel& view_model, std::string_view lab
     if (status != SUCCESS) log("Failed to set view model UBO (" + std::to_string(status) + "):", label);
     // Meshes of marks too small to see at this scale are then left out of the draws.
     game_engine().multi_mesh_2d_set_view_scale(std::abs(context.scale.x));
+    // And meshes that cull their instances draw those that may reach this view.
+    game_engine().multi_mesh_2d_set_view(context.translation.x, context.translation.y, context.scale.x,
+                                         context.scale.y);
 }
 
 void init_ubo_view_model() {

@@ -123,6 +123,31 @@ TEST_F(ComponentMeshWindowTest, SpritesSitOnTheirCellsAtTheirSize) {
     EXPECT_GT(lamp[1], lamp[0] + 60);
 }
 
+// The engine draws only the runs of sprites that may reach the view: a grid of gates larger than the view, the
+// rows out of view culled, gives the very picture of the same grid drawn whole.
+TEST_F(ComponentMeshWindowTest, CulledSpritesLeaveThePictureAsDrawnWhole) {
+    set_camera(8.0f);  // the view spans ±50 by ±37.5 units
+    ComponentMesh& ands = get_mesh(board(), com_and_bit);
+    constexpr int COLUMNS = 40;
+    constexpr int ROWS = 40;
+    increment_instance_count(ands, COLUMNS * ROWS);
+    for (int k = 0; k < COLUMNS * ROWS; ++k) {
+        const Vector2 place{static_cast<float>(3 * (k % COLUMNS) - 60), static_cast<float>(3 * (k / COLUMNS) - 60)};
+        set_instance(ands, {toPackedVector2(place), static_cast<int8_t>(4 * (k % 4)), 1, 0}, static_cast<uint32_t>(k));
+    }
+    Pixels culled = screenshot("components_culled");
+    ASSERT_EQ(culled.width, WIDTH);
+    // Locations that the mesh lacks leave nothing to cull by: every sprite is drawn.
+    ASSERT_EQ(game_engine().multi_mesh_2d_set_culling(ands.mesh.id, 99, 99), SUCCESS);
+    Pixels whole = screenshot("components_not_culled");
+    ASSERT_EQ(game_engine().multi_mesh_2d_set_culling(ands.mesh.id, 2, 0), SUCCESS);
+    EXPECT_TRUE(culled.rgba == whole.rgba);
+    // The top and bottom rows in view are drawn.
+    const Rgb background = rgb(whole, 2, 2);
+    EXPECT_NE(at(culled, {0.0f, -36.0f}), background);
+    EXPECT_NE(at(culled, {0.0f, 36.0f}), background);
+}
+
 TEST_F(ComponentMeshWindowTest, PinsShowTheirValuesFromTheSimulationState) {
     std::vector<uint8_t> state(64, 0);
     state[8] = 1;      // a set bit
