@@ -71,6 +71,13 @@ TEST_F(ComponentMeshesTest, EachInstanceValueLandsAtItsBytes) {
     EXPECT_EQ(bytes_of(kinds.vbo_static, 38, 4), position_bytes);
     EXPECT_EQ(bytes_of(kinds.vbo_static, 42, 3), (std::vector<uint8_t>{12, 2, 4}));
     EXPECT_EQ(bytes_of(kinds.vbo_static, 0, 1), std::vector<uint8_t>{1});
+    // The whole record in one write gives the same bytes, and changes nothing beside them.
+    const std::vector<uint8_t> written = fake_buffer_bytes(kinds.vbo_static);
+    set_instance(kinds, {position, 12, 2, 4}, 2);
+    set_instance(kinds, {position, 12, 2, 4}, 3);
+    EXPECT_EQ(bytes_of(kinds.vbo_static, 31, 7), bytes_of(kinds.vbo_static, 38, 7));
+    EXPECT_EQ(bytes_of(kinds.vbo_static, 38, 7), std::vector<uint8_t>(written.begin() + 38, written.begin() + 45));
+    EXPECT_EQ(bytes_of(kinds.vbo_static, 0, 31), std::vector<uint8_t>(written.begin(), written.begin() + 31));
 
     set_translation(on, position, 3);
     set_rotation(on, 12, 3);
