@@ -37,6 +37,7 @@ struct FakeEngineMesh {
     uint32_t instance_count = 0;
     float min_view_scale = 0.0f;
     std::optional<std::array<uint32_t, 2>> culling{};  // position and corner locations
+    std::vector<float> cull_boxes{};                   // x0, y0, x1, y1 per run
     std::vector<std::pair<std::string, uint32_t>> textures{};  // sampler, texture
     std::vector<uint32_t> tbos{};                              // attached texture buffers
     std::vector<FakeBlock> blocks{};
@@ -146,6 +147,13 @@ inline void install_fake_meshes(GameEngine& e) {
         FakeEngineMesh* target = fake_mesh(mesh);
         if (target == nullptr || refused("multi_mesh_2d_set_culling")) return FAIL;
         target->culling = {position_location, corner_location};
+        return SUCCESS;
+    };
+    e.multi_mesh_2d_set_cull_boxes = [](uint32_t mesh, const float* boxes, uint32_t runs) {
+        record_call("multi_mesh_2d_set_cull_boxes", mesh, runs);
+        FakeEngineMesh* target = fake_mesh(mesh);
+        if (target == nullptr || refused("multi_mesh_2d_set_cull_boxes")) return FAIL;
+        target->cull_boxes.assign(boxes, boxes + static_cast<size_t>(runs) * 4);
         return SUCCESS;
     };
     e.multi_mesh_2d_set_primitive_mode = [](uint32_t mesh, uint32_t mode, uint32_t vertices) {

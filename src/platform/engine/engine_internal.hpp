@@ -86,7 +86,8 @@ struct EngineMesh {
     std::vector<uint64_t> listed_versions{};
     float min_view_scale = 0.0f;  // left out while the view's scale is below it
     // Culling (multi_mesh_2d_set_culling): the attribute locations, -1 for none, and the board box of each run
-    // of CULL_RUN_QUADS listed quads (x0, y0, x1, y1), made with the list.
+    // of CULL_RUN_QUADS listed quads (x0, y0, x1, y1), made with the list; or the boxes the caller handed over
+    // (multi_mesh_2d_set_cull_boxes) for a mesh without vertex data.
     int32_t cull_position = -1;
     int32_t cull_corner = -1;
     std::vector<float> cull_boxes{};
@@ -221,6 +222,7 @@ int32_t multi_mesh_2d_set_min_view_scale(uint32_t mesh, float scale);
 int32_t multi_mesh_2d_set_view_scale(float scale);
 int32_t multi_mesh_2d_set_culling(uint32_t mesh, uint32_t position_location, uint32_t corner_location);
 int32_t multi_mesh_2d_set_view(float translation_x, float translation_y, float scale_x, float scale_y);
+int32_t multi_mesh_2d_set_cull_boxes(uint32_t mesh, const float* boxes, uint32_t runs);
 
 // Store platform and pickers.
 const char* steam_get_language();

@@ -70,6 +70,7 @@ GameEngine real_game_engine() {
     e.multi_mesh_2d_set_view_scale = engine::multi_mesh_2d_set_view_scale;
     e.multi_mesh_2d_set_culling = engine::multi_mesh_2d_set_culling;
     e.multi_mesh_2d_set_view = engine::multi_mesh_2d_set_view;
+    e.multi_mesh_2d_set_cull_boxes = engine::multi_mesh_2d_set_cull_boxes;
     e.steam_get_language = engine::steam_get_language;
     e.steam_take_account_token = engine::steam_take_account_token;
     e.steam_unlock_achievement = engine::steam_unlock_achievement;

@@ -16,6 +16,10 @@ inline constexpr int32_t FAIL = 1;
 inline constexpr int32_t SUCCESS_WITH_CACHED_ACCOUNT_TOKEN = 2;
 inline constexpr int32_t WINDOW_MINIMIZED = 3;
 
+// Culling works on runs of this many consecutive quads (multi_mesh_2d_set_culling): fewer, longer draws against
+// more quads drawn outside the view.
+inline constexpr uint32_t CULL_RUN_QUADS = 128;
+
 struct GameEngine {
     // Platform, window and frame.
     int32_t (*game_engine_initialize_platform)() = nullptr;
@@ -107,6 +111,11 @@ struct GameEngine {
     // close together on the board cull best.
     int32_t (*multi_mesh_2d_set_culling)(uint32_t mesh, uint32_t position_location, uint32_t corner_location) = nullptr;
     int32_t (*multi_mesh_2d_set_view)(float translation_x, float translation_y, float scale_x, float scale_y) = nullptr;
+    // The same for a quad list without vertex data, whose shader places its quads from records the engine does
+    // not read: the caller hands over the board box (x0, y0, x1, y1) of every run of CULL_RUN_QUADS instances
+    // from the first, four floats each, and hands them over again whenever it moves the instances; a growth
+    // starts without. While the runs do not match the instance count, every instance is drawn.
+    int32_t (*multi_mesh_2d_set_cull_boxes)(uint32_t mesh, const float* boxes, uint32_t runs) = nullptr;
 
     // Store platform.
     const char* (*steam_get_language)() = nullptr;

@@ -206,9 +206,6 @@ BlockSpread block_spread(uint32_t block_stride) {
     return block_stride < BLOCK_SPREADS.size() ? BLOCK_SPREADS[block_stride] : &spread_any_block;
 }
 
-// Culling works on runs of this many consecutive quads: fewer, longer draws against more quads drawn outside
-// the view.
-constexpr uint32_t CULL_RUN_QUADS = 128;
 // Clip units beyond the view's edge still counted in, for the shaders' rounding.
 constexpr float CULL_MARGIN = 0.01f;
 
@@ -502,6 +499,13 @@ int32_t multi_mesh_2d_set_culling(uint32_t mesh_id, uint32_t position_location, 
     mesh->cull_position = static_cast<int32_t>(position_location);
     mesh->cull_corner = static_cast<int32_t>(corner_location);
     release_quad_list(*mesh);  // laid out again, with its boxes
+    return SUCCESS;
+}
+
+int32_t multi_mesh_2d_set_cull_boxes(uint32_t mesh_id, const float* boxes, uint32_t runs) {
+    EngineMesh* mesh = find_mesh(mesh_id);
+    if (mesh == nullptr || has_vertex_data(*mesh) || (boxes == nullptr && runs > 0)) return FAIL;
+    mesh->cull_boxes.assign(boxes, boxes + static_cast<size_t>(runs) * 4);
     return SUCCESS;
 }
 
