@@ -3,7 +3,8 @@
 // instance and its pin records, written as one block), what a frame that draws them costs, and both together.
 // The whole board is in view, the worst case for the GPU (at 100,000 components a cell is about a pixel,
 // farther out than the camera goes); the FarthestZoom runs show the board at the camera's farthest zoom about
-// its centre, the most a player sees of it. llvmpipe finishes a frame before its swap returns. Needs an X
+// its centre, the most a player sees of it; the CloseUp runs a view of 24 pixels a cell about the centre, as a
+// player builds (most components and pins then lie outside the view). llvmpipe finishes a frame before its swap returns. Needs an X
 // server (DISPLAY) and the build's asset folder; on Xvfb the GPU is Mesa's llvmpipe.
 #include <benchmark/benchmark.h>
 
@@ -79,7 +80,10 @@ Board make_board(int count) {
     return board;
 }
 
-enum View : uint8_t { whole_board, farthest_zoom };
+enum View : uint8_t { whole_board, farthest_zoom, close_up };
+
+// Close up, as a player builds: 24 pixels a cell.
+constexpr float CLOSE_UP_PIXELS = 24.0f;
 
 ComponentMeshFactory* open_window(int count, View view = whole_board) {
     if (std::getenv("DISPLAY") == nullptr) return nullptr;
@@ -98,7 +102,8 @@ ComponentMeshFactory* open_window(int count, View view = whole_board) {
         current_context(ubo_view_model()) = {{-1.0f + 2.0f * scale, 1.0f - 2.0f * scale},
                                              {scale, -scale * WIDTH / HEIGHT}};
     } else {
-        const float scale = get_min_camera_scale(static_cast<float>(WIDTH));
+        const float scale =
+            view == farthest_zoom ? get_min_camera_scale(static_cast<float>(WIDTH)) : CLOSE_UP_PIXELS / (WIDTH / 2);
         const Vector2 centre{extent / 2.0f, extent / 2.0f};
         const Vector2 view_scale{scale, -scale * WIDTH / HEIGHT};
         current_context(ubo_view_model()) = {{-centre.x * view_scale.x, -centre.y * view_scale.y}, view_scale};
@@ -170,6 +175,8 @@ void fill_and_draw(benchmark::State& state, View view) {
 
 void BM_FillAndDraw(benchmark::State& state) { fill_and_draw(state, whole_board); }
 void BM_FillAndDrawFarthestZoom(benchmark::State& state) { fill_and_draw(state, farthest_zoom); }
+void BM_DrawCloseUp(benchmark::State& state) { draw(state, close_up); }
+void BM_FillAndDrawCloseUp(benchmark::State& state) { fill_and_draw(state, close_up); }
 
 // Parts of the frame: without the pins, and with no component at all.
 void BM_DrawSpritesOnly(benchmark::State& state) {
@@ -191,6 +198,8 @@ BENCHMARK(BM_Draw)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Us
 BENCHMARK(BM_DrawFarthestZoom)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FillAndDraw)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FillAndDrawFarthestZoom)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawCloseUp)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FillAndDrawCloseUp)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace korvella

@@ -77,6 +77,10 @@ int32_t set_min_view_scale(const MultiMesh& mesh, float scale) {
     return game_engine().multi_mesh_2d_set_min_view_scale(mesh.id, scale);
 }
 
+int32_t set_cull_boxes(const MultiMesh& mesh, std::span<const float> boxes) {
+    return game_engine().multi_mesh_2d_set_cull_boxes(mesh.id, boxes.data(), static_cast<uint32_t>(boxes.size() / 4));
+}
+
 int32_t set_culling(const MultiMesh& mesh, const MeshCulling& culling) {
     return game_engine().multi_mesh_2d_set_culling(mesh.id, culling.position_location, culling.corner_location);
 }

@@ -65,6 +65,9 @@ struct MeshCulling {
     uint32_t corner_location = 0;
 };
 int32_t set_culling(const MultiMesh& mesh, const MeshCulling& culling);
+// For a mesh without vertex data: the board box (x0, y0, x1, y1) of every run of CULL_RUN_QUADS instances, as
+// the caller placed them.
+int32_t set_cull_boxes(const MultiMesh& mesh, std::span<const float> boxes);
 
 // FAIL without asking the engine above the capacity; a count equal to it is passed on.
 int32_t set_count(const MultiMesh& mesh, uint32_t count);

@@ -1,5 +1,11 @@
 #include "pin_mesh.hpp"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/engine/game_engine.hpp"
+
 namespace korvella {
 
 std::optional<PinMesh> pin_mesh::create(int32_t draw_layer, bool snapshot_mode, uint32_t capacity) {
@@ -9,8 +15,39 @@ std::optional<PinMesh> pin_mesh::create(int32_t draw_layer, bool snapshot_mode, 
 
 bool expand(PinMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, PIN_MESH, capacity); }
 
+namespace {
+
+// A pin reaches at most this far from its cell's centre (pin.vert: 0.42 cells for the widest words).
+constexpr float PIN_REACH = 0.5f;
+
+// The board box of every run of CULL_RUN_QUADS records, from the cells at bytes 6 and 8.
+std::vector<float> pin_run_boxes(std::span<const uint8_t> records) {
+    const size_t count = records.size() / PIN_RECORD_BYTES;
+    std::vector<float> boxes;
+    boxes.reserve((count + CULL_RUN_QUADS - 1) / CULL_RUN_QUADS * 4);
+    for (size_t first = 0; first < count; first += CULL_RUN_QUADS) {
+        int16_t low[2] = {INT16_MAX, INT16_MAX};
+        int16_t high[2] = {INT16_MIN, INT16_MIN};
+        for (size_t k = first; k < std::min(count, first + CULL_RUN_QUADS); ++k) {
+            int16_t cell[2];
+            std::memcpy(cell, records.data() + k * PIN_RECORD_BYTES + 6, sizeof(cell));
+            for (int axis = 0; axis < 2; ++axis) {
+                low[axis] = std::min(low[axis], cell[axis]);
+                high[axis] = std::max(high[axis], cell[axis]);
+            }
+        }
+        boxes.insert(boxes.end(), {low[0] - PIN_REACH, low[1] - PIN_REACH, high[0] + PIN_REACH, high[1] + PIN_REACH});
+    }
+    return boxes;
+}
+
+}  // namespace
+
 void set_pin_data(const PinMesh& mesh, std::span<const uint8_t> records) {
     set_buffer(static_cast<uint32_t>(mesh.tbo_dynamic.buffer_id), 0, records);
+    // Records the buffer refused (a failed growth) leave the old ones in place: nothing to cull by then.
+    const bool written = records.size() <= static_cast<uint64_t>(mesh.mesh.max_instance_count) * PIN_RECORD_BYTES;
+    set_cull_boxes(mesh.mesh, written ? pin_run_boxes(records) : std::vector<float>{});
 }
 
 }  // namespace korvella

@@ -35,7 +35,8 @@ std::optional<PinMesh> create(int32_t draw_layer, bool snapshot_mode, uint32_t c
 
 bool expand(PinMesh& mesh, uint32_t capacity);
 
-// The whole block of records from byte 0, in one write.
+// The whole block of records from byte 0, in one write; the engine then draws only the runs of pins that may
+// reach the view (pins written close together on the board cull best).
 void set_pin_data(const PinMesh& mesh, std::span<const uint8_t> records);
 
 }  // namespace korvella

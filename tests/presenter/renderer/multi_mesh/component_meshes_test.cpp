@@ -161,6 +161,25 @@ TEST_F(ComponentMeshesTest, FortyPinsGrowTheMeshOnceAndArriveInOneWrite) {
     EXPECT_EQ(fake_mesh_engine().meshes.at(mesh.mesh.id).min_view_scale, PIN_VIEW_SCALE);
 }
 
+// The engine culls pins by runs of CULL_RUN_QUADS: the box of each run's cells, grown by half a cell.
+TEST_F(ComponentMeshesTest, PinRecordsHandTheBoxesOfTheirRunsToTheEngine) {
+    PinMesh mesh = pin_mesh::create(7, false, 1).value();
+    std::vector<uint8_t> records(130 * PIN_RECORD_BYTES);
+    for (int16_t k = 0; k < 130; ++k) {
+        const int16_t cell[2] = {static_cast<int16_t>(k - 5), static_cast<int16_t>(k < 128 ? -k : 300)};
+        std::memcpy(records.data() + static_cast<size_t>(k) * PIN_RECORD_BYTES + 6, cell, sizeof(cell));
+    }
+    increment_instance_count(mesh, 130);
+    set_pin_data(mesh, records);
+    EXPECT_EQ(fake_mesh(mesh.mesh.id)->cull_boxes,
+              (std::vector<float>{-5.5f, -127.5f, 122.5f, 0.5f, 122.5f, 299.5f, 124.5f, 300.5f}));
+
+    // Records past the capacity are not written: nothing to cull by.
+    records.resize(400 * PIN_RECORD_BYTES);
+    set_pin_data(mesh, records);
+    EXPECT_TRUE(fake_mesh(mesh.mesh.id)->cull_boxes.empty());
+}
+
 TEST_F(ComponentMeshesTest, APlaneWithoutPinsWritesNothingAndKeepsItsCapacity) {
     PinMesh mesh = pin_mesh::create(7, false, 1).value();
     clear_all_instance(mesh);

@@ -148,6 +148,31 @@ TEST_F(ComponentMeshWindowTest, CulledSpritesLeaveThePictureAsDrawnWhole) {
     EXPECT_NE(at(culled, {0.0f, 36.0f}), background);
 }
 
+// The same for pins, whose boxes the pin records give.
+TEST_F(ComponentMeshWindowTest, CulledPinsLeaveThePictureAsDrawnWhole) {
+    set_camera(8.0f);
+    std::vector<uint8_t> records;
+    for (int k = 0; k < 40 * 40; ++k) {
+        const std::vector<uint8_t> record = pin_record(static_cast<uint32_t>(8 * (k % 3)), 1,
+                                                       static_cast<int16_t>(3 * (k % 40) - 60),
+                                                       static_cast<int16_t>(3 * (k / 40) - 60), static_cast<uint8_t>(k % 5));
+        records.insert(records.end(), record.begin(), record.end());
+    }
+    PinMesh& pins = get_mesh_pin(board());
+    clear_all_instance(pins);
+    increment_instance_count(pins, 40 * 40);
+    set_pin_data(pins, records);
+    Pixels culled = screenshot("components_pins_culled");
+    ASSERT_EQ(culled.width, WIDTH);
+    ASSERT_EQ(game_engine().multi_mesh_2d_set_cull_boxes(pins.mesh.id, nullptr, 0), SUCCESS);  // no runs: all drawn
+    Pixels whole = screenshot("components_pins_not_culled");
+    EXPECT_TRUE(culled.rgba == whole.rgba);
+    const Rgb background = rgb(whole, 2, 2);
+    EXPECT_NE(at(culled, {0.0f, -36.0f}), background);
+    EXPECT_NE(at(culled, {0.0f, 36.0f}), background);
+    clear_all_instance(pins);
+}
+
 TEST_F(ComponentMeshWindowTest, PinsShowTheirValuesFromTheSimulationState) {
     std::vector<uint8_t> state(64, 0);
     state[8] = 1;      // a set bit
