@@ -511,7 +511,11 @@ int32_t multi_mesh_2d_set_cull_boxes(uint32_t mesh_id, const float* boxes, uint3
 
 int32_t multi_mesh_2d_set_view(float translation_x, float translation_y, float scale_x, float scale_y) {
     const std::array<float, 4> view = {translation_x, translation_y, scale_x, scale_y};
-    if (!std::all_of(view.begin(), view.end(), [](float v) { return std::isfinite(v); })) return FAIL;
+    // A view that is no place culls nothing, rather than culling by the one before.
+    if (!std::all_of(view.begin(), view.end(), [](float v) { return std::isfinite(v); })) {
+        engine_state().view.reset();
+        return FAIL;
+    }
     engine_state().view = view;
     return SUCCESS;
 }
