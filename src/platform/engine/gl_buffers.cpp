@@ -1,7 +1,8 @@
 // The engine's buffers: vertex buffers of meshes and the storage of texture buffers, known by ids of our own.
 // Writes are checked against the buffer's size and change nothing when they do not fit entirely. Vertex
 // buffers are written in their copy and uploaded before the next draw (one GL call per buffer, where the
-// setters make one write per attribute of each instance).
+// setters make one write per attribute of each instance); a write of the bytes a vertex buffer already holds
+// marks nothing to upload.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -141,6 +142,9 @@ int32_t multi_mesh_2d_set_buffer(uint32_t id, uint32_t offset, const void* bytes
     EngineBuffer* buffer = find_buffer(id);
     if (buffer == nullptr || (bytes == nullptr && count > 0) || !fits(*buffer, offset, count)) return FAIL;
     if (buffer->vertex) {
+        // Bytes that are already there leave the buffer as it is: a static pass that writes a whole board again
+        // after one edit then uploads, and lays out again, only what the edit changed.
+        if (count == 0 || std::memcmp(buffer->bytes.data() + offset, bytes, count) == 0) return SUCCESS;
         write_buffer(id, *buffer, offset, count, [&](unsigned char* place) { std::memcpy(place, bytes, count); });
     } else if (count > 0) {
         glBindBuffer(GL_COPY_WRITE_BUFFER, buffer->gl_buffer);
