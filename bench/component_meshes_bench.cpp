@@ -158,7 +158,8 @@ void draw(benchmark::State& state, View view) {
 void BM_Draw(benchmark::State& state) { draw(state, whole_board); }
 void BM_DrawFarthestZoom(benchmark::State& state) { draw(state, farthest_zoom); }
 
-// A static fill every frame: an edit in each frame, the worst case.
+// A static fill every frame, as after an edit in each frame: one component turns a quarter (and the one of the
+// frame before turns back), and the whole board is written again.
 void fill_and_draw(benchmark::State& state, View view) {
     ComponentMeshFactory* factory = open_window(static_cast<int>(state.range(0)), view);
     if (factory == nullptr) return state.SkipWithError("no X server");
@@ -166,9 +167,15 @@ void fill_and_draw(benchmark::State& state, View view) {
     fill(*factory, board);
     draw_frame();
     FrameClocks clocks;
+    size_t frame = 0;
     for (auto _ : state) {
+        Placed& edited = board.components[(frame * 7919) % board.components.size()];
+        const int8_t rotation = edited.rotation;
+        edited.rotation = static_cast<int8_t>((rotation + 4) % 16);
         fill(*factory, board);
         draw_frame();
+        edited.rotation = rotation;
+        ++frame;
     }
     clocks.report(state);
 }
