@@ -67,6 +67,16 @@ TEST_F(MeshBufferTest, VertexBufferWritesCopiesAndClears) {
     EXPECT_EQ(engine::multi_mesh_2d_fill_buffer(vbo, 0, value.data(), 2, 2), SUCCESS);
     EXPECT_EQ(engine::multi_mesh_2d_fill_buffer(vbo, 2, value.data(), 2, 4), FAIL);
     EXPECT_EQ(gpu_bytes(vbo), (Bytes{1, 2, 1, 2, 1, 2, 3, 4}));
+    // Writing the bytes already there marks nothing (the quad lists are laid out again by version).
+    const uint64_t version = engine::find_buffer(vbo)->version;
+    EXPECT_EQ(engine::multi_mesh_2d_set_buffer(vbo, 4, value.data(), 4), SUCCESS);
+    EXPECT_EQ(engine::find_buffer(vbo)->version, version);
+    EXPECT_TRUE(engine::engine_state().dirty_buffers.empty());
+    EXPECT_EQ(engine::multi_mesh_2d_set_buffer(vbo, 3, value.data(), 4), SUCCESS);
+    EXPECT_NE(engine::find_buffer(vbo)->version, version);
+    EXPECT_EQ(gpu_bytes(vbo), (Bytes{1, 2, 1, 1, 2, 3, 4, 4}));
+    EXPECT_EQ(engine::multi_mesh_2d_fill_buffer(vbo, 0, value.data(), 2, 2), SUCCESS);
+    EXPECT_EQ(engine::multi_mesh_2d_set_buffer(vbo, 4, value.data(), 4), SUCCESS);
 
     // Copies stop at the end of the source and of the new buffer; the rest is zero.
     uint32_t longer = engine::multi_mesh_2d_allocate_vbo(mesh, 12, GL_STATIC_DRAW, vbo, 100);
