@@ -1,11 +1,12 @@
 // The component plane's meshes on a board of 10,000 and of 100,000 components of 20 kinds, each with its
 // prototype's pins: what a static fill of the board factory costs (clear, then per component its sprite
 // instance and its pin records, written as one block), what a frame that draws them costs, and both together.
-// The whole board is in view, the worst case for the GPU (at 100,000 components a cell is about a pixel,
-// farther out than the camera goes); the FarthestZoom runs show the board at the camera's farthest zoom about
-// its centre, the most a player sees of it; the CloseUp runs a view of 24 pixels a cell about the centre, as a
-// player builds (most components and pins then lie outside the view). llvmpipe finishes a frame before its swap returns. Needs an X
-// server (DISPLAY) and the build's asset folder; on Xvfb the GPU is Mesa's llvmpipe.
+// The view fits the board's width, the worst case for the GPU (at 100,000 components a cell is about a pixel,
+// farther out than the camera goes; in the 16:9 window about 56 % of the rows are in view); the FarthestZoom
+// runs show the board at the camera's farthest zoom about its centre, the most a player sees of it; the
+// CloseUp runs a view of 24 pixels a cell about the centre, as a player builds (most components and pins then
+// lie outside the view). llvmpipe finishes a frame before its swap returns. Needs an X server (DISPLAY) and the
+// build's asset folder; on Xvfb the GPU is Mesa's llvmpipe.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
