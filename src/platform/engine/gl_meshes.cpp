@@ -7,8 +7,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -272,7 +272,7 @@ std::vector<float> cull_boxes(const EngineMesh& mesh, uint32_t quads) {
             const std::array<float, 2> p = half_pair(records + static_cast<size_t>(quad) * instances->stride, *position);
             box = {std::min(box[0], p[0]), std::min(box[1], p[1]), std::max(box[2], p[0]), std::max(box[3], p[1])};
         }
-        // A position that is no number cannot be placed: its run is always drawn.
+        // A run without a finite place (positions that are no number, or infinite) is always drawn.
         if (!std::isfinite(box[0] + box[1] + box[2] + box[3])) box = {-INFINITY, -INFINITY, INFINITY, INFINITY};
         boxes.insert(boxes.end(), {box[0] - reach, box[1] - reach, box[2] + reach, box[3] + reach});
     }
