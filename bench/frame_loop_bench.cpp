@@ -1,14 +1,18 @@
-// Frames of the game scene on boards of 10,000 and 100,000 components of 20 kinds, the whole board in view:
-// an idle frame (the stream pass with its 10 MB state upload, then the draw), a running frame (the same while
-// the state area changes every frame, as a running simulation writes it) and an editing frame (the static
-// redraw of the whole board first, as after every edit). Needs an X server (DISPLAY) and the build's asset
-// folder; on Xvfb the GPU is Mesa's llvmpipe. Targets: 10,000 components at 60 frames/s or better, 100,000 at
-// 30 frames/s while editing.
+// Frames of the game scene on boards of 10,000 and 100,000 components of 20 kinds: an idle frame (the stream
+// pass with its 10 MB state upload, then the draw), a running frame (the same while the state area changes
+// every frame, as a running simulation writes it) and an editing frame (the static redraw of the whole board
+// first, as after every edit). Each in two views: the whole board stretched over the window (the worst case:
+// at 100,000 components a cell is under a pixel, farther out than the camera goes) and the camera's farthest
+// zoom about the board's centre, the most a player sees of it. main_ms is the main thread's CPU a frame (our
+// passes, the GL calls, llvmpipe's vertex stage and triangle set-up), raster_ms that of llvmpipe's raster
+// threads (the pixels). Needs an X server (DISPLAY) and the build's asset folder; on Xvfb the GPU is Mesa's
+// llvmpipe. Targets: 10,000 components at 60 frames/s or better, 100,000 at 30 frames/s while editing.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "model/simulation/host/shared_areas.hpp"
@@ -23,6 +27,15 @@
 
 namespace korvella {
 namespace {
+
+constexpr float WIDTH = 1280.0f;
+constexpr float HEIGHT = 720.0f;
+
+double cpu_seconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
 
 void redraw_board(ModelContext& model_ctx, const PresenterContext& presenter_ctx, Renderer& renderer) {
     UpdateError error;
@@ -39,6 +52,7 @@ constexpr ComponentKind KINDS[20] = {
 };
 
 enum FrameKind { fk_idle, fk_running, fk_editing };
+enum View { view_whole_board, view_farthest_zoom };
 
 struct Session {
     Renderer renderer{};
@@ -50,14 +64,26 @@ Session& session() {
     if (!s.open && std::getenv("DISPLAY") != nullptr) {
         std::filesystem::current_path(KORVELLA_EXECUTABLE_FOLDER);
         platform_initialize();
-        s.renderer = renderer_initialize({false, 0, 0, 1280, 720}, "English", false, "");
+        s.renderer = renderer_initialize({false, 0, 0, static_cast<int32_t>(WIDTH), static_cast<int32_t>(HEIGHT)},
+                                         "English", false, "");
         init_shared_areas();
         s.open = true;
     }
     return s;
 }
 
-ModelContext board_of(int count) {
+void show_board(float side, View view) {
+    if (view == view_whole_board) {
+        center_focus(ubo_view_model(), {side - SPACING, side - SPACING}, {side, side});
+        return;
+    }
+    const float scale = get_min_camera_scale(WIDTH);
+    const Vector2 view_scale{scale, -scale * WIDTH / HEIGHT};
+    current_context(ubo_view_model()) = {{-side / 2.0f * view_scale.x, -side / 2.0f * view_scale.y}, view_scale};
+    upload_context(ubo_view_model(), "bench");
+}
+
+ModelContext board_of(int count, View view) {
     ModelContext model_ctx;
     const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
     model_ctx.schematic.components.resize(1);  // index 0 is reserved
@@ -68,8 +94,7 @@ ModelContext board_of(int count) {
         component.rotation = static_cast<uint8_t>(i % 4);
         model_ctx.schematic.components.push_back(component);
     }
-    const float side = static_cast<float>(columns * SPACING);
-    center_focus(ubo_view_model(), {side - SPACING, side - SPACING}, {side, side});
+    show_board(static_cast<float>(columns * SPACING), view);
     return model_ctx;
 }
 
@@ -80,7 +105,7 @@ bool open_board(benchmark::State& state, ModelContext& model_ctx, PresenterConte
         state.SkipWithError("no X server");
         return false;
     }
-    model_ctx = board_of(static_cast<int>(state.range(0)));
+    model_ctx = board_of(static_cast<int>(state.range(0)), static_cast<View>(state.range(1)));
     presenter_ctx.scene = Scene::SceneBoard;
     redraw_board(model_ctx, presenter_ctx, s.renderer);
     return true;
@@ -92,6 +117,8 @@ void BM_GameSceneFrame(benchmark::State& state, FrameKind kind) {
     if (!open_board(state, model_ctx, presenter_ctx)) return;
     Session& s = session();
     uint8_t tick = 0;
+    const double process_start = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double thread_start = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
     for (auto _ : state) {
         pre_render();
         if (kind == fk_running) std::memset(shared_areas().simulation_state, ++tick, 1 << 20);
@@ -99,6 +126,11 @@ void BM_GameSceneFrame(benchmark::State& state, FrameKind kind) {
         update_state_stream(model_ctx, presenter_ctx, 0.0, s.renderer.tbos, s.renderer.meshes, {});
         post_render(VIEWPORT_COLOR, true);
     }
+    const double main_thread = cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - thread_start;
+    const double raster_threads = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID) - process_start - main_thread;
+    auto per_frame_ms = [&](double seconds) { return 1000.0 * seconds / static_cast<double>(state.iterations()); };
+    state.counters["main_ms"] = per_frame_ms(main_thread);
+    state.counters["raster_ms"] = per_frame_ms(raster_threads);
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
@@ -114,11 +146,24 @@ void BM_PassesAlone(benchmark::State& state, FrameKind kind) {
     }
 }
 
-BENCHMARK_CAPTURE(BM_PassesAlone, Stream, fk_idle)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_PassesAlone, StaticAndStream, fk_editing)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_GameSceneFrame, Idle, fk_idle)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_GameSceneFrame, Running, fk_running)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_GameSceneFrame, Editing, fk_editing)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: the component count and the view.
+void board_sizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"components", "farthest_zoom"})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+void board_sizes_and_views(benchmark::internal::Benchmark* b) {
+    board_sizes(b);
+    b->ArgsProduct({{10'000, 100'000}, {view_whole_board, view_farthest_zoom}});
+}
+void board_sizes_whole(benchmark::internal::Benchmark* b) {
+    board_sizes(b);
+    b->ArgsProduct({{10'000, 100'000}, {view_whole_board}});
+}
+
+BENCHMARK_CAPTURE(BM_PassesAlone, Stream, fk_idle)->Apply(board_sizes_whole);
+BENCHMARK_CAPTURE(BM_PassesAlone, StaticAndStream, fk_editing)->Apply(board_sizes_whole);
+BENCHMARK_CAPTURE(BM_GameSceneFrame, Idle, fk_idle)->Apply(board_sizes_and_views);
+BENCHMARK_CAPTURE(BM_GameSceneFrame, Running, fk_running)->Apply(board_sizes_and_views);
+BENCHMARK_CAPTURE(BM_GameSceneFrame, Editing, fk_editing)->Apply(board_sizes_and_views);
 
 }  // namespace
 }  // namespace korvella
