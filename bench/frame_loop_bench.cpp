@@ -3,18 +3,17 @@
 // every frame, as a running simulation writes it) and an editing frame (the static redraw of the whole board
 // first, as after every edit). Each in two views: the whole board stretched over the window (the worst case:
 // at 100,000 components a cell is under a pixel, farther out than the camera goes) and the camera's farthest
-// zoom about the board's centre, the most a player sees of it. main_ms is the main thread's CPU a frame (our
-// passes, the GL calls, llvmpipe's vertex stage and triangle set-up), raster_ms that of llvmpipe's raster
-// threads (the pixels). Needs an X server (DISPLAY) and the build's asset folder; on Xvfb the GPU is Mesa's
+// zoom about the board's centre, the most a player sees of it; main_ms and raster_ms split the frame's CPU
+// (frame_clocks.hpp). Needs an X server (DISPLAY) and the build's asset folder; on Xvfb the GPU is Mesa's
 // llvmpipe. Targets: 10,000 components at 60 frames/s or better, 100,000 at 30 frames/s while editing.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 
+#include "frame_clocks.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "presenter/renderer/camera.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
@@ -30,12 +29,6 @@ namespace {
 
 constexpr float WIDTH = 1280.0f;
 constexpr float HEIGHT = 720.0f;
-
-double cpu_seconds(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
 
 void redraw_board(ModelContext& model_ctx, const PresenterContext& presenter_ctx, Renderer& renderer) {
     UpdateError error;
@@ -117,8 +110,7 @@ void BM_GameSceneFrame(benchmark::State& state, FrameKind kind) {
     if (!open_board(state, model_ctx, presenter_ctx)) return;
     Session& s = session();
     uint8_t tick = 0;
-    const double process_start = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID);
-    const double thread_start = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
+    const FrameClocks clocks;
     for (auto _ : state) {
         pre_render();
         if (kind == fk_running) std::memset(shared_areas().simulation_state, ++tick, 1 << 20);
@@ -126,12 +118,7 @@ void BM_GameSceneFrame(benchmark::State& state, FrameKind kind) {
         update_state_stream(model_ctx, presenter_ctx, 0.0, s.renderer.tbos, s.renderer.meshes, {});
         post_render(VIEWPORT_COLOR, true);
     }
-    const double main_thread = cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - thread_start;
-    const double raster_threads = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID) - process_start - main_thread;
-    auto per_frame_ms = [&](double seconds) { return 1000.0 * seconds / static_cast<double>(state.iterations()); };
-    state.counters["main_ms"] = per_frame_ms(main_thread);
-    state.counters["raster_ms"] = per_frame_ms(raster_threads);
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    clocks.report(state);
 }
 
 // The passes alone, without the frame's draw: what the main thread spends before the GPU's share.
