@@ -1,11 +1,12 @@
-// Frames of the game scene on boards of 10,000 and 100,000 components of 20 kinds: an idle frame (the stream
-// pass with its 10 MB state upload, then the draw), a running frame (the same while the state area changes
-// every frame, as a running simulation writes it) and an editing frame (the static redraw of the whole board
-// first, as after every edit). Each in two views: the whole board stretched over the window (the worst case:
-// at 100,000 components a cell is under a pixel, farther out than the camera goes) and the camera's farthest
-// zoom about the board's centre, the most a player sees of it; main_ms and raster_ms split the frame's CPU
-// (frame_clocks.hpp). Needs an X server (DISPLAY) and the build's asset folder; on Xvfb the GPU is Mesa's
-// llvmpipe. Targets: 10,000 components at 60 frames/s or better, 100,000 at 30 frames/s while editing.
+// Frames of the game scene on boards of 10,000 and 100,000 components of 20 kinds over the level's
+// background: an idle frame (the stream pass with its 10 MB state upload, then the draw), a running frame (the
+// same while the state area changes every frame, as a running simulation writes it) and an editing frame (the
+// static redraw of the whole board first, as after every edit). Each in two views: the whole board stretched
+// over the window (the worst case: at 100,000 components a cell is under a pixel, farther out than the camera
+// goes) and the camera's farthest zoom about the board's centre, the most a player sees of it; main_ms and
+// raster_ms split the frame's CPU (frame_clocks.hpp). Needs an X server (DISPLAY) and the build's asset
+// folder; on Xvfb the GPU is Mesa's llvmpipe. Targets: 10,000 components at 60 frames/s or better, 100,000 at
+// 30 frames/s while editing.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <filesystem>
 
 #include "frame_clocks.hpp"
+#include "model/core/model_state.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "presenter/renderer/camera.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
@@ -87,7 +89,14 @@ ModelContext board_of(int count, View view) {
         component.rotation = static_cast<uint8_t>(i % 4);
         model_ctx.schematic.components.push_back(component);
     }
-    show_board(static_cast<float>(columns * SPACING), view);
+    // The level's background under the board, as every level has one.
+    const int side = columns * SPACING;
+    Level& level = campaign.levels["bench"];
+    level.background = 0;
+    level.size = static_cast<int16_t>(side);
+    loaded_level = "bench";
+    model_ctx.schematic.level_size = level.size;
+    show_board(static_cast<float>(side), view);
     return model_ctx;
 }
 

@@ -29,7 +29,8 @@ ComponentMeshFactory& ghost_factory(MeshCollection& meshes) { return meshes.comp
 void redraw_live_values(ModelContext& model_ctx, PresenterContext& presenter_ctx, MeshCollection& meshes) {
     const std::vector<Component>& components = model_ctx.schematic.components;
     BoardContext& board = presenter_ctx.board;
-    redraw_port_colors(meshes.byte_port_color_mesh, components);
+    // The static pass counted the memories' port marks and views: a board without them is not walked for them.
+    if (get_instance_count(meshes.byte_port_color_mesh) > 0) redraw_port_colors(meshes.byte_port_color_mesh, components);
     redraw_static_values(board.widget_input.static_value_mark, components, meshes.static_value_bg_mesh);
     redraw_component_buttons(board.widget_input.button_mark, components, meshes.component_button_mesh);
     redraw_screens(components, board.screen_watch_list, get_mesh_screen(board_factory(meshes)),
@@ -65,8 +66,11 @@ void update_state_stream(ModelContext& model_ctx, PresenterContext& presenter_ct
     UpdateError error;
     update_tbo_wire_short_circuit(error, tbos.wire_short_circuits, model_ctx, presenter_ctx.clipboard);
     if (error.raised) return;
-    update_tbo_byte_buffer_values(tbos.byte_buffer_values, tbos.byte_address_values, tbos.byte_cursors, components,
-                                  board.board_input.hovered_buffer_id, board.board_input.scrolled_buffer_id);
+    if (get_instance_count(meshes.byte_buffer_mesh) > 0) {
+        update_tbo_byte_buffer_values(tbos.byte_buffer_values, tbos.byte_address_values, tbos.byte_cursors,
+                                      components, board.board_input.hovered_buffer_id,
+                                      board.board_input.scrolled_buffer_id);
+    }
     update_tbo_sim_state(tbos.sim_state);
     clear_non_static_instance(board_factory(meshes));
     clear_non_static_instance(ghost_factory(meshes));

@@ -162,17 +162,23 @@ std::vector<KeyboardLabel> keyboard_event_labels(const std::array<QueuedKey, QUE
     return labels;
 }
 
+// The pixel buffers (5 MiB a screen) are renewed and zeroed only after a frame that wrote into them: a board
+// without screens pays nothing for them.
 void redraw_screens(const std::vector<Component>& components, const std::vector<int64_t>& screens,
                     ScreenMesh& screen_mesh, ScreenMesh& ghost_screen_mesh, LabelMesh& label_mesh) {
     for (ScreenMesh* mesh : {&screen_mesh, &ghost_screen_mesh}) {
+        if (!mesh->streamed) continue;
         orphan_vbo_streams(*mesh);
         clear_pixels(*mesh);
+        mesh->streamed = false;
     }
     for (int64_t index : screens) {
         if (!is_listed(index, components)) continue;
         const Component& screen = components[static_cast<size_t>(index)];
         if (screen.kind != com_screen) continue;
-        redraw_screen(screen, components, is_ghost(screen) ? ghost_screen_mesh : screen_mesh, label_mesh);
+        ScreenMesh& mesh = is_ghost(screen) ? ghost_screen_mesh : screen_mesh;
+        redraw_screen(screen, components, mesh, label_mesh);
+        mesh.streamed = true;
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "model/core/allocation.hpp"
@@ -10,6 +12,7 @@
 #include "presenter/update/stream_pass.hpp"
 #include "presenter/update/stream_screens.hpp"
 #include "presenter/update/stream_values.hpp"
+#include "presenter/update/update_test_support.hpp"
 
 namespace korvella {
 namespace {
@@ -219,6 +222,33 @@ TEST(ScreenLink, OnlyALiveRamOtherThanSlotZeroAndNoGhost) {
     EXPECT_TRUE(linked_setting.linked);
     EXPECT_TRUE(linked_setting.little_endian);
     EXPECT_FALSE(screen_setting(words, true, false).little_endian);
+}
+
+// The screens' pixel buffers with the fake engine: how many renewals and zeroings a frame makes.
+struct ScreenStreamTest : UpdateMeshTest {
+    ScreenStreamTest() { EXPECT_TRUE(init_shared_areas()); }
+    ~ScreenStreamTest() override { restart_shared_areas(); }
+
+    size_t frame(const std::vector<Component>& components, const std::vector<int64_t>& listed) {
+        fake_platform().calls.clear();
+        redraw_screens(components, listed, get_mesh_screen(board_factory()),
+                       get_mesh_screen(meshes.component_mesh_factories[MeshFactoryGhost]),
+                       get_mesh_comment(board_factory()));
+        return static_cast<size_t>(std::count_if(
+            fake_platform().calls.begin(), fake_platform().calls.end(), [](const std::string& call) {
+                return call.starts_with("multi_mesh_2d_orphan_buffer") || call.starts_with("multi_mesh_2d_clear_buffer");
+            }));
+    }
+};
+
+TEST_F(ScreenStreamTest, BuffersAreZeroedOnlyAfterAFrameThatWroteIntoThem) {
+    const std::vector<Component> components{Component{}, placed(com_screen)};
+    EXPECT_EQ(frame(components, {}), 0u) << "a board without screens";
+    EXPECT_EQ(frame(components, {1}), 0u) << "the buffers are still zero";
+    EXPECT_EQ(frame(components, {}), 5u) << "the board plane's three stream buffers renewed, its two pixel buffers zeroed";
+    EXPECT_EQ(frame(components, {}), 0u);
+    EXPECT_EQ(frame(components, {1}), 0u);
+    EXPECT_EQ(frame(components, {1}), 5u) << "a screen shown every frame starts each frame from zero";
 }
 
 TEST(Disassembly, BytesMostSignificantFirstAndTheText) {

@@ -89,6 +89,29 @@ std::vector<uint8_t> instance_record(const ComponentMesh& mesh, uint32_t index) 
 constexpr size_t GROUP_ATTRIBUTE = 2;
 constexpr size_t OVERRIDE_ATTRIBUTE = 3;
 
+// Stream pass after the static pass.
+
+TEST_F(UpdatePassTest, TheStreamPassUploadsMemoryViewsOnlyForABoardWithMemories) {
+    ASSERT_TRUE(init_shared_areas());
+    const std::string view_upload = "tbo_clear_and_set_data(" + std::to_string(tbos.byte_buffer_values.id) + ", ";
+    auto stream_frame = [&] {
+        fake_platform().calls.clear();
+        update_state_stream(model, presenter, 0.0, tbos, meshes, {});
+        for (const std::string& call : calls_named("tbo_clear_and_set_data")) {
+            if (call.starts_with(view_upload)) return call;
+        }
+        return std::string();
+    };
+    add(com_and_bit, {0, 0});
+    run_static();
+    EXPECT_EQ(stream_frame(), "");
+    add(com_ram, {8, 0});
+    run_static();
+    EXPECT_EQ(stream_frame(), view_upload + "256, 35040)") << "one view of 256 bytes, every frame";
+    EXPECT_EQ(stream_frame(), view_upload + "256, 35040)");
+    restart_shared_areas();
+}
+
 // Static pass.
 
 TEST_F(UpdatePassTest, AnEmptySchematicLeavesEveryComponentMeshEmptyButDrawsTheBackground) {

@@ -25,6 +25,7 @@ struct ScreenMesh {
     Shader shader{};
     Texture texture{};  // the console font
     uint32_t instance_count = 0;
+    bool streamed = false;  // settings or pixels written since the buffers were last zeroed
 };
 
 // Each screen's region of the two pixel buffers.
