@@ -1,9 +1,8 @@
 #include "presenter/rtree/bulk_load.hpp"
 
 #include <algorithm>
-#include <iterator>
+#include <bit>
 #include <limits>
-#include <tuple>
 
 namespace korvella {
 
@@ -14,23 +13,39 @@ int64_t tree_height(int64_t n) {
     return h;
 }
 
+namespace {
+
+// The bound's bits turned so that unsigned order is float order, −0 taken as +0 (they compare equal).
+uint32_t ordered_bits(float bound) {
+    const uint32_t bits = std::bit_cast<uint32_t>(bound == 0.0f ? 0.0f : bound);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+}  // namespace
+
+// Each order is sorted as one 64-bit key per entry, the bound's bits above the input position: the order of
+// tgs_cmp, at the cost of sorting integers.
 TgsGroup sorted_group(const std::vector<Box>& boxes) {
-    TgsList entries;
-    entries.reserve(boxes.size());
+    KV_CHECK(boxes.size() <= UINT32_MAX, "the loader takes at most 2^32 entries");
     for (const Box& box : boxes) {
         for (const Interval& d : box) KV_CHECK(d.a <= d.b, "a box runs from its low bound to its high bound");
-        entries.push_back({box, static_cast<int64_t>(entries.size())});
     }
     TgsGroup group;
+    std::vector<uint64_t> keys(boxes.size());
     for (int s = 0; s < TGS_DIM; ++s) {
+        for (size_t i = 0; i < boxes.size(); ++i) keys[i] = uint64_t{ordered_bits(bound(boxes[i], s))} << 32 | i;
+        std::sort(keys.begin(), keys.end());
         TgsList& list = group[static_cast<size_t>(s)];
-        list = entries;
-        std::sort(list.begin(), list.end(), [s](const TgsEntry& x, const TgsEntry& y) { return tgs_cmp(x, y, s) < 0; });
+        list.reserve(boxes.size());
+        for (uint64_t key : keys) {
+            const uint32_t index = static_cast<uint32_t>(key);
+            list.push_back({boxes[index], index});
+        }
     }
     return group;
 }
 
-ChunkBoxes compute_bounding_boxes(const TgsList& d, int64_t m) {
+ChunkBoxes compute_bounding_boxes(std::span<const TgsEntry> d, int64_t m) {
     const int64_t n = static_cast<int64_t>(d.size());
     KV_CHECK(m > 0 && n > 0, "chunks need a size and entries");
     const int64_t ng = (n + m - 1) / m;
@@ -54,28 +69,38 @@ ChunkBoxes compute_bounding_boxes(const TgsList& d, int64_t m) {
     return boxes;
 }
 
-std::pair<TgsList, TgsList> split_on_key(const TgsList& d, int key, const TgsKey& pivot) {
-    std::pair<TgsList, TgsList> sides;
-    sides.first.reserve(static_cast<size_t>(pivot.first));
-    sides.second.reserve(d.size() - static_cast<size_t>(pivot.first));
-    for (const TgsEntry& entry : d)
-        (tgs_cmp(tgs_sort_key(entry, key), pivot) < 0 ? sides.first : sides.second).push_back(entry);
-    KV_CHECK(static_cast<int64_t>(sides.first.size()) == pivot.first, "a split's low side has the pivot's size");
-    return sides;
+int64_t split_on_key(std::span<TgsEntry> d, int key, const TgsKey& pivot, TgsList& scratch) {
+    scratch.clear();
+    auto low_end = d.begin();
+    for (const TgsEntry& entry : d) {
+        if (tgs_cmp(tgs_sort_key(entry, key), pivot) < 0) {
+            *low_end++ = entry;  // never ahead of the entry read
+        } else {
+            scratch.push_back(entry);
+        }
+    }
+    std::copy(scratch.begin(), scratch.end(), low_end);
+    const int64_t low = low_end - d.begin();
+    KV_CHECK(low == pivot.first, "a split's low side has the pivot's size");
+    return low;
 }
 
 // On equal costs the earlier key, then the earlier boundary, wins. The first candidate stands in for a
-// pivot when no cost is finite, so boxes too large for float areas still split.
-std::pair<TgsGroup, TgsGroup> best_binary_split(const TgsGroup& g, int64_t m) {
-    const int64_t n = static_cast<int64_t>(g[0].size());
+// pivot when no cost is finite, so boxes too large for float areas still split. The list of the chosen key
+// is split already: it is sorted by that key.
+int64_t best_binary_split(TgsGroup& g, TgsRange range, int64_t m, TgsList& scratch) {
+    const int64_t n = range.last - range.first;
     const int64_t np = (n + m - 1) / m;
     KV_CHECK(np >= 2, "a group that fits a chunk is not split");
+    auto list_range = [&](size_t s) {
+        return std::span<TgsEntry>(g[s]).subspan(static_cast<size_t>(range.first), static_cast<size_t>(n));
+    };
     float best_cost = std::numeric_limits<float>::infinity();
     int best_key = 0;
-    TgsKey pivot = tgs_sort_key(g[0][static_cast<size_t>(m)], 0);
+    TgsKey pivot = tgs_sort_key(list_range(0)[static_cast<size_t>(m)], 0);
     pivot.first = m;
     for (int s = 0; s < TGS_DIM; ++s) {
-        const TgsList& list = g[static_cast<size_t>(s)];
+        const std::span<TgsEntry> list = list_range(static_cast<size_t>(s));
         const ChunkBoxes boxes = compute_bounding_boxes(list, m);
         for (size_t i = 0; i + 2 <= static_cast<size_t>(np); ++i) {
             const float cost = area(boxes.left[i]) + area(boxes.right[i]);
@@ -87,20 +112,19 @@ std::pair<TgsGroup, TgsGroup> best_binary_split(const TgsGroup& g, int64_t m) {
             pivot.first = first;
         }
     }
-    std::pair<TgsGroup, TgsGroup> halves;
-    for (size_t t = 0; t < static_cast<size_t>(TGS_DIM); ++t) {
-        std::tie(halves.first[t], halves.second[t]) = split_on_key(g[t], best_key, pivot);
+    for (int t = 0; t < TGS_DIM; ++t) {
+        if (t != best_key) split_on_key(list_range(static_cast<size_t>(t)), best_key, pivot, scratch);
     }
-    return halves;
+    return pivot.first;
 }
 
-std::vector<TgsGroup> partition(const TgsGroup& g, int64_t m) {
+std::vector<TgsRange> partition(TgsGroup& g, TgsRange range, int64_t m, TgsList& scratch) {
     KV_CHECK(m > 0, "chunks need a size");
-    if (static_cast<int64_t>(g[0].size()) <= m) return {g};
-    auto [low, high] = best_binary_split(g, m);
-    std::vector<TgsGroup> parts = partition(low, m);
-    std::vector<TgsGroup> high_parts = partition(high, m);
-    parts.insert(parts.end(), std::make_move_iterator(high_parts.begin()), std::make_move_iterator(high_parts.end()));
+    if (range.last - range.first <= m) return {range};
+    const int64_t middle = range.first + best_binary_split(g, range, m, scratch);
+    std::vector<TgsRange> parts = partition(g, {range.first, middle}, m, scratch);
+    std::vector<TgsRange> high_parts = partition(g, {middle, range.last}, m, scratch);
+    parts.insert(parts.end(), high_parts.begin(), high_parts.end());
     return parts;
 }
 

@@ -117,13 +117,26 @@ TEST(LoadRsTree, EveryLoadedEntryIsFoundAtItsCorners) {
 TEST(ComputeBoundingBoxes, PrefixAndSuffixUnionsOfTheChunks) {
     std::vector<Box> boxes;
     for (int i = 0; i < 9; ++i) boxes.push_back(Box{{{1.0f * i, 1.0f * i + 1}, {0, 1}}});
-    const TgsGroup group = sorted_group(boxes);
+    TgsGroup group = sorted_group(boxes);
     const ChunkBoxes chunks = compute_bounding_boxes(group[0], 4);
     EXPECT_EQ(chunks.left, (std::vector<Box>{Box{{{0, 4}, {0, 1}}}, Box{{{0, 8}, {0, 1}}}}));
     EXPECT_EQ(chunks.right, (std::vector<Box>{Box{{{4, 9}, {0, 1}}}, Box{{{8, 9}, {0, 1}}}}));
-    auto [low, high] = split_on_key(group[1], 0, TgsKey{5.0f, 5, 5});
-    EXPECT_EQ(low.size(), 5u);
-    EXPECT_EQ(high.front().index, 5);
+    TgsList scratch;
+    EXPECT_EQ(split_on_key(group[1], 0, TgsKey{5.0f, 5, 5}, scratch), 5);
+    EXPECT_EQ(group[1][5].index, 5);
+}
+
+// Entries of equal y bounds in reverse x order: a split on x moves the low x to the front of the y list,
+// each side in its y order (by input position on ties).
+TEST(SplitOnKey, KeepsEachSidesOrderInPlace) {
+    std::vector<Box> boxes;
+    for (int i = 0; i < 6; ++i) boxes.push_back(Box{{{5.0f - i, 6.0f - i}, {0, 1}}});
+    TgsGroup group = sorted_group(boxes);
+    TgsList scratch;
+    EXPECT_EQ(split_on_key(group[2], 0, TgsKey{2.0f, 3, 2}, scratch), 2);
+    std::vector<int64_t> order;
+    for (const TgsEntry& entry : group[2]) order.push_back(entry.index);
+    EXPECT_EQ(order, (std::vector<int64_t>{4, 5, 0, 1, 2, 3}));
 }
 
 }  // namespace
