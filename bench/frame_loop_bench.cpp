@@ -22,6 +22,7 @@
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/renderer/shader/ubo_view_model.hpp"
 #include "model/board/board_state.hpp"
+#include "presenter/update/frame_loop.hpp"
 #include "presenter/update/update_state_static.hpp"
 #include "presenter/update/update_targets.hpp"
 #include "presenter/update/stream_pass.hpp"
@@ -123,7 +124,9 @@ void BM_GameSceneFrame(benchmark::State& state, FrameKind kind) {
     for (auto _ : state) {
         pre_render();
         if (kind == fk_running) std::memset(shared_areas().simulation_state, ++tick, 1 << 20);
-        if (kind == fk_editing) redraw_board(model_ctx, presenter_ctx, s.renderer);
+        // What the frame loop runs after an edit: the static and clipboard passes, the menu budget, the static
+        // errors and the hit-test index.
+        if (kind == fk_editing) run_update(model_ctx, presenter_ctx, s.renderer, {}, UpdateState{UpdateStateKind::Static});
         update_state_stream(model_ctx, presenter_ctx, 0.0, s.renderer.tbos, s.renderer.meshes, {});
         post_render(VIEWPORT_COLOR, true);
     }
