@@ -1,8 +1,10 @@
 #include "presenter/rtree/bulk_load.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <limits>
+#include <utility>
 
 namespace korvella {
 
@@ -21,6 +23,24 @@ uint32_t ordered_bits(float bound) {
     return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
+// Keys made in input order, sorted stably by their upper 32 bits in three passes of a counting sort, least
+// significant digit first: equal bounds keep the input order.
+void sort_by_bound(std::vector<uint64_t>& keys, std::vector<uint64_t>& spare) {
+    constexpr std::array<int, 3> DIGIT_BITS = {11, 11, 10};
+    spare.resize(keys.size());
+    int shift = 32;
+    for (int bits : DIGIT_BITS) {
+        const uint64_t mask = (uint64_t{1} << bits) - 1;
+        std::array<size_t, size_t{1} << 11> starts{};
+        for (uint64_t key : keys) ++starts[(key >> shift) & mask];
+        size_t sum = 0;
+        for (size_t& start : starts) sum += std::exchange(start, sum);
+        for (uint64_t key : keys) spare[starts[(key >> shift) & mask]++] = key;
+        keys.swap(spare);
+        shift += bits;
+    }
+}
+
 }  // namespace
 
 // Each order is sorted as one 64-bit key per entry, the bound's bits above the input position: the order of
@@ -32,9 +52,10 @@ TgsGroup sorted_group(const std::vector<Box>& boxes) {
     }
     TgsGroup group;
     std::vector<uint64_t> keys(boxes.size());
+    std::vector<uint64_t> spare;
     for (int s = 0; s < TGS_DIM; ++s) {
         for (size_t i = 0; i < boxes.size(); ++i) keys[i] = uint64_t{ordered_bits(bound(boxes[i], s))} << 32 | i;
-        std::sort(keys.begin(), keys.end());
+        sort_by_bound(keys, spare);
         TgsList& list = group[static_cast<size_t>(s)];
         list.reserve(boxes.size());
         for (uint64_t key : keys) {
