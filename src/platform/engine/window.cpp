@@ -41,6 +41,12 @@ void on_key(GLFWwindow*, int key, int, int action, int) {
     record_key(key, down);
 }
 
+void on_cursor_move(GLFWwindow*, double x, double y) {
+    gui_queue_mouse_move({static_cast<float>(x), static_cast<float>(y)});
+}
+
+void on_mouse_button(GLFWwindow*, int button, int action, int) { gui_queue_mouse_button(button, action == GLFW_PRESS); }
+
 // The icon is optional for the window manager, but its file is part of the install: a missing one fails.
 bool set_window_icon(GLFWwindow* window, const char* icon_path) {
     int width = 0;
@@ -93,7 +99,9 @@ void start_gui(GLFWwindow* window) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    glfwSetKeyCallback(window, on_key);  // before the back end, which chains to it
+    glfwSetKeyCallback(window, on_key);  // before the back end, which chains to them
+    glfwSetMouseButtonCallback(window, on_mouse_button);
+    glfwSetCursorPosCallback(window, on_cursor_move);
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     ImGui_ImplOpenGL3_CreateDeviceObjects();
@@ -111,6 +119,7 @@ void stop_gui() {
     ImGui::DestroyContext();
     gui_forget_fonts();
     gui_clear_keys();
+    gui_clear_mouse();
     engine_state().gui_started = false;
 }
 
@@ -215,6 +224,7 @@ int32_t game_engine_pre_render() {
     refresh_font_atlas();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
+    gui_take_mouse_step();
     ImGui::NewFrame();
     // A token the store keeps is offered once, when start-up asked for one (an endpoint was given).
     if (!state.token_offered && !state.api_endpoint.empty() && store_has_account_token()) {

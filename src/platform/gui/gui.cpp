@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/gui/imgui_bridge.hpp"
+#include "platform/gui/mouse_queue.hpp"
 
 namespace korvella {
 
@@ -26,6 +27,11 @@ struct KeyState {
 KeyState& key_state() {
     static KeyState state;
     return state;
+}
+
+MouseQueue& mouse_queue() {
+    static MouseQueue queue;
+    return queue;
 }
 
 // The payload last handed out.
@@ -514,5 +520,19 @@ void gui_set_key_down(ImGuiKey key, bool down) {
 void gui_begin_key_frame() { key_state().pressed_this_frame = {}; }
 
 void gui_clear_keys() { key_state() = {}; }
+
+void gui_queue_mouse_move(ImVec2 position) { queue_mouse_move(mouse_queue(), position); }
+
+void gui_queue_mouse_button(int32_t button, bool down) { queue_mouse_button(mouse_queue(), button, down); }
+
+void gui_take_mouse_step() {
+    const MouseStep step = take_mouse_step(mouse_queue());
+    ImGuiIO& io = ImGui::GetIO();
+    // Outside the window and unfocused the mouse stays unavailable, as the back end found it.
+    if (step.position_known && ImGui::IsMousePosValid(&io.MousePos)) io.MousePos = to_imgui(step.position);
+    for (size_t b = 0; b < step.down.size(); ++b) io.MouseDown[b] = step.down[b];
+}
+
+void gui_clear_mouse() { mouse_queue() = {}; }
 
 }  // namespace korvella

@@ -213,4 +213,12 @@ void gui_set_key_down(ImGuiKey key, bool down);
 void gui_begin_key_frame();
 void gui_clear_keys();
 
+// The window layer queues the mouse's moves and buttons as they come; after the back end's new-frame step,
+// the frame takes its step of them (mouse_queue), so a press, drag and release between two slow frames are
+// each seen where they happened.
+void gui_queue_mouse_move(ImVec2 position);
+void gui_queue_mouse_button(int32_t button, bool down);
+void gui_take_mouse_step();
+void gui_clear_mouse();
+
 }  // namespace korvella
