@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
@@ -29,6 +30,7 @@
 #include "model/store/settings_file.hpp"
 #include "model/store/token_store.hpp"
 #include "native/memory_retention.hpp"
+#include "native/thread_census.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "platform/engine/store_standin.hpp"
 #include "presenter/audio/audio.hpp"
@@ -141,6 +143,15 @@ void shut_down(RunGuard& guard) {
     stop_networking_thread();
 }
 
+// Every thread of the run, the graphics and audio libraries' included, has been joined by now.
+void log_threads_left() {
+    const std::vector<std::string> names = running_thread_names();
+    if (names.size() <= 1) return;
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    log("Threads still running at exit:", list);
+}
+
 struct ScopeGuard {
     RunGuard& guard;
     ~ScopeGuard() { shut_down(guard); }
@@ -197,6 +208,7 @@ int run(int argc, char** argv) {
     load_openal();
     log_startup_line();
     CommandLine command_line = read_command_line(argc, argv);
+    int exit_code = 1;
     try {
         const std::string save_path = get_game_save_path();
         log("Save folder:", save_path);
@@ -206,12 +218,13 @@ int run(int argc, char** argv) {
         load_compiler(compiler_library_path());
         log("Simulation compiler loaded:", compiler_library_path());
         log("Component catalogue checked:", count_menu_kinds(), "kinds in the menu");
-        if (command_line.no_ui && command_line.no_draw) return run_headless(save_path);
-        return run_window(command_line, save_path);
+        exit_code = command_line.no_ui && command_line.no_draw ? run_headless(save_path)
+                                                               : run_window(command_line, save_path);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Korvella stopped: %s\n", error.what());
-        return 1;
     }
+    log_threads_left();
+    return exit_code;
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -27,20 +26,15 @@ namespace fs = std::filesystem;
 
 bool has_tool(const std::string& name) { return std::system(("command -v " + name + " >/dev/null").c_str()) == 0; }
 
+// In one read: a screen's 5 MB byte by byte is slow in a sanitized build.
 std::string read_file(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) return {};
+    std::string bytes(static_cast<size_t>(file.tellg()), '\0');
+    file.seekg(0);
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
-
-struct Screen {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb{};
-    std::array<int, 3> at(int x, int y) const {
-        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
 
 uint32_t big_endian_word(const std::string& bytes, size_t field) {
     uint32_t value = 0;
@@ -48,29 +42,63 @@ uint32_t big_endian_word(const std::string& bytes, size_t field) {
     return value;
 }
 
-// The whole screen through xwd (a 24-bit TrueColor screen, 32 bits a pixel), also written as a PNG.
-Screen screenshot(const std::string& name) {
-    const fs::path xwd = fs::path(KORVELLA_SCREENSHOT_FOLDER) / (name + ".xwd");
+// The whole screen as xwd wrote it (a 24-bit TrueColor screen, 32 bits a pixel); pixels are read on demand,
+// so a script can look often.
+struct Screen {
+    int width = 0;
+    int height = 0;
+    std::string bytes{};
+    size_t start = 0;
+    uint32_t line = 0;
+    bool lsb_first = false;
+    std::array<int, 3> at(int x, int y) const {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + start + size_t(y) * line + size_t(x) * 4);
+        const uint32_t pixel = lsb_first ? (p[0] | p[1] << 8 | p[2] << 16) : (p[3] | p[2] << 8 | p[1] << 16);
+        return {int(pixel >> 16 & 0xFF), int(pixel >> 8 & 0xFF), int(pixel & 0xFF)};
+    }
+};
+
+Screen grab() {
+    const fs::path xwd = fs::path(KORVELLA_SCREENSHOT_FOLDER) / "screen.xwd";
     EXPECT_EQ(std::system(("xwd -root -silent > " + xwd.string()).c_str()), 0);
-    const std::string bytes = read_file(xwd);
+    Screen screen{.bytes = read_file(xwd)};
     fs::remove(xwd);
+    const std::string& bytes = screen.bytes;
     if (bytes.size() < 100) return {};
-    Screen screen{int(big_endian_word(bytes, 4)), int(big_endian_word(bytes, 5)), {}};
-    const uint32_t header = big_endian_word(bytes, 0);
-    const uint32_t lsb_first = big_endian_word(bytes, 7) == 0;
-    const uint32_t line = big_endian_word(bytes, 12);
-    const size_t start = header + size_t(big_endian_word(bytes, 19)) * 12;
-    if (big_endian_word(bytes, 11) != 32 || bytes.size() < start + size_t(line) * size_t(screen.height)) return {};
+    screen.width = int(big_endian_word(bytes, 4));
+    screen.height = int(big_endian_word(bytes, 5));
+    screen.lsb_first = big_endian_word(bytes, 7) == 0;
+    screen.line = big_endian_word(bytes, 12);
+    screen.start = big_endian_word(bytes, 0) + size_t(big_endian_word(bytes, 19)) * 12;
+    if (big_endian_word(bytes, 11) != 32 || bytes.size() < screen.start + size_t(screen.line) * size_t(screen.height)) {
+        return {};
+    }
+    return screen;
+}
+
+// Kept as a PNG for a person to look at.
+void save(const Screen& screen, const std::string& name) {
+    std::vector<unsigned char> rgb;
+    rgb.reserve(size_t(screen.width) * size_t(screen.height) * 3);
     for (int y = 0; y < screen.height; ++y) {
         for (int x = 0; x < screen.width; ++x) {
-            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + start + size_t(y) * line + size_t(x) * 4);
-            const uint32_t pixel = lsb_first ? (p[0] | p[1] << 8 | p[2] << 16) : (p[3] | p[2] << 8 | p[1] << 16);
-            screen.rgb.insert(screen.rgb.end(), {static_cast<unsigned char>(pixel >> 16),
-                                                 static_cast<unsigned char>(pixel >> 8), static_cast<unsigned char>(pixel)});
+            for (int c : screen.at(x, y)) rgb.push_back(static_cast<unsigned char>(c));
         }
     }
     const fs::path png = fs::path(KORVELLA_SCREENSHOT_FOLDER) / (name + ".png");
-    stbi_write_png(png.c_str(), screen.width, screen.height, 3, screen.rgb.data(), screen.width * 3);
+    stbi_write_png(png.c_str(), screen.width, screen.height, 3, rgb.data(), screen.width * 3);
+}
+
+// The screen once `shows` holds for it (the frames have caught up), or the last one after `seconds`; kept as
+// `name` when one is given.
+template <typename Shows>
+Screen wait_for_screen(Shows shows, const std::string& name = "", int seconds = 20) {
+    Screen screen = grab();
+    for (int i = 0; i < seconds * 5 && !(screen.width > 0 && shows(screen)); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        screen = grab();
+    }
+    if (!name.empty()) save(screen, name);
     return screen;
 }
 
@@ -114,31 +142,58 @@ protected:
         return false;
     }
 public:
-    static void mouse(const std::string& actions) {
-        ASSERT_EQ(std::system(("xdotool " + actions).c_str()), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    }
+    // Scripted input goes out at once: the game takes the mouse's moves and buttons one step a frame, in order,
+    // so only a wait on what the screen shows is needed where a frame must have seen the mouse somewhere.
+    static void input(const std::string& actions) { ASSERT_EQ(std::system(("xdotool " + actions).c_str()), 0); }
 
 protected:
     fs::path profile_{};
 };
 
+// A point on the 1280 x 1024 screen of scripts/test.
+struct Spot {
+    int x = 0;
+    int y = 0;
+};
+
+std::string operator+(const std::string& text, Spot spot) {
+    return text + std::to_string(spot.x) + " " + std::to_string(spot.y);
+}
+
 bool is_greenish(std::array<int, 3> c) { return c[1] > 150 && c[1] > c[0] + 60 && c[1] > c[2] + 40; }
 bool is_reddish(std::array<int, 3> c) { return c[0] > 150 && c[0] > c[1] + 60 && c[0] > c[2] + 40; }
+bool is_teal(std::array<int, 3> c) { return c[1] > 100 && c[2] > 100 && c[0] + 40 < c[1]; }  // a body's rim
+bool is_part(std::array<int, 3> c) { return is_greenish(c) || is_reddish(c) || is_teal(c); }
+// The component menu's open folder (red) or the entry the mouse rests on (orange).
+bool is_menu_lit(std::array<int, 3> c) { return c[0] > 180 && c[1] > 50 && c[1] < 170 && c[2] > 50 && c[2] < 100; }
+// A wire on the bare board (whose cells and grid lines stay below these).
+bool is_wire(std::array<int, 3> c) { return c[0] > 70 || c[1] > 100; }
+// The probe's lamp, lit and dark.
+bool is_lamp_on(std::array<int, 3> c) { return c[1] > 100 && c[1] > c[0] + 60 && c[1] > c[2] + 60; }
+bool is_lamp_off(std::array<int, 3> c) { return c[0] > 100 && c[0] > c[1] + 50 && c[0] > c[2] + 40; }
+// The main menu's logo, a yellow gate.
+bool is_logo(std::array<int, 3> c) { return c[0] > 200 && c[1] > 150 && c[2] < 100; }
 
 // A part snaps to the grid cell under the click: its face lies within a few pixels.
 template <typename Test>
-bool seen_near(const Screen& screen, int x, int y, Test test) {
-    for (int dy = -12; dy <= 12; ++dy) {
-        for (int dx = -12; dx <= 12; ++dx) {
-            if (test(screen.at(x + dx, y + dy))) return true;
+bool seen_near(const Screen& screen, Spot spot, Test test, int reach = 12) {
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            if (test(screen.at(spot.x + dx, spot.y + dy))) return true;
         }
     }
     return false;
 }
 
-bool is_teal(std::array<int, 3> c) { return c[1] > 100 && c[2] > 100 && c[0] + 40 < c[1]; }  // a body's rim
-bool is_part(std::array<int, 3> c) { return is_greenish(c) || is_reddish(c) || is_teal(c); }
+template <typename Test>
+bool all_near(const Screen& screen, Spot spot, Test test, int reach) {
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            if (!test(screen.at(spot.x + dx, spot.y + dy))) return false;
+        }
+    }
+    return true;
+}
 
 TEST_F(GameWindowTest, NoDrawAndNoUiEachRun300FramesAndEndCleanly) {
     for (const char* option : {"--no-draw", "--no-ui"}) {
@@ -148,73 +203,144 @@ TEST_F(GameWindowTest, NoDrawAndNoUiEachRun300FramesAndEndCleanly) {
     }
 }
 
-// Positions on the 1280 x 1024 screen of scripts/test, at the board's first zoom (about 12.9 pixels a cell): the
-// main menu's "sandbox" and "exit", the menu bar's way back, and the component menu's folders and tiles, which
-// open leftwards as the mouse rests on their folder.
-constexpr const char* SANDBOX = "90 870";
-constexpr const char* EXIT = "55 987";
-constexpr const char* MAIN_MENU = "29 25";
-constexpr const char* BIT_FOLDER = "1251 81";
-constexpr const char* LOGIC_FOLDER = "1146 81";
-constexpr const char* IO_FOLDER = "1251 238";
-constexpr const char* IO_IO_FOLDER = "1199 238";
-constexpr const char* PROBES_FOLDER = "1095 238";
-constexpr const char* BELOW_IO_IO_FOLDER = "1199 290";
-constexpr const char* BELOW_PROBES_FOLDER = "1095 290";
-constexpr const char* ON_TILE = "1043 81";
-constexpr const char* AND_TILE = "1095 134";
-constexpr const char* PUSH_BUTTON_TILE = "1095 290";
-constexpr const char* BIT_PROBE_TILE = "990 290";
+// At the board's first zoom (about 12.9 pixels a cell): the main menu's "sandbox" and "exit", the menu bar's
+// way back, and the component menu's folders and tiles, which open leftwards as the mouse rests on their folder.
+constexpr Spot SANDBOX{90, 870};
+constexpr Spot EXIT{55, 987};
+constexpr Spot MAIN_MENU{29, 25};
+constexpr Spot BIT_FOLDER{1251, 81};
+constexpr Spot LOGIC_FOLDER{1146, 81};
+constexpr Spot IO_FOLDER{1251, 238};
+constexpr Spot IO_IO_FOLDER{1199, 238};
+constexpr Spot PROBES_FOLDER{1095, 238};
+constexpr Spot BELOW_IO_IO_FOLDER{1199, 290};
+constexpr Spot BELOW_PROBES_FOLDER{1095, 290};
+constexpr Spot ON_TILE{1043, 81};
+constexpr Spot OFF_TILE{1095, 81};
+constexpr Spot AND_TILE{1095, 134};
+constexpr Spot PUSH_BUTTON_TILE{1095, 290};
+constexpr Spot BIT_PROBE_TILE{990, 290};
 
-// Where the parts are placed.
-constexpr const char* ON_AT = "300 400";
-constexpr const char* AND_AT = "400 412";
-constexpr const char* BUTTON_AT = "300 500";
-constexpr const char* PROBE_AT = "500 412";
+// Where the parts are placed, where their faces show, and their pins.
+constexpr Spot ON_AT{300, 400};
+constexpr Spot AND_AT{400, 412};
+constexpr Spot BUTTON_AT{300, 500};
+constexpr Spot PROBE_AT{500, 412};
+constexpr Spot ON_FACE{294, 397};
+constexpr Spot AND_FACE{403, 410};
+constexpr Spot BUTTON_FACE{294, 499};
+constexpr Spot PROBE_LAMP{501, 410};
+constexpr Spot ON_OUT{307, 397};
+constexpr Spot AND_IN_1{384, 397};
+constexpr Spot AND_IN_2{384, 423};
+constexpr Spot AND_OUT{423, 410};
+constexpr Spot PROBE_IN{475, 410};
+constexpr Spot BUTTON_OUT{320, 500};
+// A free stretch of board for the last edit before quitting.
+constexpr Spot LOOSE_WIRE_FROM{600, 620};
+constexpr Spot LOOSE_WIRE_TO{700, 620};
 
-void pick(std::initializer_list<const char*> folders, const char* tile, const char* at) {
-    for (const char* folder : folders) GameWindowTest::mouse(std::string("mousemove ") + folder);
-    GameWindowTest::mouse(std::string("mousemove ") + tile + " click 1");
-    GameWindowTest::mouse(std::string("mousemove ") + at + " click 1");
+constexpr Spot LOGO{640, 551};
+
+// Rests the mouse on each stop until the menu answers there (the folder opens, the entry lights up around its
+// preview).
+void hover_menu(std::initializer_list<Spot> stops) {
+    for (Spot stop : stops) {
+        GameWindowTest::input(std::string("mousemove ") + stop);
+        wait_for_screen([&](const Screen& screen) { return seen_near(screen, stop, is_menu_lit, 22); });
+    }
 }
 
-TEST_F(GameWindowTest, SandboxPartsFromTheMenuShowWhereClickedAndAreKeptWhenQuittingRightAway) {
+void pick(std::initializer_list<Spot> stops, Spot tile, Spot place) {
+    hover_menu(stops);
+    hover_menu({tile});
+    GameWindowTest::input(std::string("click 1 mousemove ") + place + " click 1");
+}
+
+// A press on `from`, a drag to `to` and a release, all sent at once.
+std::string drag(Spot from, Spot to) {
+    return std::string("mousemove ") + from + " mousedown 1 mousemove " + to + " mouseup 1";
+}
+
+Spot between(Spot a, Spot b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+
+// The lamp's middle, 5 x 5 pixels.
+template <typename Test>
+bool lamp_is(const Screen& screen, Test test) {
+    return all_near(screen, PROBE_LAMP, test, 2);
+}
+
+TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButtonAndIsKeptWhenQuittingAtOnce) {
     if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
     start("");
     ASSERT_TRUE(wait_for_log("Resolution:", 60)) << log();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    mouse(std::string("mousemove ") + SANDBOX + " click 1");
+    const auto main_menu_shown = [](const Screen& screen) { return seen_near(screen, LOGO, is_logo, 30); };
+    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown, "game_main_menu", 60)));
+    input(std::string("mousemove ") + SANDBOX + " click 1");
     ASSERT_TRUE(wait_for_log("LOADING: campaign/sandbox", 30)) << log();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+
     // The menu's tiles show the previews rendered on the first frame.
-    mouse(std::string("mousemove ") + BIT_FOLDER);
-    // A loaded machine can take a few frames to open the folder.
-    Screen menu = screenshot("game_menu_previews");
-    for (int attempt = 0; attempt < 20 && !seen_near(menu, 1043, 81, is_greenish); ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        menu = screenshot("game_menu_previews");
-    }
-    EXPECT_TRUE(seen_near(menu, 1043, 81, is_greenish)) << "the on bit's preview on its tile";
-    EXPECT_TRUE(seen_near(menu, 1095, 81, is_reddish)) << "the off bit's preview on its tile";
+    input(std::string("mousemove ") + BIT_FOLDER);
+    const Screen menu = wait_for_screen(
+        [](const Screen& screen) { return seen_near(screen, ON_TILE, is_greenish); }, "game_menu_previews", 30);
+    EXPECT_TRUE(seen_near(menu, ON_TILE, is_greenish)) << "the on bit's preview on its tile";
+    EXPECT_TRUE(seen_near(menu, OFF_TILE, is_reddish)) << "the off bit's preview on its tile";
+
     pick({BIT_FOLDER}, ON_TILE, ON_AT);
     pick({BIT_FOLDER, LOGIC_FOLDER}, AND_TILE, AND_AT);
     pick({IO_FOLDER, IO_IO_FOLDER, BELOW_IO_IO_FOLDER}, PUSH_BUTTON_TILE, BUTTON_AT);
     pick({IO_FOLDER, PROBES_FOLDER, BELOW_PROBES_FOLDER}, BIT_PROBE_TILE, PROBE_AT);
-    mouse("key Escape");  // the last part is no longer held
-    mouse("mousemove 700 800");
-    Screen placed = screenshot("game_sandbox_placed");
+    // The probe stays held after it is placed and follows the mouse. Keys are not queued with the mouse: Escape
+    // waits until the frames have placed it and moved the held one away.
+    input("mousemove 700 800");
+    wait_for_screen([](const Screen& screen) {
+        return seen_near(screen, PROBE_LAMP, is_teal) && seen_near(screen, {703, 805}, is_part);
+    });
+    input("key Escape");  // the probe is no longer held
+    const auto placed_shown = [](const Screen& screen) {
+        return seen_near(screen, ON_FACE, is_greenish) && seen_near(screen, BUTTON_FACE, is_reddish) &&
+               seen_near(screen, AND_FACE, is_teal) && seen_near(screen, PROBE_LAMP, is_teal) &&
+               !seen_near(screen, {703, 805}, is_part);
+    };
+    const Screen placed = wait_for_screen(placed_shown, "game_sandbox_placed");
     ASSERT_EQ(placed.width, 1280);
-    EXPECT_TRUE(seen_near(placed, 294, 397, is_greenish)) << "the on bit where it was placed";
-    EXPECT_TRUE(seen_near(placed, 294, 499, is_reddish)) << "the push button where it was placed";
-    EXPECT_TRUE(seen_near(placed, 403, 410, is_teal)) << "the AND gate";
-    EXPECT_FALSE(seen_near(placed, 450, 700, is_part)) << "bare board";
-    EXPECT_FALSE(seen_near(placed, 703, 805, is_part)) << "Escape dropped the held part; none follows the mouse";
-    mouse("key F6");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_EQ(screenshot("game_sandbox_running").width, 1280);
-    // Straight out after the last edit: the way back and the main menu's exit.
-    mouse(std::string("mousemove ") + MAIN_MENU + " click 1");
-    mouse(std::string("mousemove ") + EXIT + " click 1");
+    EXPECT_TRUE(seen_near(placed, ON_FACE, is_greenish)) << "the on bit where it was placed";
+    EXPECT_TRUE(seen_near(placed, BUTTON_FACE, is_reddish)) << "the push button where it was placed";
+    EXPECT_TRUE(seen_near(placed, AND_FACE, is_teal)) << "the AND gate";
+    EXPECT_TRUE(seen_near(placed, PROBE_LAMP, is_teal)) << "the bit probe";
+    EXPECT_FALSE(seen_near(placed, {450, 700}, is_part)) << "bare board";
+    EXPECT_FALSE(seen_near(placed, {703, 805}, is_part)) << "Escape dropped the held part; none follows the mouse";
+
+    // Three drags sent at once, pin to pin: the on bit and the button into the gate, the gate into the probe.
+    input(drag(ON_OUT, AND_IN_1) + " " + drag(BUTTON_OUT, AND_IN_2) + " " + drag(AND_OUT, PROBE_IN) +
+          " mousemove 700 800");
+    const Spot on_wire = between(ON_OUT, AND_IN_1);
+    const Spot probe_wire = between(AND_OUT, PROBE_IN);
+    const Spot button_wire{352, 467};  // on the diagonal from the button up to the gate
+    const auto wired_shown = [&](const Screen& screen) {
+        return seen_near(screen, on_wire, is_wire, 2) && seen_near(screen, probe_wire, is_wire, 2) &&
+               seen_near(screen, button_wire, is_wire, 4);
+    };
+    const Screen wired = wait_for_screen(wired_shown, "game_sandbox_wired");
+    EXPECT_TRUE(seen_near(wired, on_wire, is_wire, 2)) << "the wire from the on bit";
+    EXPECT_TRUE(seen_near(wired, button_wire, is_wire, 4)) << "the wire from the push button";
+    EXPECT_TRUE(seen_near(wired, probe_wire, is_wire, 2)) << "the wire into the probe";
+    EXPECT_FALSE(seen_near(wired, {450, 700}, is_wire)) << "bare board";
+
+    // Running, the probe shows the gate: dark while the button is up, lit while it is held down.
+    input(std::string("key F6 mousemove ") + BUTTON_AT + " mousedown 1");
+    const Screen held = wait_for_screen([](const Screen& screen) { return lamp_is(screen, is_lamp_on); },
+                                        "game_sandbox_held");
+    input("mouseup 1");
+    const Screen released = wait_for_screen([](const Screen& screen) { return lamp_is(screen, is_lamp_off); },
+                                            "game_sandbox_released");
+    EXPECT_TRUE(lamp_is(held, is_lamp_on)) << "the probe lit while the button is held";
+    EXPECT_TRUE(lamp_is(released, is_lamp_off)) << "the probe dark once it is released";
+    EXPECT_TRUE(seen_near(held, probe_wire, is_greenish, 2)) << "the gate's output wire carries the 1";
+
+    // An edit, and at once the way back and the main menu's exit, all in one go.
+    input(drag(LOOSE_WIRE_FROM, LOOSE_WIRE_TO) + " mousemove " + MAIN_MENU + " click 1 mousemove " + EXIT +
+          " click 1");
     ASSERT_EQ(wait_for_exit(60), 0) << log();
     const std::string saved = read_file(profile_ / "AppData/Roaming/Korvella/schematics/sandbox/Default/circuit.data");
     SchematicState state = parse_state(ByteString(saved.begin(), saved.end()), false);
@@ -224,7 +350,9 @@ TEST_F(GameWindowTest, SandboxPartsFromTheMenuShowWhereClickedAndAreKeptWhenQuit
     EXPECT_EQ(kinds[com_and_bit], 1);
     EXPECT_EQ(kinds[com_push_button], 1);
     EXPECT_EQ(kinds[com_probe_wire_bit], 1);
+    EXPECT_EQ(state.schematic.wires.size(), 4u) << "three wires between the parts and the loose one drawn last";
     EXPECT_EQ(log().find("Korvella stopped"), std::string::npos) << log();
+    EXPECT_EQ(log().find("Threads still running"), std::string::npos) << log();
 }
 
 }  // namespace
