@@ -74,6 +74,23 @@ const std::map<ComponentKind, const char*> SYMBOLS = {
     {korvella::com_halt, "HALT"},          {korvella::com_ram, "RAM"},
 };
 
+// Kinds whose middle shows a live value drawn over the sprite by the probe meshes: half the height (in cells)
+// of the band that value takes across the body, a bit probe's lamp (1.5 cells) or a word probe's text (0.75
+// cells). Their symbol goes above that band, where nothing covers it.
+const std::map<ComponentKind, float> FACE_HALF_HEIGHTS = {
+    {korvella::com_delay_line_bit, 0.75f},          {korvella::com_register_bit, 0.75f},
+    {korvella::com_probe_memory_bit, 0.75f},        {korvella::com_probe_wire_bit, 0.75f},
+    {korvella::com_counter, 0.375f},                {korvella::com_register_word, 0.375f},
+    {korvella::com_constant, 0.375f},               {korvella::com_register_word_config, 0.375f},
+    {korvella::com_delay_line_word, 0.375f},        {korvella::com_delay_line_word_config, 0.375f},
+    {korvella::com_static_value, 0.375f},           {korvella::com_probe_memory_word, 0.375f},
+    {korvella::com_level_output_word, 0.375f},      {korvella::com_level_output_switched, 0.375f},
+    {korvella::com_probe_wire_word, 0.375f},        {korvella::com_level_input_word, 0.375f},
+    {korvella::com_level_input_switched, 0.375f},   {korvella::com_level_output_counter, 0.375f},
+    {korvella::com_cc_output, 0.375f},              {korvella::com_cc_input, 0.375f},
+    {korvella::com_cc_level_input, 0.375f},
+};
+
 // The shape's cells, looked up by position.
 struct CellGrid {
     int min_x = 0;
@@ -157,31 +174,47 @@ void paint_body(Picture& picture, const CellGrid& grid, SpriteFrame frame, Rgba 
     paint(picture, deeper_than(INSET + OUTLINE), body);
 }
 
-// The largest rectangle of the shape, where the symbol goes.
-Rect label_box(const std::vector<Rect>& shape) {
-    return *std::max_element(shape.begin(), shape.end(),
-                             [](const Rect& a, const Rect& b) { return a.w * a.h < b.w * b.h; });
+// Where a symbol goes, in sprite pixels: its centre and the room it has along and across.
+struct SymbolBox {
+    float cx = 0.0f;
+    float cy = 0.0f;
+    float along = 0.0f;
+    float across = 0.0f;
+};
+
+// The largest rectangle of the shape; for a kind with a live face in its middle, the strip of it above the face
+// band, inside the outline.
+SymbolBox symbol_box(const std::vector<Rect>& shape, SpriteFrame frame, ComponentKind kind) {
+    const Rect& box = *std::max_element(shape.begin(), shape.end(),
+                                        [](const Rect& a, const Rect& b) { return a.w * a.h < b.w * b.h; });
+    const float left = float(box.x) - 0.5f + frame.half_width;
+    const float top = float(box.y) - 0.5f + frame.half_height;
+    SymbolBox symbol{(left + float(box.w) / 2.0f) * PIXELS, (top + float(box.h) / 2.0f) * PIXELS,
+                     float(box.w) * PIXELS, float(box.h) * PIXELS};
+    const auto face = FACE_HALF_HEIGHTS.find(kind);
+    if (face == FACE_HALF_HEIGHTS.end()) return symbol;
+    const float strip_top = top + INSET + OUTLINE;
+    const float strip_bottom = frame.half_height - face->second;
+    symbol.cy = (strip_top + strip_bottom) / 2.0f * PIXELS;
+    // The whole strip: a symbol drawn there has no room to lose to a second line.
+    symbol.across = 2.0f * (strip_bottom - strip_top) * PIXELS;
+    return symbol;
 }
 
 // Across the box when it fits at a readable size, else up a tall narrow box; shrunk to fit.
-void paint_symbol(Picture& picture, const Font& bold, const std::string& symbol, const Rect& box, SpriteFrame frame,
-                  Rgba color) {
+void paint_symbol(Picture& picture, const Font& bold, const std::string& symbol, const SymbolBox& box, Rgba color) {
     if (symbol.empty()) return;
     const std::u32string text = to_u32(symbol);
-    const float box_w = float(box.w) * PIXELS;
-    const float box_h = float(box.h) * PIXELS;
-    const float cx = (float(box.x) - 0.5f + float(box.w) / 2.0f + frame.half_width) * PIXELS;
-    const float cy = (float(box.y) - 0.5f + float(box.h) / 2.0f + frame.half_height) * PIXELS;
     const float unit_width = text_width(bold, text, 1.0f);
     auto fitted = [&](float along, float across) {
         return std::min({15.0f, across * 0.5f, (along - 8.0f) / unit_width});
     };
-    const float across = fitted(box_w, box_h);
-    if (across >= 7.0f || box_w >= box_h) {
-        draw_text(picture, bold, text, std::max(across, 6.0f), cx, cy, color);
+    const float across = fitted(box.along, box.across);
+    if (across >= 7.0f || box.along >= box.across) {
+        draw_text(picture, bold, text, std::max(across, 6.0f), box.cx, box.cy, color);
         return;
     }
-    draw_text(picture, bold, text, std::max(fitted(box_h, box_w), 6.0f), cx, cy, color, TextTurn::up);
+    draw_text(picture, bold, text, std::max(fitted(box.across, box.along), 6.0f), box.cx, box.cy, color, TextTurn::up);
 }
 
 Picture sprite_picture(const std::vector<Rect>& shape, SpriteFrame& frame) {
@@ -201,11 +234,12 @@ Picture draw_constant_sprite(const std::vector<Rect>& shape, bool on) {
     return sprite;
 }
 
-Picture draw_grey_sprite(const std::vector<Rect>& shape, const std::string& symbol, const Font& bold) {
+Picture draw_grey_sprite(const std::vector<Rect>& shape, const std::string& symbol, const Font& bold,
+                         ComponentKind kind = korvella::com_none) {
     SpriteFrame frame;
     Picture sprite = sprite_picture(shape, frame);
     paint_body(sprite, cell_grid(shape), frame, BODY_GREY, OUTLINE_GREY);
-    paint_symbol(sprite, bold, symbol, label_box(shape), frame, SYMBOL_GREY);
+    paint_symbol(sprite, bold, symbol, symbol_box(shape, frame, kind), SYMBOL_GREY);
     return sprite;
 }
 
@@ -233,7 +267,7 @@ std::string sprite_symbol(ComponentKind kind) {
 Picture draw_component_sprite(ComponentKind kind, const Font& bold) {
     const std::vector<Rect>& shape = korvella::PROTOTYPES[kind].shape;
     if (kind == korvella::com_on || kind == korvella::com_off) return draw_constant_sprite(shape, kind == korvella::com_on);
-    return draw_grey_sprite(shape, sprite_symbol(kind), bold);
+    return draw_grey_sprite(shape, sprite_symbol(kind), bold, kind);
 }
 
 std::vector<NamedPicture> draw_component_sprites(const Font& bold) {

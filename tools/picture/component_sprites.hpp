@@ -5,7 +5,8 @@
 // A sprite is 20 pixels per cell and centred on the component's origin, which the mesh places on the
 // component's position: on each axis its half size is the largest distance from the origin to a cell edge
 // of the shape, and cells outside the shape stay transparent. The body follows the shape's cells with round
-// corners, an outline band and the kind's short symbol, all in the greys the component shader recolours
+// corners, an outline band and the kind's short symbol (above the middle where a probe mesh shows a live value
+// there), all in the greys the component shader recolours
 // (details 0.16, body 0.30, outline 0.62, symbol 0.92). com_on and com_off keep their own colours.
 #pragma once
 
