@@ -6,6 +6,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -171,6 +172,7 @@ bool is_wire(std::array<int, 3> c) { return c[0] > 70 || c[1] > 100; }
 // The probe's lamp, lit and dark.
 bool is_lamp_on(std::array<int, 3> c) { return c[1] > 100 && c[1] > c[0] + 60 && c[1] > c[2] + 60; }
 bool is_lamp_off(std::array<int, 3> c) { return c[0] > 100 && c[0] > c[1] + 50 && c[0] > c[2] + 40; }
+bool is_white(std::array<int, 3> c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; }
 // The main menu's logo, a yellow gate.
 bool is_logo(std::array<int, 3> c) { return c[0] > 200 && c[1] > 150 && c[2] < 100; }
 
@@ -240,7 +242,23 @@ constexpr Spot BUTTON_OUT{320, 500};
 constexpr Spot LOOSE_WIRE_FROM{600, 620};
 constexpr Spot LOOSE_WIRE_TO{700, 620};
 
+constexpr Spot CUSTOM_FOLDER{1251, 290};
+constexpr int FOLDER_TILE_WIDTH = 48;  // 60 at the smallest scale the menu is drawn at, 0.8
 constexpr Spot LOGO{640, 551};
+
+// How wide a white label shows around `centre` (within a tile's reach), 0 when none does.
+int white_width(const Screen& screen, Spot centre) {
+    int left = centre.x + 40;
+    int right = centre.x - 40;
+    for (int y = centre.y - 10; y <= centre.y + 10; ++y) {
+        for (int x = centre.x - 40; x <= centre.x + 40; ++x) {
+            if (!is_white(screen.at(x, y))) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    return right >= left ? right - left + 1 : 0;
+}
 
 // Rests the mouse on each stop until the menu answers there (the folder opens, the entry lights up around its
 // preview).
@@ -285,6 +303,9 @@ TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButto
         [](const Screen& screen) { return seen_near(screen, ON_TILE, is_greenish); }, "game_menu_previews", 30);
     EXPECT_TRUE(seen_near(menu, ON_TILE, is_greenish)) << "the on bit's preview on its tile";
     EXPECT_TRUE(seen_near(menu, OFF_TILE, is_reddish)) << "the off bit's preview on its tile";
+    // The longest folder label fits its tile with room to spare, not cut at the tile's edges.
+    EXPECT_GT(white_width(menu, CUSTOM_FOLDER), FOLDER_TILE_WIDTH / 2) << "CUSTOM";
+    EXPECT_LT(white_width(menu, CUSTOM_FOLDER), FOLDER_TILE_WIDTH - 4) << "CUSTOM";
 
     pick({BIT_FOLDER}, ON_TILE, ON_AT);
     pick({BIT_FOLDER, LOGIC_FOLDER}, AND_TILE, AND_AT);

@@ -353,9 +353,18 @@ Vector2 build_category(FolderRowKind row, std::vector<size_t>& path, const std::
         }
     }
 
-    push_menu_font_scale(mf_bold, 0.6, scale);
     const std::string label = folder_label(name);
-    igSetCursorPos((ImVec2{igGetWindowWidth(), igGetWindowHeight()} - text_size(label)) * 0.5f);
+    push_menu_font_scale(mf_bold, 0.6, scale);
+    ImVec2 label_size = text_size(label);
+    // Our bold font runs wider than six capitals at this size can take: a label that would spill over the
+    // tile's edges is drawn smaller, to fit inside them.
+    const float room = item.x - 2.0f * FOLDER_LABEL_MARGIN * s;
+    if (label_size.x > room) {
+        pop_menu_font_scale();
+        push_menu_font_scale(mf_bold, 0.6 * static_cast<double>(room / label_size.x), scale);
+        label_size = text_size(label);
+    }
+    igSetCursorPos((ImVec2{igGetWindowWidth(), igGetWindowHeight()} - label_size) * 0.5f);
     draw_text(label);
     pop_menu_font_scale();
 

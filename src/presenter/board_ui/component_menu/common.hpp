@@ -22,6 +22,8 @@ namespace korvella {
 inline constexpr ImVec2 ITEM_SIZE{60.0f, 60.0f};
 inline constexpr ImVec2 SPACING{5.0f, 5.0f};
 inline constexpr size_t FOLDER_LABEL_CODE_POINTS = 6;
+// Kept clear on each side of a folder's label, times the UI scale.
+inline constexpr float FOLDER_LABEL_MARGIN = 4.0f;
 
 // Which component a tile stands for and whether it may show its hotkey badge (deep tree only).
 struct MenuTile {
