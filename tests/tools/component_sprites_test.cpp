@@ -65,6 +65,13 @@ TEST(ComponentSprites, SymbolsStayClearOfTheLiveValueInTheMiddle) {
         EXPECT_EQ(symbol_pixels(sprite, cx - half_w, cy - half_h, cx + half_w, cy + half_h), 0) << "under the value";
         EXPECT_GT(symbol_pixels(sprite, 0, 0, sprite.width, cy - half_h), 20) << "above it";
     }
+    for (const char* kind : {"com_probe_memory_bit", "com_probe_memory_word"}) {
+        SCOPED_TRACE(kind);
+        const Sprite sprite = load_sprite(kind);
+        ASSERT_GT(sprite.width, 0);
+        EXPECT_EQ(symbol_pixels(sprite, sprite.width - CELL, 0, sprite.width, CELL), 0)
+            << "the top right cell is the link button's";
+    }
     const Sprite gate = load_sprite("com_and_bit");
     ASSERT_GT(gate.width, 0);
     EXPECT_GT(symbol_pixels(gate, 0, gate.height / 2 - 5, gate.width, gate.height / 2 + 5), 20)

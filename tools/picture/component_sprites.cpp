@@ -91,6 +91,11 @@ const std::map<ComponentKind, float> FACE_HALF_HEIGHTS = {
     {korvella::com_cc_level_input, 0.375f},
 };
 
+// The memory probes' link button takes the top right cell of that strip.
+bool has_link_button(ComponentKind kind) {
+    return kind == korvella::com_probe_memory_bit || kind == korvella::com_probe_memory_word;
+}
+
 // The shape's cells, looked up by position.
 struct CellGrid {
     int min_x = 0;
@@ -198,6 +203,10 @@ SymbolBox symbol_box(const std::vector<Rect>& shape, SpriteFrame frame, Componen
     symbol.cy = (strip_top + strip_bottom) / 2.0f * PIXELS;
     // The whole strip: a symbol drawn there has no room to lose to a second line.
     symbol.across = 2.0f * (strip_bottom - strip_top) * PIXELS;
+    if (has_link_button(kind)) {
+        symbol.along -= PIXELS;
+        symbol.cx -= PIXELS / 2.0f;
+    }
     return symbol;
 }
 
