@@ -111,20 +111,30 @@ protected:
         fs::create_directories(profile_);
     }
     void TearDown() override {
+        // A game that a failed test left running is ended, so it does not stand in the next test's way.
+        const std::string pid = read_file(profile_ / "pid");
+        if (!pid.empty() && read_file(profile_ / "rc").empty()) {
+            std::system(("kill " + pid + " 2>/dev/null").c_str());
+            wait_for_exit(10);
+        }
         if (!profile_.empty()) fs::remove_all(profile_);
     }
 
     // The game's command with its save folder; the GL driver keeps allocations to the end, so no leak check.
     std::string command(const std::string& arguments) const {
         return "cd " KORVELLA_EXECUTABLE_FOLDER " && USERPROFILE=" + profile_.string() +
-               " ASAN_OPTIONS=detect_leaks=0 ./korvella " + arguments + " > " + log_path().string() + " 2>&1";
+               " ASAN_OPTIONS=detect_leaks=0 exec ./korvella " + arguments + " > " + log_path().string() + " 2>&1";
     }
     fs::path log_path() const { return profile_ / "game.log"; }
     std::string log() const { return read_file(log_path()); }
 
+    // In the background; its process id and, once it ends, its exit code are written to the save folder.
     void start(const std::string& arguments) {
+        const std::string pid = (profile_ / "pid").string();
         const std::string rc = (profile_ / "rc").string();
-        ASSERT_EQ(std::system(("(" + command(arguments) + "; echo $? > " + rc + ") &").c_str()), 0);
+        ASSERT_EQ(std::system(("( (" + command(arguments) + ") & echo $! > " + pid + "; wait $!; echo $? > " + rc +
+                               ") &").c_str()),
+                  0);
     }
     // The game's exit code, or -1 when it is still running after `seconds`.
     int wait_for_exit(int seconds) const {
