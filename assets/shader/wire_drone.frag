@@ -18,8 +18,6 @@ flat in ivec3 v_flows;  // the forward and backward flow lists' first words (-1 
 
 out vec4 color;
 
-const float PLAIN_SIZE = 0.56;
-const float PILL_HEIGHT = 0.56;
 const vec3 DIGIT_COLOR = vec3(0.05, 0.06, 0.09);
 
 // The drone picture over a pill `extent` long (at least its height): its round ends and a stretched middle.

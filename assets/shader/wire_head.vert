@@ -15,7 +15,7 @@ void main() {
         gl_Position = NO_VERTEX;
         return;
     }
-    WireLook look = wire_look(SEGMENT_RECORD_BYTES * int(head.first_segment), int(head.first_segment));
+    WireLook look = wire_look(segment_record(int(head.first_segment)), int(head.first_segment));
     float radius = ((look.marks & MARK_WORD) != 0 ? 0.26 : 0.2) * ((look.marks & MARK_SHORT_PATH) != 0 ? 0.75 : 1.0);
     v_head = vec2(radius, wire_bits(look.marks, 0u, look.palette));
     gl_Position = board_to_clip(head_corner(head, radius + 0.05, v_local));

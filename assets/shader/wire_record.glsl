@@ -7,8 +7,6 @@ uniform usamplerBuffer u_wire_segments;
 uniform usamplerBuffer u_wire_short_circuits;
 uniform usamplerBuffer u_sim_state;
 
-const int SEGMENT_RECORD_BYTES = 40;
-
 // The player's colours 1 to 10; 0 and 255 draw the value colours.
 const vec3 WIRE_COLORS[11] = vec3[11](
     vec3(0.89, 0.62, 0.27), vec3(0.86, 0.89, 0.27), vec3(0.59, 0.89, 0.27), vec3(0.27, 0.89, 0.59),
@@ -18,13 +16,42 @@ const vec3 ZERO_COLOR = vec3(0.47, 0.20, 0.24);
 const vec3 ONE_COLOR = vec3(0.36, 0.88, 0.43);
 const vec3 Z_COLOR = vec3(0.53, 0.53, 0.47);
 
-// The records are read a word (texel) at a time: a vertex stage that fetches each byte apart spends most of its
-// time on the fetches. No field straddles two words.
-uint segment_word(int at) { return texelFetch(u_wire_segments, at >> 2).r >> (8 * (at & 3)); }
-uint segment_u8(int at) { return segment_word(at) & 0xFFu; }
-uint segment_u16(int at) { return segment_word(at) & 0xFFFFu; }
-int segment_i16(int at) { return int(segment_u16(at) << 16) >> 16; }
-uint segment_u32(int at) { return segment_word(at); }
+const int SEGMENT_RECORD_WORDS = 10;
+
+// A segment record's fields, from its words (texel k of the record is word k; no field straddles two). Each
+// word is fetched once, where a stage uses one of its fields: the fetches are most of a vertex stage's work.
+struct SegmentRecord {
+    uint state_index;  // word 0
+    ivec2 flows;       // words 1, 2: the forward and backward flow lists' first words
+    vec2 start;        // word 3: the start cell
+    float length;      // word 4: in cells, then the direction and the turn byte
+    uint direction;
+    uint turns;
+    vec2 end_sums;     // word 5: |x| + |y| of the path's start and finish points
+    vec2 before;       // word 6: the straight and diagonal lengths of the wire before the segment
+    uint word_size;    // word 7
+    uint color;        // word 9: the colour, then the flags
+    uint flags;
+};
+
+int low_i16(uint word) { return int(word << 16) >> 16; }
+int high_i16(uint word) { return int(word) >> 16; }
+
+SegmentRecord segment_record(int segment) {
+    int at = SEGMENT_RECORD_WORDS * segment;
+    uint cell = texelFetch(u_wire_segments, at + 3).r;
+    uint shape = texelFetch(u_wire_segments, at + 4).r;
+    uint sums = texelFetch(u_wire_segments, at + 5).r;
+    uint before = texelFetch(u_wire_segments, at + 6).r;
+    uint look = texelFetch(u_wire_segments, at + 9).r;
+    return SegmentRecord(texelFetch(u_wire_segments, at).r,
+                         ivec2(int(texelFetch(u_wire_segments, at + 1).r), int(texelFetch(u_wire_segments, at + 2).r)),
+                         vec2(float(low_i16(cell)), float(high_i16(cell))), float(shape & 0xFFFFu),
+                         (shape >> 16) & 0xFFu, shape >> 24, vec2(float(low_i16(sums)), float(high_i16(sums))),
+                         vec2(float(before & 0xFFFFu), float(before >> 16)),
+                         texelFetch(u_wire_segments, at + 7).r & 0xFFFFu, (look >> 16) & 0xFFu, look >> 24);
+}
+
 uint state_u8(int at) { return texelFetch(u_sim_state, at).r; }
 
 // The low `width` bits (at most 64) of the value at state byte `index`, low word first.
@@ -50,11 +77,11 @@ vec2 direction_step(uint direction) {
     return vec2(STEPS[direction & 7u]);
 }
 
-// The cells of segment record `record`: its start, and its end after `length` steps.
-vec2 segment_start(int record) { return vec2(float(segment_i16(record + 12)), float(segment_i16(record + 14))); }
-vec2 segment_end(int record, vec2 start) {
-    return start + direction_step(segment_u8(record + 18)) * float(segment_u16(record + 16));
-}
+// The cell where the segment ends, `length` steps on from its start.
+vec2 segment_end(SegmentRecord record) { return record.start + direction_step(record.direction) * record.length; }
+// Its length and the wire's before it, in board units.
+float segment_board_length(SegmentRecord record) { return record.length * length(direction_step(record.direction)); }
+float distance_before(SegmentRecord record) { return record.before.x + record.before.y * 1.4142136; }
 
 // Joints, glow and drones reach less than a cell beyond a segment's end cells.
 const float SEGMENT_MARGIN = 1.0;
@@ -85,16 +112,16 @@ int wire_marks(float bits) { return int(bits) & 511; }
 uint wire_turns(float bits) { return (uint(bits) >> 9) & 255u; }
 uint wire_palette(float bits) { return uint(bits) >> 17; }
 
-// Record `record` (its first byte) of the wire drawn as segment instance `segment`.
-WireLook wire_look(int record, int segment) {
+// The look of segment instance `segment`, whose record is `record`.
+WireLook wire_look(SegmentRecord record, int segment) {
     WireLook look;
-    uint state_index = segment_u32(record);
-    uint flags = segment_u8(record + 39);
-    uint color_index = segment_u8(record + 38);
-    look.width = min(segment_u16(record + 28), 64u);
+    uint state_index = record.state_index;
+    uint flags = record.flags;
+    uint color_index = record.color;
+    look.width = min(record.word_size, 64u);
     look.marks = int(flags & 15u);
     if (look.width > 1u) look.marks |= MARK_WORD;
-    if (int(segment_u32(record + 4)) < 0) look.marks |= MARK_CLIPBOARD;
+    if (record.flows.x < 0) look.marks |= MARK_CLIPBOARD;
     if (texelFetch(u_wire_short_circuits, segment).r != 0u) look.marks |= MARK_SHORTED;
     bool z = (flags & 4u) != 0u && state_index > 0u && state_u8(int(state_index) - 1) == 0u;
     if (z) look.marks |= MARK_Z;

@@ -13,20 +13,18 @@ out vec2 v_local;         // board units: x along the segment from its start, y 
 flat out vec4 v_segment;  // length, half width, distance along the wire before this segment, wire_bits
 
 void main() {
-    int record = SEGMENT_RECORD_BYTES * instance_index();
-    vec2 start = segment_start(record);
-    if (outside_view(start, segment_end(record, start), SEGMENT_MARGIN)) {
+    SegmentRecord record = segment_record(instance_index());
+    vec2 start = record.start;
+    if (outside_view(start, segment_end(record), SEGMENT_MARGIN)) {
         gl_Position = NO_VERTEX;
         return;
     }
     WireLook look = wire_look(record, instance_index());
-    uint turns = segment_u8(record + 19);
-    vec2 step = direction_step(segment_u8(record + 18));
+    uint turns = record.turns;
+    vec2 step = direction_step(record.direction);
     float half_width = (look.marks & MARK_WORD) != 0 ? 0.16 : 0.1;
-    WireShape shape = wire_shape(float(segment_u16(record + 16)) * length(step), half_width, turns);
-    v_segment = vec4(shape.length, half_width,
-                     float(segment_u16(record + 24)) + float(segment_u16(record + 26)) * 1.4142136,
-                     wire_bits(look.marks, turns, look.palette));
+    WireShape shape = wire_shape(segment_board_length(record), half_width, turns);
+    v_segment = vec4(shape.length, half_width, distance_before(record), wire_bits(look.marks, turns, look.palette));
 
     vec2 corner = vec2(corner_index() & 1, corner_index() >> 1);
     v_local = wire_shape_corner(shape, half_width + WIRE_GLOW + 0.06, corner);
