@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/engine/game_engine.hpp"
+#include "presenter/renderer/multi_mesh/texture_buffer_packing.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
-#include "presenter/renderer/multi_mesh/texture_buffer_packing.hpp"
 #include "presenter/renderer/shader/ubo_misc.hpp"
 #include "presenter/renderer/shader/ubo_view_model.hpp"
 #include "support/window_session.hpp"
@@ -36,7 +36,8 @@ bool near(const Rgb& a, const Rgb& b, int tolerance = 2) {
 std::vector<unsigned char> box(const Pixels& pixels, int x, int y, int w, int h) {
     std::vector<unsigned char> out;
     for (int row = y; row < y + h; ++row) {
-        for (int column = x; column < x + w; ++column) out.insert(out.end(), pixels.at(column, row), pixels.at(column, row) + 3);
+        for (int column = x; column < x + w; ++column)
+            out.insert(out.end(), pixels.at(column, row), pixels.at(column, row) + 3);
     }
     return out;
 }
@@ -139,7 +140,6 @@ TEST_F(WireMemoryWindowTest, AWireTakesItsColourFromOneStateByteWithoutAnyMeshCa
     EXPECT_TRUE(near(rgb(on, 6 * 32, 3 * 32 + 2), ONE_RGB));
     EXPECT_EQ(window_session().renderer.meshes.wire_segment_mesh, before);
 }
-
 
 TEST_F(WireMemoryWindowTest, AShortCircuitedSegmentFlashesRedWithAGlow) {
     WireBuffers buffers;
@@ -248,6 +248,33 @@ TEST_F(WireMemoryWindowTest, DronesMoveWithTheFrameTimeAndABusDroneShowsItsFlowV
     EXPECT_EQ(box(later, 64, 15 * 32 - 12, 640, 24), box(other_value, 64, 15 * 32 - 12, 640, 24));
 }
 
+// A segment that no drone reaches draws no drone quad: a wire cut into one-cell segments must show the drones
+// of the same wire drawn as one segment, wherever the drones stand against the joints. Each pair's end points have
+// the same |x| + |y|, so that their drones start alike; the cut one lies two cells right of the whole one.
+TEST_F(WireMemoryWindowTest, AWireCutIntoOneCellSegmentsShowsTheDronesOfTheWholeWire) {
+    WireBuffers buffers;
+    const std::vector<TestSegment> cut(20, TestSegment{0, 1});
+    push_wire(buffers, {2, 4, {{0, 20}}, 300});
+    push_wire(buffers, {4, 2, cut, 300});
+    auto [forward, backward] = push_flows(buffers, {{400, 8}, {402, 8}}, {{404, 8}});
+    push_wire(buffers, {2, 10, {{0, 20}}, 410, 8, 0, WIRE_BUS, forward, backward});
+    push_wire(buffers, {4, 8, cut, 410, 8, 0, WIRE_BUS, forward, backward});
+    show_wires(buffers, true);
+    set_drone_animation_speed(1.0f);
+    set_state({{300, 1}, {400, 0x5A}, {402, 0x07}, {404, 0xE1}, {409, 1}, {410, 7}});
+    for (int step = 0; step <= 10; ++step) {
+        set_time(0.05 * step);  // a tenth of a cell a step, through a whole cell
+        Pixels picture = screenshot("wire_drones_cut_" + std::to_string(step));
+        for (int row : {4, 10}) {
+            SCOPED_TRACE("time step " + std::to_string(step) + ", row " + std::to_string(row));
+            std::vector<unsigned char> whole = box(picture, 4 * 32, row * 32 - 12, 16 * 32, 24);
+            std::vector<unsigned char> pieces = box(picture, 6 * 32, (row - 2) * 32 - 12, 16 * 32, 24);
+            EXPECT_GT(differences(whole, box(picture, 4 * 32, row * 32 + 20, 16 * 32, 24)), 100);  // drones shown
+            EXPECT_EQ(differences(whole, pieces), 0);
+        }
+    }
+}
+
 // A 512-byte memory at (16, 12) seen from 24 pixels a cell: byte cells of 33 x 24 pixels from (156, 108),
 // the row addresses from x 41 to 151, the scroll bar at x 720.
 struct MemoryViewShot {
@@ -300,12 +327,14 @@ TEST_F(WireMemoryWindowTest, AMemoryViewShowsItsBytesAddressesCursorsAndScrollBa
     // Zero is dimmed, other bytes are light; equal bytes look alike wherever they are, different ones differ.
     EXPECT_EQ(light_pixels(top, cell_x(0), cell_y(0), CELL_W, CELL_H), 0);
     EXPECT_GT(light_pixels(top, cell_x(0x88), cell_y(0x88), CELL_W, CELL_H), 20);
-    EXPECT_EQ(box(top, cell_x(0x21), cell_y(0x21), CELL_W, CELL_H), box(top, cell_x(0x73), cell_y(0x73), CELL_W, CELL_H));
+    EXPECT_EQ(box(top, cell_x(0x21), cell_y(0x21), CELL_W, CELL_H),
+              box(top, cell_x(0x73), cell_y(0x73), CELL_W, CELL_H));
     EXPECT_GT(differences(box(top, cell_x(0x21), cell_y(0x21), CELL_W, CELL_H),
                           box(top, cell_x(0x22), cell_y(0x22), CELL_W, CELL_H)),
               10);
     // Every row has its address, each a different one.
-    for (int row = 0; row < 16; ++row) EXPECT_GT(light_pixels(top, 41, 108 + CELL_H * row, 110, CELL_H, 120), 20) << row;
+    for (int row = 0; row < 16; ++row)
+        EXPECT_GT(light_pixels(top, 41, 108 + CELL_H * row, 110, CELL_H, 120), 20) << row;
     EXPECT_GT(differences(box(top, 41, 108, 110, CELL_H), box(top, 41, 108 + CELL_H, 110, CELL_H)), 10);
     // The cursor fills its cell in port 0's orange; the hidden one draws nothing.
     Rgb cursor = rgb(top, cell_x(0x25) + 2, cell_y(0x25) + 2);
