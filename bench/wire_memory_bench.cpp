@@ -90,13 +90,20 @@ Board* open_board() {
     increment_instance_count(meshes.wire_head_bg_mesh, wires.wires);
     increment_instance_count(meshes.wire_segment_mesh, wires.segment_count);
     increment_instance_count(meshes.wire_drone_mesh, wires.segment_count);
+    const std::vector<float> segment_runs = wire_segment_run_boxes(wires.segments.bytes);
+    const std::vector<float> head_runs = wire_head_run_boxes(wires.heads.bytes);
+    set_cull_boxes(meshes.wire_segment_mesh.mesh, segment_runs);
+    set_cull_boxes(meshes.wire_drone_mesh.mesh, segment_runs);
+    set_cull_boxes(meshes.wire_head_mesh.mesh, head_runs);
+    set_cull_boxes(meshes.wire_head_bg_mesh.mesh, head_runs);
     upload(tbos.wire_short_circuits, wires.short_circuits.bytes);
     // The memory views, each with a 32-bit load port and an 8-bit store port.
     PackedBytes records;
     PackedBytes addresses;
     PackedBytes cursors;
     for (uint32_t v = 0; v < VIEWS; ++v) {
-        push_view(records, {static_cast<int16_t>(20 + 30 * (v % 2)), static_cast<int16_t>(12 + 20 * (v / 2)), 0, 16, 512, true});
+        push_view(records,
+                  {static_cast<int16_t>(20 + 30 * (v % 2)), static_cast<int16_t>(12 + 20 * (v / 2)), 0, 16, 512, true});
         for (uint32_t word : {0u, 0u, v == 0 ? 1u : 0u}) addresses.put(word);
         for (uint32_t k = 0; k < 5; ++k) push_cursor(cursors, v, static_cast<uint8_t>(16 * v + k), k / 4, true);
     }
@@ -210,7 +217,8 @@ BENCHMARK(BM_BoardFrame)->Arg(3)->Arg(24)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(BM_BoardFrameWithStreamUploads)->Arg(3)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BoardFrameWithoutWires)->Arg(3)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BoardFramePart)
-    ->ArgsProduct({{3, 24}, {0, PART_SEGMENTS, PART_HEADS, PART_HEAD_BACKINGS, PART_DRONES, PART_MEMORY_VIEWS, PART_COMPONENTS}})
+    ->ArgsProduct({{3, 24},
+                   {0, PART_SEGMENTS, PART_HEADS, PART_HEAD_BACKINGS, PART_DRONES, PART_MEMORY_VIEWS, PART_COMPONENTS}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -225,6 +225,13 @@ void update_tbo_wires(UpdateError& error, const TextureBufferGroup& buffers, Wir
         increment_instance_count(*bundle.head_bg, counts.wires);
         increment_instance_count(*bundle.segment, counts.segments);
         increment_instance_count(*bundle.drone, counts.segments);
+        // After the counts, which the boxes must match: the engine then leaves out the runs off screen.
+        const std::vector<float> segment_runs = wire_segment_run_boxes(segment_bytes);
+        const std::vector<float> head_runs = wire_head_run_boxes(head_bytes);
+        set_cull_boxes(bundle.segment->mesh, segment_runs);
+        set_cull_boxes(bundle.drone->mesh, segment_runs);
+        set_cull_boxes(bundle.head->mesh, head_runs);
+        set_cull_boxes(bundle.head_bg->mesh, head_runs);
         update_tbo_wire_short_circuit(error, buffers.wire_short_circuits, model_ctx, clipboard);
     });
 }

@@ -49,6 +49,20 @@ TEST_F(WireBuffersTest, ASegmentRecordCarriesEveryFieldOfItsWireInTheShadersLayo
     EXPECT_EQ(segment_record(bytes, 2), (SegmentRecord{0x123, 1, 0, {2, 4}, 4, 2, 0x0F, 5, 10, 3, 2, 0x10, -7, 9, 7}));
 }
 
+// After the counts the meshes get the boxes of their runs of records, the drones the segments' and the
+// backings the heads'.
+TEST_F(WireBuffersTest, TheWireMeshesGetTheBoxesOfTheirRunsAfterTheirCounts) {
+    ModelContext model;
+    model.schematic.wires = {wire_along({-3, 2}, {{0, 3}, {1, 2}}), tombstone(), wire_along({300, 0}, {{2, 4}})};
+    update_tbo_wires(error, buffers, bundle, model, {});
+    const std::vector<float> segment_runs = {-4.0f, -1.0f, 301.0f, 5.0f};
+    const std::vector<float> head_runs = {-3.5f, -0.5f, 300.5f, 4.5f};
+    EXPECT_EQ(fake_mesh(segments.mesh.id)->cull_boxes, segment_runs);
+    EXPECT_EQ(fake_mesh(drones.mesh.id)->cull_boxes, segment_runs);
+    EXPECT_EQ(fake_mesh(heads.mesh.id)->cull_boxes, head_runs);
+    EXPECT_EQ(fake_mesh(head_backgrounds.mesh.id)->cull_boxes, head_runs);
+}
+
 struct TurnCase {
     const char* name;
     std::vector<Segment> segments;

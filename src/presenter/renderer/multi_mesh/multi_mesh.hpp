@@ -5,11 +5,15 @@
 // failure is in the result. Main thread only.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "platform/engine/game_engine.hpp"
 #include "presenter/renderer/c_ffi.hpp"
 #include "presenter/renderer/shader/shader.hpp"
 #include "presenter/renderer/texture_buffer_object/texture_buffer_object.hpp"
@@ -68,6 +72,22 @@ int32_t set_culling(const MultiMesh& mesh, const MeshCulling& culling);
 // For a mesh without vertex data: the board box (x0, y0, x1, y1) of every run of CULL_RUN_QUADS instances, as
 // the caller placed them.
 int32_t set_cull_boxes(const MultiMesh& mesh, std::span<const float> boxes);
+// Those boxes for `count` instances, each run's the union of `box_of(k)` (x0, y0, x1, y1) over its instances.
+template <typename BoxOf>
+std::vector<float> cull_run_boxes(size_t count, BoxOf box_of) {
+    std::vector<float> boxes;
+    boxes.reserve((count + CULL_RUN_QUADS - 1) / CULL_RUN_QUADS * 4);
+    for (size_t first = 0; first < count; first += CULL_RUN_QUADS) {
+        std::array<float, 4> run = box_of(first);
+        for (size_t k = first + 1; k < std::min(count, first + CULL_RUN_QUADS); ++k) {
+            const std::array<float, 4> box = box_of(k);
+            run = {std::min(run[0], box[0]), std::min(run[1], box[1]), std::max(run[2], box[2]),
+                   std::max(run[3], box[3])};
+        }
+        boxes.insert(boxes.end(), run.begin(), run.end());
+    }
+    return boxes;
+}
 
 // FAIL without asking the engine above the capacity; a count equal to it is passed on.
 int32_t set_count(const MultiMesh& mesh, uint32_t count);

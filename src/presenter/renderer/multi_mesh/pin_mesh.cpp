@@ -22,23 +22,11 @@ constexpr float PIN_REACH = 0.5f;
 
 // The board box of every run of CULL_RUN_QUADS records, from the cells at bytes 6 and 8.
 std::vector<float> pin_run_boxes(std::span<const uint8_t> records) {
-    const size_t count = records.size() / PIN_RECORD_BYTES;
-    std::vector<float> boxes;
-    boxes.reserve((count + CULL_RUN_QUADS - 1) / CULL_RUN_QUADS * 4);
-    for (size_t first = 0; first < count; first += CULL_RUN_QUADS) {
-        int16_t low[2] = {INT16_MAX, INT16_MAX};
-        int16_t high[2] = {INT16_MIN, INT16_MIN};
-        for (size_t k = first; k < std::min(count, first + CULL_RUN_QUADS); ++k) {
-            int16_t cell[2];
-            std::memcpy(cell, records.data() + k * PIN_RECORD_BYTES + 6, sizeof(cell));
-            for (int axis = 0; axis < 2; ++axis) {
-                low[axis] = std::min(low[axis], cell[axis]);
-                high[axis] = std::max(high[axis], cell[axis]);
-            }
-        }
-        boxes.insert(boxes.end(), {low[0] - PIN_REACH, low[1] - PIN_REACH, high[0] + PIN_REACH, high[1] + PIN_REACH});
-    }
-    return boxes;
+    return cull_run_boxes(records.size() / PIN_RECORD_BYTES, [&](size_t k) {
+        int16_t cell[2];
+        std::memcpy(cell, records.data() + k * PIN_RECORD_BYTES + 6, sizeof(cell));
+        return std::array<float, 4>{cell[0] - PIN_REACH, cell[1] - PIN_REACH, cell[0] + PIN_REACH, cell[1] + PIN_REACH};
+    });
 }
 
 }  // namespace

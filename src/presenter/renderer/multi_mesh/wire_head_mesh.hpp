@@ -5,6 +5,8 @@
 
 #include <array>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "presenter/renderer/multi_mesh/common.hpp"
 
@@ -26,5 +28,9 @@ std::optional<WireHeadMesh> create(bool snapshot_mode, uint32_t capacity);
 }  // namespace wire_head_mesh
 
 bool expand(WireHeadMesh& mesh, uint32_t capacity);
+
+// The run boxes (set_cull_boxes) of the head instances, and of their backings: read from the 8-byte records as
+// packed for "u_wire_heads".
+std::vector<float> wire_head_run_boxes(std::span<const uint8_t> records);
 
 }  // namespace korvella

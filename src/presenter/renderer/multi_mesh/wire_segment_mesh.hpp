@@ -5,6 +5,8 @@
 
 #include <array>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "presenter/renderer/multi_mesh/common.hpp"
 
@@ -24,5 +26,9 @@ std::optional<WireSegmentMesh> create(bool snapshot_mode, uint32_t capacity);
 }  // namespace wire_segment_mesh
 
 bool expand(WireSegmentMesh& mesh, uint32_t capacity);
+
+// The run boxes (set_cull_boxes) of the segment instances, and of the drones, which share their records: read
+// from the 40-byte records as packed for "u_wire_segments".
+std::vector<float> wire_segment_run_boxes(std::span<const uint8_t> records);
 
 }  // namespace korvella

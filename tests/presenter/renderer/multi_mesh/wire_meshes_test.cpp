@@ -4,6 +4,7 @@
 
 #include "model/core/errors.hpp"
 #include "presenter/renderer/multi_mesh/texture_buffer_mesh_fixture.hpp"
+#include "presenter/renderer/multi_mesh/texture_buffer_packing.hpp"
 #include "presenter/renderer/multi_mesh/wire_drone_mesh.hpp"
 #include "presenter/renderer/multi_mesh/wire_head_bg_mesh.hpp"
 #include "presenter/renderer/multi_mesh/wire_head_mesh.hpp"
@@ -228,6 +229,24 @@ TEST_F(WireMeshTest, AnUnregisteredNamedBufferIsOurOwnMistakeAndLogsNothing) {
     std::string output = logged([] { EXPECT_THROW(wire_head_bg_mesh::create(false, 1), InternalError); });
     EXPECT_EQ(output, "");
     EXPECT_EQ(count_calls("multi_mesh_2d_create"), 0u);
+}
+
+// A run's box holds each of its segments from start cell to end cell, and each head at its cell, with the reach
+// the shaders give them (a cell, half a cell); a new run starts every CULL_RUN_QUADS records.
+TEST(WireMeshRuns, SegmentsAndHeadsAreBoxedFromTheirRecordsInRunsOfFixedLength) {
+    WireBuffers buffers;
+    push_wire(buffers, {0, 0, {{0, 3}, {3, 2}}});  // right to (3, 0), down-left to (1, 2)
+    push_wire(buffers, {100, -50, {{6, 30000}}});  // up to (100, -30050)
+    EXPECT_EQ(wire_segment_run_boxes(buffers.segments.bytes), (std::vector<float>{-1.0f, -30051.0f, 101.0f, 3.0f}));
+    EXPECT_EQ(wire_head_run_boxes(buffers.heads.bytes), (std::vector<float>{-0.5f, -30050.5f, 100.5f, 2.5f}));
+    EXPECT_TRUE(wire_segment_run_boxes({}).empty());
+
+    WireBuffers many;
+    for (uint32_t k = 0; k < CULL_RUN_QUADS; ++k) push_wire(many, {0, 0, {{0, 1}}});
+    push_wire(many, {10, 20, {{2, 1}}});  // the second run
+    EXPECT_EQ(wire_segment_run_boxes(many.segments.bytes),
+              (std::vector<float>{-1.0f, -1.0f, 2.0f, 1.0f, 9.0f, 19.0f, 11.0f, 22.0f}));
+    EXPECT_EQ(wire_head_run_boxes(many.heads.bytes).size(), 3u * 4);  // 2 * 129 heads
 }
 
 }  // namespace
