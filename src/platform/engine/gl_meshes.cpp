@@ -208,6 +208,10 @@ BlockSpread block_spread(uint32_t block_stride) {
 
 // Clip units beyond the view's edge still counted in, for the shaders' rounding.
 constexpr float CULL_MARGIN = 0.01f;
+// A software renderer shades a frame's triangles only once they are flushed; flushing after this many quads lets
+// its raster threads shade the first meshes while the main thread still sets up the rest. A GPU takes the flush
+// as a plain submission.
+constexpr uint32_t FLUSH_QUADS = 10'000;
 
 float half_to_float(uint16_t half) {
     const uint32_t sign = (half & 0x8000u) << 16;
@@ -289,18 +293,21 @@ bool box_in_view(const float* box, const std::array<float, 4>& view) {
     return true;
 }
 
-// Draws a quad list's first `quads` quads, only the runs that may reach the view when the mesh has boxes.
-void draw_quads(const EngineMesh& mesh, uint32_t quads) {
+// Draws a quad list's first `quads` quads, only the runs that may reach the view when the mesh has boxes; the
+// number of quads drawn.
+uint32_t draw_quads(const EngineMesh& mesh, uint32_t quads) {
     const std::optional<std::array<float, 4>>& view = engine_state().view;
-    const auto draw = [](uint32_t first, uint32_t count) {
+    uint32_t drawn = 0;
+    const auto draw = [&drawn](uint32_t first, uint32_t count) {
         if (count == 0) return;
+        drawn += count;
         const auto offset = static_cast<uintptr_t>(first) * 6 * sizeof(uint32_t);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(6 * count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(offset));
     };
     if (!view || mesh.cull_boxes.size() / 4 != (quads + CULL_RUN_QUADS - 1) / CULL_RUN_QUADS) {
         draw(0, quads);
-        return;
+        return drawn;
     }
     uint32_t run_first = 0;
     uint32_t run_count = 0;
@@ -315,6 +322,7 @@ void draw_quads(const EngineMesh& mesh, uint32_t quads) {
         run_count = 0;
     }
     draw(run_first, run_count);
+    return drawn;
 }
 
 // The vertex array of a quad list with vertex or instanced blocks: vertex 4 q + c reads instance record q and
@@ -535,6 +543,7 @@ void draw_meshes(bool snapshot) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
+    uint32_t unflushed = 0;  // quads drawn since the last flush
     for (EngineMesh& mesh : engine_state().meshes) {
         GLsizei count =
             static_cast<GLsizei>(std::min({mesh.instance_count, mesh.drawable_instances, uint32_t{INT32_MAX}}));
@@ -551,11 +560,16 @@ void draw_meshes(bool snapshot) {
         if (list == 0) {
             glBindVertexArray(mesh.vertex_array);
             glDrawArraysInstanced(mesh.mode, 0, static_cast<GLsizei>(mesh.vertices), count);
-            continue;
+            unflushed += static_cast<uint32_t>(count);
+        } else {
+            glBindVertexArray(list);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, engine_state().quad_indices);
+            unflushed += draw_quads(mesh, quads);
         }
-        glBindVertexArray(list);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, engine_state().quad_indices);
-        draw_quads(mesh, quads);
+        if (unflushed >= FLUSH_QUADS) {
+            glFlush();
+            unflushed = 0;
+        }
     }
     glBindVertexArray(0);
     glUseProgram(0);
