@@ -1,8 +1,9 @@
 // A board of 10,000 components (stand-in sprites of the component sprite layout), 15,000 wires of three
 // segments each (45,000 segment and drone instances, 30,000 head instances) and four 512-byte memory views,
 // drawn by the renderer's wire and memory-view meshes from buffers packed as the view update passes pack
-// them: a whole frame at the overview zoom (3 pixels a cell, most of the board in the window) and close up
-// (24 pixels a cell, a memory view filling half the window), and the same frame with the stream pass's
+// them: a whole frame at the overview zoom (3 pixels a cell, most of the board in the window), close up
+// (24 pixels a cell, a memory view filling half the window) and at the camera's farthest zoom (1.68 pixels a
+// cell, the whole board in the window), and the same frame with the stream pass's
 // per-frame uploads (the 10 MB state area and the views' values). Needs an X server (DISPLAY); on Xvfb the
 // GPU is Mesa's llvmpipe.
 #include <benchmark/benchmark.h>
@@ -173,10 +174,12 @@ void show_parts(Board& board, uint32_t parts) {
     show(board.components, (parts & PART_COMPONENTS) != 0);
 }
 
-void frames(benchmark::State& state, bool stream_uploads, uint32_t parts = PART_ALL) {
+constexpr float FARTHEST_ZOOM = 1.68f;
+
+void frames(benchmark::State& state, float zoom, bool stream_uploads, uint32_t parts = PART_ALL) {
     Board* board = open_board();
     if (board == nullptr) return state.SkipWithError("no X server");
-    set_zoom(static_cast<float>(state.range(0)));
+    set_zoom(zoom);
     show_parts(*board, parts);
     double time = 0.0;
     double process_start = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -206,14 +209,21 @@ void frames(benchmark::State& state, bool stream_uploads, uint32_t parts = PART_
     state.counters["segments"] = get_instance_count(board->renderer.meshes.wire_segment_mesh);
 }
 
-void BM_BoardFrame(benchmark::State& state) { frames(state, false); }
-void BM_BoardFrameWithStreamUploads(benchmark::State& state) { frames(state, true); }
+// The first argument is the zoom in pixels a cell.
+float zoom_of(const benchmark::State& state) { return static_cast<float>(state.range(0)); }
+
+void BM_BoardFrame(benchmark::State& state) { frames(state, zoom_of(state), false); }
+void BM_BoardFrameAtFarthestZoom(benchmark::State& state) { frames(state, FARTHEST_ZOOM, false); }
+void BM_BoardFrameWithStreamUploads(benchmark::State& state) { frames(state, zoom_of(state), true); }
 // The same board without its wires, for comparison.
-void BM_BoardFrameWithoutWires(benchmark::State& state) { frames(state, false, PART_ALL & ~PART_WIRES); }
+void BM_BoardFrameWithoutWires(benchmark::State& state) { frames(state, zoom_of(state), false, PART_ALL & ~PART_WIRES); }
 // One mesh group alone (the second argument, a BoardPart), and none, for the frame's cost by mesh.
-void BM_BoardFramePart(benchmark::State& state) { frames(state, false, static_cast<uint32_t>(state.range(1))); }
+void BM_BoardFramePart(benchmark::State& state) {
+    frames(state, zoom_of(state), false, static_cast<uint32_t>(state.range(1)));
+}
 
 BENCHMARK(BM_BoardFrame)->Arg(3)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoardFrameAtFarthestZoom)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BoardFrameWithStreamUploads)->Arg(3)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BoardFrameWithoutWires)->Arg(3)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BoardFramePart)

@@ -19,6 +19,8 @@ const vec3 SHORT_FLASH = vec3(1.0, 0.55, 0.2);
 void main() {
     int marks = wire_marks(v_segment.w);
     WireShape shape = wire_shape(v_segment.x, v_segment.y, wire_turns(v_segment.w));
+    // The rest of the covering triangle; it also keeps a far view's wide smoothing within the quad.
+    if (outside_box(wire_shape_box(shape, wire_quad_reach(shape.half_width)), v_local)) discard;
     vec4 wire = wire_color(marks, wire_palette(v_segment.w));
     float pixel = max(length(fwidth(v_local)) * 0.7071, 1e-4);
     float core = coverage(wire_shape_distance(shape, v_local, 0.0), pixel);

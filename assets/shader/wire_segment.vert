@@ -1,10 +1,10 @@
 #version 330 core
 // WireSegmentMesh: instance i is segment record i of "u_wire_segments" and short-circuit byte i of
 // "u_wire_short_circuits". The quad covers the segment from its start cell's centre to its end cell's centre,
-// widened for the wire and its glow and lengthened where the turn byte says a joint follows; the fragment stage
-// cuts it to the wire's shape. What holds for the whole instance (colour, marks) is decided here.
+// widened for the wire and its glow and lengthened where the turn byte says a joint follows. It is drawn as one
+// triangle twice its size, which the fragment stage cuts to the quad and then to the wire's shape. What holds for the whole instance (colour, marks) is decided here.
 #include "uniform_blocks.glsl"
-#include "quad_instance.glsl"
+#include "triangle_instance.glsl"
 #include "wire_record.glsl"
 #include "wire_shape.glsl"
 
@@ -26,8 +26,7 @@ void main() {
     WireShape shape = wire_shape(segment_board_length(record), half_width, turns);
     v_segment = vec4(shape.length, half_width, distance_before(record), wire_bits(look.marks, turns, look.palette));
 
-    vec2 corner = vec2(corner_index() & 1, corner_index() >> 1);
-    v_local = wire_shape_corner(shape, half_width + WIRE_GLOW + 0.06, corner);
+    v_local = wire_shape_corner(shape, wire_quad_reach(half_width), quad_corner());
     vec2 along = normalize(step);
     gl_Position = board_to_clip(start + along * v_local.x + vec2(-along.y, along.x) * v_local.y);
 }

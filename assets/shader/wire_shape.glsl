@@ -33,12 +33,24 @@ WireShape wire_shape(float length, float half_width, uint turns) {
                      ivec2(abs(start_turn) == 4 ? 1 : 0, abs(end_turn) == 4 ? 1 : 0));
 }
 
-// A corner (0 or 1 on each axis) of the quad that holds the shape grown by `reach` on every side.
-vec2 wire_shape_corner(WireShape shape, float reach, vec2 corner) {
+// How far the drawn quad reaches across the segment's centre line: the wire, its glow and a margin for the
+// smoothed edge.
+float wire_quad_reach(float half_width) { return half_width + WIRE_GLOW + 0.06; }
+
+// The quad that holds the shape grown by `reach` on every side: x from .x to .y, |y| up to .z.
+vec3 wire_shape_box(WireShape shape, float reach) {
     float before = reach * abs(shape.cuts.y / shape.cuts.x) + (shape.round_ends.x == 1 ? reach : 0.06);
     float after = reach * abs(shape.cuts.w / shape.cuts.z) + (shape.round_ends.y == 1 ? reach : 0.06);
-    return vec2(mix(-before, shape.length + after, corner.x), mix(-reach, reach, corner.y));
+    return vec3(-before, shape.length + after, reach);
 }
+
+// A corner of that quad: 0 and 1 on each axis span it, larger values reach past it.
+vec2 wire_shape_corner(WireShape shape, float reach, vec2 corner) {
+    vec3 box = wire_shape_box(shape, reach);
+    return vec2(mix(box.x, box.y, corner.x), mix(-box.z, box.z, corner.y));
+}
+
+bool outside_box(vec3 box, vec2 p) { return p.x < box.x || p.x > box.y || abs(p.y) > box.z; }
 
 // Signed distance (negative inside) from p to the shape grown by `grow`.
 float wire_shape_distance(WireShape shape, vec2 p, float grow) {

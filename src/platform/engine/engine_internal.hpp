@@ -96,6 +96,12 @@ struct EngineMesh {
     std::vector<uint32_t> buffers{};  // vertex buffers it owns
 };
 
+// An index buffer that meshes drawn as lists of one shape share; capacity in primitives.
+struct ListIndices {
+    uint32_t buffer = 0;
+    uint32_t capacity = 0;
+};
+
 struct EngineState {
     bool platform_started = false;
     GLFWwindow* window = nullptr;
@@ -114,12 +120,12 @@ struct EngineState {
     uint32_t next_buffer_id = 1;
     std::vector<uint32_t> dirty_buffers{};                      // vertex buffers with bytes to upload
     std::vector<EngineMesh> meshes{};                           // in drawing order: draw layer, then creation
-    uint32_t quad_indices = 0;                                  // the shared index buffer of meshes drawn as quad lists
+    ListIndices quad_indices{};                                 // of the meshes drawn as quad lists
+    ListIndices triangle_indices{};                             // of the meshes drawn as triangle lists
     float view_scale = std::numeric_limits<float>::infinity();  // clip units per board unit, across
     std::optional<std::array<float, 4>> view{};                 // translation x, y, scale x, y; none: no culling
     uint64_t buffer_writes = 0;                                 // the last vertex-buffer version handed out
     std::vector<uint8_t> list_bytes{};                          // scratch for the quad lists' copies
-    uint32_t quad_index_capacity = 0;                           // in quads
     uint32_t next_mesh_id = 1;
     uint32_t framebuffer = 0;  // the target of the next framebuffer render
     std::string screenshot_path{};

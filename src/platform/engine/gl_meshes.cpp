@@ -1,9 +1,11 @@
 // Instanced 2-D meshes: a vertex array, a program, textures and texture buffers sampled by name, and an
 // instance count. Each mesh is one draw call; meshes draw in ascending draw layer, then in creation order.
 // A mesh of 4-vertex strips is drawn as one indexed list of quads, whose vertex 4 i + c is corner c of instance
-// i, with gl_InstanceID 0 (its vertex and instance records copied per vertex); other primitives are drawn
-// instanced. Mesa's software rasterizer runs its vertex stage once per instance, so a long instanced draw
-// costs several times the same quads in one list, the more so where most are culled.
+// i, with gl_InstanceID 0 (its vertex and instance records copied per vertex); a mesh of single triangles
+// without vertex data likewise as a list of triangles, vertex 3 i + c; other primitives are drawn instanced.
+// Mesa's software rasterizer runs its vertex stage once per instance, so a long instanced draw costs several
+// times the same quads in one list, the more so where most are culled; and it sets up indexed triangles for
+// less than the same triangles drawn as arrays.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -22,8 +24,19 @@ namespace {
 
 // Every instance reads element 0 of a scalar block: no instance index reaches this divisor.
 constexpr GLuint SCALAR_DIVISOR = UINT32_MAX;
-// A quad list's six indices of every quad stay countable in a GLsizei.
-constexpr uint32_t MAX_QUADS = INT32_MAX / 6;
+
+// A list's primitives: the vertices of one instance and the indices that make its triangles, in the strip's
+// winding for quads.
+struct ListShape {
+    uint32_t vertices = 4;
+    std::array<uint32_t, 6> corners{};
+    uint32_t indices = 6;
+};
+constexpr ListShape QUAD_LIST = {4, {0, 1, 2, 2, 1, 3}, 6};
+constexpr ListShape TRIANGLE_LIST = {3, {0, 1, 2}, 3};
+
+// A list's indices stay countable in a GLsizei.
+constexpr uint32_t max_primitives(const ListShape& shape) { return INT32_MAX / shape.indices; }
 
 struct AttributeFormat {
     GLenum type = GL_FLOAT;
@@ -162,11 +175,16 @@ void bind_samplers(const std::vector<EngineSampler>& samplers, GLenum target, GL
     }
 }
 
-bool drawn_as_quad_list(const EngineMesh& mesh) { return mesh.mode == GL_TRIANGLE_STRIP && mesh.vertices == 4; }
-
 bool has_vertex_data(const EngineMesh& mesh) {
     return std::any_of(mesh.blocks.begin(), mesh.blocks.end(),
                        [](const EngineBlock& b) { return b.kind != bk_scalar; });
+}
+
+bool drawn_as_quad_list(const EngineMesh& mesh) { return mesh.mode == GL_TRIANGLE_STRIP && mesh.vertices == 4; }
+
+// Its shader finds the instance from the vertex index, so it has no records to copy per vertex.
+bool drawn_as_triangle_list(const EngineMesh& mesh) {
+    return mesh.mode == GL_TRIANGLES && mesh.vertices == 3 && !has_vertex_data(mesh);
 }
 
 // Copies one block's records into every vertex record of a quad list: the instance record of quad q, or the
@@ -208,10 +226,10 @@ BlockSpread block_spread(uint32_t block_stride) {
 
 // Clip units beyond the view's edge still counted in, for the shaders' rounding.
 constexpr float CULL_MARGIN = 0.01f;
-// A software renderer shades a frame's triangles only once they are flushed; flushing after this many quads lets
-// its raster threads shade the first meshes while the main thread still sets up the rest. A GPU takes the flush
-// as a plain submission.
-constexpr uint32_t FLUSH_QUADS = 10'000;
+// A software renderer shades a frame's triangles only once they are flushed; flushing after this many primitives,
+// also within one long mesh, lets its raster threads shade the first while the main thread still sets up the
+// rest. A GPU takes the flush as a plain submission.
+constexpr uint32_t FLUSH_PRIMITIVES = 10'000;
 
 float half_to_float(uint16_t half) {
     const uint32_t sign = (half & 0x8000u) << 16;
@@ -293,26 +311,37 @@ bool box_in_view(const float* box, const std::array<float, 4>& view) {
     return true;
 }
 
-// Draws a quad list's first `quads` quads, only the runs that may reach the view when the mesh has boxes; the
-// number of quads drawn.
-uint32_t draw_quads(const EngineMesh& mesh, uint32_t quads) {
-    const std::optional<std::array<float, 4>>& view = engine_state().view;
-    uint32_t drawn = 0;
-    const auto draw = [&drawn](uint32_t first, uint32_t count) {
-        if (count == 0) return;
-        drawn += count;
-        const auto offset = static_cast<uintptr_t>(first) * 6 * sizeof(uint32_t);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(6 * count), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(offset));
+// Counts `drawn` primitives into `unflushed` (those drawn since the last flush), flushing at FLUSH_PRIMITIVES.
+void count_drawn(uint32_t& unflushed, uint32_t drawn) {
+    unflushed += drawn;
+    if (unflushed < FLUSH_PRIMITIVES) return;
+    glFlush();
+    unflushed = 0;
+}
+
+// Draws a list's first `primitives` primitives, only the runs that may reach the view when the mesh has boxes,
+// split where a flush is due.
+void draw_list(const EngineMesh& mesh, const ListShape& shape, uint32_t primitives, uint32_t& unflushed) {
+    const auto draw = [&shape, &unflushed](uint32_t first, uint32_t count) {
+        while (count > 0) {
+            const uint32_t part = std::min(count, FLUSH_PRIMITIVES - unflushed);
+            const auto offset = static_cast<uintptr_t>(first) * shape.indices * sizeof(uint32_t);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shape.indices * part), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(offset));
+            first += part;
+            count -= part;
+            count_drawn(unflushed, part);
+        }
     };
-    if (!view || mesh.cull_boxes.size() / 4 != (quads + CULL_RUN_QUADS - 1) / CULL_RUN_QUADS) {
-        draw(0, quads);
-        return drawn;
+    const std::optional<std::array<float, 4>>& view = engine_state().view;
+    if (!view || mesh.cull_boxes.size() / 4 != (primitives + CULL_RUN_QUADS - 1) / CULL_RUN_QUADS) {
+        draw(0, primitives);
+        return;
     }
     uint32_t run_first = 0;
     uint32_t run_count = 0;
-    for (uint32_t first = 0; first < quads; first += CULL_RUN_QUADS) {
-        const uint32_t count = std::min(CULL_RUN_QUADS, quads - first);
+    for (uint32_t first = 0; first < primitives; first += CULL_RUN_QUADS) {
+        const uint32_t count = std::min(CULL_RUN_QUADS, primitives - first);
         if (box_in_view(&mesh.cull_boxes[first / CULL_RUN_QUADS * 4], *view)) {
             if (run_count == 0) run_first = first;
             run_count += count;
@@ -322,7 +351,6 @@ uint32_t draw_quads(const EngineMesh& mesh, uint32_t quads) {
         run_count = 0;
     }
     draw(run_first, run_count);
-    return drawn;
 }
 
 // The vertex array of a quad list with vertex or instanced blocks: vertex 4 q + c reads instance record q and
@@ -381,28 +409,33 @@ GLuint quad_list_array(EngineMesh& mesh, uint32_t quads) {
     return mesh.list_array;
 }
 
-// Two triangles per quad, in the strip's winding: corners 0, 1, 2 and 2, 1, 3. Grown to at least `quads`
-// (doubling), answering false when GL refuses the storage.
-bool reserve_quad_indices(uint32_t quads) {
-    EngineState& state = engine_state();
-    if (quads <= state.quad_index_capacity) return true;
-    uint32_t capacity = std::max<uint32_t>(quads, std::min<uint32_t>(2 * state.quad_index_capacity, MAX_QUADS));
-    std::vector<uint32_t> indices(static_cast<size_t>(capacity) * 6);
-    for (uint32_t quad = 0; quad < capacity; ++quad) {
-        const uint32_t first = 4 * quad;
-        const uint32_t corners[6] = {first, first + 1, first + 2, first + 2, first + 1, first + 3};
-        std::copy(corners, corners + 6, indices.begin() + static_cast<ptrdiff_t>(6 * quad));
+// The shared index buffer of one list shape, grown to at least `primitives` (doubling); false when GL refuses
+// the storage.
+bool reserve_list_indices(ListIndices& list, const ListShape& shape, uint32_t primitives) {
+    if (primitives <= list.capacity) return true;
+    const uint32_t capacity =
+        std::max<uint32_t>(primitives, std::min<uint32_t>(2 * list.capacity, max_primitives(shape)));
+    std::vector<uint32_t> indices(static_cast<size_t>(capacity) * shape.indices);
+    for (uint32_t primitive = 0; primitive < capacity; ++primitive) {
+        for (uint32_t k = 0; k < shape.indices; ++k) {
+            indices[static_cast<size_t>(primitive) * shape.indices + k] = primitive * shape.vertices + shape.corners[k];
+        }
     }
-    if (state.quad_indices == 0) glGenBuffers(1, &state.quad_indices);
+    if (list.buffer == 0) glGenBuffers(1, &list.buffer);
     clear_gl_errors();
     // Not through the element binding, which belongs to whichever vertex array is bound.
-    glBindBuffer(GL_COPY_WRITE_BUFFER, state.quad_indices);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, list.buffer);
     glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
-    bool stored = glGetError() == GL_NO_ERROR;
+    const bool stored = glGetError() == GL_NO_ERROR;
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
-    state.quad_index_capacity = stored ? capacity : 0;
+    list.capacity = stored ? capacity : 0;
     return stored;
+}
+
+void release_list_indices(ListIndices& list) {
+    glDeleteBuffers(1, &list.buffer);
+    list = {};
 }
 
 void release_mesh(EngineMesh& mesh) {
@@ -543,7 +576,7 @@ void draw_meshes(bool snapshot) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
-    uint32_t unflushed = 0;  // quads drawn since the last flush
+    uint32_t unflushed = 0;  // primitives drawn since the last flush
     for (EngineMesh& mesh : engine_state().meshes) {
         GLsizei count =
             static_cast<GLsizei>(std::min({mesh.instance_count, mesh.drawable_instances, uint32_t{INT32_MAX}}));
@@ -552,24 +585,23 @@ void draw_meshes(bool snapshot) {
         GLint unit = 0;
         bind_samplers(mesh.textures, GL_TEXTURE_2D, unit);
         bind_samplers(mesh.tbos, GL_TEXTURE_BUFFER, unit);
-        const uint32_t quads = std::min(static_cast<uint32_t>(count), MAX_QUADS);
+        const bool triangles = drawn_as_triangle_list(mesh);
+        const ListShape& shape = triangles ? TRIANGLE_LIST : QUAD_LIST;
+        ListIndices& indices = triangles ? engine_state().triangle_indices : engine_state().quad_indices;
+        const uint32_t primitives = std::min(static_cast<uint32_t>(count), max_primitives(shape));
         GLuint list = 0;
-        if (drawn_as_quad_list(mesh) && reserve_quad_indices(quads)) {
-            list = has_vertex_data(mesh) ? quad_list_array(mesh, quads) : mesh.vertex_array;
+        if ((triangles || drawn_as_quad_list(mesh)) && reserve_list_indices(indices, shape, primitives)) {
+            list = has_vertex_data(mesh) ? quad_list_array(mesh, primitives) : mesh.vertex_array;
         }
         if (list == 0) {
             glBindVertexArray(mesh.vertex_array);
             glDrawArraysInstanced(mesh.mode, 0, static_cast<GLsizei>(mesh.vertices), count);
-            unflushed += static_cast<uint32_t>(count);
-        } else {
-            glBindVertexArray(list);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, engine_state().quad_indices);
-            unflushed += draw_quads(mesh, quads);
+            count_drawn(unflushed, static_cast<uint32_t>(count));
+            continue;
         }
-        if (unflushed >= FLUSH_QUADS) {
-            glFlush();
-            unflushed = 0;
-        }
+        glBindVertexArray(list);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.buffer);
+        draw_list(mesh, shape, primitives, unflushed);
     }
     glBindVertexArray(0);
     glUseProgram(0);
@@ -580,9 +612,8 @@ void destroy_meshes() {
     for (EngineMesh& mesh : engine_state().meshes) release_mesh(mesh);
     engine_state().meshes.clear();
     engine_state().dirty_buffers.clear();
-    glDeleteBuffers(1, &engine_state().quad_indices);
-    engine_state().quad_indices = 0;
-    engine_state().quad_index_capacity = 0;
+    release_list_indices(engine_state().quad_indices);
+    release_list_indices(engine_state().triangle_indices);
     engine_state().view_scale = std::numeric_limits<float>::infinity();
     engine_state().view.reset();
 }

@@ -81,7 +81,9 @@ bool start_build(MeshBuild& build, const MeshParts& parts, const MeshBlueprint& 
         return fail_build(build, parts.texture_list ? "Failed to bind texture " + std::to_string(k)
                                                     : std::string("Failed to bind texture"));
     }
-    if (set_primitive_mode(*build.mesh, TRIANGLE_STRIP, QUAD_VERTICES) != SUCCESS) {
+    const bool strip = !blueprint.one_triangle;
+    if (set_primitive_mode(*build.mesh, strip ? TRIANGLE_STRIP : TRIANGLES, strip ? QUAD_VERTICES : TRIANGLE_VERTICES) !=
+        SUCCESS) {
         return fail_build(build, "Failed to set primitive mode");
     }
     return true;

@@ -24,9 +24,12 @@
 
 namespace korvella {
 
-// Every mesh type draws one quad per instance: a triangle strip of four vertices.
+// A mesh type draws one quad per instance: a triangle strip of four vertices; or, where its shader cuts the
+// shape out of a larger triangle, one triangle of three.
 inline constexpr uint32_t TRIANGLE_STRIP = 5;
 inline constexpr uint32_t QUAD_VERTICES = 4;
+inline constexpr uint32_t TRIANGLES = 4;
+inline constexpr uint32_t TRIANGLE_VERTICES = 3;
 
 // A type's attribute lists; a list the type lacks is empty.
 struct MeshLayout {
@@ -90,6 +93,9 @@ struct MeshBlueprint {
     std::span<const MeshBuffer> buffers{};   // in creation order
     float min_view_scale = 0.0f;             // not drawn below this view scale (multi_mesh.hpp); 0: always
     std::optional<MeshCulling> culling{};    // instances out of view left out of the draws (multi_mesh.hpp)
+    // One triangle per instance, which the shaders make cover the quad: a software renderer's cost is mostly
+    // per triangle, and half as many cost less than the pixels they add. Only for types without vertex data.
+    bool one_triangle = false;
 };
 
 // Drones and wire-end marks are left out while a cell spans less than a two-hundredth of the view's width:

@@ -72,6 +72,21 @@ inline constexpr MeshBlueprint TBO_QUAD_MESH = {"Created TboQuadMesh with ", {},
 
 bool expand(TboQuadMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, TBO_QUAD_MESH, capacity); }
 
+// One triangle per instance that the fragment stage cuts to a square; see shaders/triangle.vert.
+struct TboTriangleMesh {
+    MultiMesh mesh{};
+    Tbo tbo_dynamic{};
+    Shader shader{};
+    uint32_t instance_count = 0;
+};
+
+inline constexpr std::array<MeshBuffer, 1> TBO_TRIANGLE_BUFFERS = {
+    {{mbs_tbo_dynamic, BufferUsage::DynamicDraw, "u_test_triangle_colors", InternalFormat::Rgba_8_Ui, true}}};
+inline constexpr MeshBlueprint TBO_TRIANGLE_MESH = {
+    .summary = "Created TboTriangleMesh with ", .buffers = TBO_TRIANGLE_BUFFERS, .one_triangle = true};
+
+bool expand(TboTriangleMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, TBO_TRIANGLE_MESH, capacity); }
+
 namespace {
 
 const Rgb VIEWPORT_RGB = {51, 76, 102};
@@ -243,6 +258,38 @@ TEST_F(MeshWindowTest, AMeshWithoutVertexDataDrawsEveryQuadAndNoneWhenTheViewIsT
     expect_quads(screenshot("meshes_quad_list_near_enough"), 6);
     current_context(view_model) = before;
     upload_context(view_model, "test");
+}
+
+// A mesh of single triangles draws as one list of them; a long one is flushed every 10,000 primitives on the
+// way, which must neither drop nor repeat any. 2-pixel squares at a 3-pixel pitch, 266 to a row.
+TEST_F(MeshWindowTest, AMeshOfSingleTrianglesDrawsEverySquareAcrossFlushes) {
+    constexpr uint32_t SQUARES = 25'000;
+    auto color_of = [](uint32_t k) { return Rgb{static_cast<int>(k % 251), static_cast<int>(k / 251 % 251), 200}; };
+    Tbo colors = *tbo_create("u_test_triangle_colors", InternalFormat::Rgba_8_Ui, BufferUsage::DynamicDraw);
+    std::vector<uint8_t> data(4 * SQUARES);
+    for (uint32_t k = 0; k < SQUARES; ++k) {
+        const Rgb c = color_of(k);
+        for (size_t channel = 0; channel < 3; ++channel) data[4 * k + channel] = static_cast<uint8_t>(c[channel]);
+        data[4 * k + 3] = 255;
+    }
+    ASSERT_EQ(tbo_clear_and_set_data(colors, data.data(), static_cast<uint32_t>(data.size())), SUCCESS);
+    TboTriangleMesh mesh;
+    mesh.shader = shader_of("triangle.vert", "triangle.frag");
+    ASSERT_TRUE(create_mesh(mesh, TBO_TRIANGLE_MESH, 9, SQUARES, false));
+    DestroyAtEnd end{mesh.mesh};
+    increment_instance_count(mesh, SQUARES);
+    Pixels picture = screenshot("meshes_triangle_list");
+    for (uint32_t k : {0u, 1u, 9'999u, 10'000u, 10'001u, 12'345u, 19'999u, 20'000u, 20'001u, 24'999u}) {
+        SCOPED_TRACE("square " + std::to_string(k));
+        const int x = 3 * static_cast<int>(k % 266);
+        const int y = 3 * static_cast<int>(k / 266);
+        EXPECT_EQ(rgb(picture, x, y), color_of(k));
+        EXPECT_EQ(rgb(picture, x + 1, y + 1), color_of(k));
+        // The rest of its triangle, cut away; the next square starts a pixel further.
+        EXPECT_EQ(rgb(picture, x + 2, y), VIEWPORT_RGB);
+        EXPECT_EQ(rgb(picture, x, y + 2), VIEWPORT_RGB);
+    }
+    EXPECT_EQ(rgb(picture, 3 * (25'000 % 266), 3 * (25'000 / 266)), VIEWPORT_RGB);  // one past the last
 }
 
 TEST_F(MeshWindowTest, ManySamplerNamesOnAProgramThatUsesTwoDrawWithTheRightTextures) {

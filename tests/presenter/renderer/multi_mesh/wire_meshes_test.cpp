@@ -46,12 +46,13 @@ struct CreationCase {
 };
 
 // Shaders take handle 109; the named buffers are 100 (u_sim_state) to 108, in start-up order. The small marks
-// (heads, their backings, drones) are left out of far views; the segments never.
+// (heads, their backings, drones) are left out of far views; the segments never. Segments draw one triangle
+// each (mode 4, three vertices), which their shaders make cover the segment's quad.
 const CreationCase CREATION_CASES[] = {
     {"segments",
      [] { return wire_segment_mesh::create(false, 1).has_value(); },
      {"tbo_find(u_wire_segments)", "tbo_find(u_wire_short_circuits)", "tbo_find(u_sim_state)",
-      "multi_mesh_2d_create(3, 109, 0)", "multi_mesh_2d_set_primitive_mode(1, 5, 4)",
+      "multi_mesh_2d_create(3, 109, 0)", "multi_mesh_2d_set_primitive_mode(1, 4, 3)",
       "multi_mesh_2d_allocate_tbo(1, 102, 0, 35048, 0)", "multi_mesh_2d_allocate_tbo(1, 104, 0, 35040, 0)",
       "multi_mesh_2d_allocate_tbo(1, 100, 0, 35040, 0)"}},
     {"heads",
