@@ -2,7 +2,8 @@
 // WireSegmentMesh: instance i is segment record i of "u_wire_segments" and short-circuit byte i of
 // "u_wire_short_circuits". The quad covers the segment from its start cell's centre to its end cell's centre,
 // widened for the wire and its glow and lengthened where the turn byte says a joint follows. It is drawn as one
-// triangle twice its size, which the fragment stage cuts to the quad and then to the wire's shape. What holds for the whole instance (colour, marks) is decided here.
+// triangle twice its size, which the fragment stage cuts to the quad and then to the wire's shape. What holds
+// for the whole instance (colour, marks) is decided here.
 #include "uniform_blocks.glsl"
 #include "triangle_instance.glsl"
 #include "wire_record.glsl"
