@@ -3,9 +3,8 @@
 // drawn by the renderer's wire and memory-view meshes from buffers packed as the view update passes pack
 // them: a whole frame at the overview zoom (3 pixels a cell, most of the board in the window), close up
 // (24 pixels a cell, a memory view filling half the window) and at the camera's farthest zoom (1.68 pixels a
-// cell, the whole board in the window), and the same frame with the stream pass's
-// per-frame uploads (the 10 MB state area and the views' values). Needs an X server (DISPLAY); on Xvfb the
-// GPU is Mesa's llvmpipe.
+// cell, the whole board in the window), and the same frame with the stream pass's per-frame uploads (the
+// 10 MB state area and the views' values). Needs an X server (DISPLAY); on Xvfb the GPU is Mesa's llvmpipe.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -216,7 +215,9 @@ void BM_BoardFrame(benchmark::State& state) { frames(state, zoom_of(state), fals
 void BM_BoardFrameAtFarthestZoom(benchmark::State& state) { frames(state, FARTHEST_ZOOM, false); }
 void BM_BoardFrameWithStreamUploads(benchmark::State& state) { frames(state, zoom_of(state), true); }
 // The same board without its wires, for comparison.
-void BM_BoardFrameWithoutWires(benchmark::State& state) { frames(state, zoom_of(state), false, PART_ALL & ~PART_WIRES); }
+void BM_BoardFrameWithoutWires(benchmark::State& state) {
+    frames(state, zoom_of(state), false, PART_ALL & ~PART_WIRES);
+}
 // One mesh group alone (the second argument, a BoardPart), and none, for the frame's cost by mesh.
 void BM_BoardFramePart(benchmark::State& state) {
     frames(state, zoom_of(state), false, static_cast<uint32_t>(state.range(1)));

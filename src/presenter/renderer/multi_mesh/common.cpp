@@ -82,8 +82,8 @@ bool start_build(MeshBuild& build, const MeshParts& parts, const MeshBlueprint& 
                                                     : std::string("Failed to bind texture"));
     }
     const bool strip = !blueprint.one_triangle;
-    if (set_primitive_mode(*build.mesh, strip ? TRIANGLE_STRIP : TRIANGLES, strip ? QUAD_VERTICES : TRIANGLE_VERTICES) !=
-        SUCCESS) {
+    if (set_primitive_mode(*build.mesh, strip ? TRIANGLE_STRIP : TRIANGLES,
+                           strip ? QUAD_VERTICES : TRIANGLE_VERTICES) != SUCCESS) {
         return fail_build(build, "Failed to set primitive mode");
     }
     return true;

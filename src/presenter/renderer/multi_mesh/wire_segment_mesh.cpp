@@ -7,7 +7,8 @@ namespace korvella {
 namespace {
 
 constexpr std::array<MeshBuffer, 3> BUFFERS = {WIRE_SEGMENTS_DYNAMIC, WIRE_SHORT_CIRCUITS_STREAM, SIM_STATE_STREAM};
-constexpr MeshBlueprint BLUEPRINT = {.summary = "Created WireSegmentMesh with ", .buffers = BUFFERS, .one_triangle = true};
+constexpr MeshBlueprint BLUEPRINT = {
+    .summary = "Created WireSegmentMesh with ", .buffers = BUFFERS, .one_triangle = true};
 constexpr MeshFiles FILES = {"shader/wire_segment.vert", "shader/wire_segment.frag"};
 constexpr int32_t DRAW_LAYER = 3;
 
