@@ -75,12 +75,11 @@ RenameResult move_tree(const std::string& from, const std::string& to) {
 FolderListing list_dir(const SanitizedFolder& folder) {
     std::string absolute = to_absolute_path(folder);
     FolderListing listing;
-    std::error_code error;
     if (!is_folder_at(absolute)) {
-        fs::create_directories(absolute, error);
-        if (error) log("Failed to create folder", absolute);
+        make_folders(absolute);
         return listing;
     }
+    std::error_code error;
     for (fs::directory_iterator it(absolute, error), end; !error && it != end; it.increment(error)) {
         std::string name = it->path().filename().string();
         fs::file_type type = it->symlink_status(error).type();
@@ -90,7 +89,7 @@ FolderListing list_dir(const SanitizedFolder& folder) {
             listing.files.push_back(name);
         }
     }
-    if (error) log("Failed to list folder", absolute);
+    if (error) throw FileError("Failed to list folder " + absolute + ": " + error.message());
     std::sort(listing.folders.begin(), listing.folders.end());
     std::sort(listing.files.begin(), listing.files.end());
     return listing;
@@ -106,10 +105,8 @@ bool check_exists_text(const std::string& value) {
 
 bool create_folder(const SanitizedFolder& folder) {
     if (check_exists(folder)) return false;
-    std::error_code error;
-    fs::create_directories(to_absolute_path(folder), error);
-    if (error) log("Failed to create folder", to_absolute_path(folder));
-    return !error;
+    make_folders(to_absolute_path(folder));
+    return true;
 }
 
 bool create_file(const AsmRelativePath& path, const std::string& content) {

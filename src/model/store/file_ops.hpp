@@ -28,13 +28,15 @@ struct FolderListing {
     bool operator==(const FolderListing&) const = default;
 };
 
-// Paths already joined below their root.
+// Paths already joined below their root. Listing creates a missing folder; a folder that cannot be made or
+// read is a FileError, so that a caller keeps what it listed before.
 FolderListing list_dir(const SanitizedFolder& folder);
 bool check_exists_text(const std::string& value);
 template <SanitizedPath P>
 bool check_exists(const P& path) {
     return check_exists_text(path.value);
 }
+// False when anything is there already; FileError when the file system refuses.
 bool create_folder(const SanitizedFolder& folder);
 bool create_file(const AsmRelativePath& path, const std::string& content);
 std::optional<std::string> clone_file(const AsmRelativePath& path);  // the copy's absolute path

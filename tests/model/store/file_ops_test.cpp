@@ -38,6 +38,15 @@ TEST_F(FileOps, ListDirKeepsCleanFolderNamesAndAllFilesInByteOrder) {
     EXPECT_EQ(listing.files, (std::vector<std::string>{"B.asm", "a.asm", "odd:name.txt"}));
 }
 
+// A file where a folder should be: the file system refuses, whoever runs the test.
+TEST_F(FileOps, FoldersThatCannotBeMadeAreFileErrors) {
+    scratch.write("plain", "");
+    EXPECT_THROW(list_dir(folder("plain")), FileError);
+    EXPECT_THROW(list_dir(folder("plain/below")), FileError);
+    EXPECT_THROW(create_folder(folder("plain/below")), FileError);
+    EXPECT_EQ(scratch.read("plain"), "");
+}
+
 TEST_F(FileOps, CheckExistsIgnoresLetterCaseAndKind) {
     scratch.write("prog.asm", "");
     fs::create_directories(scratch.path("dir"));
