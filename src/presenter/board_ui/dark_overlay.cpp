@@ -2,7 +2,7 @@
 
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_flags.hpp"
-#include "presenter/board_ui/board_pictures.hpp"
+#include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/imgui/converters.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 

@@ -9,7 +9,7 @@
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_flags.hpp"
 #include "presenter/audio/audio.hpp"
-#include "presenter/board_ui/board_pictures.hpp"
+#include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/board_ui/component_menu/menu_fonts.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/context/animations.hpp"

@@ -16,7 +16,7 @@
 #include "platform/gui/gui.hpp"
 #include "platform/gui/headless_gui.hpp"
 #include "presenter/audio/audio.hpp"
-#include "presenter/board_ui/board_pictures.hpp"
+#include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/board_ui/board_ui.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/board_ui/function_icons.hpp"

@@ -1,4 +1,4 @@
-#include "presenter/board_ui/board_pictures.hpp"
+#include "presenter/board_ui/common/board_pictures.hpp"
 
 #include <set>
 #include <string>
@@ -21,7 +21,7 @@ std::set<std::string>& missing_pictures() {
 std::optional<Texture> board_picture(std::string_view asset_path) {
     std::optional<Texture> picture = create_texture(asset_path, FILTER_LINEAR, WRAP_CLAMP_TO_BORDER);
     if (!picture.has_value() && missing_pictures().emplace(asset_path).second) {
-        log("Failed to load the picture", std::string(asset_path) + ";", "a plain rectangle is drawn instead");
+        log("Failed to load the picture", asset_path);
     }
     return picture;
 }

@@ -1,6 +1,7 @@
-// board_pictures: the board screen's pictures from the texture cache (linear filtering, clamp-to-border
-// wrapping), and the plain rectangle drawn in a picture's place when its file cannot be loaded; each missing
-// file is logged once per run. Main thread, inside a window of the frame's GUI pass.
+// board_pictures: the board screen's and its panels' pictures from the texture cache (linear filtering,
+// clamp-to-border wrapping), and the plain rectangle drawn in a picture's place when its file cannot be
+// loaded (a clear one leaves the place blank); each missing file is logged once per run. Main thread, inside
+// a window of the frame's GUI pass.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 
 namespace korvella {
 
-// Nothing, with one "Failed to load …" line the first time, when the picture cannot be loaded.
+// Nothing, with one "Failed to load the picture …" line the first time, when the picture cannot be loaded.
 std::optional<Texture> board_picture(std::string_view asset_path);
 
 // The picture as a GUI image at the cursor; without it a rectangle of `fallback` (0xRRGGBBAA) takes its place.

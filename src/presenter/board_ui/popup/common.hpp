@@ -17,6 +17,7 @@
 #include "presenter/context/popups.hpp"
 #include "presenter/imgui/fonts.hpp"
 #include "presenter/imgui/imgui_base.hpp"
+#include "presenter/utilities/scope_exit.hpp"
 
 namespace korvella {
 
@@ -54,16 +55,6 @@ template <typename T>
 PopupArgs<T> initArgs(Popup<T>& popup, ImVec2 screen_size, double scale) {
     return PopupArgs<T>{popup, screen_size, scale};
 }
-
-// Runs its action when the scope ends, on an error too.
-template <typename Undo>
-struct [[nodiscard]] ScopeExit {
-    explicit ScopeExit(Undo undo_action) : undo(std::move(undo_action)) {}
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-    ~ScopeExit() { undo(); }
-    Undo undo;
-};
 
 // Fonts: the font with the window font scale factor × scale / its premultiplied scale.
 void push_font(FontFile font, double factor, double scale);
