@@ -14,6 +14,7 @@
 #include "board_screen_pictures.hpp"
 #include "popup_pictures.hpp"
 #include "cursor_pictures.hpp"
+#include "file_explorer_pictures.hpp"
 #include "menu_pictures.hpp"
 #include "value_pictures.hpp"
 #include "wire_pictures.hpp"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     for (auto& [file, picture] : draw_menu_pictures()) pictures.emplace_back(assets / file, std::move(picture));
     for (auto& [file, picture] : draw_board_screen_pictures()) pictures.emplace_back(assets / file, std::move(picture));
     for (auto& [file, picture] : draw_cursor_pictures()) pictures.emplace_back(assets / file, std::move(picture));
+    for (auto& [file, picture] : draw_file_explorer_pictures()) pictures.emplace_back(assets / file, std::move(picture));
     for (const auto& [file, picture] : pictures) {
         if (!write_png(file, picture)) {
             std::fprintf(stderr, "Failed to write %s\n", file.c_str());
