@@ -415,6 +415,11 @@ void igBeginDisabled(bool disabled) { ImGui::BeginDisabled(disabled); }
 void igEndDisabled() { ImGui::EndDisabled(); }
 
 // Drag and drop: the flags and conditions have the library's numbers.
+// Our drag-and-drop names keep the library's numbers.
+static_assert(int32_t{ImGuiDragDropFlags_SourceNoPreviewTooltip} == ::ImGuiDragDropFlags_SourceNoPreviewTooltip);
+static_assert(int32_t{ImGuiDragDropFlags_AcceptBeforeDelivery} == ::ImGuiDragDropFlags_AcceptBeforeDelivery);
+static_assert(int32_t{ImGuiDragDropFlags_AcceptNoDrawDefaultRect} == ::ImGuiDragDropFlags_AcceptNoDrawDefaultRect);
+
 bool igBeginDragDropSource(int32_t flags) { return ImGui::BeginDragDropSource(flags & 0x1CFF); }
 
 bool igSetDragDropPayload(const char* type, const void* data, size_t size, int32_t cond) {

@@ -155,6 +155,12 @@ enum ImGuiTabBarFlags_ : int32_t {
 };
 
 // Drag-and-drop, tab-item, combo and slider flags and conditions have the library's numbers.
+enum ImGuiDragDropFlags_ : int32_t {
+    ImGuiDragDropFlags_SourceNoPreviewTooltip = 1 << 0,  // the source draws its own preview
+    ImGuiDragDropFlags_AcceptBeforeDelivery = 1 << 10,   // the target sees the payload while hovered
+    ImGuiDragDropFlags_AcceptNoDrawDefaultRect = 1 << 11,
+};
+
 enum ImGuiCond_ : int32_t {
     ImGuiCond_None = 0,
     ImGuiCond_Always = 1 << 0,

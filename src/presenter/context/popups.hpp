@@ -59,15 +59,19 @@ inline constexpr size_t HUB_NAME_CAPACITY = 128;
 inline constexpr size_t HUB_DESCRIPTION_CAPACITY = 1024;
 inline constexpr size_t EXPORT_FOLDER_CAPACITY = 1024;
 
-// One cached folder of a file explorer, held by shared reference from its parent or the browser state.
+// One cached folder of a file explorer, held by shared reference: the browser state holds the top node, every
+// other node its parent's `children`; a node goes with its last reference. LeafPath is the owner's leaf kind.
+template <SanitizedPath LeafPath>
 struct FolderNode {
-    std::string name{};
-    std::vector<std::shared_ptr<FolderNode>> children{};
-    SanitizedFolder path{};
+    SanitizedFolder path{};  // the folder's own name; empty for a top node made fresh
+    std::vector<std::shared_ptr<FolderNode>> children{};  // as last listed and filtered, in byte order
+    std::vector<LeafPath> leaves{};                       // bare names, in the filter's order
+    bool expanded = false;                                // its row is open
+    double last_refresh = 0.0;                            // Unix seconds of the last listing; 0: list again
     bool operator==(const FolderNode&) const = default;
 };
 
-// The explorer's per-path entry; its fields belong to the explorer.
+// A schematic's description in the schematic browser's table; the browser fills it.
 struct ExplorerEntry {
     bool operator==(const ExplorerEntry&) const = default;
 };
@@ -88,13 +92,23 @@ struct VerilogExportBuffers {
 };
 
 // The state of one file explorer; LeafPath is its owner's kind of leaf: program files or schematic folders.
+// Every path in it is relative to `root`. The explorer's fields come first, the owners' after them.
 template <SanitizedPath LeafPath>
 struct FileBrowserState {
-    std::shared_ptr<FolderNode> root{};
-    std::string selected_path{};  // the selected file or folder
+    std::shared_ptr<FolderNode<LeafPath>> tree{};  // the shown folder's node, top of the drawn tree
+    SanitizedFolder root{};
+    SanitizedFolder current_folder{};  // the shown folder; empty: root itself
+    std::string selected_path{};       // the selected row; ".." or "..##DirUp" for the parent row
+    std::string drop_target{};         // what counted as hovered in the previous frame
+    std::string next_drop_target{};    // the claim collected this frame; "?": none
+    LeafPath highlighted{};            // the leaf last chosen
+    bool root_editable = false;        // the top level of root may be edited
     TextBuffer<EXPLORER_NAME_CAPACITY> new_folder_name{};
     TextBuffer<EXPLORER_NAME_CAPACITY> new_file_name{};
     TextBuffer<EXPLORER_NAME_CAPACITY> rename_text{};
+    LeafPath action_leaf{};                // dragged, or awaiting the owner's delete confirmation
+    SanitizedFolder action_folder{};       // likewise
+    std::optional<std::string> renaming{};  // the row whose rename field is open
     TextBuffer<EXPLORER_OWNER_TEXT_CAPACITY> owner_text{};
     std::unordered_map<LeafPath, ExplorerEntry> entries{};
     std::optional<HubShareBuffers> hub_share{};            // made on first use

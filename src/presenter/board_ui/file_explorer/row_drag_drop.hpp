@@ -1,0 +1,86 @@
+// row_drag_drop: what the explorer's rows share: the drag of a file or folder (its payload, the dragged path
+// kept in the state, the preview beside the mouse), the drop step every drop target runs, the glyph buttons at
+// a row's right end, the rows' font scale and the rows' pictures. A target is lit (through drop_target, in the
+// next frame) only where releasing would really move something; the event exists only in the frame of the
+// release. Main thread, inside the explorer's child window.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/core/translations.hpp"
+#include "platform/gui/gui.hpp"
+#include "presenter/board_ui/file_explorer/explorer_state.hpp"
+#include "presenter/board_ui/file_explorer/file_change.hpp"
+#include "presenter/imgui/imgui.hpp"
+#include "presenter/utilities/scope_exit.hpp"
+
+namespace korvella {
+
+// Design pixels, times the UI scale.
+inline constexpr float ICON_COLUMN = 35.0f;  // at the left of every row, and each nesting step
+inline constexpr float ROW_ICON = 25.0f;
+inline constexpr float RENAME_MARGIN = 70.0f;  // right of a rename field
+inline constexpr float TOOLTIP_ROUNDING = 10.0f;
+inline constexpr ImVec2 TOOLTIP_PADDING{10.0f, 5.0f};
+inline constexpr float ICON_ROUNDING = 5.0f;
+
+inline constexpr int32_t ROW_SELECTABLE_FLAGS = ImGuiSelectableFlags_SpanAllColumns |
+                                                ImGuiSelectableFlags_AllowDoubleClick |
+                                                ImGuiSelectableFlags_AllowOverlap;
+inline constexpr int32_t RENAME_INPUT_FLAGS = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll;
+inline constexpr uint32_t RENAME_FIELD_COLOR = COLOR_HEADER_NORMAL;
+
+// The glyphs of the row buttons, as the icon font has them.
+inline constexpr const char* GLYPH_DELETE = "\xEF\x87\xB8";  // U+F1F8
+inline constexpr const char* GLYPH_RENAME = "\xEE\xB3\xBB";  // U+ECFB
+inline constexpr const char* GLYPH_CLONE = "\xEF\x89\x8D";   // U+F24D
+inline constexpr const char* GLYPH_LOAD = "\xEE\xA0\xAE";    // U+E82E
+inline const TranslatableText TEXT_DELETE{3133791861509153454, "Delete"};
+inline const TranslatableText TEXT_RENAME{3133756429258960561, "Rename"};
+inline const TranslatableText TEXT_CLONE{3133769090690657232, "Clone"};
+inline const TranslatableText TEXT_LOAD{3133770369485875359, "Load"};
+
+// The window font scale of the rows' text: scale / the fonts' premultiplied scale, popped when the scope ends.
+void push_row_font_scale(double scale);
+inline auto scoped_row_font_scale(double scale) {
+    push_row_font_scale(scale);
+    return ScopeExit{[] { igPopFontScale(); }};
+}
+
+// A typed name loses every slash and backslash, so that it never reaches into another folder.
+std::string without_separators(std::string_view text);
+
+// The rename field in a row's place, from the row's start x, with the whole name selected; `opened` (the
+// frame Rename was clicked) gives it the keyboard. True when Enter commits the name, never in that frame.
+bool draw_rename_field(const char* hint, float row_x, bool opened, TextBuffer<EXPLORER_NAME_CAPACITY>& name,
+                       double scale);
+
+// The kind of the drag in flight (LOAD_LEAF, LOAD_FOLDER or another value); none without a drag.
+std::optional<int64_t> dragged_kind();
+
+// While the GUI drags the last item (a row), from the frame the drag starts until the release: offers the
+// payload of that kind and answers true; the caller keeps the dragged path and draws the preview.
+bool begin_row_drag(int64_t kind);
+// The preview beside the mouse, which ends the drag source: the name in the bold font after the icon column,
+// and the row's icon drawn by `draw_icon` from the preview's start x.
+void draw_drag_preview(const std::string& name, double scale, const std::function<void(float start_x)>& draw_icon);
+
+// The drop step, right after the item that takes drops: true while a drag that would move something is over
+// it; on release, the move event in `result` and the selection following the moved path.
+template <SanitizedPath LeafPath>
+bool row_drop_target(const SanitizedFolder& target, FileBrowserState<LeafPath>& state,
+                     std::optional<ExistedFileChange<LeafPath>>& result);
+
+// One glyph button on the current row, in a slot `slot_width` wide whose right edge is `right_edge`, which
+// then moves one slot left. Hovering it keeps the row hovered. True when clicked. The icon font is pushed.
+bool row_action_button(const char* glyph, const TranslatableText& tooltip, const std::string& row_path,
+                       float slot_width, float& right_edge, double scale, std::string& next_drop_target);
+
+// A row picture (linear, clamp to border) at the cursor; a missing file keeps its space blank and is logged once.
+void draw_row_picture(std::string_view asset_path, ImVec2 size, ImVec4 tint);
+
+}  // namespace korvella
