@@ -26,8 +26,8 @@ Shape folder_back() { return both(rounded_rect(6, 14, 28, 24, 3), rounded_rect(6
 
 Picture draw_folder_closed() {
     Picture icon = blank_picture(ICON_PIXELS, ICON_PIXELS);
-    paint_rimmed(icon, folder_back(), both(rounded_rect(4.5f, 12.5f, 29.5f, 25, 4), rounded_rect(4.5f, 16.5f, 59.5f, 53.5f, 5)),
-                 SHADE);
+    paint_rimmed(icon, folder_back(),
+                 both(rounded_rect(4.5f, 12.5f, 29.5f, 25, 4), rounded_rect(4.5f, 16.5f, 59.5f, 53.5f, 5)), SHADE);
     paint(icon, rounded_rect(6, 23, 58, 52, 4), PAPER);
     return icon;
 }
@@ -35,8 +35,8 @@ Picture draw_folder_closed() {
 // The back stands, the front leans forward as a flap opened towards the viewer.
 Picture draw_folder_open() {
     Picture icon = blank_picture(ICON_PIXELS, ICON_PIXELS);
-    paint_rimmed(icon, folder_back(), both(rounded_rect(4.5f, 12.5f, 29.5f, 25, 4), rounded_rect(4.5f, 16.5f, 59.5f, 53.5f, 5)),
-                 SHADE);
+    paint_rimmed(icon, folder_back(),
+                 both(rounded_rect(4.5f, 12.5f, 29.5f, 25, 4), rounded_rect(4.5f, 16.5f, 59.5f, 53.5f, 5)), SHADE);
     const Shape flap = polygon({{14, 28}, {62, 28}, {52, 52}, {4, 52}});
     paint(icon, polygon({{12.5f, 26.5f}, {64, 26.5f}, {53, 53.5f}, {1.5f, 53.5f}}), RIM);
     paint(icon, flap, PAPER);

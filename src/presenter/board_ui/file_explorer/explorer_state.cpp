@@ -55,7 +55,8 @@ std::vector<FolderNodeRef<LeafPath>> merge_children(const std::vector<FolderNode
             merged.push_back(std::make_shared<FolderNode<LeafPath>>(FolderNode<LeafPath>{listed[j++]}));
         }
     }
-    for (; j < listed.size(); ++j) merged.push_back(std::make_shared<FolderNode<LeafPath>>(FolderNode<LeafPath>{listed[j]}));
+    for (; j < listed.size(); ++j)
+        merged.push_back(std::make_shared<FolderNode<LeafPath>>(FolderNode<LeafPath>{listed[j]}));
     return merged;
 }
 
@@ -77,8 +78,8 @@ void open_explorer(FileBrowserState<LeafPath>& state, const SanitizedFolder& roo
 }
 
 template <SanitizedPath LeafPath>
-void refresh_dir_list(const FolderNodeRef<LeafPath>& node, const SanitizedFolder& folder,
-                      const SanitizedFolder& root, const ListingFilter<LeafPath>& filter) {
+void refresh_dir_list(const FolderNodeRef<LeafPath>& node, const SanitizedFolder& folder, const SanitizedFolder& root,
+                      const ListingFilter<LeafPath>& filter) {
     if (node == nullptr) return;
     const double now = explorer_services.now();
     if (now - node->last_refresh <= REFRESH_SECONDS) return;
@@ -178,22 +179,23 @@ void delete_internal_node(const SanitizedFolder& folder, FileBrowserState<LeafPa
     if (found != node->children.end()) node->children.erase(found);
 }
 
-#define KORVELLA_EXPLORER_STATE(LeafPath)                                                                         \
-    template void open_explorer(FileBrowserState<LeafPath>&, const SanitizedFolder&, const SanitizedFolder&,     \
-                                const std::string&, bool);                                                       \
+#define KORVELLA_EXPLORER_STATE(LeafPath)                                                                          \
+    template void open_explorer(FileBrowserState<LeafPath>&, const SanitizedFolder&, const SanitizedFolder&,       \
+                                const std::string&, bool);                                                         \
     template void refresh_dir_list(const FolderNodeRef<LeafPath>&, const SanitizedFolder&, const SanitizedFolder&, \
-                                   const ListingFilter<LeafPath>&);                                              \
-    template void expand(const FolderNodeRef<LeafPath>&, std::vector<std::string>&, const SanitizedFolder&,       \
-                         const SanitizedFolder&, const ListingFilter<LeafPath>&);                                \
-    template void select(const LeafPath&, FileBrowserState<LeafPath>&, const ListingFilter<LeafPath>&);          \
-    template void highlight(const LeafPath&, FileBrowserState<LeafPath>&);                                       \
-    template bool is_highlighted(const LeafPath&, const FileBrowserState<LeafPath>&);                            \
-    template std::string get_first_item_name_in_folder(const SanitizedFolder&, const FolderNode<LeafPath>&);     \
-    template void invalidate_dir_list(const SanitizedFolder&, FileBrowserState<LeafPath>&);                      \
-    template void delete_leaf(const LeafPath&, FileBrowserState<LeafPath>&);                                     \
+                                   const ListingFilter<LeafPath>&);                                                \
+    template void expand(const FolderNodeRef<LeafPath>&, std::vector<std::string>&, const SanitizedFolder&,        \
+                         const SanitizedFolder&, const ListingFilter<LeafPath>&);                                  \
+    template void select(const LeafPath&, FileBrowserState<LeafPath>&, const ListingFilter<LeafPath>&);            \
+    template void highlight(const LeafPath&, FileBrowserState<LeafPath>&);                                         \
+    template bool is_highlighted(const LeafPath&, const FileBrowserState<LeafPath>&);                              \
+    template std::string get_first_item_name_in_folder(const SanitizedFolder&, const FolderNode<LeafPath>&);       \
+    template void invalidate_dir_list(const SanitizedFolder&, FileBrowserState<LeafPath>&);                        \
+    template void delete_leaf(const LeafPath&, FileBrowserState<LeafPath>&);                                       \
     template void delete_internal_node(const SanitizedFolder&, FileBrowserState<LeafPath>&);
 
 KORVELLA_EXPLORER_STATE(AsmRelativePath)
 KORVELLA_EXPLORER_STATE(SanitizedFolder)
+#undef KORVELLA_EXPLORER_STATE
 
 }  // namespace korvella

@@ -44,8 +44,8 @@ struct FilteredListing {
 
 // Called once per listing taken, with the listed folder (below root), the listing and an empty result to fill.
 template <SanitizedPath LeafPath>
-using ListingFilter = std::function<void(const SanitizedFolder& folder, const FolderListing& listing,
-                                         FilteredListing<LeafPath>& shown)>;
+using ListingFilter =
+    std::function<void(const SanitizedFolder& folder, const FolderListing& listing, FilteredListing<LeafPath>& shown)>;
 
 template <SanitizedPath LeafPath>
 using FolderNodeRef = std::shared_ptr<FolderNode<LeafPath>>;
@@ -66,8 +66,8 @@ void open_explorer(FileBrowserState<LeafPath>& state, const SanitizedFolder& roo
 // Lists the folder (below root) into the node again unless it was listed within the last 3 seconds; nothing
 // for no node. A listing that fails is logged and leaves the node's lists as they were for 3 seconds.
 template <SanitizedPath LeafPath>
-void refresh_dir_list(const FolderNodeRef<LeafPath>& node, const SanitizedFolder& folder,
-                      const SanitizedFolder& root, const ListingFilter<LeafPath>& filter);
+void refresh_dir_list(const FolderNodeRef<LeafPath>& node, const SanitizedFolder& folder, const SanitizedFolder& root,
+                      const ListingFilter<LeafPath>& filter);
 
 // Opens and refreshes the node, then goes on down the names, taken from the back, while they name children.
 template <SanitizedPath LeafPath>

@@ -70,12 +70,12 @@ const SanitizedFolder& get_new_folder(const ExistedFileChange<LeafPath>& change)
     return checked(change, change.kind == ExistedFileChangeKind::MoveFolder, change.new_folder, "new_folder");
 }
 
-#define KORVELLA_FILE_CHANGE(LeafPath)                                                          \
-    template const LeafPath& get_path(const ExistedFileChange<LeafPath>&);                      \
-    template const LeafPath& get_old_path(const ExistedFileChange<LeafPath>&);                  \
-    template const LeafPath& get_new_path(const ExistedFileChange<LeafPath>&);                  \
-    template const SanitizedFolder& get_folder(const ExistedFileChange<LeafPath>&);             \
-    template const SanitizedFolder& get_old_folder(const ExistedFileChange<LeafPath>&);         \
+#define KORVELLA_FILE_CHANGE(LeafPath)                                                  \
+    template const LeafPath& get_path(const ExistedFileChange<LeafPath>&);              \
+    template const LeafPath& get_old_path(const ExistedFileChange<LeafPath>&);          \
+    template const LeafPath& get_new_path(const ExistedFileChange<LeafPath>&);          \
+    template const SanitizedFolder& get_folder(const ExistedFileChange<LeafPath>&);     \
+    template const SanitizedFolder& get_old_folder(const ExistedFileChange<LeafPath>&); \
     template const SanitizedFolder& get_new_folder(const ExistedFileChange<LeafPath>&);
 KORVELLA_FILE_CHANGE(AsmRelativePath)
 KORVELLA_FILE_CHANGE(SanitizedFolder)

@@ -27,12 +27,12 @@ std::string to_text(ExistedFileChangeKind kind);
 template <SanitizedPath LeafPath>
 struct ExistedFileChange {
     ExistedFileChangeKind kind = ExistedFileChangeKind::SelectLeafNode;
-    LeafPath path{};                 // SelectLeafNode, CreateLeafNode, CloneLeafNode, DeleteLeafNode
-    LeafPath old_path{};             // MoveLeafNode
-    LeafPath new_path{};             // MoveLeafNode
-    SanitizedFolder folder{};        // DeleteFolder
-    SanitizedFolder old_folder{};    // MoveFolder
-    SanitizedFolder new_folder{};    // MoveFolder
+    LeafPath path{};               // SelectLeafNode, CreateLeafNode, CloneLeafNode, DeleteLeafNode
+    LeafPath old_path{};           // MoveLeafNode
+    LeafPath new_path{};           // MoveLeafNode
+    SanitizedFolder folder{};      // DeleteFolder
+    SanitizedFolder old_folder{};  // MoveFolder
+    SanitizedFolder new_folder{};  // MoveFolder
     bool operator==(const ExistedFileChange&) const = default;
 };
 

@@ -138,8 +138,10 @@ std::optional<ExistedFileChange<LeafPath>> build_explorer(FileBrowserState<LeafP
 }
 
 template std::optional<ExistedFileChange<AsmRelativePath>> build_explorer(FileBrowserState<AsmRelativePath>&,
-                                                                          const ListingFilter<AsmRelativePath>&, double);
+                                                                          const ListingFilter<AsmRelativePath>&,
+                                                                          double);
 template std::optional<ExistedFileChange<SanitizedFolder>> build_explorer(FileBrowserState<SanitizedFolder>&,
-                                                                          const ListingFilter<SanitizedFolder>&, double);
+                                                                          const ListingFilter<SanitizedFolder>&,
+                                                                          double);
 
 }  // namespace korvella

@@ -17,15 +17,6 @@ namespace {
 constexpr float LEAF_BUTTON_SLOT = 40.0f;
 constexpr const char* LEAF_RENAME_HINT = "Item name";
 
-// What the steps of one file row share.
-struct LeafRow {
-    std::string name_text{};
-    std::string path_text{};
-    float row_x = 0.0f;
-    float alpha = 1.0f;
-    double scale = 1.0;
-};
-
 // The chosen leaf's row is drawn in its own colour, a little lighter under the mouse and when pressed.
 void push_leaf_header_colors(bool highlighted) {
     if (highlighted) {
@@ -40,14 +31,9 @@ void push_leaf_header_colors(bool highlighted) {
     igPushStyleColor_Vec4(ImGuiCol_HeaderActive, igColor(COLOR_HEADER_ACTIVE));
 }
 
-template <SanitizedPath LeafPath>
-bool is_leaf_renaming(const FileBrowserState<LeafPath>& state, const std::string& path_text) {
-    return state.renaming.has_value() && *state.renaming == path_text;
-}
-
 // The label with its click, hover claim, drag source and drop target.
 template <SanitizedPath LeafPath>
-void draw_leaf_label(const LeafPath& path, const LeafRow& row, FileBrowserState<LeafPath>& state,
+void draw_leaf_label(const LeafPath& path, const ExplorerRow& row, FileBrowserState<LeafPath>& state,
                      std::optional<ExistedFileChange<LeafPath>>& result) {
     const bool hovered_before = state.drop_target == row.path_text;
     const bool highlighted = is_highlighted(path, state);
@@ -75,7 +61,7 @@ void draw_leaf_label(const LeafPath& path, const LeafRow& row, FileBrowserState<
 // The buttons of a hovered row, from the right: Delete, Rename, Clone, Load; the chosen file has neither Delete
 // nor Load. True when Rename was clicked.
 template <SanitizedPath LeafPath>
-bool draw_leaf_buttons(const LeafPath& path, const LeafRow& row, FileBrowserState<LeafPath>& state,
+bool draw_leaf_buttons(const LeafPath& path, const ExplorerRow& row, FileBrowserState<LeafPath>& state,
                        std::optional<ExistedFileChange<LeafPath>>& result) {
     if (state.drop_target != row.path_text) return false;
     const bool highlighted = is_highlighted(path, state);
@@ -87,16 +73,17 @@ bool draw_leaf_buttons(const LeafPath& path, const LeafRow& row, FileBrowserStat
     auto button = [&](const char* glyph, const TranslatableText& tooltip) {
         return row_action_button(glyph, tooltip, row.path_text, slot, right_edge, row.scale, state.next_drop_target);
     };
-    if (!highlighted && button(GLYPH_DELETE, TEXT_DELETE)) {
+    if (!highlighted && button(EXPLORER_GLYPH_DELETE, TEXT_EXPLORER_DELETE)) {
         result = leaf_change(ExistedFileChangeKind::DeleteLeafNode, path);
     }
-    const bool rename = button(GLYPH_RENAME, TEXT_RENAME);
+    const bool rename = button(EXPLORER_GLYPH_RENAME, TEXT_EXPLORER_RENAME);
     if (rename) {
         state.renaming = row.path_text;
         set_text(state.rename_text, row.name_text);
     }
-    if (button(GLYPH_CLONE, TEXT_CLONE)) result = leaf_change(ExistedFileChangeKind::CloneLeafNode, path);
-    if (!highlighted && button(GLYPH_LOAD, TEXT_LOAD)) {
+    if (button(EXPLORER_GLYPH_CLONE, TEXT_EXPLORER_CLONE))
+        result = leaf_change(ExistedFileChangeKind::CloneLeafNode, path);
+    if (!highlighted && button(EXPLORER_GLYPH_LOAD, TEXT_EXPLORER_LOAD)) {
         highlight(path, state);
         result = leaf_change(ExistedFileChangeKind::SelectLeafNode, path);
     }
@@ -105,8 +92,8 @@ bool draw_leaf_buttons(const LeafPath& path, const LeafRow& row, FileBrowserStat
 
 // The name field in the label's place; the committed name stays in the file's folder.
 template <SanitizedPath LeafPath>
-void draw_leaf_rename(const LeafPath& path, const LeafRow& row, bool rename_started, FileBrowserState<LeafPath>& state,
-                      std::optional<ExistedFileChange<LeafPath>>& result) {
+void draw_leaf_rename(const LeafPath& path, const ExplorerRow& row, bool rename_started,
+                      FileBrowserState<LeafPath>& state, std::optional<ExistedFileChange<LeafPath>>& result) {
     if (!draw_rename_field(LEAF_RENAME_HINT, row.row_x, rename_started, state.rename_text, row.scale)) return;
     state.renaming.reset();
     const LeafPath new_path = parent(path) / sanitize<LeafPath>(without_separators(text_of(state.rename_text)));
@@ -147,7 +134,7 @@ template <SanitizedPath LeafPath>
 std::optional<ExistedFileChange<LeafPath>> build_leaf(const LeafPath& name, const LeafPath& path, bool faded,
                                                       FileBrowserState<LeafPath>& state, double scale) {
     std::optional<ExistedFileChange<LeafPath>> result;
-    LeafRow row{to_string(name), to_string(path), 0.0f, 1.0f, scale};
+    ExplorerRow row{to_string(name), to_string(path), 0.0f, 1.0f, scale};
     igPushID_Str(row.name_text.c_str());
     ScopeExit pop_id{[] { igPopID(); }};
     row.row_x = igGetCursorPosX();
@@ -155,11 +142,11 @@ std::optional<ExistedFileChange<LeafPath>> build_leaf(const LeafPath& name, cons
     const bool dragged = dragged_kind() == LOAD_LEAF && state.action_leaf == path;
     row.alpha = faded || dragged ? 0.5f : 1.0f;
     bool rename_started = false;
-    if (!is_leaf_renaming(state, row.path_text)) {
+    if (!is_renaming_row(state, row.path_text)) {
         draw_leaf_label(path, row, state, result);
         rename_started = draw_leaf_buttons(path, row, state, result);
     }
-    if (is_leaf_renaming(state, row.path_text)) draw_leaf_rename(path, row, rename_started, state, result);
+    if (is_renaming_row(state, row.path_text)) draw_leaf_rename(path, row, rename_started, state, result);
     draw_leaf_icon<LeafPath>(row.row_x, row.alpha, scale);
     return result;
 }
@@ -168,9 +155,9 @@ template std::string leaf_icon_path<AsmRelativePath>();
 template std::string leaf_icon_path<SanitizedFolder>();
 template void draw_leaf_icon<AsmRelativePath>(float, float, double);
 template void draw_leaf_icon<SanitizedFolder>(float, float, double);
-template std::optional<ExistedFileChange<AsmRelativePath>> build_leaf(const AsmRelativePath&, const AsmRelativePath&, bool,
-                                                                      FileBrowserState<AsmRelativePath>&, double);
-template std::optional<ExistedFileChange<SanitizedFolder>> build_leaf(const SanitizedFolder&, const SanitizedFolder&, bool,
-                                                                      FileBrowserState<SanitizedFolder>&, double);
+template std::optional<ExistedFileChange<AsmRelativePath>> build_leaf(const AsmRelativePath&, const AsmRelativePath&,
+                                                                      bool, FileBrowserState<AsmRelativePath>&, double);
+template std::optional<ExistedFileChange<SanitizedFolder>> build_leaf(const SanitizedFolder&, const SanitizedFolder&,
+                                                                      bool, FileBrowserState<SanitizedFolder>&, double);
 
 }  // namespace korvella

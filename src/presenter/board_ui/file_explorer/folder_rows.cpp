@@ -17,20 +17,6 @@ constexpr const char* FOLDER_RENAME_HINT = "Folder name";
 constexpr const char* FOLDER_OPEN_PICTURE = "file_explorer/folder_expanded.png";
 constexpr const char* FOLDER_CLOSED_PICTURE = "file_explorer/folder_unexpanded.png";
 
-// What the steps of one folder row share.
-struct FolderRow {
-    std::string name_text{};
-    std::string path_text{};
-    float row_x = 0.0f;
-    float alpha = 1.0f;
-    double scale = 1.0;
-};
-
-template <SanitizedPath LeafPath>
-bool is_folder_renaming(const FileBrowserState<LeafPath>& state, const std::string& path_text) {
-    return state.renaming.has_value() && *state.renaming == path_text;
-}
-
 // The open or closed folder on the current line; pressing it opens or closes the folder.
 template <SanitizedPath LeafPath>
 void draw_folder_icon(FolderNode<LeafPath>& node, float base_x, float alpha, double scale) {
@@ -65,7 +51,7 @@ void enter_folder(const FolderNodeRef<LeafPath>& node, const SanitizedFolder& fo
 
 // The label with its clicks, hover claim, drag source and drop target.
 template <SanitizedPath LeafPath>
-void draw_folder_label(const FolderNodeRef<LeafPath>& node, const SanitizedFolder& folder_path, const FolderRow& row,
+void draw_folder_label(const FolderNodeRef<LeafPath>& node, const SanitizedFolder& folder_path, const ExplorerRow& row,
                        FileBrowserState<LeafPath>& state, std::optional<ExistedFileChange<LeafPath>>& result) {
     const bool hovered_before = state.drop_target == row.path_text;
     igSetCursorPosX(row.row_x + ICON_COLUMN * float(row.scale));
@@ -83,8 +69,7 @@ void draw_folder_label(const FolderNodeRef<LeafPath>& node, const SanitizedFolde
     if (igIsItemHovered(0)) state.next_drop_target = row.path_text;
     if (begin_row_drag(LOAD_FOLDER)) {
         state.action_folder = folder_path;
-        draw_drag_preview(row.name_text, row.scale,
-                          [&](float x) { draw_folder_icon(*node, x, 1.0f, row.scale); });
+        draw_drag_preview(row.name_text, row.scale, [&](float x) { draw_folder_icon(*node, x, 1.0f, row.scale); });
     }
     // A valid drag opens the folder, so that the player can drop deeper.
     if (row_drop_target(folder_path, state, result)) node->expanded = true;
@@ -92,7 +77,7 @@ void draw_folder_label(const FolderNodeRef<LeafPath>& node, const SanitizedFolde
 
 // Delete, then Rename to its left, on a hovered row. True when Rename was clicked.
 template <SanitizedPath LeafPath>
-bool draw_folder_buttons(const FolderNode<LeafPath>& node, const SanitizedFolder& folder_path, const FolderRow& row,
+bool draw_folder_buttons(const FolderNode<LeafPath>& node, const SanitizedFolder& folder_path, const ExplorerRow& row,
                          FileBrowserState<LeafPath>& state, std::optional<ExistedFileChange<LeafPath>>& result) {
     if (state.drop_target != row.path_text) return false;
     const float slot = FOLDER_BUTTON_SLOT * float(row.scale);
@@ -100,12 +85,13 @@ bool draw_folder_buttons(const FolderNode<LeafPath>& node, const SanitizedFolder
     igPushFont(font_icon);
     ScopeExit pop_font{[] { igPopFont(); }};
     auto font_scale = scoped_row_font_scale(row.scale);
-    if (row_action_button(GLYPH_DELETE, TEXT_DELETE, row.path_text, slot, right_edge, row.scale,
+    if (row_action_button(EXPLORER_GLYPH_DELETE, TEXT_EXPLORER_DELETE, row.path_text, slot, right_edge, row.scale,
                           state.next_drop_target)) {
-        if (state.selected_path == row.path_text) set_selected_path(state, get_first_item_name_in_folder(folder_path, node));
+        if (state.selected_path == row.path_text)
+            set_selected_path(state, get_first_item_name_in_folder(folder_path, node));
         result = delete_folder_change<LeafPath>(folder_path);
     }
-    if (!row_action_button(GLYPH_RENAME, TEXT_RENAME, row.path_text, slot, right_edge, row.scale,
+    if (!row_action_button(EXPLORER_GLYPH_RENAME, TEXT_EXPLORER_RENAME, row.path_text, slot, right_edge, row.scale,
                            state.next_drop_target)) {
         return false;
     }
@@ -116,7 +102,7 @@ bool draw_folder_buttons(const FolderNode<LeafPath>& node, const SanitizedFolder
 
 // The name field in the label's place; the committed name stays in the folder's parent.
 template <SanitizedPath LeafPath>
-void draw_folder_rename(const SanitizedFolder& folder_path, const FolderRow& row, bool rename_started,
+void draw_folder_rename(const SanitizedFolder& folder_path, const ExplorerRow& row, bool rename_started,
                         FileBrowserState<LeafPath>& state, std::optional<ExistedFileChange<LeafPath>>& result) {
     if (!draw_rename_field(FOLDER_RENAME_HINT, row.row_x, rename_started, state.rename_text, row.scale)) return;
     state.renaming.reset();
@@ -130,7 +116,7 @@ void draw_folder_rename(const SanitizedFolder& folder_path, const FolderRow& row
 // rename field in it is open.
 template <SanitizedPath LeafPath>
 void draw_folder_contents(const FolderNodeRef<LeafPath>& node, const SanitizedFolder& folder_path, bool faded,
-                          const FolderRow& row, FileBrowserState<LeafPath>& state,
+                          const ExplorerRow& row, FileBrowserState<LeafPath>& state,
                           const ListingFilter<LeafPath>& filter, std::optional<ExistedFileChange<LeafPath>>& result) {
     igSetCursorPosX(row.row_x + ICON_COLUMN * float(row.scale));
     const bool renaming_inside = state.renaming.has_value() && state.renaming->starts_with(row.path_text);
@@ -158,7 +144,7 @@ std::optional<ExistedFileChange<LeafPath>> build_folder(const FolderNodeRef<Leaf
                                                         const ListingFilter<LeafPath>& filter, double scale,
                                                         bool editable) {
     std::optional<ExistedFileChange<LeafPath>> result;
-    FolderRow row{node->path.value, folder_path.value, 0.0f, 1.0f, scale};
+    ExplorerRow row{node->path.value, folder_path.value, 0.0f, 1.0f, scale};
     igPushID_Str(row.name_text.c_str());
     ScopeExit pop_id{[] { igPopID(); }};
     row.row_x = igGetCursorPosX();
@@ -166,11 +152,11 @@ std::optional<ExistedFileChange<LeafPath>> build_folder(const FolderNodeRef<Leaf
     const bool row_faded = faded || (dragged_kind() == LOAD_FOLDER && state.action_folder == folder_path);
     row.alpha = row_faded ? 0.5f : 1.0f;
     bool rename_started = false;
-    if (!is_folder_renaming(state, row.path_text)) {
+    if (!is_renaming_row(state, row.path_text)) {
         draw_folder_label(node, folder_path, row, state, result);
         if (editable) rename_started = draw_folder_buttons(*node, folder_path, row, state, result);
     }
-    if (is_folder_renaming(state, row.path_text)) draw_folder_rename(folder_path, row, rename_started, state, result);
+    if (is_renaming_row(state, row.path_text)) draw_folder_rename(folder_path, row, rename_started, state, result);
     draw_folder_icon(*node, row.row_x, row.alpha, scale);
     draw_folder_contents(node, folder_path, row_faded, row, state, filter, result);
     if (result) node->last_refresh = 0.0;

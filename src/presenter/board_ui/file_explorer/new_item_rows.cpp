@@ -81,7 +81,7 @@ std::optional<ExistedFileChange<LeafPath>> build_folder_new(FileBrowserState<Lea
     const float s = float(scale);
     const float x0 = igGetCursorPosX();
     ScopeExit restore_x{[x0] { igSetCursorPosX(x0); }};
-    draw_new_item_field("##New folder", TEXT_NEW_FOLDER, state.new_folder_name, x0, scale,
+    draw_new_item_field("##New folder", TEXT_EXPLORER_NEW_FOLDER, state.new_folder_name, x0, scale,
                         [&state] { commit_new_folder(state); });
     take_drops(state, result);
     igSetCursorPosX(x0 + (ICON_COLUMN - ROW_ICON) * s / 2.0f);
@@ -94,7 +94,7 @@ std::optional<ExistedFileChange<LeafPath>> build_leaf_new(FileBrowserState<LeafP
     std::optional<ExistedFileChange<LeafPath>> result;
     const float x0 = igGetCursorPosX();
     ScopeExit restore_x{[x0] { igSetCursorPosX(x0); }};
-    draw_new_item_field("##New file", TEXT_NEW_FILE, state.new_file_name, x0, scale, [&] {
+    draw_new_item_field("##New file", TEXT_EXPLORER_NEW_FILE, state.new_file_name, x0, scale, [&] {
         const LeafPath name = sanitize<LeafPath>(without_separators(text_of(state.new_file_name)));
         result = leaf_change(ExistedFileChangeKind::CreateLeafNode, state.current_folder / name);
         state.new_file_name = {};

@@ -13,8 +13,8 @@
 
 namespace korvella {
 
-inline const TranslatableText TEXT_NEW_FOLDER{3133718871898542185, "New folder"};
-inline const TranslatableText TEXT_NEW_FILE{3133784870575118100, "New file"};
+inline const TranslatableText TEXT_EXPLORER_NEW_FOLDER{3133718871898542185, "New folder"};
+inline const TranslatableText TEXT_EXPLORER_NEW_FILE{3133784870575118100, "New file"};
 
 // None, or the move of a drop delivered on the row. A folder that cannot be made is logged with the
 // `no_instruction` sound; a name already taken makes nothing.

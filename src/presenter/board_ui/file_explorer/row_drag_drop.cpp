@@ -12,6 +12,11 @@ namespace korvella {
 
 namespace {
 
+constexpr float RENAME_MARGIN = 70.0f;  // right of a rename field
+constexpr int32_t RENAME_INPUT_FLAGS = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll;
+constexpr uint32_t RENAME_FIELD_COLOR = COLOR_HEADER_NORMAL;
+constexpr float TOOLTIP_ROUNDING = 10.0f;
+constexpr ImVec2 TOOLTIP_PADDING{10.0f, 5.0f};
 constexpr int32_t DROP_ACCEPT_FLAGS =
     ImGuiDragDropFlags_AcceptBeforeDelivery | ImGuiDragDropFlags_AcceptNoDrawDefaultRect;
 

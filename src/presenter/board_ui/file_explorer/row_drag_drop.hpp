@@ -23,26 +23,35 @@ namespace korvella {
 // Design pixels, times the UI scale.
 inline constexpr float ICON_COLUMN = 35.0f;  // at the left of every row, and each nesting step
 inline constexpr float ROW_ICON = 25.0f;
-inline constexpr float RENAME_MARGIN = 70.0f;  // right of a rename field
-inline constexpr float TOOLTIP_ROUNDING = 10.0f;
-inline constexpr ImVec2 TOOLTIP_PADDING{10.0f, 5.0f};
 inline constexpr float ICON_ROUNDING = 5.0f;
 
-inline constexpr int32_t ROW_SELECTABLE_FLAGS = ImGuiSelectableFlags_SpanAllColumns |
-                                                ImGuiSelectableFlags_AllowDoubleClick |
-                                                ImGuiSelectableFlags_AllowOverlap;
-inline constexpr int32_t RENAME_INPUT_FLAGS = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll;
-inline constexpr uint32_t RENAME_FIELD_COLOR = COLOR_HEADER_NORMAL;
+inline constexpr int32_t ROW_SELECTABLE_FLAGS =
+    ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowDoubleClick | ImGuiSelectableFlags_AllowOverlap;
 
 // The glyphs of the row buttons, as the icon font has them.
-inline constexpr const char* GLYPH_DELETE = "\xEF\x87\xB8";  // U+F1F8
-inline constexpr const char* GLYPH_RENAME = "\xEE\xB3\xBB";  // U+ECFB
-inline constexpr const char* GLYPH_CLONE = "\xEF\x89\x8D";   // U+F24D
-inline constexpr const char* GLYPH_LOAD = "\xEE\xA0\xAE";    // U+E82E
-inline const TranslatableText TEXT_DELETE{3133791861509153454, "Delete"};
-inline const TranslatableText TEXT_RENAME{3133756429258960561, "Rename"};
-inline const TranslatableText TEXT_CLONE{3133769090690657232, "Clone"};
-inline const TranslatableText TEXT_LOAD{3133770369485875359, "Load"};
+inline constexpr const char* EXPLORER_GLYPH_DELETE = "\xEF\x87\xB8";  // U+F1F8
+inline constexpr const char* EXPLORER_GLYPH_RENAME = "\xEE\xB3\xBB";  // U+ECFB
+inline constexpr const char* EXPLORER_GLYPH_CLONE = "\xEF\x89\x8D";   // U+F24D
+inline constexpr const char* EXPLORER_GLYPH_LOAD = "\xEE\xA0\xAE";    // U+E82E
+inline const TranslatableText TEXT_EXPLORER_DELETE{3133791861509153454, "Delete"};
+inline const TranslatableText TEXT_EXPLORER_RENAME{3133756429258960561, "Rename"};
+inline const TranslatableText TEXT_EXPLORER_CLONE{3133769090690657232, "Clone"};
+inline const TranslatableText TEXT_EXPLORER_LOAD{3133770369485875359, "Load"};
+
+// What the steps of one file or folder row share.
+struct ExplorerRow {
+    std::string name_text{};  // the label, and the row's identifier
+    std::string path_text{};  // below root
+    float row_x = 0.0f;       // where the row starts
+    float alpha = 1.0f;       // 0.5 for a faded row
+    double scale = 1.0;
+};
+
+// Whether the row of that path shows its rename field in its label's place.
+template <SanitizedPath LeafPath>
+bool is_renaming_row(const FileBrowserState<LeafPath>& state, const std::string& path_text) {
+    return state.renaming.has_value() && *state.renaming == path_text;
+}
 
 // The window font scale of the rows' text: scale / the fonts' premultiplied scale, popped when the scope ends.
 void push_row_font_scale(double scale);

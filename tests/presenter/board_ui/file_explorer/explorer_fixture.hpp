@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "explorer_probe.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/gui/headless_gui.hpp"
@@ -22,7 +23,6 @@
 #include "presenter/io/io.hpp"
 #include "presenter/renderer/texture/texture.hpp"
 #include "support/fake_platform.hpp"
-#include "explorer_probe.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace korvella::test {
@@ -33,10 +33,10 @@ inline constexpr ImVec2 OWNER_SIZE{400.0f, 300.0f};
 inline constexpr float ROW = 29.0f;
 inline constexpr float PARENT_ROW = 34.0f;
 inline constexpr float NEW_FILE_ROW = 11.8f;
-inline constexpr float LABEL_X = 60.0f;       // on the name, right of the icon column
-inline constexpr float LABEL_DY = 3.0f;       // into the label from its row's top
-inline constexpr float FILE_SLOT = 40.0f;     // a file row's button slot
-inline constexpr float FOLDER_SLOT = 30.0f;   // a folder row's
+inline constexpr float LABEL_X = 60.0f;      // on the name, right of the icon column
+inline constexpr float LABEL_DY = 3.0f;      // into the label from its row's top
+inline constexpr float FILE_SLOT = 40.0f;    // a file row's button slot
+inline constexpr float FOLDER_SLOT = 30.0f;  // a folder row's
 
 // Colours as drawn, packed: the normal text (labels, glyph buttons) and the same at half opacity.
 inline constexpr uint32_t NORMAL_TEXT = 0xFFF0F0F0;
@@ -44,9 +44,14 @@ inline constexpr uint32_t FADED_TEXT = 0x80787878;
 inline constexpr float ICON_X = 17.0f;  // on a row's icon
 
 inline const std::vector<std::string> EXPLORER_PICTURES = {
-    "file_explorer/dir_up.png",          "file_explorer/asm_file.png",        "file_explorer/architecture.png",
-    "file_explorer/component.png",       "file_explorer/wire.png",            "file_explorer/folder_expanded.png",
-    "file_explorer/folder_unexpanded.png", "file_explorer/folder_new.png",
+    "file_explorer/dir_up.png",
+    "file_explorer/asm_file.png",
+    "file_explorer/architecture.png",
+    "file_explorer/component.png",
+    "file_explorer/wire.png",
+    "file_explorer/folder_expanded.png",
+    "file_explorer/folder_unexpanded.png",
+    "file_explorer/folder_new.png",
 };
 
 // What differs between the instances in the tests: how a leaf is named and made on disk, and the owner's filter

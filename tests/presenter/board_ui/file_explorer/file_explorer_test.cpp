@@ -142,7 +142,7 @@ TYPED_TEST(ExplorerFrame, AnEventListsTheShownFolderAgainInTheNextFrame) {
     this->open();
     this->idle(2);
     EXPECT_TRUE(this->click_button(ROW, 2, FILE_SLOT).has_value());  // Clone
-    this->make_leaf(this->leaf("g"));  // the clock standing still
+    this->make_leaf(this->leaf("g"));                                // the clock standing still
     this->idle();
     EXPECT_EQ(this->state.tree->leaves.size(), 2u);
 }

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/gui/gui.hpp"
+#include "presenter/board_ui/file_explorer/file_explorer.hpp"
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/imgui/imgui_base.hpp"
-#include "presenter/board_ui/file_explorer/file_explorer.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
 #include "support/scratch_folder.hpp"
 #include "support/window_session.hpp"
@@ -33,8 +33,8 @@ protected:
 
     void SetUp() override {
         if (!has_display()) GTEST_SKIP() << NO_DISPLAY;
-        for (const char* file : {"work/programs/loop.asm", "work/programs/sort.asm", "work/adder.asm",
-                                 "work/main.asm", "work/tests/notes.txt"}) {
+        for (const char* file : {"work/programs/loop.asm", "work/programs/sort.asm", "work/adder.asm", "work/main.asm",
+                                 "work/tests/notes.txt"}) {
             scratch.write(file, "");
         }
         open_explorer(state, as_sanitized_folder_name(scratch.path(), true), SanitizedFolder{"work"}, "", true);
@@ -107,7 +107,8 @@ TEST_F(ExplorerWindow, AnOpenFolderWithAHoveredRowShowsOurPicturesAndGlyphs) {
 
 // Schematics are folders; outside architecture levels and the foundry each shows a wired circuit.
 TEST_F(ExplorerWindow, SchematicsShowTheirLevelsPicture) {
-    for (const char* schematic : {"adders/half", "adders/full", "counter"}) scratch.write(std::string("s/") + schematic + "/circuit.data", "");
+    for (const char* schematic : {"adders/half", "adders/full", "counter"})
+        scratch.write(std::string("s/") + schematic + "/circuit.data", "");
     SchematicFileBrowser schematics{};
     open_explorer(schematics, as_sanitized_folder_name(scratch.path("s"), true), SanitizedFolder{}, "", true);
     const ListingFilter<SanitizedFolder> filter = [](const SanitizedFolder&, const FolderListing& listing,

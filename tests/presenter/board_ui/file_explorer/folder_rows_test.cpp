@@ -153,8 +153,8 @@ TYPED_TEST(FolderRows, TheTopOfARootThatIsNotEditableHasNoButtonsButDragsAndTake
     EXPECT_FALSE(this->state.renaming.has_value());
 
     this->pause();
-    const auto changes = this->drag(this->label(0.0f), {this->label(0.0f) + ImVec2{30.0f, 0.0f}, this->label(ROW),
-                                                        this->label(ROW)});
+    const auto changes =
+        this->drag(this->label(0.0f), {this->label(0.0f) + ImVec2{30.0f, 0.0f}, this->label(ROW), this->label(ROW)});
     EXPECT_EQ(changes.back(), move_folder_change<TypeParam>(SanitizedFolder{"a"}, SanitizedFolder{"b/a"}));
     ASSERT_TRUE(this->child(1)->expanded) << "b opened while the drag hovered it";
     this->idle();
@@ -184,9 +184,7 @@ TYPED_TEST(FolderRows, TheIconOpensAndClosesTheFolderAndShowsWhich) {
     this->make_folder("a");
     this->open();
     this->idle();
-    auto requested = [](const char* picture) {
-        return texture_store().cache.contains(get_asset_path(picture));
-    };
+    auto requested = [](const char* picture) { return texture_store().cache.contains(get_asset_path(picture)); };
     EXPECT_TRUE(requested("file_explorer/folder_unexpanded.png"));
     EXPECT_FALSE(requested("file_explorer/folder_expanded.png"));
     this->click(this->icon(0.0f));
