@@ -71,9 +71,19 @@ struct FolderNode {
     bool operator==(const FolderNode&) const = default;
 };
 
-// A schematic's description in the schematic browser's table; the browser fills it.
-struct ExplorerEntry {
-    bool operator==(const ExplorerEntry&) const = default;
+// What the schematic browser shows of one entry, read from disk. A schematic has last_edit set and
+// schematic_count empty, a plain folder schematic_count set; both empty: a schematic that could not be read.
+struct SchematicInfo {
+    std::string last_edit{};        // time since the circuit file (or plain folder) last changed
+    std::string schematic_count{};  // plain folders: schematics below, in decimal
+    std::string gate{};             // display texts; empty where the level shows no scores
+    std::string delay{};
+    int64_t custom_id = 0;
+    std::string description{};
+    bool visible_in_menu = false;
+    std::vector<std::string> used_in_architectures{};  // foundry only: folder names of direct users
+    std::vector<std::string> used_in_components{};
+    bool operator==(const SchematicInfo&) const = default;
 };
 
 // Text of the schematic browser's share-to-hub dialog.
@@ -110,7 +120,7 @@ struct FileBrowserState {
     SanitizedFolder action_folder{};       // likewise
     std::optional<std::string> renaming{};  // the row whose rename field is open
     TextBuffer<EXPLORER_OWNER_TEXT_CAPACITY> owner_text{};
-    std::unordered_map<LeafPath, ExplorerEntry> entries{};
+    std::unordered_map<std::string, SchematicInfo> info_cache{};  // by path text; filled on demand
     std::optional<HubShareBuffers> hub_share{};            // made on first use
     std::optional<VerilogExportBuffers> verilog_export{};  // made on first use
     bool operator==(const FileBrowserState&) const = default;
@@ -225,7 +235,7 @@ void hide_all_modals(BoardPopups& popups);
 template <SanitizedPath LeafPath>
 void set_selected_path(FileBrowserState<LeafPath>& state, const std::string& path) {
     state.selected_path = path;
-    state.entries.clear();
+    state.info_cache.clear();
 }
 
 template <SanitizedPath LeafPath>

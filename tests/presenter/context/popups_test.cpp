@@ -153,12 +153,12 @@ TEST(HideAllModals, ClosesTheSevenModalsOnlyAndEmptiesTheLinkCountInPlace) {
     EXPECT_EQ(text_of(linker.name_prefix), "reg_");
 }
 
-TEST(FileBrowserState, SelectingAPathEmptiesTheEntries) {
+TEST(FileBrowserState, SelectingAPathEmptiesTheInfoCache) {
     SchematicFileBrowser browser{};
-    browser.entries[SanitizedFolder{"a/b"}] = {};
+    browser.info_cache["a/b"] = {};
     set_selected_path(browser, "a/b");
     EXPECT_EQ(selected_path(browser), "a/b");
-    EXPECT_TRUE(browser.entries.empty());
+    EXPECT_TRUE(browser.info_cache.empty());
 }
 
 TEST(InitBuffers, BrowsersEmptyTheirBuffersAtEveryOpeningTheEditorMakesItsOnce) {
