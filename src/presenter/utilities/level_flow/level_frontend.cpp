@@ -100,18 +100,6 @@ RacerTrial first_racer_question(const PresenterContext& presenter_ctx, const std
     return trial;
 }
 
-BottomPanelLevel bottom_panel_of(const PresenterContext& presenter_ctx, const std::string& level_id) {
-    if (is_in_level_list(level_id, RACER_LEVELS)) {
-        return {.kind = BottomPanelLevelKind::RacerQuestion,
-                .racer_question = first_racer_question(presenter_ctx, level_id)};
-    }
-    if (is_level(bl_introduction, level_id)) return {.kind = BottomPanelLevelKind::CrudeAwakeningGuidance};
-    if (is_level(bl_nand_gate, level_id)) return {.kind = BottomPanelLevelKind::NandGateGuidance};
-    if (is_level(bl_dependency, level_id)) return {.kind = BottomPanelLevelKind::CircularDependencyGuidance};
-    if (is_level(bl_foundry, level_id)) return {.kind = BottomPanelLevelKind::FoundryPreview};
-    return {.kind = BottomPanelLevelKind::UserDefinedLevelUi};
-}
-
 // Nothing of the previous board's view survives but the program editor's tabs.
 void replace_level_view_state(PresenterContext& presenter_ctx, BottomPanelLevel panel) {
     const ProgramEditorData& editor = presenter_ctx.board.popups.ide.data;
@@ -163,6 +151,18 @@ bool load_level_frontend(ModelContext& model_ctx, PresenterContext& presenter_ct
 bool load_level_frontend(ModelContext& model_ctx, PresenterContext& presenter_ctx, LevelName level,
                          const SanitizedFolder& schematic, bool clear_return_stack) {
     return load_level_frontend(model_ctx, presenter_ctx, to_text(level), schematic, clear_return_stack);
+}
+
+BottomPanelLevel bottom_panel_of(const PresenterContext& presenter_ctx, const std::string& level_id) {
+    if (is_in_level_list(level_id, RACER_LEVELS)) {
+        return {.kind = BottomPanelLevelKind::RacerQuestion,
+                .racer_question = first_racer_question(presenter_ctx, level_id)};
+    }
+    if (is_level(bl_introduction, level_id)) return {.kind = BottomPanelLevelKind::CrudeAwakeningGuidance};
+    if (is_level(bl_nand_gate, level_id)) return {.kind = BottomPanelLevelKind::NandGateGuidance};
+    if (is_level(bl_dependency, level_id)) return {.kind = BottomPanelLevelKind::CircularDependencyGuidance};
+    if (is_level(bl_foundry, level_id)) return {.kind = BottomPanelLevelKind::FoundryPreview};
+    return {.kind = BottomPanelLevelKind::UserDefinedLevelUi};
 }
 
 std::string get_starting_level() {

@@ -31,6 +31,10 @@ bool load_level_frontend(ModelContext& model_ctx, PresenterContext& presenter_ct
 bool load_level_frontend(ModelContext& model_ctx, PresenterContext& presenter_ctx, LevelName level,
                          const SanitizedFolder& schematic, bool clear_return_stack);
 
+// The bottom panel's body that a fresh view of the level starts with: a new question on a racer level, the
+// guidance of the first levels and the foundry, else the level's own panels.
+BottomPanelLevel bottom_panel_of(const PresenterContext& presenter_ctx, const std::string& level_id);
+
 // The first levels in their order, then the level last played (when the campaign still has it) or the map.
 std::string get_starting_level();
 
