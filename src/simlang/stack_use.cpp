@@ -15,7 +15,7 @@ namespace {
 // What a call adds on top of the callee's frame: the return address and the saved frame pointer.
 constexpr uint64_t CALL_BYTES = 16;
 
-struct Function {
+struct ObjectFunction {
     std::string name{};
     size_t section = 0;
     uint64_t start = 0;
@@ -221,14 +221,14 @@ std::string base_name(const std::string& name) { return name.substr(0, name.find
 
 // One node per function name: functions of the object, copies merged, and those the compiler named in
 // its calls that the optimizer folded into their callers (no frame of their own).
-std::vector<Function> read_functions(const ElfObject& object, const StackTable& table) {
+std::vector<ObjectFunction> read_functions(const ElfObject& object, const StackTable& table) {
     const auto unwind_frames = read_unwind_frames(object);
-    std::vector<Function> functions{};
+    std::vector<ObjectFunction> functions{};
     std::unordered_map<std::string, size_t> index{};
-    auto node = [&](const std::string& name) -> Function& {
+    auto node = [&](const std::string& name) -> ObjectFunction& {
         auto [found, added] = index.emplace(name, functions.size());
         if (added) {
-            Function f{};
+            ObjectFunction f{};
             f.name = name;
             auto arguments = table.argument_bytes.find(name);
             if (arguments != table.argument_bytes.end()) f.arguments = arguments->second;
@@ -239,7 +239,7 @@ std::vector<Function> read_functions(const ElfObject& object, const StackTable& 
     for (const Elf64_Sym& symbol : object.symbols) {
         if (ELF64_ST_TYPE(symbol.st_info) != STT_FUNC || !is_defined_in_section(object, symbol)) continue;
         const std::string name = symbol_name(object, symbol);
-        Function& f = node(base_name(name));
+        ObjectFunction& f = node(base_name(name));
         const uint64_t frame = frame_of(object, symbol, name, unwind_frames);
         if (f.size == 0 || frame > f.frame) {
             f.section = symbol.st_shndx;
@@ -255,14 +255,14 @@ std::vector<Function> read_functions(const ElfObject& object, const StackTable& 
     return functions;
 }
 
-std::unordered_map<std::string, size_t> index_by_name(const std::vector<Function>& functions) {
+std::unordered_map<std::string, size_t> index_by_name(const std::vector<ObjectFunction>& functions) {
     std::unordered_map<std::string, size_t> index{};
     for (size_t i = 0; i < functions.size(); ++i) index.emplace(functions[i].name, i);
     return index;
 }
 
 // Functions in the order of their code, to find the one that holds an offset.
-std::vector<size_t> sorted_by_code(const std::vector<Function>& functions) {
+std::vector<size_t> sorted_by_code(const std::vector<ObjectFunction>& functions) {
     std::vector<size_t> order(functions.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -272,19 +272,19 @@ std::vector<size_t> sorted_by_code(const std::vector<Function>& functions) {
 }
 
 // The function whose code holds `offset` of `section`; functions.size() when none does.
-size_t function_at(const std::vector<Function>& functions, const std::vector<size_t>& by_code, size_t section,
+size_t function_at(const std::vector<ObjectFunction>& functions, const std::vector<size_t>& by_code, size_t section,
                    uint64_t offset) {
     auto after = std::upper_bound(by_code.begin(), by_code.end(), std::make_pair(section, offset),
                                   [&](const std::pair<size_t, uint64_t>& at, size_t f) {
                                       return at < std::make_pair(functions[f].section, functions[f].start);
                                   });
     if (after == by_code.begin()) return functions.size();
-    const Function& f = functions[*(after - 1)];
+    const ObjectFunction& f = functions[*(after - 1)];
     return f.section == section && offset - f.start < f.size ? *(after - 1) : functions.size();
 }
 
 // A reference from one function's code to another function (a call, or its address taken) is an edge.
-void read_calls(const ElfObject& object, const StackTable& table, std::vector<Function>& functions) {
+void read_calls(const ElfObject& object, const StackTable& table, std::vector<ObjectFunction>& functions) {
     const auto index = index_by_name(functions);
     const std::vector<size_t> by_code = sorted_by_code(functions);
     for (const Elf64_Shdr& section : object.sections) {
@@ -308,7 +308,7 @@ void read_calls(const ElfObject& object, const StackTable& table, std::vector<Fu
 
 // Strongly connected components (Tarjan, without recursion). A component is numbered only after
 // every component it calls, so callees come first.
-std::vector<size_t> find_cycles(const std::vector<Function>& functions, size_t& count) {
+std::vector<size_t> find_cycles(const std::vector<ObjectFunction>& functions, size_t& count) {
     constexpr size_t NONE = SIZE_MAX;
     const size_t n = functions.size();
     std::vector<size_t> order(n, NONE), low(n, 0), component(n, NONE);
@@ -360,7 +360,7 @@ struct Depths {
 };
 
 // Below one function's frame: the deepest call that leaves its cycle, or the push of a call within it.
-uint64_t deepest_callee(const std::vector<Function>& functions, const Depths& depths, size_t f) {
+uint64_t deepest_callee(const std::vector<ObjectFunction>& functions, const Depths& depths, size_t f) {
     uint64_t deepest = 0;
     for (size_t c : functions[f].callees) {
         bool same_cycle = depths.component[c] == depths.component[f];
@@ -370,7 +370,7 @@ uint64_t deepest_callee(const std::vector<Function>& functions, const Depths& de
     return deepest;
 }
 
-Depths measure_depths(const std::vector<Function>& functions) {
+Depths measure_depths(const std::vector<ObjectFunction>& functions) {
     Depths depths{};
     size_t count = 0;
     depths.component = find_cycles(functions, count);
@@ -382,14 +382,14 @@ Depths measure_depths(const std::vector<Function>& functions) {
             uint64_t below = 0;
             for (size_t callee : functions[f].callees)
                 if (depths.component[callee] != c) below = std::max(below, depths.of_cycle[depths.component[callee]]);
-            const Function& fn = functions[f];
+            const ObjectFunction& fn = functions[f];
             depths.of_cycle[c] = std::max(depths.of_cycle[c], CALL_BYTES + fn.arguments + fn.frame + below);
         }
     }
     return depths;
 }
 
-uint64_t need_of(const Function& f, StackNeedKind kind, uint64_t deepest) {
+uint64_t need_of(const ObjectFunction& f, StackNeedKind kind, uint64_t deepest) {
     switch (kind) {
     case sn_below_frame: return f.frame + deepest;
     case sn_call: return CALL_BYTES + f.arguments + f.frame + deepest;
@@ -399,7 +399,7 @@ uint64_t need_of(const Function& f, StackNeedKind kind, uint64_t deepest) {
     throw ElfError{"an unknown kind of stack need"};
 }
 
-std::vector<uint64_t> table_values(const std::vector<Function>& functions, const Depths& depths,
+std::vector<uint64_t> table_values(const std::vector<ObjectFunction>& functions, const Depths& depths,
                                    const StackTable& table) {
     const auto index = index_by_name(functions);
     std::vector<uint64_t> values{};
@@ -412,7 +412,7 @@ std::vector<uint64_t> table_values(const std::vector<Function>& functions, const
             continue;
         }
         if (!present) throw ElfError{"the checked function " + need.function + " is not in the object"};
-        const Function& f = functions[found->second];
+        const ObjectFunction& f = functions[found->second];
         values.push_back(need_of(f, need.kind, deepest_callee(functions, depths, found->second)));
     }
     return values;
@@ -441,7 +441,7 @@ void write_table(const ElfObject& object, int fd, const std::vector<uint64_t>& v
 StackUse settle_stack_use(const TccObject& object, const StackTable& table, const char* entry_name) {
     try {
         ElfObject elf = read_elf_object(object.fd);
-        std::vector<Function> functions = read_functions(elf, table);
+        std::vector<ObjectFunction> functions = read_functions(elf, table);
         read_calls(elf, table, functions);
         Depths depths = measure_depths(functions);
         write_table(elf, object.fd, table_values(functions, depths, table));

@@ -14,6 +14,8 @@ struct Rgba {
     float r = 0, g = 0, b = 0, a = 0;
 };
 
+inline const Rgba OPAQUE_WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+
 struct Picture {
     int width = 0;
     int height = 0;

@@ -13,9 +13,8 @@ namespace {
 
 constexpr int CELL_WIDTH = 16;
 constexpr int CELL_HEIGHT = 20;
-constexpr float GLYPH_HEIGHT = 20.0f;  // the font's ascent to descent fills the cell
-constexpr float GLYPH_STRETCH = 1.2f;  // a little wider than the font, towards the cell's shape
-const Rgba WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float CONSOLE_GLYPH_HEIGHT = 20.0f;  // the font's ascent to descent fills the cell
+constexpr float GLYPH_STRETCH = 1.2f;          // a little wider than the font, towards the cell's shape
 
 // Arms of a line character: none, single or double, towards left, right, up and down.
 struct Lines {
@@ -31,7 +30,7 @@ constexpr std::array<Lines, 22> LINE_CHARACTERS = {{
 
 void fill(Picture& picture, int x0, int y0, int x1, int y1) {
     for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) pixel(picture, x, y) = WHITE;
+        for (int x = x0; x < x1; ++x) pixel(picture, x, y) = OPAQUE_WHITE;
     }
 }
 
@@ -75,7 +74,7 @@ void draw_block(Picture& picture, int left, int top, int block) {
         for (int x = 0; x < CELL_WIDTH; ++x) {
             int phase = (x % 2) + 2 * (y % 2);
             bool on = block == 5 ? phase == 0 : block == 6 ? (x + y) % 2 == 0 : phase != 3;
-            if (on) pixel(picture, left + x, top + y) = WHITE;
+            if (on) pixel(picture, left + x, top + y) = OPAQUE_WHITE;
         }
     }
 }
@@ -96,7 +95,7 @@ Picture draw_console_font(const Font& mono) {
     int descent = 0;
     int gap = 0;
     stbtt_GetFontVMetrics(&mono.info, &ascent, &descent, &gap);
-    const float baseline = float(ascent) * stbtt_ScaleForPixelHeight(&mono.info, GLYPH_HEIGHT);
+    const float baseline = float(ascent) * stbtt_ScaleForPixelHeight(&mono.info, CONSOLE_GLYPH_HEIGHT);
     for (int c = 0; c < 256; ++c) {
         const int left = (c % 16) * CELL_WIDTH;
         const int top = (c / 16) * CELL_HEIGHT;
@@ -112,8 +111,9 @@ Picture draw_console_font(const Font& mono) {
         if (codepoint == 0 || !has_glyph(mono, codepoint)) continue;
         // Drawn in a cell of its own, so that nothing reaches into a neighbour.
         Picture cell = blank_picture(CELL_WIDTH, CELL_HEIGHT);
-        const float width = advance_width(mono, codepoint, GLYPH_HEIGHT) * GLYPH_STRETCH;
-        draw_glyph(cell, mono, codepoint, GLYPH_HEIGHT, GLYPH_STRETCH, (CELL_WIDTH - width) / 2.0f, baseline, WHITE);
+        const float width = advance_width(mono, codepoint, CONSOLE_GLYPH_HEIGHT) * GLYPH_STRETCH;
+        draw_glyph(cell, mono, codepoint, CONSOLE_GLYPH_HEIGHT, GLYPH_STRETCH, (CELL_WIDTH - width) / 2.0f, baseline,
+                   OPAQUE_WHITE);
         place(font, cell, left, top);
     }
     return font;

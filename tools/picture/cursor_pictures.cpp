@@ -9,7 +9,6 @@ namespace {
 
 constexpr int CURSOR_PIXELS = 32;
 const Rgba RIM{0.05f, 0.05f, 0.07f, 1.0f};
-const Rgba WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
 // A shape drawn twice, a dark rim first and the face over it, so it reads on light and dark boards alike.
 void paint_rimmed(Picture& picture, const std::function<Shape(float grow)>& shape, Rgba face) {
@@ -20,7 +19,7 @@ void paint_rimmed(Picture& picture, const std::function<Shape(float grow)>& shap
 void paint_pointer(Picture& picture) {
     const std::vector<std::pair<float, float>> outline = {{0.5f, 0.5f},  {0.5f, 16.0f}, {4.5f, 12.2f}, {7.4f, 18.5f},
                                                           {9.8f, 17.4f}, {7.0f, 11.2f}, {12.2f, 11.2f}};
-    paint(picture, polygon(outline), WHITE);
+    paint(picture, polygon(outline), OPAQUE_WHITE);
     for (size_t k = 0; k < outline.size(); ++k) {
         const auto [x0, y0] = outline[k];
         const auto [x1, y1] = outline[(k + 1) % outline.size()];
@@ -56,7 +55,7 @@ void size_badge(Picture& picture) {
             }
             return bars;
         },
-        WHITE);
+        OPAQUE_WHITE);
 }
 
 // A speech bubble with three dots: write a comment.
@@ -67,15 +66,15 @@ void comment_badge(Picture& picture) {
             return both(rounded_rect(13.0f - grow, 14.0f - grow, 31.0f + grow, 27.0f + grow, 3.5f + grow),
                         polygon({{16.0f - grow, 26.0f}, {22.0f + grow, 26.0f}, {15.5f - grow, 31.5f + grow}}));
         },
-        WHITE);
+        OPAQUE_WHITE);
     for (float x : {17.5f, 22.0f, 26.5f}) paint(picture, circle(x, 20.5f, 1.5f), RIM);
 }
 
 // A red disc with a white cross: delete.
 void delete_badge(Picture& picture) {
     paint_rimmed(picture, [](float grow) { return circle(23.0f, 23.0f, 8.0f + grow); }, {0.86f, 0.2f, 0.2f, 1.0f});
-    paint(picture, segment(19.5f, 19.5f, 26.5f, 26.5f, 1.4f), WHITE);
-    paint(picture, segment(26.5f, 19.5f, 19.5f, 26.5f, 1.4f), WHITE);
+    paint(picture, segment(19.5f, 19.5f, 26.5f, 26.5f, 1.4f), OPAQUE_WHITE);
+    paint(picture, segment(26.5f, 19.5f, 19.5f, 26.5f, 1.4f), OPAQUE_WHITE);
 }
 
 }  // namespace

@@ -12,10 +12,10 @@ constexpr int ICON_PIXELS = 64;
 constexpr float LETTER_HEIGHT = 110.0f;
 constexpr float STROKE = 9.0f;  // half width of a letter's stroke
 
-const Rgba INK{0.92f, 0.92f, 0.94f, 1.0f};
-const Rgba GOLD{0.93f, 0.73f, 0.20f, 1.0f};
-const Rgba CHIP{0.19f, 0.19f, 0.22f, 1.0f};
-const Rgba EDGE{0.42f, 0.42f, 0.47f, 1.0f};
+const Rgba MENU_INK{0.92f, 0.92f, 0.94f, 1.0f};
+const Rgba MENU_GOLD{0.93f, 0.73f, 0.20f, 1.0f};
+const Rgba MENU_CHIP{0.19f, 0.19f, 0.22f, 1.0f};
+const Rgba MENU_EDGE{0.42f, 0.42f, 0.47f, 1.0f};
 const Rgba LAMP_ON{0.30f, 0.80f, 0.42f, 1.0f};
 const Rgba LAMP_OFF{0.85f, 0.33f, 0.33f, 1.0f};
 const Rgba GREY{0.73f, 0.73f, 0.73f, 1.0f};  // the menu's text colour at rest
@@ -62,7 +62,7 @@ Picture draw_logo_header() {
                 paint(header,
                       segment(x + stroke[i - 1].first * LETTER_HEIGHT, y + stroke[i - 1].second * LETTER_HEIGHT,
                               x + stroke[i].first * LETTER_HEIGHT, y + stroke[i].second * LETTER_HEIGHT, STROKE),
-                      INK);
+                      MENU_INK);
             }
         }
         x += letter->width * LETTER_HEIGHT + gap;
@@ -82,14 +82,14 @@ Shape and_body(float x0, float y0, float x1, float y1) {
 Picture draw_logo() {
     constexpr int SIZE = 400;
     Picture logo = blank_picture(SIZE, SIZE);
-    paint(logo, circle(200, 200, 190), EDGE);
-    paint(logo, circle(200, 200, 178), CHIP);
+    paint(logo, circle(200, 200, 190), MENU_EDGE);
+    paint(logo, circle(200, 200, 178), MENU_CHIP);
     for (float y : {160.0f, 240.0f}) {
-        paint(logo, segment(70, y, 150, y, 8), GOLD);
+        paint(logo, segment(70, y, 150, y, 8), MENU_GOLD);
         paint(logo, circle(70, y, 18), y < 200 ? LAMP_ON : LAMP_OFF);
     }
-    paint(logo, without(and_body(140, 120, 255, 280), and_body(158, 138, 237, 262)), GOLD);
-    paint(logo, segment(255, 200, 330, 200, 8), GOLD);
+    paint(logo, without(and_body(140, 120, 255, 280), and_body(158, 138, 237, 262)), MENU_GOLD);
+    paint(logo, segment(255, 200, 330, 200, 8), MENU_GOLD);
     paint(logo, circle(330, 200, 18), LAMP_OFF);
     return logo;
 }

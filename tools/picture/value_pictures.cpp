@@ -16,7 +16,6 @@ const Rgba EDGE{0.36f, 0.42f, 0.55f, 1.0f};
 const Rgba GOLD{0.89f, 0.62f, 0.27f, 1.0f};
 const Rgba BIT_ON{0.09f, 0.58f, 0.15f, 1.0f};
 const Rgba BIT_OFF{0.81f, 0.34f, 0.38f, 1.0f};
-const Rgba WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 const Rgba INK{0.05f, 0.06f, 0.08f, 1.0f};
 const Rgba CLEAR{0.0f, 0.0f, 0.0f, 0.0f};
 
@@ -128,7 +127,8 @@ Picture draw_state_text(const Font& font) {
     std::string glyphs = STATE_TEXT_GLYPHS;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         Picture cell = blank_picture(GLYPH_WIDTH, GLYPH_HEIGHT);
-        draw_text(cell, font, std::string(1, glyphs[i]), GLYPH_WIDTH / 2.0f, GLYPH_BASELINE, GLYPH_EM, WHITE, 2.0f);
+        draw_text(cell, font, std::string(1, glyphs[i]), GLYPH_WIDTH / 2.0f, GLYPH_BASELINE, GLYPH_EM, OPAQUE_WHITE,
+                  2.0f);
         place(atlas, cell, int(i % GLYPH_COLUMNS) * GLYPH_WIDTH, int(i / GLYPH_COLUMNS) * GLYPH_HEIGHT);
     }
     return atlas;
@@ -161,7 +161,7 @@ Shape squeezed(Shape shape) {
 void draw_round_button(Picture& cell, Rgba base, Look look) {
     constexpr float C = BUTTON_PIXELS / 2.0f;
     paint(cell, circle(C, C + 1.5f, 28.0f), faded(INK, 0.5f));
-    paint(cell, circle(C, C, 28.0f), look == Look::hovered ? WHITE : lighter(base, 0.35f));
+    paint(cell, circle(C, C, 28.0f), look == Look::hovered ? OPAQUE_WHITE : lighter(base, 0.35f));
     paint(cell, circle(C, C, 25.5f), body_color(base, look));
 }
 
@@ -169,31 +169,34 @@ void draw_square_button(Picture& cell, Rgba base, Look look, bool wide) {
     float right = wide ? 2.0f * BUTTON_PIXELS : float(BUTTON_PIXELS);
     auto shape = [&](Shape s) { return wide ? squeezed(std::move(s)) : s; };
     paint(cell, shape(rounded_rect(4, 6, right - 4, 61, 9)), faded(INK, 0.5f));
-    paint(cell, shape(rounded_rect(4, 4, right - 4, 59, 9)), look == Look::hovered ? WHITE : lighter(base, 0.35f));
+    paint(cell, shape(rounded_rect(4, 4, right - 4, 59, 9)),
+          look == Look::hovered ? OPAQUE_WHITE : lighter(base, 0.35f));
     paint(cell, shape(rounded_rect(6.5f, 6.5f, right - 6.5f, 56.5f, 7)), body_color(base, look));
 }
 
 // Icons, drawn on a 64-pixel cell; a pressed button shows its icon a pixel lower.
 void draw_link_icon(Picture& cell, bool linked, float dy) {
     if (linked) {
-        paint(cell, without(rounded_rect(12, 23 + dy, 38, 41 + dy, 9), rounded_rect(17, 28 + dy, 33, 36 + dy, 4)), WHITE);
-        paint(cell, without(rounded_rect(26, 23 + dy, 52, 41 + dy, 9), rounded_rect(31, 28 + dy, 47, 36 + dy, 4)), WHITE);
+        paint(cell, without(rounded_rect(12, 23 + dy, 38, 41 + dy, 9), rounded_rect(17, 28 + dy, 33, 36 + dy, 4)),
+              OPAQUE_WHITE);
+        paint(cell, without(rounded_rect(26, 23 + dy, 52, 41 + dy, 9), rounded_rect(31, 28 + dy, 47, 36 + dy, 4)),
+              OPAQUE_WHITE);
         return;
     }
-    paint(cell, segment(32, 18 + dy, 32, 46 + dy, 3.5f), WHITE);
-    paint(cell, segment(18, 32 + dy, 46, 32 + dy, 3.5f), WHITE);
+    paint(cell, segment(32, 18 + dy, 32, 46 + dy, 3.5f), OPAQUE_WHITE);
+    paint(cell, segment(18, 32 + dy, 46, 32 + dy, 3.5f), OPAQUE_WHITE);
 }
 
 void draw_jump_icon(Picture& cell, float dy) {
-    paint(cell, segment(16, 32 + dy, 40, 32 + dy, 3.5f), WHITE);
-    paint(cell, polygon({{36, 21 + dy}, {48, 32 + dy}, {36, 43 + dy}}), WHITE);
-    paint(cell, segment(49, 20 + dy, 49, 44 + dy, 3.0f), WHITE);
+    paint(cell, segment(16, 32 + dy, 40, 32 + dy, 3.5f), OPAQUE_WHITE);
+    paint(cell, polygon({{36, 21 + dy}, {48, 32 + dy}, {36, 43 + dy}}), OPAQUE_WHITE);
+    paint(cell, segment(49, 20 + dy, 49, 44 + dy, 3.0f), OPAQUE_WHITE);
 }
 
 // Wide icons, on the 128-pixel design of squeezed().
 void draw_pencil_icon(Picture& cell, float dy) {
-    paint(cell, squeezed(segment(56, 44 + dy, 78, 20 + dy, 5.0f)), WHITE);
-    paint(cell, squeezed(polygon({{49, 50 + dy}, {51, 39 + dy}, {58, 46 + dy}})), WHITE);
+    paint(cell, squeezed(segment(56, 44 + dy, 78, 20 + dy, 5.0f)), OPAQUE_WHITE);
+    paint(cell, squeezed(polygon({{49, 50 + dy}, {51, 39 + dy}, {58, 46 + dy}})), OPAQUE_WHITE);
 }
 
 void draw_eye_icon(Picture& cell, float dy) {
@@ -201,17 +204,17 @@ void draw_eye_icon(Picture& cell, float dy) {
         auto inside = [&](float cy) { return (x - 64) * (x - 64) + (y - cy - dy) * (y - cy - dy) <= 26.0f * 26.0f; };
         return inside(17) && inside(47);
     };
-    paint(cell, squeezed(lens), WHITE);
+    paint(cell, squeezed(lens), OPAQUE_WHITE);
     paint(cell, squeezed(circle(64, 32 + dy, 6.5f)), INK);
 }
 
-void draw_stop_icon(Picture& cell, float dy) { paint(cell, rounded_rect(21, 21 + dy, 43, 43 + dy, 3), WHITE); }
+void draw_stop_icon(Picture& cell, float dy) { paint(cell, rounded_rect(21, 21 + dy, 43, 43 + dy, 3), OPAQUE_WHITE); }
 
 void draw_short_circuit(Picture& cell) {
     paint(cell, rounded_rect(2, 2, 62, 62, 10), {0.9f, 0.12f, 0.1f, 0.9f});
     paint(cell, rounded_rect(6, 6, 58, 58, 7), {0.55f, 0.05f, 0.05f, 0.55f});
-    paint(cell, segment(32, 16, 32, 37, 4.5f), WHITE);
-    paint(cell, circle(32, 47, 4.5f), WHITE);
+    paint(cell, segment(32, 16, 32, 37, 4.5f), OPAQUE_WHITE);
+    paint(cell, circle(32, 47, 4.5f), OPAQUE_WHITE);
 }
 
 const Rgba LINK_BLUE{0.16f, 0.55f, 0.75f, 1.0f};
@@ -247,11 +250,11 @@ void draw_button_cell(Picture& cell, const Font& font, int number, Look look) {
     case 3: draw_short_circuit(cell); return;
     case 4:
         draw_square_button(cell, SLATE, hidden ? Look::normal : look, false);
-        draw_text(cell, font, hidden ? "BE" : "LE", 32, 42 + dy, 26, WHITE);
+        draw_text(cell, font, hidden ? "BE" : "LE", 32, 42 + dy, 26, OPAQUE_WHITE);
         return;
     case 10:
         draw_square_button(cell, hidden ? LOCKED_GREY : GOLD, hidden ? Look::normal : look, false);
-        draw_text(cell, font, hidden ? "S" : "D", 32, 43 + dy, 30, WHITE);
+        draw_text(cell, font, hidden ? "S" : "D", 32, 43 + dy, 30, OPAQUE_WHITE);
         return;
     case 11: {
         // The push button's base: raised (look 3) or pressed in (look 0).
@@ -264,7 +267,7 @@ void draw_button_cell(Picture& cell, const Font& font, int number, Look look) {
     case 7:
         if (hidden) return;
         draw_round_button(cell, RECORD_RED, look);
-        paint(cell, circle(25, 25 + dy, 6), faded(WHITE, 0.45f));
+        paint(cell, circle(25, 25 + dy, 6), faded(OPAQUE_WHITE, 0.45f));
         return;
     case 8:
         if (hidden) return;
@@ -322,7 +325,7 @@ Picture draw_segment_display() {
     place(atlas, face, 0, 0);
     for (int k = 0; k < 8; ++k) {
         Picture cell = blank_picture(SEGMENT_CELL_WIDTH, SEGMENT_CELL_HEIGHT);
-        paint(cell, segments[k], WHITE);
+        paint(cell, segments[k], OPAQUE_WHITE);
         place(atlas, cell, SEGMENT_CELL_WIDTH * (k + 1), 0);
     }
     return atlas;
@@ -352,7 +355,7 @@ void draw_lamp(Picture& cell, float radius, bool on, float dy) {
     constexpr float C = IO_PIXELS / 2.0f;
     Rgba light = on ? BIT_ON : darker(BIT_OFF, 0.25f);
     paint(cell, circle(C, C + dy, radius), light);
-    if (on) paint(cell, circle(C - radius * 0.3f, C - radius * 0.3f + dy, radius * 0.28f), faded(WHITE, 0.5f));
+    if (on) paint(cell, circle(C - radius * 0.3f, C - radius * 0.3f + dy, radius * 0.28f), faded(OPAQUE_WHITE, 0.5f));
 }
 
 void draw_io_cell(Picture& cell, IoRow row, bool on) {

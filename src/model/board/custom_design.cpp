@@ -14,7 +14,6 @@ namespace {
 
 constexpr int CELL_BLOCK = 8;
 constexpr int16_t GRID_SHIFT = 127;
-constexpr uint8_t ROTATION_MASK = 3;
 constexpr int8_t NO_MIN = 127;
 constexpr int8_t NO_MAX = -128;
 constexpr int64_t RIGHT_EDGE = DESIGN_CELLS - CUSTOM_OFFSET.x;  // the column past the last one
@@ -43,7 +42,7 @@ Point design_cell_of(Point position) { return get_custom_position(position) + CU
 
 void mark_custom(const Component& component, Prototype& prototype) {
     Point centre = share_prototype(com_custom, component.custom_id)->draw_offsets[1];
-    Point at = component.position + rotate(centre, component.rotation & ROTATION_MASK);
+    Point at = component.position + rotate(centre, component.rotation & QUARTER_TURNS_MASK);
     add_position(com_custom, design_cell_of(at), prototype);
 }
 
@@ -52,7 +51,7 @@ void mark_shape(const Component& component, Prototype& prototype) {
         for (int16_t dy = 0; dy < rect.h; ++dy) {
             for (int16_t dx = 0; dx < rect.w; ++dx) {
                 Point cell{checked_add<int16_t>(rect.x, dx), checked_add<int16_t>(rect.y, dy)};
-                Point at = component.position + rotate(cell, component.rotation & ROTATION_MASK);
+                Point at = component.position + rotate(cell, component.rotation & QUARTER_TURNS_MASK);
                 add_position(component.kind, design_cell_of(at), prototype);
             }
         }

@@ -8,6 +8,7 @@
 #include "model/board/board_files.hpp"
 #include "model/board/custom_design.hpp"
 #include "model/board/custom_prototype_list.hpp"
+#include "model/board/schematics.hpp"
 #include "model/board/scores.hpp"
 #include "model/core/checked_math.hpp"
 #include "model/core/errors.hpp"
@@ -99,18 +100,6 @@ CustomLoadResult build_or_log(const std::string& name, const SchematicState& sta
         log("Failed to build custom component " + name + ": " + error.what());
         return {};
     }
-}
-
-// Damaged data is set aside so it is never loaded or saved over; a newer file is left for that version.
-bool is_usable_read(SchematicReadStatus status, const std::string& file) {
-    if (status == srs_newer_version) {
-        log("Failed to read " + file + ": written by a newer version");
-        return false;
-    }
-    if (status != srs_damaged) return true;
-    std::optional<std::string> aside = move_aside_as_broken(file);
-    log("Failed to read " + file + ": the file is damaged" + (aside ? ", set aside as " + *aside : ""));
-    return false;
 }
 
 }  // namespace

@@ -17,8 +17,6 @@ namespace korvella {
 
 namespace {
 
-constexpr uint8_t ROTATION_MASK = 3;
-
 // Never placed again.
 constexpr std::array<ComponentKind, 17> RETIRED_KINDS = {
     com_deleted_1,  com_deleted_2,  com_deleted_3,  com_deleted_7,  com_deleted_8,  com_deleted_9,
@@ -31,7 +29,7 @@ bool is_placeable(const NewComponent& request) {
     if (request.kind == com_custom && notin_custom_prototypes(request.custom_id)) return false;
     // Positions read from files reach this point unchecked; a body off the grid would fail every later edit.
     std::shared_ptr<const Prototype> prototype = share_prototype(request.kind, request.custom_id);
-    return shape_fits_grid(*prototype, request.position, request.rotation & ROTATION_MASK);
+    return shape_fits_grid(*prototype, request.position, request.rotation & QUARTER_TURNS_MASK);
 }
 
 std::vector<uint64_t> with_default_settings(ComponentKind kind, std::vector<uint64_t> settings) {
@@ -64,7 +62,7 @@ Component build_component(const NewComponent& request, const Prototype& prototyp
     component.kind = request.kind;
     component.custom_id = request.custom_id;
     component.position = request.position;
-    component.rotation = request.rotation & ROTATION_MASK;
+    component.rotation = request.rotation & QUARTER_TURNS_MASK;
     component.permanent_id = is_valid(request.permanent_id) ? request.permanent_id : new_permanent_id();
     component.settings = with_default_settings(request.kind, request.settings);
     component.global_input_start = next_global_input_start(schematic, request.kind);

@@ -4,10 +4,6 @@ namespace korvella {
 
 namespace {
 
-constexpr uint32_t DEFAULT_SIZE = 30;
-constexpr uint32_t WHITE = 0xFFFFFFFF;
-constexpr uint32_t ORANGE = 0xE49F44FF;
-
 bool text_attribute(UiParse& p, UiElement& element, const std::string& key) {
     UiText& t = element.text;
     if (key == "x") t.position.value.x = read_coordinate(p);
@@ -81,8 +77,8 @@ void read_text_element(UiParse& p, UiElement& element) {
     t.position = shared_word(p, Point{});
     t.v_align = shared_word(p, ui_middle);
     t.font = shared_word(p, UiFont::font_normal);
-    t.size = shared_word(p, DEFAULT_SIZE);
-    t.color = shared_word(p, WHITE);
+    t.size = shared_word(p, UI_DEFAULT_SIZE);
+    t.color = shared_word(p, UI_WHITE);
     t.text = ui_shared(std::string(), next_str(p));
     read_attributes(p, element, "text", text_attribute);
 }
@@ -93,8 +89,8 @@ void read_disassembly_text_element(UiParse& p, UiElement& element) {
     t.position = shared_word(p, Point{});
     t.width = shared_word(p, uint32_t{0});
     t.font = shared_word(p, UiFont::font_normal);
-    t.size = shared_word(p, DEFAULT_SIZE);
-    t.color = shared_word(p, WHITE);
+    t.size = shared_word(p, UI_DEFAULT_SIZE);
+    t.color = shared_word(p, UI_WHITE);
     t.instruction = instruction_slots(p);
     read_attributes(p, element, "disassembly_text", disassembly_text_attribute);
 }
@@ -104,9 +100,9 @@ void read_disassembly_text_address_element(UiParse& p, UiElement& element) {
     UiDisassemblyTextAddress& t = element.disassembly_text_address;
     t.position = shared_word(p, Point{});
     t.font = shared_word(p, UiFont::font_normal);
-    t.size = shared_word(p, DEFAULT_SIZE);
-    t.color_address = shared_word(p, WHITE);
-    t.color_instruction = shared_word(p, WHITE);
+    t.size = shared_word(p, UI_DEFAULT_SIZE);
+    t.color_address = shared_word(p, UI_WHITE);
+    t.color_instruction = shared_word(p, UI_WHITE);
     t.instruction = instruction_slots(p);
     read_attributes(p, element, "disassembly_text_address", address_attribute);
 }
@@ -117,10 +113,10 @@ void read_disassembly_text_description_element(UiParse& p, UiElement& element) {
     t.position = shared_word(p, Point{});
     t.width = shared_word(p, uint32_t{0});
     t.font = shared_word(p, UiFont::font_normal);
-    t.size = shared_word(p, DEFAULT_SIZE);
-    t.color_instruction = shared_word(p, WHITE);
-    t.color_description = shared_word(p, WHITE);
-    t.color_row_header = shared_word(p, ORANGE);
+    t.size = shared_word(p, UI_DEFAULT_SIZE);
+    t.color_instruction = shared_word(p, UI_WHITE);
+    t.color_description = shared_word(p, UI_WHITE);
+    t.color_row_header = shared_word(p, UI_ORANGE);
     t.instruction = instruction_slots(p);
     read_attributes(p, element, "disassembly_text_description", description_attribute);
 }

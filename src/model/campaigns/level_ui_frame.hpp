@@ -14,6 +14,11 @@
 
 namespace korvella {
 
+// Defaults of the text attributes: size, and the colours of plain and highlighted text.
+inline constexpr uint32_t UI_DEFAULT_SIZE = 30;
+inline constexpr uint32_t UI_WHITE = 0xFFFFFFFF;
+inline constexpr uint32_t UI_ORANGE = 0xE49F44FF;
+
 struct UiParse {
     StreamSlice s{};
     int64_t next_word = 0;

@@ -7,9 +7,6 @@ namespace korvella {
 
 namespace {
 
-constexpr uint32_t DEFAULT_SIZE = 30;
-constexpr uint32_t WHITE = 0xFFFFFFFF;
-constexpr uint32_t ORANGE = 0xE49F44FF;
 constexpr Point DEFAULT_SPACING{10, 8};
 
 // what: "UI table" or "UI disassembly table", as the messages name the body.
@@ -187,10 +184,10 @@ void take_table_slots(UiParse& p, UiTable& t) {
     t.h_align = shared_word(p, ui_center);
     t.v_align = shared_word(p, ui_middle);
     t.font = shared_word(p, UiFont::font_normal);
-    t.size = shared_word(p, DEFAULT_SIZE);
-    t.color = shared_word(p, WHITE);
+    t.size = shared_word(p, UI_DEFAULT_SIZE);
+    t.color = shared_word(p, UI_WHITE);
     t.size_row_header = shared_word(p, uint32_t{0});
-    t.color_row_header = shared_word(p, ORANGE);
+    t.color_row_header = shared_word(p, UI_ORANGE);
     t.spacing = shared_word(p, DEFAULT_SPACING);
     t.full_history = shared_word(p, false);
 }
@@ -200,14 +197,14 @@ void take_disassembly_table_slots(UiParse& p, UiDisassemblyTable& t) {
     t.h_align = shared_word(p, ui_center);
     t.v_align = shared_word(p, ui_middle);
     t.font = shared_word(p, UiFont::font_normal);
-    t.size = shared_word(p, DEFAULT_SIZE);
-    t.color = shared_word(p, WHITE);
+    t.size = shared_word(p, UI_DEFAULT_SIZE);
+    t.color = shared_word(p, UI_WHITE);
     t.color_address = shared_word(p, uint32_t{0});
     t.color_instruction = shared_word(p, uint32_t{0});
     t.size_column_header = shared_word(p, uint32_t{0});
-    t.color_column_header = shared_word(p, ORANGE);
+    t.color_column_header = shared_word(p, UI_ORANGE);
     t.size_row_header = shared_word(p, uint32_t{0});
-    t.color_row_header = shared_word(p, ORANGE);
+    t.color_row_header = shared_word(p, UI_ORANGE);
     t.spacing = shared_word(p, DEFAULT_SPACING);
 }
 

@@ -46,6 +46,9 @@ Point& operator-=(Point& a, Point b);
 Point operator*(Point a, int16_t k);
 Point operator*(Point a, int64_t k);
 
+// A rotation byte keeps its quarter turns (0 to 3) in its low two bits.
+inline constexpr uint8_t QUARTER_TURNS_MASK = 3;
+
 // Checked point operations.
 Point rotate(Point point, uint8_t quarter_turns);
 int16_t taxi_distance(Point a, Point b);

@@ -35,6 +35,11 @@ inline constexpr std::array<const char*, 8> LEVEL_KIND_NAMES = {
     "misc",     "combinational", "sequential",           "architecture",
     "isa_test", "foundry",       "preview_architecture", "preview_foundry"};
 
+// A schematic downloaded from the hub, opened read-only.
+constexpr bool is_hub_preview(LevelKind kind) {
+    return kind == LevelKind::preview_architecture || kind == LevelKind::preview_foundry;
+}
+
 enum HintKind : uint8_t { hk_misc = 0, hk_combinational = 1 };
 
 enum UiElementKind : uint8_t {

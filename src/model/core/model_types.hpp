@@ -146,6 +146,9 @@ enum ComponentKind : uint8_t {
 
 inline constexpr int COMPONENT_KIND_COUNT = 125;
 
+// The map's gates to levels, plain or with a delay condition.
+constexpr bool is_level_gate(ComponentKind kind) { return kind == com_level_gate || kind == com_level_delay_gate; }
+
 enum WireCompKind : uint8_t { wck_normal = 0, wck_bus = 1 };
 
 enum CostVariantKind : uint8_t { cvk_min_gate = 0, cvk_min_delay = 1, cvk_explicit = 2 };

@@ -32,7 +32,6 @@ namespace korvella {
 
 namespace {
 
-constexpr const char* CIRCUIT_FILE = "circuit.data";
 constexpr const char* OLD_DEFAULT_FOLDER = "old_Default";
 constexpr const char* OLD_COMPONENTS_FOLDER = "old_components";
 

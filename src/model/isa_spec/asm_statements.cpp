@@ -29,10 +29,9 @@ const TranslatableText TEXT_RECURSIVE{3133719131785861372, "Recursive inclusion 
 const TranslatableText TEXT_NO_FILE{3133766575346967082, "File does not exist: "};
 const TranslatableText TEXT_INCLUDE_NEWLINE{3133758979769991732, "Expected a new line after 'include'"};
 const TranslatableText TEXT_MISSING_EQUALS{3133747300717145684, "Missing '=' after 'const'"};
-const TranslatableText TEXT_CONSTANT_DECLARED{3133742442531119863, "{constant_name} is already declared"};
+const TranslatableText TEXT_STATEMENT_CONSTANT_DECLARED{3133742442531119863, "{constant_name} is already declared"};
 const TranslatableText TEXT_BAD_DEFINITION{3133790294506138532, "Definition value must be either a number or a field"};
 
-constexpr CharSet QUOTES = char_set("\"'`");
 constexpr CharSet PATH_CHARS = char_set("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789./\\_");
 constexpr CharSet ALIAS_CHARS = char_set("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_");
 
@@ -123,7 +122,7 @@ DataStatement read_data_statement(const IsaSpec& spec, StreamSlice& s) {
 }
 
 StringStatement read_string_statement(StreamSlice& s) {
-    if (!has_char(QUOTES, peek(s))) return {};
+    if (!has_char(QUOTE_CHARS, peek(s))) return {};
     ReadResult<StreamSlice> content = get_string(s, tk_string, tk_string);
     if (!content.error.empty()) return {so_failed, content.error, ""};
     ReadResult<std::string> bytes = descape_string_content(content.value);
@@ -217,7 +216,7 @@ ConstStatement read_const_statement(const IsaSpec& spec, StreamSlice& s, const C
     skip_whitespaces(spec, s);
     if (!matches(s, '=', true, tk_operator)) return const_failure(isa_message(TEXT_MISSING_EQUALS));
     if (constants.contains(std::string_view(name)) || find_field_value(spec, name, false)) {
-        return const_failure(isa_message(TEXT_CONSTANT_DECLARED, {{"constant_name", name}}));
+        return const_failure(isa_message(TEXT_STATEMENT_CONSTANT_DECLARED, {{"constant_name", name}}));
     }
     skip_whitespaces(spec, s);
     return read_const_value(spec, s, constants, std::move(name), is_pub);

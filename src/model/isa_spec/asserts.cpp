@@ -8,8 +8,8 @@ namespace korvella {
 
 namespace {
 
-const TranslatableText TEXT_EXPECTED_CLOSE{3133718247681204565, "Expected ')' after assertion"};
-const TranslatableText TEXT_EXPECTED_NEWLINE{3133720574862674671, "Expected newline after virtual field"};
+const TranslatableText TEXT_ASSERT_EXPECTED_CLOSE{3133718247681204565, "Expected ')' after assertion"};
+const TranslatableText TEXT_ASSERT_EXPECTED_NEWLINE{3133720574862674671, "Expected newline after virtual field"};
 
 // The optional ", 'message'" after the condition.
 IsaRead<std::string> read_message(StreamSlice& s) {
@@ -37,9 +37,9 @@ IsaRead<bool> read_assert(StreamSlice& s, std::vector<Assertion>& asserts,
     IsaRead<std::string> message = read_message(s);
     if (!message.ok) return pass_failure<bool>(message);
     skip_whitespaces(s);
-    if (!matches(s, ')', true, tk_bracket)) return read_failure<bool>(TEXT_EXPECTED_CLOSE);
+    if (!matches(s, ')', true, tk_bracket)) return read_failure<bool>(TEXT_ASSERT_EXPECTED_CLOSE);
     skip_whitespaces(s);
-    if (!matches(s, '\n', true, tk_whitespace)) return read_failure<bool>(TEXT_EXPECTED_NEWLINE);
+    if (!matches(s, '\n', true, tk_whitespace)) return read_failure<bool>(TEXT_ASSERT_EXPECTED_NEWLINE);
     asserts.push_back({condition.value, message.value});
     return {true, "", true};
 }

@@ -15,16 +15,14 @@ namespace korvella {
 
 namespace {
 
-const TranslatableText TEXT_UNKNOWN_OPERAND{
+const TranslatableText TEXT_LAYOUT_UNKNOWN_OPERAND{
     3133768530592279217, "Expected a valid operand name, got '{operand_name}' among {all_operand_names}"};
 const TranslatableText TEXT_NO_BITS{3133715585581119466,
                                     "Instruction '{instruction_name}' is missing the bit field definition"};
-const TranslatableText TEXT_WIDTH_NOT_BYTES{
+const TranslatableText TEXT_LAYOUT_WIDTH_NOT_BYTES{
     3133776017808702292,
     "The width of instruction '{instruction_name}' is {width} bits, but only multiples of 8 are supported"};
 
-constexpr uint32_t WORD_BITS = 64;
-constexpr int64_t MAX_SLICE_BOUND = 32767;
 constexpr int64_t UNSIZED = -1;
 
 [[noreturn]] void late_detection(const std::string& sentence) { internal_fault("(Late detection!): " + sentence); }
@@ -152,12 +150,6 @@ std::optional<Slice> read_slice(StreamSlice& s, const std::string& broken) {
 }
 
 // Bit j of the literal, bit 0 being the lowest bit of its last digit.
-bool hex_bit(const std::string& digits, int64_t j) {
-    auto count = static_cast<int64_t>(digits.size());
-    char digit = digits[static_cast<size_t>(count - 1 - j / 4)];
-    return (xdigit_to_value(digit) >> (j % 4)) & 1;
-}
-
 void read_hex_literal(StreamSlice& s, Walk& walk) {
     skip(s, 2, tk_none);
     ReadResult<StreamSlice> literal = get_hex(s, "");
@@ -215,7 +207,7 @@ IsaRead<> read_operand_reference(StreamSlice& s, const std::vector<std::string>&
     if (len(name) == 0) late_detection("Expected an identifier after '%'");
     std::optional<size_t> index = find_last_operand(names, slice_view(name));
     if (!index) {
-        return read_failure(TEXT_UNKNOWN_OPERAND,
+        return read_failure(TEXT_LAYOUT_UNKNOWN_OPERAND,
                             {{"operand_name", to_text(name)}, {"all_operand_names", quote_operand_names(names)}});
     }
     auto position = static_cast<uint32_t>(*index + combined.offset);
@@ -289,7 +281,7 @@ IsaRead<Walk> walk_pattern(const std::string& bit_pattern, const InstructionDebr
 IsaRead<> check_line_width(const InstructionDebranched& instruction, size_t width) {
     if (width == 0) return read_failure(TEXT_NO_BITS, {{"instruction_name", name(instruction)}});
     if (width % 8 != 0) {
-        return read_failure(TEXT_WIDTH_NOT_BYTES,
+        return read_failure(TEXT_LAYOUT_WIDTH_NOT_BYTES,
                             {{"instruction_name", name(instruction)}, {"width", std::to_string(width)}});
     }
     return {};

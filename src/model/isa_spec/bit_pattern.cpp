@@ -22,24 +22,24 @@ const TranslatableText TEXT_HEX_EXPECTED_CLOSE{3133740815956642962,
                                                "Expected slice syntax after base-16 number reference in bit pattern"};
 const TranslatableText TEXT_HEX_FLIPPED{3133752261961290701,
                                         "Flipped slice syntax after base-16 number reference in bit pattern"};
-const TranslatableText TEXT_EXPECTED_IDENTIFIER{3133767707174963301, "Expected an identifier after '%'"};
-const TranslatableText TEXT_UNKNOWN_OPERAND{3133711824708197936,
-                                            "Expected a valid field/pattern name, got '{operand_name}'"};
+const TranslatableText TEXT_PATTERN_EXPECTED_IDENTIFIER{3133767707174963301, "Expected an identifier after '%'"};
+const TranslatableText TEXT_PATTERN_UNKNOWN_OPERAND{3133711824708197936,
+                                                    "Expected a valid field/pattern name, got '{operand_name}'"};
 const TranslatableText TEXT_EXPECTED_SLICE{3133763246722572594,
                                            "Expected slice syntax after field reference in bit pattern"};
 const TranslatableText TEXT_EXPECTED_TOP{3133781691406697268,
                                          "Expected top bound in slice syntax after field reference in bit pattern"};
-const TranslatableText TEXT_TOP_TOO_BIG{3133745631078896174, "Expected top bound not to exceed 32767"};
-const TranslatableText TEXT_EXPECTED_COLON{3133779975911393070,
-                                           "Expected slice syntax after field/pattern reference in bit pattern"};
+const TranslatableText TEXT_PATTERN_TOP_TOO_BIG{3133745631078896174, "Expected top bound not to exceed 32767"};
+const TranslatableText TEXT_PATTERN_EXPECTED_COLON{
+    3133779975911393070, "Expected slice syntax after field/pattern reference in bit pattern"};
 const TranslatableText TEXT_BOTTOM_ABOVE_TOP{3133725285447732570,
                                              "Expected top bound not to be less than bottom bound"};
-const TranslatableText TEXT_EXPECTED_CLOSE{3133777234329031993,
-                                           "Expected slice syntax after field/pattern reference in bit pattern"};
+const TranslatableText TEXT_PATTERN_EXPECTED_CLOSE{
+    3133777234329031993, "Expected slice syntax after field/pattern reference in bit pattern"};
 const TranslatableText TEXT_NO_OPERAND_LETTER{3133777851254343918, "No operand starts with character '{c}'."};
-const TranslatableText TEXT_EXPECTED_NEWLINE{3133759388744207582,
-                                             "Was expecting a newline at the end of the bit pattern"};
-const TranslatableText TEXT_WIDTH_NOT_BYTES{
+const TranslatableText TEXT_PATTERN_EXPECTED_NEWLINE{3133759388744207582,
+                                                     "Was expecting a newline at the end of the bit pattern"};
+const TranslatableText TEXT_PATTERN_WIDTH_NOT_BYTES{
     3133787843223218582, "The width of the instruction is {width} bits, but only multiples of 8 are supported"};
 const TranslatableText TEXT_WIDTH_ZERO{3133748639756889210, "The width of the instruction cannot be 0"};
 
@@ -112,11 +112,11 @@ IsaRead<> read_operand_slice(StreamSlice& s, bool is_pattern, PatternWidth& widt
     } else {
         IsaRead<uint64_t> read = read_slice_bound(s);
         if (!read.ok) return pass_failure<std::monostate>(read);
-        if (read.value > MAX_SLICE_TOP) return read_failure(TEXT_TOP_TOO_BIG);
+        if (read.value > MAX_SLICE_TOP) return read_failure(TEXT_PATTERN_TOP_TOO_BIG);
         top = read.value;
     }
     skip_whitespaces(s);
-    if (!matches(s, ':', true, tk_separator)) return read_failure(TEXT_EXPECTED_COLON);
+    if (!matches(s, ':', true, tk_separator)) return read_failure(TEXT_PATTERN_EXPECTED_COLON);
     skip_whitespaces(s);
     uint64_t bottom = 0;
     if (peek(s) != ']') {
@@ -126,7 +126,7 @@ IsaRead<> read_operand_slice(StreamSlice& s, bool is_pattern, PatternWidth& widt
         bottom = read.value;
     }
     skip_whitespaces(s);
-    if (!matches(s, ']', true, tk_bracket)) return read_failure(TEXT_EXPECTED_CLOSE);
+    if (!matches(s, ']', true, tk_bracket)) return read_failure(TEXT_PATTERN_EXPECTED_CLOSE);
     if (top == OPEN_TOP) {
         width.known = false;
     } else {
@@ -139,9 +139,9 @@ IsaRead<> read_operand_reference(StreamSlice& s, const OperandSet& pattern_opera
                                  const std::vector<std::string>& names, PatternWidth& width) {
     matches(s, '%', true, tk_none);
     StreamSlice name = get_identifier(s, tk_field_ref);
-    if (len(name) == 0) return read_failure(TEXT_EXPECTED_IDENTIFIER);
+    if (len(name) == 0) return read_failure(TEXT_PATTERN_EXPECTED_IDENTIFIER);
     std::optional<size_t> index = find_last_operand(names, slice_view(name));
-    if (!index) return read_failure(TEXT_UNKNOWN_OPERAND, {{"operand_name", to_text(name)}});
+    if (!index) return read_failure(TEXT_PATTERN_UNKNOWN_OPERAND, {{"operand_name", to_text(name)}});
     IsaRead<> usable = check_bit_operand(names, *index);
     if (!usable.ok) return usable;
     bool is_pattern = pattern_operands.test(*index);
@@ -182,7 +182,7 @@ IsaRead<> read_element(StreamSlice& s, const OperandSet& pattern_operands, const
 }
 
 IsaRead<> check_width(const PatternWidth& width) {
-    if (width.bits % 8 != 0) return read_failure(TEXT_WIDTH_NOT_BYTES, {{"width", std::to_string(width.bits)}});
+    if (width.bits % 8 != 0) return read_failure(TEXT_PATTERN_WIDTH_NOT_BYTES, {{"width", std::to_string(width.bits)}});
     if (width.bits == 0) return read_failure(TEXT_WIDTH_ZERO);
     return {};
 }
@@ -209,7 +209,7 @@ IsaRead<std::string> get_bit_pattern(StreamSlice& s, const OperandSet& pattern_o
     skip_whitespaces(s);
     int64_t end_index = get_index(s);
     if (!matches(s, '\n', true, tk_whitespace) && !finished(s)) {
-        return read_failure<std::string>(TEXT_EXPECTED_NEWLINE);
+        return read_failure<std::string>(TEXT_PATTERN_EXPECTED_NEWLINE);
     }
     if (use == bpu_instruction && width.known) {
         IsaRead<> rules = check_width(width);

@@ -13,7 +13,7 @@ namespace {
 
 const TranslatableText TEXT_PAD_BACKWARDS{3133751466436379956,
                                           "Can only pad forward, current address is at: {address}"};
-const TranslatableText TEXT_LABEL_DECLARED{3133739195841380612, "Label {name} is already declared"};
+const TranslatableText TEXT_DATA_LABEL_DECLARED{3133739195841380612, "Label {name} is already declared"};
 
 std::string output_too_large() {
     return isa_message(TEXT_OUTPUT_TOO_LARGE, {{"max", std::to_string(MAX_MACHINE_CODE_BYTES)}});
@@ -93,7 +93,7 @@ bool handle_padding_line(AssemblyState& state, SourceFile& file) {
 void handle_label_line(AssemblyState& state, SourceFile& file, const std::string& name, bool is_pub) {
     matches(file.stream, ':', true, tk_label);
     if (file.labels.contains(std::string_view(name))) {
-        fail_statement(state, file, isa_message(TEXT_LABEL_DECLARED, {{"name", name}}));
+        fail_statement(state, file, isa_message(TEXT_DATA_LABEL_DECLARED, {{"name", name}}));
         return;
     }
     skip_whitespaces(state.spec, file.stream);

@@ -15,20 +15,17 @@ namespace korvella {
 
 namespace {
 
-const TranslatableText TEXT_UNKNOWN_OPERAND{
+const TranslatableText TEXT_DECODER_UNKNOWN_OPERAND{
     3133776494975412451, "Expected a valid operand name, got '{operand_name}' among {all_operand_names}"};
-const TranslatableText TEXT_EXPECTED_OPEN{3133748942522553057,
-                                          "Expected slice syntax after field/pattern reference in bit pattern"};
-const TranslatableText TEXT_TOP_TOO_BIG{3133724713798894610, "Expected top bound not to exceed 32767"};
-const TranslatableText TEXT_EXPECTED_COLON{3133715904571494199,
-                                           "Expected slice syntax after field/pattern reference in bit pattern"};
+const TranslatableText TEXT_DECODER_EXPECTED_OPEN{3133748942522553057,
+                                                  "Expected slice syntax after field/pattern reference in bit pattern"};
+const TranslatableText TEXT_DECODER_TOP_TOO_BIG{3133724713798894610, "Expected top bound not to exceed 32767"};
+const TranslatableText TEXT_DECODER_EXPECTED_COLON{
+    3133715904571494199, "Expected slice syntax after field/pattern reference in bit pattern"};
 const TranslatableText TEXT_TOP_BELOW_BOTTOM{3133731223930569837,
                                              "Expected top bound not to be less than bottom bound"};
-const TranslatableText TEXT_EXPECTED_CLOSE{3133728197258085607,
-                                           "Expected slice syntax after field/pattern reference in bit pattern"};
-
-constexpr uint64_t WORD_BITS = 64;
-constexpr int64_t MAX_SLICE_BOUND = 32767;
+const TranslatableText TEXT_DECODER_EXPECTED_CLOSE{
+    3133728197258085607, "Expected slice syntax after field/pattern reference in bit pattern"};
 
 // The runs of the pattern being read, with the run still growing.
 struct RunReader {
@@ -53,13 +50,6 @@ void add_bit(RunReader& reader, BitFieldKind kind) {
 }
 
 // Bit j of a literal's digits, the last digit holding bits 3 to 0; 0 above them.
-bool hex_bit(const std::string& digits, int64_t j) {
-    auto digit_count = static_cast<int64_t>(digits.size());
-    if (j >= 4 * digit_count) return false;
-    char digit = digits[static_cast<size_t>(digit_count - 1 - j / 4)];
-    return (xdigit_to_value(digit) >> (j % 4)) & 1;
-}
-
 struct HexSlice {
     std::optional<int64_t> top{};  // absent: the literal's own width
     int64_t bottom = 0;
@@ -113,13 +103,13 @@ struct SliceBounds {
 
 IsaRead<SliceBounds> read_operand_slice(StreamSlice& s) {
     skip_whitespaces(s);
-    if (!matches(s, '[', true, tk_none)) return read_failure<SliceBounds>(TEXT_EXPECTED_OPEN);
+    if (!matches(s, '[', true, tk_none)) return read_failure<SliceBounds>(TEXT_DECODER_EXPECTED_OPEN);
     skip_whitespaces(s);
     IsaRead<uint64_t> top = read_slice_bound(s);
     if (!top.ok) return pass_failure<SliceBounds>(top);
-    if (top.value >= static_cast<uint64_t>(MAX_SLICE_BOUND)) return read_failure<SliceBounds>(TEXT_TOP_TOO_BIG);
+    if (top.value >= static_cast<uint64_t>(MAX_SLICE_BOUND)) return read_failure<SliceBounds>(TEXT_DECODER_TOP_TOO_BIG);
     skip_whitespaces(s);
-    if (!matches(s, ':', true, tk_none)) return read_failure<SliceBounds>(TEXT_EXPECTED_COLON);
+    if (!matches(s, ':', true, tk_none)) return read_failure<SliceBounds>(TEXT_DECODER_EXPECTED_COLON);
     skip_whitespaces(s);
     SliceBounds bounds{top.value, 0};
     if (peek(s) != ']') {
@@ -129,7 +119,7 @@ IsaRead<SliceBounds> read_operand_slice(StreamSlice& s) {
     }
     if (bounds.top < bounds.bottom) return read_failure<SliceBounds>(TEXT_TOP_BELOW_BOTTOM);
     skip_whitespaces(s);
-    if (!matches(s, ']', true, tk_none)) return read_failure<SliceBounds>(TEXT_EXPECTED_CLOSE);
+    if (!matches(s, ']', true, tk_none)) return read_failure<SliceBounds>(TEXT_DECODER_EXPECTED_CLOSE);
     return {true, "", bounds};
 }
 
@@ -140,7 +130,7 @@ IsaRead<> read_operand_reference(StreamSlice& s, const std::vector<std::string>&
     KV_CHECK(len(name) > 0, "Expected an identifier after '%'");
     std::optional<size_t> index = find_last_operand(names, slice_view(name));
     if (!index) {
-        return read_failure(TEXT_UNKNOWN_OPERAND,
+        return read_failure(TEXT_DECODER_UNKNOWN_OPERAND,
                             {{"operand_name", to_text(name)}, {"all_operand_names", quote_operand_names(names)}});
     }
     IsaRead<SliceBounds> bounds = read_operand_slice(s);

@@ -15,9 +15,6 @@ const TranslatableText TEXT_FIXED_BITS{3133720981379307111, "Fixed bits in %{ope
 const TranslatableText TEXT_SIGN_BITS{3133732763965727763, "Sign extension bits do not match"};
 const TranslatableText TEXT_REPEAT_BITS{3133719678805612580, "Repeat field references do not match"};
 
-constexpr uint64_t WORD_BITS = 64;
-constexpr uint64_t ALL_BITS = ~uint64_t{0};
-
 uint64_t low_mask(uint64_t bits) { return bits >= WORD_BITS ? ALL_BITS : (uint64_t{1} << bits) - 1; }
 
 // Value bits [low, high) with high at most 64.

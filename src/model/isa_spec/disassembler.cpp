@@ -16,8 +16,6 @@ enum DecodeForm : uint8_t {
     df_colored,
 };
 
-constexpr uint32_t WORD_BITS = 64;
-
 // Byte 0 is the most significant, whichever order the image keeps.
 std::vector<uint8_t> instruction_bytes(const std::vector<uint8_t>& memory, uint64_t offset, uint64_t size,
                                        bool little_endian) {

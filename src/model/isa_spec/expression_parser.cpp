@@ -15,12 +15,12 @@ const TranslatableText TEXT_UNRECOGNIZED_ADDRESS{3133749919016022369, "Unrecogni
 const TranslatableText TEXT_INVALID_IDENTIFIER{3133786940018019179, "Invalid identifier: %{operand}"};
 const TranslatableText TEXT_UNRECOGNIZED_IDENTIFIER{3133716677833364088, "Unrecognized identifier: %{operand}"};
 const TranslatableText TEXT_EXPECTED_OPEN_PAREN{3133721791372106633, "Expected '('"};
-const TranslatableText TEXT_EXPECTED_COMMA{3133762520916869207, "Expected ','"};
+const TranslatableText TEXT_EXPRESSION_EXPECTED_COMMA{3133762520916869207, "Expected ','"};
 const TranslatableText TEXT_EXPECTED_CALL_CLOSE{3133718996202754936, "Expected ')'"};
 const TranslatableText TEXT_EXPECTED_GROUP_CLOSE{3133750863314907270, "Expected ')'"};
 const TranslatableText TEXT_UNRECOGNIZED_PREFIX{3133715525193700799, "Unrecognized prefix operator "};
 const TranslatableText TEXT_EXPECTED_SLICE_END{3133776203559781109, "Expected ']' or ':', got '{sep}'"};
-const TranslatableText TEXT_EXPECTED_COLON{3133717795651801484, "Expected ':'"};
+const TranslatableText TEXT_EXPRESSION_EXPECTED_COLON{3133717795651801484, "Expected ':'"};
 
 constexpr BindingPower NO_INFIX{};
 constexpr BindingPower OR_BP{1, 2};
@@ -100,7 +100,7 @@ Parsed parse_function(StreamSlice& s, const FuncOp& func, const ParseContext& ct
     for (int i = 0; i < func.arg_count; ++i) {
         if (i > 0) {
             skip_whitespaces(s);
-            if (read(s, tk_separator) != ',') return failure(translate(TEXT_EXPECTED_COMMA));
+            if (read(s, tk_separator) != ',') return failure(translate(TEXT_EXPRESSION_EXPECTED_COMMA));
         }
         Parsed arg = parse_bp(s, 0, ctx, depth + 1);
         if (failed(arg)) return arg;
@@ -185,7 +185,7 @@ Parsed parse_conditional(StreamSlice& s, const Parsed& condition, const ParseCon
     Parsed chosen = parse_bp(s, 0, ctx, depth + 1);
     if (failed(chosen)) return chosen;
     skip_whitespaces(s);
-    if (read(s, tk_separator) != ':') return failure(translate(TEXT_EXPECTED_COLON));
+    if (read(s, tk_separator) != ':') return failure(translate(TEXT_EXPRESSION_EXPECTED_COLON));
     Parsed otherwise = parse_bp(s, 0, ctx, depth + 1);
     if (failed(otherwise)) return otherwise;
     return combine(exp_op_conditional, {condition, chosen, otherwise});

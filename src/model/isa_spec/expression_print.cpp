@@ -26,8 +26,6 @@ constexpr std::array<PrintForm, EXP_KIND_COUNT> PRINT_FORMS{
     pf_infix,  pf_infix,  pf_join,   pf_number, pf_operand,
 };
 
-constexpr uint64_t ALL_BITS = ~uint64_t{0};
-
 std::string print_node(const ExpNode& node, const std::vector<std::string>& names);
 
 std::string print_operand(const ExpNode& node, const std::vector<std::string>& names) {

@@ -63,6 +63,9 @@ enum ExpKind : uint8_t {
     exp_operand,
 };
 
+// A mask that keeps every bit of a value.
+inline constexpr uint64_t ALL_BITS = ~uint64_t{0};
+
 inline constexpr size_t EXP_KIND_COUNT = 41;
 
 enum ExpAddress : uint8_t {

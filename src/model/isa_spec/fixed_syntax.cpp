@@ -8,7 +8,8 @@ namespace korvella {
 namespace {
 
 const TranslatableText TEXT_INVALID_INSTRUCTION{3133737770431994640, "Invalid instruction"};
-const TranslatableText TEXT_EXPECTED_SYNTAX{3133719581803133960, "Expected '{syntax}' after '{partial_instruction}'"};
+const TranslatableText TEXT_FIXED_EXPECTED_SYNTAX{3133719581803133960,
+                                                  "Expected '{syntax}' after '{partial_instruction}'"};
 const TranslatableText TEXT_EXPECTED_SPACE{3133769537550553443,
                                            "Expected at least one whitespace character after '{partial_instruction}'"};
 
@@ -18,7 +19,7 @@ PreParseResult missing_chunk(const StreamSlice& s, const Syntax& chunk, int64_t 
     std::string partial = partial_text(s, from, to);
     if (chunk.kind == SyntaxKind::sk_fixed) {
         return {priority,
-                isa_message(TEXT_EXPECTED_SYNTAX, {{"syntax", chunk.text}, {"partial_instruction", partial}})};
+                isa_message(TEXT_FIXED_EXPECTED_SYNTAX, {{"syntax", chunk.text}, {"partial_instruction", partial}})};
     }
     return {priority, isa_message(TEXT_EXPECTED_SPACE, {{"partial_instruction", partial}})};
 }

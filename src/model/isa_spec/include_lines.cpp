@@ -10,8 +10,8 @@ namespace korvella {
 namespace {
 
 const TranslatableText TEXT_FAIL_TO_PARSE{3133715728875852508, "Fail to parse {file}"};
-const TranslatableText TEXT_LABEL_DECLARED{3133739195841380612, "Label {name} is already declared"};
-const TranslatableText TEXT_CONSTANT_DECLARED{3133742442531119863, "{constant_name} is already declared"};
+const TranslatableText TEXT_INCLUDE_LABEL_DECLARED{3133739195841380612, "Label {name} is already declared"};
+const TranslatableText TEXT_INCLUDE_CONSTANT_DECLARED{3133742442531119863, "{constant_name} is already declared"};
 
 void pop_label_prefix(AssemblyState& state) {
     state.label_prefix.pop_back();
@@ -30,13 +30,13 @@ bool pass_public_names(AssemblyState& state, const SourceFile& ended, SourceFile
             added = true;
             continue;
         }
-        error(state, including, isa_message(TEXT_LABEL_DECLARED, {{"name", qualified}}));
+        error(state, including, isa_message(TEXT_INCLUDE_LABEL_DECLARED, {{"name", qualified}}));
     }
     for (const auto& [name, constant] : ended.constants) {
         if (!constant.is_pub) continue;
         std::string qualified = ended.alias + "." + name;
         if (including.constants.try_emplace(qualified, constant).second) continue;
-        error(state, including, isa_message(TEXT_CONSTANT_DECLARED, {{"constant_name", qualified}}));
+        error(state, including, isa_message(TEXT_INCLUDE_CONSTANT_DECLARED, {{"constant_name", qualified}}));
     }
     return added;
 }

@@ -16,8 +16,6 @@ const TranslatableText TEXT_ASSERT_FAILED_TO_EVALUATE{3133757794055991905,
                                                       "Error evaluating assert {assertion}: {err}"};
 const TranslatableText TEXT_ASSERT_NOT_MATCHED{3133730066682696902, "Assert {source} did not match"};
 
-constexpr uint32_t WORD_BITS = 64;
-
 IsaRead<> compute_virtual_operands(const InstructionBits& bits, std::vector<uint64_t>& values, uint64_t address) {
     uint64_t size = bits.bit_length / 8;
     for (size_t i = 0; i < bits.operands.size(); ++i) {

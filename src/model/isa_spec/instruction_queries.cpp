@@ -60,7 +60,6 @@ std::string quote_operand_names(const std::vector<std::string>& names) {
 }
 
 uint32_t letter_width(const OperandType& operand, const FieldTypes& field_types) {
-    constexpr uint32_t WORD_BITS = 64;
     if (operand.kind == otk_virtual) return WORD_BITS;
     uint32_t widest = 0;
     for (FieldKind option : operand_options(operand)) {

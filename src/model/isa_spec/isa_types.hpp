@@ -63,6 +63,11 @@ enum Endianness : uint8_t {
 };
 
 // The number of user field types, the widest immediate and value.
+// Instruction bits are kept in 64-bit words, the first word holding the top bits.
+inline constexpr uint32_t WORD_BITS = 64;
+// The highest bit index a slice of a bit pattern may name.
+inline constexpr int64_t MAX_SLICE_BOUND = 32767;
+
 inline constexpr int MAX_FIELD_TYPES = 126;
 inline constexpr int MAX_FIELD_WIDTH = 64;
 // A syntax line names at most this many operands: the pattern-operand set has one bit each.

@@ -13,11 +13,10 @@ const TranslatableText TEXT_EXPECTED_OPENING{3133733400766069212,
 const TranslatableText TEXT_EXPECTED_CLOSING{3133725983481845150, "Expected '{symbol}', got EOF"};
 const TranslatableText TEXT_EXPECTED_LIST_VALUE{3133764743950507593, "Expected a list value"};
 const TranslatableText TEXT_EXPECTED_KEY{3133713040813748160, "Expected a key"};
-const TranslatableText TEXT_EXPECTED_COLON{3133766187706284192, "Expected ':' after the key"};
+const TranslatableText TEXT_LIST_EXPECTED_COLON{3133766187706284192, "Expected ':' after the key"};
 const TranslatableText TEXT_EXPECTED_VALUE{3133749180229055343, "Expected a value"};
-const TranslatableText TEXT_EXPECTED_COMMA{3133712492443144951, "Expected a ',' or end of table"};
+const TranslatableText TEXT_LIST_EXPECTED_COMMA{3133712492443144951, "Expected a ',' or end of table"};
 
-constexpr CharSet QUOTES = char_set("\"'`");
 constexpr CharSet OPENING_BRACKETS = char_set("([{");
 // NUL included: peek gives it at the slice end, where a bare word ends too.
 constexpr CharSet WORD_STOPS = char_set(std::string_view("\0\t\n\r ,:", 7));
@@ -58,7 +57,7 @@ GroupExtent scan_group(StreamSlice& s, TokenKind k) {
             ++depth;
         } else if (c == close) {
             --depth;
-        } else if (has_char(QUOTES, c)) {
+        } else if (has_char(QUOTE_CHARS, c)) {
             --s.index;
             ReadResult<StreamSlice> quoted = get_string(s, tk_none, tk_none);
             if (!quoted.error.empty()) fail_group(s, cp, quoted.error);
@@ -99,7 +98,7 @@ void read_table_entry(StreamSlice& s, const StreamSlice& entry, StreamSlice& con
     if (len(key.value) == 0) fail_element(s, entry, translate(TEXT_EXPECTED_KEY));
     action(false, key.value);
     skip_whitespaces(content);
-    if (read(content, tk_separator) != ':') fail_element(s, entry, translate(TEXT_EXPECTED_COLON));
+    if (read(content, tk_separator) != ':') fail_element(s, entry, translate(TEXT_LIST_EXPECTED_COLON));
     skip_whitespaces(content);
     ReadResult<StreamSlice> value = get_list_value(content);
     if (!value.error.empty()) fail_element(s, entry, value.error);
@@ -109,7 +108,7 @@ void read_table_entry(StreamSlice& s, const StreamSlice& entry, StreamSlice& con
     if (matches(content, ',', true, tk_separator)) {
         skip_newlines(content);
     } else if (!finished(content)) {
-        fail_element(s, entry, translate(TEXT_EXPECTED_COMMA));
+        fail_element(s, entry, translate(TEXT_LIST_EXPECTED_COMMA));
     }
 }
 
@@ -142,7 +141,7 @@ void skip_encapsulation(StreamSlice& s) {
 ReadResult<StreamSlice> get_list_value(StreamSlice& s) {
     int64_t start = s.index;
     char c = peek(s);
-    if (has_char(QUOTES, c)) {
+    if (has_char(QUOTE_CHARS, c)) {
         ReadResult<StreamSlice> quoted = get_string(s, tk_none, tk_none);
         if (!quoted.error.empty()) return {quoted.error, empty_slice(s)};
     } else if (has_char(OPENING_BRACKETS, c)) {

@@ -25,7 +25,6 @@ const TranslatableText TEXT_EXPECTED_ONE_OF{3133773113688099439, "Expected one o
 constexpr uint64_t U64_MAX = std::numeric_limits<uint64_t>::max();
 constexpr uint64_t I64_MIN_MAGNITUDE = uint64_t{1} << 63;
 
-constexpr CharSet DECIMAL_DIGITS = char_set("0123456789");
 constexpr CharSet BASE_LETTERS = char_set("xob");
 constexpr CharSet DECIMAL_RUN = char_set("0123456789_");
 constexpr CharSet HEX_RUN = char_set("0123456789ABCDEFabcdef_");
@@ -124,7 +123,7 @@ ReadResult<StreamSlice> get_number(StreamSlice& s, const CharSet& signs) {
         s.index += 2;
         skip_run(s, run);
     } else {
-        if (!has_char(DECIMAL_DIGITS, peek(s))) return {translate(TEXT_EXPECTED_NUMBER), empty_slice(s)};
+        if (!has_char(DECIMAL_DIGIT_CHARS, peek(s))) return {translate(TEXT_EXPECTED_NUMBER), empty_slice(s)};
         skip_run(s, DECIMAL_RUN);
     }
     add_token(s, tk_number);
@@ -196,6 +195,13 @@ std::string enum_mismatch(StreamSlice& s, const std::vector<std::string_view>& n
     StreamSlice actual = get_identifier(s, k);
     if (len(actual) == 0) return replace_words(translate(TEXT_EXPECTED_ONE_OF), {{"expected", expected}});
     return replace_words(translate(TEXT_EXPECTED_ONE_OF_GOT), {{"expected", expected}, {"actual", to_text(actual)}});
+}
+
+bool hex_bit(const std::string& digits, int64_t j) {
+    auto digit_count = static_cast<int64_t>(digits.size());
+    if (j >= 4 * digit_count) return false;
+    char digit = digits[static_cast<size_t>(digit_count - 1 - j / 4)];
+    return (xdigit_to_value(digit) >> (j % 4)) & 1;
 }
 
 }  // namespace korvella

@@ -45,6 +45,8 @@ ReadResult<bool> get_bool(StreamSlice& s);
 ReadResult<int64_t> parse_signed(const StreamSlice& text);
 ReadResult<uint64_t> parse_unsigned(const StreamSlice& text);
 uint64_t xdigit_to_value(char c);  // for digits and letters only
+// Bit j of the value that hexadecimal digits write (bit 0 the lowest); false above the top digit.
+bool hex_bit(const std::string& digits, int64_t j);
 
 // Looking texts up in an option table: the matched text is consumed and
 // recorded as k; nothing is consumed when no entry matches.

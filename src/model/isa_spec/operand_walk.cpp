@@ -17,13 +17,14 @@ namespace {
 
 const TranslatableText TEXT_UNKNOWN_CODE{3133784557608492963, "Unknown code found after instruction: "};
 const TranslatableText TEXT_UNKNOWN_INSTRUCTION{3133721828993759952, "Unknown instruction"};
-const TranslatableText TEXT_EXPECTED_SYNTAX{3133719581803133960, "Expected '{syntax}' after '{partial_instruction}'"};
+const TranslatableText TEXT_OPERAND_EXPECTED_SYNTAX{3133719581803133960,
+                                                    "Expected '{syntax}' after '{partial_instruction}'"};
 const TranslatableText TEXT_EXPECTED_WHITESPACE{3133718981788561705, "Expected whitespace here"};
 const TranslatableText TEXT_EXPECTED_LABEL{3133783023561541280, "Was expecting a label name here"};
 const TranslatableText TEXT_NOT_A_FIELD{3133779977943868423, "'{field_string}' is not a '{field_type}'"};
 const TranslatableText TEXT_MISSING_FIELD{3133766273157704409, "Missing a '{field_type}' operand here"};
-const TranslatableText TEXT_SIGNED_RANGE{3133753378617686677, "Value {num} outside of range for {field}"};
-const TranslatableText TEXT_UNSIGNED_RANGE{3133712097260550100, "Value {num} outside of range for {field}"};
+const TranslatableText TEXT_OPERAND_SIGNED_RANGE{3133753378617686677, "Value {num} outside of range for {field}"};
+const TranslatableText TEXT_OPERAND_UNSIGNED_RANGE{3133712097260550100, "Value {num} outside of range for {field}"};
 const TranslatableText TEXT_UNDEFINED_CONSTANT{3133786607635528717, "Undefined constant {field_string}"};
 const TranslatableText TEXT_EXPECTED_NUMBER_OR_SYMBOL{3133733085034295813, "Expected either a number or a symbol"};
 const TranslatableText TEXT_PATTERN_UNRESOLVED{3133787525828760679,
@@ -146,15 +147,15 @@ OptionRead read_immediate_option(StreamSlice& s, FieldKind option, const MatchCo
     if (is_signed_immediate(option)) {
         ReadResult<StreamSlice> literal = get_signed(s);
         if (literal.error.empty()) {
-            return number_option(parse_signed(literal.value), literal.value, option, TEXT_SIGNED_RANGE);
+            return number_option(parse_signed(literal.value), literal.value, option, TEXT_OPERAND_SIGNED_RANGE);
         }
     }
     ReadResult<StreamSlice> literal = get_unsigned(s);
     if (literal.error.empty()) {
-        return number_option(parse_unsigned(literal.value), literal.value, option, TEXT_UNSIGNED_RANGE);
+        return number_option(parse_unsigned(literal.value), literal.value, option, TEXT_OPERAND_UNSIGNED_RANGE);
     }
     ReadResult<StreamSlice> signed_literal = get_signed(s);
-    if (signed_literal.error.empty()) return range_failure(TEXT_UNSIGNED_RANGE, signed_literal.value, option);
+    if (signed_literal.error.empty()) return range_failure(TEXT_OPERAND_UNSIGNED_RANGE, signed_literal.value, option);
     // A sign that no digit followed belongs to the operand: "-NAME" is not NAME.
     restore(s, start);
     StreamSlice name = get_identifier(s, tk_const);
@@ -300,10 +301,10 @@ Results walk_chunks(StreamSlice& s, const Shape& shape, size_t chunk, size_t k, 
         case SyntaxKind::sk_fixed:
             if (matches(s, part.text, true, tk_mnenomic)) break;
             if (k == 0) return fail_at(s, q, isa_message(TEXT_UNKNOWN_INSTRUCTION), operand_priority(k));
-            return fail_at(
-                s, q,
-                isa_message(TEXT_EXPECTED_SYNTAX, {{"syntax", part.text}, {"partial_instruction", line_so_far(q)}}),
-                operand_priority(k));
+            return fail_at(s, q,
+                           isa_message(TEXT_OPERAND_EXPECTED_SYNTAX,
+                                       {{"syntax", part.text}, {"partial_instruction", line_so_far(q)}}),
+                           operand_priority(k));
         case SyntaxKind::sk_any_number_of_spaces: skip_whitespaces(*ctx.spec, s); break;
         case SyntaxKind::sk_at_least_one_space:
             skip_whitespaces(*ctx.spec, s);

@@ -57,6 +57,10 @@ constexpr CharSet char_set(std::string_view chars) {
     return set;
 }
 
+// The characters that open and close a string literal, and the decimal digits.
+inline constexpr CharSet QUOTE_CHARS = char_set("\"'`");
+inline constexpr CharSet DECIMAL_DIGIT_CHARS = char_set("0123456789");
+
 // Creating and converting.
 StreamSlice new_stream_slice(std::string_view text, bool record_tokens);
 std::string to_text(const StreamSlice& s);                                 // the characters from index up to end

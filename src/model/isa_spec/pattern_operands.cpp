@@ -10,8 +10,6 @@ namespace korvella {
 
 namespace {
 
-constexpr uint32_t WORD_BITS = 64;
-
 uint64_t ones(uint32_t width) { return width >= WORD_BITS ? ~uint64_t{0} : (uint64_t{1} << width) - 1; }
 
 ExpRef rebuilt_join(const ExpNode& join, uint32_t offset) {

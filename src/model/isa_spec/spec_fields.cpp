@@ -10,7 +10,8 @@ namespace korvella {
 
 namespace {
 
-const TranslatableText TEXT_EXPECTED_HEADER_NEWLINE{3133772620639818015, "Expected newline after section header"};
+const TranslatableText TEXT_FIELDS_EXPECTED_HEADER_NEWLINE{3133772620639818015,
+                                                           "Expected newline after section header"};
 const TranslatableText TEXT_EXPECTED_TYPE_NAME{3133757773886232356, "Expected a name for the field type"};
 const TranslatableText TEXT_DUPLICATE_TYPE{3133762712568576067, "Duplicate field type name: {name}"};
 const TranslatableText TEXT_WHITESPACE_IN_NAME{3133767219559926029,
@@ -23,7 +24,6 @@ const TranslatableText TEXT_WIDTH_MISMATCH{
 const TranslatableText TEXT_TOO_MANY_TYPES{3133733645913580119,
                                            "Too many field types, at most {max_field_types} are allowed"};
 
-constexpr CharSet QUOTES = char_set("\"'`");
 constexpr std::string_view NAME_BLANKS = " \t\v\r\n\f";
 
 // A quoted name may hold what an identifier cannot, but no blank.
@@ -66,7 +66,7 @@ IsaRead<> read_value_bits(StreamSlice& s, const std::string& value_name, FieldTy
 IsaRead<bool> read_value_line(StreamSlice& s, FieldType& type) {
     skip_whitespaces(s);
     std::string value_name;
-    if (has_char(QUOTES, peek(s))) {
+    if (has_char(QUOTE_CHARS, peek(s))) {
         IsaRead<std::string> quoted = read_quoted_name(s);
         if (!quoted.ok) return pass_failure<bool>(quoted);
         value_name = quoted.value;
@@ -119,7 +119,7 @@ IsaRead<> read_field_type(StreamSlice& s, IsaSpec& spec, std::vector<std::string
 
 IsaRead<> read_fields_section(StreamSlice& s, IsaSpec& spec) {
     if (!matches(s, "[fields]", true, tk_header)) return {};
-    if (!skip_newlines(s)) return read_failure(TEXT_EXPECTED_HEADER_NEWLINE);
+    if (!skip_newlines(s)) return read_failure(TEXT_FIELDS_EXPECTED_HEADER_NEWLINE);
     std::vector<std::string> taken{"immediate", "label"};
     int next_kind = 0;
     while (peek(s) != '[') {

@@ -12,12 +12,12 @@ namespace korvella {
 namespace {
 
 const TranslatableText TEXT_EXPECTED_INSTRUCTIONS{3133725123045290962, "Was expecting the [instructions] header here"};
-const TranslatableText TEXT_EXPECTED_HEADER_NEWLINE{3133762103010038950, "Expected newline after section header"};
+const TranslatableText TEXT_SPEC_EXPECTED_HEADER_NEWLINE{3133762103010038950, "Expected newline after section header"};
 const TranslatableText TEXT_EXPECTED_SEPARATION{3133729837913233106, "Expected newline between instructions"};
 
 IsaRead<> read_instructions_section(StreamSlice& s, IsaSpec& spec, bool generate_decoders) {
     if (!matches(s, "[instructions]", true, tk_header)) return read_failure(TEXT_EXPECTED_INSTRUCTIONS);
-    if (!skip_newlines(s)) return read_failure(TEXT_EXPECTED_HEADER_NEWLINE);
+    if (!skip_newlines(s)) return read_failure(TEXT_SPEC_EXPECTED_HEADER_NEWLINE);
     if (generate_decoders) spec.instruction_decoders.emplace();
     while (!finished(s)) {
         add_token(s, tk_new_instruction);

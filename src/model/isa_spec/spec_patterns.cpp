@@ -9,12 +9,16 @@ namespace korvella {
 
 namespace {
 
-const TranslatableText TEXT_EXPECTED_HEADER_NEWLINE{3133745267257140327, "Expected newline after section header"};
+const TranslatableText TEXT_PATTERN_SECTION_EXPECTED_HEADER_NEWLINE{3133745267257140327,
+                                                                    "Expected newline after section header"};
 const TranslatableText TEXT_EXPECTED_KEYWORD{3133773627734748417, "Expected keyword 'pattern' before the pattern name"};
 const TranslatableText TEXT_EXPECTED_NAME{3133772958581072457, "Expected a name for the pattern"};
-const TranslatableText TEXT_EXPECTED_OPEN{3133761772889138477, "Expected a '(' before the pattern parameter list"};
-const TranslatableText TEXT_EXPECTED_CLOSE{3133742907704133778, "Expected a ')' after the pattern parameter list"};
-const TranslatableText TEXT_EXPECTED_COMMA{3133747258389995911, "Expected ',' between pattern parameters"};
+const TranslatableText TEXT_PATTERN_SECTION_EXPECTED_OPEN{3133761772889138477,
+                                                          "Expected a '(' before the pattern parameter list"};
+const TranslatableText TEXT_PATTERN_SECTION_EXPECTED_CLOSE{3133742907704133778,
+                                                           "Expected a ')' after the pattern parameter list"};
+const TranslatableText TEXT_PATTERN_SECTION_EXPECTED_COMMA{3133747258389995911,
+                                                           "Expected ',' between pattern parameters"};
 const TranslatableText TEXT_EXPECTED_PARAMETER{3133775146029145419, "Expected a name for the pattern parameter"};
 const TranslatableText TEXT_EXPECTED_BODY_NEWLINE{3133763072912015761, "Expected newline before pattern body"};
 const TranslatableText TEXT_NO_BODY{3133743708359021513, "Pattern must have a body"};
@@ -26,10 +30,10 @@ IsaRead<std::vector<std::string>> read_parameters(StreamSlice& s) {
     using Names = std::vector<std::string>;
     Names parameters;
     while (!matches(s, ')', true, tk_bracket)) {
-        if (peek(s) == '\n' || finished(s)) return read_failure<Names>(TEXT_EXPECTED_CLOSE);
+        if (peek(s) == '\n' || finished(s)) return read_failure<Names>(TEXT_PATTERN_SECTION_EXPECTED_CLOSE);
         skip_whitespaces(s);
         if (!parameters.empty()) {
-            if (!matches(s, ',', true, tk_separator)) return read_failure<Names>(TEXT_EXPECTED_COMMA);
+            if (!matches(s, ',', true, tk_separator)) return read_failure<Names>(TEXT_PATTERN_SECTION_EXPECTED_COMMA);
             skip_whitespaces(s);
         }
         std::string name = to_text(get_identifier(s, tk_pattern_variable));
@@ -63,7 +67,7 @@ IsaRead<> read_definition(StreamSlice& s, IsaSpec& spec) {
     std::string name = to_text(get_identifier(s, tk_pattern_name));
     if (name.empty()) return read_failure(TEXT_EXPECTED_NAME);
     skip_whitespaces(s);
-    if (!matches(s, '(', true, tk_bracket)) return read_failure(TEXT_EXPECTED_OPEN);
+    if (!matches(s, '(', true, tk_bracket)) return read_failure(TEXT_PATTERN_SECTION_EXPECTED_OPEN);
     IsaRead<std::vector<std::string>> parameters = read_parameters(s);
     if (!parameters.ok) return pass_failure<std::monostate>(parameters);
     skip_whitespaces(s);
@@ -107,7 +111,7 @@ IsaRead<ParametrizedPattern> read_pattern_body(StreamSlice& s, const std::vector
 
 IsaRead<> read_patterns_section(StreamSlice& s, IsaSpec& spec) {
     if (!matches(s, "[patterns]", true, tk_header)) return {};
-    if (!skip_newlines(s)) return read_failure(TEXT_EXPECTED_HEADER_NEWLINE);
+    if (!skip_newlines(s)) return read_failure(TEXT_PATTERN_SECTION_EXPECTED_HEADER_NEWLINE);
     while (peek(s) != '[') {
         IsaRead<> definition = read_definition(s, spec);
         if (!definition.ok) return definition;

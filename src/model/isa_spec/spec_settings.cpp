@@ -13,7 +13,8 @@ namespace korvella {
 
 namespace {
 
-const TranslatableText TEXT_EXPECTED_HEADER_NEWLINE{3133735468867558322, "Expected newline after section header"};
+const TranslatableText TEXT_SETTINGS_EXPECTED_HEADER_NEWLINE{3133735468867558322,
+                                                             "Expected newline after section header"};
 const TranslatableText TEXT_EXPECTED_OPTION{3133725249187420360,
                                             "Expected the name of an option or start of the next section"};
 const TranslatableText TEXT_EXPECTED_EQUALS{3133779195048703101, "Expected an '=' here"};
@@ -129,7 +130,7 @@ IsaRead<> read_setting(StreamSlice& s, IsaSpec& spec, std::vector<std::string>& 
 
 IsaRead<> read_settings_section(StreamSlice& s, IsaSpec& spec) {
     if (!matches(s, "[settings]", true, tk_header)) return {};
-    if (!skip_newlines(s)) return read_failure(TEXT_EXPECTED_HEADER_NEWLINE);
+    if (!skip_newlines(s)) return read_failure(TEXT_SETTINGS_EXPECTED_HEADER_NEWLINE);
     std::vector<std::string> given;
     while (!finished(s) && peek(s) != '[') {
         IsaRead<> setting = read_setting(s, spec, given);

@@ -14,8 +14,6 @@ const TranslatableText TEXT_BAD_OCTAL_ESCAPE{3133736313699368590, "Invalid octal
 const TranslatableText TEXT_BAD_HEX_ESCAPE{3133744942745729831, "Invalid hex escape sequence"};
 const TranslatableText TEXT_BAD_ESCAPE{3133756457570130031, "Invalid escape character '{nc}'"};
 
-constexpr CharSet QUOTES = char_set("\"'`");
-constexpr CharSet DECIMAL_DIGITS = char_set("0123456789");
 constexpr CharSet HEX_DIGITS = char_set("0123456789ABCDEFabcdef");
 
 ReadResult<StreamSlice> string_failure(const StreamSlice& s, const TranslatableText& text) {
@@ -42,7 +40,7 @@ char simple_escape(char c) {
 // The first digit is read already; up to two more count, 8 and 9 included.
 ReadResult<std::string> octal_escape(StreamSlice& content, char first) {
     int value = first - '0';
-    for (int i = 0; i < 2 && has_char(DECIMAL_DIGITS, peek(content)); ++i) {
+    for (int i = 0; i < 2 && has_char(DECIMAL_DIGIT_CHARS, peek(content)); ++i) {
         value = 8 * value + (read(content, tk_none) - '0');
     }
     if (value > 255) return {translate(TEXT_BAD_OCTAL_ESCAPE), ""};
@@ -62,7 +60,7 @@ ReadResult<std::string> hex_escape(StreamSlice& content) {
 ReadResult<std::string> resolve_escape(StreamSlice& content) {
     if (finished(content)) return {translate(TEXT_UNFINISHED_ESCAPE), ""};
     char c = read(content, tk_none);
-    if (has_char(DECIMAL_DIGITS, c)) return octal_escape(content, c);
+    if (has_char(DECIMAL_DIGIT_CHARS, c)) return octal_escape(content, c);
     if (c == 'x') return hex_escape(content);
     char simple = simple_escape(c);
     if (simple != '\0') return {"", std::string(1, simple)};
@@ -74,7 +72,7 @@ ReadResult<std::string> resolve_escape(StreamSlice& content) {
 ReadResult<StreamSlice> get_string(StreamSlice& s, TokenKind content_kind, TokenKind quote_kind) {
     RestorePoint cp = checkpoint(s);
     char quote = read(s, quote_kind);
-    if (!has_char(QUOTES, quote)) {
+    if (!has_char(QUOTE_CHARS, quote)) {
         restore(s, cp);
         return string_failure(s, TEXT_EXPECTED_QUOTE);
     }

@@ -13,9 +13,9 @@ namespace korvella {
 
 namespace {
 
-const TranslatableText TEXT_EXPECTED_IDENTIFIER{3133764093416909416, "Expected an identifier after '%'"};
-const TranslatableText TEXT_SHADOWED{3133768533544457789,
-                                     "Operand {variable_name} on syntax line shadowed another operand"};
+const TranslatableText TEXT_SYNTAX_EXPECTED_IDENTIFIER{3133764093416909416, "Expected an identifier after '%'"};
+const TranslatableText TEXT_SYNTAX_SHADOWED{3133768533544457789,
+                                            "Operand {variable_name} on syntax line shadowed another operand"};
 const TranslatableText TEXT_WIDTH_TOO_BIG{3133761352853872444,
                                           "Only immediates of width 0 to {max_field_size} are allowed"};
 const TranslatableText TEXT_EXPECTED_LIST{3133742160516340132,
@@ -36,10 +36,11 @@ const TranslatableText TEXT_IMMEDIATE_NEEDS_SIZE{3133790809893168338,
                                                  "Immediate operand must have size constraint, e.g. %a:U8(immediate)."};
 const TranslatableText TEXT_EXPECTED_FIELD_CLOSE{3133755444523984237,
                                                  "Expected a closing parenthesis after the field type"};
-const TranslatableText TEXT_EXPECTED_NEWLINE{3133752710717731997,
-                                             "Was expecting a newline here after syntax declaration"};
-const TranslatableText TEXT_UNSIGNED_RANGE{3133745247724910259, "Operand value outside of {n}-bit unsigned range"};
-const TranslatableText TEXT_SIGNED_RANGE{3133756352157276583, "Operand value outside of {n}-bit signed range"};
+const TranslatableText TEXT_SYNTAX_EXPECTED_NEWLINE{3133752710717731997,
+                                                    "Was expecting a newline here after syntax declaration"};
+const TranslatableText TEXT_SYNTAX_UNSIGNED_RANGE{3133745247724910259,
+                                                  "Operand value outside of {n}-bit unsigned range"};
+const TranslatableText TEXT_SYNTAX_SIGNED_RANGE{3133756352157276583, "Operand value outside of {n}-bit signed range"};
 
 // An exact test of the w-bit signed range: the bits from w - 1 up are all
 // copies of one sign, so shifting them down leaves 0 or -1.
@@ -52,9 +53,9 @@ ExpRef signed_range_test(uint32_t index, uint64_t width) {
 Assertion range_assertion(size_t index, const SizeDecl& size) {
     auto operand = static_cast<uint32_t>(index);
     std::vector<Placeholder> width{{"n", std::to_string(size.width)}};
-    if (size.is_signed) return {signed_range_test(operand, size.width), translate(TEXT_SIGNED_RANGE, width)};
+    if (size.is_signed) return {signed_range_test(operand, size.width), translate(TEXT_SYNTAX_SIGNED_RANGE, width)};
     ExpRef highest = exp_op(exp_op_highest_bit_u, {exp_var(operand)});
-    return {exp_op(exp_op_le_u, {highest, exp_num(size.width)}), translate(TEXT_UNSIGNED_RANGE, width)};
+    return {exp_op(exp_op_le_u, {highest, exp_num(size.width)}), translate(TEXT_SYNTAX_UNSIGNED_RANGE, width)};
 }
 
 void lengthen_space(std::vector<Syntax>& syntax) {
@@ -178,9 +179,9 @@ IsaRead<std::string> read_operand_name(StreamSlice& s, const std::vector<std::st
                                          {{"max_operands", std::to_string(MAX_SYNTAX_OPERANDS)}});
     }
     std::string name = to_text(get_identifier(s, tk_identifier));
-    if (name.empty()) return read_failure<std::string>(TEXT_EXPECTED_IDENTIFIER);
+    if (name.empty()) return read_failure<std::string>(TEXT_SYNTAX_EXPECTED_IDENTIFIER);
     if (std::find(variable_names.begin(), variable_names.end(), name) != variable_names.end()) {
-        return read_failure<std::string>(TEXT_SHADOWED, {{"variable_name", name}});
+        return read_failure<std::string>(TEXT_SYNTAX_SHADOWED, {{"variable_name", name}});
     }
     return {true, "", name};
 }
@@ -240,7 +241,7 @@ IsaRead<> read_syntax(StreamSlice& s, Instruction& instruction, OperandSet& patt
         if (!operand.ok) return operand;
         add_string_syntax(s, instruction.syntax);
     }
-    if (!matches(s, '\n', true, tk_whitespace)) return read_failure(TEXT_EXPECTED_NEWLINE);
+    if (!matches(s, '\n', true, tk_whitespace)) return read_failure(TEXT_SYNTAX_EXPECTED_NEWLINE);
     return {};
 }
 

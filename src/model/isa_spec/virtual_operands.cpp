@@ -10,12 +10,12 @@ namespace korvella {
 
 namespace {
 
-const TranslatableText TEXT_EXPECTED_IDENTIFIER{3133777449878176461, "Expected an identifier after '%'"};
-const TranslatableText TEXT_SHADOWED{3133755289908013299,
-                                     "Virtual operand {variable_name} shadowed another operand on syntax line"};
+const TranslatableText TEXT_VIRTUAL_EXPECTED_IDENTIFIER{3133777449878176461, "Expected an identifier after '%'"};
+const TranslatableText TEXT_VIRTUAL_SHADOWED{3133755289908013299,
+                                             "Virtual operand {variable_name} shadowed another operand on syntax line"};
 const TranslatableText TEXT_BAD_EXPRESSION{3133733504435568130,
                                            "Could not interpret virtual operand %{variable_name}: {err}"};
-const TranslatableText TEXT_EXPECTED_NEWLINE{3133720574862674671, "Expected newline after virtual field"};
+const TranslatableText TEXT_VIRTUAL_EXPECTED_NEWLINE{3133720574862674671, "Expected newline after virtual field"};
 
 // One definition; false in `value` when the line is none and was left alone.
 template <class Instruction>
@@ -23,7 +23,7 @@ IsaRead<bool> read_virtual(StreamSlice& s, Instruction& instruction, std::vector
     RestorePoint line_start = checkpoint(s);
     matches(s, '%', true, tk_none);
     std::string name = to_text(get_identifier(s, tk_identifier));
-    if (name.empty()) return read_failure<bool>(TEXT_EXPECTED_IDENTIFIER);
+    if (name.empty()) return read_failure<bool>(TEXT_VIRTUAL_EXPECTED_IDENTIFIER);
     skip_whitespaces(s);
     if (!matches(s, '=', true, tk_operator)) {
         restore(s, line_start);
@@ -31,14 +31,14 @@ IsaRead<bool> read_virtual(StreamSlice& s, Instruction& instruction, std::vector
     }
     std::vector<std::string> names = operand_names(instruction);
     if (std::find(names.begin(), names.end(), name) != names.end()) {
-        return read_failure<bool>(TEXT_SHADOWED, {{"variable_name", name}});
+        return read_failure<bool>(TEXT_VIRTUAL_SHADOWED, {{"variable_name", name}});
     }
     ReadResult<ExpRef> expr = get_expression(s, variable_names);
     if (!expr.error.empty() || !expr.value) {
         return read_failure<bool>(TEXT_BAD_EXPRESSION, {{"variable_name", name}, {"err", expr.error}});
     }
     skip_whitespaces(s);
-    if (!matches(s, '\n', true, tk_whitespace)) return read_failure<bool>(TEXT_EXPECTED_NEWLINE);
+    if (!matches(s, '\n', true, tk_whitespace)) return read_failure<bool>(TEXT_VIRTUAL_EXPECTED_NEWLINE);
     instruction.operands.push_back({name, otk_virtual, {}, expr.value, {}});
     variable_names.push_back(name);
     return {true, "", true};

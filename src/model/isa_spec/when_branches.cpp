@@ -12,7 +12,7 @@ namespace {
 const TranslatableText TEXT_EXPECTED_BLANK{3133768066163358870, "Expected whitespace after 'when'"};
 const TranslatableText TEXT_BAD_CONDITION{3133759877879891546,
                                           "Could not interpret 'when'-condition expression: {err}"};
-const TranslatableText TEXT_EXPECTED_COLON{3133723037984432484, "Expected ':' after 'when'-condition"};
+const TranslatableText TEXT_WHEN_EXPECTED_COLON{3133723037984432484, "Expected ':' after 'when'-condition"};
 
 // One line; false in `value` when the line is none and was left alone.
 IsaRead<bool> read_when(StreamSlice& s, const OperandSet& pattern_operands, const FieldTypes& field_types,
@@ -31,7 +31,7 @@ IsaRead<bool> read_when(StreamSlice& s, const OperandSet& pattern_operands, cons
     if (!condition.error.empty() || !condition.value) {
         return read_failure<bool>(TEXT_BAD_CONDITION, {{"err", condition.error}});
     }
-    if (!matches(s, ':', true, tk_separator)) return read_failure<bool>(TEXT_EXPECTED_COLON);
+    if (!matches(s, ':', true, tk_separator)) return read_failure<bool>(TEXT_WHEN_EXPECTED_COLON);
     IsaRead<std::string> pattern = get_bit_pattern(s, pattern_operands, variable_names, bpu_instruction);
     if (!pattern.ok) return pass_failure<bool>(pattern);
     IsaRead<> branch = add_branch(instruction, field_types, decoders, condition.value, pattern.value);

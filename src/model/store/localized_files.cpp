@@ -5,6 +5,7 @@
 #include "model/core/globals.hpp"
 #include "model/core/translations.hpp"
 #include "model/store/text_files.hpp"
+#include "model/store/text_values.hpp"
 
 namespace korvella {
 
@@ -23,8 +24,6 @@ struct MarkRead {
     std::optional<Mark> mark{};
     const char* problem = "";  // why there is no mark
 };
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Digits and "_" after the separator; nothing when the id leaves 64 bits.
 std::optional<int64_t> read_mark_id(std::string_view text, size_t& pos) {

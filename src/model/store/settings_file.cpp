@@ -69,8 +69,6 @@ std::string value_text(const ProgressData& entry) {
     internal_fault("unknown progress kind");
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 void grow_number(int64_t& number, char digit) {
     number = checked_add(checked_mul(number, int64_t{10}), int64_t{digit - '0'});
 }

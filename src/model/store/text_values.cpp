@@ -16,9 +16,9 @@ std::string normalized_tail(std::string_view text) {
     return result;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool names_match_style_insensitive(std::string_view written, std::string_view name) {
     if (written.empty() || name.empty()) return written.empty() && name.empty();

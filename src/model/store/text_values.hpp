@@ -11,6 +11,9 @@
 
 namespace korvella {
 
+// An ASCII decimal digit (no locale).
+bool is_digit(char c);
+
 bool names_match_style_insensitive(std::string_view written, std::string_view name);
 
 // The index of the first name that matches; nothing when none does.

@@ -1,5 +1,7 @@
 #include "key_table.hpp"
 
+// GL comes from libepoxy elsewhere; GLFW must not bring the system's own header.
+#define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
 #include <array>

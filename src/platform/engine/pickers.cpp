@@ -129,9 +129,9 @@ struct PathEntry {
 
 void draw_path_entry(PathEntry& entry) {
     ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Always,
-                            ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(std::min(io.DisplaySize.x, 800.0f), 0.0f), ImGuiCond_Always);
+    ImGui::SetNextWindowPos(::ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Always,
+                            ::ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(::ImVec2(std::min(io.DisplaySize.x, 800.0f), 0.0f), ImGuiCond_Always);
     ImGui::Begin(entry.title.c_str(), nullptr, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings);
     ImGui::TextUnformatted("Path:");
     ImGui::SetNextItemWidth(-1.0f);

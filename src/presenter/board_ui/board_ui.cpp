@@ -37,10 +37,6 @@ constexpr int32_t ROOT_WINDOW_FLAGS = ImGuiWindowFlags_NoTitleBar | ImGuiWindowF
 constexpr uint32_t SAVE_BUTTON = 0x5B8F2BFF;
 constexpr uint32_t SAVE_BUTTON_HOVERED = 0x85B955FF;
 
-bool is_hub_preview(const Level& level) {
-    return level.kind == LevelKind::preview_architecture || level.kind == LevelKind::preview_foundry;
-}
-
 // Ends 10·s before the right edge of the screen, in the toolbar's row.
 void build_save_button(ModelContext& model_ctx, PresenterContext& presenter_ctx, Vector2 position, float s) {
     igPushStyleVar_Float(ImGuiStyleVar_FrameRounding, 10.0f * s);
@@ -74,7 +70,7 @@ void build_root_contents(ModelContext& model_ctx, PresenterContext& presenter_ct
     function_icons::build_function_icons(model_ctx, presenter_ctx, camera, position, display, scale);
     hint_ui::build(presenter_ctx, ImVec2{position.x, position.y}, scale);
     position.x = display.x;
-    if (!is_hub_preview(level) || is_level_return_stack_available()) {
+    if (!is_hub_preview(level.kind) || is_level_return_stack_available()) {
         component_picker::build(model_ctx, presenter_ctx, position, display, scale, camera);
     } else {
         build_save_button(model_ctx, presenter_ctx, position, s);

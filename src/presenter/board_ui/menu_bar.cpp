@@ -53,12 +53,8 @@ const ButtonFace BUTTON_FACES[MENU_BUTTON_COUNT] = {
     {"\xEE\xB4\xAC", 1.1},   // U+ED2C view hints
 };
 
-bool is_hub_preview(const Level& level) {
-    return level.kind == LevelKind::preview_architecture || level.kind == LevelKind::preview_foundry;
-}
-
 bool has_objectives(const Level& level, const PresenterContext& presenter_ctx) {
-    if (is_hub_preview(level)) return !presenter_ctx.board.hub_description.empty();
+    if (is_hub_preview(level.kind)) return !presenter_ctx.board.hub_description.empty();
     return !level.dialogue.empty();
 }
 
@@ -138,8 +134,8 @@ bool is_menu_button_shown(MenuButton button, const PresenterContext& presenter_c
     case mb_level_objectives: return has_objectives(level, presenter_ctx);
     case mb_switch_schematic: return !is_in_level_list(loaded_level, NO_SCHEMATIC_LEVELS);
     case mb_manual: return !is_campaign || is_complete(to_text(bl_always_on));
-    case mb_level_map: return !is_hub_preview(level) && is_complete(to_text(bl_not_gate));
-    case mb_foundry: return !is_hub_preview(level) && (!is_campaign || is_button_foundry_available());
+    case mb_level_map: return !is_hub_preview(level.kind) && is_complete(to_text(bl_not_gate));
+    case mb_foundry: return !is_hub_preview(level.kind) && (!is_campaign || is_button_foundry_available());
     case mb_back: return is_level_return_stack_available();
     case mb_number_format: return !is_campaign || is_complete(to_text(bl_negative_numbers));
     case mb_exit_hints: return is_in_level_solution(presenter_ctx);

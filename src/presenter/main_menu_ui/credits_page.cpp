@@ -12,7 +12,7 @@ namespace korvella {
 namespace {
 
 constexpr float LOGO_HEADER_Y = 15.0f;  // not scaled
-constexpr ImVec2 PANEL_FRACTION{0.3f, 0.71f};
+constexpr ImVec2 CREDITS_PANEL_FRACTION{0.3f, 0.71f};
 constexpr float PANEL_TOP = 0.25f;
 
 const char* const TRANSLATORS = " None yet: every language but English still waits for its translators";
@@ -41,7 +41,7 @@ std::string credits_text() {
 void build_credits_page(PresenterContext& presenter_ctx, Vector2 display, double scale) {
     const float s = static_cast<float>(scale);
     build_logo_header(display, scale);
-    const ImVec2 panel = ImVec2{display.x, display.y} * PANEL_FRACTION;
+    const ImVec2 panel = ImVec2{display.x, display.y} * CREDITS_PANEL_FRACTION;
     igSetCursorPos({(display.x - panel.x) * 0.5f, PANEL_TOP * display.y});
     igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, {0.0f, 0.0f});
     igPushStyleVar_Float(ImGuiStyleVar_ChildRounding, 10.0f * s);

@@ -13,6 +13,9 @@ namespace korvella {
 
 inline constexpr int ROTATION_STEPS = 16;
 
+// The rotation steps of a component turned by `quarter_turns`.
+constexpr int8_t quarter_turn_steps(uint8_t quarter_turns) { return static_cast<int8_t>(quarter_turns * 4); }
+
 struct Transform2D {
     Vector2 translation{};
     Vector2 scale{1.0f, 1.0f};  // applied before the rotation

@@ -15,10 +15,6 @@ namespace korvella {
 
 namespace {
 
-int8_t turn_byte(uint8_t r) { return static_cast<int8_t>(r * 4); }
-
-bool is_level_gate(ComponentKind kind) { return kind == com_level_gate || kind == com_level_delay_gate; }
-
 // A component drawn before its first ordering has no ports yet: its probe shows width 0, like a pin without
 // its port.
 int64_t first_port_width(const std::vector<ValueStructure>& ports) {
@@ -120,7 +116,7 @@ void redraw_static_value(UpdateError& error, StaticValueMesh& values, StaticValu
                          uint32_t slot) {
     if (error.raised) return;
     const PackedTransform2DNoScale placement =
-        toPackedTransform2DNoScale(initTransform2D(turn_byte(r), p + rotate(offset, r)));
+        toPackedTransform2DNoScale(initTransform2D(quarter_turn_steps(r), p + rotate(offset, r)));
     reserve_slot(values, slot);
     set_transform2d(values, placement, slot);
     set_value(values, number, false, slot);
@@ -181,7 +177,7 @@ void redraw_segment_display(UpdateError& error, SegmentDisplayMesh& mesh, const 
     reserve_slot(mesh, slot);
     const uint8_t r = component.rotation;
     const Vector2 anchor = vec2(component.position) + rotate(Vector2{0.0f, -0.5f}, r);
-    set_transform2d(mesh, toPackedTransform2DNoScale(initTransform2D(turn_byte(r), anchor)), slot);
+    set_transform2d(mesh, toPackedTransform2DNoScale(initTransform2D(quarter_turn_steps(r), anchor)), slot);
     if (snapshot) set_value(mesh, SEGMENTS_ALL_LIT, slot);
 }
 
@@ -189,9 +185,10 @@ void redraw_screen(UpdateError& error, ScreenMesh& mesh, const Component& compon
     if (error.raised || component.kind != com_screen) return;
     const uint32_t slot = component.draw_index_screen;
     reserve_slot(mesh, slot);
-    set_transform2d(mesh,
-                    toPackedTransform2DNoScale(initTransform2D(turn_byte(component.rotation), vec2(component.position))),
-                    slot);
+    set_transform2d(
+        mesh,
+        toPackedTransform2DNoScale(initTransform2D(quarter_turn_steps(component.rotation), vec2(component.position))),
+        slot);
 }
 
 void redraw_port_colors(UpdateError& error, BytePortColorMesh& mesh, std::span<const Component> components,

@@ -61,17 +61,11 @@ const LabelRow LABEL_ROWS[] = {
     {com_ram, {0.0f, -7.7f}, std::nullopt},
 };
 
-const Vector2 CENTRED{0.5f, 0.5f};
-constexpr uint8_t PLAIN_GLYPHS = 0;
 // A memory's address-jump button is live past one page of 256 bytes.
 constexpr int64_t ONE_PAGE_BYTES = 256;
 
-int8_t turn_byte(uint8_t r) { return static_cast<int8_t>(r * 4); }
-
-bool is_level_gate(ComponentKind kind) { return kind == com_level_gate || kind == com_level_delay_gate; }
-
 void draw_text(LabelMesh& comments, const std::string& text, Vector2 anchor, uint8_t r, uint32_t slot) {
-    set_text(comments, text, initTransform2D(turn_byte(r), anchor), CENTRED, PLAIN_GLYPHS, slot);
+    set_text(comments, text, initTransform2D(quarter_turn_steps(r), anchor), CENTRED_ALIGNMENT, LIGHT_LETTERS, slot);
 }
 
 // One quad of a button; the slot advances.
@@ -83,8 +77,8 @@ struct ButtonWriter {
 };
 
 void write_button(ButtonWriter& writer, const WidgetPlacement& place, uint8_t sprite, uint8_t tint) {
-    const Transform2D transform = initTransform2D(turn_byte(writer.r), writer.p + rotate(place.offset, writer.r),
-                                                  place.size);
+    const Transform2D transform =
+        initTransform2D(quarter_turn_steps(writer.r), writer.p + rotate(place.offset, writer.r), place.size);
     reserve_slot(writer.mesh, writer.slot);
     set_transform2d(writer.mesh, toPackedTransform2D(transform), writer.slot);
     set_color(writer.mesh, sprite, tint, writer.slot);
@@ -244,7 +238,7 @@ void redraw_common_component(UpdateError& error, ComponentOnOffMesh& mesh, Vecto
     if (error.raised) return;
     reserve_slot(mesh, slot);
     set_translation(mesh, toPackedVector2(p), slot);
-    set_rotation(mesh, turn_byte(r), slot);
+    set_rotation(mesh, quarter_turn_steps(r), slot);
     set_color_override(mesh, color_override, slot);
 }
 
@@ -252,7 +246,7 @@ void redraw_common_component(UpdateError& error, ComponentMesh& mesh, Vector2 p,
                              uint8_t group, uint32_t slot) {
     if (error.raised) return;
     reserve_slot(mesh, slot);
-    set_instance(mesh, {toPackedVector2(p), turn_byte(r), group, color_override}, slot);
+    set_instance(mesh, {toPackedVector2(p), quarter_turn_steps(r), group, color_override}, slot);
 }
 
 void redraw_custom_component(UpdateError& error, ComponentCustomMesh& mesh, LabelMesh& comments,
@@ -260,7 +254,7 @@ void redraw_custom_component(UpdateError& error, ComponentCustomMesh& mesh, Labe
                              uint32_t comment_slot, bool snapshot) {
     if (error.raised) return;
     reserve_slot(mesh, slot);
-    set_transform2d(mesh, toPackedTransform2DNoScale(initTransform2D(turn_byte(r), p)), slot);
+    set_transform2d(mesh, toPackedTransform2DNoScale(initTransform2D(quarter_turn_steps(r), p)), slot);
     set_color_override(mesh, color_override, slot);
     set_design_values(mesh, std::span<const uint8_t, CUSTOM_DESIGN_BYTES>(prototype.design), slot);
     if (snapshot) return;

@@ -10,7 +10,6 @@ namespace korvella {
 
 namespace {
 
-constexpr uint8_t PLAIN_GLYPHS = 0;
 const Vector2 LABEL_ALIGNMENT{0.0f, 1.0f};
 const Vector2 VALUE_ALIGNMENT{1.0f, 1.0f};
 const Vector2 TITLE_ALIGNMENT{0.5f, 0.5f};
@@ -56,11 +55,13 @@ GateScoresDrawn redraw_level_gate_scores(UpdateError& error, LabelMesh& mesh, Ve
         const double y = GATE_SCORE_ROW_PITCH * (r - rows) + last_row;
         const std::string label = translate(row.text_id, row.label);
         const std::string value = localize_number(score_value(scores, row.value)) + row.suffix;
-        const TextExtent label_extent = set_text(mesh, label, translated(base, vec2(-GATE_SCORE_COLUMN, y)),
-                                                 LABEL_ALIGNMENT, PLAIN_GLYPHS, static_cast<uint32_t>(drawn.next_slot));
+        const TextExtent label_extent =
+            set_text(mesh, label, translated(base, vec2(-GATE_SCORE_COLUMN, y)), LABEL_ALIGNMENT, LIGHT_LETTERS,
+                     static_cast<uint32_t>(drawn.next_slot));
         drawn.next_slot += label_extent.glyph_count;
-        const TextExtent value_extent = set_text(mesh, value, translated(base, vec2(GATE_SCORE_COLUMN, y)),
-                                                 VALUE_ALIGNMENT, PLAIN_GLYPHS, static_cast<uint32_t>(drawn.next_slot));
+        const TextExtent value_extent =
+            set_text(mesh, value, translated(base, vec2(GATE_SCORE_COLUMN, y)), VALUE_ALIGNMENT, LIGHT_LETTERS,
+                     static_cast<uint32_t>(drawn.next_slot));
         drawn.next_slot += value_extent.glyph_count;
         ++r;
     }
@@ -92,14 +93,15 @@ void redraw_level_gate_name(UpdateError& error, LabelMesh& mesh, std::string_vie
     double fit = 1.0;
     for (const std::string& line : lines) {
         fit = std::min(fit, redraw_text_fit_in_width(error, mesh, line, GATE_TITLE_FIT_WIDTH, transform,
-                                                     TITLE_ALIGNMENT, PLAIN_GLYPHS, first_slot));
+                                                     TITLE_ALIGNMENT, LIGHT_LETTERS, first_slot));
     }
     if (error.raised) return;
     transform = scaled(transform, vec2(fit));
     uint32_t slot = static_cast<uint32_t>(first_slot);
     for (size_t i = 0; i < lines.size(); ++i) {
         const Transform2D line_place = translated(transform, vec2(0.0, static_cast<double>(i) - n / 2 + 0.5));
-        slot += static_cast<uint32_t>(set_text(mesh, lines[i], line_place, TITLE_ALIGNMENT, PLAIN_GLYPHS, slot).glyph_count);
+        slot += static_cast<uint32_t>(
+            set_text(mesh, lines[i], line_place, TITLE_ALIGNMENT, LIGHT_LETTERS, slot).glyph_count);
     }
 }
 

@@ -20,15 +20,10 @@ namespace korvella {
 
 namespace {
 
-constexpr Vector2 CENTRED{0.5f, 0.5f};
 constexpr float SCREEN_LINK_TEXT_SCALE = 1.8f;
 constexpr float KEYBOARD_STATUS_WIDTH = 8.0f;
 constexpr Vector2 KEYBOARD_STATUS_OFFSET{-4.0f, -1.8f};
 constexpr Vector2 DISASSEMBLY_TEXT_OFFSET{-0.5f, 0.0f};
-
-bool is_listed(int64_t index, const std::vector<Component>& components) {
-    return index >= 0 && index < static_cast<int64_t>(components.size());
-}
 
 // Texts turn with their component: four steps of 22.5 degrees a quarter turn.
 Transform2D component_text_transform(const Component& component, Vector2 offset, float scale) {
@@ -37,7 +32,7 @@ Transform2D component_text_transform(const Component& component, Vector2 offset,
 }
 
 void append_text(LabelMesh& mesh, std::string_view text, const Transform2D& transform, Vector2 anchor) {
-    set_text(mesh, text, transform, anchor, 0, get_instance_count(mesh));
+    set_text(mesh, text, transform, anchor, LIGHT_LETTERS, get_instance_count(mesh));
 }
 
 // A text narrower than `width` keeps scale 1; a wider one shrinks to fit.
@@ -65,9 +60,8 @@ void redraw_screen(const Component& screen, const std::vector<Component>& compon
                    LabelMesh& label_mesh) {
     const int64_t ram = linked_screen_ram(screen, components);
     if (ram < 0) {
-        append_text(label_mesh,
-                    translate(TEXT_SCREEN_NOT_LINKED, "Click the upper-left button to link the screen"),
-                    component_text_transform(screen, {}, SCREEN_LINK_TEXT_SCALE), CENTRED);
+        append_text(label_mesh, translate(TEXT_SCREEN_NOT_LINKED, "Click the upper-left button to link the screen"),
+                    component_text_transform(screen, {}, SCREEN_LINK_TEXT_SCALE), CENTRED_ALIGNMENT);
     }
     const Buffer* buffer = ram < 0 ? nullptr : &components[static_cast<size_t>(ram)].buffer;
     const std::array<uint64_t, SCREEN_WORD_COUNT> words = read_screen_words(screen);
@@ -191,7 +185,7 @@ void redraw_disassemblies(const std::vector<Component>& components, const std::v
         std::vector<uint8_t> bytes = instruction_bytes(get_input(probe, 0).value, probe.word_size.amount);
         std::string text = disassembly_text(bytes, get_input(probe, 1).value, model_ctx.last_spec_result.spec);
         append_text(is_ghost(probe) ? ghost_label_mesh : label_mesh, text,
-                    component_text_transform(probe, DISASSEMBLY_TEXT_OFFSET, 1.0f), CENTRED);
+                    component_text_transform(probe, DISASSEMBLY_TEXT_OFFSET, 1.0f), CENTRED_ALIGNMENT);
     }
 }
 
@@ -208,7 +202,7 @@ void redraw_keyboards(const std::vector<Component>& components, const std::vecto
         append_text(mesh, status, component_text_transform(keyboard, KEYBOARD_STATUS_OFFSET, status_scale),
                     {0.0f, 0.5f});
         for (const KeyboardLabel& label : keyboard_event_labels(simulator_get_first_queued_keys(keyboard_ring(keyboard)))) {
-            append_text(mesh, label.text, component_text_transform(keyboard, label.offset, 1.0f), CENTRED);
+            append_text(mesh, label.text, component_text_transform(keyboard, label.offset, 1.0f), CENTRED_ALIGNMENT);
         }
     }
 }

@@ -63,11 +63,11 @@ void write(const WatcheeWrite& w, const BitWatcheeMesh& bit_mesh, const WordWatc
     }
 }
 
+}  // namespace
+
 bool is_listed(int64_t index, const std::vector<Component>& components) {
     return index >= 0 && index < static_cast<int64_t>(components.size());
 }
-
-}  // namespace
 
 uint32_t button_instance_index(const Component& component, uint8_t button) {
     uint32_t index = component.draw_index_button;

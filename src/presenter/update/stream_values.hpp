@@ -35,6 +35,9 @@ inline constexpr Color STATIC_VALUE_COLOR_B{0.0f, 0.0f, 0.0f, 0.34f};
 inline constexpr Color STATIC_VALUE_HOVERED{1.0f, 1.0f, 1.0f, 0.34f};
 inline constexpr Color STATIC_VALUE_PRESSED{0.0f, 0.0f, 0.0f, 0.5f};
 
+// Whether a stored component index still names one of the components.
+bool is_listed(int64_t index, const std::vector<Component>& components);
+
 // The instance of a component's button of kind `button`: draw_index_button plus the shown kinds before it in
 // BUTTON_EMISSION_ORDER.
 uint32_t button_instance_index(const Component& component, uint8_t button);

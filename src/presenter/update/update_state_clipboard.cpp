@@ -60,7 +60,7 @@ Component place_clipboard_component(const ClipboardCache& clipboard, const Compo
 }
 
 uint8_t get_preview_group(const Component& component) {
-    if (component.kind == com_level_gate || component.kind == com_level_delay_gate || component.is_immutable) {
+    if (is_level_gate(component.kind) || component.is_immutable) {
         return GROUP_IMMUTABLE;
     }
     if (component.kind < COMPONENT_KIND_COUNT && PROTOTYPES[component.kind].size_kind == sk_bit) return GROUP_ONE_BIT;

@@ -22,7 +22,8 @@ void redraw_board_wire_comments(UpdateError& error, LabelMesh& mesh, const Model
 
 void redraw_wire_comment(LabelMesh& mesh, std::string_view comment, const Path& path) {
     if (comment.empty()) return;
-    set_text(mesh, comment, get_wire_comment_transform(path), WIRE_COMMENT_PIVOT, 0, get_instance_count(mesh));
+    set_text(mesh, comment, get_wire_comment_transform(path), WIRE_COMMENT_PIVOT, LIGHT_LETTERS,
+             get_instance_count(mesh));
 }
 
 Transform2D get_wire_comment_transform(const Path& path) {

@@ -16,7 +16,7 @@ using board_test::path_through;
 using board_test::place;
 using board_test::visible_board;
 
-constexpr int64_t SLAB_ID = 0xC0881701;  // body cells (0, 0) to (4, 0)
+constexpr int64_t COMMIT_SLAB_ID = 0xC0881701;  // body cells (0, 0) to (4, 0)
 
 class CommitTest : public BoardTest {
 protected:
@@ -25,7 +25,7 @@ protected:
         Prototype slab{};
         slab.shape = {{0, 0, 5, 1}};
         slab.max_radius = 6;
-        ASSERT_EQ(custom_prototypes_set(SLAB_ID, slab), "");
+        ASSERT_EQ(custom_prototypes_set(COMMIT_SLAB_ID, slab), "");
     }
     Schematic schematic = empty_schematic();
 };
@@ -34,7 +34,7 @@ TEST_F(CommitTest, PlacingAcrossWiresAndUndoingIt) {
     add_plain_wire(schematic, path_through({{2, -3}, {2, 3}}), 1, "cut");   // crosses the slab's middle
     add_plain_wire(schematic, path_through({{1, 0}, {3, 0}}), 2, "under");  // lies wholly under it
     const Schematic before = schematic;
-    int64_t slab = board_test::place_custom(schematic, SLAB_ID, {0, 0});
+    int64_t slab = board_test::place_custom(schematic, COMMIT_SLAB_ID, {0, 0});
 
     std::vector<Change> changes = board_commit_change(schematic, {slab}, {});
 
@@ -58,7 +58,7 @@ TEST_F(CommitTest, PlacingAcrossWiresAndUndoingIt) {
 }
 
 TEST_F(CommitTest, NewWiresAreRecordedOnceInTheirFinalForm) {
-    board_test::place_custom(schematic, SLAB_ID, {0, 0});
+    board_test::place_custom(schematic, COMMIT_SLAB_ID, {0, 0});
     int64_t emptied = add_plain_wire(schematic, path_through({{1, 0}, {2, 0}}));
     int64_t trimmed = add_plain_wire(schematic, path_through({{4, 0}, {4, 3}}));
     std::vector<Change> changes = board_commit_change(schematic, {}, {emptied, trimmed});

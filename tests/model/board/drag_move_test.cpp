@@ -19,9 +19,9 @@ using board_test::empty_schematic;
 using board_test::path_through;
 using board_test::place;
 
-constexpr int64_t WALL_ID = 0xD4A60001;  // body cells (0, -4) to (0, 4)
-constexpr int64_t RING_ID = 0xD4A60002;  // body cells around a free centre cell
-constexpr int64_t SLAB_ID = 0xD4A60003;  // body cells (0, 0) to (4, 0)
+constexpr int64_t DRAG_WALL_ID = 0xD4A60001;  // body cells (0, -4) to (0, 4)
+constexpr int64_t RING_ID = 0xD4A60002;       // body cells around a free centre cell
+constexpr int64_t DRAG_SLAB_ID = 0xD4A60003;  // body cells (0, 0) to (4, 0)
 
 class DragTest : public BoardTest {
 protected:
@@ -30,7 +30,7 @@ protected:
         Prototype wall{};
         wall.shape = {{0, -4, 1, 9}};
         wall.max_radius = 5;
-        ASSERT_EQ(custom_prototypes_set(WALL_ID, wall), "");
+        ASSERT_EQ(custom_prototypes_set(DRAG_WALL_ID, wall), "");
         Prototype ring{};
         ring.shape = {{-1, -1, 3, 1}, {-1, 1, 3, 1}, {-1, 0, 1, 1}, {1, 0, 1, 1}};
         ring.max_radius = 3;
@@ -38,7 +38,7 @@ protected:
         Prototype slab{};
         slab.shape = {{0, 0, 5, 1}};
         slab.max_radius = 6;
-        ASSERT_EQ(custom_prototypes_set(SLAB_ID, slab), "");
+        ASSERT_EQ(custom_prototypes_set(DRAG_SLAB_ID, slab), "");
     }
 
     void select(int64_t component_id) { select_component(component_id, component(component_id)); }
@@ -86,7 +86,7 @@ TEST_F(DragTest, ComponentsMoveWithoutTouchingUnselectedWires) {
 }
 
 TEST_F(DragTest, WireWithBothEndsSelectedIsRoutedAnew) {
-    board_test::place_custom(state.schematic, WALL_ID, {2, 5});  // cells (2, 1) to (2, 9)
+    board_test::place_custom(state.schematic, DRAG_WALL_ID, {2, 5});  // cells (2, 1) to (2, 9)
     add_plain_wire(state.schematic, path_through({{0, 0}, {4, 0}}));
     select_ends(0, true, true);
     ASSERT_TRUE(drag(get_movement_id(), {0, 3}));
@@ -195,7 +195,7 @@ TEST_F(DragTest, SelectedWireEmptiedByTheUpdateComesBackWithItsPreDragPath) {
 }
 
 TEST_F(DragTest, StaleRecordedPathOfAnUnselectedWireIsIgnored) {
-    int64_t slab = board_test::place_custom(state.schematic, SLAB_ID, {8, 3});
+    int64_t slab = board_test::place_custom(state.schematic, DRAG_SLAB_ID, {8, 3});
     add_plain_wire(state.schematic, path_through({{10, 0}, {12, 0}}), 2, "old");
     drag_move_original_wire_paths[0] = path_through({{0, 9}, {5, 9}});  // left from an earlier selection
     select(slab);

@@ -6,7 +6,7 @@ namespace korvella {
 namespace {
 
 using Labels = std::vector<std::pair<std::string, std::string>>;
-const std::string NAME = "campaign/level_x";
+const std::string LABELS_LEVEL_NAME = "campaign/level_x";
 
 struct LabelCase {
     const char* name;
@@ -20,17 +20,20 @@ const Labels BEFORE = {{"old", "kept"}};
 const LabelCase LABEL_CASES[] = {
     {"empty table", "{}", {}, ""},
     {"entries in order", "{`In`: `Wejście`, \"Out\": 'Wyjście',}", {{"In", "Wejście"}, {"Out", "Wyjście"}}, ""},
-    {"empty text moves the last pair forward", "{`A`: `a`, `B`: ``, `C`: `c`, `D`: `d`}",
-     {{"A", "a"}, {"D", "d"}, {"C", "c"}}, ""},
+    {"empty text moves the last pair forward",
+     "{`A`: `a`, `B`: ``, `C`: `c`, `D`: `d`}",
+     {{"A", "a"}, {"D", "d"}, {"C", "c"}},
+     ""},
     {"three entries, second empty", "{`A`: `a`, `B`: ``, `C`: `c`}", {{"A", "a"}, {"C", "c"}}, ""},
     {"escapes resolved", "{`A`: `x\\ny`}", {{"A", "x\ny"}}, ""},
     {"repeated key stays twice", "{`A`: `1`, `A`: `2`}", {{"A", "1"}, {"A", "2"}}, ""},
     {"comment closes the table early", "{`A`: `1`, ; }\n `B`: `2`}", {{"A", "1"}}, ""},
     {"leading line feed", "\n{`A`: `a`}", BEFORE,
-     NAME + "\nExpected an opening parantheses (one of '(', '[' or '{'), got '\n'\n"},
-    {"last entry without comma before a line feed", "{`A`: `a`\n}", BEFORE, NAME + "\nExpected a ',' or end of table\n"},
-    {"bare element", "{A: `a`}", BEFORE, NAME + "\nExpected an opening quote (one of \", ' or `)\n"},
-    {"unknown escape", "{`A`: `\\q`}", BEFORE, NAME + "\nInvalid escape character 'q'\n"},
+     LABELS_LEVEL_NAME + "\nExpected an opening parantheses (one of '(', '[' or '{'), got '\n'\n"},
+    {"last entry without comma before a line feed", "{`A`: `a`\n}", BEFORE,
+     LABELS_LEVEL_NAME + "\nExpected a ',' or end of table\n"},
+    {"bare element", "{A: `a`}", BEFORE, LABELS_LEVEL_NAME + "\nExpected an opening quote (one of \", ' or `)\n"},
+    {"unknown escape", "{`A`: `\\q`}", BEFORE, LABELS_LEVEL_NAME + "\nInvalid escape character 'q'\n"},
 };
 
 TEST(ParseLevelLocalizedLabels, PairsAndLogLines) {
@@ -39,7 +42,7 @@ TEST(ParseLevelLocalizedLabels, PairsAndLogLines) {
         Level level{};
         level.localized_labels = BEFORE;
         testing::internal::CaptureStdout();
-        parse_level_localized_labels(level, NAME, c.text);
+        parse_level_localized_labels(level, LABELS_LEVEL_NAME, c.text);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.log);
         EXPECT_EQ(level.localized_labels, c.expected);
     }

@@ -17,7 +17,7 @@ namespace {
 
 using Scores = std::vector<Score>;
 
-constexpr const char* LEVEL = "adder";
+constexpr const char* COMPLETION_LEVEL = "adder";
 
 class LevelCompletion : public test::BuildRequestsTest {
 protected:
@@ -25,12 +25,12 @@ protected:
         BuildRequestsTest::SetUp();
         global_save_base_path = scratch.path("save");
         std::filesystem::create_directories(global_save_base_path);
-        add_level(LEVEL, LevelKind::sequential);
+        add_level(COMPLETION_LEVEL, LevelKind::sequential);
         level().max_gate = 10;
         level().max_delay = 20;
         level().tests = 3;
-        loaded_level = LEVEL;
-        level_progress[LEVEL] = LevelProgress{};
+        loaded_level = COMPLETION_LEVEL;
+        level_progress[COMPLETION_LEVEL] = LevelProgress{};
         replace_cost_store(CostStore{});
     }
     void TearDown() override {
@@ -39,8 +39,8 @@ protected:
         BuildRequestsTest::TearDown();
     }
 
-    static Level& level() { return campaign.levels.at(LEVEL); }
-    static LevelProgress& progress() { return level_progress.at(LEVEL); }
+    static Level& level() { return campaign.levels.at(COMPLETION_LEVEL); }
+    static LevelProgress& progress() { return level_progress.at(COMPLETION_LEVEL); }
     bool records_written() const { return std::filesystem::exists(global_save_base_path + "/levels.txt"); }
 
     void complete_with(int64_t gate, int64_t delay, int64_t max_test_cycle = 0) {

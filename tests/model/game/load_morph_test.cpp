@@ -15,7 +15,7 @@
 namespace korvella {
 namespace {
 
-constexpr const char* LEVEL = "lvl";
+constexpr const char* MORPH_LEVEL = "lvl";
 
 // A component as the cases write it and read the board back.
 struct MorphPart {
@@ -153,12 +153,12 @@ protected:
 
     void set_level(const MorphCase& c) const {
         Level level{};
-        level.level_id = LEVEL;
+        level.level_id = MORPH_LEVEL;
         level.kind = c.kind;
         level.delete_immutables_by_label = c.deleted_labels;
         level.test_assembly_component = c.test_component;
-        campaign.levels[LEVEL] = level;
-        game_test::write_circuit(campaign_name + "/" + LEVEL + "/circuit.data", schematic_of(c.reference));
+        campaign.levels[MORPH_LEVEL] = level;
+        game_test::write_circuit(campaign_name + "/" + MORPH_LEVEL + "/circuit.data", schematic_of(c.reference));
     }
 
     ScratchFolder scratch{};
@@ -170,7 +170,7 @@ TEST_F(LoadMorph, Cases) {
         set_level(c);
         Schematic board = schematic_of(c.board);
         testing::internal::CaptureStdout();
-        apply_load_morph(board, LEVEL, c.rematch);
+        apply_load_morph(board, MORPH_LEVEL, c.rematch);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.log);
         EXPECT_EQ(parts_of(board), c.after);
     }
@@ -181,7 +181,7 @@ TEST_F(LoadMorph, ComponentsWithoutAnIdGetIdsOfTheirOwn) {
     set_level({"", {REF_IN}});
     Schematic board = schematic_of({REF_IN, {com_not_bit, {9, 9}, 0}, {com_and_bit, {9, 12}, 0}});
     board.components.insert(board.components.begin() + 2, Component{});
-    apply_load_morph(board, LEVEL, true);
+    apply_load_morph(board, MORPH_LEVEL, true);
     std::set<int64_t> ids{};
     for (const Component& c : board.components) {
         if (c.kind != com_none) ids.insert(c.permanent_id.value);
@@ -198,13 +198,13 @@ TEST_F(LoadMorph, AFixedMemoryTakesTheReferencesLinks) {
     reference.components[1].buffer_info = {bytes(256), true, ini_assembler, 0};
     reference.components[2].linked_components = {{PermanentId{7}}};
     set_level({""});
-    game_test::write_circuit(campaign_name + "/" + LEVEL + "/circuit.data", reference);
+    game_test::write_circuit(campaign_name + "/" + MORPH_LEVEL + "/circuit.data", reference);
 
     Schematic board =
         schematic_of({{com_ram, {3, 20}, 31, true, "Program", {0, 0, 0}}, {com_not_bit, {3, 0}, 32, true}});
     board.components[1].out_of_budget_ghost_kind = com_ram;
     board.components[2].out_of_budget_ghost_kind = com_not_bit;
-    apply_load_morph(board, LEVEL, true);
+    apply_load_morph(board, MORPH_LEVEL, true);
     EXPECT_EQ(board.components[1].linked_components, reference.components[1].linked_components);
     EXPECT_EQ(board.components[1].buffer_info, reference.components[1].buffer_info);
     EXPECT_TRUE(board.components[2].linked_components.empty());
@@ -217,7 +217,7 @@ TEST_F(LoadMorph, DeveloperModeAndUnknownLevelsLeaveTheBoardAlone) {
     const Schematic loaded = schematic_of({{com_level_input_1_pin, {2, 2}, 9, true, "old"}});
     Schematic board = loaded;
     dev_mode = true;
-    apply_load_morph(board, LEVEL, true);
+    apply_load_morph(board, MORPH_LEVEL, true);
     EXPECT_EQ(board, loaded);
     dev_mode = false;
     EXPECT_THROW(apply_load_morph(board, "nope", true), KeyError);

@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* LEVEL = "lvl";
+constexpr const char* RESET_LEVEL = "lvl";
 
 // The save paths of the fixture: "level/", "arch/" and "schematic/" in the scratch folder.
 class ResetDataFiles : public test::BuildRequestsTest {
@@ -22,14 +22,14 @@ protected:
     void SetUp() override {
         BuildRequestsTest::SetUp();
         campaign_name = scratch.path("campaign");
-        loaded_level = LEVEL;
+        loaded_level = RESET_LEVEL;
         model_ctx.schematic = board_test::empty_schematic();
     }
 
     void ship(const std::string& name, const std::string& text) const {
-        game_test::write_text(campaign_name + "/" + LEVEL + "/" + name, text);
+        game_test::write_text(campaign_name + "/" + RESET_LEVEL + "/" + name, text);
     }
-    std::string in_level_folder() const { return campaign_name + "/" + LEVEL; }
+    std::string in_level_folder() const { return campaign_name + "/" + RESET_LEVEL; }
 
     Component& add_memory(InitialDataKind init, int64_t id) {
         Component memory{};

@@ -18,7 +18,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* LEVEL = "isa_level";
+constexpr const char* RUN_LEVEL = "isa_level";
 
 // No build worker runs: the tests read the requests and write the simulation's slots themselves.
 class RunControl : public test::BuildRequestsTest {
@@ -26,13 +26,13 @@ protected:
     void SetUp() override {
         BuildRequestsTest::SetUp();
         campaign_name = scratch.path("campaign");
-        add_level(LEVEL, LevelKind::isa_test);
-        campaign.levels[LEVEL].test_assembly_component = game_test::PROGRAM_LABEL;
-        loaded_level = LEVEL;
+        add_level(RUN_LEVEL, LevelKind::isa_test);
+        campaign.levels[RUN_LEVEL].test_assembly_component = game_test::PROGRAM_LABEL;
+        loaded_level = RUN_LEVEL;
         model_ctx.schematic = board_test::empty_schematic();
     }
 
-    std::string level_folder() const { return campaign_name + "/" + LEVEL; }
+    std::string level_folder() const { return campaign_name + "/" + RUN_LEVEL; }
 
     // A test memory: fixed, filled by the assembler, labelled as the level names it.
     int64_t add_memory(PermanentId permanent_id, const std::string& label = game_test::PROGRAM_LABEL,
@@ -112,7 +112,7 @@ TEST_F(RunControl, ATestProgramIsAssembledIntoTheFirstTestMemory) {
 TEST_F(RunControl, NoTestMemoryMeansNothingToAssemble) {
     add_memory(PermanentId{7}, game_test::PROGRAM_LABEL, false);
     set_sim_test(model_ctx, 2, false);
-    campaign.levels[LEVEL].test_assembly_component.clear();
+    campaign.levels[RUN_LEVEL].test_assembly_component.clear();
     add_memory(PermanentId{8});
     set_sim_test(model_ctx, 2, false);
     EXPECT_TRUE(sent().empty());

@@ -16,16 +16,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* LEVEL = "lvl";
+constexpr const char* COMMANDS_LEVEL = "lvl";
 
 // Saved schematics lie in the fixture's "level/" folder.
 class SchematicCommands : public test::BuildRequestsTest {
 protected:
     void SetUp() override {
         BuildRequestsTest::SetUp();
-        add_level(LEVEL, LevelKind::sequential);
-        loaded_level = LEVEL;
-        level_progress[LEVEL].selected_schematic = "Default";
+        add_level(COMMANDS_LEVEL, LevelKind::sequential);
+        loaded_level = COMMANDS_LEVEL;
+        level_progress[COMMANDS_LEVEL].selected_schematic = "Default";
         model_ctx.menu_visible = true;
     }
     void TearDown() override {

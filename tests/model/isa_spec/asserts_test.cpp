@@ -26,14 +26,14 @@ AssertRead read_asserts(const std::string& text) {
     return read;
 }
 
-struct AcceptCase {
+struct AssertAcceptCase {
     const char* text;
     std::vector<std::pair<std::string, std::string>> asserts;  // after the range assertion
     int64_t stop;
 };
 
 TEST(Asserts, AssertLinesUntilALineOfAnotherKind) {
-    const AcceptCase cases[] = {
+    const AssertAcceptCase cases[] = {
         {"0000\n", {}, 0},
         {"\n\n  0000\n", {}, 4},
         {"assert (%a < 4)\n", {}, 0},
@@ -44,7 +44,7 @@ TEST(Asserts, AssertLinesUntilALineOfAnotherKind) {
         {"assert(%a < 4, 'it\\'s')\nassert(1, \"a\\tb\")\n%v = 1\n", {{"lt(%0, 4)", "it's"}, {"1", "a\tb"}}, 42},
         {"assert(%a, `two\nlines`)\n", {{"%0", "two\nlines"}}, 24},
     };
-    for (const AcceptCase& c : cases) {
+    for (const AssertAcceptCase& c : cases) {
         SCOPED_TRACE(c.text);
         AssertRead read = read_asserts(c.text);
         ASSERT_TRUE(read.result.ok) << read.result.error;
@@ -71,14 +71,14 @@ TEST(Asserts, ALineLeftAloneKeepsNoTokens) {
                                                          {"\n", tk_whitespace}}));
 }
 
-struct ErrorCase {
+struct AssertErrorCase {
     const char* text;
     std::string error;
     int64_t stop;
 };
 
 TEST(Asserts, Errors) {
-    const ErrorCase cases[] = {
+    const AssertErrorCase cases[] = {
         {"assert(%a < 4, 'it''s')\n", "Expected ')' after assertion", 19},
         {"assert(%a < 4\n", "Expected ')' after assertion", 13},
         {"assert(%a < 4) x\n", "Expected newline after virtual field", 15},
@@ -88,7 +88,7 @@ TEST(Asserts, Errors) {
         {"assert(%a < 4, 'open)\n", "Unexpected EOF while parsing a string", 15},
         {"assert(%zz)\n", "Unrecognized identifier: %zz", 10},
     };
-    for (const ErrorCase& c : cases) {
+    for (const AssertErrorCase& c : cases) {
         SCOPED_TRACE(c.text);
         AssertRead read = read_asserts(c.text);
         EXPECT_FALSE(read.result.ok);

@@ -32,13 +32,13 @@ PatternRead read_pattern(const std::string& text, BitPatternUse use = bpu_instru
     return read;
 }
 
-struct AcceptCase {
+struct PatternAcceptCase {
     const char* text;
     std::string pattern;
 };
 
 TEST(BitPattern, AcceptedPatternsAndTheirText) {
-    const AcceptCase cases[] = {
+    const PatternAcceptCase cases[] = {
         {"0000 1111\n", "0000 1111"},
         {"0001 dddd ssss 0000\n", "0001 dddd ssss 0000"},
         {"  ????????", "  ????????"},
@@ -59,7 +59,7 @@ TEST(BitPattern, AcceptedPatternsAndTheirText) {
         {"0000 0000\t; note\r\n", "0000 0000\t; note\r"},
         {"00000000 /* c */\n", "00000000 /* c */"},
     };
-    for (const AcceptCase& c : cases) {
+    for (const PatternAcceptCase& c : cases) {
         SCOPED_TRACE(c.text);
         PatternRead read = read_pattern(c.text);
         ASSERT_TRUE(read.result.ok) << read.result.error;
@@ -74,14 +74,14 @@ TEST(BitPattern, HexLiteralLimits) {
               "Expected hex number not to exceed 32767 digits");
 }
 
-struct ErrorCase {
+struct PatternErrorCase {
     const char* text;
     std::string error;
     int64_t stop;
 };
 
 TEST(BitPattern, ErrorsStayWhereTheTextDoesNotFit) {
-    const ErrorCase cases[] = {
+    const PatternErrorCase cases[] = {
         {"\t00000000\n", "Was expecting a newline at the end of the bit pattern", 1},
         {"0000\t0000\n", "Was expecting a newline at the end of the bit pattern", 5},
         {"0000-0000\n", "Was expecting a newline at the end of the bit pattern", 4},
@@ -107,7 +107,7 @@ TEST(BitPattern, ErrorsStayWhereTheTextDoesNotFit) {
         {"%imm[x:0]\n", "Expected an unsigned number literal", 5},
         {"%imm[99999999999999999999:0]\n", "Int literal too big", 25},
     };
-    for (const ErrorCase& c : cases) {
+    for (const PatternErrorCase& c : cases) {
         SCOPED_TRACE(c.text);
         PatternRead read = read_pattern(c.text);
         EXPECT_FALSE(read.result.ok);

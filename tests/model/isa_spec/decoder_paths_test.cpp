@@ -14,7 +14,7 @@ namespace {
 
 using Values = std::optional<std::vector<uint64_t>>;
 
-uint64_t word(int64_t value) { return static_cast<uint64_t>(value); }
+uint64_t as_word(int64_t value) { return static_cast<uint64_t>(value); }
 
 // low: values 000 to 011; high: values 100 and 101; five: first value 5.
 FieldTypes path_types() {
@@ -69,17 +69,17 @@ TEST(DecodingPaths, ChecksRejectWordsTheReadingDoesNotDescribe) {
          "0000 0000 %a[7:0]",
          {fk_simm(8)},
          {},
-         {{0xFD, Values{{word(-3)}}}, {0x7F, Values{{127}}}}},
+         {{0xFD, Values{{as_word(-3)}}}, {0x7F, Values{{127}}}}},
         {"signed field in wider bits",
          "%a[15:0]",
          {fk_simm(8)},
          {"Sign extension bits do not match"},
-         {{0xFFFD, Values{{word(-3)}}}, {0x007F, Values{{127}}}, {0x00FD, std::nullopt}, {0xFF7F, std::nullopt}}},
+         {{0xFFFD, Values{{as_word(-3)}}}, {0x007F, Values{{127}}}, {0x00FD, std::nullopt}, {0xFF7F, std::nullopt}}},
         {"signed field above its sign bit",
          "0000 0000 %a[7:4] %a[3:0]",
          {fk_simm(4)},
          {"Sign extension bits do not match", "Repeat field references do not match"},
-         {{0xFD, Values{{word(-3)}}}, {0x05, Values{{5}}}, {0x0D, std::nullopt}, {0xF5, std::nullopt}}},
+         {{0xFD, Values{{as_word(-3)}}}, {0x05, Values{{5}}}, {0x0D, std::nullopt}, {0xF5, std::nullopt}}},
         {"unsigned field in wider bits",
          "0000 0000 %a[7:0]",
          {fk_uimm(4)},
@@ -146,7 +146,7 @@ TEST(DecodingPaths, SignedAlternativesAreSeparatePaths) {
     EXPECT_EQ(decoder.paths[0].operands[0].options, std::vector<FieldKind>{fk_uimm(4)});
     EXPECT_EQ(decoder.paths[1].operands[0].options, std::vector<FieldKind>{fk_simm(8)});
     EXPECT_EQ(decode_words(decoder, {0x0F}), (Values{{15}}));
-    EXPECT_EQ(decode_words(decoder, {0xFF}), (Values{{word(-1)}}));
+    EXPECT_EQ(decode_words(decoder, {0xFF}), (Values{{as_word(-1)}}));
 }
 
 // Operand values have 64 bits; a slice that names bits above them decodes
@@ -158,7 +158,7 @@ TEST(DecodingPaths, ValueBitsAbove63AreNeitherReadNorChecked) {
     InstructionDecoder above = decoder_for("%a[127:64]", {field_operand("a", {fk_uimm(8)})});
     EXPECT_EQ(decode_words(above, {0xFFFFFFFFFFFFFFFF}), (Values{{0}}));
     InstructionDecoder sign = decoder_for("%a[71:0]", {field_operand("a", {fk_simm(8)})});
-    EXPECT_EQ(decode_words(sign, {0x00, word(-3)}), (Values{{word(-3)}}));
+    EXPECT_EQ(decode_words(sign, {0x00, as_word(-3)}), (Values{{as_word(-3)}}));
     EXPECT_EQ(decode_words(sign, {0x00, 0x00000000000000FD}), std::nullopt);
 }
 
@@ -196,14 +196,14 @@ TEST(SampleDecoders, RecoverHandComputedWords) {
     const SampleCase cases[] = {
         {"mov r2, r3", 0, {0x0B}, Values{{2, 3}}},
         {"mov: wrong fixed bit", 0, {0x8B}, std::nullopt},
-        {"addi r1, -3", 1, {0x51FD}, Values{{1, word(-3)}}},
+        {"addi r1, -3", 1, {0x51FD}, Values{{1, as_word(-3)}}},
         {"addi r3, 127", 1, {0x537F}, Values{{3, 127}}},
         {"addi: wrong fixed bit", 1, {0x55FD}, std::nullopt},
         {"lo l3", 2, {0x63}, Values{{3}}},
         {"lo: bit that every low value has 0", 2, {0x67}, std::nullopt},
         {"dup r2", 3, {0xBA00}, Values{{2}}},
         {"dup: repeat bits differ", 3, {0xB900}, std::nullopt},
-        {"neg -3", 4, {0xAFFD}, Values{{word(-3)}}},
+        {"neg -3", 4, {0xAFFD}, Values{{as_word(-3)}}},
         {"neg 5", 4, {0xA005}, Values{{5}}},
         {"neg: sign bits differ", 4, {0xA7FD}, std::nullopt},
         {"big r1, x across the word boundary", 5, {0xFA, 0x123456789ABCDEF4}, Values{{1, 0xA123456789ABCDEF}}},

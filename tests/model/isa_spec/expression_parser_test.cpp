@@ -105,7 +105,7 @@ TEST(GetExpression, StopsBeforeWhatContinuesNoExpression) {
     EXPECT_EQ(to_text(s), " + 2");  // the operator and its blank are given back
 }
 
-struct ErrorCase {
+struct ExpressionErrorCase {
     const char* text;
     std::string error;
     int64_t id;
@@ -115,7 +115,7 @@ struct ErrorCase {
 class ExpressionErrors : public WithTexts {};
 
 TEST_F(ExpressionErrors, MessagesAndTextIds) {
-    const ErrorCase cases[] = {
+    const ExpressionErrorCase cases[] = {
         {"1 ? 2", "Expected ':'", 3133717795651801484},
         {"%rd[3", std::string("Expected ']' or ':', got '\0'", 28), 3133776203559781109, RD_IMM},
         {"%rd[1:2:3]", "Expected ']' or ':', got ':'", 3133776203559781109, RD_IMM},
@@ -134,7 +134,7 @@ TEST_F(ExpressionErrors, MessagesAndTextIds) {
         {"0b2", "Invalid int literal", 3133764926004981217},
         {"1 + (2 * (3 ? 4))", "Expected ':'", 3133717795651801484},
     };
-    for (const ErrorCase& c : cases) {
+    for (const ExpressionErrorCase& c : cases) {
         SCOPED_TRACE(c.text);
         StreamSlice s = new_stream_slice(c.text, false);
         ReadResult<ExpRef> result = get_expression(s, c.operands);

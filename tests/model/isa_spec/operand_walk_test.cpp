@@ -154,7 +154,7 @@ TEST(OperandWalk, ReadsFieldOperands) {
     }
 }
 
-struct ErrorCase {
+struct WalkErrorCase {
     const char* name;
     const char* mnemonic;
     const char* text;
@@ -162,7 +162,7 @@ struct ErrorCase {
     int64_t priority;
 };
 
-const ErrorCase ERROR_CASES[] = {
+const WalkErrorCase ERROR_CASES[] = {
     {"range of a later option replaces a label message", "j", "j 300",
      "Value 300 outside of range for unsigned 8-bit immediate", base(0) + 1},
     {"a sign on an unsigned option", "k", "k -5", "Value -5 outside of range for unsigned 8-bit immediate",
@@ -187,7 +187,7 @@ TEST(OperandWalk, RanksFieldErrors) {
     Walker walker;
     walker.constants["acc"] = {fk_var_0, false, 3};
     walker.constants["neg"] = {fk_simm(4), false, 2};
-    for (const ErrorCase& c : ERROR_CASES) {
+    for (const WalkErrorCase& c : ERROR_CASES) {
         SCOPED_TRACE(c.name);
         std::vector<InstIncompleteParseResult> results = walker.match(c.mnemonic, c.text);
         ASSERT_EQ(results.size(), 1u);

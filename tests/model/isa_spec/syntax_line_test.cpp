@@ -117,7 +117,7 @@ TEST(SyntaxLine, FieldListsAndSizes) {
     }
 }
 
-struct RangeCase {
+struct SyntaxRangeCase {
     const char* size;
     int64_t value;
     bool holds;
@@ -134,7 +134,7 @@ TEST_F(RangeAssertions, MessagesAreTranslatedWhenTheLineIsRead) {
 }
 
 TEST(SyntaxLine, RangeAssertionsTestExactlyTheRange) {
-    const RangeCase cases[] = {
+    const SyntaxRangeCase cases[] = {
         {"U0", 0, true},           {"U0", 1, false},         {"U8", 255, true},
         {"U8", 256, false},        {"U8", -1, false},        {"S0", 0, true},
         {"S0", -1, false},         {"S1", -1, true},         {"S1", 0, true},
@@ -143,7 +143,7 @@ TEST(SyntaxLine, RangeAssertionsTestExactlyTheRange) {
         {"S8", 200, false},        {"S8", -255, false},      {"S63", INT64_MIN / 2, true},
         {"S63", INT64_MIN, false}, {"U63", INT64_MAX, true}, {"U63", -1, false},
     };
-    for (const RangeCase& c : cases) {
+    for (const SyntaxRangeCase& c : cases) {
         SCOPED_TRACE(std::string(c.size) + " " + std::to_string(c.value));
         SyntaxRead read = read_line("x %a:" + std::string(c.size) + "(immediate)\n");
         ASSERT_EQ(read.instruction.asserts.size(), 1u);
@@ -197,14 +197,14 @@ TEST(SyntaxLine, PatternLimitAllowsOnlyEarlierPatterns) {
     EXPECT_EQ(read_line("%a[q()]\n", 0).result.error, "Patterns can only invoke those defined before them");
 }
 
-struct ErrorCase {
+struct SyntaxErrorCase {
     const char* text;
     std::string error;
     int64_t stop;
 };
 
 TEST(SyntaxLine, ErrorsStopWhereTheTextDoesNotFit) {
-    const ErrorCase cases[] = {
+    const SyntaxErrorCase cases[] = {
         {"x % (r)\n", "Expected an identifier after '%'", 3},
         {"x %1(r)\n", "Expected an identifier after '%'", 3},
         {"%x(r) %x(r)\n", "Operand x on syntax line shadowed another operand", 8},
@@ -227,7 +227,7 @@ TEST(SyntaxLine, ErrorsStopWhereTheTextDoesNotFit) {
         {"add %a(r)", "Was expecting a newline here after syntax declaration", 9},
         {"add %a(r) x\r", "Was expecting a newline here after syntax declaration", 12},
     };
-    for (const ErrorCase& c : cases) {
+    for (const SyntaxErrorCase& c : cases) {
         SCOPED_TRACE(c.text);
         SyntaxRead read = read_line(c.text);
         EXPECT_FALSE(read.result.ok);

@@ -37,14 +37,14 @@ std::vector<std::string> virtual_shapes(const VirtualRead& read) {
     return shapes;
 }
 
-struct AcceptCase {
+struct VirtualAcceptCase {
     const char* text;
     std::vector<std::string> virtuals;
     int64_t stop;
 };
 
 TEST(VirtualOperands, DefinitionsUntilALineOfAnotherKind) {
-    const AcceptCase cases[] = {
+    const VirtualAcceptCase cases[] = {
         {"0000\n", {}, 0},
         {"\n  ; c\n\n  0000\n", {}, 10},
         {"%a\n", {}, 0},
@@ -54,7 +54,7 @@ TEST(VirtualOperands, DefinitionsUntilALineOfAnotherKind) {
         {"%a.b = %b\n", {"a.b=%1"}, 10},
         {"%v = $end - $start\n%a + 1\n", {"v=sub($end, $start)"}, 19},
     };
-    for (const AcceptCase& c : cases) {
+    for (const VirtualAcceptCase& c : cases) {
         SCOPED_TRACE(c.text);
         VirtualRead read = read_virtuals(c.text);
         ASSERT_TRUE(read.result.ok) << read.result.error;
@@ -76,14 +76,14 @@ TEST(VirtualOperands, ALineLeftAloneKeepsNoTokens) {
                                                         {"\n", tk_whitespace}}));
 }
 
-struct ErrorCase {
+struct VirtualErrorCase {
     const char* text;
     std::string error;
     int64_t stop;
 };
 
 TEST(VirtualOperands, Errors) {
-    const ErrorCase cases[] = {
+    const VirtualErrorCase cases[] = {
         {"% a = 1\n", "Expected an identifier after '%'", 1},
         {"%1 = 2\n", "Expected an identifier after '%'", 1},
         {"%a = 1\n", "Virtual operand a shadowed another operand on syntax line", 4},
@@ -92,7 +92,7 @@ TEST(VirtualOperands, Errors) {
         {"%v = 1 2\n", "Expected newline after virtual field", 7},
         {"%v = 1", "Expected newline after virtual field", 6},
     };
-    for (const ErrorCase& c : cases) {
+    for (const VirtualErrorCase& c : cases) {
         SCOPED_TRACE(c.text);
         VirtualRead read = read_virtuals(c.text);
         EXPECT_FALSE(read.result.ok);

@@ -32,14 +32,14 @@ WhenRead read_whens(const std::string& text) {
     return read;
 }
 
-struct AcceptCase {
+struct WhenAcceptCase {
     const char* text;
     std::vector<std::string> branches;
     int64_t stop;
 };
 
 TEST(WhenBranches, ConsecutiveWhenLinesBecomeBranches) {
-    const AcceptCase cases[] = {
+    const WhenAcceptCase cases[] = {
         {"0000 0000\n", {}, 0},
         {"  wh 1: 00000000\n", {}, 0},
         {"when %a == 1: 00000000\n", {"eq(%0, 1):  00000000"}, 23},
@@ -48,7 +48,7 @@ TEST(WhenBranches, ConsecutiveWhenLinesBecomeBranches) {
          83},
         {"when 1: 00000000\n\nwhen 1: 00000000\n", {"1:  00000000"}, 17},
     };
-    for (const AcceptCase& c : cases) {
+    for (const WhenAcceptCase& c : cases) {
         SCOPED_TRACE(c.text);
         WhenRead read = read_whens(c.text);
         ASSERT_TRUE(read.result.ok) << read.result.error;
@@ -67,14 +67,14 @@ TEST(WhenBranches, NoWhenLineLeavesEverythingAsItWas) {
     EXPECT_TRUE(read.instruction.chunks.empty());
 }
 
-struct ErrorCase {
+struct WhenErrorCase {
     const char* text;
     std::string error;
     size_t branches_kept;
 };
 
 TEST(WhenBranches, Errors) {
-    const ErrorCase cases[] = {
+    const WhenErrorCase cases[] = {
         {"when(1): 00000000\n", "Expected whitespace after 'when'", 0},
         {"when: 00000000\n", "Expected whitespace after 'when'", 0},
         {"whenaaaa 0000\n", "Expected whitespace after 'when'", 0},
@@ -84,7 +84,7 @@ TEST(WhenBranches, Errors) {
         {"when 1: 00000000\nwhen 1: 0000 111\n",
          "The width of the instruction is 7 bits, but only multiples of 8 are supported", 1},
     };
-    for (const ErrorCase& c : cases) {
+    for (const WhenErrorCase& c : cases) {
         SCOPED_TRACE(c.text);
         WhenRead read = read_whens(c.text);
         EXPECT_FALSE(read.result.ok);

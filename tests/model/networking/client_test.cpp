@@ -189,7 +189,7 @@ TEST_F(NetworkThreadTest, ASilentServerFailsTheAnswerAfterTheReadTimeOut) {
 TEST_F(NetworkThreadTest, WithoutAServerATokenedRequestFailsAtOnceAndItsProofIsKept) {
     start("");
     send_network_request(validation_request("adder", 4, 5, 6));
-    ServerResponse answer = await_response(milliseconds(500));
+    ServerResponse answer = await_response();
     EXPECT_EQ(answer.kind, req_validate_schematic);
     EXPECT_FALSE(answer.success);
     EXPECT_EQ(answer.validation_level, "");

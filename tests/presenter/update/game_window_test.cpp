@@ -91,9 +91,9 @@ void save(const Screen& screen, const std::string& name) {
 }
 
 // The screen once `shows` holds for it (the frames have caught up), or the last one after `seconds`; kept as
-// `name` when one is given.
+// `name` when one is given. The wait is long: a sanitizer build on two busy cores draws a frame in seconds.
 template <typename Shows>
-Screen wait_for_screen(Shows shows, const std::string& name = "", int seconds = 20) {
+Screen wait_for_screen(Shows shows, const std::string& name = "", int seconds = 90) {
     Screen screen = grab();
     for (int i = 0; i < seconds * 5 && !(screen.width > 0 && shows(screen)); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -360,8 +360,11 @@ TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButto
 
     // Running, the probe shows the gate: dark while the button is up, lit while it is held down.
     input(std::string("key F6 mousemove ") + BUTTON_AT + " mousedown 1");
-    const Screen held = wait_for_screen([](const Screen& screen) { return lamp_is(screen, is_lamp_on); },
-                                        "game_sandbox_held");
+    // The lamp and the wire's colour come from different passes: wait until a frame shows both.
+    const auto held_shown = [&](const Screen& screen) {
+        return lamp_is(screen, is_lamp_on) && seen_near(screen, probe_wire, is_greenish, 2);
+    };
+    const Screen held = wait_for_screen(held_shown, "game_sandbox_held");
     input("mouseup 1");
     const Screen released = wait_for_screen([](const Screen& screen) { return lamp_is(screen, is_lamp_off); },
                                             "game_sandbox_released");

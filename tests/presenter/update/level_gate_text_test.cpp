@@ -145,7 +145,7 @@ TEST_F(LevelGateTest, AWideTextShrinksInStepsUntilItFits) {
     EXPECT_EQ(redraw_text_fit_in_width(error, comments(), "", 6.5, transform, {0.5f, 0.5f}, 0, 0), 1.0);
 }
 
-struct GateCase {
+struct GateTextCase {
     const char* name;
     std::vector<uint64_t> settings;
     bool with_input;
@@ -153,7 +153,7 @@ struct GateCase {
     uint8_t group;
 };
 
-const GateCase GATE_CASES[] = {
+const GateTextCase GATE_TEXT_CASES[] = {
     {"shows its input, 5", {0}, true, 5, GROUP_OPEN_GATE},
     {"shows its input, 0", {0}, true, 0, GROUP_IMMUTABLE},
     {"shows its input, no port yet", {0}, false, 0, GROUP_IMMUTABLE},
@@ -164,7 +164,7 @@ const GateCase GATE_CASES[] = {
 TEST_F(LevelGateTest, AGatesGroupFollowsWhatItShows) {
     ASSERT_TRUE(init_shared_areas());
     restart_shared_areas();
-    for (const GateCase& c : GATE_CASES) {
+    for (const GateTextCase& c : GATE_TEXT_CASES) {
         SCOPED_TRACE(c.name);
         Component gate;
         gate.kind = com_level_gate;

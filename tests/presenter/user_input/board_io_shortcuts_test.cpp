@@ -17,7 +17,7 @@ namespace {
 using enum ImGuiKey;
 using board_test::place;
 
-constexpr Vector2 EMPTY_SPOT{8, 8};
+constexpr Vector2 SHORTCUT_EMPTY_SPOT{8, 8};
 
 class Shortcuts : public FrameScriptTest {
 protected:
@@ -29,14 +29,14 @@ protected:
     }
     bool has_gate(int64_t id) const { return model_ctx.schematic.components[size_t(id)].kind == com_not_bit; }
     static ScriptFrame with_press(std::vector<ImGuiKey> keys) {
-        return {.keys = std::move(keys), .mouse = EMPTY_SPOT, .left = true};
+        return {.keys = std::move(keys), .mouse = SHORTCUT_EMPTY_SPOT, .left = true};
     }
 };
 
 TEST_F(Shortcuts, AHeldUndoUndoesOnceAndTheBoardIgnoresTheMouse) {
     const int64_t first = add_gate({2, 2});
     const int64_t second = add_gate({2, 6});
-    frame(hover(EMPTY_SPOT));
+    frame(hover(SHORTCUT_EMPTY_SPOT));
     const std::vector<FrameResult> held = repeat(with_press({LeftCtrl, Z}), 30);
     EXPECT_TRUE(has_gate(first));
     EXPECT_FALSE(has_gate(second));
@@ -57,7 +57,7 @@ TEST_F(Shortcuts, AddingShiftToAHeldUndoRedoes) {
 }
 
 TEST_F(Shortcuts, PasteEndsTheFrameEvenWhenRefused) {
-    frame(hover(EMPTY_SPOT));
+    frame(hover(SHORTCUT_EMPTY_SPOT));
     repeat(with_press({LeftCtrl, V}), 3);
     EXPECT_EQ(action(), uak_none) << "empty clipboard";
     EXPECT_FALSE(is_clipboard_visible(presenter_ctx.clipboard));
@@ -66,7 +66,7 @@ TEST_F(Shortcuts, PasteEndsTheFrameEvenWhenRefused) {
     select_component(model_ctx, gate, NO_ID);
     copy_selection_to_clipboard(model_ctx, presenter_ctx.clipboard);
     board_test::set_loaded_level_kind(LevelKind::preview_architecture);
-    run({keys_held({}), hover(EMPTY_SPOT)});
+    run({keys_held({}), hover(SHORTCUT_EMPTY_SPOT)});
     repeat(with_press({LeftCtrl, V}), 3);
     EXPECT_EQ(action(), uak_none) << "read-only board";
     EXPECT_FALSE(is_clipboard_visible(presenter_ctx.clipboard));
@@ -100,9 +100,9 @@ TEST_F(Shortcuts, RotateWorksWhileDraggingAndNothingWhileAWireIsDrawn) {
     run({press({2, 2}), hover({2, 2}), hover({2, 2})});
     ASSERT_EQ(action(), uak_none);
 
-    run({hover(EMPTY_SPOT), press(EMPTY_SPOT), press(EMPTY_SPOT)});
+    run({hover(SHORTCUT_EMPTY_SPOT), press(SHORTCUT_EMPTY_SPOT), press(SHORTCUT_EMPTY_SPOT)});
     ASSERT_EQ(action(), uak_place_wire);
-    run({press(EMPTY_SPOT, {LeftCtrl, Z}), press(EMPTY_SPOT, {LeftCtrl, Z})});
+    run({press(SHORTCUT_EMPTY_SPOT, {LeftCtrl, Z}), press(SHORTCUT_EMPTY_SPOT, {LeftCtrl, Z})});
     EXPECT_TRUE(has_gate(gate)) << "no undo while a wire is drawn";
 }
 
@@ -202,14 +202,19 @@ TEST_F(Camera, TheWheelZoomsOrScrollsALargeMemory) {
 TEST_F(Camera, AMiddleDragCancelsAGlideAndNothingActsOverAPanel) {
     presenter_ctx.board.camera_target = CameraTarget{};
     const Vector2 start = current_context(camera).translation;
-    run({{.mouse = EMPTY_SPOT, .middle = true, .gui_flags = BOARD_FOCUSED},
-         {.mouse = {EMPTY_SPOT.x + 10, EMPTY_SPOT.y}, .middle = true, .gui_flags = BOARD_FOCUSED},
-         {.mouse = {EMPTY_SPOT.x + 20, EMPTY_SPOT.y}, .middle = true, .wheel = 1.0f, .gui_flags = BOARD_FOCUSED}});
+    run({{.mouse = SHORTCUT_EMPTY_SPOT, .middle = true, .gui_flags = BOARD_FOCUSED},
+         {.mouse = {SHORTCUT_EMPTY_SPOT.x + 10, SHORTCUT_EMPTY_SPOT.y}, .middle = true, .gui_flags = BOARD_FOCUSED},
+         {.mouse = {SHORTCUT_EMPTY_SPOT.x + 20, SHORTCUT_EMPTY_SPOT.y},
+          .middle = true,
+          .wheel = 1.0f,
+          .gui_flags = BOARD_FOCUSED}});
     EXPECT_TRUE(presenter_ctx.board.camera_target) << "over a panel";
     EXPECT_EQ(current_context(camera).translation, start);
 
-    run({{.mouse = EMPTY_SPOT}, {.mouse = EMPTY_SPOT, .middle = true}, {.mouse = {EMPTY_SPOT.x + 10, EMPTY_SPOT.y}, .middle = true},
-         {.mouse = {EMPTY_SPOT.x + 20, EMPTY_SPOT.y}, .middle = true}});
+    run({{.mouse = SHORTCUT_EMPTY_SPOT},
+         {.mouse = SHORTCUT_EMPTY_SPOT, .middle = true},
+         {.mouse = {SHORTCUT_EMPTY_SPOT.x + 10, SHORTCUT_EMPTY_SPOT.y}, .middle = true},
+         {.mouse = {SHORTCUT_EMPTY_SPOT.x + 20, SHORTCUT_EMPTY_SPOT.y}, .middle = true}});
     EXPECT_FALSE(presenter_ctx.board.camera_target);
     EXPECT_GT(current_context(camera).translation.x, start.x);
 }

@@ -20,8 +20,6 @@ struct RamShape {
     int64_t pipeline_depth = 0;  // 0: reads are not pipelined
 };
 
-std::string decimal(int64_t value) { return std::to_string(value); }
-
 bool is_load(const ram_port& port) { return port.kind == com_load_port; }
 
 std::string width(const ram_port& port) { return decimal(port.word_size); }

@@ -4,8 +4,6 @@ namespace korvella::verilog {
 
 namespace {
 
-std::string decimal(int64_t value) { return std::to_string(value); }
-
 bool is_store(const ram_port& port) { return port.kind != com_load_port; }
 
 // Byte `offset` of load port a, taken from store port j when j writes it in the same cycle.
@@ -33,6 +31,8 @@ std::string byte_term(const std::vector<ram_port>& ports, int64_t load, int64_t 
 }
 
 }  // namespace
+
+std::string decimal(int64_t value) { return std::to_string(value); }
 
 int64_t port_bytes(const ram_port& port) { return port.word_size / 8; }
 

@@ -13,6 +13,9 @@
 
 namespace korvella::verilog {
 
+// A number as the module text writes it.
+std::string decimal(int64_t value);
+
 // Bytes of a port: its word size divided by 8.
 int64_t port_bytes(const ram_port& port);
 

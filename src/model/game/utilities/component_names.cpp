@@ -36,7 +36,7 @@ std::string get_component_name(const ModelContext& model_ctx, int64_t component_
         return component.user_label;
     }
     if (kind == com_custom) return share_prototype(component)->name.default_text;  // the schematic's name, untranslated
-    if (kind == com_level_gate || kind == com_level_delay_gate) return level_gate_name(component.user_label);
+    if (is_level_gate(kind)) return level_gate_name(component.user_label);
     return catalogue_name(kind);
 }
 

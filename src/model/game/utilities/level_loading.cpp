@@ -30,7 +30,6 @@ namespace korvella {
 
 namespace {
 
-constexpr const char* CIRCUIT_FILE = "circuit.data";
 constexpr const char* PREVIEW_SCHEMATIC_FOLDER = "sandbox/";
 
 // The board takes the level's size on every way out of a load, a failed one included.

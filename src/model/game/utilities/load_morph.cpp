@@ -10,12 +10,12 @@
 #include "model/core/model_state.hpp"
 #include "model/files/save_monger/file_access.hpp"
 #include "model/files/save_monger/save_monger.hpp"
+#include "model/game/utilities/schematic_folders.hpp"
 
 namespace korvella {
 
 namespace {
 
-constexpr const char* CIRCUIT_FILE = "circuit.data";
 // The settings of the test assembly component the player keeps: what its program is set to.
 constexpr size_t KEPT_TEST_SETTINGS = 2;
 

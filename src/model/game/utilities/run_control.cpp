@@ -20,8 +20,6 @@ namespace korvella {
 
 namespace {
 
-// The whole run is reset, so no target cycle.
-constexpr int64_t NO_TARGET_CYCLE = -1;
 constexpr const char* TEST_PROGRAM_EXTENSION = ".asm";
 
 // The level's program memory: the first fixed, assembler-filled component with the level's label.

@@ -21,8 +21,6 @@ namespace korvella {
 
 namespace {
 
-constexpr const char* CIRCUIT_FILE = "circuit.data";
-
 // A name is listed only as its own confined form: what is listed can be opened again by that name.
 bool is_confined_name(const std::string& folder, const std::string& name) {
     if (as_sanitized_folder_name(name, false).value == name) return true;

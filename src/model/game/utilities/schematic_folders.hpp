@@ -17,6 +17,8 @@
 
 namespace korvella {
 
+// The file that makes a folder a schematic.
+inline constexpr const char* CIRCUIT_FILE = "circuit.data";
 inline constexpr const char* DEFAULT_SCHEMATIC = "Default";
 // The first architecture schematic while "binary_programming" is not complete, outside the sandbox.
 inline constexpr const char* OVERTURE_SCHEMATIC = "Overture";

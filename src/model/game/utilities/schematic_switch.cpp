@@ -7,13 +7,6 @@
 
 namespace korvella {
 
-namespace {
-
-// The whole run is reset, so no target cycle.
-constexpr int64_t NO_TARGET_CYCLE = -1;
-
-}  // namespace
-
 void clear_on_new_scheamtic_load(ModelContext& model_ctx) {
     model_ctx.build_error_text.clear();
     model_ctx.custom_prototype_invalid = false;

@@ -152,9 +152,9 @@ void add_bus_checks(const Component& component, CodeGenContext& ctx) {
 
 }  // namespace
 
-std::string decimal(int64_t value) { return std::to_string(value); }
-std::string decimal(uint64_t value) { return std::to_string(value); }
-std::string decimal(Bits value) { return std::to_string(value.amount); }
+void store_value(const ComponentCodeEntry& entry, int64_t output, const std::string& value, CodeGenContext& ctx) {
+    store_output(*entry.component, entry.component_index, output, value, "", ctx);
+}
 
 uint64_t get_component_setting(const Component& component, size_t position) {
     if (position >= component.settings.size()) {

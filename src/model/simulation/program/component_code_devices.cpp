@@ -18,12 +18,6 @@ inline constexpr int64_t SCREEN_SETTING_WORDS = 8;
 constexpr std::array<std::string_view, 4> REAL_TIME_LEVELS = {"sandbox", "preview_architecture", "foundry",
                                                              "preview_foundry"};
 
-std::string state_slot(int64_t index) { return "#SIMULATION_STATE + " + decimal(index); }
-
-void store_value(const ComponentCodeEntry& entry, int64_t output, const std::string& value, CodeGenContext& ctx) {
-    store_output(*entry.component, entry.component_index, output, value, "", ctx);
-}
-
 bool is_real_time_level(const std::string& level_id) {
     return std::find(REAL_TIME_LEVELS.begin(), REAL_TIME_LEVELS.end(), level_id) != REAL_TIME_LEVELS.end();
 }

@@ -35,8 +35,6 @@ bool has_bytes(const Component& memory) {
     return memory.permanent_id != NO_ID && memory.buffer.size.amount > 0 && memory.buffer.data != 0;
 }
 
-std::string state_slot(int64_t index) { return "#SIMULATION_STATE + " + decimal(index); }
-
 std::string load_port_variable(int64_t component_index) { return ".load_port_" + decimal(component_index); }
 
 // The address input, masked into the memory: what load ports keep in their load_port_ variable.

@@ -15,9 +15,8 @@
 namespace korvella {
 
 // Shared helpers.
-std::string decimal(int64_t value);
-std::string decimal(uint64_t value);
-std::string decimal(Bits value);
+// Stores the value in output pin `output` of the entry's component.
+void store_value(const ComponentCodeEntry& entry, int64_t output, const std::string& value, CodeGenContext& ctx);
 uint64_t get_component_setting(const Component& component, size_t position);  // IndexError when missing
 std::string binary_ones(Bits count);  // the digits of a mask; RangeError below 0
 // The entry's input at a width, read without the bus guard.

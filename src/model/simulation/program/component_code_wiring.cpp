@@ -31,10 +31,6 @@ int64_t part_count(ComponentKind kind) {
     internal_fault("no part count for " + to_text(kind));
 }
 
-void store_value(const ComponentCodeEntry& entry, int64_t output, const std::string& value, CodeGenContext& ctx) {
-    store_output(*entry.component, entry.component_index, output, value, "", ctx);
-}
-
 }  // namespace
 
 // Pin 0 enters unmasked at one bit; the others at eight bits, masked to their bit 0 from four

@@ -88,4 +88,10 @@ uint64_t get_max_size(int64_t count) {
     return (uint64_t{1} << count) - 1;
 }
 
+std::string decimal(int64_t value) { return std::to_string(value); }
+std::string decimal(uint64_t value) { return std::to_string(value); }
+std::string decimal(Bits value) { return std::to_string(value.amount); }
+
+std::string state_slot(int64_t index) { return "#SIMULATION_STATE + " + decimal(index); }
+
 }  // namespace korvella

@@ -18,6 +18,13 @@
 
 namespace korvella {
 
+// A number as the program text writes it.
+std::string decimal(int64_t value);
+std::string decimal(uint64_t value);
+std::string decimal(Bits value);
+// The program's address of a state slot.
+std::string state_slot(int64_t index);
+
 // Appends `indent` blanks, the line and a line feed; RangeError for a negative indent.
 void add_line(const std::string& line, CodeGenContext& context);
 

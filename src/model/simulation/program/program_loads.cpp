@@ -11,7 +11,7 @@ namespace {
 
 std::string unsigned_type(int64_t width) { return "U" + std::to_string(width); }
 
-std::string state_slot(const Allocation& allocation) {
+std::string allocation_slot(const Allocation& allocation) {
     return "#SIMULATION_STATE + " + std::to_string(get_state_index(allocation, 0));
 }
 
@@ -27,7 +27,7 @@ std::string input(const Component& component, int64_t input_position, Bits width
     const std::string id = get_id(value.index);
     std::string text;
     if (context.refresh_pass) {
-        text = "load(<" + read_type + ">, " + state_slot(value.index) + ")";
+        text = "load(<" + read_type + ">, " + allocation_slot(value.index) + ")";
     } else if (context.declared_values.contains(value.index)) {
         text = "(" + read_type + " v" + id + ")";
     } else {
@@ -56,7 +56,8 @@ std::string input(const Component& component, int64_t input_position, int64_t wi
 
 std::string load_memory_word(const Component& component, Bits width) {
     KV_CHECK(component.memory.index != NO_ALLOC, "");
-    const std::string load = "load(<" + unsigned_type(width.amount) + ">, " + state_slot(component.memory.index) + ")";
+    const std::string load =
+        "load(<" + unsigned_type(width.amount) + ">, " + allocation_slot(component.memory.index) + ")";
     if (width.amount == 64) return load;
     return load + " & " + std::to_string(get_max_size(width.amount));
 }
@@ -65,7 +66,7 @@ std::string get_address(const ValueStructure& memory, const std::string& entry, 
                         const CodeGenContext& context) {
     const int64_t entries = checked_add(context.pipeline_depth, int64_t{1});
     const int64_t entry_bytes = checked_add(to_bytes(context.pipeline_word_size).amount, int64_t{1});
-    return state_slot(memory.index) + " + ((" + entry + ") % " + std::to_string(entries) + ") * " +
+    return allocation_slot(memory.index) + " + ((" + entry + ") % " + std::to_string(entries) + ") * " +
            std::to_string(entry_bytes) + " + " + std::to_string(byte_offset);
 }
 

@@ -11,8 +11,6 @@ namespace korvella {
 
 namespace {
 
-std::string decimal(int64_t value) { return std::to_string(value); }
-
 void add_run_state_functions(CodeGenContext& context) {
     context.text += "\nconst #CYCLE_PAST_FAIL = " + decimal(context.level.cycle_past_fail);
     // The length is cut to what the error area holds after its 16-bit length.

@@ -14,8 +14,6 @@ namespace {
 
 constexpr int64_t HISTORY_RECORD_BYTES = 9;
 
-std::string decimal(int64_t value) { return std::to_string(value); }
-
 const char* const MODE_RUN_HEAD =
     "\n"
     "}\n"

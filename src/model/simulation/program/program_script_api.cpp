@@ -10,8 +10,7 @@ namespace korvella {
 
 namespace {
 
-std::string decimal(int64_t value) { return std::to_string(value); }
-std::string slot(const Allocation& allocation) { return decimal(get_state_index(allocation, 0)); }
+std::string state_index_text(const Allocation& allocation) { return decimal(get_state_index(allocation, 0)); }
 
 bool is_labelled_level_component(const Component& component) {
     return component.is_immutable && !component.user_label.empty();
@@ -77,7 +76,7 @@ std::string memory_value(const Component& component) {
     const ComponentKind kind = component.kind;
     if (kind == com_delay_line_word) {
         return "Int (U64 load(<U" + decimal(component.word_size.amount) + ">, #SIMULATION_STATE + " +
-               slot(component.memory.index) + "))";
+               state_index_text(component.memory.index) + "))";
     }
     if (kind == com_counter || kind == com_register_word) {
         return "Int (U64 " + load_memory_word(component, component.word_size) + ")";
@@ -118,7 +117,7 @@ void add_screen_settings(const std::vector<Component>& components, CodeGenContex
         if (screen.kind != com_screen || !is_labelled_level_component(screen)) continue;
         // The index is kept to the screen's eight words at both ends.
         context.text += "    if label == " + string_literal(screen.user_label) +
-                        " { return load(<Int>, #SIMULATION_STATE + Int (" + slot(screen.memory.index) +
+                        " { return load(<Int>, #SIMULATION_STATE + Int (" + state_index_text(screen.memory.index) +
                         " + min(7, max(0, index)) * 8)) }\n";
     }
     context.text += "}\n";
@@ -133,7 +132,7 @@ void add_outputs(const std::vector<Component>& components, CodeGenContext& conte
             if (width < 1) continue;  // a pin without width carries nothing a script could read
             context.text += "    if user_label == " + string_literal(component.user_label) +
                             " && index == " + decimal(int64_t(j)) + " { return Int (U64 load(<U" + decimal(width) +
-                            ">, #SIMULATION_STATE + " + slot(component.memory.replay_index) + ")) }\n";
+                            ">, #SIMULATION_STATE + " + state_index_text(component.memory.replay_index) + ")) }\n";
         }
     }
     context.text += "}\n";

@@ -13,9 +13,10 @@ int64_t output_width(const Component& component, int64_t output_position) {
     return get_output_word_size(component.kind, uint16_t(output_position), component.word_size).amount;
 }
 
-std::string slot(int64_t state_index) { return "#SIMULATION_STATE + " + std::to_string(state_index); }
-std::string slot(const Allocation& allocation, int64_t offset = 0) { return slot(get_state_index(allocation, offset)); }
-std::string z_slot(const Allocation& allocation) { return slot(get_z_state_index(allocation)); }
+std::string slot(const Allocation& allocation, int64_t offset = 0) {
+    return state_slot(get_state_index(allocation, offset));
+}
+std::string z_slot(const Allocation& allocation) { return state_slot(get_z_state_index(allocation)); }
 
 BusValueInfo& bus_info(CodeGenContext& context, const Allocation& allocation) {
     auto found = context.bus_infos.find(allocation);

@@ -16,8 +16,6 @@ namespace korvella {
 
 namespace {
 
-std::string decimal(int64_t value) { return std::to_string(value); }
-
 // A program larger than this would take the compiler too long, and too much memory, to be worth the wait.
 std::string check_circuit_size(const std::vector<int64_t>& solve_order) {
     const auto parts = int64_t(solve_order.size());

@@ -45,8 +45,6 @@ void ensure_settings(Component& component, size_t count) {
     if (component.settings.size() < count) component.settings.resize(count, 0);
 }
 
-bool is_level_gate(ComponentKind kind) { return kind == com_level_gate || kind == com_level_delay_gate; }
-
 bool is_architecture(LevelKind kind) {
     return kind == LevelKind::architecture || kind == LevelKind::preview_architecture;
 }

@@ -24,6 +24,8 @@ void compile_thread_send(CompileThreadInput request, const Schematic& schematic)
 void compile_thread_send(CompileThreadInput request);
 
 // Run commands.
+// The target cycle of a command that runs to no particular cycle.
+inline constexpr int64_t NO_TARGET_CYCLE = -1;
 void sim_do(ModelContext& model_ctx, SimCommand command, int64_t target_cycle);
 int64_t sim_get_cycle();
 void sim_stop_and_refresh(ModelContext& model_ctx);

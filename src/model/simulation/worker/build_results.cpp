@@ -201,7 +201,7 @@ void number_global_inputs(Schematic& schematic) { number_global_inputs(schematic
 void number_global_inputs(Schematic& schematic, const PrototypeTable& prototypes) {
     uint16_t next = 0;
     for (Component& component : schematic.components) {
-        if (component.kind == com_level_gate || component.kind == com_level_delay_gate) continue;
+        if (is_level_gate(component.kind)) continue;
         if (component.kind >= prototypes.size()) continue;
         const uint16_t count = prototypes[component.kind].global_input_count;
         if (count == 0) continue;

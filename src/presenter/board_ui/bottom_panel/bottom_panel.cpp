@@ -41,8 +41,6 @@ bool is_stale(const ModelContext& model_ctx, const ComponentPanel& state) {
     return !component.has_value() || component->kind != state.kind || component->permanent_id != state.permanent_id;
 }
 
-bool is_level_gate(ComponentKind kind) { return kind == com_level_delay_gate || kind == com_level_gate; }
-
 // The solution pages: the page's elements or the warning, then the page the player turned to, if any.
 void build_solution_pages(ModelContext& model_ctx, PresenterContext& presenter, double H, ImVec2 D, double s) {
     BottomPanelLevel& level = presenter.board.bottom_panel_level;

@@ -11,7 +11,7 @@ namespace korvella {
 
 namespace {
 
-constexpr ImVec2 PANEL_FRACTION{0.6f, 0.9f};
+constexpr ImVec2 OPTIONS_PANEL_FRACTION{0.6f, 0.9f};
 constexpr int32_t TAB_ITEM_SET_SELECTED = 1 << 1;  // tab-item flags have the library's numbers
 
 void build_tab_body(PresenterContext& presenter_ctx, size_t tab, Vector2 display, double scale) {
@@ -31,7 +31,7 @@ void initialize_variables(const std::string& save_folder) {
 
 void build_options_page(PresenterContext& presenter_ctx, Vector2 display, double scale) {
     const ImVec2 screen{display.x, display.y};
-    const ImVec2 panel = screen * PANEL_FRACTION;
+    const ImVec2 panel = screen * OPTIONS_PANEL_FRACTION;
     igSetCursorPos((screen - panel) / 2.0f);
     igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, {0.0f, 0.0f});
     igPushStyleVar_Float(ImGuiStyleVar_ChildRounding, 10.0f * static_cast<float>(scale));

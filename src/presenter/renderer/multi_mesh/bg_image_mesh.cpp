@@ -10,13 +10,13 @@ namespace {
 
 constexpr MeshBlueprint BG_IMAGE_MESH = {
     "Created BgImageMesh with ", {{}, {}, BG_IMAGE_MESH_INSTANCE_ATTRIBUTES, {}}, {}, STATIC_BUFFER};
-constexpr WrapMode wrap_mode = WRAP_CLAMP_TO_EDGE;
 
 }  // namespace
 
 std::optional<BgImageMesh> bg_image_mesh::create(std::string_view path, bool snapshot_mode, uint32_t capacity) {
     std::string picture(path);
-    MeshFiles files = {"shader/texture.vert", "shader/texture.frag", picture.c_str(), FILTER_LINEAR, wrap_mode};
+    MeshFiles files = {"shader/texture.vert", "shader/texture.frag", picture.c_str(), FILTER_LINEAR,
+                       WRAP_CLAMP_TO_EDGE};
     return create_mesh_from_files<BgImageMesh>(files, BG_IMAGE_MESH, BG_IMAGE_MESH_LAYER, capacity, snapshot_mode);
 }
 

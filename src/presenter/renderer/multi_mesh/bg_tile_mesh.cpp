@@ -10,13 +10,12 @@ namespace {
 
 constexpr MeshBlueprint BG_TILE_MESH = {
     "Created BgTileMesh with ", {{}, {}, BG_TILE_MESH_INSTANCE_ATTRIBUTES, {}}, {}, STATIC_BUFFER};
-constexpr WrapMode wrap_mode = WRAP_REPEAT;
 
 // The tiles in number order, up to the first that does not load; a missing one is not an error.
 std::vector<Texture> load_tiles() {
     std::vector<Texture> tiles;
     while (tiles.size() < MAX_TILE_PICTURES) {
-        std::optional<Texture> tile = create_texture(image_getter(tiles.size()), FILTER_LINEAR, wrap_mode);
+        std::optional<Texture> tile = create_texture(image_getter(tiles.size()), FILTER_LINEAR, WRAP_REPEAT);
         if (!tile) break;
         tiles.push_back(*tile);
     }

@@ -13,9 +13,8 @@ constexpr MeshBlueprint BIT_WATCHEE_MESH = {
     STATIC_AND_STREAM_BUFFERS,
 };
 
-constexpr WrapMode wrap_mode = WRAP_REPEAT_HORIZONTAL;
 constexpr MeshFiles BIT_WATCHEE_MESH_FILES = {"shader/bit_watchee.vert", "shader/bit_watchee.frag",
-                                              "io_state/io_state.png", FILTER_LINEAR, wrap_mode};
+                                              "io_state/io_state.png", FILTER_LINEAR, WRAP_REPEAT_HORIZONTAL};
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 
 namespace korvella {
 
-namespace {
+namespace byte_buffer_mesh {
 
 constexpr std::array<MeshBuffer, 2> BUFFERS = {BYTE_BUFFERS_DYNAMIC, BYTE_BUFFER_VALUES_STREAM};
 constexpr MeshBlueprint BLUEPRINT = {"Created ByteBufferMesh with ", {}, {}, BUFFERS};
@@ -12,12 +12,14 @@ constexpr MeshFiles FILES = {"shader/byte_buffer.vert", "shader/byte_buffer.frag
                              FILTER_NEAREST_LINEAR, WRAP_REPEAT_HORIZONTAL};
 constexpr int32_t DRAW_LAYER = 15;
 
-}  // namespace
+}  // namespace byte_buffer_mesh
 
 std::optional<ByteBufferMesh> byte_buffer_mesh::create(bool snapshot_mode, uint32_t capacity) {
     return create_mesh_from_files<ByteBufferMesh>(FILES, BLUEPRINT, DRAW_LAYER, capacity, snapshot_mode);
 }
 
-bool expand(ByteBufferMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, BLUEPRINT, capacity); }
+bool expand(ByteBufferMesh& mesh, uint32_t capacity) {
+    return expand_mesh(mesh, byte_buffer_mesh::BLUEPRINT, capacity);
+}
 
 }  // namespace korvella

@@ -13,9 +13,9 @@ constexpr MeshBlueprint COMPONENT_BUTTON_MESH = {
     STATIC_AND_STREAM_BUFFERS,
 };
 
-constexpr FilterMode filter_mode = FILTER_NEAREST_LINEAR;
 constexpr MeshFiles COMPONENT_BUTTON_MESH_FILES = {"shader/component_button.vert", "shader/texture.frag",
-                                                   "component_addon/buttons.png", filter_mode, WRAP_CLAMP_TO_BORDER};
+                                                   "component_addon/buttons.png", FILTER_NEAREST_LINEAR,
+                                                   WRAP_CLAMP_TO_BORDER};
 
 }  // namespace
 

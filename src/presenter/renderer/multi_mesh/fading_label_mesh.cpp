@@ -12,11 +12,11 @@ namespace korvella {
 namespace {
 
 // The fade starts at 0 until it is set.
-constexpr std::array<uint8_t, 4> scalar_data{};
+constexpr std::array<uint8_t, 4> FADING_LABEL_START_FADE{};
 constexpr MeshBlueprint FADING_LABEL_MESH = {
     "Created FadingLabelMesh with ",
     {FADING_LABEL_MESH_SCALAR_ATTRIBUTES, {}, {}, FADING_LABEL_MESH_STREAM_ATTRIBUTES},
-    scalar_data,
+    FADING_LABEL_START_FADE,
     STATIC_AND_STREAM_BUFFERS,
 };
 

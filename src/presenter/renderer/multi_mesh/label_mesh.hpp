@@ -45,6 +45,9 @@ bool expand(LabelMesh& mesh, uint32_t capacity);
 // Writes one glyph record per glyph from instance `start_index` on; the count only grows. Callers append with
 // start_index = get_instance_count. When the mesh cannot grow, the glyphs that fit are written and counted.
 // `style` 1 draws dark letters (on the level map's key picture), any other value light ones.
+inline constexpr uint8_t LIGHT_LETTERS = 0;
+// The alignment that centres a text on its transform's position.
+inline constexpr Vector2 CENTRED_ALIGNMENT{0.5f, 0.5f};
 TextExtent set_text(LabelMesh& mesh, std::string_view text, const Transform2D& transform, const Vector2& alignment,
                     uint8_t style, uint32_t start_index);
 

@@ -10,10 +10,8 @@ constexpr MeshBlueprint STATIC_VALUE_MESH = {
     "Created StaticValueMesh with ", {{}, {}, STATIC_VALUE_MESH_INSTANCE_ATTRIBUTES, {}}, {}, STATIC_BUFFER};
 
 // Digits sharp when magnified, smooth when shrunk; they repeat across and end at the picture's bottom.
-constexpr FilterMode filter_mode = FILTER_NEAREST_LINEAR;
-constexpr WrapMode wrap_mode = WRAP_REPEAT_HORIZONTAL;
-constexpr MeshFiles STATIC_VALUE_MESH_FILES = {"shader/static_value.vert", "shader/static_value.frag",
-                                                      "state_text.png", filter_mode, wrap_mode};
+constexpr MeshFiles STATIC_VALUE_MESH_FILES = {"shader/static_value.vert", "shader/static_value.frag", "state_text.png",
+                                               FILTER_NEAREST_LINEAR, WRAP_REPEAT_HORIZONTAL};
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 
 namespace korvella {
 
-namespace {
+namespace wire_drone_mesh {
 
 struct DroneTexture {
     const char* path = "";
@@ -22,7 +22,7 @@ constexpr std::array<MeshBuffer, 4> BUFFERS = {WIRE_FLOWS_STATIC, WIRE_SEGMENTS_
 constexpr MeshBlueprint BLUEPRINT = {"Created WireDroneMesh with ", {}, {}, BUFFERS, SMALL_MARK_VIEW_SCALE};
 constexpr int32_t DRAW_LAYER = 4;
 
-}  // namespace
+}  // namespace wire_drone_mesh
 
 std::optional<std::array<Texture, 2>> wire_drone_mesh::texture_getter() {
     std::array<Texture, 2> textures{};
@@ -49,6 +49,6 @@ std::optional<WireDroneMesh> wire_drone_mesh::create(bool snapshot_mode, uint32_
     return record;
 }
 
-bool expand(WireDroneMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, BLUEPRINT, capacity); }
+bool expand(WireDroneMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, wire_drone_mesh::BLUEPRINT, capacity); }
 
 }  // namespace korvella

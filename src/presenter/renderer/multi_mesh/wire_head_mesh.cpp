@@ -4,7 +4,7 @@
 
 namespace korvella {
 
-namespace {
+namespace wire_head_mesh {
 
 constexpr std::array<MeshBuffer, 4> BUFFERS = {WIRE_HEADS_STATIC, WIRE_SEGMENTS_DYNAMIC, WIRE_SHORT_CIRCUITS_STREAM,
                                                SIM_STATE_STREAM};
@@ -12,13 +12,13 @@ constexpr MeshBlueprint BLUEPRINT = {"Created WireHeadMesh with ", {}, {}, BUFFE
 constexpr MeshFiles FILES = {"shader/wire_head.vert", "shader/wire_head.frag"};
 constexpr int32_t DRAW_LAYER = 8;
 
-}  // namespace
+}  // namespace wire_head_mesh
 
 std::optional<WireHeadMesh> wire_head_mesh::create(bool snapshot_mode, uint32_t capacity) {
     return create_mesh_from_files<WireHeadMesh>(FILES, BLUEPRINT, DRAW_LAYER, capacity, snapshot_mode);
 }
 
-bool expand(WireHeadMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, BLUEPRINT, capacity); }
+bool expand(WireHeadMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, wire_head_mesh::BLUEPRINT, capacity); }
 
 std::vector<float> wire_head_run_boxes(std::span<const uint8_t> records) {
     // A mark and its backing stay within half a cell of the head's cell (the shaders' HEAD_MARGIN).

@@ -4,13 +4,17 @@
 
 namespace korvella {
 
-namespace {
+namespace wire_segment_mesh {
 
 constexpr std::array<MeshBuffer, 3> BUFFERS = {WIRE_SEGMENTS_DYNAMIC, WIRE_SHORT_CIRCUITS_STREAM, SIM_STATE_STREAM};
 constexpr MeshBlueprint BLUEPRINT = {
     .summary = "Created WireSegmentMesh with ", .buffers = BUFFERS, .one_triangle = true};
 constexpr MeshFiles FILES = {"shader/wire_segment.vert", "shader/wire_segment.frag"};
 constexpr int32_t DRAW_LAYER = 3;
+
+}  // namespace wire_segment_mesh
+
+namespace {
 
 constexpr size_t RECORD_BYTES = 40;
 // A segment, its joints and glow, and its drones stay within a cell of its end cells (the shaders'
@@ -28,7 +32,9 @@ std::optional<WireSegmentMesh> wire_segment_mesh::create(bool snapshot_mode, uin
     return create_mesh_from_files<WireSegmentMesh>(FILES, BLUEPRINT, DRAW_LAYER, capacity, snapshot_mode);
 }
 
-bool expand(WireSegmentMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, BLUEPRINT, capacity); }
+bool expand(WireSegmentMesh& mesh, uint32_t capacity) {
+    return expand_mesh(mesh, wire_segment_mesh::BLUEPRINT, capacity);
+}
 
 std::vector<float> wire_segment_run_boxes(std::span<const uint8_t> records) {
     return cull_run_boxes(records.size() / RECORD_BYTES, [&](size_t k) {

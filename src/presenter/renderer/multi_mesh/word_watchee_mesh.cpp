@@ -16,10 +16,8 @@ constexpr MeshBlueprint WORD_WATCHEE_MESH = {
     STATIC_AND_STREAM_BUFFERS,
 };
 
-constexpr FilterMode filter_mode = FILTER_NEAREST_LINEAR;
-constexpr WrapMode wrap_mode = WRAP_REPEAT_HORIZONTAL;
-constexpr MeshFiles WORD_WATCHEE_MESH_FILES = {"shader/word_watchee.vert", "shader/word_watchee.frag",
-                                               "state_text.png", filter_mode, wrap_mode};
+constexpr MeshFiles WORD_WATCHEE_MESH_FILES = {"shader/word_watchee.vert", "shader/word_watchee.frag", "state_text.png",
+                                               FILTER_NEAREST_LINEAR, WRAP_REPEAT_HORIZONTAL};
 
 // The stream record: the value as two 32-bit words, low first, then the override.
 std::array<uint32_t, 2> value_words(uint64_t value) {

@@ -20,8 +20,6 @@ namespace korvella {
 
 namespace {
 
-constexpr uint8_t QUARTER_TURNS = 3;
-
 // The setting slots that describe one side of the short circuit.
 struct SideSlots {
     StateIndex component_id{};
@@ -147,7 +145,7 @@ bool add_terminal(Graph& graph, Point pin) {
 }
 
 Point pin_point(const Component& component, const Pin& pin) {
-    return component.position + rotate(pin.position, component.rotation & QUARTER_TURNS);
+    return component.position + rotate(pin.position, component.rotation & QUARTER_TURNS_MASK);
 }
 
 // Custom sides first: every output pin of the custom component that the network reaches, without a value.

@@ -44,10 +44,6 @@ std::optional<ModelMessage> probes_share_a_square(const ModelContext& model_ctx,
     return text_only(TEXT_PROBES_SHARE_A_SQUARE);
 }
 
-bool is_level_gate(const Component& component) {
-    return component.kind == com_level_gate || component.kind == com_level_delay_gate;
-}
-
 // A gate's level is complete when its first setting says so (a gate without settings: not complete), and
 // open when its input carries a value (a gate not yet ordered: not open).
 bool is_gate_complete(const Component& gate) { return get_setting(0, gate) != 0; }
@@ -64,11 +60,11 @@ std::optional<ModelMessage> map_out_of_order(const ModelContext& model_ctx, cons
     if (!is_level(bl_main, loaded_level)) return std::nullopt;
     const std::vector<Component>& components = model_ctx.schematic.components;
     const bool stale = std::ranges::any_of(components, [](const Component& component) {
-        return is_level_gate(component) && is_gate_complete(component) && !is_gate_open(component);
+        return is_level_gate(component.kind) && is_gate_complete(component) && !is_gate_open(component);
     });
     if (!stale) return std::nullopt;
     auto next = std::ranges::find_if(components, [](const Component& component) {
-        return is_level_gate(component) && !is_gate_optional(component) && !is_gate_complete(component) &&
+        return is_level_gate(component.kind) && !is_gate_optional(component) && !is_gate_complete(component) &&
                is_gate_open(component);
     });
     if (next == components.end()) return std::nullopt;

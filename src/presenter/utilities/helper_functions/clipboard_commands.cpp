@@ -24,8 +24,6 @@ namespace korvella {
 
 namespace {
 
-constexpr uint8_t QUARTER_TURNS = 3;
-
 struct Bounds {
     int16_t min_x = std::numeric_limits<int16_t>::max();
     int16_t min_y = std::numeric_limits<int16_t>::max();
@@ -109,8 +107,8 @@ bool budget_allows(const Budget& budget, const Component& component) {
 // The clipboard's component as the paste places it: at its board position and turn.
 Component placed_on_board(const ClipboardCache& clipboard, const Component& copied) {
     Component placed = copied;
-    placed.position = clipboard.offset + rotate(copied.position, clipboard.rotation & QUARTER_TURNS);
-    placed.rotation = uint8_t((copied.rotation + clipboard.rotation) & QUARTER_TURNS);
+    placed.position = clipboard.offset + rotate(copied.position, clipboard.rotation & QUARTER_TURNS_MASK);
+    placed.rotation = uint8_t((copied.rotation + clipboard.rotation) & QUARTER_TURNS_MASK);
     return placed;
 }
 
@@ -192,7 +190,7 @@ bool add_clipboard_to_board(ModelContext& model_ctx, const ClipboardCache& clipb
     }
     std::vector<int64_t> wire_ids{};
     for (const Wire& copied : clipboard.wires) {
-        const Path path = rotate_then_translate(copied.path, clipboard.rotation & QUARTER_TURNS, clipboard.offset);
+        const Path path = rotate_then_translate(copied.path, clipboard.rotation & QUARTER_TURNS_MASK, clipboard.offset);
         if (!is_free_path(schematic, path)) continue;
         wire_ids.push_back(board_start_wire(schematic, path, copied.color, copied.comment, INVALID_WIRE_ID, bits(1)));
     }

@@ -8,19 +8,13 @@
 
 namespace korvella {
 
-namespace {
-
-bool is_level_gate(const Component& component) {
-    return component.kind == com_level_gate || component.kind == com_level_delay_gate;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<LevelGateHit> find_all_levels(const Schematic& map) {
     std::vector<LevelGateHit> gates{};
     for (size_t index = 0; index < map.components.size(); ++index) {
         const Component& component = map.components[index];
-        if (is_level_gate(component)) gates.emplace_back(component.user_label, int64_t(index));
+        if (is_level_gate(component.kind)) gates.emplace_back(component.user_label, int64_t(index));
     }
     return gates;
 }
@@ -31,7 +25,7 @@ std::vector<LevelGateHit> find_levels(const Schematic& map, std::string_view que
     const ModelContext map_ctx{.schematic = map};
     std::vector<LevelGateHit> hits{};
     for (size_t index = 0; index < map.components.size(); ++index) {
-        if (!is_level_gate(map.components[index])) continue;
+        if (!is_level_gate(map.components[index].kind)) continue;
         std::string name = get_component_name(map_ctx, int64_t(index));
         if (to_search_form(name).find(wanted) == std::string::npos) continue;
         hits.emplace_back(std::move(name), int64_t(index));

@@ -11,8 +11,6 @@ namespace korvella {
 
 namespace {
 
-constexpr uint8_t QUARTER_TURNS = 3;
-
 using Cells = std::unordered_set<Point>;
 
 // Every cell the marked wires pass through.
@@ -27,7 +25,7 @@ Cells loop_cells(const Schematic& schematic) {
 
 bool has_pin_on(const std::vector<Pin>& pins, const Component& component, const Cells& cells) {
     return std::ranges::any_of(pins, [&](const Pin& pin) {
-        return cells.contains(get_position(component.position, pin, component.rotation & QUARTER_TURNS));
+        return cells.contains(get_position(component.position, pin, component.rotation & QUARTER_TURNS_MASK));
     });
 }
 

@@ -13,8 +13,6 @@ namespace korvella {
 
 namespace {
 
-constexpr uint8_t QUARTER_TURNS = 3;
-
 void restore_stashed_selection() {
     selected_components = prev_selected_components;
     selected_wires = prev_selected_wires;
@@ -30,7 +28,7 @@ bool is_between(Point point, Point a, Point b) {
 Point get_selection_test_point(const Component& component) {
     if (component.kind != com_custom) return component.position;
     const Point centre = share_prototype(component)->draw_offsets[1];
-    return component.position + rotate(centre, component.rotation & QUARTER_TURNS);
+    return component.position + rotate(centre, component.rotation & QUARTER_TURNS_MASK);
 }
 
 void stash_selection() {

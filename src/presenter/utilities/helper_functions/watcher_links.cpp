@@ -13,8 +13,6 @@ namespace korvella {
 
 namespace {
 
-constexpr uint8_t QUARTER_TURNS = 3;
-
 bool is_watchable_kind(ComponentKind kind) { return std::ranges::find(WATCHABLE_KINDS, kind) != WATCHABLE_KINDS.end(); }
 
 double squared_distance(Point a, Point b) {
@@ -81,7 +79,7 @@ bool is_valid_watchee(const ModelContext& model_ctx, WatcheeId watcher, WatcheeI
 Point get_watchee_point(const Component& component, int64_t index) {
     if (index < 0) return component.position;
     return component.position +
-           rotate(component.linked_indexes.at(size_t(index)).position, component.rotation & QUARTER_TURNS);
+           rotate(component.linked_indexes.at(size_t(index)).position, component.rotation & QUARTER_TURNS_MASK);
 }
 
 std::optional<Point> get_watcher_source(const ModelContext& model_ctx, WatcheeId watcher) {

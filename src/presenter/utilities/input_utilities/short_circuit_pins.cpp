@@ -11,8 +11,6 @@ namespace korvella {
 
 namespace {
 
-constexpr uint8_t QUARTER_TURNS = 3;
-
 // The grid point of the location's pin, or of the component's centre; none for a stale location.
 std::optional<Point> location_point(const std::vector<Component>& components, const ShortCircuitLocation& location) {
     if (location.component_id < 0 || static_cast<size_t>(location.component_id) >= components.size())
@@ -24,7 +22,7 @@ std::optional<Point> location_point(const std::vector<Component>& components, co
         if (static_cast<size_t>(location.pin_index) >= prototype->output_pins.size()) return std::nullopt;
         relative = prototype->output_pins[static_cast<size_t>(location.pin_index)].position;
     }
-    return component.position + rotate(relative, component.rotation & QUARTER_TURNS);
+    return component.position + rotate(relative, component.rotation & QUARTER_TURNS_MASK);
 }
 
 Box marker_box(Vector2 pin) {

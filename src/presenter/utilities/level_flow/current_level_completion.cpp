@@ -223,10 +223,6 @@ bool fill_solution(const ModelContext& model_ctx, ServerRequest& request) {
 }
 
 // Completion.
-bool is_hub_preview(LevelKind kind) {
-    return kind == LevelKind::preview_architecture || kind == LevelKind::preview_foundry;
-}
-
 // Before the simulation has run a cycle nothing was solved, except on levels completed without a run.
 bool is_unsolved(const Level& level) {
     return level.kind != LevelKind::misc && !is_level(bl_dependency, level.level_id) && sim_get_cycle() == -1;

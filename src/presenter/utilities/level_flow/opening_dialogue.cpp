@@ -12,10 +12,6 @@ namespace korvella {
 
 namespace {
 
-bool is_hub_preview(LevelKind kind) {
-    return kind == LevelKind::preview_architecture || kind == LevelKind::preview_foundry;
-}
-
 void open_dialogue(PresenterContext& presenter_ctx, std::vector<DialogueEntry> entries, bool completed) {
     open(presenter_ctx.board.popups.dialogue, DialogueData{dialogue_pages(std::move(entries)), completed});
 }

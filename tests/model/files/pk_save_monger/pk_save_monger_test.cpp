@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Component custom_of(int64_t custom_id, int64_t permanent_id) {
+Component package_custom_of(int64_t custom_id, int64_t permanent_id) {
     Component component{};
     component.kind = com_custom;
     component.custom_id = custom_id;
@@ -127,7 +127,7 @@ protected:
     void make_library() {
         save_schematic("save/schematics/foundry/b", 0xB0, {gate(1)});
         write("save/schematics/foundry/b/b.txt", {1});
-        save_schematic("save/schematics/foundry/lib/a", 0xA0, {custom_of(0xB0, 1), custom_of(0xB0, 2)});
+        save_schematic("save/schematics/foundry/lib/a", 0xA0, {package_custom_of(0xB0, 1), package_custom_of(0xB0, 2)});
         write("save/schematics/foundry/lib/a/notes.md", {2});
         write("save/schematics/foundry/lib/a/.hidden", {3});
         write("save/schematics/foundry/lib/a/circuit_1.data", {4});
@@ -135,10 +135,11 @@ protected:
         write("save/schematics/foundry/lib/a/sandbox/deep/y.bin", {6});
         write("save/schematics/foundry/lib/a/other/z.bin", {7});
         save_schematic("save/schematics/architecture/cpu", 0xC0,
-                       {custom_of(0xA0, 1), custom_of(0xA0, 2), custom_of(0xDEAD, 3)});
+                       {package_custom_of(0xA0, 1), package_custom_of(0xA0, 2), package_custom_of(0xDEAD, 3)});
         write("save/schematics/architecture/cpu/prog.asm", {8});
         write("save/schematics/architecture/cpu/sandbox/s.asm", {9});
-        prototypes[0xA0] = {path("save/schematics/foundry/lib/a/"), {custom_of(0xB0, 1), custom_of(0xB0, 2)}};
+        prototypes[0xA0] = {path("save/schematics/foundry/lib/a/"),
+                            {package_custom_of(0xB0, 1), package_custom_of(0xB0, 2)}};
         prototypes[0xB0] = {path("save/schematics/foundry/b"), {gate(1)}};
     }
 

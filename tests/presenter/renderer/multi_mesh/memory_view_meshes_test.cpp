@@ -42,7 +42,7 @@ void count_views(MemoryViewMeshes& meshes, uint32_t views, uint32_t cursors) {
 
 using MemoryViewMeshTest = TextureBufferMeshTest;
 
-struct CreationCase {
+struct MemoryViewCreationCase {
     const char* name;
     bool (*create)();
     std::vector<std::string> calls;  // from the shader on
@@ -50,7 +50,7 @@ struct CreationCase {
 
 // The shader takes handle 109 and the picture 110; the named buffers are 100 to 108 in start-up order
 // ("u_byte_buffers" 105, its values 106, the address values 107, the cursors 108).
-const CreationCase CREATION_CASES[] = {
+const MemoryViewCreationCase MEMORY_VIEW_CREATION_CASES[] = {
     {"byte cells",
      [] { return byte_buffer_mesh::create(true, 1).has_value(); },
      {"shader_create(" + get_asset_path("shader/byte_buffer.vert") + ", " + get_asset_path("shader/byte_buffer.frag") +
@@ -89,7 +89,7 @@ const CreationCase CREATION_CASES[] = {
 };
 
 TEST_F(MemoryViewMeshTest, CreationLoadsFindsAndAttachesInTheTypesOrder) {
-    for (const CreationCase& c : CREATION_CASES) {
+    for (const MemoryViewCreationCase& c : MEMORY_VIEW_CREATION_CASES) {
         SCOPED_TRACE(c.name);
         shader_cache().clear();
         texture_store() = {};

@@ -17,7 +17,7 @@ namespace {
 
 using enum InteractableKind;
 
-constexpr Vector2 AWAY{-15, 15};
+constexpr Vector2 WIDGET_AWAY{-15, 15};
 constexpr const char* UNTOUCHED = "untouched";
 
 class BoardWidgets : public WidgetBoardTest {
@@ -52,10 +52,10 @@ protected:
 TEST_F(BoardWidgets, NothingUnderTheMouse) {
     add_component({.kind = com_push_button, .position = {4, 4}});
     prepare_lookups();
-    hover_widgets(AWAY);
+    hover_widgets(WIDGET_AWAY);
     EXPECT_EQ(hint(), UNTOUCHED);
     EXPECT_FALSE(button());
-    EXPECT_FALSE(press_widgets(AWAY));
+    EXPECT_FALSE(press_widgets(WIDGET_AWAY));
 }
 
 TEST_F(BoardWidgets, AWatcherShowsItsLinkLineWhileHovered) {
@@ -90,7 +90,7 @@ TEST_F(BoardWidgets, PressingAWatcherRefocusesItsView) {
         EXPECT_EQ(get_dynamic(pressed[2].update).to_refocus, c.refocus);
         EXPECT_EQ(action(), uak_link_watcher_watchee);
         EXPECT_EQ(presenter_ctx.board.user_action.link_watcher_watchee.watcher, (WatcheeId{c.watcher, 0}));
-        run({press_right(AWAY), press_right(AWAY), hover(AWAY), hover(AWAY)});
+        run({press_right(WIDGET_AWAY), press_right(WIDGET_AWAY), hover(WIDGET_AWAY), hover(WIDGET_AWAY)});
     }
 }
 
