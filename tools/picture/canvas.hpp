@@ -15,6 +15,7 @@ struct Rgba {
 };
 
 inline const Rgba OPAQUE_WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr int ICON_PIXELS = 64;  // the side of every square icon
 
 struct Picture {
     int width = 0;

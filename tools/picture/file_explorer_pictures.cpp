@@ -6,19 +6,17 @@ namespace picture {
 
 namespace {
 
-constexpr int ICON_PIXELS = 64;
-
 const Rgba PAPER{0.96f, 0.96f, 0.97f, 1.0f};
 const Rgba SHADE{0.74f, 0.75f, 0.79f, 1.0f};  // the folder's back and the sheet's fold
-const Rgba RIM{0.10f, 0.11f, 0.15f, 0.55f};   // keeps a light shape's edge on a light row
-const Rgba GOLD{0.93f, 0.70f, 0.25f, 1.0f};
+const Rgba EXPLORER_RIM{0.10f, 0.11f, 0.15f, 0.55f};  // keeps a light shape's edge on a light row
+const Rgba EXPLORER_GOLD{0.93f, 0.70f, 0.25f, 1.0f};
 const Rgba BLUE{0.36f, 0.60f, 0.92f, 1.0f};
 const Rgba GREEN{0.35f, 0.78f, 0.42f, 1.0f};
 const Rgba DARK{0.17f, 0.18f, 0.24f, 1.0f};
 
 // A shape and a rim one and a half pixels around it.
 void paint_rimmed(Picture& icon, const Shape& shape, const Shape& grown, Rgba color) {
-    paint(icon, grown, RIM);
+    paint(icon, grown, EXPLORER_RIM);
     paint(icon, shape, color);
 }
 
@@ -38,14 +36,14 @@ Picture draw_folder_open() {
     paint_rimmed(icon, folder_back(),
                  both(rounded_rect(4.5f, 12.5f, 29.5f, 25, 4), rounded_rect(4.5f, 16.5f, 59.5f, 53.5f, 5)), SHADE);
     const Shape flap = polygon({{14, 28}, {62, 28}, {52, 52}, {4, 52}});
-    paint(icon, polygon({{12.5f, 26.5f}, {64, 26.5f}, {53, 53.5f}, {1.5f, 53.5f}}), RIM);
+    paint(icon, polygon({{12.5f, 26.5f}, {64, 26.5f}, {53, 53.5f}, {1.5f, 53.5f}}), EXPLORER_RIM);
     paint(icon, flap, PAPER);
     return icon;
 }
 
 Picture draw_folder_new() {
     Picture icon = draw_folder_closed();
-    paint(icon, circle(46, 44, 15), RIM);
+    paint(icon, circle(46, 44, 15), EXPLORER_RIM);
     paint(icon, circle(46, 44, 13.5f), GREEN);
     paint(icon, segment(46, 36, 46, 52, 2.6f), PAPER);
     paint(icon, segment(38, 44, 54, 44, 2.6f), PAPER);
@@ -66,10 +64,10 @@ Picture draw_dir_up() {
 Picture draw_program_file() {
     Picture icon = blank_picture(ICON_PIXELS, ICON_PIXELS);
     const Shape sheet = polygon({{12, 4}, {40, 4}, {52, 16}, {52, 60}, {12, 60}});
-    paint(icon, polygon({{10.5f, 2.5f}, {40.6f, 2.5f}, {53.5f, 15.4f}, {53.5f, 61.5f}, {10.5f, 61.5f}}), RIM);
+    paint(icon, polygon({{10.5f, 2.5f}, {40.6f, 2.5f}, {53.5f, 15.4f}, {53.5f, 61.5f}, {10.5f, 61.5f}}), EXPLORER_RIM);
     paint(icon, sheet, PAPER);
     paint(icon, polygon({{40, 4}, {52, 16}, {40, 16}}), SHADE);
-    const std::pair<float, Rgba> lines[] = {{24, BLUE}, {32, GOLD}, {40, BLUE}, {48, GREEN}};
+    const std::pair<float, Rgba> lines[] = {{24, BLUE}, {32, EXPLORER_GOLD}, {40, BLUE}, {48, GREEN}};
     float indent = 18;
     for (const auto& [y, color] : lines) {
         paint(icon, segment(indent, y, indent + 8, y, 2.0f), color);
@@ -95,10 +93,10 @@ void paint_pins(Picture& icon, float x0, float y0, float x1, float y1, int count
 Picture draw_architecture() {
     Picture icon = blank_picture(ICON_PIXELS, ICON_PIXELS);
     paint_pins(icon, 14, 14, 50, 50, 4, PAPER);
-    paint(icon, rounded_rect(12.5f, 12.5f, 51.5f, 51.5f, 5), RIM);
+    paint(icon, rounded_rect(12.5f, 12.5f, 51.5f, 51.5f, 5), EXPLORER_RIM);
     paint(icon, rounded_rect(14, 14, 50, 50, 4), PAPER);
     paint(icon, rounded_rect(22, 22, 42, 42, 3), DARK);
-    paint(icon, rounded_rect(26, 26, 38, 38, 2), GOLD);
+    paint(icon, rounded_rect(26, 26, 38, 38, 2), EXPLORER_GOLD);
     return icon;
 }
 
@@ -107,11 +105,11 @@ Picture draw_component() {
     Picture icon = blank_picture(ICON_PIXELS, ICON_PIXELS);
     for (float y : {20.0f, 32.0f, 44.0f}) {
         paint(icon, segment(4, y, 16, y, 2.2f), PAPER);
-        paint(icon, circle(6, y, 3.2f), GOLD);
+        paint(icon, circle(6, y, 3.2f), EXPLORER_GOLD);
     }
     paint(icon, segment(48, 32, 60, 32, 2.2f), PAPER);
-    paint(icon, circle(58, 32, 3.2f), GOLD);
-    paint(icon, rounded_rect(14.5f, 8.5f, 49.5f, 55.5f, 7), RIM);
+    paint(icon, circle(58, 32, 3.2f), EXPLORER_GOLD);
+    paint(icon, rounded_rect(14.5f, 8.5f, 49.5f, 55.5f, 7), EXPLORER_RIM);
     paint(icon, rounded_rect(16, 10, 48, 54, 6), PAPER);
     paint(icon, rounded_rect(22, 16, 42, 48, 3), SHADE);
     return icon;
@@ -126,9 +124,9 @@ Picture draw_wire() {
     paint(icon, segment(33, 47, 44, 47, 4.0f), wire);
     paint(icon, circle(33, 17, 5.5f), wire);
     paint(icon, circle(33, 47, 5.5f), wire);
-    paint(icon, rounded_rect(1.5f, 4.5f, 25.5f, 29.5f, 5), RIM);
+    paint(icon, rounded_rect(1.5f, 4.5f, 25.5f, 29.5f, 5), EXPLORER_RIM);
     paint(icon, rounded_rect(3, 6, 24, 28, 4), PAPER);
-    paint(icon, rounded_rect(38.5f, 34.5f, 62.5f, 59.5f, 5), RIM);
+    paint(icon, rounded_rect(38.5f, 34.5f, 62.5f, 59.5f, 5), EXPLORER_RIM);
     paint(icon, rounded_rect(40, 36, 61, 58, 4), PAPER);
     return icon;
 }

@@ -8,7 +8,6 @@ namespace picture {
 
 namespace {
 
-constexpr int ICON_PIXELS = 64;
 constexpr float LETTER_HEIGHT = 110.0f;
 constexpr float STROKE = 9.0f;  // half width of a letter's stroke
 

@@ -23,7 +23,6 @@ namespace {
 
 using namespace picture;
 
-constexpr int ICON_PIXELS = 64;
 constexpr int SYMBOL_PIXELS = 36;
 
 // A gate body: a flat back and a round front, facing right.
