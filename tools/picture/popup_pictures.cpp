@@ -52,7 +52,8 @@ Picture draw_mentor(bool smiling) {
     paint(mentor, segment(CX - 38, 390, CX - 18, 390, 3.5f), gold);
     paint(mentor, segment(CX - 38, 412, CX - 18, 412, 3.5f), gold);
     paint(mentor, both(rounded_rect(CX - 22, 381, CX + 4, 421, 3), circle(CX + 4, 401, 20)), gold);
-    paint(mentor, segment(CX + 22, 401, CX + 38, 401, 3.5f), gold);
+    paint(mentor, both(rounded_rect(CX - 16, 387, CX + 4, 415, 2), circle(CX + 4, 401, 14)), coat_shade);
+    paint(mentor, segment(CX + 24, 401, CX + 38, 401, 3.5f), gold);
     // Antenna and its lamp.
     paint(mentor, segment(CX, 100, CX, 44, 5), metal_shade);
     paint(mentor, circle(CX, 36, 15), gold);
