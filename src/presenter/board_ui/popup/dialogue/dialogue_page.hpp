@@ -6,7 +6,9 @@
 #include <string>
 
 #include "model/core/translations.hpp"
+#include "platform/gui/gui.hpp"
 #include "platform/gui/gui_values.hpp"
+#include "presenter/board_ui/popup/common.hpp"
 #include "presenter/context/presenter_context.hpp"
 #include "presenter/markup/markup.hpp"
 
@@ -29,6 +31,18 @@ std::string page_image_folder();
 // "Close" on the last entry, else "Continue", at the window cursor given, in the window's font; true in the
 // frame it is clicked.
 bool build_page_button(ImVec2 cursor, bool is_last, double scale);
+// The page's scrolling text area: a child window at the window cursor given, without padding and with a
+// scroll bar 15 wide. It ends, and its style is popped, when the returned guard goes.
+inline auto scoped_text_area(const char* id, ImVec2 cursor, ImVec2 size, double scale) {
+    igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, {0.0f, 0.0f});
+    igPushStyleVar_Float(ImGuiStyleVar_ScrollbarSize, SCROLLBAR_SIZE * static_cast<float>(scale));
+    igSetCursorPos(cursor);
+    igBeginChild_Str(id, size, ImGuiChildFlags_AlwaysUseWindowPadding, ImGuiWindowFlags_None);
+    return ScopeExit{[] {
+        igEndChild();
+        igPopStyleVar(2);
+    }};
+}
 // A link in a page names a manual page; the manual opens there over the dialogue. "" opens nothing.
 void open_manual_at(PresenterContext& presenter_ctx, const std::string& link);
 

@@ -40,12 +40,7 @@ void build_text_area(PresenterContext& presenter_ctx, const DialogueEntry& entry
     const float title = TITLE_HEIGHT * s;
     const ImVec2 area{igGetWindowWidth() - 2.0f * p,
                       igGetWindowHeight() - (BUTTON_SIZE.y * s + p) - title - 2.0f * p};
-    igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, {0.0f, 0.0f});
-    igPushStyleVar_Float(ImGuiStyleVar_ScrollbarSize, SCROLLBAR_SIZE * s);
-    auto pop_vars = popping_style_vars(2);
-    igSetCursorPos({p, title + p});
-    igBeginChild_Str("##DialogueInfo", area, ImGuiChildFlags_AlwaysUseWindowPadding, ImGuiWindowFlags_None);
-    ScopeExit end_child{[] { igEndChild(); }};
+    auto end_area = scoped_text_area("##DialogueInfo", {p, title + p}, area, scale);
     const MarkupStyle style = info_markup_style(entry, s);
     if (!is_cached(entry, presenter_ctx, screen_size)) tokenize_and_measure(entry, style, scale);
     if (entry.kind == dia_info_centered && area.y > state.text_height) {

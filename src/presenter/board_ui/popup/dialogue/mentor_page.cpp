@@ -59,12 +59,8 @@ void build_text_area(PresenterContext& presenter_ctx, const std::string& text, c
     const float p = PADDING * s;
     const ImVec2 area{igGetWindowWidth() - portrait_width - 2.0f * p,
                       igGetWindowHeight() - (BUTTON_SIZE.y * s + 3.0f * p) - TITLE_HEIGHT * s - 6.0f * p};
-    igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, {0.0f, 0.0f});
-    igPushStyleVar_Float(ImGuiStyleVar_ScrollbarSize, SCROLLBAR_SIZE * s);
-    auto pop_vars = popping_style_vars(2);
-    igSetCursorPos({portrait_width + p, 3.0f * p + TITLE_HEIGHT * s});
-    igBeginChild_Str("##DialogueMentor", area, ImGuiChildFlags_AlwaysUseWindowPadding, ImGuiWindowFlags_None);
-    ScopeExit end_child{[] { igEndChild(); }};
+    const ImVec2 cursor{portrait_width + p, 3.0f * p + TITLE_HEIGHT * s};
+    auto end_area = scoped_text_area("##DialogueMentor", cursor, area, scale);
     const MarkupStyle style = mentor_markup_style(p, s);
     const std::string folder = page_image_folder();
     const bool resized = screen_size != ImVec2{presenter_ctx.window_size.x, presenter_ctx.window_size.y};
