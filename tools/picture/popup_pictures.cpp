@@ -7,6 +7,8 @@ namespace picture {
 namespace {
 
 constexpr int CLOSE_PIXELS = 48;
+constexpr int MENTOR_WIDTH = 320;
+constexpr int MENTOR_HEIGHT = 440;
 
 // Two white strokes with round ends on a faint dark rim, so the cross keeps its edge on every shade of the
 // button's red.
@@ -23,11 +25,65 @@ Picture draw_close_icon() {
     return icon;
 }
 
+// The band of a circle that a second circle, moved by (dx, dy), does not cover: a curved stroke.
+Shape crescent(float cx, float cy, float radius, float dx, float dy) {
+    return without(circle(cx, cy, radius), circle(cx + dx, cy + dy, radius));
+}
+
+// The dialogue's guide: a small robot in a blue coat, a gate on its chest and a lamp on its antenna. Its
+// face is a dark screen; smiling, its eyes close into arcs and its mouth curves up.
+Picture draw_mentor(bool smiling) {
+    constexpr float W = MENTOR_WIDTH;
+    constexpr float CX = W / 2.0f;
+    const Rgba metal{0.80f, 0.84f, 0.90f, 1.0f};
+    const Rgba metal_shade{0.58f, 0.63f, 0.72f, 1.0f};
+    const Rgba coat{0.22f, 0.41f, 0.62f, 1.0f};
+    const Rgba coat_shade{0.16f, 0.30f, 0.47f, 1.0f};
+    const Rgba screen{0.09f, 0.11f, 0.17f, 1.0f};
+    const Rgba glow{0.48f, 0.88f, 1.0f, 1.0f};
+    const Rgba gold{0.93f, 0.68f, 0.29f, 1.0f};
+    Picture mentor = blank_picture(MENTOR_WIDTH, MENTOR_HEIGHT);
+    // Body, shoulders cut by the picture's lower edge.
+    paint(mentor, rounded_rect(28, 338, W - 28, MENTOR_HEIGHT + 60, 70), coat_shade);
+    paint(mentor, rounded_rect(36, 344, W - 36, MENTOR_HEIGHT + 60, 64), coat);
+    paint(mentor, rounded_rect(CX - 34, 316, CX + 34, 352, 10), metal_shade);
+    // The chest plate with a gold gate and its pins.
+    paint(mentor, rounded_rect(CX - 52, 370, CX + 52, 432, 14), coat_shade);
+    paint(mentor, segment(CX - 38, 390, CX - 18, 390, 3.5f), gold);
+    paint(mentor, segment(CX - 38, 412, CX - 18, 412, 3.5f), gold);
+    paint(mentor, both(rounded_rect(CX - 22, 381, CX + 4, 421, 3), circle(CX + 4, 401, 20)), gold);
+    paint(mentor, both(rounded_rect(CX - 16, 387, CX + 4, 415, 2), circle(CX + 4, 401, 14)), coat_shade);
+    paint(mentor, segment(CX + 24, 401, CX + 38, 401, 3.5f), gold);
+    // Antenna and its lamp.
+    paint(mentor, segment(CX, 100, CX, 44, 5), metal_shade);
+    paint(mentor, circle(CX, 36, 15), gold);
+    paint(mentor, circle(CX - 5, 31, 4.5f), {1.0f, 0.93f, 0.75f, 1.0f});
+    // Ears, head and the face screen.
+    paint(mentor, rounded_rect(40, 176, 70, 250, 12), metal_shade);
+    paint(mentor, rounded_rect(W - 70, 176, W - 40, 250, 12), metal_shade);
+    paint(mentor, rounded_rect(56, 96, W - 56, 326, 56), metal_shade);
+    paint(mentor, rounded_rect(60, 92, W - 60, 318, 54), metal);
+    paint(mentor, rounded_rect(84, 134, W - 84, 286, 34), screen);
+    if (smiling) {
+        for (float eye : {CX - 38, CX + 38}) paint(mentor, crescent(eye, 202, 19, 0, 9), glow);
+        paint(mentor, crescent(CX, 222, 36, 0, -11), glow);
+        const Rgba cheek{1.0f, 0.52f, 0.62f, 0.55f};
+        paint(mentor, circle(CX - 64, 240, 10), cheek);
+        paint(mentor, circle(CX + 64, 240, 10), cheek);
+    } else {
+        for (float eye : {CX - 38, CX + 38}) paint(mentor, circle(eye, 200, 15), glow);
+        paint(mentor, segment(CX - 26, 250, CX + 26, 250, 4.5f), glow);
+    }
+    return mentor;
+}
+
 }  // namespace
 
 std::vector<NamedPicture> draw_popup_pictures() {
     std::vector<NamedPicture> pictures;
     pictures.emplace_back("dialogue/close.png", draw_close_icon());
+    pictures.emplace_back("dialogue/mentor_neutral.png", draw_mentor(false));
+    pictures.emplace_back("dialogue/mentor_smile.png", draw_mentor(true));
     return pictures;
 }
 

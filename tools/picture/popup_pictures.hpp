@@ -1,5 +1,6 @@
 // popup_pictures: the board popups' pictures: "dialogue/close.png", the cross of the close button in the
-// popups' title bars.
+// popups' title bars, and the dialogue's guide in portrait, "dialogue/mentor_neutral.png" and
+// "dialogue/mentor_smile.png".
 #pragma once
 
 #include <vector>

@@ -207,6 +207,10 @@ void igSetNextWindowPos(ImVec2 pos, int32_t cond, ImVec2 pivot) {
 
 void igSetNextWindowSize(ImVec2 size, int32_t cond) { ImGui::SetNextWindowSize(to_imgui(size), cond); }
 
+void igSetNextWindowSizeConstraints(ImVec2 size_min, ImVec2 size_max) {
+    ImGui::SetNextWindowSizeConstraints(to_imgui(size_min), to_imgui(size_max));
+}
+
 void igSetNextWindowScroll(ImVec2 scroll) { ImGui::SetNextWindowScroll(to_imgui(scroll)); }
 
 float igGetWindowWidth() { return ImGui::GetWindowWidth(); }
@@ -214,6 +218,8 @@ float igGetWindowWidth() { return ImGui::GetWindowWidth(); }
 float igGetWindowHeight() { return ImGui::GetWindowHeight(); }
 
 ImVec2 igGetWindowSize() { return from_imgui(ImGui::GetWindowSize()); }
+
+ImVec2 igGetWindowPos() { return from_imgui(ImGui::GetWindowPos()); }
 
 ImDrawList* igGetWindowDrawList() { return ImGui::GetWindowDrawList(); }
 

@@ -80,10 +80,13 @@ bool igBeginTooltipEx(int32_t tooltip_flags, int32_t extra_window_flags);
 void igEndTooltip();
 void igSetNextWindowPos(ImVec2 pos, int32_t cond = 0, ImVec2 pivot = {});
 void igSetNextWindowSize(ImVec2 size, int32_t cond = 0);
+// Bounds of the next window's size while it is resized; no callback.
+void igSetNextWindowSizeConstraints(ImVec2 size_min, ImVec2 size_max);
 void igSetNextWindowScroll(ImVec2 scroll);  // -1 on an axis leaves it
 float igGetWindowWidth();
 float igGetWindowHeight();
 ImVec2 igGetWindowSize();
+ImVec2 igGetWindowPos();  // screen position of the current window's top-left corner
 ImDrawList* igGetWindowDrawList();
 GuiViewport igGetMainViewport();
 ImDrawList* igGetForegroundDrawList_ViewportPtr(const GuiViewport& viewport);

@@ -144,19 +144,6 @@ bool is_menu_button_shown(MenuButton button, const PresenterContext& presenter_c
     return false;
 }
 
-void center_on_level_gate(ModelContext& model_ctx, PresenterContext& presenter_ctx, ViewModel& camera,
-                          const std::string& level_id) {
-    for (const auto& [gate_level, index] : find_all_levels(model_ctx.schematic)) {
-        if (gate_level != level_id) continue;
-        const std::optional<Component> gate = get_component(model_ctx, index);
-        if (gate.has_value()) {
-            clear(presenter_ctx.board.camera_target);
-            center_focus(camera, {static_cast<float>(gate->position.x), static_cast<float>(gate->position.y)});
-        }
-        return;
-    }
-}
-
 ImVec4 title_color() {
     if (std::ranges::find(UTILITY_LEVELS, loaded_level) != UTILITY_LEVELS.end()) return COLOR_TITLE_PLAYGROUND;
     if (get_campaign_level(loaded_level).kind == LevelKind::architecture) return COLOR_TITLE_ARCHITECTURE;

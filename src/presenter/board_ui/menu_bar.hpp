@@ -53,10 +53,6 @@ bool is_menu_button_shown(MenuButton button, const PresenterContext& presenter_c
 // The title's colour (0xRRGGBBAA) and text (upper-cased) for the loaded level.
 ImVec4 title_color();
 std::string title_text();
-// On the level map just loaded: the camera on the first gate of the level left, its glide stopped; nothing
-// when the map has no gate of that level.
-void center_on_level_gate(ModelContext& model_ctx, PresenterContext& presenter_ctx, ViewModel& camera,
-                          const std::string& level_id);
 // The number-format button's face: "+255", "-1" or "FF".
 std::string number_format_sample();
 

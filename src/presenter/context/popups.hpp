@@ -184,6 +184,15 @@ struct AssemblerWatcheeLinkerData {
     bool operator==(const AssemblerWatcheeLinkerData&) const = default;
 };
 
+// The instruction explainer's byte and what the level has taught about it.
+struct InstructionOvertureData {
+    bool modes_known = false;
+    bool immediate_known = false;
+    bool conditions_known = false;
+    uint8_t instruction = 0;
+    bool operator==(const InstructionOvertureData&) const = default;
+};
+
 // The popup shows the last entry first and works towards the front.
 struct DialogueData {
     std::vector<DialogueEntry> entries{};
@@ -200,7 +209,7 @@ struct SchematicBrowserData {
 // assembler_watchee_linker.
 struct BoardPopups {
     Popup<ManualPage> manual{};
-    Popup<uint32_t> instruction_overture{};  // counted by none of the queries
+    Popup<InstructionOvertureData> instruction_overture{};  // counted by none of the queries
     Popup<WireCommentData> wire_comment_editor{};
     Popup<std::string> cycle_editor{};
     Popup<std::string> cycle_speed_editor{};

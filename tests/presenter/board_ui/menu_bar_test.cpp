@@ -135,21 +135,5 @@ TEST_F(BoardMenuBarTest, TheTitleIsUpperCasedAndCentredOnTheScreen) {
     EXPECT_NEAR((title->min.x + title->max.x) / 2.0f, 960.0f, 8.0f);
 }
 
-TEST_F(BoardMenuBarTest, TheLevelMapCentresOnTheFirstGateOfTheLevelLeft) {
-    auto gate = [](const std::string& level_id, int16_t x) {
-        return Component{.kind = com_level_gate, .position = {x, 7}, .user_label = level_id};
-    };
-    model_ctx.schematic = board_of({gate("and", 3), gate("xor", 40), gate("xor", 90)});
-    presenter_ctx.board.camera_target = CameraTarget{.duration = 1.0};
-    center_on_level_gate(model_ctx, presenter_ctx, camera, "xor");
-    EXPECT_FALSE(presenter_ctx.board.camera_target.has_value());
-    EXPECT_NEAR(get_camera_position(camera).x, 40.0f, 0.01f);
-    EXPECT_NEAR(get_camera_position(camera).y, 7.0f, 0.01f);
-
-    // No gate of the level: the camera stays.
-    center_on_level_gate(model_ctx, presenter_ctx, camera, "nand");
-    EXPECT_NEAR(get_camera_position(camera).x, 40.0f, 0.01f);
-}
-
 }  // namespace
 }  // namespace korvella::test

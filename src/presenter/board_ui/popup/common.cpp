@@ -151,4 +151,12 @@ bool build_title_bar_frame(double scale) {
     }
 }
 
+void build_title_bar(double scale, bool& is_open) {
+    const bool clicked = build_title_bar_frame(scale);
+    igEndChild();
+    if (!clicked) return;
+    is_open = false;
+    play_sound(snd_button);
+}
+
 }  // namespace korvella

@@ -109,10 +109,13 @@ void build_modal(PopupArgs<T>& args, const char* id, Content&& content) {
 
 // The title bar: a rounded bar with a straight lower edge across the current window and a close button in
 // its top right corner, showing "dialogue/close.png" (the icon font's cross when the picture is missing).
-// `build_title_bar_frame` draws it and says whether the button was clicked. `build_title_bar` then runs
-// the close action and plays `button`. Either way the child "##TitleBar3" stays open for the caller to end
-// (igEndChild) before its own window; only when the close action fails is it ended here.
+// `build_title_bar_frame` draws it and says whether the button was clicked. The window popups' form
+// `build_title_bar(args, close)` then runs the close action and plays `button`; the child "##TitleBar3" stays
+// open for the caller to end (igEndChild) before its own window, and only when the close action fails is it
+// ended here. The dialogue pages' form `build_title_bar(scale, is_open)` ends the child itself, and a click
+// clears is_open and plays `button`.
 bool build_title_bar_frame(double scale);
+void build_title_bar(double scale, bool& is_open);
 
 template <typename T, typename CloseAction>
 void build_title_bar(PopupArgs<T>& args, CloseAction&& close) {

@@ -3,6 +3,7 @@
 #include "presenter/board_ui/popup/address_jumper.hpp"
 #include "presenter/board_ui/popup/cycle_editor.hpp"
 #include "presenter/board_ui/popup/cycle_speed_editor.hpp"
+#include "presenter/board_ui/popup/dialogue/dialogue.hpp"
 #include "presenter/board_ui/popup/static_value_editor.hpp"
 #include "presenter/board_ui/popup/wire_comment_editor.hpp"
 #include "presenter/board_ui/popup/word_size_editor.hpp"
@@ -31,7 +32,7 @@ const BoardPopupHooks BOARD_POPUP_HOOKS{
         "address_jumper"),
     .assembler_watchee_linker = {"assembler_watchee_linker"},
     .console = {"console"},
-    .dialogue = {"dialogue"},
+    .dialogue = hooks_of<DialogueData, dialogue::on_open, dialogue::build, dialogue::on_close>("dialogue"),
     .file_browser = {"file_browser", nullptr, close_file_browser, nullptr},
     .ide = {"ide"},
     .instruction_overture = {"instruction_overture"},

@@ -36,7 +36,7 @@ struct BoardPopupHooks {
     PopupHooks<DialogueData> dialogue{};
     PopupHooks<int64_t> file_browser{};
     PopupHooks<ProgramEditorData> ide{};
-    PopupHooks<uint32_t> instruction_overture{};
+    PopupHooks<InstructionOvertureData> instruction_overture{};
     PopupHooks<int64_t> punch_card{};
     PopupHooks<int64_t> hex_editor{};
     PopupHooks<ManualPage> manual{};

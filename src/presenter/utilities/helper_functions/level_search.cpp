@@ -1,10 +1,12 @@
 #include "presenter/utilities/helper_functions/level_search.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "model/board/game_state.hpp"
 #include "model/game/utilities/component_names.hpp"
 #include "model/store/unicode_text.hpp"
+#include "presenter/utilities/helper_functions/component_queries.hpp"
 
 namespace korvella {
 
@@ -33,6 +35,19 @@ std::vector<LevelGateHit> find_levels(const Schematic& map, std::string_view que
     // std::string compares its bytes as unsigned values.
     std::ranges::sort(hits);
     return hits;
+}
+
+void center_on_level_gate(const ModelContext& model_ctx, PresenterContext& presenter_ctx, ViewModel& camera,
+                          const std::string& level_id) {
+    for (const auto& [gate_level, index] : find_all_levels(model_ctx.schematic)) {
+        if (gate_level != level_id) continue;
+        const std::optional<Component> gate = get_component(model_ctx, index);
+        if (gate.has_value()) {
+            clear(presenter_ctx.board.camera_target);
+            center_focus(camera, {static_cast<float>(gate->position.x), static_cast<float>(gate->position.y)});
+        }
+        return;
+    }
 }
 
 std::string to_search_form(std::string_view text) { return to_lower_case(transliterate_to_ascii(text)); }

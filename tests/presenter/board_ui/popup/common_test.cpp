@@ -45,30 +45,35 @@ protected:
         return std::count(calls.begin(), calls.end(), "alSourcePlay");
     }
 
-    // One frame of the window; the title bar's own child is left current, as callers find it.
-    void bar_frame(const HeadlessInput& input, double scale) {
+    // One frame of the window in the window popups' form (a close action; the title bar's own child is left
+    // current, as callers find it) or the dialogue pages' (the open flag; the bar ends its child).
+    void bar_frame(const HeadlessInput& input, double scale, bool open_flag_form = false) {
         begin_headless_frame(input);
         igSetNextWindowPos(WINDOW_POS);
         igSetNextWindowSize({WINDOW_WIDTH, 300.0f});
         igBegin("##Window", nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove);
         PopupArgs<int64_t> args = initArgs(popups().hex_editor, SCREEN, scale);
-        build_title_bar(args, [&] { args.popup.is_open = false; });
-        bar_size = {igGetWindowWidth(), igGetWindowHeight()};
-        igEndChild();
+        if (open_flag_form) {
+            build_title_bar(scale, args.popup.is_open);
+        } else {
+            build_title_bar(args, [&] { args.popup.is_open = false; });
+            bar_size = {igGetWindowWidth(), igGetWindowHeight()};
+            igEndChild();
+        }
         igEnd();
         EXPECT_EQ(end_headless_frame(), "");
     }
 
     // Whether a click at the point closed the popup.
-    bool closes_at(ImVec2 point, double scale) {
+    bool closes_at(ImVec2 point, double scale, bool open_flag_form = false) {
         popups().hex_editor.is_open = true;
         HeadlessInput over;
         over.mouse_pos = point;
         HeadlessInput down = over;
         down.mouse_down[0] = true;
-        bar_frame(over, scale);
-        bar_frame(down, scale);
-        bar_frame(over, scale);
+        bar_frame(over, scale, open_flag_form);
+        bar_frame(down, scale, open_flag_form);
+        bar_frame(over, scale, open_flag_form);
         return !popups().hex_editor.is_open;
     }
 
@@ -97,11 +102,63 @@ TEST_F(TitleBar, IsThirtyFourHighWithTheCloseButtonInItsTopRightCorner) {
     }
 }
 
+// At scale 1 in a 600-wide window: the bordered upper piece 600 × 42.3 at (0, 0), the square lower piece
+// 596.02 × 11.7 at (2.5, 32.3) over its rounded edge, the button area 600 × 44, the button 30 × 30 at
+// (563, 7) and the picture 19.5 square at (568.25, 12.25). The GUI puts child windows at whole pixels, their
+// corners and sizes rounded down.
+TEST_F(TitleBar, ThePiecesOfTheBarInBothEntryForms) {
+    const std::string picture = get_asset_path("dialogue/close.png");
+    fake_platform().images[picture] = {48, 48};
+    constexpr float WIDE = 600.0f;
+    for (bool open_flag_form : {false, true}) {
+        SCOPED_TRACE(open_flag_form ? "open flag" : "close action");
+        auto piece = [](const char* child) {
+            std::optional<test::WindowRect> rect = test::child_rect("##Window", child);
+            return rect.has_value() ? test::WindowRect{rect->pos - WINDOW_POS, rect->size} : test::WindowRect{};
+        };
+        begin_headless_frame();
+        igSetNextWindowPos(WINDOW_POS);
+        igSetNextWindowSize({WIDE, 300.0f});
+        igBegin("##Window", nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove);
+        bool is_open = true;
+        if (open_flag_form) {
+            build_title_bar(1.0, is_open);
+        } else {
+            PopupArgs<int64_t> args = initArgs(popups().hex_editor, SCREEN, 1.0);
+            build_title_bar(args, [] {});
+            igEndChild();
+        }
+        igEnd();
+        EXPECT_EQ(end_headless_frame(), "");
+        EXPECT_EQ(piece("##TitleBar1").pos, (ImVec2{0.0f, 0.0f}));
+        EXPECT_EQ(piece("##TitleBar1").size, (ImVec2{600.0f, 42.0f}));
+        EXPECT_EQ(piece("##TitleBar2").pos, (ImVec2{2.0f, 32.0f}));
+        EXPECT_EQ(piece("##TitleBar2").size, (ImVec2{596.0f, 11.0f}));
+        EXPECT_EQ(piece("##TitleBar3").pos, (ImVec2{0.0f, 0.0f}));
+        EXPECT_EQ(piece("##TitleBar3").size, (ImVec2{600.0f, 44.0f}));
+        const std::vector<test::WindowRect> icons =
+            test::drawn_images("##Window", texture_store().cache[picture].id);
+        ASSERT_EQ(icons.size(), 1u);
+        EXPECT_EQ(icons[0].pos - WINDOW_POS, (ImVec2{568.25f, 12.25f}));
+        EXPECT_EQ(icons[0].size, (ImVec2{19.5f, 19.5f}));
+    }
+}
+
 TEST_F(TitleBar, AClickRunsTheCloseActionAndPlaysTheButtonSoundOnce) {
     const long before = sounds_played();
     EXPECT_TRUE(closes_at({WINDOW_POS.x + WINDOW_WIDTH - 20.0f, WINDOW_POS.y + 20.0f}, 1.0));
     EXPECT_EQ(sounds_played() - before, 1);
     EXPECT_FALSE(closes_at({WINDOW_POS.x + 20.0f, WINDOW_POS.y + 20.0f}, 1.0));
+    EXPECT_EQ(sounds_played() - before, 1);
+}
+
+// The dialogue pages' form clears the open flag and plays the sound; the bar's child is ended inside.
+TEST_F(TitleBar, TheOpenFlagFormClosesThePopupWithTheButtonSound) {
+    const long before = sounds_played();
+    const float right = WINDOW_POS.x + WINDOW_WIDTH - 7.0f;
+    EXPECT_TRUE(closes_at({right - 2.0f, WINDOW_POS.y + 9.0f}, 1.0, true));
+    EXPECT_EQ(sounds_played() - before, 1);
+    EXPECT_FALSE(closes_at({right - 32.0f, WINDOW_POS.y + 20.0f}, 1.0, true));
     EXPECT_EQ(sounds_played() - before, 1);
 }
 

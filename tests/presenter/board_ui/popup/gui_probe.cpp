@@ -3,6 +3,10 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <functional>
+#include <map>
+#include <utility>
+
 namespace korvella::test {
 
 namespace {
@@ -11,7 +15,99 @@ WindowRect rect_of(const ImGuiWindow& window) {
     return {{window.Pos.x, window.Pos.y}, {window.Size.x, window.Size.y}};
 }
 
+bool is_in_window(const ImGuiWindow& candidate, const std::string& window) {
+    const std::string name = candidate.Name;
+    return candidate.Active && (name == window || name.starts_with(window + "/"));
+}
+
+// A quad of the draw lists: its corner vertices, as the library writes a rectangle (indices b, b+1, b+2, b,
+// b+2, b+3).
+struct DrawnQuad {
+    ImTextureID texture = nullptr;
+    ImDrawVert first{};
+    ImDrawVert opposite{};
+};
+
+void for_each_quad(const std::string& window, const std::function<void(const DrawnQuad&)>& visit) {
+    for (ImGuiWindow* candidate : GImGui->Windows) {
+        if (!is_in_window(*candidate, window)) continue;
+        const ImDrawList& list = *candidate->DrawList;
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            const ImDrawIdx* idx = list.IdxBuffer.Data + cmd.IdxOffset;
+            for (unsigned i = 0; i + 6 <= cmd.ElemCount; ++i) {
+                const ImDrawIdx b = idx[i];
+                if (idx[i + 1] != b + 1 || idx[i + 2] != b + 2 || idx[i + 3] != b || idx[i + 4] != b + 2 ||
+                    idx[i + 5] != b + 3) {
+                    continue;
+                }
+                const ImDrawVert* v = list.VtxBuffer.Data + cmd.VtxOffset + b;
+                visit({cmd.TextureId, v[0], v[2]});
+                i += 5;
+            }
+        }
+    }
+}
+
+WindowRect rect_of(const DrawnQuad& quad) {
+    return {{quad.first.pos.x, quad.first.pos.y},
+            {quad.opposite.pos.x - quad.first.pos.x, quad.opposite.pos.y - quad.first.pos.y}};
+}
+
+// Glyphs of the built-in font by the top-left corner of their picture in the atlas.
+std::map<std::pair<float, float>, char> glyphs_by_uv() {
+    std::map<std::pair<float, float>, char> glyphs;
+    const ImFont& font = *ImGui::GetIO().Fonts->Fonts[0];
+    for (const ImFontGlyph& glyph : font.Glyphs) {
+        if (glyph.Visible && glyph.Codepoint < 128) glyphs[{glyph.U0, glyph.V0}] = char(glyph.Codepoint);
+    }
+    return glyphs;
+}
+
+// The glyphs drawn, with the window position of each.
+std::vector<std::pair<char, ImVec2>> drawn_glyphs(const char* window) {
+    const std::map<std::pair<float, float>, char> glyphs = glyphs_by_uv();
+    std::vector<std::pair<char, ImVec2>> drawn;
+    const ImGuiWindow* owner = ImGui::FindWindowByName(window);
+    for_each_quad(window, [&](const DrawnQuad& quad) {
+        auto found = glyphs.find({quad.first.uv.x, quad.first.uv.y});
+        if (found == glyphs.end() || quad.texture != ImGui::GetIO().Fonts->TexID) return;
+        drawn.emplace_back(found->second, ImVec2{quad.first.pos.x - owner->Pos.x, quad.first.pos.y - owner->Pos.y});
+    });
+    return drawn;
+}
+
 }  // namespace
+
+std::vector<WindowRect> drawn_images(const char* window, uint32_t texture) {
+    std::vector<WindowRect> rects;
+    for_each_quad(window, [&](const DrawnQuad& quad) {
+        const bool whole = quad.first.uv.x == 0.0f && quad.first.uv.y == 0.0f && quad.opposite.uv.x == 1.0f &&
+                           quad.opposite.uv.y == 1.0f;
+        if (whole && quad.texture == reinterpret_cast<ImTextureID>(uintptr_t(texture))) rects.push_back(rect_of(quad));
+    });
+    return rects;
+}
+
+std::vector<WindowRect> drawn_rects(const char* window, uint32_t rrggbbaa) {
+    const ImU32 packed = IM_COL32(rrggbbaa >> 24, (rrggbbaa >> 16) & 0xFF, (rrggbbaa >> 8) & 0xFF, rrggbbaa & 0xFF);
+    std::vector<WindowRect> rects;
+    for_each_quad(window, [&](const DrawnQuad& quad) {
+        if (quad.first.col == packed && quad.opposite.col == packed) rects.push_back(rect_of(quad));
+    });
+    return rects;
+}
+
+std::string drawn_text(const char* window) {
+    std::string text;
+    for (const auto& [glyph, pos] : drawn_glyphs(window)) text.push_back(glyph);
+    return text;
+}
+
+std::optional<ImVec2> first_text_pos(const char* window) {
+    const std::vector<std::pair<char, ImVec2>> glyphs = drawn_glyphs(window);
+    if (glyphs.empty()) return std::nullopt;
+    return glyphs.front().second;
+}
 
 std::optional<WindowRect> window_rect(const char* name) {
     ImGuiWindow* window = ImGui::FindWindowByName(name);
@@ -19,13 +115,24 @@ std::optional<WindowRect> window_rect(const char* name) {
     return rect_of(*window);
 }
 
+bool window_drawn(const char* name) {
+    ImGuiWindow* window = ImGui::FindWindowByName(name);
+    return window != nullptr && window->Active;
+}
+
 // The library names a child "parent/child_" and the child's id in hexadecimal.
-std::optional<WindowRect> child_rect(const char* window, const char* child) {
+std::string child_name(const char* window, const char* child) {
     const std::string prefix = std::string(window) + "/" + child + "_";
     for (ImGuiWindow* candidate : GImGui->Windows) {
-        if (std::string(candidate->Name).starts_with(prefix) && candidate->Active) return rect_of(*candidate);
+        if (std::string(candidate->Name).starts_with(prefix) && candidate->Active) return candidate->Name;
     }
-    return std::nullopt;
+    return "";
+}
+
+std::optional<WindowRect> child_rect(const char* window, const char* child) {
+    const std::string name = child_name(window, child);
+    if (name.empty()) return std::nullopt;
+    return rect_of(*ImGui::FindWindowByName(name.c_str()));
 }
 
 }  // namespace korvella::test

@@ -1,9 +1,11 @@
-// gui_probe: what tests read of the GUI library's own state after a frame: where a window lies and whether
-// a popup is open.
+// gui_probe: what tests read of the GUI library's own state after a frame: where a window lies, and what the
+// frame drew into a window and its children: pictures, filled rectangles and the text of the built-in font.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gui/gui_values.hpp"
 
@@ -16,7 +18,21 @@ struct WindowRect {
 
 // The window of that name as the last frame left it; none when there is no such window.
 std::optional<WindowRect> window_rect(const char* name);
-// The child window of that name inside the named window.
+// Whether the last frame drew that window.
+bool window_drawn(const char* name);
+// The child window of that name inside the named window, and its full name (the probes below take it).
 std::optional<WindowRect> child_rect(const char* window, const char* child);
+std::string child_name(const char* window, const char* child);  // "" when there is none
+
+// Rectangles the last frame drew into the window or its children, in drawing order: pictures of the texture
+// (whole, uv (0, 0) to (1, 1)), and rectangles filled in a colour (0xRRGGBBAA) with square corners.
+std::vector<WindowRect> drawn_images(const char* window, uint32_t texture);
+std::vector<WindowRect> drawn_rects(const char* window, uint32_t rrggbbaa);
+// The characters of the headless font the last frame drew into the window or its children, in drawing order;
+// spaces draw nothing and are left out.
+std::string drawn_text(const char* window);
+// Where the first character drawn into the window or its children lies, in window coordinates (the top-left
+// corner of its glyph); none without text.
+std::optional<ImVec2> first_text_pos(const char* window);
 
 }  // namespace korvella::test

@@ -80,7 +80,7 @@ BoardPopupHooks all_recording() {
         recording<DialogueData>("dialogue"),
         recording<int64_t>("file_browser"),
         recording<ProgramEditorData>("ide"),
-        recording<uint32_t>("instruction_overture"),
+        recording<InstructionOvertureData>("instruction_overture"),
         recording<int64_t>("punch_card"),
         recording<int64_t>("hex_editor"),
         recording<ManualPage>("manual"),

@@ -1,6 +1,6 @@
 // The board popups in the real window under an X server (scripts/test starts Xvfb), in the game's fonts and
-// with the build's pictures: a window's title bar with its close button, and the small modal editors over the
-// board. The screenshots are left in the build folder.
+// with the build's pictures: a window's title bar with its close button, the small modal editors over the
+// board, and a level's dialogue clicked through page by page. The screenshots are left in the build folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +14,9 @@
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/popup/common.hpp"
+#include "presenter/board_ui/popup/dialogue/dialogue.hpp"
+#include "presenter/board_ui/popup/dialogue/info_page.hpp"
+#include "presenter/board_ui/popup/dialogue/mentor_page.hpp"
 #include "presenter/board_ui/popup/popup.hpp"
 #include "presenter/board_ui/popup/static_value_editor.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
@@ -131,6 +134,91 @@ TEST_F(PopupWindow, TheAddressJumperShowsItsHint) {
     const int64_t memory = add(Component{.kind = com_ram});
     open(popups().address_jumper, memory);
     expect_modal_in_the_middle(shoot("popup_address_jumper.png"));
+}
+
+class DialogueWindow : public PopupWindow {
+protected:
+    void SetUp() override {
+        PopupWindow::SetUp();
+        if (IsSkipped()) return;
+        dialogue::state = {};
+        info_page::state = {};
+        mentor_page::state = {};
+        // The page sounds are not this test's; nothing is played.
+        dialogue::dialogue_services().play_sound = [](Sound) {};
+        presenter_ctx.window_size = {SCREEN.x, SCREEN.y};
+        presenter_ctx.ui_scale = SCALE;
+        add_campaign_level("adder");
+        loaded_level = "adder";
+    }
+    void TearDown() override {
+        dialogue::dialogue_services() = dialogue::default_dialogue_services();
+        PopupWindow::TearDown();
+    }
+
+    // Frames of the popups; the last one's picture when a name is given.
+    Pixels frames(int count, const std::string& name = "") {
+        const std::string screenshot = std::string(KORVELLA_SCREENSHOT_FOLDER) + "/" + name;
+        for (int frame = 0; frame < count; ++frame) {
+            if (!name.empty() && frame == count - 1) request_window_screenshot(screenshot);
+            EXPECT_EQ(pre_render(), SUCCESS);
+            build_popups(model_ctx, presenter_ctx, popups(), SCREEN, SCALE);
+            EXPECT_EQ(post_render(VIEWPORT_COLOR, false), SUCCESS);
+        }
+        return name.empty() ? Pixels{} : read_png(screenshot);
+    }
+
+    // Moves there, presses and lets go, a frame each, as the window hands the mouse to the GUI.
+    void click(ImVec2 point) {
+        gui_queue_mouse_move(point);
+        gui_queue_mouse_button(0, true);
+        gui_queue_mouse_button(0, false);
+        frames(4);
+    }
+};
+
+// Three info pages and a mentor page: each is centred on the screen under its title bar, and its button
+// leads on; the last closes the dialogue.
+TEST_F(DialogueWindow, APageAfterPageCentredUnderItsTitleBar) {
+    std::vector<DialogueEntry> entries{{dia_mentor_smile, "That is all. [b]Good luck![/b]"},
+                                       {dia_info_left, "Read each page, then press its [b]button[/b]."},
+                                       {dia_info_centered, "Wires carry [color=#DEAA22]signals[/color]."},
+                                       {dia_info_left, "Welcome to the workshop."},
+                                       {dia_initialize, ""}};
+    open(popups().dialogue, DialogueData{entries, false});
+    const std::string window_name = dialogue::dialogue_window_name();
+    const float s = float(SCALE);
+    for (int page = 1; page <= 4; ++page) {
+        SCOPED_TRACE(page);
+        const Pixels pixels = frames(3, "dialogue_page_" + std::to_string(page) + ".png");
+        ASSERT_EQ(pixels.width, 1280);
+        const std::optional<test::WindowRect> window = test::window_rect(window_name.c_str());
+        ASSERT_TRUE(window.has_value());
+        // Each page is centred on the last one's centre, in whole pixels.
+        EXPECT_NEAR(window->pos.x + window->size.x / 2.0f, SCREEN.x / 2.0f, 2.0f);
+        EXPECT_NEAR(window->pos.y + window->size.y / 2.0f, SCREEN.y / 2.0f, 2.0f);
+        const int left = int(window->pos.x);
+        const int top = int(window->pos.y);
+        const int right = int(window->pos.x + window->size.x);
+        const int bar_bottom = int(window->pos.y + 34.0f * s);
+        EXPECT_GT(pixels_near(pixels, left, top, right, bar_bottom, rgb_of(TITLE_BAR_COLOR_DEFAULT)),
+                  int(window->size.x * 34.0f * s * 0.6f))
+            << "the title bar across the top";
+        EXPECT_GT(pixels_near(pixels, left, bar_bottom, right, int(window->pos.y + window->size.y), rgb_of(0x303036FF)),
+                  int(window->size.x * 20.0f))
+            << "the window's body";
+        EXPECT_GT(light_pixels(pixels, left, bar_bottom, right, int(window->pos.y + window->size.y)), 50) << "text";
+        if (page < 4) {
+            click({window->pos.x + window->size.x / 2.0f, window->pos.y + window->size.y - 30.0f * s});
+            continue;
+        }
+        // The mentor's button is centred right of the portrait (320 × 440 pixels, 0.9 of the window high less
+        // 44 s), 30 s above the lower edge.
+        const float portrait = 320.0f * (0.9f * window->size.y - 44.0f * s) / 440.0f;
+        click({window->pos.x + (window->size.x + portrait) / 2.0f, window->pos.y + window->size.y - 50.0f * s});
+    }
+    frames(2);
+    EXPECT_FALSE(popups().dialogue.is_open);
 }
 
 }  // namespace

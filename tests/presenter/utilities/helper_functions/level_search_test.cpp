@@ -45,6 +45,23 @@ TEST_F(LevelSearch, AGateOfAnUnknownLevelIsFoundByTheNameTheMapShows) {
     EXPECT_EQ(find_levels(map, "lost"), (std::vector<LevelGateHit>{{"Level 'lost 'not found", 1}}));
 }
 
+TEST_F(LevelSearch, TheCameraGoesToTheFirstGateOfTheLevel) {
+    auto placed = [](const std::string& level_id, int16_t x) {
+        return Component{.kind = com_level_gate, .position = {x, 7}, .user_label = level_id};
+    };
+    model_ctx.schematic = board_of({placed("and", 3), placed("xor", 40), placed("xor", 90)});
+    presenter_ctx.board.camera_target = CameraTarget{.duration = 1.0};
+    ViewModel camera{};
+    center_on_level_gate(model_ctx, presenter_ctx, camera, "xor");
+    EXPECT_FALSE(presenter_ctx.board.camera_target.has_value());
+    EXPECT_NEAR(get_camera_position(camera).x, 40.0f, 0.01f);
+    EXPECT_NEAR(get_camera_position(camera).y, 7.0f, 0.01f);
+
+    // No gate of the level: the camera stays.
+    center_on_level_gate(model_ctx, presenter_ctx, camera, "nand");
+    EXPECT_NEAR(get_camera_position(camera).x, 40.0f, 0.01f);
+}
+
 TEST(SearchForm, AsciiLowerCase) {
     EXPECT_EQ(to_search_form("Élan VITAL"), "elan vital");
     EXPECT_EQ(to_search_form("Straße"), "strasse");
