@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -456,6 +457,71 @@ Fixture memory_fixture() {
     return fixture;
 }
 
+// The edges of the address rule: sizes that are no power of two, whose addresses the simulation masks to the
+// largest power of two within them, and words at the last addresses that run past the end. Every memory has a
+// load port above its store port, which reads the storage, and one below, which sees the store's bytes in the
+// same cycle. Addresses carry random high bits, so a module that keeps more of them than the mask does differs.
+Fixture memory_edges_fixture() {
+    Fixture fixture{.name = "memory_edges"};
+    BoardCircuit& c = fixture.circuit;
+    const Stimulus stimulus = place_stimulus(c, 7);
+    const auto bit = [&](size_t k) { return bit_of(stimulus, k); };
+    const auto quarter = [&](size_t k) { return quarter_of(stimulus, k); };
+    const auto address = [&](size_t k, ComponentKind kind, uint64_t pattern, const std::string& label) {
+        return Source{gate(c, kind, 16, {quarter(k), {place_constant(c, 16, pattern), 0}}, label), 0};
+    };
+    // A word made of two quarters, each cut to half the word.
+    const auto word = [&](size_t first, int64_t width) {
+        const int64_t maker = place(c, com_maker_word_2, width);
+        link(c, stimulus.quarters, first, maker, 0);
+        link(c, stimulus.quarters, first + 1, maker, 1);
+        return Source{maker, 0};
+    };
+    struct Shape {
+        std::string name{};
+        int64_t size = 0;
+        bool little_endian = true;
+        InitialDataKind init_data = ini_zeroes;
+        int64_t word_size = 16;
+        Source store_address{};
+        Source load_address{};
+    };
+    const Shape shapes[] = {
+        // Masked to 255: the low byte picks one of eight words, so ports meet often.
+        {"masked_le", 300, true, ini_hex_editor, 16, address(0, com_and_word, 0xff07, "a_store"),
+         address(1, com_and_word, 0xff07, "a_load")},
+        // Masked to 255, and a 32-bit word from 255 on runs past the 258th byte.
+        {"masked_be", 258, false, ini_hex_editor, 32, address(2, com_or_word, 0x00fc, "b_store"),
+         address(3, com_or_word, 0x00fc, "b_load")},
+        {"end_le", 256, true, ini_zeroes, 16, address(1, com_or_word, 0xfffc, "c_store"),
+         address(2, com_or_word, 0xfffc, "c_load")},
+        // Masked to 511 and cleared by the reset state machine.
+        {"masked_sm_be", 1000, false, ini_zeroes, 16, address(3, com_and_word, 0xfe07, "d_store"),
+         address(0, com_and_word, 0xfe07, "d_load")},
+    };
+    std::vector<std::pair<int64_t, int64_t>> images;
+    for (size_t k = 0; k < std::size(shapes); ++k) {
+        const Shape& shape = shapes[k];
+        // Bottom up: the load port below the store port, the store port, the load port above it.
+        const MemoryStack memory = place_memory(c, shape.size, shape.little_endian, shape.init_data,
+                                                {com_load_port, com_store_port, com_load_port}, shape.word_size);
+        link_port(c, memory.ports[1], bit(2 * k), shape.store_address);
+        const Source data = word(k % 3, shape.word_size);
+        link(c, data.first, data.second, memory.ports[1], 2);
+        link_port(c, memory.ports[2], bit(2 * k + 1), shape.load_address);
+        place_output(c, memory.ports[2], 0, shape.word_size, shape.name + "_above");
+        link_port(c, memory.ports[0], {place(c, com_on, 1), 0}, shape.load_address);
+        place_output(c, memory.ports[0], 0, shape.word_size, shape.name + "_below");
+        if (shape.init_data != ini_zeroes) images.emplace_back(memory.memory, shape.size);
+    }
+    fixture.prepare = [images](const PreorderResult& order) {
+        for (auto [memory, size] : images) {
+            set_component_reset_data(order.components.at(size_t(memory)).buffer, memory_contents(size, uint64_t(size)));
+        }
+    };
+    return fixture;
+}
+
 // A custom component that holds another one: NOT and a register inside, an XOR around it.
 BoardCircuit inner_custom() {
     BoardCircuit c{};
@@ -506,6 +572,8 @@ TEST_F(CycleCompare, RegistersCountersAndDelayLines) { compare(state_fixture());
 TEST_F(CycleCompare, ShiftsAndRotates) { compare(shift_fixture()); }
 
 TEST_F(CycleCompare, MemoriesInBothByteOrdersWithImagesAndAPipeline) { compare(memory_fixture()); }
+
+TEST_F(CycleCompare, MemoryAddressesMaskedAndWordsPastTheEnd) { compare(memory_edges_fixture()); }
 
 TEST_F(CycleCompare, NestedCustomComponents) {
     const BoardCircuit inner = inner_custom();
