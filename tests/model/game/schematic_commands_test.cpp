@@ -159,11 +159,13 @@ TEST_F(SchematicCommands, AMemoryIsExportedWithTheBufferOfTheLatestBuild) {
     board = board_test::empty_schematic(64);
     const BufferInitializeInfo info{bytes(300), false, ini_hex_editor, 0};
     const int64_t memory = board_add_component(
-        board, {.kind = com_ram, .buffer_info = info, .position = {0, 10}, .word_size = bits(8), .settings = {0, 0, 0}});
+        board,
+        {.kind = com_ram, .buffer_info = info, .position = {0, 10}, .word_size = bits(8), .settings = {0, 0, 0}});
     ASSERT_GT(memory, 0);
     const PermanentId id = board.components[size_t(memory)].permanent_id;
     const std::string folder = scratch.path("export");
-    EXPECT_EQ(export_verilog(model_ctx, {folder, "Memory", false}), "Memory " + to_text(id) + " has no contents to export");
+    EXPECT_EQ(export_verilog(model_ctx, {folder, "Memory", false}),
+              "Memory " + to_text(id) + " has no contents to export");
 
     const Buffer built = buf_alloc(info);
     set_component_reset_data(built, {0xab, 0x01});
@@ -174,7 +176,8 @@ TEST_F(SchematicCommands, AMemoryIsExportedWithTheBufferOfTheLatestBuild) {
     EXPECT_EQ(std::count(image.begin(), image.end(), '\n'), 300);
 
     board.components[size_t(memory)].buffer_info.size = bytes(512);
-    EXPECT_EQ(export_verilog(model_ctx, {folder, "Memory", false}), "Memory " + to_text(id) + " has no contents to export");
+    EXPECT_EQ(export_verilog(model_ctx, {folder, "Memory", false}),
+              "Memory " + to_text(id) + " has no contents to export");
     dealloc(built);
 }
 

@@ -209,9 +209,9 @@ std::string ram_module_name(const std::vector<ram_port>& ports, ram_reset_style 
 }
 
 generated_ram generate_multiport_ram(InsertionTable<std::string, std::string>& ram_modules,
-                                     const std::vector<ram_port>& ports, int64_t address_width,
-                                     int64_t memory_size, InitialDataKind init_data, bool is_little_endian,
-                                     bool pipeline_flag, int64_t pipeline_depth) {
+                                     const std::vector<ram_port>& ports, int64_t address_width, int64_t memory_size,
+                                     InitialDataKind init_data, bool is_little_endian, bool pipeline_flag,
+                                     int64_t pipeline_depth) {
     RamShape shape{.ports = ports, .has_memory_image = init_data != ini_zeroes, .is_little_endian = is_little_endian};
     shape.style = ram_reset_mode(address_width, shape.has_memory_image);
     shape.reset_bytes = store_bytes_per_cycle(ports);

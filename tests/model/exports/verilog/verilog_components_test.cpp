@@ -136,7 +136,8 @@ TEST(AddComp, AMemoryConnectsItsPortsInTheirOrder) {
     const Component& load = order.components[size_t(stack.ports[1])];
     EXPECT_EQ(instance_text(module, memory.permanent_id.value),
               "KR_RAM_NRST_L16_S16 # (.MEM_FILE(\"" + to_text(memory.permanent_id) +
-                  ".hex\"), .ADDR_WIDTH(9), .MEM_SIZE(1000)) KR_RAM_NRST_L16_S16_0 (.clk(clk), .rst(rst), .en0(0), .addr0(0), .out0(" +
+                  ".hex\"), .ADDR_WIDTH(9), .MEM_SIZE(1000)) KR_RAM_NRST_L16_S16_0 (.clk(clk), .rst(rst), .en0(0), "
+                  ".addr0(0), .out0(" +
                   net_name(load.outputs[0]) + "), .en1(0), .addr1(0), .in1(0))");
     EXPECT_FALSE(store.outputs.empty());
     ASSERT_TRUE(contains_key(module.ram_modules, std::string("KR_RAM_NRST_L16_S16")));

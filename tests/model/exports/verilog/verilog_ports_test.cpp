@@ -46,9 +46,9 @@ TEST(FastLog2, RoundsDown) {
 // The bits of the largest power of two within the memory, as the simulation masks its addresses; the address
 // input has 32 bits.
 TEST(MemoryAddressWidth, RoundsDownWithinTheAddressInput) {
-    const std::pair<int64_t, int64_t> cases[] = {{1, 1},     {2, 1},       {3, 1},           {256, 8},         {300, 8},
-                                                 {511, 8},   {1000, 9},    {65536, 16},      {int64_t{1} << 32, 32},
-                                                 {int64_t{1} << 34, 32}};
+    constexpr int64_t GIB = int64_t{1} << 30;
+    const std::pair<int64_t, int64_t> cases[] = {{1, 1},   {2, 1},    {3, 1},      {256, 8},      {300, 8},
+                                                 {511, 8}, {1000, 9}, {65536, 16}, {4 * GIB, 32}, {16 * GIB, 32}};
     for (auto [size, width] : cases) EXPECT_EQ(memory_address_width(size), width) << size;
 }
 

@@ -181,7 +181,8 @@ TEST_F(BuildResultsTest, AppliedOrderingFillsBoardAndContext) {
     EXPECT_EQ(model_ctx.compile_error, wire_mix);
     EXPECT_EQ(model_ctx.critical_path_custom, 99);
     EXPECT_EQ(model_ctx.live_buffer_refs.at(PermanentId{5}), (std::pair<int64_t, int64_t>{100, 200}));
-    EXPECT_EQ(model_ctx.memory_buffers, (std::map<PermanentId, Buffer>{{PermanentId{5}, {.size = bytes(300), .reset_data = 100}}}));
+    EXPECT_EQ(model_ctx.memory_buffers,
+              (std::map<PermanentId, Buffer>{{PermanentId{5}, {.size = bytes(300), .reset_data = 100}}}));
     EXPECT_FALSE(model_ctx.is_running);
     EXPECT_FALSE(model_ctx.awaiting_next_test);
     EXPECT_EQ(model_ctx.max_test_cycle, 0);
