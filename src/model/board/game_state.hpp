@@ -71,6 +71,9 @@ struct ModelContext {
     BusFlows bus_flows{};
     int64_t critical_path_custom = 0;
     std::map<PermanentId, std::pair<int64_t, int64_t>> live_buffer_refs{};
+    // The memory components of the build, flattened ones included, and the buffer each holds; they stay valid
+    // until the next build is applied.
+    std::map<PermanentId, Buffer> memory_buffers{};
     // A custom component that holds itself: its board index and the text the board shows; 0 and "" when none.
     int64_t recursive_custom = 0;
     std::string recursive_custom_error{};

@@ -243,7 +243,7 @@ void create_buffer_for_component(BufferTable& table, Component& component, const
     const std::string folder = immutable ? level_folder + "/" : schematic_folder;
     const int64_t key = component.permanent_id.value;
     auto found = table.find(key);
-    if (found != table.end() && describes(found->second.buffer, component.buffer_info)) {
+    if (found != table.end() && buffer_matches(found->second.buffer, component)) {
         LiveBuffer& record = found->second;
         component.buffer = record.buffer;
         // Back in use (an undo): when it dies again, its newer contents must be stored again.
@@ -373,6 +373,12 @@ void reload_reset_data(LiveBuffer& live_buffer, const ByteString& bytes) {
     KV_CHECK(live_buffer.info.init_data == ini_assembler,
              "only assembler memories take program bytes, not " + to_text(live_buffer.info.init_data));
     set_component_reset_data(live_buffer.buffer, bytes);
+}
+
+bool buffer_matches(const Buffer& buffer, const Component& component) {
+    BufferInitializeInfo info = component.buffer_info;
+    info.size = wanted_size(component);
+    return describes(buffer, info);
 }
 
 InitialDataKind get_init_data(const LiveBuffer& live_buffer) { return live_buffer.info.init_data; }

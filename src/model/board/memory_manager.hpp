@@ -96,6 +96,9 @@ void set_component_reset_data(const Buffer& buffer, const ByteString& bytes);
 void reload_reset_data(LiveBuffer& live_buffer, const ByteString& bytes);
 
 // Queries.
+// The buffer is the one a build gives the memory component as it stands: the same size, byte order, kind of
+// contents and generation. A build keeps such a buffer; any other is replaced.
+bool buffer_matches(const Buffer& buffer, const Component& component);
 InitialDataKind get_init_data(const LiveBuffer& live_buffer);
 InitialDataKind get_init_data(const Component& component);
 bool is_little_endian(const Component& component);

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "model/core/globals.hpp"
@@ -19,7 +21,6 @@ namespace korvella {
 namespace {
 
 constexpr const char* CIRCUIT_FILE = "circuit.data";
-constexpr const char* TEMPORARY_CIRCUIT_FILE = "_circuit.data";
 
 std::string backup_name(int i) { return "circuit_backup_" + std::to_string(i) + ".data"; }
 
@@ -36,15 +37,15 @@ std::string file_in(const SanitizedFolder& folder, std::string_view name) {
     return to_absolute_path(folder / as_circuit_path(name));
 }
 
-// Backup 4 is dropped, 3 becomes 4 ... and 0 becomes a copy of the circuit.
+// Backup 4 is dropped, 3 becomes 4 ... and 0 becomes a copy of the circuit, written whole so that a save
+// killed half-way leaves no torn backup.
 void rotate_backups(const SanitizedFolder& folder) {
     for (int i = BACKUP_COUNT - 2; i >= 0; --i) {
         std::string from = file_in(folder, backup_name(i));
         if (fs::exists(from)) fs::rename(from, file_in(folder, backup_name(i + 1)));
     }
-    std::string circuit = file_in(folder, CIRCUIT_FILE);
-    if (fs::exists(circuit)) {
-        fs::copy_file(circuit, file_in(folder, backup_name(0)), fs::copy_options::overwrite_existing);
+    if (std::optional<std::string> circuit = read_text_file(file_in(folder, CIRCUIT_FILE))) {
+        write_file_atomically(file_in(folder, backup_name(0)), *circuit);
     }
 }
 
@@ -52,9 +53,9 @@ void write_circuit(const SanitizedFolder& folder, const Schematic& schematic, co
                    const CircuitSaveServices& services) {
     if (save_count() % BACKUP_EVERY_SAVES == 0) rotate_backups(folder);
     ByteString bytes = services.encode_circuit(state.custom_id, schematic, services.cycle_speed_ms());
-    std::string temporary = file_in(folder, TEMPORARY_CIRCUIT_FILE);
-    write_file_atomically(temporary, as_text(bytes));
-    fs::rename(temporary, file_in(folder, CIRCUIT_FILE));
+    // One rename commits the save: a second step through another name would leave a killed save's newest
+    // circuit where nothing reads it.
+    write_file_atomically(file_in(folder, CIRCUIT_FILE), as_text(bytes));
 }
 
 bool is_skipped(const LoadedCircuitState& state, const CircuitSaveServices& services) {

@@ -1,6 +1,6 @@
 // save: keeps the player's circuits on disk. `save` writes the loaded circuit
-// into its folder after every change (through "_circuit.data", renamed over
-// "circuit.data") and rotates five backups every hundredth save of a run;
+// into its folder after every change (whole, through a temporary file renamed
+// over "circuit.data") and rotates five backups every hundredth save of a run;
 // `backend_save_as` copies the circuit into a new folder of the player's
 // schematics as a foundry component or an architecture, detecting and on
 // request resolving a clash with a folder of the same name.

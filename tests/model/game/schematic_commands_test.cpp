@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "model/board/board_data_fixture.hpp"
 #include "model/board/custom_prototype_list.hpp"
+#include "model/board/memory_manager.hpp"
 #include "model/board/schematics.hpp"
 #include "model/game/test_campaign.hpp"
 #include "model/simulation/worker/build_requests_fixture.hpp"
@@ -148,6 +150,35 @@ TEST_F(SchematicCommands, TheBoardIsExportedAsHardwareDescription) {
     EXPECT_EQ(export_verilog(model_ctx, {folder, "Inverter", false}), "");
     EXPECT_TRUE(game_test::read_text(folder + "/Inverter.v").starts_with("module Inverter (a, b);\n"));
     EXPECT_EQ(board, before);
+}
+
+// The short ordering run creates no memory: each takes the buffer the latest build gave it, as long as that
+// still fits; one edited since (a new size) is refused rather than exported with the old contents.
+TEST_F(SchematicCommands, AMemoryIsExportedWithTheBufferOfTheLatestBuild) {
+    Schematic& board = model_ctx.schematic;
+    board = board_test::empty_schematic(64);
+    const BufferInitializeInfo info{bytes(300), false, ini_hex_editor, 0};
+    const int64_t memory = board_add_component(
+        board,
+        {.kind = com_ram, .buffer_info = info, .position = {0, 10}, .word_size = bits(8), .settings = {0, 0, 0}});
+    ASSERT_GT(memory, 0);
+    const PermanentId id = board.components[size_t(memory)].permanent_id;
+    const std::string folder = scratch.path("export");
+    EXPECT_EQ(export_verilog(model_ctx, {folder, "Memory", false}),
+              "Memory " + to_text(id) + " has no contents to export");
+
+    const Buffer built = buf_alloc(info);
+    set_component_reset_data(built, {0xab, 0x01});
+    model_ctx.memory_buffers[id] = built;
+    EXPECT_EQ(export_verilog(model_ctx, {folder, "Memory", false}), "");
+    const std::string image = game_test::read_text(folder + "/" + to_text(id) + ".hex");
+    EXPECT_TRUE(image.starts_with("AB\n01\n00\n")) << image;
+    EXPECT_EQ(std::count(image.begin(), image.end(), '\n'), 300);
+
+    board.components[size_t(memory)].buffer_info.size = bytes(512);
+    EXPECT_EQ(export_verilog(model_ctx, {folder, "Memory", false}),
+              "Memory " + to_text(id) + " has no contents to export");
+    dealloc(built);
 }
 
 }  // namespace

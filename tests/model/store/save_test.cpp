@@ -1,9 +1,16 @@
 #include "model/store/save.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "model/core/model_state.hpp"
 #include "model/files/save_monger/file_access.hpp"
@@ -84,7 +91,7 @@ protected:
     LoadedCircuitState state{false, ss_uploaded, 77};
 };
 
-TEST_F(SaveCircuit, WritesThroughTheTemporaryName) {
+TEST_F(SaveCircuit, WritesTheCircuitAndNothingElse) {
     save(circuit, state, services);
     EXPECT_EQ(save_count(), 1);
     EXPECT_EQ(state.sync_state, ss_changed);
@@ -141,6 +148,55 @@ TEST_F(SaveCircuit, HundredthSaveWithoutACircuitMakesNoBackup) {
     save(circuit, state, services);
     EXPECT_TRUE(fs::exists(arch("circuit.data")));
     EXPECT_FALSE(fs::exists(arch("circuit_backup_0.data")));
+}
+
+// A save commits with one rename onto "circuit.data": killed at any point, the folder holds the old or the new
+// circuit there, never the new one under a name that nothing reads.
+TEST_F(SaveCircuit, TheOnlyRenameOfASaveIsOntoTheCircuitFile) {
+    save(circuit, state, services);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, global_save_arch_path.c_str(), IN_MOVED_TO), 0);
+    save(circuit_with({}), state, services);
+    std::vector<std::string> renamed_onto;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t length; (length = ::read(watch, events, sizeof events)) > 0;) {
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            renamed_onto.emplace_back(event->len > 0 ? event->name : "");
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(renamed_onto, std::vector<std::string>{"circuit.data"});
+    EXPECT_EQ(read_state(arch("circuit.data")).schematic.components.size(), 0u);
+}
+
+// A rotation killed while it writes the backup (here by the file size limit's signal half-way through the
+// copy) leaves no torn backup behind: "circuit_backup_0.data" is missing or whole, and the circuit is as it was.
+TEST_F(SaveCircuit, ABackupKilledHalfWayIsNeverLeftTorn) {
+    save(circuit, state, services);
+    const ByteString previous = file_get_bytes(arch("circuit.data"), "");
+    ASSERT_GE(previous.size(), 2u);
+    save_count() = BACKUP_EVERY_SAVES - 1;
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit no_core{0, 0};
+        const rlimit half{previous.size() / 2, previous.size() / 2};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+        ::setrlimit(RLIMIT_FSIZE, &half);
+        save(circuit_with({}), state, services);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was never cut off";
+    if (fs::exists(arch("circuit_backup_0.data"))) {
+        EXPECT_EQ(file_get_bytes(arch("circuit_backup_0.data"), ""), previous);
+    }
+    EXPECT_EQ(file_get_bytes(arch("circuit.data"), ""), previous);
 }
 
 TEST_F(SaveCircuit, LevelPinsBecomeCustomComponentPins) {

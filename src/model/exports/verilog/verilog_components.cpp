@@ -115,8 +115,8 @@ void add_memory(verilog_module& module, const Component& memory, const std::vect
     const bool pipeline_flag = !memory.settings.empty() && memory.settings[0] == 1;
     const int64_t address_width = memory_address_width(size);
     const generated_ram ram =
-        generate_multiport_ram(module.ram_modules, ports, address_width, init_data, memory.buffer.is_little_endian,
-                               pipeline_flag, pipeline_depth(memory));
+        generate_multiport_ram(module.ram_modules, ports, address_width, size, init_data,
+                               memory.buffer.is_little_endian, pipeline_flag, pipeline_depth(memory));
     module.side_info.max_ram_reset_cycles = std::max(module.side_info.max_ram_reset_cycles, ram.reset_cycles);
 
     verilog_instance instance{.module_name = ram.name, .instance_name = next_instance_name(module, ram.name)};
@@ -126,6 +126,7 @@ void add_memory(verilog_module& module, const Component& memory, const std::vect
     connect_clock(module, instance);
     connect_memory_ports(module, instance, memory, components);
     instance.parameters.emplace_back("ADDR_WIDTH", std::to_string(address_width));
+    instance.parameters.emplace_back("MEM_SIZE", number(uint64_t(size)));
     add_instance(module, memory.permanent_id.value, std::move(instance));
 }
 

@@ -96,8 +96,7 @@ int64_t fastLog2(uint64_t x) {
 }
 
 int64_t memory_address_width(int64_t size) {
-    if (size <= 2) return 1;
-    return fastLog2(uint64_t(size - 1)) + 1;
+    return std::clamp<int64_t>(fastLog2(uint64_t(std::max<int64_t>(size, 0))), 1, 32);
 }
 
 verilog_module new_verilog_module(const verilog_export_settings& settings, int64_t slot_top) {

@@ -18,7 +18,8 @@ namespace korvella::verilog {
 // floor(log2 x): 1 gives 0, 4096 gives 12; 0 gives 0.
 int64_t fastLog2(uint64_t x);
 
-// The address bits of a byte-addressed memory of `size` bytes: ceil(log2 size), at least 1.
+// The address bits a memory of `size` bytes reads, as the simulation masks them: floor(log2 size), at least 1
+// and at most the 32 bits of the address input; 300 bytes give 8.
 int64_t memory_address_width(int64_t size);
 
 // A module for a schematic: its name made safe, every table empty, its own slots above `slot_top`.

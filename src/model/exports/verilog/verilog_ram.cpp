@@ -25,7 +25,7 @@ bool is_load(const ram_port& port) { return port.kind == com_load_port; }
 std::string width(const ram_port& port) { return decimal(port.word_size); }
 
 std::string header(const std::string& name, const RamShape& shape) {
-    std::string text = "module " + name + " #(\n    parameter ADDR_WIDTH = 8";
+    std::string text = "module " + name + " #(\n    parameter ADDR_WIDTH = 8,\n    parameter MEM_SIZE = 256";
     if (shape.has_memory_image) text += ",\n    parameter MEM_FILE = \"\"";
     text += "\n) (\n    input clk,\n    input rst";
     for (size_t p = 0; p < shape.ports.size(); ++p) {
@@ -39,7 +39,7 @@ std::string header(const std::string& name, const RamShape& shape) {
 }
 
 std::string declarations(const RamShape& shape) {
-    std::string text = "    reg [7:0] ram [0:(1<<ADDR_WIDTH)-1];\n";
+    std::string text = "    reg [7:0] ram [0:MEM_SIZE-1];\n";
     if (!shape.has_memory_image) text += "    integer rst_i;\n";
     if (shape.has_reset_machine) text += "    reg resetting;\n    reg [ADDR_WIDTH:0] rst_addr;\n";
     return text;
@@ -128,7 +128,7 @@ std::string pipeline_advance(const RamShape& shape) {
 // the blocking form is seen by nothing.
 std::string loop_reset_body(const RamShape& shape) {
     return "        if (rst) begin\n"
-           "            for (rst_i = 0; rst_i < (1<<ADDR_WIDTH); rst_i = rst_i + 1)\n"
+           "            for (rst_i = 0; rst_i < MEM_SIZE; rst_i = rst_i + 1)\n"
            "                ram[rst_i] = 8'h0;\n" +
            pipeline_clear(shape) + "        end else begin\n" + pipeline_advance(shape) +
            gen_write_block(shape.ports, WRITE_INDENT, shape.is_little_endian) + "        end\n";
@@ -140,7 +140,7 @@ std::string state_machine_body(const RamShape& shape) {
     if (shape.has_reset_machine) {
         text += "            if (resetting) begin\n" + gen_sm_reset_write(shape.ports, RESET_STEP_INDENT) +
                 "                if (rst_addr + " + r +
-                " >= (1 << ADDR_WIDTH))\n"
+                " >= MEM_SIZE)\n"
                 "                    resetting <= 0;\n"
                 "                else\n"
                 "                    rst_addr <= rst_addr + " +
@@ -207,7 +207,7 @@ std::string ram_module_name(const std::vector<ram_port>& ports, ram_reset_style 
 }
 
 generated_ram generate_multiport_ram(InsertionTable<std::string, std::string>& ram_modules,
-                                     const std::vector<ram_port>& ports, int64_t address_width,
+                                     const std::vector<ram_port>& ports, int64_t address_width, int64_t memory_size,
                                      InitialDataKind init_data, bool is_little_endian, bool pipeline_flag,
                                      int64_t pipeline_depth) {
     RamShape shape{.ports = ports, .has_memory_image = init_data != ini_zeroes, .is_little_endian = is_little_endian};
@@ -219,8 +219,7 @@ generated_ram generate_multiport_ram(InsertionTable<std::string, std::string>& r
     generated_ram result{};
     result.name = ram_module_name(ports, shape.style, shape.has_memory_image, is_little_endian, shape.pipeline_depth);
     if (shape.has_reset_machine) {
-        const int64_t storage = int64_t{1} << address_width;
-        result.reset_cycles = (storage + shape.reset_bytes - 1) / shape.reset_bytes;
+        result.reset_cycles = (memory_size + shape.reset_bytes - 1) / shape.reset_bytes;
     }
     if (const std::string* known = find_entry(ram_modules, result.name)) {
         result.text = *known;

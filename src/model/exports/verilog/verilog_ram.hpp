@@ -28,8 +28,11 @@ std::string ram_module_name(const std::vector<ram_port>& ports, ram_reset_style 
                             bool is_little_endian, int64_t pipeline_depth);
 
 // Generates the module, or takes it from ram_modules when that holds the name already, and enters it there.
+// The module's storage is MEM_SIZE bytes and its addresses ADDR_WIDTH bits, both parameters that the instance
+// sets (memory_size and address_width): the address width only picks the reset style, and the size the reset
+// cycles, which are ceil(memory_size / R) with the reset state machine and 0 otherwise.
 generated_ram generate_multiport_ram(InsertionTable<std::string, std::string>& ram_modules,
-                                     const std::vector<ram_port>& ports, int64_t address_width,
+                                     const std::vector<ram_port>& ports, int64_t address_width, int64_t memory_size,
                                      InitialDataKind init_data, bool is_little_endian, bool pipeline_flag,
                                      int64_t pipeline_depth);
 

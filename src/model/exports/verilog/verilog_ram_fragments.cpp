@@ -6,6 +6,12 @@ namespace {
 
 bool is_store(const ram_port& port) { return port.kind != com_load_port; }
 
+// A byte past the memory's end reads 0 and is never written. The address itself always lies inside: it has
+// only the bits of the largest power of two within the memory.
+std::string past_end_guard(int64_t port, int64_t offset) {
+    return "(addr" + decimal(port) + " + " + decimal(offset) + " < MEM_SIZE) ? ";
+}
+
 // Byte `offset` of load port a, taken from store port j when j writes it in the same cycle.
 std::string forwarded_byte(int64_t store, int64_t store_bytes, int64_t load, int64_t offset, bool is_little_endian) {
     const std::string j = decimal(store);
@@ -27,7 +33,8 @@ std::string byte_term(const std::vector<ram_port>& ports, int64_t load, int64_t 
                         forwarded_byte(store, port_bytes(port), load, offset, is_little_endian);
     }
     const std::string storage = "ram[addr" + decimal(load) + " + " + decimal(offset) + "]";
-    return "(" + alternatives + (alternatives.empty() ? "" : " : ") + storage + ")";
+    const std::string term = "(" + alternatives + (alternatives.empty() ? "" : " : ") + storage + ")";
+    return offset == 0 ? term : "(" + past_end_guard(load, offset) + term + " : 8'h0)";
 }
 
 }  // namespace
@@ -64,8 +71,9 @@ std::string gen_write_block(const std::vector<ram_port>& ports, const std::strin
         text += indent + "if (en" + index + ") begin\n";
         for (int64_t k = 0; k < bytes; ++k) {
             const int64_t bit = 8 * (is_little_endian ? k : bytes - 1 - k);
-            text += indent + "    ram[addr" + index + " + " + decimal(k) + "] <= in" + index + "[" + decimal(bit) +
-                    " +: 8];\n";
+            const std::string guard = k == 0 ? "" : "if (addr" + index + " + " + decimal(k) + " < MEM_SIZE) ";
+            text += indent + "    " + guard + "ram[addr" + index + " + " + decimal(k) + "] <= in" + index + "[" +
+                    decimal(bit) + " +: 8];\n";
         }
         text += indent + "end\n";
     }
@@ -76,7 +84,7 @@ std::string gen_initial_block(bool has_memory_image, bool with_reset_state) {
     if (has_memory_image) return "    initial $readmemh(MEM_FILE, ram);\n";
     std::string text =
         "    initial begin\n"
-        "        for (rst_i = 0; rst_i < (1 << ADDR_WIDTH); rst_i = rst_i + 1)\n"
+        "        for (rst_i = 0; rst_i < MEM_SIZE; rst_i = rst_i + 1)\n"
         "            ram[rst_i] = 8'h0;\n";
     if (with_reset_state) {
         text +=

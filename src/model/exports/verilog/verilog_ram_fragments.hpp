@@ -22,11 +22,12 @@ int64_t port_bytes(const ram_port& port);
 // The bytes all store ports write in one cycle; 0 without store ports.
 int64_t store_bytes_per_cycle(const std::vector<ram_port>& ports);
 
-// The read value of load port `load_index`: one term per byte, each the storage or a forwarded store byte.
+// The read value of load port `load_index`: one term per byte, each the storage or a forwarded store byte, and 0
+// for a byte at MEM_SIZE or above.
 std::string gen_bypass_expr(const std::vector<ram_port>& ports, int64_t load_index, int64_t word_size,
                             bool is_little_endian);
 
-// The conditional writes of all store ports, every line behind `indent`.
+// The conditional writes of all store ports, every line behind `indent`; a byte at MEM_SIZE or above is dropped.
 std::string gen_write_block(const std::vector<ram_port>& ports, const std::string& indent, bool is_little_endian);
 
 // The storage's initial block: loaded from MEM_FILE, or zeroed (and the reset machine armed).

@@ -1,11 +1,14 @@
 #include "model/game/utilities/schematic_commands.hpp"
 
+#include <map>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "model/board/board_files.hpp"
 #include "model/board/custom_prototype.hpp"
 #include "model/board/custom_prototype_list.hpp"
+#include "model/board/memory_manager.hpp"
 #include "model/board/schematics.hpp"
 #include "model/core/globals.hpp"
 #include "model/core/model_state.hpp"
@@ -69,6 +72,19 @@ void record_level_saves(const SaveAsResult& result, PotentialSave& answer) {
     for (const auto& [folder, name] : result.saved) answer.saved.push_back({name, name, 0});
 }
 
+// The short ordering run creates no buffers: each memory takes the one the latest build gave it, as long as
+// that still fits the component. A memory edited or placed since keeps the placeholder, which the export
+// refuses rather than write contents the board no longer holds.
+void give_memories_their_buffers(std::vector<Component>& components,
+                                 const std::map<PermanentId, Buffer>& memory_buffers) {
+    for (Component& component : components) {
+        if (!MEMORY_COMPONENTS.contains(component.kind)) continue;
+        auto found = memory_buffers.find(component.permanent_id);
+        const bool fits = found != memory_buffers.end() && buffer_matches(found->second, component);
+        component.buffer = fits ? found->second : DEFAULT_BUFFER;
+    }
+}
+
 }  // namespace
 
 std::string schematic_file_path(const std::string& name) {
@@ -101,6 +117,7 @@ void set_description(ModelContext& model_ctx, const std::string& name, const std
 std::string export_verilog(ModelContext& model_ctx, const verilog::verilog_export_settings& settings) {
     PreorderResult ordered{};
     preorder(model_ctx.schematic.components, wires(model_ctx.schematic), ordered);
+    give_memories_their_buffers(ordered.components, model_ctx.memory_buffers);
     return verilog::export_verilog(ordered.components, ordered.solve_order, settings);
 }
 

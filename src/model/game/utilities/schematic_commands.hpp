@@ -33,7 +33,8 @@ struct PotentialSave {
 void set_menu_visible(ModelContext& model_ctx, const std::string& name, bool visible);
 void set_description(ModelContext& model_ctx, const std::string& name, const std::string& description);
 
-// The board's circuit, ordered here, through the hardware-description export; its error text, "" on success.
+// The board's circuit, ordered here, through the hardware-description export, its memories with the contents
+// the latest applied build holds (ModelContext::memory_buffers); the export's error text, "" on success.
 std::string export_verilog(ModelContext& model_ctx, const verilog::verilog_export_settings& settings);
 
 // Where the loaded level's solution must go; the conflict mode is the save-as mode (0 only reports a clash).

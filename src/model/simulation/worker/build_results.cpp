@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/board/custom_prototype.hpp"
 #include "model/board/custom_prototype_list.hpp"
@@ -91,6 +93,7 @@ void take_failed_build(ModelContext& model_ctx, BoardLookups& lookups, const Com
 void copy_ordering_values(ModelContext& model_ctx, const PreorderResult& ordering) {
     model_ctx.critical_path_custom = ordering.critical_path_custom;
     model_ctx.live_buffer_refs = ordering.live_buffer_refs;
+    model_ctx.memory_buffers = memory_buffers_of(ordering.components);
     model_ctx.gate_score = ordering.gates;
     model_ctx.delay_score = ordering.delay;
     model_ctx.compile_error = ordering.compile_error;
@@ -194,6 +197,16 @@ CompileThreadResult try_update_preorder_result(ModelContext& model_ctx, BoardLoo
     case tr_preordered: take_ordering(model_ctx, lookups, services, result); break;
     }
     return std::move(*taken);
+}
+
+std::map<PermanentId, Buffer> memory_buffers_of(const std::vector<Component>& components) {
+    std::map<PermanentId, Buffer> buffers{};
+    for (const Component& component : components) {
+        if (MEMORY_COMPONENTS.contains(component.kind) && component.buffer.reset_data != 0) {
+            buffers[component.permanent_id] = component.buffer;
+        }
+    }
+    return buffers;
 }
 
 void number_global_inputs(Schematic& schematic) { number_global_inputs(schematic, PROTOTYPES); }

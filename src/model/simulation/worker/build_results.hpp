@@ -7,6 +7,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "model/board/game_state.hpp"
 #include "model/core/prototype_list.hpp"
@@ -32,6 +34,8 @@ CompileThreadResult try_update_preorder_result(ModelContext& model_ctx, BoardLoo
                                                const BuildResultServices& services);
 
 // Steps of applying an ordering, in the order they run.
+// The memory components of the ordered list (flattened ones included) with their buffers, by permanent id.
+std::map<PermanentId, Buffer> memory_buffers_of(const std::vector<Component>& components);
 void number_global_inputs(Schematic& schematic);
 void number_global_inputs(Schematic& schematic, const PrototypeTable& prototypes);
 void apply_component_results(Schematic& schematic, const PreorderResult& result);

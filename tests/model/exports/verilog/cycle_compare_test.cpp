@@ -1,13 +1,18 @@
 // The exported module against our own simulation, cycle by cycle. Each fixture
 // is placed with the board operations, ordered, built and run for 200 cycles
 // by the build worker, with a switched input fed from a fixed-seed table by the
-// level script; the export of the same ordered circuit runs in Icarus Verilog
-// under a generated test bench that feeds the same table, with rst held for
-// max_ram_reset_cycles + 1 cycles first. Every output must match in every
-// cycle, and Verilator must accept the module.
+// level script; the export of the same ordered circuit (or of the board, through
+// the game's export command) runs in Icarus Verilog under a generated test bench
+// that feeds the same table, with rst held for max_ram_reset_cycles + 1 cycles
+// first. Every output must match in every cycle, and Verilator must accept the
+// module.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -19,6 +24,8 @@
 #include "model/exports/verilog/verilog.hpp"
 #include "model/exports/verilog/verilog_names.hpp"
 #include "model/exports/verilog/verilog_tools.hpp"
+#include "model/game/utilities/schematic_commands.hpp"
+#include "model/simulation/worker/build_results.hpp"
 #include "model/simulation/worker/end_to_end_fixture.hpp"
 #include "support/scratch_folder.hpp"
 
@@ -71,6 +78,21 @@ struct Fixture {
     BoardCircuit circuit{};
     std::function<void(const PreorderResult&)> prepare{};
 };
+
+// Who orders the circuit for the export: the build worker, or the game's export command, which orders the
+// board itself and takes the memories the build holds.
+enum class Route : uint8_t { build_worker, game_command };
+
+// Every file below a folder by its path there, with its contents.
+std::map<std::string, std::string> files_in(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        files[std::filesystem::relative(entry.path(), folder).string()] = {std::istreambuf_iterator<char>(file), {}};
+    }
+    return files;
+}
 
 class CycleCompare : public test::WorkerEndToEnd {
 protected:
@@ -194,8 +216,21 @@ protected:
         EXPECT_EQ(run.status, 0) << run.output;
     }
 
+    // The command's files must be those of the build worker's ordering.
+    void export_through_command(const BoardCircuit& circuit, const verilog_export_settings& settings) {
+        ModelContext model_ctx{};
+        model_ctx.schematic = circuit.schematic;
+        model_ctx.memory_buffers = memory_buffers_of(order.components);  // as applying the build leaves them
+        ASSERT_EQ(export_verilog(model_ctx, settings), "");
+        const ScratchFolder by_worker{};
+        ASSERT_EQ(export_verilog(order.components, order.solve_order,
+                                 {by_worker.path(), settings.schematic_name, settings.use_wor}),
+                  "");
+        EXPECT_EQ(files_in(settings.export_to), files_in(by_worker.path()));
+    }
+
     // Wired-or nets are checked with Icarus Verilog only: Verilator has no wor.
-    void compare(Fixture fixture, bool use_wor = false) {
+    void compare(Fixture fixture, bool use_wor = false, Route route = Route::build_worker) {
         SCOPED_TRACE(fixture.name);
         if (!tools_installed()) return;
         build_board(fixture.circuit);
@@ -207,7 +242,12 @@ protected:
         const std::vector<std::string> simulated = simulate(watched);
 
         const verilog_export_settings settings{exported.path(), fixture.name, use_wor};
-        ASSERT_EQ(export_verilog(order.components, order.solve_order, settings), "");
+        if (route == Route::game_command) {
+            export_through_command(fixture.circuit, settings);
+            if (HasFatalFailure()) return;
+        } else {
+            ASSERT_EQ(export_verilog(order.components, order.solve_order, settings), "");
+        }
         const verilog_module module = build_verilog_module(order.components, settings);
         for (const Watched& port : watched) {
             EXPECT_TRUE(contains_key(module.side_info.outputs, port.port)) << port.port;
@@ -456,6 +496,93 @@ Fixture memory_fixture() {
     return fixture;
 }
 
+// The edges of the address rule: sizes that are no power of two, whose addresses the simulation masks to the
+// largest power of two within them, and words at the last addresses that run past the end. Every memory has a
+// load port above its store port, which reads the storage, and one below, which sees the store's bytes in the
+// same cycle. Addresses carry random high bits, so a module that keeps more of them than the mask does differs.
+Fixture memory_edges_fixture() {
+    Fixture fixture{.name = "memory_edges"};
+    BoardCircuit& c = fixture.circuit;
+    const Stimulus stimulus = place_stimulus(c, 7);
+    const auto bit = [&](size_t k) { return bit_of(stimulus, k); };
+    const auto quarter = [&](size_t k) { return quarter_of(stimulus, k); };
+    const auto address = [&](size_t k, ComponentKind kind, uint64_t pattern, const std::string& label) {
+        return Source{gate(c, kind, 16, {quarter(k), {place_constant(c, 16, pattern), 0}}, label), 0};
+    };
+    // A word made of two quarters, each cut to half the word.
+    const auto word = [&](size_t first, int64_t width) {
+        const int64_t maker = place(c, com_maker_word_2, width);
+        link(c, stimulus.quarters, first, maker, 0);
+        link(c, stimulus.quarters, first + 1, maker, 1);
+        return Source{maker, 0};
+    };
+    struct Shape {
+        std::string name{};
+        int64_t size = 0;
+        bool little_endian = true;
+        InitialDataKind init_data = ini_zeroes;
+        int64_t word_size = 16;
+        Source store_address{};
+        Source load_address{};
+    };
+    const Shape shapes[] = {
+        // Masked to 255: the low byte picks one of eight words, so ports meet often.
+        {"masked_le", 300, true, ini_hex_editor, 16, address(0, com_and_word, 0xff07, "a_store"),
+         address(1, com_and_word, 0xff07, "a_load")},
+        // Masked to 255, and a 32-bit word from 255 on runs past the 258th byte.
+        {"masked_be", 258, false, ini_hex_editor, 32, address(2, com_or_word, 0x00fc, "b_store"),
+         address(3, com_or_word, 0x00fc, "b_load")},
+        {"end_le", 256, true, ini_zeroes, 16, address(1, com_or_word, 0xfffc, "c_store"),
+         address(2, com_or_word, 0xfffc, "c_load")},
+        // Masked to 511 and cleared by the reset state machine.
+        {"masked_sm_be", 1000, false, ini_zeroes, 16, address(3, com_and_word, 0xfe07, "d_store"),
+         address(0, com_and_word, 0xfe07, "d_load")},
+    };
+    std::vector<std::pair<int64_t, int64_t>> images;
+    for (size_t k = 0; k < std::size(shapes); ++k) {
+        const Shape& shape = shapes[k];
+        // Bottom up: the load port below the store port, the store port, the load port above it.
+        const MemoryStack memory = place_memory(c, shape.size, shape.little_endian, shape.init_data,
+                                                {com_load_port, com_store_port, com_load_port}, shape.word_size);
+        link_port(c, memory.ports[1], bit(2 * k), shape.store_address);
+        const Source data = word(k % 3, shape.word_size);
+        link(c, data.first, data.second, memory.ports[1], 2);
+        link_port(c, memory.ports[2], bit(2 * k + 1), shape.load_address);
+        place_output(c, memory.ports[2], 0, shape.word_size, shape.name + "_above");
+        link_port(c, memory.ports[0], {place(c, com_on, 1), 0}, shape.load_address);
+        place_output(c, memory.ports[0], 0, shape.word_size, shape.name + "_below");
+        if (shape.init_data != ini_zeroes) images.emplace_back(memory.memory, shape.size);
+    }
+    fixture.prepare = [images](const PreorderResult& order) {
+        for (auto [memory, size] : images) {
+            set_component_reset_data(order.components.at(size_t(memory)).buffer, memory_contents(size, uint64_t(size)));
+        }
+    };
+    return fixture;
+}
+
+// A small computer: a program memory (a ROM holding its program) read at a counter, and a RAM with initial
+// data that stores the program's bytes and reads them back.
+Fixture computer_fixture() {
+    Fixture fixture{.name = "computer"};
+    BoardCircuit& c = fixture.circuit;
+    const Stimulus stimulus = place_stimulus(c, 7);
+    const int64_t counter = place(c, com_counter, 8);
+    const MemoryStack rom = place_memory(c, 256, true, ini_assembler, {com_load_port}, 8);
+    link_port(c, rom.ports[0], {place(c, com_on, 1), 0}, {counter, 0});
+    place_output(c, rom.ports[0], 0, 8, "instruction");
+    const MemoryStack ram = place_memory(c, 300, false, ini_hex_editor, {com_load_port, com_store_port}, 16);
+    link_port(c, ram.ports[1], bit_of(stimulus, 0), byte_of(stimulus, 1));
+    link(c, rom.ports[0], 0, ram.ports[1], 2);
+    link_port(c, ram.ports[0], bit_of(stimulus, 1), byte_of(stimulus, 2));
+    place_output(c, ram.ports[0], 0, 16, "data");
+    fixture.prepare = [rom = rom.memory, ram = ram.memory](const PreorderResult& order) {
+        set_component_reset_data(order.components.at(size_t(rom)).buffer, memory_contents(256, 3));
+        set_component_reset_data(order.components.at(size_t(ram)).buffer, memory_contents(300, 4));
+    };
+    return fixture;
+}
+
 // A custom component that holds another one: NOT and a register inside, an XOR around it.
 BoardCircuit inner_custom() {
     BoardCircuit c{};
@@ -506,6 +633,12 @@ TEST_F(CycleCompare, RegistersCountersAndDelayLines) { compare(state_fixture());
 TEST_F(CycleCompare, ShiftsAndRotates) { compare(shift_fixture()); }
 
 TEST_F(CycleCompare, MemoriesInBothByteOrdersWithImagesAndAPipeline) { compare(memory_fixture()); }
+
+TEST_F(CycleCompare, MemoryAddressesMaskedAndWordsPastTheEnd) { compare(memory_edges_fixture()); }
+
+TEST_F(CycleCompare, AComputerExportedThroughTheGameCommand) {
+    compare(computer_fixture(), false, Route::game_command);
+}
 
 TEST_F(CycleCompare, NestedCustomComponents) {
     const BoardCircuit inner = inner_custom();

@@ -122,7 +122,8 @@ TEST(AddComp, KindsWithoutPrototypeStopTheExport) {
 }
 
 // A load port above a store port: en, addr and out of port 0, then en, addr and in of port 1; the address
-// width rounds up, and an image adds MEM_FILE before it.
+// width rounds down as the simulation masks addresses, the storage has the memory's size, and an image adds
+// MEM_FILE before them.
 TEST(AddComp, AMemoryConnectsItsPortsInTheirOrder) {
     BoardCircuit circuit{};
     const MemoryStack stack = place_memory(circuit, 1000, true, ini_hex_editor, {com_store_port, com_load_port}, 16);
@@ -135,7 +136,8 @@ TEST(AddComp, AMemoryConnectsItsPortsInTheirOrder) {
     const Component& load = order.components[size_t(stack.ports[1])];
     EXPECT_EQ(instance_text(module, memory.permanent_id.value),
               "KR_RAM_NRST_L16_S16 # (.MEM_FILE(\"" + to_text(memory.permanent_id) +
-                  ".hex\"), .ADDR_WIDTH(10)) KR_RAM_NRST_L16_S16_0 (.clk(clk), .rst(rst), .en0(0), .addr0(0), .out0(" +
+                  ".hex\"), .ADDR_WIDTH(9), .MEM_SIZE(1000)) KR_RAM_NRST_L16_S16_0 (.clk(clk), .rst(rst), .en0(0), "
+                  ".addr0(0), .out0(" +
                   net_name(load.outputs[0]) + "), .en1(0), .addr1(0), .in1(0))");
     EXPECT_FALSE(store.outputs.empty());
     ASSERT_TRUE(contains_key(module.ram_modules, std::string("KR_RAM_NRST_L16_S16")));
@@ -170,7 +172,7 @@ TEST(AddComp, APipelinedLoadPortReadsItsLateVersion) {
     const Component& late = order.components[size_t(port.other_version)];
     const verilog_module module = build_verilog_module(order.components, SETTINGS);
     EXPECT_EQ(instance_text(module, order.components[size_t(stack.memory)].permanent_id.value),
-              "KR_RAM_DRAM_P3_L8 # (.ADDR_WIDTH(8)) KR_RAM_DRAM_P3_L8_0 (.clk(clk), .rst(rst), .en0(" +
+              "KR_RAM_DRAM_P3_L8 # (.ADDR_WIDTH(8), .MEM_SIZE(256)) KR_RAM_DRAM_P3_L8_0 (.clk(clk), .rst(rst), .en0(" +
                   net_name(late.inputs[0]) + "), .addr0(0), .out0(" + net_name(port.outputs[0]) + "))");
 }
 

@@ -43,9 +43,12 @@ TEST(FastLog2, RoundsDown) {
     for (auto [x, log] : cases) EXPECT_EQ(fastLog2(x), log) << x;
 }
 
-// A memory of 1000 bytes needs 10 address bits, or its upper addresses would alias and its image overflow.
-TEST(MemoryAddressWidth, RoundsUp) {
-    const std::pair<int64_t, int64_t> cases[] = {{1, 1}, {2, 1}, {3, 2}, {256, 8}, {257, 9}, {1000, 10}, {65536, 16}};
+// The bits of the largest power of two within the memory, as the simulation masks its addresses; the address
+// input has 32 bits.
+TEST(MemoryAddressWidth, RoundsDownWithinTheAddressInput) {
+    constexpr int64_t GIB = int64_t{1} << 30;
+    const std::pair<int64_t, int64_t> cases[] = {{1, 1},   {2, 1},    {3, 1},      {256, 8},      {300, 8},
+                                                 {511, 8}, {1000, 9}, {65536, 16}, {4 * GIB, 32}, {16 * GIB, 32}};
     for (auto [size, width] : cases) EXPECT_EQ(memory_address_width(size), width) << size;
 }
 

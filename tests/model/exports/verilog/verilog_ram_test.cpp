@@ -22,10 +22,12 @@ const ram_port S32{com_store_port, 32};
 const std::string TWELVE(12, ' ');
 const std::string SIXTEEN(16, ' ');
 
+// A memory of 2^address_width bytes.
 generated_ram generate(const std::vector<ram_port>& ports, int64_t address_width, InitialDataKind init,
                        bool little_endian = true, bool pipeline_flag = false, int64_t depth = 0) {
     InsertionTable<std::string, std::string> modules;
-    return generate_multiport_ram(modules, ports, address_width, init, little_endian, pipeline_flag, depth);
+    return generate_multiport_ram(modules, ports, address_width, int64_t{1} << address_width, init, little_endian,
+                                  pipeline_flag, depth);
 }
 
 int64_t count_lines(const std::string& text) { return int64_t(std::count(text.begin(), text.end(), '\n')); }
@@ -38,7 +40,8 @@ TEST(GenerateMultiportRam, StoreThenLoadSixteenBitsLittleEndian) {
     EXPECT_EQ(ram.name, "KR_RAM_S16_L16");
     EXPECT_EQ(ram.reset_cycles, 0);
     EXPECT_EQ(ram.text, R"(module KR_RAM_S16_L16 #(
-    parameter ADDR_WIDTH = 8
+    parameter ADDR_WIDTH = 8,
+    parameter MEM_SIZE = 256
 ) (
     input clk,
     input rst,
@@ -49,24 +52,24 @@ TEST(GenerateMultiportRam, StoreThenLoadSixteenBitsLittleEndian) {
     input [ADDR_WIDTH-1:0] addr1,
     output [16-1:0] out1
 );
-    reg [7:0] ram [0:(1<<ADDR_WIDTH)-1];
+    reg [7:0] ram [0:MEM_SIZE-1];
     integer rst_i;
 
     initial begin
-        for (rst_i = 0; rst_i < (1 << ADDR_WIDTH); rst_i = rst_i + 1)
+        for (rst_i = 0; rst_i < MEM_SIZE; rst_i = rst_i + 1)
             ram[rst_i] = 8'h0;
     end
 
-    assign out1 = en1 ? {((en0 && addr0 <= addr1 + 1 && addr1 + 1 < addr0 + 2) ? in0[(addr1 + 1 - addr0)*8 +: 8] : ram[addr1 + 1]), ((en0 && addr0 <= addr1 + 0 && addr1 + 0 < addr0 + 2) ? in0[(addr1 + 0 - addr0)*8 +: 8] : ram[addr1 + 0])} : 16'b0;
+    assign out1 = en1 ? {((addr1 + 1 < MEM_SIZE) ? ((en0 && addr0 <= addr1 + 1 && addr1 + 1 < addr0 + 2) ? in0[(addr1 + 1 - addr0)*8 +: 8] : ram[addr1 + 1]) : 8'h0), ((en0 && addr0 <= addr1 + 0 && addr1 + 0 < addr0 + 2) ? in0[(addr1 + 0 - addr0)*8 +: 8] : ram[addr1 + 0])} : 16'b0;
 
     always @(posedge clk) begin
         if (rst) begin
-            for (rst_i = 0; rst_i < (1<<ADDR_WIDTH); rst_i = rst_i + 1)
+            for (rst_i = 0; rst_i < MEM_SIZE; rst_i = rst_i + 1)
                 ram[rst_i] = 8'h0;
         end else begin
             if (en0) begin
                 ram[addr0 + 0] <= in0[0 +: 8];
-                ram[addr0 + 1] <= in0[8 +: 8];
+                if (addr0 + 1 < MEM_SIZE) ram[addr0 + 1] <= in0[8 +: 8];
             end
         end
     end
@@ -79,7 +82,8 @@ TEST(GenerateMultiportRam, BigEndianPipelinedWithTheResetStateMachine) {
     EXPECT_EQ(ram.name, "KR_RAM_BE_DRAM_P2_SM_S16_L16");
     EXPECT_EQ(ram.reset_cycles, 2048);
     EXPECT_EQ(ram.text, R"(module KR_RAM_BE_DRAM_P2_SM_S16_L16 #(
-    parameter ADDR_WIDTH = 8
+    parameter ADDR_WIDTH = 8,
+    parameter MEM_SIZE = 256
 ) (
     input clk,
     input rst,
@@ -90,18 +94,18 @@ TEST(GenerateMultiportRam, BigEndianPipelinedWithTheResetStateMachine) {
     input [ADDR_WIDTH-1:0] addr1,
     output [16-1:0] out1
 );
-    reg [7:0] ram [0:(1<<ADDR_WIDTH)-1];
+    reg [7:0] ram [0:MEM_SIZE-1];
     integer rst_i;
     reg resetting;
     reg [ADDR_WIDTH:0] rst_addr;
-    wire [16-1:0] bypass_1 = en1 ? {((en0 && addr0 <= addr1 + 0 && addr1 + 0 < addr0 + 2) ? in0[(1 - (addr1 + 0 - addr0))*8 +: 8] : ram[addr1 + 0]), ((en0 && addr0 <= addr1 + 1 && addr1 + 1 < addr0 + 2) ? in0[(1 - (addr1 + 1 - addr0))*8 +: 8] : ram[addr1 + 1])} : 16'b0;
+    wire [16-1:0] bypass_1 = en1 ? {((en0 && addr0 <= addr1 + 0 && addr1 + 0 < addr0 + 2) ? in0[(1 - (addr1 + 0 - addr0))*8 +: 8] : ram[addr1 + 0]), ((addr1 + 1 < MEM_SIZE) ? ((en0 && addr0 <= addr1 + 1 && addr1 + 1 < addr0 + 2) ? in0[(1 - (addr1 + 1 - addr0))*8 +: 8] : ram[addr1 + 1]) : 8'h0)} : 16'b0;
     reg en1_s1;
     reg [16-1:0] data1_s1;
     reg en1_s2;
     reg [16-1:0] data1_s2;
 
     initial begin
-        for (rst_i = 0; rst_i < (1 << ADDR_WIDTH); rst_i = rst_i + 1)
+        for (rst_i = 0; rst_i < MEM_SIZE; rst_i = rst_i + 1)
             ram[rst_i] = 8'h0;
         resetting = 1;
         rst_addr = 0;
@@ -116,7 +120,7 @@ TEST(GenerateMultiportRam, BigEndianPipelinedWithTheResetStateMachine) {
             if (resetting) begin
                 ram[rst_addr + 0] <= 8'h0;
                 ram[rst_addr + 1] <= 8'h0;
-                if (rst_addr + 2 >= (1 << ADDR_WIDTH))
+                if (rst_addr + 2 >= MEM_SIZE)
                     resetting <= 0;
                 else
                     rst_addr <= rst_addr + 2;
@@ -130,7 +134,7 @@ TEST(GenerateMultiportRam, BigEndianPipelinedWithTheResetStateMachine) {
             data1_s2 <= data1_s1;
             if (en0) begin
                 ram[addr0 + 0] <= in0[8 +: 8];
-                ram[addr0 + 1] <= in0[0 +: 8];
+                if (addr0 + 1 < MEM_SIZE) ram[addr0 + 1] <= in0[0 +: 8];
             end
         end
     end
@@ -145,6 +149,7 @@ TEST(GenerateMultiportRam, LoadThenStoreWithAMemoryImage) {
     EXPECT_EQ(ram.reset_cycles, 0);
     EXPECT_EQ(ram.text, R"(module KR_RAM_NRST_L8_S8 #(
     parameter ADDR_WIDTH = 8,
+    parameter MEM_SIZE = 256,
     parameter MEM_FILE = ""
 ) (
     input clk,
@@ -156,7 +161,7 @@ TEST(GenerateMultiportRam, LoadThenStoreWithAMemoryImage) {
     input [ADDR_WIDTH-1:0] addr1,
     input [8-1:0] in1
 );
-    reg [7:0] ram [0:(1<<ADDR_WIDTH)-1];
+    reg [7:0] ram [0:MEM_SIZE-1];
 
     initial $readmemh(MEM_FILE, ram);
 
@@ -255,15 +260,15 @@ TEST(GenerateMultiportRam, LoadPortsOnlyWithAnImageHaveAnEmptyClockedBlock) {
 // The first call generates, the second is served from the table but answers its own reset cycles.
 TEST(GenerateMultiportRam, ModulesOfOneShapeAreGeneratedOnce) {
     InsertionTable<std::string, std::string> modules;
-    const generated_ram first = generate_multiport_ram(modules, {S8}, 10, ini_zeroes, true, false, 0);
-    const generated_ram second = generate_multiport_ram(modules, {S8}, 12, ini_zeroes, true, false, 0);
+    const generated_ram first = generate_multiport_ram(modules, {S8}, 10, 1024, ini_zeroes, true, false, 0);
+    const generated_ram second = generate_multiport_ram(modules, {S8}, 11, 3000, ini_zeroes, true, false, 0);
     EXPECT_EQ(modules.entries.size(), 1u);
     EXPECT_EQ(first.text, second.text);
     EXPECT_EQ(first.reset_cycles, 1024);
-    EXPECT_EQ(second.reset_cycles, 4096);
+    EXPECT_EQ(second.reset_cycles, 3000);  // the memory's bytes, not 2^12
     // A memory with an image of the same ports has a name of its own, so it never gets the zero-filled text.
-    const generated_ram zeroed = generate_multiport_ram(modules, {L8}, 20, ini_zeroes, true, false, 0);
-    const generated_ram loaded = generate_multiport_ram(modules, {L8}, 20, ini_assembler, true, false, 0);
+    const generated_ram zeroed = generate_multiport_ram(modules, {L8}, 20, 1 << 20, ini_zeroes, true, false, 0);
+    const generated_ram loaded = generate_multiport_ram(modules, {L8}, 20, 1 << 20, ini_assembler, true, false, 0);
     EXPECT_NE(zeroed.name, loaded.name);
     EXPECT_NE(loaded.text.find("$readmemh"), std::string::npos);
     EXPECT_EQ(zeroed.text.find("$readmemh"), std::string::npos);
@@ -278,15 +283,15 @@ TEST(StoreBytesPerCycle, SumsTheStorePorts) {
 }
 
 TEST(GenBypassExpr, ForwardsTheBytesOfEarlierStorePorts) {
-    EXPECT_EQ(
-        gen_bypass_expr({S16, L16}, 1, 16, true),
-        "{((en0 && addr0 <= addr1 + 1 && addr1 + 1 < addr0 + 2) ? in0[(addr1 + 1 - addr0)*8 +: 8] : "
-        "ram[addr1 + 1]), ((en0 && addr0 <= addr1 + 0 && addr1 + 0 < addr0 + 2) ? in0[(addr1 + 0 - addr0)*8 +: 8] "
-        ": ram[addr1 + 0])}");
+    // A byte past the end reads 0, forwarded or not: the store port's write never lands there.
+    EXPECT_EQ(gen_bypass_expr({S16, L16}, 1, 16, true),
+              "{((addr1 + 1 < MEM_SIZE) ? ((en0 && addr0 <= addr1 + 1 && addr1 + 1 < addr0 + 2) ? "
+              "in0[(addr1 + 1 - addr0)*8 +: 8] : ram[addr1 + 1]) : 8'h0), ((en0 && addr0 <= addr1 + 0 && addr1 + 0 "
+              "< addr0 + 2) ? in0[(addr1 + 0 - addr0)*8 +: 8] : ram[addr1 + 0])}");
     EXPECT_EQ(gen_bypass_expr({S16, L16}, 1, 16, false),
               "{((en0 && addr0 <= addr1 + 0 && addr1 + 0 < addr0 + 2) ? in0[(1 - (addr1 + 0 - addr0))*8 +: 8] : "
-              "ram[addr1 + 0]), ((en0 && addr0 <= addr1 + 1 && addr1 + 1 < addr0 + 2) ? in0[(1 - (addr1 + 1 - "
-              "addr0))*8 +: 8] : ram[addr1 + 1])}");
+              "ram[addr1 + 0]), ((addr1 + 1 < MEM_SIZE) ? ((en0 && addr0 <= addr1 + 1 && addr1 + 1 < addr0 + 2) ? "
+              "in0[(1 - (addr1 + 1 - addr0))*8 +: 8] : ram[addr1 + 1]) : 8'h0)}");
     EXPECT_EQ(gen_bypass_expr({L8}, 0, 8, true), "{(ram[addr0 + 0])}");
     // Only store ports before the load port take part; a later one and other load ports do not.
     EXPECT_EQ(gen_bypass_expr({L8, L8, S8}, 1, 8, true), "{(ram[addr1 + 0])}");
@@ -299,20 +304,21 @@ TEST(GenBypassExpr, TheStorePortWithTheHighestIndexComesFirst) {
               "(en0 && addr0 <= addr3 + 0 && addr3 + 0 < addr0 + 1) ? in0[(addr3 + 0 - addr0)*8 +: 8] : "
               "ram[addr3 + 0])}");
     const std::string wide = gen_bypass_expr({L64}, 0, 64, true);
-    EXPECT_EQ(std::count(wide.begin(), wide.end(), '('), 8);
-    EXPECT_TRUE(wide.starts_with("{(ram[addr0 + 7]), "));
+    EXPECT_EQ(std::count(wide.begin(), wide.end(), '('), 8 + 7 * 2);
+    EXPECT_TRUE(wide.starts_with("{((addr0 + 7 < MEM_SIZE) ? (ram[addr0 + 7]) : 8'h0), ")) << wide;
+    EXPECT_TRUE(wide.ends_with(", (ram[addr0 + 0])}")) << wide;
 }
 
 TEST(GenWriteBlock, WritesEveryStorePortInOrder) {
     EXPECT_EQ(gen_write_block({S16}, TWELVE, true),
               "            if (en0) begin\n"
               "                ram[addr0 + 0] <= in0[0 +: 8];\n"
-              "                ram[addr0 + 1] <= in0[8 +: 8];\n"
+              "                if (addr0 + 1 < MEM_SIZE) ram[addr0 + 1] <= in0[8 +: 8];\n"
               "            end\n");
     // Big-endian: byte offset 0 comes from the top bits.
     const std::string big = gen_write_block({L8, S32}, "", false);
     EXPECT_NE(big.find("    ram[addr1 + 0] <= in1[24 +: 8];\n"), std::string::npos) << big;
-    EXPECT_NE(big.find("    ram[addr1 + 3] <= in1[0 +: 8];\n"), std::string::npos) << big;
+    EXPECT_NE(big.find("    if (addr1 + 3 < MEM_SIZE) ram[addr1 + 3] <= in1[0 +: 8];\n"), std::string::npos) << big;
     EXPECT_EQ(gen_write_block({L8, L16}, TWELVE, true), "");
 }
 
@@ -320,7 +326,7 @@ TEST(GenInitialBlock, FromTheImageOrZeroed) {
     EXPECT_EQ(gen_initial_block(true, false), "    initial $readmemh(MEM_FILE, ram);\n");
     EXPECT_EQ(count_lines(gen_initial_block(false, false)), 4);
     EXPECT_EQ(count_lines(gen_initial_block(false, true)), 6);
-    EXPECT_NE(gen_initial_block(false, false).find("rst_i < (1 << ADDR_WIDTH)"), std::string::npos);
+    EXPECT_NE(gen_initial_block(false, false).find("rst_i < MEM_SIZE"), std::string::npos);
 }
 
 TEST(GenSmResetWrite, ClearsTheBytesOfEveryStorePort) {

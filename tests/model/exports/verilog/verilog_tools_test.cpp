@@ -42,13 +42,13 @@ TEST(VerilogTools, AcceptEveryStyleOfGeneratedMemory) {
     for (bool little : {true, false}) {
         for (auto [flag, depth] : {std::pair{false, int64_t{0}}, {true, int64_t{2}}}) {
             for (int64_t width : {8, 12, 20}) {
-                generate_multiport_ram(modules, ports, width, ini_zeroes, little, flag, depth);
+                generate_multiport_ram(modules, ports, width, 3 << (width - 1), ini_zeroes, little, flag, depth);
             }
-            generate_multiport_ram(modules, ports, 8, ini_file, little, flag, depth);
+            generate_multiport_ram(modules, ports, 8, 300, ini_file, little, flag, depth);
         }
     }
-    generate_multiport_ram(modules, {load8}, 12, ini_zeroes, true, false, 0);
-    generate_multiport_ram(modules, {}, 8, ini_zeroes, true, false, 0);
+    generate_multiport_ram(modules, {load8}, 12, 4096, ini_zeroes, true, false, 0);
+    generate_multiport_ram(modules, {}, 8, 256, ini_zeroes, true, false, 0);
     EXPECT_EQ(modules.entries.size(), 18u);
     expect_accepted(modules);
 }

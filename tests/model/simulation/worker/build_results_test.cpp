@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,12 @@ protected:
         ordering.compile_error = wire_mix;
         ordering.critical_path_custom = 99;
         ordering.live_buffer_refs = {{PermanentId{5}, {100, 200}}};
+        // The flattened list: a memory with its buffer and one that has none.
+        ordering.components.resize(3);
+        ordering.components[1].kind = ordering.components[2].kind = com_ram;
+        ordering.components[1].permanent_id = PermanentId{5};
+        ordering.components[1].buffer = Buffer{.size = bytes(300), .reset_data = 100};
+        ordering.components[2].permanent_id = PermanentId{6};
         ordering.top_and_inlined_component_memory = {{PermanentId{5}, ValueStructure{}}};
         ordering.component_results.resize(2);
         ordering.component_results[1].calculated_gate = 7;
@@ -174,6 +181,8 @@ TEST_F(BuildResultsTest, AppliedOrderingFillsBoardAndContext) {
     EXPECT_EQ(model_ctx.compile_error, wire_mix);
     EXPECT_EQ(model_ctx.critical_path_custom, 99);
     EXPECT_EQ(model_ctx.live_buffer_refs.at(PermanentId{5}), (std::pair<int64_t, int64_t>{100, 200}));
+    EXPECT_EQ(model_ctx.memory_buffers,
+              (std::map<PermanentId, Buffer>{{PermanentId{5}, {.size = bytes(300), .reset_data = 100}}}));
     EXPECT_FALSE(model_ctx.is_running);
     EXPECT_FALSE(model_ctx.awaiting_next_test);
     EXPECT_EQ(model_ctx.max_test_cycle, 0);
