@@ -91,10 +91,6 @@ struct BrokenAnswerCase {
     ByteString reply;
 };
 
-ByteString first_bytes(const ByteString& bytes, size_t count) {
-    return ByteString(bytes.begin(), bytes.begin() + count);
-}
-
 // Every case reaches the server: the answer fails and still carries the request's kept fields.
 TEST_F(NetworkThreadTest, ABrokenAnswerFailsAndKeepsTheKeptFields) {
     const BrokenAnswerCase cases[] = {
