@@ -49,14 +49,34 @@ ResponseChannel& network_response_channel() {
     return *channel;
 }
 
+// Pulled by the stop, from the main thread, so that no network read or write holds the quit.
+ConnectionStop& network_connection_stop() {
+    static auto* stop = new ConnectionStop();
+    return *stop;
+}
+
 std::thread& worker() {
     static auto* thread = new std::thread();
     return *thread;
 }
 
+bool is_progress_answer(const ServerResponse& answer) {
+    return answer.kind == req_progress || answer.kind == req_download_progress_update;
+}
+
+// The progress answers after the last final answer are those of the exchange in progress. An unread one of
+// the same kind gives way to the newest, so a server that keeps talking cannot fill the channel.
 void put_response(ServerResponse answer) {
     ResponseChannel& channel = network_response_channel();
     const std::lock_guard lock(channel.mutex);
+    if (is_progress_answer(answer)) {
+        for (auto waiting = channel.responses.rbegin();
+             waiting != channel.responses.rend() && is_progress_answer(*waiting); ++waiting) {
+            if (waiting->kind != answer.kind) continue;
+            *waiting = std::move(answer);
+            return;
+        }
+    }
     channel.responses.push_back(std::move(answer));
 }
 
@@ -102,6 +122,8 @@ NetworkThreadState make_network_thread_state(const NetworkThreadOptions& options
     state.exchange.server = parse_server_address(options.server_address);
     state.exchange.connect_timeout = options.connect_timeout;
     state.exchange.read_timeout = options.read_timeout;
+    state.exchange.exchange_timeout = options.exchange_timeout;
+    state.exchange.stop = &network_connection_stop();
     state.clock = options.clock ? options.clock : unix_seconds;
     return state;
 }
@@ -147,6 +169,7 @@ void start_networking_thread(NetworkThreadOptions options) {
         const std::lock_guard lock(channel.mutex);
         channel.stopping = false;
     }
+    allow_connections(network_connection_stop());
     worker() = std::thread(network_thread, std::move(options));
 }
 
@@ -158,6 +181,7 @@ void stop_networking_thread() {
         channel.stopping = true;
     }
     network_request_channel().arrived.notify_all();
+    pull_connection_stop(network_connection_stop());
     worker().join();
 }
 

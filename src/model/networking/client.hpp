@@ -3,7 +3,8 @@
 // serves the requests one at a time in queue order, each on a connection
 // of its own, keeps validation requests as proofs and re-sends the proofs
 // between requests. Every request with a token gets exactly one final
-// answer of its own kind, after any progress answers of its exchange.
+// answer of its own kind, after any progress answers of its exchange; of
+// those, only the newest of each kind waits unread.
 #pragma once
 
 #include <chrono>
@@ -25,11 +26,13 @@ struct NetworkThreadOptions {
     std::function<int64_t()> clock{};  // whole seconds since the Unix epoch; empty: the system clock
     std::chrono::milliseconds connect_timeout = CONNECT_TIMEOUT;
     std::chrono::milliseconds read_timeout = READ_TIMEOUT;
+    std::chrono::milliseconds exchange_timeout = EXCHANGE_TIMEOUT;
 };
 
 // Starting and stopping. Start-up starts the thread once with the save folder and "/", on the main thread,
-// which also reads setting_server_address there. The thread then runs until the process ends; stopping
-// (for tests) ends it after the exchange in progress and joins it, leaving queued requests queued.
+// which also reads setting_server_address there. The thread then runs until the game quits; stopping ends
+// the exchange in progress at once (its request is answered as failed) and joins the thread, leaving queued
+// requests queued.
 void start_networking_thread(const std::string& save_folder);
 void start_networking_thread(NetworkThreadOptions options);
 void stop_networking_thread();

@@ -20,6 +20,13 @@ std::optional<int64_t> read_frame_length(Connection& connection, const ExchangeS
     return length;
 }
 
+// Room for `size` bytes of a body of `length`: doubling as bytes arrive, never past the length, so a header
+// alone makes the client hold nothing.
+void make_room(ByteString& body, size_t size, int64_t length) {
+    if (size <= body.capacity()) return;
+    body.reserve(std::min(static_cast<size_t>(length), std::max(size, body.capacity() * 2)));
+}
+
 ServerResponse download_progress(int64_t received, int64_t length) {
     ServerResponse answer{};
     answer.success = true;
@@ -38,8 +45,11 @@ ServerResponse failed_answer(ServerRequestKind kind) {
 
 std::optional<Connection> deliver(const ByteString& bytes, const ExchangeSettings& settings) {
     if (!settings.server) return std::nullopt;
-    std::optional<Connection> connection = connect_to_server(*settings.server, settings.connect_timeout);
-    if (!connection || !send_bytes(*connection, bytes, settings.read_timeout)) return std::nullopt;
+    auto deadline = std::chrono::steady_clock::now() + settings.exchange_timeout;
+    std::optional<Connection> connection = connect_to_server(*settings.server, settings.connect_timeout, settings.stop);
+    if (!connection) return std::nullopt;
+    connection->deadline = deadline;
+    if (!send_bytes(*connection, bytes, settings.read_timeout)) return std::nullopt;
     return connection;
 }
 
@@ -47,17 +57,16 @@ std::optional<ByteString> read_frame(Connection& connection, const ExchangeSetti
                                      const BodyProgress& progress) {
     std::optional<int64_t> length = read_frame_length(connection, settings);
     if (!length) return std::nullopt;
-    ByteString body(static_cast<size_t>(*length), 0);
-    size_t received = 0;
-    int empty_reads = 0;
-    while (received < body.size()) {
-        size_t wanted = std::min(body.size() - received, MAX_READ_BYTES);
-        ReadOutcome outcome = read_bytes(connection, body.data() + received, wanted, settings.read_timeout);
-        if (outcome.failed) return std::nullopt;
-        received += outcome.received;
-        empty_reads = outcome.received == 0 ? empty_reads + 1 : 0;
-        if (empty_reads > MAX_EMPTY_READS) return std::nullopt;
-        if (progress) progress(static_cast<int64_t>(received), *length);
+    ByteString body{};
+    while (std::ssize(body) < *length) {
+        size_t start = body.size();
+        size_t wanted = std::min(static_cast<size_t>(*length) - start, MAX_READ_BYTES);
+        make_room(body, start + wanted, *length);
+        body.resize(start + wanted);
+        ReadOutcome outcome = read_bytes(connection, body.data() + start, wanted, settings.read_timeout);
+        // A short read means the connection ended: nothing more will come.
+        if (outcome.failed || outcome.received < wanted) return std::nullopt;
+        if (progress) progress(std::ssize(body), *length);
     }
     return body;
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -36,16 +37,22 @@ std::optional<sockaddr_in> find_ipv4_address(const ServerAddress& address) {
     return target;
 }
 
-// True when the descriptor is ready for `events` within the time-out; a signal does not end the wait early.
-bool wait_until_ready(int fd, short events, std::chrono::milliseconds timeout) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
+using Clock = std::chrono::steady_clock;
+
+// True when the descriptor is ready for `events` before `until`; a signal does not end the wait early.
+bool wait_until_ready(int fd, short events, Clock::time_point until) {
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
         pollfd entry{fd, events, 0};
-        int ready = ::poll(&entry, 1, static_cast<int>(std::max<int64_t>(left.count(), 0)));
+        int ready = ::poll(&entry, 1, static_cast<int>(std::clamp<int64_t>(left.count(), 0, INT_MAX)));
         if (ready > 0) return true;
         if (ready == 0 || errno != EINTR) return false;
     }
+}
+
+// The end of the wait for the next byte or write: the time-out, but never past the connection's deadline.
+Clock::time_point next_wait_limit(const Connection& connection, std::chrono::milliseconds timeout) {
+    return std::min(Clock::now() + timeout, connection.deadline);
 }
 
 bool connection_completed(int fd) {
@@ -54,19 +61,51 @@ bool connection_completed(int fd) {
     return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
 }
 
-// Sends block from here on, each for at most `timeout`; reads wait through poll.
-bool make_blocking(int fd, std::chrono::milliseconds timeout) {
+// Sends block from here on, each for a limit of its own; reads wait through poll.
+bool make_blocking(int fd) {
     int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
-    timeval limit{seconds.count(), static_cast<suseconds_t>((timeout - seconds).count() * 1000)};
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+// The next blocking write waits until `until` at most; false once that has passed, as a zero limit means none.
+bool limit_next_write(int fd, Clock::time_point until) {
+    auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - Clock::now()).count();
+    if (left <= 0) return false;
+    timeval limit{static_cast<time_t>(left / 1'000'000), static_cast<suseconds_t>(left % 1'000'000)};
     return ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) == 0;
+}
+
+bool watch_socket(ConnectionStop& stop, Connection& connection) {
+    const std::lock_guard lock(stop.mutex);
+    if (stop.pulled) return false;
+    stop.sockets.push_back(connection.fd);
+    connection.stop = &stop;
+    return true;
+}
+
+// Before the descriptor is closed, so that a pull never reaches a number the system has handed out again.
+void forget_socket(ConnectionStop& stop, int fd) {
+    const std::lock_guard lock(stop.mutex);
+    std::erase(stop.sockets, fd);
 }
 
 }  // namespace
 
 Connection::~Connection() {
-    if (fd >= 0) ::close(fd);
+    if (fd < 0) return;
+    if (stop != nullptr) forget_socket(*stop, fd);
+    ::close(fd);
+}
+
+void pull_connection_stop(ConnectionStop& stop) {
+    const std::lock_guard lock(stop.mutex);
+    stop.pulled = true;
+    for (int fd : stop.sockets) ::shutdown(fd, SHUT_RDWR);
+}
+
+void allow_connections(ConnectionStop& stop) {
+    const std::lock_guard lock(stop.mutex);
+    stop.pulled = false;
 }
 
 std::optional<ServerAddress> parse_server_address(std::string_view text) {
@@ -86,14 +125,16 @@ std::optional<ServerAddress> parse_server_address(std::string_view text) {
     return address;
 }
 
-std::optional<Connection> connect_to_server(const ServerAddress& address, std::chrono::milliseconds timeout) {
+std::optional<Connection> connect_to_server(const ServerAddress& address, std::chrono::milliseconds timeout,
+                                            ConnectionStop* stop) {
     std::optional<sockaddr_in> target = find_ipv4_address(address);
     if (!target) return std::nullopt;
     Connection connection(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (connection.fd < 0) return std::nullopt;
+    if (stop != nullptr && !watch_socket(*stop, connection)) return std::nullopt;
     if (::connect(connection.fd, reinterpret_cast<const sockaddr*>(&*target), sizeof *target) != 0) {
         if (errno != EINPROGRESS) return std::nullopt;
-        if (!wait_until_ready(connection.fd, POLLOUT, timeout) || !connection_completed(connection.fd)) {
+        if (!wait_until_ready(connection.fd, POLLOUT, Clock::now() + timeout) || !connection_completed(connection.fd)) {
             return std::nullopt;
         }
     }
@@ -101,9 +142,10 @@ std::optional<Connection> connect_to_server(const ServerAddress& address, std::c
 }
 
 bool send_bytes(Connection& connection, const ByteString& bytes, std::chrono::milliseconds timeout) {
-    if (!make_blocking(connection.fd, timeout)) return false;
+    if (!make_blocking(connection.fd)) return false;
     size_t sent = 0;
     for (int retries = 0; retries <= SEND_RETRIES; ++retries) {
+        if (!limit_next_write(connection.fd, next_wait_limit(connection, timeout))) return false;
         ssize_t written = ::send(connection.fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (written < 0 && errno != EINTR) return false;
         if (written > 0) sent += static_cast<size_t>(written);
@@ -115,7 +157,12 @@ bool send_bytes(Connection& connection, const ByteString& bytes, std::chrono::mi
 ReadOutcome read_bytes(Connection& connection, uint8_t* into, size_t count, std::chrono::milliseconds timeout) {
     ReadOutcome outcome{};
     while (outcome.received < count) {
-        if (!wait_until_ready(connection.fd, POLLIN, timeout)) return {outcome.received, true};
+        // A server that always has bytes ready is held to the deadline and the stop all the same: bytes
+        // already received would otherwise be read before the shut-down connection ends.
+        if (Clock::now() >= connection.deadline || (connection.stop != nullptr && connection.stop->pulled) ||
+            !wait_until_ready(connection.fd, POLLIN, next_wait_limit(connection, timeout))) {
+            return {outcome.received, true};
+        }
         ssize_t got = ::recv(connection.fd, into + outcome.received, count - outcome.received, MSG_DONTWAIT);
         if (got > 0) {
             outcome.received += static_cast<size_t>(got);

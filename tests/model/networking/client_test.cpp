@@ -1,13 +1,17 @@
 #include "model/networking/client.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "model/networking/loopback_server.hpp"
 #include "model/networking/network_test_support.hpp"
 #include "model/networking/request_encoding.hpp"
+#include "model/networking/response_decoding.hpp"
 #include "model/store/progress_store.hpp"
 
 namespace korvella {
@@ -68,7 +72,8 @@ TEST_F(NetworkThreadTest, ProgressFramesArriveBeforeTheFinalAnswer) {
 TEST_F(NetworkThreadTest, ADownloadReportsItsProgressPerRead) {
     ByteString body = download_body(2038);
     ASSERT_EQ(body.size(), 2048u);
-    LoopbackServer server({{{frame(body)}}});
+    // The second half comes later, so that the first report is read before the newer one replaces it.
+    LoopbackServer server({{{frame(body)}, false, {}, 8 + 1024, milliseconds(300)}});
     start(server.address());
     send_network_request(download_request(4242));
 
@@ -90,10 +95,6 @@ struct BrokenAnswerCase {
     const char* name;
     ByteString reply;
 };
-
-ByteString first_bytes(const ByteString& bytes, size_t count) {
-    return ByteString(bytes.begin(), bytes.begin() + count);
-}
 
 // Every case reaches the server: the answer fails and still carries the request's kept fields.
 TEST_F(NetworkThreadTest, ABrokenAnswerFailsAndKeepsTheKeptFields) {
@@ -236,6 +237,129 @@ TEST_F(NetworkThreadTest, StartUpsEntryTakesTheServerAddressFromTheSettings) {
     send_network_request(request_of(req_cast_vote));
     EXPECT_FALSE(await_response(milliseconds(500)).success);
     progress_values() = default_progress_values();
+}
+
+// A server or a network path that would hold the thread, its memory or the quit.
+
+// The progress frame of a server that keeps talking: length 2, kind 16, 50 percent.
+const ByteString TALKED_PROGRESS_FRAME{0x02, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x32};
+
+struct HostileServerCase {
+    const char* name;
+    ScriptedExchange exchange;
+    ServerRequest request = download_request(7);
+};
+
+// Each holds the exchange for far longer than its deadline (or for ever).
+std::vector<HostileServerCase> hostile_servers() {
+    ByteString huge_header = first_bytes(frame_with_length(200 << 20, {}), FRAME_LENGTH_BYTES);
+    return {
+        {"talking: the same progress frame over and over", {{}, false, TALKED_PROGRESS_FRAME}},
+        {"talking: a huge download body without end", {{huge_header}, false, ByteString(1024, 0)}},
+        {"dripping: one byte every 50 ms", {{frame(download_body(1000))}, false, {}, 1, milliseconds(50)}},
+    };
+}
+
+struct AnswersOfAnExchange {
+    std::map<ServerRequestKind, int> progress_counts{};
+    ServerResponse last{};
+};
+
+// Takes what waits up to and with the final answer.
+AnswersOfAnExchange take_exchange_answers() {
+    AnswersOfAnExchange taken{};
+    for (;;) {
+        taken.last = await_response();
+        if (taken.last.kind != req_progress && taken.last.kind != req_download_progress_update) return taken;
+        ++taken.progress_counts[taken.last.kind];
+    }
+}
+
+TEST_F(NetworkThreadTest, AnExchangeEndsAtItsDeadlineWithOneProgressAnswerOfEachKindWaiting) {
+    for (const HostileServerCase& c : hostile_servers()) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server({c.exchange, {{frame({req_cast_vote})}}});
+        NetworkThreadOptions options = options_for(server.address());
+        options.exchange_timeout = milliseconds(500);
+        start_networking_thread(options);
+        Clock::time_point sent = Clock::now();
+        send_network_request(download_request(7));
+        send_network_request(request_of(req_cast_vote));
+
+        // Nothing is read until the server sees the client go, which is after the final answer was queued.
+        EXPECT_GE(server.finished(1), 1);
+        EXPECT_LT(Clock::now() - sent, milliseconds(1500));
+        AnswersOfAnExchange taken = take_exchange_answers();
+        for (auto [kind, count] : taken.progress_counts) EXPECT_EQ(count, 1) << to_text(kind);
+        EXPECT_EQ(taken.last.kind, req_download_schematic);
+        EXPECT_FALSE(taken.last.success);
+        EXPECT_EQ(taken.last.download_hub_id, 7u);
+        EXPECT_TRUE(await_response().success);  // the next request went out
+        stop_networking_thread();
+        drain_responses();
+    }
+}
+
+TEST_F(NetworkThreadTest, QuittingEndsTheExchangeInProgressWithinASecond) {
+    ServerRequest large_upload = request_of(req_upload_schematic);
+    large_upload.upload_package.assign(32 << 20, 0);  // more than the socket buffers hold
+    std::vector<HostileServerCase> cases = hostile_servers();
+    cases.push_back({"stalling after a part of a frame", {{first_bytes(frame(download_body(1000)), 100)}, true}});
+    cases.push_back({"stalling: reading nothing of a large upload", {{}, true, {}, 0, {}, false}, large_upload});
+    for (const HostileServerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server({c.exchange});
+        start_networking_thread(options_for(
+            server.address(), [] { return int64_t{1000}; }, READ_TIMEOUT));
+        send_network_request(c.request);
+        ASSERT_EQ(server.connections(1), 1);
+        std::this_thread::sleep_for(milliseconds(300));
+
+        Clock::time_point quit = Clock::now();
+        stop_networking_thread();
+        EXPECT_LT(Clock::now() - quit, std::chrono::seconds(1));
+        EXPECT_FALSE(take_exchange_answers().last.success);
+        drain_responses();
+    }
+}
+
+int64_t resident_bytes() {
+    std::ifstream statm("/proc/self/statm");
+    int64_t pages = 0;
+    int64_t resident = 0;
+    statm >> pages >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+TEST_F(NetworkThreadTest, AFrameHeaderAloneMakesTheClientHoldNothingOfItsLength) {
+    ByteString stalled = first_bytes(frame_with_length(MAX_ANSWER_BYTES, ByteString(4096, 0xAB)), 4096);
+    LoopbackServer server({{{stalled}, true}});
+    start(server.address());
+    int64_t before = resident_bytes();
+    send_network_request(download_request(3));
+    ASSERT_EQ(server.requests(1).size(), 1u);
+    // Zeroing the whole length would take a while under the sanitizers.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_LT(resident_bytes() - before, int64_t{32} << 20);
+}
+
+// Many empty entries make a small body that would decode to records many times its size.
+TEST_F(NetworkThreadTest, AnAnswerThatWouldHoldMoreThanTheBudgetFails) {
+    auto entries = static_cast<uint32_t>(MAX_DECODED_ANSWER_BYTES / sizeof(TranslationDiff) + 1);
+    ByteString body{req_check_translation};
+    for (uint32_t value : {0u, 0u, entries}) add_u32(body, value);
+    body.resize(body.size() + size_t{6} * entries, 0);
+    LoopbackServer server({{{frame(body)}}});
+    start(server.address());
+    ServerRequest check = request_of(req_check_translation);
+    check.check_lang_name = "German";
+    send_network_request(check);
+
+    ServerResponse answer = await_response(std::chrono::seconds(20));
+    EXPECT_EQ(answer.kind, req_check_translation);
+    EXPECT_FALSE(answer.success);
+    EXPECT_EQ(answer.check_lang_name, "German");
+    EXPECT_TRUE(answer.check_diffs.empty());
 }
 
 }  // namespace

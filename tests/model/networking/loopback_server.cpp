@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -55,13 +56,31 @@ bool read_exactly(int fd, uint8_t* into, size_t count, const std::atomic<bool>& 
     return true;
 }
 
-void send_whole(int fd, const ByteString& bytes) {
+// Sends the bytes unless the peer goes, the server stops or its life ends; a client that reads nothing
+// cannot hold the server.
+bool send_whole(int fd, const uint8_t* bytes, size_t count, const std::atomic<bool>& stopping,
+                std::chrono::steady_clock::time_point deadline) {
     size_t sent = 0;
-    while (sent < bytes.size()) {
-        ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return;
+    while (sent < count) {
+        if (stopping || std::chrono::steady_clock::now() > deadline) return false;
+        if (!ready(fd, POLLOUT, POLL_STEP_MS)) continue;
+        ssize_t n = ::send(fd, bytes + sent, count - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+        if (n <= 0) return false;
         sent += static_cast<size_t>(n);
     }
+    return true;
+}
+
+// Sleeps in steps, so that a stop is not held up.
+bool pause_for(std::chrono::milliseconds gap, const std::atomic<bool>& stopping) {
+    auto end = std::chrono::steady_clock::now() + gap;
+    while (std::chrono::steady_clock::now() < end) {
+        if (stopping) return false;
+        std::this_thread::sleep_for(std::min(end - std::chrono::steady_clock::now(),
+                                             std::chrono::steady_clock::duration(std::chrono::milliseconds(5))));
+    }
+    return !stopping;
 }
 
 std::string loopback_text(uint16_t port) { return "127.0.0.1:" + std::to_string(port); }
@@ -80,6 +99,14 @@ LoopbackServer::~LoopbackServer() {
 }
 
 std::string LoopbackServer::address() const { return loopback_text(port_); }
+
+int LoopbackServer::await_count(const std::atomic<int>& counter, int count) const {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (counter < count && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(POLL_STEP_MS));
+    }
+    return counter;
+}
 
 std::vector<ByteString> LoopbackServer::requests(size_t count) const {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -103,11 +130,19 @@ void LoopbackServer::serve() {
         ++accepted_;
         play(fd, exchange);
         ::close(fd);
+        ++finished_;
     }
 }
 
 void LoopbackServer::play(int fd, const ScriptedExchange& exchange) {
     auto deadline = std::chrono::steady_clock::now() + LOOPBACK_LIFETIME;
+    // The client's send fills the buffers and then waits.
+    if (!exchange.read_request) {
+        while (!stopping_ && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(POLL_STEP_MS));
+        }
+        return;
+    }
     ByteString length(8, 0);
     if (!read_exactly(fd, length.data(), length.size(), stopping_, deadline)) return;
     int64_t pos = 0;
@@ -120,12 +155,31 @@ void LoopbackServer::play(int fd, const ScriptedExchange& exchange) {
         const std::lock_guard lock(mutex_);
         requests_.push_back(request);
     }
-    for (const ByteString& reply : exchange.replies) send_whole(fd, reply);
+    bool first = true;
+    for (const ByteString& reply : exchange.replies) {
+        if (!write(fd, reply, exchange, first, deadline)) return;
+    }
+    while (!exchange.talk.empty()) {
+        if (!write(fd, exchange.talk, exchange, first, deadline)) return;
+    }
     // Held until the client gives up and closes its side.
     while (exchange.hold_open && !stopping_ && std::chrono::steady_clock::now() < deadline) {
         uint8_t ignored = 0;
         if (ready(fd, POLLIN, POLL_STEP_MS) && ::recv(fd, &ignored, 1, 0) <= 0) return;
     }
+}
+
+// In pieces of `exchange.piece` bytes, each after `exchange.gap` but the very first.
+bool LoopbackServer::write(int fd, const ByteString& bytes, const ScriptedExchange& exchange, bool& first,
+                           std::chrono::steady_clock::time_point deadline) {
+    size_t piece = exchange.piece == 0 ? bytes.size() : exchange.piece;
+    for (size_t start = 0; start < bytes.size(); start += piece) {
+        if (!first && !pause_for(exchange.gap, stopping_)) return false;
+        first = false;
+        size_t count = std::min(piece, bytes.size() - start);
+        if (!send_whole(fd, bytes.data() + start, count, stopping_, deadline)) return false;
+    }
+    return true;
 }
 
 FullListener::FullListener() {
@@ -161,6 +215,10 @@ ByteString frame_with_length(int64_t length, const ByteString& body) {
     add_i64(out, length);
     out.insert(out.end(), body.begin(), body.end());
     return out;
+}
+
+ByteString first_bytes(const ByteString& bytes, size_t count) {
+    return ByteString(bytes.begin(), bytes.begin() + static_cast<int64_t>(count));
 }
 
 }  // namespace korvella

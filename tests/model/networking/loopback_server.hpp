@@ -1,9 +1,9 @@
 // loopback_server: a stand-in score server for tests, in this process. It
 // listens on 127.0.0.1 only, on a free port, accepts at most one connection
 // per scripted exchange, plays each exchange (read one request, write the
-// replies, maybe hold the connection open) and stops by itself within a few
-// seconds. It prints nothing. Also: frames, a refused port and a listener
-// whose accept queue is full.
+// replies, maybe drip them, keep talking or stall with the connection open)
+// and stops by itself within a few seconds. It prints nothing. Also: frames,
+// a refused port and a listener whose accept queue is full.
 #pragma once
 
 #include <atomic>
@@ -18,9 +18,15 @@
 
 namespace korvella {
 
+// A server that drips sends small pieces with gaps, one that talks repeats `talk` until the client goes, one
+// that stalls holds the connection open after a part of a frame, or reads nothing at all.
 struct ScriptedExchange {
-    std::vector<ByteString> replies{};  // each written with one send, in order
+    std::vector<ByteString> replies{};  // written in order, each with one send unless cut into pieces
     bool hold_open = false;             // after the replies, keep the connection open until the server stops
+    ByteString talk{};                  // after the replies, written over and over until the client goes
+    size_t piece = 0;                   // when not 0, no send carries more bytes
+    std::chrono::milliseconds gap{0};   // the pause before every send after the first
+    bool read_request = true;           // false: read nothing and hold the connection open until the server stops
 };
 
 class LoopbackServer {
@@ -33,17 +39,24 @@ public:
     std::string address() const;  // "127.0.0.1:<port>"
     // Whole requests received, in order; waits up to a few seconds for `count` of them.
     std::vector<ByteString> requests(size_t count = 0) const;
-    int connections() const { return accepted_.load(); }
+    // Connections accepted, and exchanges played to their end (a talking one ends when the client goes); each
+    // waits up to a few seconds for `count` of them.
+    int connections(int count = 0) const { return await_count(accepted_, count); }
+    int finished(int count = 0) const { return await_count(finished_, count); }
 
 private:
+    int await_count(const std::atomic<int>& counter, int count) const;
     void serve();
     void play(int fd, const ScriptedExchange& exchange);
+    bool write(int fd, const ByteString& bytes, const ScriptedExchange& exchange, bool& first,
+               std::chrono::steady_clock::time_point deadline);
 
     std::vector<ScriptedExchange> script_{};
     int listener_ = -1;
     uint16_t port_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<int> accepted_{0};
+    std::atomic<int> finished_{0};
     mutable std::mutex mutex_{};
     std::vector<ByteString> requests_{};
     std::thread thread_{};
@@ -72,5 +85,6 @@ std::string refused_address();
 // An answer frame: the 8-byte length, then the body.
 ByteString frame(const ByteString& body);
 ByteString frame_with_length(int64_t length, const ByteString& body);
+ByteString first_bytes(const ByteString& bytes, size_t count);
 
 }  // namespace korvella

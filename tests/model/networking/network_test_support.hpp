@@ -51,7 +51,7 @@ protected:
     }
 
     // The clock stands still unless a test gives its own, so proofs are re-sent on the first turn only.
-    void start(
+    NetworkThreadOptions options_for(
         const std::string& address, std::function<int64_t()> clock = [] { return int64_t{1000}; },
         std::chrono::milliseconds read_timeout = std::chrono::seconds(3)) {
         NetworkThreadOptions options{};
@@ -59,7 +59,13 @@ protected:
         options.server_address = address;
         options.clock = std::move(clock);
         options.read_timeout = read_timeout;
-        start_networking_thread(options);
+        return options;
+    }
+
+    void start(
+        const std::string& address, std::function<int64_t()> clock = [] { return int64_t{1000}; },
+        std::chrono::milliseconds read_timeout = std::chrono::seconds(3)) {
+        start_networking_thread(options_for(address, std::move(clock), read_timeout));
     }
 
     ScratchFolder save{};

@@ -126,6 +126,40 @@ TEST(DeserializeServerResponse, FieldsOfEachKind) {
     EXPECT_EQ(deserialize_server_response(with_kind(req_upload_schematic, {1, 1, 0, 0})).upload_hub_id, 257u);
 }
 
+// A list of `count` entries that take the fewest bytes the wire allows, behind the answer's fields before it.
+struct SmallestEntriesCase {
+    const char* name;
+    ByteString before_count;
+    size_t count_bytes;
+    ByteString entry;
+    ByteString after;
+};
+
+const SmallestEntriesCase SMALLEST_ENTRIES_CASES[] = {
+    {"level frontiers", {req_get_level_sync_states}, 2, ByteString(4, 0), {}},
+    {"a validation frontier", {req_validate_schematic}, 2, ByteString(24, 1), {0}},
+    {"hub list items", {req_list_schematics}, 2, ByteString(53, 0), {}},
+    {"translation diffs", {req_check_translation, 0, 0, 0, 0, 0, 0, 0, 0}, 4, ByteString(6, 0), {}},
+};
+
+ByteString body_of_entries(const SmallestEntriesCase& c, uint32_t count, uint32_t present) {
+    ByteString body = c.before_count;
+    for (size_t i = 0; i < c.count_bytes; ++i) body.push_back(static_cast<uint8_t>(count >> (8 * i)));
+    for (uint32_t i = 0; i < present; ++i) body.insert(body.end(), c.entry.begin(), c.entry.end());
+    body.insert(body.end(), c.after.begin(), c.after.end());
+    return body;
+}
+
+// Counts are held against the bytes that remain before a list is made; entries as small as the wire allows
+// still decode.
+TEST(DeserializeServerResponse, CountsAgainstTheBytesThatRemain) {
+    for (const SmallestEntriesCase& c : SMALLEST_ENTRIES_CASES) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NO_THROW(deserialize_server_response(body_of_entries(c, 3, 3)));
+        EXPECT_THROW(deserialize_server_response(body_of_entries(c, 4, 3)), IndexError);
+    }
+}
+
 TEST(ServerRequestKindText, NamesAndGaps) {
     EXPECT_EQ(to_text(req_validate_schematic), "req_validate_schematic");
     EXPECT_EQ(to_text(req_download_progress_update), "req_download_progress_update");
