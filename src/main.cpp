@@ -1,7 +1,7 @@
 // The entry point: enters its own folder, reads the command line, finds the save folder, starts the platform,
 // the model, the window, the audio and the main menu in that order, loads the starting level behind the menu,
-// runs the frame loop and shuts down without losing the player's circuit. Whatever ends the run, the simulation is stopped, every
-// thread joined and the audio, renderer and platform taken down.
+// runs the frame loop and shuts down without losing the player's circuit. Whatever ends the run, the simulation is
+// stopped, every thread joined and the audio, renderer and platform taken down.
 #include <array>
 #include <cstdio>
 #include <cstdlib>

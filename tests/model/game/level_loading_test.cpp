@@ -171,9 +171,10 @@ TEST_F(LevelLoading, ADamagedCircuitGivesWayToItsNewestReadableBackup) {
     load_level(model_ctx, INVERTER);
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_EQ(first_kind(), com_and_bit);
-    EXPECT_EQ(model_ctx.load_notice, "Your circuit's file could not be read, so its newest readable backup "
-                                     "\"circuit_backup_1.data\" was loaded. The damaged file was kept as \"" +
-                                         folder + "circuit.data_broken\".");
+    EXPECT_EQ(model_ctx.load_notice,
+              "Your circuit's file could not be read, so its newest readable backup "
+              "\"circuit_backup_1.data\" was loaded. The damaged file was kept as \"" +
+                  folder + "circuit.data_broken\".");
     EXPECT_NE(log.find("Loading the backup circuit_backup_1.data in place of " + folder + "circuit.data"),
               std::string::npos)
         << log;
@@ -186,9 +187,10 @@ TEST_F(LevelLoading, ADamagedCircuitGivesWayToItsNewestReadableBackup) {
     testing::internal::CaptureStdout();
     load_level(model_ctx, INVERTER);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(model_ctx.load_notice, "Your circuit's file could not be read and no readable backup was found. The "
-                                     "damaged file was kept as \"" +
-                                         folder + "circuit.data_broken_1\".");
+    EXPECT_EQ(model_ctx.load_notice,
+              "Your circuit's file could not be read and no readable backup was found. The "
+              "damaged file was kept as \"" +
+                  folder + "circuit.data_broken_1\".");
 
     write_circuit(folder + "circuit.data", story_board(com_or_bit));
     load_level(model_ctx, INVERTER);

@@ -210,7 +210,8 @@ TEST_F(Audio, TheRetryWaitDoublesUpToAMinuteAndIsShortAgainOnceTheOutputOpens) {
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to open the audio device\n");
     ASSERT_EQ(tries.size(), 19u);
-    EXPECT_EQ(std::vector<double>(tries.begin(), tries.begin() + 8), (std::vector<double>{0, 3, 9, 21, 45, 93, 153, 213}));
+    EXPECT_EQ(std::vector<double>(tries.begin(), tries.begin() + 8),
+              (std::vector<double>{0, 3, 9, 21, 45, 93, 153, 213}));
     EXPECT_EQ(tries.back(), 873);
 
     fake().has_device = true;

@@ -1,6 +1,7 @@
 // The game itself in a real window under the X server of scripts/test: started from the build's executable
-// folder with a save folder of its own, driven with scripted mouse input (xdotool) and looked at through
-// screenshots of the screen (xwd), which are kept as PNG files for a person to look at.
+// folder (or another, where a test says) with a save folder of its own, driven with scripted mouse input
+// (xdotool) and looked at through screenshots of the screen (xwd), which are kept as PNG files for a person
+// to look at.
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -148,6 +149,8 @@ protected:
         }
         return -1;
     }
+    // Started, through the main menu (kept as `menu_shot` when named) into the sandbox.
+    void open_sandbox(const std::string& menu_shot);
     bool wait_for_log(const std::string& text, int seconds) const {
         for (int i = 0; i < seconds * 10; ++i) {
             if (log().find(text) != std::string::npos) return true;
@@ -289,6 +292,15 @@ constexpr Spot CUSTOM_FOLDER{1251, 290};
 constexpr int FOLDER_TILE_WIDTH = 48;  // 60 at the smallest scale the menu is drawn at, 0.8
 constexpr Spot LOGO{640, 551};
 
+void GameWindowTest::open_sandbox(const std::string& menu_shot) {
+    start("");
+    ASSERT_TRUE(wait_for_log("Resolution:", 60)) << log();
+    const auto main_menu_shown = [](const Screen& screen) { return seen_near(screen, LOGO, is_logo, 30); };
+    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown, menu_shot, 60)));
+    input(std::string("mousemove ") + SANDBOX + " click 1");
+    ASSERT_TRUE(wait_for_log("LOADING: campaign/sandbox", 30)) << log();
+}
+
 // How wide a white label shows around `centre` (within a tile's reach), 0 when none does.
 int white_width(const Screen& screen, Spot centre) {
     int left = centre.x + 40;
@@ -333,12 +345,7 @@ bool lamp_is(const Screen& screen, Test test) {
 
 TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButtonAndIsKeptWhenQuittingAtOnce) {
     if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
-    start("");
-    ASSERT_TRUE(wait_for_log("Resolution:", 60)) << log();
-    const auto main_menu_shown = [](const Screen& screen) { return seen_near(screen, LOGO, is_logo, 30); };
-    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown, "game_main_menu", 60)));
-    input(std::string("mousemove ") + SANDBOX + " click 1");
-    ASSERT_TRUE(wait_for_log("LOADING: campaign/sandbox", 30)) << log();
+    ASSERT_NO_FATAL_FAILURE(open_sandbox("game_main_menu"));
 
     // The menu's tiles show the previews rendered on the first frame.
     input(std::string("mousemove ") + BIT_FOLDER);
@@ -432,7 +439,8 @@ ByteString circuit_with_one(ComponentKind kind) {
 
 void write_bytes(const fs::path& path, const ByteString& bytes) {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // A damaged circuit no longer opens as a silently empty board: the newest backup that reads takes its place,
@@ -443,12 +451,7 @@ TEST_F(GameWindowTest, ADamagedSandboxCircuitOpensItsBackupAndSaysSo) {
     const ByteString damaged = {15, 0xFF, 0xFF, 0xFF, 0x07};
     write_bytes(folder / "circuit.data", damaged);
     write_bytes(folder / "circuit_backup_0.data", circuit_with_one(com_on));
-    start("");
-    ASSERT_TRUE(wait_for_log("Resolution:", 60)) << log();
-    const auto main_menu_shown = [](const Screen& screen) { return seen_near(screen, LOGO, is_logo, 30); };
-    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown, "", 60)));
-    input(std::string("mousemove ") + SANDBOX + " click 1");
-    ASSERT_TRUE(wait_for_log("LOADING: campaign/sandbox", 30)) << log();
+    ASSERT_NO_FATAL_FAILURE(open_sandbox(""));
 
     const Spot notice{640, 990};
     const auto notice_shown = [&](const Screen& screen) { return seen_near(screen, notice, is_notice, 20); };
