@@ -1,15 +1,17 @@
-// The entry point: reads the command line, finds the save folder, starts the platform, the model, the window,
-// the audio and the main menu in that order, loads the starting level behind the menu, runs the frame loop
-// and shuts down without losing the player's circuit. Whatever ends the run, the simulation is stopped, every
-// thread joined and the audio, renderer and platform taken down.
+// The entry point: enters its own folder, reads the command line, finds the save folder, starts the platform,
+// the model, the window, the audio and the main menu in that order, loads the starting level behind the menu,
+// runs the frame loop and shuts down without losing the player's circuit. Whatever ends the run, the simulation is
+// stopped, every thread joined and the audio, renderer and platform taken down.
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "model/core/errors.hpp"
@@ -201,10 +203,19 @@ int run_headless(const std::string& save_path) {
     return 0;
 }
 
+// The asset and campaign folders are read from the current folder, so it becomes the executable's own first:
+// a desktop launcher or a shell elsewhere starts the game the same.
+void enter_executable_folder() {
+    std::error_code error;
+    std::filesystem::current_path(get_exe_dir(), error);
+    if (error) log("Failed to enter the program's folder", get_exe_dir(), error.message());
+}
+
 // Whatever ends the program early, a failed start-up step or an error of a frame, says so on one line and
 // exits with 1, after the guards have stopped every thread and taken the window down.
 int run(int argc, char** argv) {
-    // OpenAL comes first: without it the program ends before any start-up step.
+    enter_executable_folder();
+    // OpenAL comes next: without it the program ends before any start-up step.
     load_openal();
     log_startup_line();
     CommandLine command_line = read_command_line(argc, argv);

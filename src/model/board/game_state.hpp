@@ -81,6 +81,8 @@ struct ModelContext {
     bool probe_overlap = false;  // "You have more than one probe in the same square."
     // Set while the shown circuit must not be written back (a level's solution, "logic_gate_racer").
     bool no_save = false;
+    // What the player must hear about the last load of the circuit (its file was damaged); "" when nothing.
+    std::string load_notice{};
 };
 
 }  // namespace korvella

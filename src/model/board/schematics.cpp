@@ -147,13 +147,15 @@ bool is_usable_read(SchematicReadStatus status, const std::string& path) {
     case srs_whole:
     case srs_empty: return true;
     case srs_newer_version: log("Failed to read " + path + ": written by a newer version"); return false;
-    case srs_damaged: {
-        std::optional<std::string> aside = move_aside_as_broken(path);
-        log("Failed to read " + path + ": the file is damaged" + (aside ? ", set aside as " + *aside : ""));
-        return false;
-    }
+    case srs_damaged: set_aside_damaged(path); return false;
     }
     internal_fault("unknown read status");
+}
+
+std::optional<std::string> set_aside_damaged(const std::string& path) {
+    std::optional<std::string> aside = move_aside_as_broken(path);
+    log("Failed to read " + path + ": the file is damaged" + (aside ? ", set aside as " + *aside : ""));
+    return aside;
 }
 
 ByteString schematic_state_to_binary(const ModelContext& ctx, int64_t custom_id, const Schematic& schematic,

@@ -42,6 +42,8 @@ std::pair<bool, SchematicState> get_schematic_safe(const std::string& path, bool
 // Whether data read from the file can be used whole. Otherwise it is logged: a newer file is left in place, a
 // damaged one set aside.
 bool is_usable_read(SchematicReadStatus status, const std::string& path);
+// A damaged file moved aside and logged: its new path, or nothing when it had to stay in place.
+std::optional<std::string> set_aside_damaged(const std::string& path);
 
 // Saving. Both write the design of the custom prototype under custom_id, or zeros.
 ByteString schematic_state_to_binary(const ModelContext& ctx, int64_t custom_id, const Schematic& schematic,

@@ -86,6 +86,15 @@ inline const TranslatableText TEXT_RECURSIVE_CUSTOM{
     "A custom component on the board contains itself, so it was left out of the simulation and the circuit was not "
     "saved. Remove it from the board."};
 
+// Level loading: a damaged circuit file.
+inline const TranslatableText TEXT_CIRCUIT_DAMAGED_BACKUP_LOADED{
+    3133799900000001500,
+    "Your circuit's file could not be read, so its newest readable backup \"{backup}\" was loaded. The damaged file "
+    "was kept as \"{kept}\"."};
+inline const TranslatableText TEXT_CIRCUIT_DAMAGED{
+    3133799900000001501,
+    "Your circuit's file could not be read and no readable backup was found. The damaged file was kept as \"{kept}\"."};
+
 // Save maintenance of the options page.
 inline const TranslatableText TEXT_FACTORY_RESET_FAILED{3133799900000003700,
                                                         "Failed to prepare the factory reset: {reason}"};

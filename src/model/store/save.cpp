@@ -22,8 +22,6 @@ namespace {
 
 constexpr const char* CIRCUIT_FILE = "circuit.data";
 
-std::string backup_name(int i) { return "circuit_backup_" + std::to_string(i) + ".data"; }
-
 std::string_view as_text(const ByteString& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
@@ -149,6 +147,8 @@ void save_as_folder(const Schematic& copy, std::string_view kind, const std::str
 }
 
 }  // namespace
+
+std::string backup_name(int i) { return "circuit_backup_" + std::to_string(i) + ".data"; }
 
 int64_t& save_count() {
     static int64_t count = 0;

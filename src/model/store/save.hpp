@@ -24,6 +24,9 @@ namespace korvella {
 inline constexpr int64_t BACKUP_EVERY_SAVES = 100;
 inline constexpr int BACKUP_COUNT = 5;
 
+// "circuit_backup_<i>.data" beside "circuit.data", for i from 0 (the newest) to BACKUP_COUNT - 1.
+std::string backup_name(int i);
+
 // What saving needs of the neighbours; start-up fills it.
 struct CircuitSaveServices {
     std::function<bool()> immutable_loaded{};  // the loaded level's circuit is read-only

@@ -4,8 +4,12 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string_view>
+#include <utility>
 
 namespace korvella {
 
@@ -80,6 +84,10 @@ struct FontRegistry {
     bool editor_font_tried = false;
     ImFont* editor_font = nullptr;
     ImFont* text_font = nullptr;  // the first font loaded whose main file gives text
+    std::set<std::string> kept_texts{};
+    // Each file added: its place in the atlas's font configurations and the ranges it was added with.
+    std::vector<std::pair<int, const ImWchar*>> file_ranges{};
+    std::deque<ImVector<ImWchar>> merged_ranges{};  // a deque: the atlas points into its arrays
 };
 
 FontRegistry& registry() {
@@ -140,8 +148,26 @@ ImFont* add_font_file(const std::string& path, float size_pixels, bool merge, Gl
     std::copy(data.begin(), data.end(), static_cast<unsigned char*>(owned));
     ImFont* font = ImGui::GetIO().Fonts->AddFontFromMemoryTTF(owned, static_cast<int>(data.size()), size_pixels,
                                                               &config, ranges_of(set));
-    if (font != nullptr && set == gs_icons) registry().with_icons.push_back(font);
+    if (font == nullptr) return nullptr;
+    if (set == gs_icons) registry().with_icons.push_back(font);
+    registry().file_ranges.emplace_back(ImGui::GetIO().Fonts->ConfigData.Size - 1, ranges_of(set));
     return font;
+}
+
+// Every file is asked for the kept characters besides its own ranges; the build takes those the file has.
+void add_kept_glyphs(ImFontAtlas& atlas) {
+    FontRegistry& fonts = registry();
+    if (fonts.kept_texts.empty()) return;
+    fonts.merged_ranges.clear();
+    for (const auto& [index, own] : fonts.file_ranges) {
+        if (index >= atlas.ConfigData.Size) continue;
+        ImFontGlyphRangesBuilder builder;
+        builder.AddRanges(own);
+        for (const std::string& text : fonts.kept_texts) builder.AddText(text.c_str());
+        ImVector<ImWchar>& merged = fonts.merged_ranges.emplace_back();
+        builder.BuildRanges(&merged);
+        atlas.ConfigData[index].GlyphRanges = merged.Data;
+    }
 }
 
 void apply_icon_remaps() {
@@ -185,6 +211,11 @@ ImFont* igLoadFont(const char* path, const char* const* further_files, int32_t f
     return font;
 }
 
+void gui_keep_glyphs(std::string_view text) {
+    if (text.empty() || !registry().kept_texts.emplace(text).second) return;
+    registry().dirty = true;
+}
+
 ImFont* gui_editor_font() { return registry().editor_font; }
 
 ImFont* gui_text_font() { return registry().text_font; }
@@ -199,6 +230,7 @@ bool gui_build_font_atlas(int32_t max_texture_size) {
     // Wide enough that the height stays within the limit too (tall atlases are the CJK ones); a GPU that
     // takes wider textures gets a wider, lower atlas when the first one is too tall.
     atlas.TexDesiredWidth = std::min(max_texture_size, PREFERRED_ATLAS_WIDTH);
+    add_kept_glyphs(atlas);
     if (!atlas.Build()) return false;
     if (max_texture_size > PREFERRED_ATLAS_WIDTH && atlas.TexHeight > max_texture_size) {
         atlas.TexDesiredWidth = max_texture_size;

@@ -2,13 +2,14 @@
 // Which glyphs a file contributes follows from the file: an icon font (one with glyphs in the private-use
 // range from U+F000) gives its pictograms, and the icon code points callers use are remapped onto them; a
 // file whose name carries a CJK tag (JP, SC, TC) gives that script; any other file gives Latin, Greek,
-// Cyrillic and common symbols. The atlas is built lazily (gui_build_font_atlas) and never wider than the
-// largest texture the GPU takes.
+// Cyrillic and common symbols; characters a caller asks to keep come from any file that has them. The atlas
+// is built lazily (gui_build_font_atlas) and never wider than the largest texture the GPU takes.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ImFont;
@@ -37,6 +38,10 @@ bool is_readable_font(const std::string& path);
 // A font of `size_pixels` from the file at path, merged with the further files in order; null when the
 // main file cannot be read (a further file that cannot be read is skipped). Marks the atlas for a rebuild.
 ImFont* igLoadFont(const char* path, const char* const* further_files, int32_t further_count, float size_pixels);
+
+// Text whose characters every font holds from whichever of its files has them, whatever ranges the files
+// give otherwise: names a list shows in their own scripts. Marks the atlas for a rebuild when it is new.
+void gui_keep_glyphs(std::string_view text);
 
 // The editor widgets' monospaced font, DejaVu Sans Mono at 45 pixels: loaded with the first font, from the
 // same folder; null before that or when its file is missing (the widgets then draw in the current font).

@@ -87,9 +87,19 @@ bool start_sources() {
     return true;
 }
 
+// The libraries write their own lines at every failed opening: they may explain the first, then keep quiet.
+void silence_library_after_failure() {
+    if (state.library_silenced) return;
+    state.library_silenced = true;
+    state.silence_library();
+}
+
 OutputOpening open_output() {
     state.device = al().alcOpenDevice(nullptr);
-    if (state.device == nullptr) return oo_no_device;
+    if (state.device == nullptr) {
+        silence_library_after_failure();
+        return oo_no_device;
+    }
     state.device_string = can_list_devices() ? get_device_string() : "";
     state.ctx = al().alcCreateContext(state.device, nullptr);
     if (state.ctx == nullptr) {
@@ -105,15 +115,23 @@ OutputOpening open_output() {
     return start_sources() ? oo_opened : oo_failed;
 }
 
-// A closed output is opened again when 3 s have passed since the last try. A clock set back counts as time
-// passed, or the output would stay closed until the clock caught up.
+// A closed output is opened again once the retry wait has passed since the last try; the wait doubles with
+// each failed try after the first, up to a minute, and is 3 s again once the output opens. A clock set back
+// counts as time passed, or the output would stay closed until the clock caught up.
 bool device_retry() {
     if (state.device != nullptr) return true;
     double now = state.now();
     double since = now - state.last_timestamp_try_initialize;
-    if (since >= 0 && since < RETRY_SECONDS) return false;
+    if (since >= 0 && since < state.retry_seconds) return false;
     state.last_timestamp_try_initialize = now;
-    return open_output() == oo_opened;
+    if (open_output() == oo_opened) {
+        state.retry_seconds = RETRY_SECONDS;
+        state.last_try_failed = false;
+        return true;
+    }
+    if (state.last_try_failed) state.retry_seconds = std::min(2 * state.retry_seconds, MAX_RETRY_SECONDS);
+    state.last_try_failed = true;
+    return false;
 }
 
 void set_volume(double& gain, size_t source, double volume) {

@@ -1,7 +1,8 @@
 // audio: the game's sound over OpenAL. Source 0 plays the music stream, source 1 the sound effects. Before
 // every source or buffer call a guard looks for a pending error or a changed output device; on either it
-// closes the whole output without a word, and the next operation opens it again, at most once every 3 s.
-// Volumes are kept as gains and applied at every opening. Nothing here stops the game. Main thread only.
+// closes the whole output without a word, and the next operation opens it again, at most once every 3 s, and
+// less often the longer the device stays away. Volumes are kept as gains and applied at every opening.
+// Nothing here stops the game. Main thread only.
 #pragma once
 
 #include <array>
@@ -14,7 +15,9 @@
 
 namespace korvella {
 
+// The wait between tries to open the output: 3 s, doubled after each further failed try up to a minute.
 inline constexpr double RETRY_SECONDS = 3.0;
+inline constexpr double MAX_RETRY_SECONDS = 60.0;
 inline constexpr size_t MUSIC_SOURCE = 0;
 inline constexpr size_t SFX_SOURCE = 1;
 // One fill of a music buffer: 524,288 stereo frames, about 11.9 s.
@@ -51,19 +54,24 @@ struct AudioState {
     double music_volume = 0;  // gains: the squares of the volume settings
     double sfx_volume = 0;
     double last_timestamp_try_initialize = 0;           // seconds since the Unix epoch
+    double retry_seconds = RETRY_SECONDS;               // the wait after the last try
+    bool last_try_failed = false;
+    bool library_silenced = false;                      // the audio libraries' own logs, after the first failure
     std::array<bool, 256> unreadable_sound_reported{};  // by sound byte
     bool music_fill_failing = false;                    // the last fill failed; said once per run of failures
     // The clock and the platform library's music calls; tests put their own in.
     double (*now)() = &fractional_seconds_since_epoch;
     int32_t (*load_music)(const char* path) = &audio_load_music;
     int32_t (*buffer_music_stream)(int16_t* samples, int32_t count) = &audio_buffer_music_stream;
+    void (*silence_library)() = &silence_alsa_errors;
 };
 
 // The module's state; tests reset it.
 AudioState& audio_state();
 
 // The output: opened once at start-up (a missing device is said once and the game runs silent), closed at
-// shutdown. Between them every operation first reopens a closed output when 3 s have passed since the last try.
+// shutdown. Between them every operation first reopens a closed output once the retry wait has passed since
+// the last try. The audio libraries may explain the first failed opening; they are silenced after it.
 bool audio_initialize();
 void audio_destroy();
 std::string get_device_string();

@@ -1,6 +1,7 @@
 #include "presenter/board_ui/score_display.hpp"
 
 #include <limits>
+#include <string_view>
 
 #include "model/core/model_state.hpp"
 #include "model/store/display_format.hpp"
@@ -17,6 +18,8 @@ namespace korvella::score_display {
 namespace {
 
 constexpr int64_t NO_LIMIT = std::numeric_limits<int64_t>::max();
+// The icon font's pictograms have no side bearing: without a gap a count's last digit runs into its icon.
+constexpr float ICON_GAP = 6.0f;
 
 // Texts are laid from right to left: each ends where the one before began.
 struct RightToLeft {
@@ -24,12 +27,20 @@ struct RightToLeft {
     float y = 0.0f;
 };
 
+float text_width(const std::string& text) { return igCalcTextSize(text.c_str(), nullptr, false, -1.0f).x; }
+
 void draw_leftwards(RightToLeft& run, const std::string& text, ImVec4 color) {
-    run.x -= igCalcTextSize(text.c_str(), nullptr, false, -1.0f).x;
+    run.x -= text_width(text);
     igSetCursorPos({run.x, run.y});
     igPushStyleColor_Vec4(ImGuiCol_Text, color);
     igTextUnformatted(text.c_str());
     igPopStyleColor();
+}
+
+// A count's icon at the right end, then the gap before the count.
+void draw_icon(RightToLeft& run, std::string_view glyph, float s) {
+    draw_leftwards(run, std::string(glyph), COLOR_SCORE);
+    run.x -= ICON_GAP * s;
 }
 
 void draw_label(RightToLeft& run, const TranslatableText& label) {
@@ -42,11 +53,12 @@ bool has_failed_ordering(const ModelContext& model_ctx) { return model_ctx.compi
 void build_gate_row(const ModelContext& model_ctx, const Level& level, float x0, float s) {
     RightToLeft run{x0, 10.0f * s};
     const int64_t gates = model_ctx.gate_score;
+    draw_icon(run, GATE_GLYPH, s);
     if (level.max_gate != NO_LIMIT) {
-        draw_leftwards(run, "/" + get_gate_string(level.max_gate), COLOR_SCORE);
+        draw_leftwards(run, "/" + localize_number(level.max_gate), COLOR_SCORE);
         draw_leftwards(run, localize_number(gates), level.max_gate < gates ? COLOR_UI_BG_WRONG : COLOR_SCORE);
     } else {
-        draw_leftwards(run, get_gate_string(gates), COLOR_SCORE);
+        draw_leftwards(run, localize_number(gates), COLOR_SCORE);
     }
     draw_label(run, TEXT_GATE);
 }
@@ -61,8 +73,10 @@ void build_delay_button(ModelContext& model_ctx, PresenterContext& presenter_ctx
     igPushStyleColor_Vec4(ImGuiCol_ButtonActive, COLOR_TEXT_PRESSED);
     const std::string value = delay_text(model_ctx, level);
     const ImVec2 size = igCalcTextSize(value.c_str(), nullptr, false, -1.0f);
-    igSetCursorPos({x0 - size.x - pad, 45.0f * s});
-    if (igButton("##ShowDelay", {size.x + 1.5f * pad, size.y})) {
+    const float icon = has_delay_icon(model_ctx, level) ? ICON_GAP * s + text_width(std::string(DELAY_GLYPH)) : 0.0f;
+    const float width = size.x + icon;
+    igSetCursorPos({x0 - width - pad, 45.0f * s});
+    if (igButton("##ShowDelay", {width + 1.5f * pad, size.y})) {
         presenter_ctx.board.show_delay = !presenter_ctx.board.show_delay;
         upgrade(presenter_ctx.update_state, UpdateRequest::RequestStatic);
     }
@@ -75,26 +89,29 @@ void build_delay_row(const ModelContext& model_ctx, const Level& level, float x0
     RightToLeft run{x0, 45.0f * s};
     const bool failed = has_failed_ordering(model_ctx);
     ImVec4 color = COLOR_SCORE;
+    if (has_delay_icon(model_ctx, level)) draw_icon(run, DELAY_GLYPH, s);
     if (level.max_delay != NO_LIMIT) {
-        draw_leftwards(run, "/" + get_delay_string(level.max_delay), COLOR_SCORE);
+        draw_leftwards(run, "/" + localize_number(level.max_delay), COLOR_SCORE);
         if (level.max_delay < model_ctx.delay_score || failed) color = COLOR_UI_BG_WRONG;
     }
-    draw_leftwards(run, delay_value(model_ctx, level), color);
+    draw_leftwards(run, delay_value(model_ctx), color);
     draw_label(run, TEXT_DELAY);
 }
 
 }  // namespace
 
-std::string delay_value(const ModelContext& model_ctx, const Level& level) {
-    if (has_failed_ordering(model_ctx)) return UNKNOWN_DELAY;
-    const int64_t delay = model_ctx.delay_score;
-    return level.max_delay == NO_LIMIT ? get_delay_string(delay) : localize_number(delay);
+std::string delay_value(const ModelContext& model_ctx) {
+    return has_failed_ordering(model_ctx) ? UNKNOWN_DELAY : localize_number(model_ctx.delay_score);
 }
 
 std::string delay_text(const ModelContext& model_ctx, const Level& level) {
-    std::string text = delay_value(model_ctx, level);
-    if (level.max_delay != NO_LIMIT) text += "/" + get_delay_string(level.max_delay);
+    std::string text = delay_value(model_ctx);
+    if (level.max_delay != NO_LIMIT) text += "/" + localize_number(level.max_delay);
     return text;
+}
+
+bool has_delay_icon(const ModelContext& model_ctx, const Level& level) {
+    return level.max_delay != NO_LIMIT || !has_failed_ordering(model_ctx);
 }
 
 void build_scores(ModelContext& model_ctx, PresenterContext& presenter_ctx, Vector2 screen_size, double scale) {

@@ -156,6 +156,57 @@ TEST_F(LevelLoading, ACircuitThatCannotBeReadWholeIsKept) {
     EXPECT_EQ(read_text(file + "_broken"), std::string(damaged.begin(), damaged.end()));
 }
 
+// The newest backup that reads whole stands in for a damaged circuit, and the player is told which, naming the
+// kept file; without one the notice says so. A good file read next has no notice.
+TEST_F(LevelLoading, ADamagedCircuitGivesWayToItsNewestReadableBackup) {
+    load_level(model_ctx, INVERTER);
+    const std::string folder = level_folder(INVERTER) + "Default/";
+    const ByteString damaged = board_test::damaged_file();
+    const std::string damaged_text(damaged.begin(), damaged.end());
+    write_text(folder + "circuit_backup_0.data", damaged_text);
+    write_circuit(folder + "circuit_backup_1.data", story_board(com_and_bit));
+    write_circuit(folder + "circuit_backup_2.data", story_board(com_or_bit));
+    write_text(folder + "circuit.data", damaged_text);
+    testing::internal::CaptureStdout();
+    load_level(model_ctx, INVERTER);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(first_kind(), com_and_bit);
+    EXPECT_EQ(model_ctx.load_notice,
+              "Your circuit's file could not be read, so its newest readable backup "
+              "\"circuit_backup_1.data\" was loaded. The damaged file was kept as \"" +
+                  folder + "circuit.data_broken\".");
+    EXPECT_NE(log.find("Loading the backup circuit_backup_1.data in place of " + folder + "circuit.data"),
+              std::string::npos)
+        << log;
+    EXPECT_FALSE(model_ctx.no_save);
+    EXPECT_EQ(read_text(folder + "circuit.data_broken"), damaged_text);
+    EXPECT_EQ(read_text(folder + "circuit_backup_0.data"), damaged_text);  // backups are left as they are
+
+    for (int i = 0; i < 3; ++i) fs::remove(folder + "circuit_backup_" + std::to_string(i) + ".data");
+    write_text(folder + "circuit.data", damaged_text);
+    testing::internal::CaptureStdout();
+    load_level(model_ctx, INVERTER);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(model_ctx.load_notice,
+              "Your circuit's file could not be read and no readable backup was found. The "
+              "damaged file was kept as \"" +
+                  folder + "circuit.data_broken_1\".");
+
+    write_circuit(folder + "circuit.data", story_board(com_or_bit));
+    load_level(model_ctx, INVERTER);
+    EXPECT_EQ(model_ctx.load_notice, "");
+    EXPECT_FALSE(model_ctx.no_save);
+
+    // Every name to set it aside under is taken: the file stays, and nothing is saved over it.
+    write_text(folder + "circuit.data", damaged_text);
+    for (int n = 2; n < 1000; ++n) write_text(folder + "circuit.data_broken_" + std::to_string(n), "");
+    testing::internal::CaptureStdout();
+    load_level(model_ctx, INVERTER);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(model_ctx.no_save);
+    EXPECT_NE(model_ctx.load_notice.find("kept as \"" + folder + "circuit.data\""), std::string::npos);
+}
+
 struct NewRecordCase {
     const char* name;
     LevelKind kind;

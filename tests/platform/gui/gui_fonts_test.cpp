@@ -50,6 +50,29 @@ TEST_F(FontTest, AMergedIconFontShowsTheCallersCodePoints) {
     EXPECT_NE(font->FindGlyphNoFallback(0x03A9), nullptr);  // Greek
 }
 
+// The CJK file, untagged here, gives no ideographs of its own ranges: the kept ones come all the same, from
+// the first file that has each, and text kept after a build rebuilds the atlas.
+TEST_F(FontTest, KeptTextComesFromWhicheverFileHasItsGlyphs) {
+    const char* further[] = {KORVELLA_TEST_FONT_ICONS, KORVELLA_TEST_FONT_CJK};
+    ImFont* font = igLoadFont(KORVELLA_TEST_FONT_REGULAR, further, 2, 45.0f);
+    ASSERT_NE(font, nullptr);
+    ASSERT_TRUE(gui_build_font_atlas(16384));
+    EXPECT_EQ(font->FindGlyphNoFallback(0x8A9E), nullptr);  // 語
+    EXPECT_EQ(font->FindGlyphNoFallback(0x1EC7), nullptr);  // ệ
+    gui_keep_glyphs("日本語");
+    gui_keep_glyphs("Tiếng Việt");
+    gui_keep_glyphs("Tiếng Việt");
+    ASSERT_TRUE(gui_build_font_atlas(16384));
+    EXPECT_FALSE(gui_build_font_atlas(16384));
+    for (ImWchar c : {0x65E5, 0x672C, 0x8A9E, 0x1EBF, 0x1EC7}) {
+        SCOPED_TRACE(c);
+        EXPECT_NE(font->FindGlyphNoFallback(c), nullptr);
+    }
+    EXPECT_NE(font->FindGlyphNoFallback(0xF00D), nullptr) << "the icons stay";
+    gui_keep_glyphs("日本語");
+    EXPECT_FALSE(gui_build_font_atlas(16384)) << "nothing new to keep";
+}
+
 TEST_F(FontTest, TextIsLaidOutInTheFirstTextFontLoadedNotTheIconFontOrTheBuiltInOne) {
     EXPECT_EQ(gui_text_font(), nullptr);  // the built-in font stands in
     ImFont* icons = igLoadFont(KORVELLA_TEST_FONT_ICONS, nullptr, 0, 45.0f);

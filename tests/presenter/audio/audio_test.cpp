@@ -30,6 +30,9 @@ std::set<int32_t> fill_counts;  // the sample counts asked for
 
 double read_clock() { return clock_seconds; }
 
+int silencings = 0;
+void count_silencing() { ++silencings; }
+
 int32_t record_track(const char* path) {
     handed_tracks.emplace_back(path);
     return MUSIC_SUCCESS;
@@ -73,6 +76,8 @@ protected:
         audio_state().now = read_clock;
         audio_state().load_music = record_track;
         audio_state().buffer_music_stream = fill_block;
+        audio_state().silence_library = count_silencing;
+        silencings = 0;
     }
 
     static FakeOpenAl& fake() { return fake_openal(); }
@@ -176,7 +181,7 @@ TEST_F(Audio, OnlyTheFirstDeviceNameCounts) {
     EXPECT_TRUE(fake().device_open);
 }
 
-TEST_F(Audio, NoDeviceAtStartIsSaidOnceThenRetriedAtOnceAndEvery3Seconds) {
+TEST_F(Audio, NoDeviceAtStartIsSaidOnceThenRetriedAtOnceAnd3SecondsLater) {
     fake().has_device = false;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(audio_initialize());
@@ -189,6 +194,49 @@ TEST_F(Audio, NoDeviceAtStartIsSaidOnceThenRetriedAtOnceAndEvery3Seconds) {
     audio_load_music();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to open the audio device\n");
     EXPECT_EQ(calls_since(before), (Calls{"alcOpenDevice", "alcOpenDevice"}));  // nothing in between
+}
+
+// A missing device is tried less and less often: over a quarter of an hour 19 tries, not 300.
+TEST_F(Audio, TheRetryWaitDoublesUpToAMinuteAndIsShortAgainOnceTheOutputOpens) {
+    fake().has_device = false;
+    testing::internal::CaptureStdout();
+    audio_initialize();
+    std::vector<double> tries{};
+    for (int half_seconds = 0; half_seconds < 15 * 60 * 2; ++half_seconds) {
+        clock_seconds = 1000 + half_seconds / 2.0;
+        const long before = count_calls("alcOpenDevice");
+        play_sound(snd_button);
+        if (count_calls("alcOpenDevice") > before) tries.push_back(clock_seconds - 1000);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to open the audio device\n");
+    ASSERT_EQ(tries.size(), 19u);
+    EXPECT_EQ(std::vector<double>(tries.begin(), tries.begin() + 8),
+              (std::vector<double>{0, 3, 9, 21, 45, 93, 153, 213}));
+    EXPECT_EQ(tries.back(), 873);
+
+    fake().has_device = true;
+    clock_seconds += MAX_RETRY_SECONDS;
+    play_sound(snd_button);
+    EXPECT_TRUE(fake().device_open);
+    EXPECT_EQ(audio_state().retry_seconds, RETRY_SECONDS);
+}
+
+// The libraries' own lines may explain the first failed opening, never the retries after it.
+TEST_F(Audio, TheAudioLibrariesAreSilencedAfterTheFirstFailedOpening) {
+    ASSERT_TRUE(audio_initialize());
+    EXPECT_EQ(silencings, 0);
+    reset();
+    fake().has_device = false;
+    testing::internal::CaptureStdout();
+    audio_initialize();
+    EXPECT_EQ(silencings, 1);
+    for (int k = 0; k < 3; ++k) {
+        clock_seconds += MAX_RETRY_SECONDS;
+        play_sound(snd_button);
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(count_calls("alcOpenDevice"), 4);
+    EXPECT_EQ(silencings, 1);
 }
 
 TEST_F(Audio, ALostOutputReopensAtTheFirstOperation3SecondsAfterTheLastTry) {

@@ -4,8 +4,10 @@
 // folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/engine/game_engine.hpp"
 #include "presenter/board_ui/board_ui.hpp"
@@ -101,6 +103,56 @@ TEST_F(BoardScreenWindow, TheFocusOverlayDarkensAllButItsRectangle) {
     const Rgb darkened{10, 15, 20};  // under black of alpha 0.8
     EXPECT_GT(pixels_near(pixels, 600, 300, 1200, 700, darkened, 4), 600 * 400 * 9 / 10) << "the board, darkened";
     EXPECT_GT(pixels_near(pixels, 300, 200, 360, 280, board, 4), 60 * 80 * 9 / 10) << "the focus, clear";
+}
+
+// The score text's ink, column by column, from the window's right edge leftwards: the icon's run of lit
+// columns, then the blank gap before the digits.
+struct ScoreRow {
+    int margin = 0;      // blank columns between the icon and the window's edge
+    int icon_width = 0;  // the rightmost run of lit columns
+    int gap = 0;         // blank columns between that run and the digits
+};
+
+ScoreRow read_score_row(const Pixels& pixels, int top, int bottom) {
+    const auto lit = [&](int x) {
+        for (int y = top; y < bottom; ++y) {
+            const Rgb c = rgb(pixels, x, y);
+            if (c[0] > 150 && c[1] > 150 && c[2] > 150) return true;
+        }
+        return false;
+    };
+    ScoreRow row{};
+    int x = pixels.width - 1;
+    for (; x >= 0 && !lit(x); --x) ++row.margin;
+    for (; x >= 0 && lit(x); --x) ++row.icon_width;
+    for (; x >= 0 && !lit(x); --x) ++row.gap;
+    return row;
+}
+
+// At each window size the tests use, the counts keep clear of their icons and the icons of the window's edge:
+// the icon stands alone (its run of ink no wider than a line is high) and blank columns lie on both sides.
+TEST_F(BoardScreenWindow, TheScoreCountsIconsAndWindowEdgeNeverTouch) {
+    Level& sandbox = campaign.levels["sandbox"];
+    sandbox.max_delay = 60;
+    model_ctx.gate_score = 200;
+    model_ctx.delay_score = 56;
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1600, 1000}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(width);
+        ASSERT_EQ(change_window_mode(false, 0, 0, width, height), SUCCESS);
+        const Pixels pixels = shoot("board_screen_scores_" + std::to_string(width) + ".png", 5);
+        ASSERT_EQ(pixels.width, width);
+        const float s = std::min(float(width) / 1920.0f, float(height) / 1080.0f);
+        const int line = int(27.0f * s);  // the bold font at 45 / (5/3) pixels times the scale
+        for (const auto& [name, top] : {std::pair{"gate", 10.0f * s}, std::pair{"delay", 45.0f * s}}) {
+            SCOPED_TRACE(name);
+            const ScoreRow row = read_score_row(pixels, int(top), int(top) + line);
+            EXPECT_GE(row.margin, 4) << "the icon keeps off the window's edge";
+            EXPECT_GT(row.icon_width, line / 2);
+            EXPECT_LE(row.icon_width, line) << "the icon runs into the digits";
+            EXPECT_GE(row.gap, 3) << "the digits keep off the icon";
+        }
+    }
+    ASSERT_EQ(change_window_mode(false, 40, 30, 1280, 720), SUCCESS);
 }
 
 }  // namespace

@@ -4,14 +4,11 @@
 
 #include "board_screen_fixture.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/utilities/helper_functions/cycle_controls.hpp"
 
 namespace korvella::test {
 namespace {
 
 using namespace score_display;
-
-const std::string DELAY(DELAY_GLYPH);
 
 class ScoreDisplayTest : public BoardScreenTest {
 protected:
@@ -23,21 +20,23 @@ struct DelayCase {
     int64_t max_delay;
     CompileError error;
     std::string text;
+    bool icon;
 };
 
 TEST_F(ScoreDisplayTest, DelayTextWithAndWithoutLimit) {
     model_ctx.delay_score = 12;
     const DelayCase cases[] = {
-        {INT64_MAX, no_error, "12" + DELAY},
-        {10, no_error, "12/10" + DELAY},
-        {INT64_MAX, circular_dependency, "???"},
-        {10, circular_dependency, "???" "/10" + DELAY},
+        {INT64_MAX, no_error, "12", true},
+        {10, no_error, "12/10", true},
+        {INT64_MAX, circular_dependency, "???", false},
+        {10, circular_dependency, "???" "/10", true},
     };
     for (const DelayCase& c : cases) {
         SCOPED_TRACE(c.text);
         level().max_delay = c.max_delay;
         model_ctx.compile_error = c.error;
         EXPECT_EQ(delay_text(model_ctx, level()), c.text);
+        EXPECT_EQ(has_delay_icon(model_ctx, level()), c.icon);
     }
 }
 

@@ -2,6 +2,7 @@
 // options pages at 1920 x 1080 and at 1280 x 720, with the game's fonts and pictures. The screenshots are
 // left in the build folder; each is checked for its panel where the layout puts it.
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,8 +11,10 @@
 #include "model/board/game_state.hpp"
 #include "model/store/progress_store.hpp"
 #include "platform/engine/game_engine.hpp"
+#include "presenter/imgui/imgui.hpp"
 #include "presenter/main_menu_ui/common.hpp"
 #include "presenter/main_menu_ui/main_menu_ui.hpp"
+#include "presenter/main_menu_ui/options/general_tab.hpp"
 #include "presenter/main_menu_ui/options/page.hpp"
 #include "presenter/main_menu_ui/services.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
@@ -115,6 +118,26 @@ protected:
 };
 
 TEST_F(MainMenuWindow, EveryPageAtFullHd) { check_pages(1920, 1080); }
+
+// The language list shows every language in its own script while the game runs in English: the atlas the
+// window draws with has each of their characters, none left to the replacement glyph.
+TEST_F(MainMenuWindow, TheLanguageListsNamesHaveAllTheirGlyphs) {
+    show(MAIN_MENU_OPTIONS_PAGE, "options_languages");
+    for (const LanguageRow& row : LANGUAGES) {
+        SCOPED_TRACE(row.name);
+        ImFontGlyphRangesBuilder builder;
+        builder.AddText(std::string(row.own_name).c_str());
+        ImVector<ImWchar> ranges;
+        builder.BuildRanges(&ranges);
+        for (int k = 0; k + 1 < ranges.Size; k += 2) {
+            for (ImWchar c = ranges[k]; c != 0 && c <= ranges[k + 1]; ++c) {
+                SCOPED_TRACE(int(c));
+                EXPECT_NE(igGetFont(font_regular)->FindGlyphNoFallback(c), nullptr);
+                EXPECT_NE(igGetFont(font_bold)->FindGlyphNoFallback(c), nullptr);
+            }
+        }
+    }
+}
 
 TEST_F(MainMenuWindow, EveryPageInASmallerWindow) {
     ASSERT_EQ(change_window_mode(false, 0, 0, 1280, 720), SUCCESS);

@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 namespace korvella {
 namespace {
@@ -39,15 +40,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    // The binary, run in `working_folder` (where it looks for its assets and campaign) with the save root in
-    // our folder; the GL driver keeps allocations to the end, so no leak check.
-    GameRun run(const fs::path& working_folder, const std::string& arguments) const {
+    // The binary in `install` (which it makes its current folder, where it looks for its assets and campaign)
+    // with the save root in our folder; the GL driver keeps allocations to the end, so no leak check.
+    GameRun run(const fs::path& install, const std::string& arguments) const {
         const fs::path out = folder_ / "out.txt";
         const fs::path err = folder_ / "err.txt";
-        const std::string command = "cd " + working_folder.string() + " && USERPROFILE=" + folder_.string() +
-                                    " ASAN_OPTIONS=detect_leaks=0 timeout -k 5 " + std::to_string(TIME_LIMIT_SECONDS) +
-                                    " " KORVELLA_EXECUTABLE_FOLDER "/korvella " + arguments + " > " + out.string() +
-                                    " 2> " + err.string();
+        const std::string command = "USERPROFILE=" + folder_.string() + " ASAN_OPTIONS=detect_leaks=0 timeout -k 5 " +
+                                    std::to_string(TIME_LIMIT_SECONDS) + " " + (install / "korvella").string() + " " +
+                                    arguments + " > " + out.string() + " 2> " + err.string();
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out), read_file(err)};
     }
@@ -74,13 +74,20 @@ TEST_F(EntryExitTest, ADamagedSaveFolderStopsStartUpWithItsReason) {
 }
 
 // A copy of the install without its window icon: the window cannot open, after the build worker and the
-// network thread have started.
+// network thread have started. The program itself is linked, not copied: its folder is the install's.
 TEST_F(EntryExitTest, AWindowThatCannotOpenStopsTheStartedThreadsAndExitsWithOne) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server (scripts/test starts one)";
     const fs::path install = folder_ / "install";
     fs::create_directories(install / "asset");
     for (const fs::directory_entry& entry : fs::directory_iterator(KORVELLA_EXECUTABLE_FOLDER)) {
-        if (entry.path().filename() != "asset") fs::create_symlink(entry.path(), install / entry.path().filename());
+        const fs::path name = entry.path().filename();
+        if (name == "korvella") {
+            std::error_code error;
+            fs::create_hard_link(entry.path(), install / name, error);
+            if (error) fs::copy_file(entry.path(), install / name);
+        } else if (name != "asset") {
+            fs::create_symlink(entry.path(), install / name);
+        }
     }
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(KORVELLA_EXECUTABLE_FOLDER) / "asset")) {
         if (entry.path().filename() != "window") {

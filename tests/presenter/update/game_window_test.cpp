@@ -1,6 +1,7 @@
 // The game itself in a real window under the X server of scripts/test: started from the build's executable
-// folder with a save folder of its own, driven with scripted mouse input (xdotool) and looked at through
-// screenshots of the screen (xwd), which are kept as PNG files for a person to look at.
+// folder (or another, where a test says) with a save folder of its own, driven with scripted mouse input
+// (xdotool) and looked at through screenshots of the screen (xwd), which are kept as PNG files for a person
+// to look at.
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -120,11 +121,14 @@ protected:
         if (!profile_.empty()) fs::remove_all(profile_);
     }
 
-    // The game's command with its save folder; the GL driver keeps allocations to the end, so no leak check.
-    std::string command(const std::string& arguments) const {
-        return "cd " KORVELLA_EXECUTABLE_FOLDER " && USERPROFILE=" + profile_.string() +
-               " ASAN_OPTIONS=detect_leaks=0 exec ./korvella " + arguments + " > " + log_path().string() + " 2>&1";
+    // The game's command with its save folder, started in its own folder unless another is given; the GL driver
+    // keeps allocations to the end, so no leak check.
+    std::string command(const std::string& arguments, const fs::path& folder = KORVELLA_EXECUTABLE_FOLDER) const {
+        return "cd " + folder.string() + " && USERPROFILE=" + profile_.string() +
+               " ASAN_OPTIONS=detect_leaks=0 exec " KORVELLA_EXECUTABLE_FOLDER "/korvella " + arguments + " > " +
+               log_path().string() + " 2>&1";
     }
+    fs::path save_folder() const { return profile_ / "AppData/Roaming/Korvella"; }
     fs::path log_path() const { return profile_ / "game.log"; }
     std::string log() const { return read_file(log_path()); }
 
@@ -145,6 +149,8 @@ protected:
         }
         return -1;
     }
+    // Started, through the main menu (kept as `menu_shot` when named) into the sandbox.
+    void open_sandbox(const std::string& menu_shot);
     bool wait_for_log(const std::string& text, int seconds) const {
         for (int i = 0; i < seconds * 10; ++i) {
             if (log().find(text) != std::string::npos) return true;
@@ -215,6 +221,36 @@ TEST_F(GameWindowTest, NoDrawAndNoUiEachRun300FramesAndEndCleanly) {
     }
 }
 
+// A desktop launcher or a shell elsewhere starts the game the same: a folder with an asset and a campaign
+// folder of its own changes nothing.
+TEST_F(GameWindowTest, StartedFromAnotherFolderTheGameFindsItsOwnFiles) {
+    const fs::path elsewhere = profile_ / "elsewhere";
+    fs::create_directories(elsewhere / "asset");
+    fs::create_directories(elsewhere / "campaign");
+    for (const char* arguments : {"--no-ui --no-draw", "--frames 60"}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(std::system(command(arguments, elsewhere).c_str()), 0) << log();
+        EXPECT_NE(log().find("Campaign loaded:"), std::string::npos) << log();
+        EXPECT_EQ(log().find("Korvella stopped"), std::string::npos) << log();
+    }
+}
+
+// Without a sound device the audio libraries may explain the first failure; the retries that follow are
+// silent, so the standard error does not fill up while the game runs.
+TEST_F(GameWindowTest, WithoutASoundDeviceTheAudioLibrariesSpeakAtMostOnce) {
+    ASSERT_EQ(std::system(command("--frames 200").c_str()), 0) << log();
+    const std::string text = log();
+    if (text.find("Failed to open the audio device") == std::string::npos) GTEST_SKIP() << "a sound device is here";
+    const auto count = [&](const std::string& needle) {
+        int found = 0;
+        for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++found;
+        return found;
+    };
+    EXPECT_EQ(count("Failed to open the audio device"), 1) << text;
+    EXPECT_LE(count("snd_pcm_open_noupdate"), 1) << text;  // the last line of each failed try of ALSA
+    EXPECT_EQ(count("AL lib:"), 0) << text;
+}
+
 // At the board's first zoom (about 12.9 pixels a cell): the main menu's "sandbox" and "exit", the menu bar's
 // way back, and the component menu's folders and tiles, which open leftwards as the mouse rests on their folder.
 constexpr Spot SANDBOX{90, 870};
@@ -255,6 +291,15 @@ constexpr Spot LOOSE_WIRE_TO{700, 620};
 constexpr Spot CUSTOM_FOLDER{1251, 290};
 constexpr int FOLDER_TILE_WIDTH = 48;  // 60 at the smallest scale the menu is drawn at, 0.8
 constexpr Spot LOGO{640, 551};
+
+void GameWindowTest::open_sandbox(const std::string& menu_shot) {
+    start("");
+    ASSERT_TRUE(wait_for_log("Resolution:", 60)) << log();
+    const auto main_menu_shown = [](const Screen& screen) { return seen_near(screen, LOGO, is_logo, 30); };
+    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown, menu_shot, 60)));
+    input(std::string("mousemove ") + SANDBOX + " click 1");
+    ASSERT_TRUE(wait_for_log("LOADING: campaign/sandbox", 30)) << log();
+}
 
 // How wide a white label shows around `centre` (within a tile's reach), 0 when none does.
 int white_width(const Screen& screen, Spot centre) {
@@ -300,12 +345,7 @@ bool lamp_is(const Screen& screen, Test test) {
 
 TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButtonAndIsKeptWhenQuittingAtOnce) {
     if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
-    start("");
-    ASSERT_TRUE(wait_for_log("Resolution:", 60)) << log();
-    const auto main_menu_shown = [](const Screen& screen) { return seen_near(screen, LOGO, is_logo, 30); };
-    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown, "game_main_menu", 60)));
-    input(std::string("mousemove ") + SANDBOX + " click 1");
-    ASSERT_TRUE(wait_for_log("LOADING: campaign/sandbox", 30)) << log();
+    ASSERT_NO_FATAL_FAILURE(open_sandbox("game_main_menu"));
 
     // The menu's tiles show the previews rendered on the first frame.
     input(std::string("mousemove ") + BIT_FOLDER);
@@ -387,6 +427,48 @@ TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButto
     EXPECT_EQ(state.schematic.wires.size(), 4u) << "three wires between the parts and the loose one drawn last";
     EXPECT_EQ(log().find("Korvella stopped"), std::string::npos) << log();
     EXPECT_EQ(log().find("Threads still running"), std::string::npos) << log();
+}
+
+// The instruction line's box while it shows a message or a notice.
+bool is_notice(std::array<int, 3> c) {
+    return std::abs(c[0] - 0xBC) < 12 && std::abs(c[1] - 0x86) < 12 && std::abs(c[2] - 0x47) < 12;
+}
+
+ByteString circuit_with_one(ComponentKind kind) {
+    Schematic schematic{};
+    schematic.components.push_back(Component{.kind = kind, .position = {2, 2}, .permanent_id = PermanentId{77}});
+    return state_to_binary(5, schematic, Design{}, 0, 0, false, 0, "", 0, "", ss_never_uploaded, {});
+}
+
+void write_bytes(const fs::path& path, const ByteString& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A damaged circuit no longer opens as a silently empty board: the newest backup that reads takes its place,
+// the board says so where it shows its messages, and the damaged file is kept.
+TEST_F(GameWindowTest, ADamagedSandboxCircuitOpensItsBackupAndSaysSo) {
+    if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
+    const fs::path folder = save_folder() / "schematics/sandbox/Default";
+    const ByteString damaged = {15, 0xFF, 0xFF, 0xFF, 0x07};
+    write_bytes(folder / "circuit.data", damaged);
+    write_bytes(folder / "circuit_backup_0.data", circuit_with_one(com_on));
+    ASSERT_NO_FATAL_FAILURE(open_sandbox(""));
+
+    const Spot notice{640, 990};
+    const auto notice_shown = [&](const Screen& screen) { return seen_near(screen, notice, is_notice, 20); };
+    EXPECT_TRUE(notice_shown(wait_for_screen(notice_shown, "game_sandbox_damaged_circuit")))
+        << "the notice above the board's bottom edge";
+    EXPECT_NE(log().find("Loading the backup circuit_backup_0.data"), std::string::npos) << log();
+    EXPECT_EQ(read_file(folder / "circuit.data_broken"), std::string(damaged.begin(), damaged.end()));
+
+    input(std::string("mousemove ") + MAIN_MENU + " click 1 mousemove " + EXIT + " click 1");
+    ASSERT_EQ(wait_for_exit(60), 0) << log();
+    const std::string saved = read_file(folder / "circuit.data");
+    const SchematicState state = parse_state(ByteString(saved.begin(), saved.end()), false);
+    ASSERT_EQ(state.schematic.components.size(), 1u) << "the backup's circuit, saved as the circuit";
+    EXPECT_EQ(state.schematic.components[0].kind, com_on);
 }
 
 }  // namespace

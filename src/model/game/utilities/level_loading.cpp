@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "model/board/board_state.hpp"
 #include "model/board/budget.hpp"
 #include "model/board/custom_prototype.hpp"
 #include "model/board/schematics.hpp"
 #include "model/campaigns/level_status.hpp"
+#include "model/core/added_texts.hpp"
 #include "model/core/globals.hpp"
 #include "model/core/model_state.hpp"
 #include "model/files/save_monger/file_access.hpp"
@@ -23,6 +25,7 @@
 #include "model/store/file_ops.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/sanitized_path.hpp"
+#include "model/store/save.hpp"
 
 namespace fs = std::filesystem;
 
@@ -94,6 +97,35 @@ void set_cycle_speed(uint64_t cycle_speed) {
     set_command_setting(ctl_cycle_speed_ms, static_cast<int64_t>(cycle_speed));
 }
 
+// The newest backup beside the circuit's file that reads whole: its file name and bytes.
+std::optional<std::pair<std::string, ByteString>> find_readable_backup(const std::string& circuit_path) {
+    const fs::path folder = fs::path(circuit_path).parent_path();
+    for (int i = 0; i < BACKUP_COUNT; ++i) {
+        ByteString bytes = file_get_bytes((folder / backup_name(i)).string(), "");
+        SchematicReadStatus status = srs_whole;
+        parse_state(bytes, false, status);
+        if (status == srs_whole) return std::pair{backup_name(i), std::move(bytes)};
+    }
+    return std::nullopt;
+}
+
+// A damaged file is set aside and its newest readable backup loaded in its place; either way the player is
+// told, naming the kept file. A file that cannot be set aside is never saved over. Returns the cycle speed.
+uint64_t recover_damaged_circuit(ModelContext& model_ctx, const Level& level, const Budget& budget,
+                                 const std::string& path, uint64_t cycle_speed) {
+    const std::optional<std::string> aside = set_aside_damaged(path);
+    if (!aside) model_ctx.no_save = true;
+    const std::string kept = aside.value_or(path);
+    const auto backup = find_readable_backup(path);
+    if (!backup) {
+        model_ctx.load_notice = translate(TEXT_CIRCUIT_DAMAGED, {{"kept", kept}});
+        return cycle_speed;
+    }
+    log("Loading the backup " + backup->first + " in place of " + path);
+    model_ctx.load_notice = translate(TEXT_CIRCUIT_DAMAGED_BACKUP_LOADED, {{"backup", backup->first}, {"kept", kept}});
+    return load_schematic(model_ctx, level.size, backup->second, level.kind, budget);
+}
+
 void load_read_only_circuit(ModelContext& model_ctx, const Level& level) {
     const ByteString bytes = file_get_bytes(campaign_name + "/" + level.level_id + "/" + CIRCUIT_FILE, "");
     set_cycle_speed(load_schematic(model_ctx, level.size, bytes, level.kind, std::nullopt));
@@ -117,9 +149,14 @@ void load_saved_circuit(ModelContext& model_ctx, const Level& level, const std::
     const Budget budget = get_budget(level.level_id, get_completed_levels(), campaign.levels, dev_mode, is_campaign,
                                      get_progress_bool(setting_verilog_mode));
     SchematicReadStatus status = srs_whole;
-    const uint64_t cycle_speed = load_schematic(model_ctx, level.size, bytes, level.kind, budget, status);
-    is_usable_read(status, path);
+    uint64_t cycle_speed = load_schematic(model_ctx, level.size, bytes, level.kind, budget, status);
     model_ctx.no_save = status == srs_newer_version;
+    model_ctx.load_notice.clear();
+    if (status == srs_damaged) {
+        cycle_speed = recover_damaged_circuit(model_ctx, level, budget, path, cycle_speed);
+    } else {
+        is_usable_read(status, path);
+    }
     clone_buffer_reset_data_files(model_ctx);
     apply_load_morph(model_ctx.schematic, loaded_level, true);
     set_cycle_speed(cycle_speed);

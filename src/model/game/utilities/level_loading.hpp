@@ -36,8 +36,9 @@ void publish_save_paths(const Level& level, const std::string& selected);
 
 // Puts the selected schematic's circuit on the board under the level's budget, with its clock speed, its
 // shipped files fetched and the level's fixed components brought into line. A damaged file is set aside
-// before the player's next change is saved over it; a file of a newer version sets `no_save`, so it is never
-// saved over.
+// before the player's next change is saved over it, and its newest readable backup ("circuit_backup_N.data")
+// is loaded in its place; `load_notice` then tells the player. A file of a newer version sets `no_save`, so it
+// is never saved over.
 void load_saved_circuit(ModelContext& model_ctx, const Level& level, const std::string& selected);
 
 // A progress record for a level that has none: its first schematic and no score yet (0 for a level

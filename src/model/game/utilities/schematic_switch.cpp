@@ -9,6 +9,7 @@ namespace korvella {
 
 void clear_on_new_scheamtic_load(ModelContext& model_ctx) {
     model_ctx.build_error_text.clear();
+    model_ctx.load_notice.clear();
     model_ctx.custom_prototype_invalid = false;
     clear_selections();
     sim_do(model_ctx, SimCommand::mode_reset, NO_TARGET_CYCLE);

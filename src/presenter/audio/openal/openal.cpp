@@ -48,6 +48,14 @@ std::string resolve_all(void* library, OpenAl& table) {
     return failure;
 }
 
+constexpr const char* ALSA_LIBRARY_NAME = "libasound.so.2";
+
+// ALSA's error handler type: file, line, function, error number, then a printf format and its arguments.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+
+void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
 
 OpenAlLoad open_openal_library(const std::string& path) {
@@ -61,6 +69,7 @@ OpenAlLoad open_openal_library(const std::string& path) {
 }
 
 void load_openal() {
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);  // a level the player set stays
     OpenAlLoad load = open_openal_library(OPENAL_LIBRARY_NAME);
     if (!load.failure.empty()) {
         std::fputs(load.failure.c_str(), stderr);
@@ -70,5 +79,13 @@ void load_openal() {
 }
 
 OpenAl& openal() { return process_table; }
+
+// The handle is kept: ALSA stays loaded, so its handler cannot fall back to the default with a reload.
+void silence_alsa_errors() {
+    void* library = ::dlopen(ALSA_LIBRARY_NAME, RTLD_LAZY | RTLD_NOLOAD);
+    if (library == nullptr) return;
+    auto set_handler = reinterpret_cast<SetAlsaErrorHandler>(::dlsym(library, "snd_lib_error_set_handler"));
+    if (set_handler != nullptr) set_handler(&ignore_alsa_error);
+}
 
 }  // namespace korvella

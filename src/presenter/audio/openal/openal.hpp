@@ -50,8 +50,14 @@ struct OpenAlLoad {
 OpenAlLoad open_openal_library(const std::string& path);
 
 // Program start: loads OPENAL_LIBRARY_NAME into the process's table; on failure writes the lines to standard
-// error and ends the process with status 1.
+// error and ends the process with status 1. OpenAL Soft's own log is off (ALSOFT_LOGLEVEL 0) unless the
+// environment sets a level: it reads the level once, at its first call, and would otherwise write a line at
+// every retry of a missing device.
 void load_openal();
+
+// Silences the error lines of ALSA, which OpenAL Soft drives, when it is loaded: each failed opening of a
+// missing device writes about ten. Nothing when ALSA is not in the process.
+void silence_alsa_errors();
 
 // The process's table; tests assign their fake to it.
 OpenAl& openal();

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "model/board/undo_history.hpp"
 #include "model/game/utilities/component_names.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/context/animations.hpp"
@@ -96,6 +97,10 @@ InstructionMarkup make_instruction_markup(const ModelContext& model_ctx, const M
     return result;
 }
 
+std::string get_load_notice_text(const ModelContext& model_ctx) {
+    return undo_history.empty() ? model_ctx.load_notice : "";
+}
+
 std::string get_beginner_instruction_text(const ModelContext& model_ctx, const PresenterContext& presenter) {
     if (!is_level(bl_not_gate, loaded_level)) return "";
     if (is_in_level_solution(presenter)) return "";
@@ -108,9 +113,13 @@ std::string get_beginner_instruction_text(const ModelContext& model_ctx, const P
 void build_instruction(ModelContext& model_ctx, PresenterContext& presenter, const ViewModel& camera, double offset,
                        ImVec2 D, double s) {
     const ModelMessage message = get_message(model_ctx.messages);
+    const std::string notice = get_load_notice_text(model_ctx);
     InstructionMarkup instruction{};
     uint32_t background = INSTRUCTION_HINT_BG;
-    if (message.text.empty()) {
+    if (!notice.empty()) {
+        background = INSTRUCTION_MESSAGE_BG;
+        instruction.markup = escape_markup(notice);
+    } else if (message.text.empty()) {
         // The hint is our own text, shown as it is.
         instruction.markup = get_beginner_instruction_text(model_ctx, presenter);
         if (instruction.markup.empty()) return;

@@ -1,7 +1,8 @@
 // instruction: the level's instruction line, a rounded box centred above the bottom panel that shows the
-// board's current message (component names in it are links that fly the camera to the component and select
-// it) or, on the level "not_gate", a beginner's hint. Rebuilt every frame from the message: link numbers hold
-// only within the frame. Main thread, inside the caller's full-screen window.
+// notice of a circuit file that could not be read, the board's current message (component names in it are
+// links that fly the camera to the component and select it) or, on the level "not_gate", a beginner's hint.
+// Rebuilt every frame from the message: link numbers hold only within the frame. Main thread, inside the
+// caller's full-screen window.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,10 @@ struct InstructionMarkup {
 // escaped, so a name can never add a link or an image.
 std::string escape_markup(const std::string& text);
 InstructionMarkup make_instruction_markup(const ModelContext& model_ctx, const ModelMessage& message);
+
+// What the player must hear about the circuit's last load (its file was damaged), until the first change to
+// the board; "" otherwise. It goes before the board's messages, which stay until they are mended.
+std::string get_load_notice_text(const ModelContext& model_ctx);
 
 // The beginner's hint of "not_gate", or "".
 std::string get_beginner_instruction_text(const ModelContext& model_ctx, const PresenterContext& presenter);

@@ -6,6 +6,7 @@
 #include "model/store/language_files.hpp"
 #include "model/store/text_files.hpp"
 #include "platform/gui/gui.hpp"
+#include "platform/gui/gui_fonts.hpp"
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/main_menu_ui/common.hpp"
 #include "presenter/main_menu_ui/services.hpp"
@@ -327,6 +328,8 @@ void initialize_general_options(const std::string& save_folder) {
     const std::string folder = all_language_translation_entries().folder;
     for (size_t i = 0; i < LANGUAGES.size(); ++i) {
         options.language_labels[i] = language_label(LANGUAGES[i], translated_percent(LANGUAGES[i].name, folder));
+        // The list shows every language in its own script, whatever the game's language loaded.
+        gui_keep_glyphs(LANGUAGES[i].own_name);
     }
 }
 

@@ -101,6 +101,7 @@ extern const Setting<int64_t, std::string> SL_LANGUAGE_INDEX;
 
 // ---- Start-up and frame --------------------------------------------------------------------------------------
 
+// Also asks the font atlas to keep the glyphs of every language's own name.
 void initialize_general_options(const std::string& save_folder);
 void build_general_options(PresenterContext& presenter_ctx, Vector2 display, double scale);
 // One checkbox row; whether the player toggled it this frame (the new value is stored).

@@ -1,6 +1,7 @@
 #include "presenter/board_ui/bottom_panel/instruction.hpp"
 
 #include "model/board/board_state.hpp"
+#include "model/board/undo_history.hpp"
 #include "presenter/board_ui/bottom_panel/panel_fixture.hpp"
 #include "presenter/markup/bbcode_parser.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
@@ -80,6 +81,21 @@ TEST_F(InstructionTest, BoxFollowsThePanel) {
     set_message("", {});
     line(0.0);
     EXPECT_EQ(child("##Instruction"), nullptr) << "no message and no hint: no box";
+}
+
+TEST_F(InstructionTest, ALoadNoticeGoesBeforeTheMessagesUntilTheFirstChange) {
+    model_ctx.load_notice = "Your circuit's file could not be read.";
+    EXPECT_EQ(get_load_notice_text(model_ctx), model_ctx.load_notice);
+    line(0.0);
+    EXPECT_NE(child("##Instruction"), nullptr) << "the notice alone has its box";
+    set_message("Short circuit", {});
+    line(0.0);
+    const float with_notice = child("##Instruction")->Size.x;
+    undo_history.emplace_back();
+    EXPECT_EQ(get_load_notice_text(model_ctx), "");
+    line(0.0);
+    EXPECT_LT(child("##Instruction")->Size.x, with_notice) << "the shorter message once the board was changed";
+    undo_history.clear();
 }
 
 TEST_F(InstructionTest, LinkClickSelectsAndFlies) {
