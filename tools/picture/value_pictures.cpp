@@ -457,6 +457,9 @@ Picture draw_colors() {
     return legend;
 }
 
+// Light caps, so the dark key names the level map writes on them stand out.
+const Rgba KEY_CAP{0.74f, 0.78f, 0.86f, 1.0f};
+
 // Four blank key caps, W above A S D; the level map writes the keys' names on them.
 Picture draw_wasd() {
     constexpr float W = 260, H = 176;
@@ -470,7 +473,7 @@ Picture draw_wasd() {
     for (auto [x, y] : centres) {
         paint(keys, rounded_rect(x - 38, y - 36, x + 38, y + 40, 10), faded(INK, 0.6f));
         paint(keys, rounded_rect(x - 38, y - 38, x + 38, y + 38, 10), EDGE);
-        paint(keys, rounded_rect(x - 33, y - 34, x + 33, y + 30, 8), CHIP);
+        paint(keys, rounded_rect(x - 33, y - 34, x + 33, y + 30, 8), KEY_CAP);
     }
     return keys;
 }

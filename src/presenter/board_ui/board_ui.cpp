@@ -90,7 +90,8 @@ double board_ui_scale(ImVec2 display_size) {
     return std::min(ratio.x, ratio.y);
 }
 
-BoardUiFocus build_board_ui(ModelContext& model_ctx, PresenterContext& presenter_ctx, ViewModel& camera) {
+BoardUiFocus build_scene_root(ModelContext& model_ctx, PresenterContext& presenter_ctx, const SceneContents& contents,
+                              const SceneContents& after_popups) {
     const ImVec2 display_size = igGetIO().DisplaySize;
     const Vector2 display = to_vec2(display_size);
     const double scale = board_ui_scale(display_size);
@@ -104,7 +105,7 @@ BoardUiFocus build_board_ui(ModelContext& model_ctx, PresenterContext& presenter
     igPushStyleVar_Float(ImGuiStyleVar_WindowRounding, 0.0f);
     igBegin("Main menu", nullptr, ROOT_WINDOW_FLAGS);
     igPushStyleVar_Vec2(ImGuiStyleVar_ItemSpacing, {0.0f, 10.0f * s});
-    build_root_contents(model_ctx, presenter_ctx, camera, display, scale);
+    contents(display, scale);
     igPopStyleVar();
     // A press on the bare board makes the root's background active; that is the board's, not the GUI's.
     const bool item_active = igIsAnyItemActive() && !igIsWindowBgActive();
@@ -115,7 +116,7 @@ BoardUiFocus build_board_ui(ModelContext& model_ctx, PresenterContext& presenter
     const bool popup_focused =
         build_popups(model_ctx, presenter_ctx, presenter_ctx.board.popups, display_size, scale);
     const bool gui_has_focus = popup_focused || item_active;
-    dark_overlay::build(presenter_ctx.board.dark_overlay_fade, presenter_ctx.now, display_size, scale);
+    if (after_popups) after_popups(display, scale);
     igPopFont();
     igPopStyleVar(3);
 
@@ -123,6 +124,16 @@ BoardUiFocus build_board_ui(ModelContext& model_ctx, PresenterContext& presenter
     presenter_ctx.window_size = display;
     presenter_ctx.ui_scale = scale;
     return {.board_focused = !gui_has_focus, .board_hovered = board_hovered};
+}
+
+BoardUiFocus build_board_ui(ModelContext& model_ctx, PresenterContext& presenter_ctx, ViewModel& camera) {
+    return build_scene_root(
+        model_ctx, presenter_ctx,
+        [&](Vector2 display, double scale) { build_root_contents(model_ctx, presenter_ctx, camera, display, scale); },
+        [&](Vector2 display, double scale) {
+            dark_overlay::build(presenter_ctx.board.dark_overlay_fade, presenter_ctx.now, ImVec2{display.x, display.y},
+                                scale);
+        });
 }
 
 uint16_t to_gui_flags(const BoardUiFocus& focus) {

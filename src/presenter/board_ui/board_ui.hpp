@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "model/board/game_state.hpp"
 #include "model/core/translations.hpp"
@@ -31,6 +32,16 @@ struct BoardUiFocus {
 
 // min(width / 1920, height / 1080).
 double board_ui_scale(ImVec2 display_size);
+
+// What a game scene draws inside its root window, or after the popups; the display size and the UI scale.
+using SceneContents = std::function<void(Vector2 display, double scale)>;
+
+// The frame both game scenes share: one full-screen window "Main menu" without background that never comes in
+// front, with the regular font, no padding, border or rounding and an item spacing of (0, 10·s) around
+// `contents`; then the board popups and `after_popups` (may be empty). Hands the hint on and records the display
+// size and UI scale.
+BoardUiFocus build_scene_root(ModelContext& model_ctx, PresenterContext& presenter_ctx, const SceneContents& contents,
+                              const SceneContents& after_popups);
 
 // The whole board screen GUI of this frame. `camera` is the board camera: the toolbar zooms it, the level-map
 // button centres it, the component menu drops onto it.

@@ -56,18 +56,20 @@ bool is_shown(BarButton button) {
     return false;
 }
 
-// The level's own save folder, and the level return stack cleared.
-void load(ModelContext& model_ctx, PresenterContext& presenter_ctx, const std::string& level_id) {
-    load_level_frontend(model_ctx, presenter_ctx, level_id, default_path<SanitizedFolder>(), true);
+// The level's own save folder, and the level return stack cleared. True when the level was loaded.
+bool load(ModelContext& model_ctx, PresenterContext& presenter_ctx, const std::string& level_id) {
+    return load_level_frontend(model_ctx, presenter_ctx, level_id, default_path<SanitizedFolder>(), true);
 }
 
-void press(BarButton button, ModelContext& model_ctx, PresenterContext& presenter_ctx) {
+// True when the press left the map: what the bar still does in this frame must not reach the next scene.
+bool press(BarButton button, ModelContext& model_ctx, PresenterContext& presenter_ctx) {
     play_sound(snd_button);
     switch (button) {
-    case bb_main_menu: change_scene(presenter_ctx, Scene::SceneMainMenu); return;
-    case bb_foundry: load(model_ctx, presenter_ctx, to_text(bl_foundry)); return;
-    case bb_sandbox: load(model_ctx, presenter_ctx, to_text(bl_sandbox)); return;
+    case bb_main_menu: change_scene(presenter_ctx, Scene::SceneMainMenu); return true;
+    case bb_foundry: return load(model_ctx, presenter_ctx, to_text(bl_foundry));
+    case bb_sandbox: return load(model_ctx, presenter_ctx, to_text(bl_sandbox));
     }
+    return false;
 }
 
 void hover_level(ModelContext& model_ctx, PresenterContext& presenter_ctx, const ViewModel& camera, int64_t index) {
@@ -114,8 +116,9 @@ void build_buttons(ModelContext& model_ctx, PresenterContext& presenter_ctx, dou
         if (!is_shown(button)) continue;
         const ButtonFace& face = BUTTON_FACES[button];
         push_menu_font(mf_icon, 1.1, scale);
-        if (igButton(face.glyph, ImVec2{ICON_SIZE, ICON_SIZE} * s)) press(button, model_ctx, presenter_ctx);
-        if (igIsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
+        const bool left_map =
+            igButton(face.glyph, ImVec2{ICON_SIZE, ICON_SIZE} * s) && press(button, model_ctx, presenter_ctx);
+        if (!left_map && igIsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
             presenter_ctx.board.next_hover_text = translate(*face.tooltip);
         }
         pop_menu_font();
@@ -157,11 +160,13 @@ void build_search_corner(ModelContext& model_ctx, PresenterContext& presenter_ct
         igPushID_Int(static_cast<int32_t>(index));
         const float tw = igCalcTextSize(name.c_str(), nullptr, false, -1.0f).x;
         igSetCursorPosX(window_width - tw - margin);
+        bool left_map = false;
         if (igInvisibleButton("##Button", {tw, igGetTextLineHeight()}, 0)) {
             const std::optional<Component> gate = get_component(model_ctx, index);
-            if (gate.has_value() && is_unlocked(*gate)) load(model_ctx, presenter_ctx, gate->user_label);
+            left_map = gate.has_value() && is_unlocked(*gate) && load(model_ctx, presenter_ctx, gate->user_label);
         }
-        const bool hovered = igIsItemHovered(0);
+        // After a load the index names a component of the new level's board, which the hover must not select.
+        const bool hovered = !left_map && igIsItemHovered(0);
         const bool pressed = igIsItemActive();
         if (hovered) hover_level(model_ctx, presenter_ctx, camera, index);
         const uint32_t colour = hovered ? (pressed ? ENTRY_PRESSED : ENTRY_HOVERED) : ENTRY;

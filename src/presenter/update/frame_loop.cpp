@@ -13,6 +13,7 @@
 #include "platform/gui/gui.hpp"
 #include "presenter/audio/audio.hpp"
 #include "presenter/component_menu/menu_budget.hpp"
+#include "presenter/level_tree_ui/level_tree_ui.hpp"
 #include "presenter/main_menu_ui/main_menu_ui.hpp"
 #include "presenter/renderer/camera.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
@@ -76,10 +77,14 @@ void build_scene(ModelContext& model_ctx, PresenterContext& presenter_ctx, const
     handle_io_on_main_menu(presenter_ctx, state.keys);
 }
 
-// The level map's background comes with the level map's own scene; elsewhere it must not show.
-void clear_level_map_background(Renderer& renderer) {
-    clear_all_instance(renderer.meshes.bg_image_mesh_factory);
-    clear_all_instance(renderer.meshes.bg_comment_mesh);
+// The map's decoration is rebuilt on the map after a scene change; elsewhere it must not show.
+void update_level_map_background(PresenterContext& presenter_ctx, MeshCollection& meshes, bool no_ui) {
+    if (presenter_ctx.scene == Scene::SceneLevelMap) {
+        if (!no_ui) build_background_on_level_tree(presenter_ctx, meshes.bg_image_mesh_factory, meshes.bg_comment_mesh);
+        return;
+    }
+    clear_all_instance(meshes.bg_image_mesh_factory);
+    clear_all_instance(meshes.bg_comment_mesh);
 }
 
 // A static update always redraws the paste preview too. A failed pass has logged its line; the frame goes on.
@@ -107,7 +112,7 @@ bool build_frame(ModelContext& model_ctx, PresenterContext& presenter_ctx, Rende
     update_cycle_speed(presenter_ctx);
     process_network_responses();
     build_scene(model_ctx, presenter_ctx, options, state, elapsed);
-    if (presenter_ctx.scene != Scene::SceneLevelMap || options.no_ui) clear_level_map_background(renderer);
+    update_level_map_background(presenter_ctx, renderer.meshes, options.no_ui);
     update_model_stream(model_ctx, presenter_ctx);
     run_update(model_ctx, presenter_ctx, renderer, options, take(presenter_ctx.update_state));
     const bool game_scene = presenter_ctx.scene != Scene::SceneMainMenu;

@@ -8,10 +8,8 @@
 #include "model/game/utilities/run_control.hpp"
 #include "model/simulation/host/controller.hpp"
 #include "model/simulation/worker/build_results.hpp"
-#include "platform/gui/gui.hpp"
-#include "platform/gui/gui_flags.hpp"
 #include "presenter/board_ui/board_ui.hpp"
-#include "presenter/board_ui/menu_bar_campaign.hpp"
+#include "presenter/level_tree_ui/level_tree_ui.hpp"
 #include "presenter/renderer/camera.hpp"
 #include "presenter/renderer/shader/ubo_misc.hpp"
 #include "presenter/renderer/shader/ubo_view_model.hpp"
@@ -44,11 +42,7 @@ uint16_t build_scene_ui(ModelContext& model_ctx, PresenterContext& presenter_ctx
     if (presenter_ctx.scene == Scene::SceneBoard) {
         return to_gui_flags(build_board_ui(model_ctx, presenter_ctx, ubo_view_model()));
     }
-    const ImVec2 display = igGetIO().DisplaySize;
-    menu_bar_campaign::build_menu_bar(model_ctx, presenter_ctx, ubo_view_model(), {display.x, display.y},
-                                      presenter_ctx.ui_scale);
-    const GuiIo io = igGetIO();
-    return board_gui_flags(io.WantCaptureMouse, io.WantCaptureKeyboard);
+    return to_gui_flags(build_level_tree_ui(model_ctx, presenter_ctx, ubo_view_model()));
 }
 
 void take_build_result(ModelContext& model_ctx, PresenterContext& presenter_ctx) {
@@ -62,10 +56,6 @@ void take_build_result(ModelContext& model_ctx, PresenterContext& presenter_ctx)
 }
 
 }  // namespace
-
-uint16_t board_gui_flags(bool gui_wants_mouse, bool gui_wants_keyboard) {
-    return static_cast<uint16_t>((gui_wants_keyboard ? 0 : BOARD_FOCUSED) | (gui_wants_mouse ? 0 : BOARD_HOVERED));
-}
 
 std::optional<CursorPicture> wanted_cursor(std::optional<uint8_t> request, bool board_hovered) {
     if (!request || !board_hovered || *request >= CURSOR_PICTURES.size()) return std::nullopt;

@@ -31,9 +31,6 @@ struct GameSceneFrame {
     bool no_ui = false;
 };
 
-// The level map's flags (it has no board screen): the board takes what the GUI does not want.
-uint16_t board_gui_flags(bool gui_wants_mouse, bool gui_wants_keyboard);
-
 // `keys` may be emptied for the rest of the frame by the board input.
 void build_game_scene(ModelContext& model_ctx, PresenterContext& presenter_ctx, const GameSceneFrame& frame,
                       HeldKeyCombos& keys, const HeldKeyCodes& key_codes);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "model/files/save_monger/save_monger.hpp"
 #include "presenter/audio/audio.hpp"
 #include "presenter/board_ui/component_menu/picker_gui_fixture.hpp"
 
@@ -96,6 +97,7 @@ TEST_F(MenuBarTest, ButtonsFollowFoundryCompletion) {
 
     click(SECOND_BUTTON);
     EXPECT_EQ(loaded_level, "foundry");
+    EXPECT_EQ(presenter_ctx.board.next_hover_text, "") << "the map's hint stays on the map";
     load("main");
     click(FIRST_BUTTON);
     EXPECT_EQ(presenter_ctx.scene, Scene::SceneMainMenu);
@@ -140,10 +142,16 @@ TEST_F(MenuBarTest, ResultsMatchAccentsAndHoverSelectsEvenLockedLevels) {
     EXPECT_TRUE(presenter_ctx.update_state.dynamic.to_update_selection_content);
     EXPECT_EQ(loaded_level, "main");
 
-    // An unlocked level loads, and the load frames the new board around its centre.
+    // An unlocked level loads; the entry's index then names a component of the new board, which the hover of the
+    // loading frame leaves alone.
+    const ByteString ete = state_to_binary(
+        SchematicState{.schematic = board_of({gate("a", 0, true), gate("b", 10, true), gate("c", 20, true)})});
+    scratch.write("schematics/ete/Default/circuit.data", std::string(ete.begin(), ete.end()));
     click({980.0f, lines[1] + 4.0f});
     EXPECT_EQ(loaded_level, "ete");
-    EXPECT_EQ(camera_goal(), (Vector2{0, 0}));
+    EXPECT_EQ(model_ctx.schematic.components.size(), 4u);
+    EXPECT_FALSE(presenter_ctx.board.camera_target.has_value());
+    EXPECT_TRUE(selected_components.empty());
 }
 
 }  // namespace

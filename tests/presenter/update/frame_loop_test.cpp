@@ -45,12 +45,6 @@ TEST(RunTime, GrowsOnlyWhilePlayingUnhalted) {
     EXPECT_EQ(next_run_time(2.0, true, true, 0.25), 0.0);
 }
 
-TEST(BoardGuiFlags, HoveredOnlyOverTheBareBoardAndFocusedUnlessTheGuiTypes) {
-    EXPECT_EQ(board_gui_flags(false, false), BOARD_FOCUSED | BOARD_HOVERED);
-    EXPECT_EQ(board_gui_flags(true, false), BOARD_FOCUSED);
-    EXPECT_EQ(board_gui_flags(false, true), BOARD_HOVERED);
-}
-
 TEST(WantedCursor, TheRequestedPictureOverTheBareBoardElseTheSystemCursor) {
     const std::array<std::string_view, 3> pictures = {"cursors/size.png", "cursors/comment.png", "cursors/delete.png"};
     for (uint8_t kind = 0; kind < 3; ++kind) {

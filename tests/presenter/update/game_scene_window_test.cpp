@@ -156,5 +156,48 @@ TEST_F(GameSceneWindowTest, AFoundryEditRendersItsPreviewAgainInTheSameFrame) {
     EXPECT_TRUE(presenter_ctx.dirty_snapshots.empty());
 }
 
+// The level map's pictures as the picture tool draws them, in the real meshes: made on the map's first frame,
+// kept while the map stays, emptied in another scene.
+TEST_F(GameSceneWindowTest, TheLevelMapsDecorationIsBuiltOnTheMapOnceAndEmptiedInAnotherScene) {
+    campaign.levels["main"] = Level{};
+    loaded_level = "main";
+    ModelContext model_ctx;
+    PresenterContext presenter_ctx;
+    Renderer& renderer = window_session().renderer;
+    BgImageMeshFactory& images = renderer.meshes.bg_image_mesh_factory;
+    LabelMesh& labels = renderer.meshes.bg_comment_mesh;
+    change_scene(presenter_ctx, Scene::SceneLevelMap);
+    FrameLoopState frame;
+    frame.frames = 1;
+    frame.start_time = presenter_ctx.now();
+    ASSERT_TRUE(run_one_frame(model_ctx, presenter_ctx, renderer, {true, false}, frame));
+    EXPECT_FALSE(presenter_ctx.scene_changed);
+
+    // Texture sizes are pixels / 20: the legend, the pan keys, the section line, the upright line.
+    const std::pair<const char*, Vector2> sizes[] = {
+        {"level_tree/colors.png", {4.0f, 8.0f}}, {"level_tree/wasd.png", {13.0f, 8.8f}},
+        {"level_tree/circle.png", {8.0f, 8.0f}}, {"level_tree/arrow.png", {10.0f, 4.0f}},
+        {"level_tree/line.png", {120.0f, 1.2f}}, {"level_tree/vert_line.png", {1.2f, 110.0f}}};
+    for (const auto& [path, size] : sizes) {
+        SCOPED_TRACE(path);
+        const BgImageMesh& mesh = images.meshes.at(path);
+        EXPECT_NE(mesh.mesh.id, 0u);
+        EXPECT_NEAR(mesh.texture.size.x, size.x, 1e-4);
+        EXPECT_NEAR(mesh.texture.size.y, size.y, 1e-4);
+    }
+    EXPECT_EQ(get_instance_count(images.meshes.at("level_tree/line.png")), 6u);
+    const uint32_t glyphs = get_instance_count(labels);
+    EXPECT_GT(glyphs, 150u);
+
+    ASSERT_TRUE(run_one_frame(model_ctx, presenter_ctx, renderer, {true, false}, frame));
+    EXPECT_EQ(get_instance_count(images.meshes.at("level_tree/line.png")), 6u);
+    EXPECT_EQ(get_instance_count(labels), glyphs);
+
+    change_scene(presenter_ctx, Scene::SceneMainMenu);
+    ASSERT_TRUE(run_one_frame(model_ctx, presenter_ctx, renderer, {true, false}, frame));
+    EXPECT_EQ(get_instance_count(images.meshes.at("level_tree/line.png")), 0u);
+    EXPECT_EQ(get_instance_count(labels), 0u);
+}
+
 }  // namespace
 }  // namespace korvella

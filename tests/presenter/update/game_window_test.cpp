@@ -471,5 +471,122 @@ TEST_F(GameWindowTest, ADamagedSandboxCircuitOpensItsBackupAndSaysSo) {
     EXPECT_EQ(state.schematic.components[0].kind, com_on);
 }
 
+// A player past the first levels: the map opens from the main menu's first button. Its board holds a level
+// gate of the first level near its centre.
+void prepare_level_map_save(const fs::path& save) {
+    fs::create_directories(save / "schematics/main/Default");
+    std::ofstream(save / "levels.txt") << "\"not_gate\",true,\"Default\",\n";
+    std::ofstream(save / "settings.txt") << "setting_current_level = main\n";
+    Schematic map;
+    map.components.emplace_back();
+    Component gate;
+    gate.kind = com_level_gate;
+    gate.position = {0, 20};
+    gate.user_label = "introduction";
+    map.components.push_back(gate);
+    const ByteString bytes = state_to_binary(SchematicState{.schematic = map});
+    std::ofstream(save / "schematics/main/Default/circuit.data", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The map at its first zoom (about 12.8 pixels a cell, centred on the map's origin): the main menu's first
+// button, the gate of the first level at (0, 20), the ARITHMETIC section's line (y -22.1) and its MEMORY title,
+// the bar's main-menu button and search field, the hint box at (15, 75) × 2/3 and the search's first result.
+constexpr Spot PLAY_CAMPAIGN{90, 831};
+constexpr Spot MAP_GATE{640, 768};
+constexpr Spot SECTION_LINE{350, 229};
+constexpr Spot MEMORY_TITLE{757, 245};
+constexpr Spot SEARCH_FIELD{1165, 21};
+constexpr Spot HINT_BOX{20, 62};
+constexpr Spot FIRST_RESULT{1230, 51};
+constexpr Spot BARE_MAP{320, 900};
+
+bool is_legend_green(std::array<int, 3> c) { return c[1] > 150 && c[1] > c[0] + 80 && c[1] > c[2] + 60; }
+bool is_key_cap(std::array<int, 3> c) { return c[0] > 150 && c[2] > c[0] + 15 && c[2] < 240; }
+
+template <typename Test>
+bool seen_anywhere(const Screen& screen, Test test) {
+    for (int y = 0; y < screen.height; y += 2) {
+        for (int x = 0; x < screen.width; x += 2) {
+            if (test(screen.at(x, y))) return true;
+        }
+    }
+    return false;
+}
+
+bool is_search_field(std::array<int, 3> c) { return c == std::array<int, 3>{0x6D, 0x7D, 0x8D}; }
+bool is_hint_box(std::array<int, 3> c) { return c == std::array<int, 3>{0x12, 0x17, 0x1F}; }
+bool is_map_line(std::array<int, 3> c) { return c[2] > 150 && c[2] > c[0] + 20; }
+// The bottom panel's background, #2E2B3C.
+bool is_panel(std::array<int, 3> c) { return c == std::array<int, 3>{0x2E, 0x2B, 0x3C}; }
+
+TEST_F(GameWindowTest, LevelMapFromTheMainMenuShowsItsBarDecorationAndHintsAndSelectsAGateFromTheSearch) {
+    if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
+    prepare_level_map_save(profile_ / "AppData/Roaming/Korvella");
+    start("");
+    ASSERT_TRUE(wait_for_log("Resolution:", 60)) << log();
+    const auto main_menu_shown = [](const Screen& screen) { return seen_near(screen, LOGO, is_logo, 30); };
+    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown)));
+    input(std::string("mousemove ") + PLAY_CAMPAIGN + " click 1 mousemove " + BARE_MAP);
+
+    // The bar at the top of the screen, not in a box of its own, over the map's pictures and titles.
+    const auto map_shown = [](const Screen& screen) {
+        return seen_near(screen, SEARCH_FIELD, is_search_field, 2) && seen_near(screen, MEMORY_TITLE, is_white, 15);
+    };
+    const Screen map = wait_for_screen(map_shown, "game_level_map", 30);
+    EXPECT_TRUE(seen_near(map, MAIN_MENU, is_white, 6)) << "the bar's main-menu button at the top left";
+    EXPECT_TRUE(seen_near(map, SEARCH_FIELD, is_search_field, 2)) << "the search field at the top right";
+    EXPECT_TRUE(seen_near(map, SECTION_LINE, is_map_line, 2)) << "a section's line";
+    EXPECT_TRUE(seen_near(map, MEMORY_TITLE, is_white, 15)) << "a section's title";
+    EXPECT_FALSE(seen_near(map, HINT_BOX, is_hint_box, 4)) << "no hint while nothing is hovered";
+
+    // Hovering the gate names its level in the hint box.
+    input(std::string("mousemove ") + MAP_GATE);
+    const Screen hinted = wait_for_screen(
+        [](const Screen& screen) { return seen_near(screen, HINT_BOX, is_hint_box, 4); }, "game_level_map_hint");
+    EXPECT_TRUE(seen_near(hinted, HINT_BOX, is_hint_box, 4)) << "the hint box under the bar";
+    EXPECT_TRUE(seen_near(hinted, {40, 62}, is_white, 8)) << "its text";
+
+    // Farther out and further down: the colour legend and the pan keys, whose names are written on the caps.
+    input(std::string("mousemove ") + BARE_MAP);
+    for (int step = 0; step < 8; ++step) {
+        input("click 5");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    input("keydown s");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    input("keyup s");
+    const auto keys_shown = [](const Screen& screen) {
+        return seen_anywhere(screen, is_legend_green) && seen_anywhere(screen, is_key_cap);
+    };
+    const Screen keys = wait_for_screen(keys_shown, "game_level_map_keys");
+    EXPECT_TRUE(seen_anywhere(keys, is_legend_green)) << "the legend's swatch of complete levels";
+    EXPECT_TRUE(seen_anywhere(keys, is_key_cap)) << "the pan keys' caps";
+
+    // A search result hovered glides the camera to its gate and selects it; the selection stays when the mouse
+    // leaves. Outside developer mode a level gate has no bottom panel.
+    input(std::string("mousemove ") + SEARCH_FIELD + " click 1");
+    wait_for_screen([](const Screen& screen) { return !seen_near(screen, HINT_BOX, is_hint_box, 4); });
+    input("type intro");
+    wait_for_screen([](const Screen& screen) { return seen_near(screen, FIRST_RESULT, is_white, 10); });
+    input(std::string("mousemove ") + FIRST_RESULT);
+    const Spot centre{640, 512};  // the selection's ring round the gate, now in the middle of the screen
+    wait_for_screen([&](const Screen& screen) { return seen_near(screen, centre, is_teal, 70); });
+    input(std::string("mousemove ") + BARE_MAP);
+    const Screen selected = wait_for_screen(
+        [&](const Screen& screen) {
+            return seen_near(screen, centre, is_teal, 70) && seen_near(screen, FIRST_RESULT, is_white, 10);
+        },
+        "game_level_map_selected");
+    EXPECT_TRUE(seen_near(selected, centre, is_teal, 70)) << "the gate selected in the middle of the screen";
+    EXPECT_FALSE(seen_near(selected, {640, 1000}, is_panel, 10)) << "no bottom panel";
+
+    input(std::string("mousemove ") + MAIN_MENU + " click 1");
+    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown)));
+    input(std::string("mousemove ") + EXIT + " click 1");
+    ASSERT_EQ(wait_for_exit(60), 0) << log();
+    EXPECT_EQ(log().find("Korvella stopped"), std::string::npos) << log();
+}
+
 }  // namespace
 }  // namespace korvella

@@ -115,35 +115,6 @@ std::vector<uint8_t> joined(const Values&... values) {
     return bytes;
 }
 
-// The text of `count` glyphs from `first`: the fake layout names each glyph's byte in its first atlas value.
-inline std::string glyph_text(const LabelMesh& mesh, uint32_t first, uint32_t count) {
-    std::string text;
-    for (uint32_t k = first; k < first + count; ++k) {
-        std::vector<uint8_t> u0 = bytes_of(mesh.vbo_static, size_t{k} * LABEL_GLYPH_BYTES, 2);
-        for (int b = 1; b < 256; ++b) {
-            std::array<uint8_t, 2> half = to_bytes(toFloat16(static_cast<float>(b) / 256.0f));
-            if (u0 == std::vector<uint8_t>(half.begin(), half.end())) {
-                text += static_cast<char>(b);
-                break;
-            }
-        }
-    }
-    return text;
-}
-
-// The transform a glyph record carries: translation, scale (floats) and the rotation byte.
-inline Transform2D glyph_transform(const LabelMesh& mesh, uint32_t index) {
-    std::vector<uint8_t> bytes = bytes_of(mesh.vbo_static, size_t{index} * LABEL_GLYPH_BYTES + 16, 17);
-    Transform2D transform;
-    if (bytes.size() != 17) return transform;
-    std::memcpy(&transform.translation.x, bytes.data(), 4);
-    std::memcpy(&transform.translation.y, bytes.data() + 4, 4);
-    std::memcpy(&transform.scale.x, bytes.data() + 8, 4);
-    std::memcpy(&transform.scale.y, bytes.data() + 12, 4);
-    transform.rotation = static_cast<int8_t>(bytes[16]);
-    return transform;
-}
-
 // What a texture buffer was last given.
 inline std::vector<uint8_t> tbo_bytes(const Tbo& tbo) {
     return fake_buffer_bytes(fake_tbo_buffer(static_cast<uint32_t>(tbo.id)));

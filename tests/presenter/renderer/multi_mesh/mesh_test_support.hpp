@@ -1,5 +1,6 @@
 // What the fake-engine tests of the mesh types share: the fake engine with the pictures the types load, a
-// fresh shader and texture cache per test, and readers of the log, the engine's calls and buffer bytes.
+// fresh shader and texture cache per test, and readers of the log, the engine's calls, buffer bytes and the
+// glyphs of a label mesh.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 
 #include "platform/gui/glyph_layout.hpp"
 #include "presenter/io/io.hpp"
+#include "presenter/renderer/float16.hpp"
 #include "presenter/renderer/multi_mesh/common.hpp"
+#include "presenter/renderer/multi_mesh/label_mesh.hpp"
 #include "presenter/renderer/shader/shader.hpp"
 #include "presenter/renderer/texture/texture.hpp"
 #include "support/fake_mesh_engine.hpp"
@@ -76,6 +79,35 @@ inline int32_t fake_glyph_layout(const char* text, float* out, const void* optio
         std::memcpy(out + 8 * glyphs++, glyph, sizeof(glyph));
     }
     return glyphs;
+}
+
+// The text of `count` glyphs from `first`: the fake layout names each glyph's byte in its first atlas value.
+inline std::string glyph_text(const LabelMesh& mesh, uint32_t first, uint32_t count) {
+    std::string text;
+    for (uint32_t k = first; k < first + count; ++k) {
+        std::vector<uint8_t> u0 = bytes_of(mesh.vbo_static, size_t{k} * LABEL_GLYPH_BYTES, 2);
+        for (int b = 1; b < 256; ++b) {
+            std::array<uint8_t, 2> half = to_bytes(toFloat16(static_cast<float>(b) / 256.0f));
+            if (u0 == std::vector<uint8_t>(half.begin(), half.end())) {
+                text += static_cast<char>(b);
+                break;
+            }
+        }
+    }
+    return text;
+}
+
+// The transform a glyph record carries: translation, scale (floats) and the rotation byte.
+inline Transform2D glyph_transform(const LabelMesh& mesh, uint32_t index) {
+    std::vector<uint8_t> bytes = bytes_of(mesh.vbo_static, size_t{index} * LABEL_GLYPH_BYTES + 16, 17);
+    Transform2D transform;
+    if (bytes.size() != 17) return transform;
+    std::memcpy(&transform.translation.x, bytes.data(), 4);
+    std::memcpy(&transform.translation.y, bytes.data() + 4, 4);
+    std::memcpy(&transform.scale.x, bytes.data() + 8, 4);
+    std::memcpy(&transform.scale.y, bytes.data() + 12, 4);
+    transform.rotation = static_cast<int8_t>(bytes[16]);
+    return transform;
 }
 
 // Pictures of the mesh types, with sizes in pixels.
