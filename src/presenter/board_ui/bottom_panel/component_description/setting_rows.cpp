@@ -99,10 +99,20 @@ void follow_immutable_data(ModelContext& model_ctx, PresenterContext& presenter,
     upgrade(presenter.update_state, UpdateRequest::RequestPreorder);
 }
 
+// The input row over a buffer of the panel state bound to a text field of the component: filled from the
+// frame copy when made, and stored into the board's component on an edit before the caller's write-back.
 template <size_t N>
-TextBuffer<N>& made_buffer(std::optional<TextBuffer<N>>& buffer, const std::string& text) {
-    if (!buffer.has_value()) buffer = make_text_buffer<N>(text);
-    return *buffer;
+void build_bound_row(ModelContext& model_ctx, const ComponentPanel& state, const PanelFrame& frame,
+                     std::optional<TextBuffer<N>>& slot, std::string Component::*field, const std::string& name,
+                     const TranslatableText& legend, const TranslatableText& hint, double legend_width,
+                     double input_width, const std::function<void()>& write_back) {
+    if (!slot.has_value()) slot = make_text_buffer<N>(frame.component.*field);
+    TextBuffer<N>& buffer = *slot;
+    auto store = [&] {
+        board_component(model_ctx, state).*field = text_of(buffer);
+        write_back();
+    };
+    build_input_row(name, legend, hint, legend_width, input_width, buffer.bytes, store, frame.s);
 }
 
 }  // namespace
@@ -162,27 +172,15 @@ void build_input_row(const std::string& name, const TranslatableText& legend, co
 void build_label_setting_row(ModelContext& model_ctx, ComponentPanel& state, const PanelFrame& frame,
                              const std::string& name, const TranslatableText& legend, const TranslatableText& hint,
                              double legend_width, double input_width, const std::function<void()>& write_back) {
-    TextBuffer<LABEL_BUFFER_BYTES>& buffer = made_buffer(state.label_buffer, frame.component.user_label);
-    build_input_row(
-        name, legend, hint, legend_width, input_width, buffer.bytes,
-        [&] {
-            board_component(model_ctx, state).user_label = text_of(buffer);
-            write_back();
-        },
-        frame.s);
+    build_bound_row(model_ctx, state, frame, state.label_buffer, &Component::user_label, name, legend, hint,
+                    legend_width, input_width, write_back);
 }
 
 void build_string_setting_row(ModelContext& model_ctx, ComponentPanel& state, const PanelFrame& frame,
                               const std::string& name, const TranslatableText& legend, const TranslatableText& hint,
                               double legend_width, double input_width, const std::function<void()>& write_back) {
-    TextBuffer<SETTING_BUFFER_BYTES>& buffer = made_buffer(state.setting_buffer, frame.component.custom_string);
-    build_input_row(
-        name, legend, hint, legend_width, input_width, buffer.bytes,
-        [&] {
-            board_component(model_ctx, state).custom_string = text_of(buffer);
-            write_back();
-        },
-        frame.s);
+    build_bound_row(model_ctx, state, frame, state.setting_buffer, &Component::custom_string, name, legend, hint,
+                    legend_width, input_width, write_back);
 }
 
 std::span<char> get_input_buffer(ComponentPanel& state, size_t size, int64_t value) {
