@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "model/core/globals.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/bottom_panel/common.hpp"
+#include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/component_snapshot/snapshot.hpp"
 #include "presenter/imgui/imgui_base.hpp"
@@ -22,11 +21,6 @@ namespace {
 constexpr double PIN_LABEL_SCALE = 0.8;
 constexpr float BAR_ROUNDING = 10.0f;
 constexpr uint8_t SIDE_UP = 3;
-
-std::set<std::string>& missing_previews() {
-    static std::set<std::string> reported;
-    return reported;
-}
 
 // Sides past 3 are drawn as up, so they count as up for the picture's place too.
 bool points_up(const PinLabel& label) { return label.facing >= SIDE_UP; }
@@ -49,10 +43,6 @@ ImVec2 picture_pixels(const std::optional<Texture>& picture, ComponentKind kind,
     return ImVec2{rect.max.x - rect.min.x, rect.max.y - rect.min.y} * float(PIXELS_PER_BOARD_UNIT);
 }
 
-void report_missing(const std::string& path) {
-    if (missing_previews().insert(path).second) log("Failed to load the preview picture", path);
-}
-
 void draw_pin_label(const PinLabel& label, ImVec2 p, ImVec2 o, ImVec2 size, double s) {
     const std::string text = translate(label.name);
     if (text.empty()) return;
@@ -73,21 +63,17 @@ void build_component_preview(ComponentKind kind, int64_t custom_id, bool immutab
     push_font_at(font_bold, PIN_LABEL_SCALE * s);
     const std::vector<PinLabel> labels = get_label_offsets(kind, custom_id);
     const bool up = std::any_of(labels.begin(), labels.end(), points_up);
-    const std::string path = get_captured_path(kind, custom_id, immutable);
-    const std::optional<Texture> picture = create_texture_unsafe(path, IMAGE_FILTER_MODE, WRAP_CLAMP_TO_BORDER);
+    const std::optional<Texture> picture = preview_picture(get_captured_path(kind, custom_id, immutable));
     const ImVec2 size = fitted_size(picture_pixels(picture, kind, custom_id), W, s);
     const double y = up || size.y < 2.0 * H / 3.0 ? 11.0 * H / 30.0 : 5.0 * H / 30.0;
     const ImVec2 p{float(0.5 * (W - size.x)), float(y)};
     igSetCursorPos(p);
-    if (!picture.has_value()) {
-        report_missing(path);
-        igDummy(size);
-        pop_font_at();
-        return;
-    }
     const ImVec2 o = igGetCursorScreenPos();
-    igImage(picture->id, size, {0.0f, 0.0f}, {1.0f, 1.0f}, igColor(0xFFFFFFFF), igColor(0x00000000));
-    for (const PinLabel& label : labels) draw_pin_label(label, p, o, size, s);
+    // A missing picture leaves its place blank and unlabelled.
+    draw_board_picture(picture, size, {0.0f, 0.0f}, {1.0f, 1.0f}, igColor(0xFFFFFFFF), 0x00000000);
+    if (picture.has_value()) {
+        for (const PinLabel& label : labels) draw_pin_label(label, p, o, size, s);
+    }
     pop_font_at();
 }
 
@@ -95,7 +81,5 @@ void build_component_preview(const PanelFrame& frame) {
     const Component& component = frame.component;
     build_component_preview(component.kind, component.custom_id, component.is_immutable, frame.W, frame.H, frame.s);
 }
-
-void reset_component_preview_log() { missing_previews().clear(); }
 
 }  // namespace korvella

@@ -1,6 +1,6 @@
 // component_preview: the captured picture of a component kind centred in the description panel, with a bar
-// and the name of every pin label. A picture that cannot be loaded keeps its place empty and is logged once
-// per path. Main thread, inside the panel's window.
+// and the name of every pin label. A picture that cannot be loaded keeps its place blank and is logged once per
+// path (board_pictures). Main thread, inside the panel's window.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,5 @@ namespace korvella {
 void build_component_preview(ComponentKind kind, int64_t custom_id, bool immutable, double W, double H, double s);
 // The picture of the frame copy's kind (its custom component's, its immutable look) in the frame's panel.
 void build_component_preview(const PanelFrame& frame);
-
-// Forgets which pictures were reported missing.
-void reset_component_preview_log();
 
 }  // namespace korvella

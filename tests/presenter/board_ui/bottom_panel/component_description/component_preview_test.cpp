@@ -140,7 +140,7 @@ TEST_F(ComponentPreviewTest, MissingPictureKeepsItsPlaceAndIsLoggedOnce) {
     const float width = (rect.max.x - rect.min.x) * 20.0f;
     EXPECT_FLOAT_EQ(GImGui->CurrentWindow->DC.CursorMaxPos.x, float(W + width) / 2.0f);
     EXPECT_FLOAT_EQ(GImGui->CurrentWindow->DC.CursorMaxPos.y, 110.0f + (rect.max.y - rect.min.y) * 20.0f);
-    EXPECT_EQ(logged, "Failed to load the preview picture " + get_captured_path(com_custom, CUSTOM, false) + "\n");
+    EXPECT_EQ(logged, "Failed to load the picture " + get_captured_path(com_custom, CUSTOM, false) + "\n");
 }
 
 }  // namespace

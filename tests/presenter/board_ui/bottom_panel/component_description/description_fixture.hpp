@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "model/game/utilities/build_services.hpp"
-#include "presenter/board_ui/bottom_panel/component_description/component_preview.hpp"
 #include "presenter/board_ui/bottom_panel/component_description/setting_rows.hpp"
 #include "presenter/board_ui/bottom_panel/panel_fixture.hpp"
+#include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/markup/renderer/markup_renderer.hpp"
 #include "presenter/renderer/texture/texture.hpp"
 #include "presenter/utilities/level_flow/level_flow_outputs.hpp"
@@ -73,7 +73,7 @@ protected:
         set_markup_texture_lookup(symbol_picture);
         build_result_services.save_circuit = [this](ModelContext&) { ++saves; };
         level_flow_outputs.play_sound = [this](Sound sound) { sounds.push_back(sound); };
-        reset_component_preview_log();
+        reset_board_picture_log();
     }
     void TearDown() override {
         PanelGuiTest::TearDown();
