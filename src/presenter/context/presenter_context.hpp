@@ -97,12 +97,20 @@ struct BottomPanelLevel {
     bool operator==(const BottomPanelLevel&) const = default;
 };
 
+// Text buffer capacities of the description panel's rows, bytes with the closing NUL.
+inline constexpr size_t LABEL_BUFFER_BYTES = 100;
+inline constexpr size_t SETTING_BUFFER_BYTES = 512;
+
 // What the component description panel shows of the selected component; its other fields start empty.
 // The permanent id tells the component apart from another of the same kind that later takes its index.
+// The rows' buffers are made on first use and keep the player's typing until another component is selected.
 struct ComponentPanel {
     int64_t index = 0;  // in the board's component list
     ComponentKind kind = com_none;
     PermanentId permanent_id{};
+    std::optional<TextBuffer<LABEL_BUFFER_BYTES>> label_buffer{};      // the label rows
+    std::optional<TextBuffer<SETTING_BUFFER_BYTES>> setting_buffer{};  // the text-setting rows
+    std::vector<char> input_buffer{};  // the one numeric row; empty until made, emptied to be made again
     bool operator==(const ComponentPanel&) const = default;
 };
 

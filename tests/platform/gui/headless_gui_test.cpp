@@ -190,6 +190,29 @@ TEST_F(HeadlessGuiTest, MouseWithAnOwnerWaitsWhileAnotherItemIsActive) {
     EXPECT_FALSE(no_owner);
 }
 
+TEST_F(HeadlessGuiTest, ButtonOverAnOverlapButtonTakesTheClick) {
+    HeadlessInput over;
+    over.mouse_pos = {50.0f, 50.0f};
+    HeadlessInput down = over;
+    down.mouse_down[0] = true;
+    bool back = false;
+    bool front = false;
+    auto build = [&](int32_t back_flags) {
+        return [&, back_flags] {
+            back = igInvisibleButton("##Back", {400.0f, 400.0f}, back_flags) || back;
+            igSetCursorPos({20.0f, 20.0f});
+            front = igButton("Front", {100.0f, 100.0f}) || front;
+        };
+    };
+    for (const HeadlessInput& input : {over, over, down, over}) frame(input, build(ImGuiButtonFlags_AllowOverlap));
+    EXPECT_TRUE(front);
+    EXPECT_FALSE(back);
+    front = false;
+    for (const HeadlessInput& input : {over, over, down, over}) frame(input, build(ImGuiButtonFlags_None));
+    EXPECT_FALSE(front) << "without the flag the button behind keeps the mouse";
+    EXPECT_TRUE(back);
+}
+
 TEST_F(HeadlessGuiTest, NextWindowScrollSetsOneAxis) {
     float scroll = -1.0f;
     for (int f = 0; f < 3; ++f) {

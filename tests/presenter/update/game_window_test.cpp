@@ -337,6 +337,19 @@ std::string drag(Spot from, Spot to) {
 
 Spot between(Spot a, Spot b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 
+// The description's highlighted truth-table column in the bottom panel (200 pixels high at this screen's scale),
+// between two x.
+int table_lit(const Screen& screen, int x0, int x1) {
+    int lit = 0;
+    for (int y = 830; y < 1020; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const std::array<int, 3> c = screen.at(x, y);
+            lit += std::abs(c[0] - 221) < 30 && std::abs(c[1] - 155) < 30 && std::abs(c[2] - 68) < 30;
+        }
+    }
+    return lit;
+}
+
 // The lamp's middle, 5 x 5 pixels.
 template <typename Test>
 bool lamp_is(const Screen& screen, Test test) {
@@ -411,6 +424,14 @@ TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButto
     EXPECT_TRUE(lamp_is(held, is_lamp_on)) << "the probe lit while the button is held";
     EXPECT_TRUE(lamp_is(released, is_lamp_off)) << "the probe dark once it is released";
     EXPECT_TRUE(seen_near(held, probe_wire, is_greenish, 2)) << "the gate's output wire carries the 1";
+
+    // Selected while it runs, the gate describes itself in the bottom panel: its truth table with the column of
+    // its inputs lit, the on bit high and the button up, the second of four centred on the screen.
+    input(std::string("mousemove ") + AND_FACE + " click 1");
+    const auto described = [](const Screen& screen) { return table_lit(screen, 560, 638) > 50; };
+    const Screen selected = wait_for_screen(described, "game_sandbox_and_described");
+    EXPECT_GT(table_lit(selected, 560, 638), 50) << "the column of input 0 high, input 1 low";
+    EXPECT_EQ(table_lit(selected, 642, 720), 0) << "no column right of the middle";
 
     // An edit, and at once the way back and the main menu's exit, all in one go.
     input(drag(LOOSE_WIRE_FROM, LOOSE_WIRE_TO) + " mousemove " + MAIN_MENU + " click 1 mousemove " + EXIT +

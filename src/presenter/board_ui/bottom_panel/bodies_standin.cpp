@@ -4,11 +4,6 @@
 
 namespace korvella {
 
-void build_component_description_panel(ModelContext&, PresenterContext&, bool& collapsed, ComponentPanel&, std::string&,
-                                       std::string&, double H, ImVec2, double s) {
-    build_toggle_button(collapsed, s, H / 30.0);
-}
-
 void build_racer_question_panel(ModelContext&, PresenterContext&, RacerTrial&, double, ImVec2, double) {}
 
 void build_introduction_level_panel(ModelContext&, PresenterContext&, double, ImVec2, double) {}

@@ -1,8 +1,7 @@
-// bodies_standin: STAND-IN until the bottom panel's bodies land: the component description panel, the
-// guidance panels (racer question, introduction, NAND gate, circular dependency, foundry, solution warning)
-// and the level-defined UI panels. The entry points the frame calls, with the least body: the ones handed the
-// collapsed flag draw the collapse toggle, the others nothing; no page is ever chosen. Replace each with the
-// real panel's header as it comes.
+// bodies_standin: STAND-IN until the bottom panel's bodies land: the guidance panels (racer question,
+// introduction, NAND gate, circular dependency, foundry, solution warning) and the level-defined UI panels.
+// The entry points the frame calls, with the least body: the ones handed the collapsed flag draw the collapse
+// toggle, the others nothing; no page is ever chosen. Replace each with the real panel's header as it comes.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +26,6 @@ struct PageNavigation {
 
 enum class UiPanelForm : uint8_t { level_ui, solution_pages };
 
-void build_component_description_panel(ModelContext& model_ctx, PresenterContext& presenter, bool& collapsed,
-                                       ComponentPanel& state, std::string& hover_text, std::string& next_hover_text,
-                                       double H, ImVec2 D, double s);
 void build_racer_question_panel(ModelContext& model_ctx, PresenterContext& presenter, RacerTrial& racer_question,
                                 double H, ImVec2 D, double s);
 void build_introduction_level_panel(ModelContext& model_ctx, PresenterContext& presenter, double H, ImVec2 D, double s);

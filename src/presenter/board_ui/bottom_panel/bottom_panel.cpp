@@ -5,6 +5,7 @@
 
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/bottom_panel/common.hpp"
+#include "presenter/board_ui/bottom_panel/component_description/component_description.hpp"
 #include "presenter/board_ui/bottom_panel/instruction.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/imgui/imgui_base.hpp"

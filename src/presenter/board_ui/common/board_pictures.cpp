@@ -16,13 +16,21 @@ std::set<std::string>& missing_pictures() {
     return reported;
 }
 
+void report_missing(std::string_view path) {
+    if (missing_pictures().emplace(path).second) log("Failed to load the picture", path);
+}
+
 }  // namespace
 
 std::optional<Texture> board_picture(std::string_view asset_path) {
     std::optional<Texture> picture = create_texture(asset_path, FILTER_LINEAR, WRAP_CLAMP_TO_BORDER);
-    if (!picture.has_value() && missing_pictures().emplace(asset_path).second) {
-        log("Failed to load the picture", asset_path);
-    }
+    if (!picture.has_value()) report_missing(asset_path);
+    return picture;
+}
+
+std::optional<Texture> preview_picture(const std::string& captured_path) {
+    std::optional<Texture> picture = create_texture_unsafe(captured_path, IMAGE_FILTER_MODE, WRAP_CLAMP_TO_BORDER);
+    if (!picture.has_value()) report_missing(captured_path);
     return picture;
 }
 

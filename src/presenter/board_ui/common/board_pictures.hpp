@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/gui/gui_values.hpp"
@@ -15,6 +16,8 @@ namespace korvella {
 
 // Nothing, with one "Failed to load the picture …" line the first time, when the picture cannot be loaded.
 std::optional<Texture> board_picture(std::string_view asset_path);
+// The same for a component's rendered preview under its full captured path, filtered for drawing small.
+std::optional<Texture> preview_picture(const std::string& captured_path);
 
 // The picture as a GUI image at the cursor; without it a rectangle of `fallback` (0xRRGGBBAA) takes its place.
 void draw_board_picture(const std::optional<Texture>& picture, ImVec2 size, ImVec2 uv0, ImVec2 uv1, ImVec4 tint,

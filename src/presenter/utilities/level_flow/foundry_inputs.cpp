@@ -130,6 +130,17 @@ int64_t get_num_linked_component(const ModelContext& model_ctx, int64_t componen
     return static_cast<int64_t>(components[static_cast<size_t>(component_index)].linked_components.size());
 }
 
+void open_program_editor(const ModelContext& model_ctx, PresenterContext& presenter_ctx, const Component& memory,
+                         int64_t component_index) {
+    Popup<ProgramEditorData>& editor = presenter_ctx.board.popups.ide;
+    if (editor.is_open && editor.data.component_id == component_index) return;
+    ProgramEditorData data = editor.data;
+    data.component_id = component_index;
+    data.is_immutable = memory.is_immutable;
+    data.has_no_watchers = get_num_linked_component(model_ctx, component_index) <= 0;
+    open(editor, data);
+}
+
 std::string get_gate_delay_string(const Cost& cost) {
     return get_gate_string(cost.gate) + " " + get_delay_string(cost.delay);
 }

@@ -2,7 +2,8 @@
 // jump the values at its input pins and every memory value of the circuit are kept; once the component's own
 // schematic is built they are written into the new simulation, which then re-evaluates. Also the small
 // operations of the component description and foundry panels: the colour picked for custom components, the
-// board's custom id, a memory's size, the number of links, the gate-and-delay text and saving the circuit.
+// board's custom id, a memory's size, the number of links, the program editor opened on a memory, the
+// gate-and-delay text and saving the circuit.
 // Main thread; the writes go straight into the areas shared with the simulation.
 #pragma once
 
@@ -37,6 +38,10 @@ void set_selected_custom_component_color(uint8_t color);
 void set_byte_buffer_size(ModelContext& model_ctx, PresenterContext& presenter_ctx, int64_t component_index,
                           Bytes size);
 int64_t get_num_linked_component(const ModelContext& model_ctx, int64_t component_index);  // 0 past the end
+// The program editor on the memory at component_index, as the memory's edit button and the description panel
+// open it; already open on that memory, it stays as it is.
+void open_program_editor(const ModelContext& model_ctx, PresenterContext& presenter_ctx, const Component& memory,
+                         int64_t component_index);
 std::string get_gate_delay_string(const Cost& cost);
 // The loaded circuit to its file, unless a hint or solution circuit of the level is shown.
 void save(ModelContext& model_ctx, const PresenterContext& presenter_ctx);

@@ -35,17 +35,6 @@ bool press_memory_button(const ModelContext& model_ctx, PresenterContext& presen
     return mouse.left_released && inside;
 }
 
-void open_program_editor(const ModelContext& model_ctx, PresenterContext& presenter_ctx, const Component& memory,
-                         int64_t component_id) {
-    Popup<ProgramEditorData>& editor = presenter_ctx.board.popups.ide;
-    if (editor.is_open && editor.data.component_id == component_id) return;
-    ProgramEditorData data = editor.data;
-    data.component_id = component_id;
-    data.is_immutable = memory.is_immutable;
-    data.has_no_watchers = get_num_linked_component(model_ctx, component_id) <= 0;
-    open(editor, data);
-}
-
 // The picked path, or nothing when the player cancelled; a failed pick (a path that did not fit among
 // them) is refused out loud.
 std::optional<std::string> pick_init_file() {
