@@ -37,12 +37,14 @@ bool press_memory_button(const ModelContext& model_ctx, PresenterContext& presen
 
 void open_program_editor(const ModelContext& model_ctx, PresenterContext& presenter_ctx, const Component& memory,
                          int64_t component_id) {
-    Popup<ProgramEditorData>& editor = presenter_ctx.board.popups.ide;
+    Popup<IdeState>& editor = presenter_ctx.board.popups.ide;
     if (editor.is_open && editor.data.component_id == component_id) return;
-    ProgramEditorData data = editor.data;
+    IdeState data = editor.data;
     data.component_id = component_id;
-    data.is_immutable = memory.is_immutable;
-    data.has_no_watchers = get_num_linked_component(model_ctx, component_id) <= 0;
+    data.immutable_component = memory.is_immutable;
+    // A memory without watchers opens its list for editing, where "Add register" is.
+    data.watcher_edit_state =
+        get_num_linked_component(model_ctx, component_id) <= 0 ? WATCHERS_EDITING : WATCHERS_LOCKED;
     open(editor, data);
 }
 
