@@ -12,6 +12,7 @@
 #include "model/store/sanitized_path.hpp"
 #include "model/store/unicode_text.hpp"
 #include "presenter/io/io.hpp"
+#include "presenter/utilities/strings.hpp"
 
 namespace korvella {
 
@@ -22,14 +23,6 @@ namespace fs = std::filesystem;
 constexpr const char* MANUAL_FOLDER = "manual";
 constexpr const char* TITLE_FILE = "title.txt";
 constexpr const char* PAGE_FILE = "doc.txt";
-constexpr std::string_view TITLE_BLANKS = " \t\n\v\f\r";
-
-std::string strip_title(const std::string& text) {
-    const size_t first = text.find_first_not_of(TITLE_BLANKS);
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(TITLE_BLANKS) - first + 1);
-}
-
 // Sub-folder names in byte order; files and links are not walked.
 std::vector<std::string> sub_folder_names(const std::string& folder) {
     std::vector<std::string> names;
@@ -81,7 +74,7 @@ std::optional<ManualNode> load_sub_folder(const ManualLoad& load, const std::str
                                           const std::string& relative_path, const ManualNode* previous) {
     std::optional<std::string> title = read_localized_file(folder, TITLE_FILE, false);
     if (!title) return std::nullopt;
-    ManualNode node{.title = strip_title(*title), .name = fs::path(folder).filename().string()};
+    ManualNode node{.title = std::string(strip(*title)), .name = fs::path(folder).filename().string()};
     load_folder_body(load, node, folder, relative_path, previous);
     return node;
 }

@@ -11,18 +11,11 @@
 #include "model/store/text_files.hpp"
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/imgui/imgui_base.hpp"
+#include "presenter/utilities/strings.hpp"
 
 namespace korvella {
 
 namespace {
-
-constexpr std::string_view PALETTE_BLANKS = " \t\r\n\v\f";
-
-std::string_view trim_blanks(std::string_view text) {
-    const size_t first = text.find_first_not_of(PALETTE_BLANKS);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(PALETTE_BLANKS) - first + 1);
-}
 
 std::vector<std::string_view> split_at(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
@@ -57,12 +50,12 @@ void apply_palette_line(EditorPalette& palette, std::string_view line) {
         log("Invalid line in ide_palette.txt:", line);
         return;
     }
-    const std::optional<ImEditorPaletteIndex> slot = editable_slot(trim_blanks(parts[0]));
+    const std::optional<ImEditorPaletteIndex> slot = editable_slot(strip(parts[0]));
     if (!slot) {
         log("Invalid index in ide_palette.txt:", line);
         return;
     }
-    const std::optional<uint32_t> color = palette_color(trim_blanks(parts[1]));
+    const std::optional<uint32_t> color = palette_color(strip(parts[1]));
     if (!color) {
         log("Invalid color in ide_palette.txt:", line);
         return;
@@ -75,7 +68,7 @@ void apply_palette_line(EditorPalette& palette, std::string_view line) {
 EditorPalette parse_ide_palette(std::string_view text) {
     EditorPalette palette = default_editor_palette();
     for (std::string_view raw : split_at(text, '\n')) {
-        const std::string_view line = trim_blanks(raw);
+        const std::string_view line = strip(raw);
         if (!line.empty()) apply_palette_line(palette, line);
     }
     return palette;
