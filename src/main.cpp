@@ -44,6 +44,7 @@
 #include "presenter/renderer/texture/texture.hpp"
 #include "presenter/update/frame_loop.hpp"
 #include "presenter/utilities/level_flow/level_frontend.hpp"
+#include "presenter/utilities/program_editor/ide_palette_file.hpp"
 
 namespace korvella {
 
@@ -93,8 +94,12 @@ bool has_stored_account_token() {
     return token && !token->empty();
 }
 
-// The editor palette file belongs to the program editor; until it reads one the default palette stands.
-void reload_ide_color_palette(PresenterContext& presenter_ctx) { presenter_ctx.ide_palette = default_editor_palette(); }
+// A palette file that cannot be read has been logged; the widgets still need a palette.
+void load_ide_palette(PresenterContext& presenter_ctx) {
+    if (reload_ide_color_palette(presenter_ctx)) return;
+    log("The editors use the default palette");
+    apply_ide_palette(presenter_ctx, default_editor_palette());
+}
 
 // What has been started, so that every way out takes down exactly that, in reverse order.
 struct RunGuard {
@@ -181,7 +186,7 @@ int run_window(const CommandLine& command_line, const std::string& save_path) {
     Renderer renderer = renderer_initialize(window, get_progress_string(setting_language), !has_stored_account_token(),
                                             get_progress_string(setting_server_address));
     guard.renderer_started = true;
-    reload_ide_color_palette(presenter_ctx);
+    load_ide_palette(presenter_ctx);
     guard.audio_started = audio_initialize();
     audio_load_music();
     initialize_main_menu_ui(save_path);

@@ -1,6 +1,7 @@
 // fake_platform: recording fakes of the platform library's two call records (GameEngine and GuiLibrary) for
 // tests of the renderer's wrappers. Each call is written to `calls` as "name(arguments)"; answers come from
-// the fields a test sets. A FakePlatformScope installs both fakes, fresh, and the real ones again at its end.
+// the fields a test sets. A FakePlatformScope installs both fakes, fresh, and the real ones again at its end; a
+// FakeGuiScope only the GUI's.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +70,9 @@ struct FakePlatform {
     int32_t palette_size = 54;
     float last_editor_scale = 0.0f;
     std::vector<int32_t> breakpoints{-1};
+    std::vector<int32_t> code_regions{};  // the last handed to each editor
+    std::vector<int32_t> isa_regions{};
+    std::vector<uint32_t> palette{};  // the last set
 };
 
 inline FakePlatform& fake_platform() {
@@ -87,6 +91,13 @@ void record_call(const char* name, const Args&... args) {
 }
 
 inline const char* text_or_null(const char* text) { return text != nullptr ? text : "null"; }
+
+// "null", or the numbers joined by blanks.
+inline std::string number_list(const int32_t* numbers, int32_t count) {
+    std::string list = numbers == nullptr ? "null" : "";
+    for (int32_t k = 0; numbers != nullptr && k < count; ++k) list += (k > 0 ? " " : "") + std::to_string(numbers[k]);
+    return list;
+}
 
 inline int32_t next_status(std::deque<int32_t>& statuses) {
     if (statuses.empty()) return SUCCESS;
@@ -315,27 +326,43 @@ inline GuiLibrary fake_gui_library() {
         fake_platform().last_editor_scale = scale;
     };
     g.igCodeEditorSetBreakpoints = [](const int32_t* lines, int32_t count) {
-        std::string list = lines == nullptr ? "null" : "";
-        for (int32_t k = 0; lines != nullptr && k < count; ++k) list += (k > 0 ? " " : "") + std::to_string(lines[k]);
-        record_call("igCodeEditorSetBreakpoints", list, count);
+        record_call("igCodeEditorSetBreakpoints", number_list(lines, count), count);
     };
     g.igCodeEditorGetBreakpoints = [] { return static_cast<const int32_t*>(fake_platform().breakpoints.data()); };
     g.igCodeEditorSetErrors = [](const int32_t* lines, int32_t count) {
-        record_call("igCodeEditorSetErrors", lines == nullptr ? "null" : "lines", count);
+        record_call("igCodeEditorSetErrors", number_list(lines, count), count);
     };
     g.igIsaEditorSetErrors = [](const int32_t* lines, int32_t count) {
-        record_call("igIsaEditorSetErrors", lines == nullptr ? "null" : "lines", count);
+        record_call("igIsaEditorSetErrors", number_list(lines, count), count);
     };
-    g.igCodeEditorSetHighlighting = [](const int32_t*, int32_t count, int32_t undo_index, int32_t undo_id) {
+    g.igCodeEditorSetHighlighting = [](const int32_t* regions, int32_t count, int32_t undo_index, int32_t undo_id) {
         record_call("igCodeEditorSetHighlighting", count, undo_index, undo_id);
+        fake_platform().code_regions.assign(regions, regions + count);
     };
-    g.igIsaEditorSetHighlighting = [](const int32_t*, int32_t count, int32_t undo_index, int32_t undo_id) {
+    g.igIsaEditorSetHighlighting = [](const int32_t* regions, int32_t count, int32_t undo_index, int32_t undo_id) {
         record_call("igIsaEditorSetHighlighting", count, undo_index, undo_id);
+        fake_platform().isa_regions.assign(regions, regions + count);
     };
     g.igEditorGetPaletteSize = [] { return fake_platform().palette_size; };
-    g.igEditorSetPalette = [](const uint32_t*) { record_call("igEditorSetPalette"); };
+    g.igEditorSetPalette = [](const uint32_t* palette) {
+        record_call("igEditorSetPalette");
+        fake_platform().palette.assign(palette, palette + fake_platform().palette_size);
+    };
     return g;
 }
+
+// The GUI fake alone, for tests that link no engine.
+struct FakeGuiScope {
+    GuiLibrary gui = fake_gui_library();
+
+    FakeGuiScope() {
+        fake_platform() = {};
+        set_gui_library(&gui);
+    }
+    FakeGuiScope(const FakeGuiScope&) = delete;
+    FakeGuiScope& operator=(const FakeGuiScope&) = delete;
+    ~FakeGuiScope() { set_gui_library(nullptr); }
+};
 
 struct FakePlatformScope {
     GameEngine engine = fake_game_engine();

@@ -13,16 +13,18 @@ bool is_open_and_focused(const auto& popup) { return popup.is_open && popup.is_f
 
 }  // namespace
 
-void open(Popup<ProgramEditorData>& popup, const ProgramEditorData& data) {
+void open(Popup<IdeState>& popup, const IdeState& data) {
     AsmRelativePath loaded_path = std::move(popup.data.loaded_path);
     double loaded_state = popup.data.loaded_state;
+    IsaSpecPath isa_spec_path = std::move(popup.data.isa_spec_path);
     popup.data = data;
     popup.is_open = true;
     popup.data.loaded_path = std::move(loaded_path);
     popup.data.loaded_state = loaded_state;
+    popup.data.isa_spec_path = std::move(isa_spec_path);
 }
 
-void reopen(Popup<ProgramEditorData>& popup, const ProgramEditorData& data) {
+void reopen(Popup<IdeState>& popup, const IdeState& data) {
     if (!popup.is_open) return;
     open(popup, data);
     popup.was_open = false;  // the manager runs on_open next frame: the editor reloads for the new component
@@ -64,9 +66,9 @@ void hide_all_modals(BoardPopups& popups) {
     popups.assembler_watchee_linker.data.count = {};
 }
 
-void init_buffers(ProgramEditorData& editor) {
-    if (!editor.watcher_names.empty()) return;
-    editor.watcher_names.assign(WATCHER_NAME_COUNT, TextBuffer<WATCHER_NAME_CAPACITY>{});
+// The "Link RAM" popup makes lists of any length, so a fixed number of buffers would leave watchers unnamed.
+void init_buffers(IdeState& editor, size_t watcher_count) {
+    if (editor.watcher_name_buffers.size() < watcher_count) editor.watcher_name_buffers.resize(watcher_count);
 }
 
 HubShareBuffers new_hub_share_buffers() {

@@ -1,8 +1,9 @@
 // popups: the sixteen board popups' state, which outlives every frame of the immediate-mode GUI: a `Popup`
 // slot per popup with its data and its open, opened and focused flags; the queries that tell the board
-// whether popups or modals show or hold the keyboard; and the state records inside two of them, the file
-// browsers of the program editor and the schematic browser with their text buffers and the buffers of the
-// hub-share and export dialogs. The popups' windows are built elsewhere. Main thread only.
+// whether popups or modals show or hold the keyboard; and the state records inside two of them: the program
+// editor's (`IdeState`: tabs, watcher names, errors, pending recolouring) and the schematic browser's, each
+// with its file browser and text buffers, and the buffers of the hub-share and export dialogs. The popups'
+// windows are built elsewhere. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "model/core/level_types.hpp"
 #include "model/core/model_types.hpp"
 #include "model/core/sizes.hpp"
+#include "model/isa_spec/isa_types.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "presenter/renderer/vector2.hpp"
 #include "presenter/utilities/strings.hpp"
@@ -53,7 +55,6 @@ void toggle(Popup<T>& popup, const T& data) {
 inline constexpr size_t EXPLORER_NAME_CAPACITY = 65;
 inline constexpr size_t EXPLORER_OWNER_TEXT_CAPACITY = 1024;
 inline constexpr size_t WATCHER_NAME_CAPACITY = 16;
-inline constexpr size_t WATCHER_NAME_COUNT = 100;
 inline constexpr size_t LINK_RAM_FIELD_CAPACITY = 30;
 inline constexpr size_t HUB_NAME_CAPACITY = 128;
 inline constexpr size_t HUB_DESCRIPTION_CAPACITY = 1024;
@@ -159,18 +160,38 @@ struct StaticValueData {
     bool operator==(const StaticValueData&) const = default;
 };
 
-// The program editor's record; the loaded file survives a swap of the data (open below).
-struct ProgramEditorData {
-    int64_t component_id = 0;  // the memory component being programmed
-    ProgramFileBrowser file_browser{};
-    std::vector<TextBuffer<WATCHER_NAME_CAPACITY>> watcher_names{};  // none until init_buffers
-    AsmRelativePath loaded_path{};                                   // the program file shown
-    double loaded_state = 0.0;                                       // kept with loaded_path
-    std::vector<AsmRelativePath> open_tabs{};                        // kept across level loads
-    int64_t selected_tab = 0;                                        // likewise
-    bool is_immutable = false;      // the level fixed the component: its program is shown, not edited
-    bool has_no_watchers = false;   // the component had no register watchers at opening
-    bool operator==(const ProgramEditorData&) const = default;
+// The register watcher list's modes (IdeState::watcher_edit_state).
+inline constexpr uint8_t WATCHERS_LOCKED = 0;
+inline constexpr uint8_t WATCHERS_EDITING = 1;
+inline constexpr uint8_t WATCHERS_CHANGED = 2;  // editing, with renames or deletions not yet applied
+
+// The program editor's secondary tabs (IdeState::secondary_tab_*).
+inline constexpr uint8_t SECONDARY_TAB_FILES = 0;
+inline constexpr uint8_t SECONDARY_TAB_REGISTERS = 1;
+
+// The program editor's record. The loaded files survive a swap of the data (open below). Each frame the
+// window copies the *_selected tab flags into the *_shown ones and draws from those, so a click shows from
+// the next frame on.
+struct IdeState {
+    int64_t component_id = 0;          // the memory component being programmed
+    bool immutable_component = false;  // its is_immutable at opening: its program is shown, not edited
+    ProgramFileBrowser program_browser{};
+    uint8_t watcher_edit_state = WATCHERS_LOCKED;
+    std::vector<TextBuffer<WATCHER_NAME_CAPACITY>> watcher_name_buffers{};  // buffer i for watcher i
+    std::vector<AsmRelativePath> open_tabs{};                               // kept across level loads
+    int64_t selected_tab = 0;                                               // likewise
+    uint8_t secondary_tab_shown = SECONDARY_TAB_FILES;
+    uint8_t secondary_tab_selected = SECONDARY_TAB_FILES;
+    bool spec_tab_shown = false;
+    bool spec_tab_selected = false;              // asked for by a click or by a specification error
+    std::optional<LineMessage> spec_error{};     // while set, program tabs are disabled and program errors hidden
+    std::optional<LineMessage> program_error{};  // the first error located in the shown program
+    bool spec_highlight_pending = false;         // recolour once the saved specification's parse is in
+    bool program_highlight_pending = false;      // recolour once no parse or assembly is outstanding
+    AsmRelativePath loaded_path{};               // the program file shown, below its program root
+    double loaded_state = 0.0;                   // kept with loaded_path
+    IsaSpecPath isa_spec_path{};                 // where the edited specification is written
+    bool operator==(const IdeState&) const = default;
 };
 
 // The "Link RAM" modal: linking a run of a RAM's registers.
@@ -216,7 +237,7 @@ struct BoardPopups {
     Popup<std::string> word_size_editor{};
     Popup<StaticValueData> static_value_editor{};
     Popup<int64_t> address_jumper{};  // component id
-    Popup<ProgramEditorData> ide{};
+    Popup<IdeState> ide{};
     Popup<AssemblerWatcheeLinkerData> assembler_watchee_linker{};
     Popup<int64_t> punch_card{};    // component id
     Popup<int64_t> hex_editor{};    // component id
@@ -227,11 +248,11 @@ struct BoardPopups {
     bool operator==(const BoardPopups&) const = default;
 };
 
-// The program editor's open keeps loaded_path and loaded_state across the swap of the data.
-void open(Popup<ProgramEditorData>& popup, const ProgramEditorData& data);
+// The program editor's open keeps loaded_path, loaded_state and isa_spec_path across the swap of the data.
+void open(Popup<IdeState>& popup, const IdeState& data);
 // Reloads an open program editor for new data: as open, and on_open runs again next frame. A closed editor
 // stays as it is.
-void reopen(Popup<ProgramEditorData>& popup, const ProgramEditorData& data);
+void reopen(Popup<IdeState>& popup, const IdeState& data);
 
 // Queries.
 bool is_all_modals_hidden(const BoardPopups& popups);
@@ -261,8 +282,8 @@ void init_buffers(FileBrowserState<LeafPath>& state) {
     state.owner_text = {};
 }
 
-// Makes the watcher name buffers once; later calls keep what the player typed.
-void init_buffers(ProgramEditorData& editor);
+// Grows the watcher name buffers to one per watcher; the buffers already there keep what the player typed.
+void init_buffers(IdeState& editor, size_t watcher_count);
 
 // The dialogs' buffers, made on first use: the hub dialog's licence flag and the export dialog's wired-or
 // flag from the stored settings, the export folder from the save folder of schematics and the loaded level.

@@ -281,6 +281,10 @@ struct ProgramMemory {
     bool operator==(const ProgramMemory&) const = default;
 };
 
+// Breakpoint lines (from 1) of each program file, by its path below the program root; a file without an entry
+// has none.
+using BreakpointTable = std::map<AsmRelativePath, std::vector<int64_t>>;
+
 // The program editor's main table and program loader.
 struct ProgramEditorTable {
     bool operator==(const ProgramEditorTable&) const = default;
@@ -324,6 +328,7 @@ struct PresenterContext {
     BoardContext board{};
     std::map<std::string, ProgramMemory> program_memory_by_level{};  // by level id
     ProgramEditorTable program_editor_table{};
+    BreakpointTable breakpoints{};  // stored by the program editor whenever its breakpoints change
     Vector2 window_size{};  // the display size, stored by the scene's builder each frame
     double ui_scale = 1.0;  // likewise, for popups built outside the scene's call tree
     bool bottom_panel_collapsed = false;  // only the bottom panel's toggle shows; kept across loads

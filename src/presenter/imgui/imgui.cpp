@@ -112,9 +112,17 @@ std::vector<int64_t> igCodeEditorGetBreakpoints() {
     return lines;
 }
 
-void igCodeEditorClearErrors() { gui_library().igCodeEditorSetErrors(nullptr, 0); }
+void igCodeEditorSetErrors(const std::vector<int32_t>& lines) {
+    gui_library().igCodeEditorSetErrors(first_or_null(lines), checked_count(lines.size()));
+}
 
-void igIsaEditorClearErrors() { gui_library().igIsaEditorSetErrors(nullptr, 0); }
+void igIsaEditorSetErrors(const std::vector<int32_t>& lines) {
+    gui_library().igIsaEditorSetErrors(first_or_null(lines), checked_count(lines.size()));
+}
+
+void igCodeEditorClearErrors() { igCodeEditorSetErrors({}); }
+
+void igIsaEditorClearErrors() { igIsaEditorSetErrors({}); }
 
 void igCodeEditorSetHighlighting(const std::vector<int32_t>& regions, int32_t undo_index, int32_t undo_id) {
     check_regions(regions, 271);
@@ -127,5 +135,7 @@ void igIsaEditorSetHighlighting(const std::vector<int32_t>& regions, int32_t und
     gui_library().igIsaEditorSetHighlighting(first_or_null(regions), checked_count(regions.size()), undo_index,
                                              undo_id);
 }
+
+void igEditorSetPalette(const EditorPalette& palette) { gui_library().igEditorSetPalette(palette.data()); }
 
 }  // namespace korvella

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gui/gui_values.hpp"
+#include "presenter/imgui/editor_palette.hpp"
 #include "presenter/imgui/fonts.hpp"
 
 struct ImFont;
@@ -37,13 +38,18 @@ void igCodeEditor(const char* label, ImVec2 size, float scale);
 void igIsaEditor(const char* label, ImVec2 size, float scale);
 void igHexEditor(const char* label, std::array<uint64_t, 2> range, ImVec2 size, float scale);
 
-// Breakpoints in and out (out: up to the widget's first negative entry), errors cleared, colouring as
-// (row, column, palette slot) triples: a list whose length is no multiple of 3 is our mistake (InternalError).
+// Breakpoints in and out (out: up to the widget's first negative entry), error lines set or cleared, colouring
+// as (row, column, palette slot) triples: a list whose length is no multiple of 3 is our mistake (InternalError).
 void igCodeEditorSetBreakpoints(const std::vector<int32_t>& lines);
 std::vector<int64_t> igCodeEditorGetBreakpoints();
+void igCodeEditorSetErrors(const std::vector<int32_t>& lines);
+void igIsaEditorSetErrors(const std::vector<int32_t>& lines);
 void igCodeEditorClearErrors();
 void igIsaEditorClearErrors();
 void igCodeEditorSetHighlighting(const std::vector<int32_t>& regions, int32_t undo_index, int32_t undo_id);
 void igIsaEditorSetHighlighting(const std::vector<int32_t>& regions, int32_t undo_index, int32_t undo_id);
+
+// The 54 colours of all three editor widgets.
+void igEditorSetPalette(const EditorPalette& palette);
 
 }  // namespace korvella

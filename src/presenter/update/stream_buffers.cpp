@@ -8,6 +8,7 @@
 #include "model/simulation/host/controller.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "presenter/utilities/helper_functions/buffer_offsets.hpp"
+#include "presenter/utilities/program_editor/memory_ports.hpp"
 
 namespace korvella {
 
@@ -42,11 +43,6 @@ void upload(const Tbo& tbo, const void* bytes, size_t count) {
 }
 
 }  // namespace
-
-bool is_port_enabled(const PortData& port) {
-    if (port.can_enable_be_z && sim_state_read_bits(port.enable_pointer - 1, 8) == 0) return false;
-    return (sim_state_read_bits(port.enable_pointer, 1) & 1) == 1;
-}
 
 std::vector<uint8_t> memory_view_bytes(std::span<const uint8_t> memory, bool little_endian, int64_t offset) {
     std::vector<uint8_t> view(BYTE_VIEW_SPAN, 0);

@@ -27,9 +27,6 @@ struct MemoryViewLists {
     bool operator==(const MemoryViewLists&) const = default;
 };
 
-// A RAM port's enable: a port whose enable may float is off while its Z flag (the slot before) reads 0.
-bool is_port_enabled(const PortData& port);
-
 // The 256 bytes a view shows from `offset`, in stored order; bytes outside the memory read 0.
 std::vector<uint8_t> memory_view_bytes(std::span<const uint8_t> memory, bool little_endian, int64_t offset);
 

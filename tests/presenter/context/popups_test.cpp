@@ -25,8 +25,8 @@ TEST(OpenAndToggle, OpenSwapsTheDataAndToggleKeepsItWhenClosing) {
     EXPECT_EQ(popup, (Popup<std::string>{"56", true, true, false}));
 }
 
-ProgramEditorData editor_for(int64_t component_id, const std::string& loaded) {
-    ProgramEditorData data{};
+IdeState editor_for(int64_t component_id, const std::string& loaded) {
+    IdeState data{};
     data.component_id = component_id;
     data.loaded_path = AsmRelativePath{loaded};
     data.loaded_state = 2.5;
@@ -34,25 +34,27 @@ ProgramEditorData editor_for(int64_t component_id, const std::string& loaded) {
 }
 
 TEST(OpenProgramEditor, KeepsTheLoadedFileAcrossNewData) {
-    Popup<ProgramEditorData> ide{};
+    Popup<IdeState> ide{};
     open(ide, editor_for(7, "first.asm"));
     EXPECT_EQ(ide.data.component_id, 7);
     EXPECT_EQ(ide.data.loaded_path, AsmRelativePath{});  // the loaded file is the editor's own business
     ide.data.loaded_path = AsmRelativePath{"shown.asm"};
     ide.data.loaded_state = 9.0;
+    ide.data.isa_spec_path = IsaSpecPath{"arch/spec.isa"};
     ide.was_open = true;
 
     open(ide, editor_for(8, "other.asm"));
     EXPECT_EQ(ide.data.component_id, 8);
     EXPECT_EQ(ide.data.loaded_path, AsmRelativePath{"shown.asm"});
     EXPECT_EQ(ide.data.loaded_state, 9.0);
+    EXPECT_EQ(ide.data.isa_spec_path, IsaSpecPath{"arch/spec.isa"});
     EXPECT_TRUE(ide.was_open);
 }
 
 TEST(ReopenProgramEditor, ReloadsAnOpenEditorAndLeavesAClosedOneAlone) {
-    Popup<ProgramEditorData> ide{};
+    Popup<IdeState> ide{};
     reopen(ide, editor_for(7, "x.asm"));
-    EXPECT_EQ(ide, Popup<ProgramEditorData>{});
+    EXPECT_EQ(ide, Popup<IdeState>{});
 
     open(ide, editor_for(7, ""));
     ide.data.loaded_path = AsmRelativePath{"shown.asm"};
@@ -161,7 +163,7 @@ TEST(FileBrowserState, SelectingAPathEmptiesTheInfoCache) {
     EXPECT_TRUE(browser.info_cache.empty());
 }
 
-TEST(InitBuffers, BrowsersEmptyTheirBuffersAtEveryOpeningTheEditorMakesItsOnce) {
+TEST(InitBuffers, BrowsersEmptyTheirBuffersAtEveryOpeningTheEditorGrowsItsWithTheWatchers) {
     ProgramFileBrowser browser{};
     set_text(browser.new_folder_name, "folder");
     set_text(browser.rename_text, "name");
@@ -169,14 +171,16 @@ TEST(InitBuffers, BrowsersEmptyTheirBuffersAtEveryOpeningTheEditorMakesItsOnce) 
     init_buffers(browser);
     EXPECT_EQ(browser, ProgramFileBrowser{});
 
-    ProgramEditorData editor{};
-    init_buffers(editor);
-    ASSERT_EQ(editor.watcher_names.size(), WATCHER_NAME_COUNT);
-    set_text(editor.watcher_names[3], "reg_3");
-    init_buffers(editor);
-    EXPECT_EQ(editor.watcher_names.size(), WATCHER_NAME_COUNT);
-    EXPECT_EQ(text_of(editor.watcher_names[3]), "reg_3");
-    EXPECT_EQ(text_of(editor.watcher_names[99]), "");
+    IdeState editor{};
+    init_buffers(editor, 3);
+    ASSERT_EQ(editor.watcher_name_buffers.size(), 3u);
+    set_text(editor.watcher_name_buffers[2], "reg_2");
+    init_buffers(editor, 1);
+    EXPECT_EQ(editor.watcher_name_buffers.size(), 3u) << "never shrunk";
+    init_buffers(editor, 150);
+    ASSERT_EQ(editor.watcher_name_buffers.size(), 150u) << "one buffer per watcher, past the old hundred";
+    EXPECT_EQ(text_of(editor.watcher_name_buffers[2]), "reg_2");
+    EXPECT_EQ(text_of(editor.watcher_name_buffers[149]), "");
 }
 
 class DialogBuffersTest : public ::testing::Test {

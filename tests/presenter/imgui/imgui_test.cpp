@@ -56,11 +56,13 @@ TEST_F(ImguiTest, BreakpointsStopAtTheFirstNegativeEntry) {
     EXPECT_EQ(fake_platform().calls.back(), "igCodeEditorSetBreakpoints(4 8, 2)");
 }
 
-TEST_F(ImguiTest, ClearingErrorsSendsNoLines) {
+TEST_F(ImguiTest, ErrorLinesGoAsTheyAreAndClearingSendsNone) {
+    igIsaEditorSetErrors({4, 9});
     igCodeEditorClearErrors();
     igIsaEditorClearErrors();
     EXPECT_EQ(fake_platform().calls,
-              (std::vector<std::string>{"igCodeEditorSetErrors(null, 0)", "igIsaEditorSetErrors(null, 0)"}));
+              (std::vector<std::string>{"igIsaEditorSetErrors(4 9, 2)", "igCodeEditorSetErrors(null, 0)",
+                                        "igIsaEditorSetErrors(null, 0)"}));
 }
 
 TEST_F(ImguiTest, HighlightingTakesWholeTriples) {

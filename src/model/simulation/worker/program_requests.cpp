@@ -82,9 +82,11 @@ bool is_confined_program_path(std::string_view path) {
     return !has_parent_component(path);
 }
 
+std::string selected_program_key() { return campaign_name + "/" + program_level_name(); }
+
 std::string get_program_path(const Component& component) {
     const std::string level_name = program_level_name();
-    auto selected = component.selected_programs.find(campaign_name + "/" + level_name);
+    auto selected = component.selected_programs.find(selected_program_key());
     if (selected != component.selected_programs.end()) {
         const std::string& stored = selected->second.value;
         if (is_confined_program_path(stored)) return stored;

@@ -28,6 +28,9 @@ extern const std::string_view DEFAULT_ISA_SPEC;
 
 // Program files. The path is relative to the base folder; "" (logged) when the stored one would leave it.
 bool is_confined_program_path(std::string_view path);
+// The key of the loaded level's entry in a component's selected_programs: the campaign, "/" and the level,
+// where a preview level stands for the level it previews.
+std::string selected_program_key();
 std::string get_program_path(const Component& component);
 std::string get_base_program_path(const Component& component);
 // The program's text; "" when the file is missing, refused or cannot be read (logged).

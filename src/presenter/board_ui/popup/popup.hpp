@@ -35,7 +35,7 @@ struct BoardPopupHooks {
     PopupHooks<int64_t> console{};
     PopupHooks<DialogueData> dialogue{};
     PopupHooks<int64_t> file_browser{};
-    PopupHooks<ProgramEditorData> ide{};
+    PopupHooks<IdeState> ide{};
     PopupHooks<InstructionOvertureData> instruction_overture{};
     PopupHooks<int64_t> punch_card{};
     PopupHooks<int64_t> hex_editor{};

@@ -132,12 +132,14 @@ int64_t get_num_linked_component(const ModelContext& model_ctx, int64_t componen
 
 void open_program_editor(const ModelContext& model_ctx, PresenterContext& presenter_ctx, const Component& memory,
                          int64_t component_index) {
-    Popup<ProgramEditorData>& editor = presenter_ctx.board.popups.ide;
+    Popup<IdeState>& editor = presenter_ctx.board.popups.ide;
     if (editor.is_open && editor.data.component_id == component_index) return;
-    ProgramEditorData data = editor.data;
+    IdeState data = editor.data;
     data.component_id = component_index;
-    data.is_immutable = memory.is_immutable;
-    data.has_no_watchers = get_num_linked_component(model_ctx, component_index) <= 0;
+    data.immutable_component = memory.is_immutable;
+    // A memory without watchers opens its list for editing, where "Add register" is.
+    data.watcher_edit_state =
+        get_num_linked_component(model_ctx, component_index) <= 0 ? WATCHERS_EDITING : WATCHERS_LOCKED;
     open(editor, data);
 }
 

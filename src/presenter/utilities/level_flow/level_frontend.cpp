@@ -102,7 +102,7 @@ RacerTrial first_racer_question(const PresenterContext& presenter_ctx, const std
 
 // Nothing of the previous board's view survives but the program editor's tabs.
 void replace_level_view_state(PresenterContext& presenter_ctx, BottomPanelLevel panel) {
-    const ProgramEditorData& editor = presenter_ctx.board.popups.ide.data;
+    const IdeState& editor = presenter_ctx.board.popups.ide.data;
     ProgramEditorTabs tabs{editor.open_tabs, editor.selected_tab};
     presenter_ctx.board = BoardContext{};
     presenter_ctx.board.bottom_panel_level = std::move(panel);

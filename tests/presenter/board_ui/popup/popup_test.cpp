@@ -79,7 +79,7 @@ BoardPopupHooks all_recording() {
         recording<int64_t>("console"),
         recording<DialogueData>("dialogue"),
         recording<int64_t>("file_browser"),
-        recording<ProgramEditorData>("ide"),
+        recording<IdeState>("ide"),
         recording<InstructionOvertureData>("instruction_overture"),
         recording<int64_t>("punch_card"),
         recording<int64_t>("hex_editor"),

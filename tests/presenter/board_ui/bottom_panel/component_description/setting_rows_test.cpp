@@ -166,11 +166,11 @@ TEST_F(SettingRowsTest, DataTurningImmutableOpensTheProgramEditorOnce) {
         build_setting_checkbox(model_ctx, presenter_ctx, state(), panel_frame(), SettingBinding::mutable_data);
     };
     run(box, on_checkbox(), {});
-    const Popup<ProgramEditorData>& ide = presenter_ctx.board.popups.ide;
+    const Popup<IdeState>& ide = presenter_ctx.board.popups.ide;
     ASSERT_TRUE(ide.is_open);
     EXPECT_EQ(ide.data.component_id, ram);
-    EXPECT_TRUE(ide.data.is_immutable);
-    EXPECT_TRUE(ide.data.has_no_watchers);
+    EXPECT_TRUE(ide.data.immutable_component);
+    EXPECT_EQ(ide.data.watcher_edit_state, WATCHERS_EDITING);
     EXPECT_EQ(board(ram).buffer_info.generation, 1);
     EXPECT_EQ(taken().kind, UpdateStateKind::Preorder) << "0x20 for the box, then 0x30 for the memory";
     run(box, std::nullopt, {{}, {}});

@@ -109,8 +109,8 @@ TEST_F(WidgetActions, TheMemoryEditOpensTheEditorOfItsInitialData) {
     click_at(widget_centre(program, BufferEdit_Box));
     EXPECT_TRUE(popups().ide.is_open);
     EXPECT_EQ(popups().ide.data.component_id, program);
-    EXPECT_FALSE(popups().ide.data.is_immutable);
-    EXPECT_TRUE(popups().ide.data.has_no_watchers);
+    EXPECT_FALSE(popups().ide.data.immutable_component);
+    EXPECT_EQ(popups().ide.data.watcher_edit_state, WATCHERS_EDITING) << "no watchers yet: the list is editable";
     click_at(widget_centre(punched, BufferEdit_Box));
     EXPECT_TRUE(popups().punch_card.is_open);
     EXPECT_EQ(popups().punch_card.data, punched);
@@ -118,16 +118,21 @@ TEST_F(WidgetActions, TheMemoryEditOpensTheEditorOfItsInitialData) {
     EXPECT_EQ(popups().hex_editor.data, hex);
     click_at(widget_centre(kept, BufferEdit_Box));
     EXPECT_EQ(popups().hex_editor.data, kept);
+
+    component(program).linked_components.push_back(LinkedComponent{});
+    popups().ide = {};
+    click_at(widget_centre(program, BufferEdit_Box));
+    EXPECT_EQ(popups().ide.data.watcher_edit_state, WATCHERS_LOCKED) << "a memory with watchers shows them locked";
 }
 
 TEST_F(WidgetActions, TheProgramEditorShowingTheMemoryIsNotOpenedAgain) {
     const int64_t program = add_memory(ini_assembler);
-    open(popups().ide, ProgramEditorData{.component_id = program, .is_immutable = true});
+    open(popups().ide, IdeState{.component_id = program, .immutable_component = true});
     popups().ide.was_open = true;
     press_at(widget_centre(program, BufferEdit_Box));
     EXPECT_EQ(buttons().next, (ComponentButton{program, BUFFER_EDIT_BUTTON}));
     release_at(widget_centre(program, BufferEdit_Box));
-    EXPECT_TRUE(popups().ide.data.is_immutable) << "the data of the open editor stayed";
+    EXPECT_TRUE(popups().ide.data.immutable_component) << "the data of the open editor stayed";
 }
 
 class InitFiles : public WidgetActions {
