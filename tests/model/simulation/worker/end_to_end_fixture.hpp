@@ -25,7 +25,8 @@
 
 namespace korvella::test {
 
-inline constexpr auto E2E_WAIT_LIMIT = std::chrono::seconds(30);
+// A liveness bound, not a timing check: the largest circuits build slowly under the sanitizers on a busy machine.
+inline constexpr auto E2E_WAIT_LIMIT = std::chrono::seconds(120);
 
 class WorkerEndToEnd : public AreasTest {
 protected:

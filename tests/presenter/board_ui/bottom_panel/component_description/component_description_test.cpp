@@ -13,13 +13,13 @@
 namespace korvella::panel_test {
 namespace {
 
-constexpr int64_t CUSTOM = 9003;
+constexpr int64_t DESCRIBED_CUSTOM = 9003;
 constexpr float TITLE_LINE = 10.0f;  // H / 30
 
 class DescriptionPanelTest : public DescriptionTest {
 protected:
     void TearDown() override {
-        custom_prototypes_del(CUSTOM);
+        custom_prototypes_del(DESCRIBED_CUSTOM);
         DescriptionTest::TearDown();
     }
     // The panel's body drawn straight into the full-screen window, as if it were the panel's child.
@@ -39,7 +39,7 @@ protected:
         prototype.shape = {{0, 0, 1, 1}};
         prototype.name = {0, name};
         prototype.description = {0, description};
-        ASSERT_EQ(custom_prototypes_set(CUSTOM, prototype), "");
+        ASSERT_EQ(custom_prototypes_set(DESCRIBED_CUSTOM, prototype), "");
     }
     // What was drawn in white in a band of the window: its extent.
     static DrawnBox white_between(float y0, float y1, const ImGuiWindow* window = nullptr) {
@@ -93,7 +93,7 @@ TEST_F(DescriptionPanelTest, TitleStaysCentredWhenWiderThanThePanel) {
     for (size_t length : {size_t{5}, size_t{400}}) {
         SCOPED_TRACE(length);
         custom_named(std::string(length, 'W'), "");
-        select(Component{.kind = com_custom, .custom_id = CUSTOM});
+        select(Component{.kind = com_custom, .custom_id = DESCRIBED_CUSTOM});
         body();
         const DrawnBox title = white_between(TITLE_LINE, TITLE_LINE + 12.0f);
         ASSERT_GT(title.vertices, 0);
@@ -109,7 +109,7 @@ TEST_F(DescriptionPanelTest, CustomDescriptionIsWrappedLiteralText) {
         "Adds 100%d of its inputs %s and keeps on going and going across the box's edge, line after line, until the "
         "box has to wrap it twice";
     custom_named("Adder", description);
-    select(Component{.kind = com_custom, .custom_id = CUSTOM});
+    select(Component{.kind = com_custom, .custom_id = DESCRIBED_CUSTOM});
     body();
     const ImGuiWindow* box = child("##Description");
     ASSERT_NE(box, nullptr);
@@ -242,7 +242,7 @@ TEST_F(DescriptionPanelTest, EveryKindDrawsInAndOutOfDeveloperMode) {
             SCOPED_TRACE(testing::Message() << "kind " << kind << (dev ? " in developer mode" : ""));
             // Components without settings, inputs or labels: a decoder without inputs among them.
             Component component{.kind = ComponentKind(kind)};
-            if (kind == com_custom) component.custom_id = CUSTOM;
+            if (kind == com_custom) component.custom_id = DESCRIBED_CUSTOM;
             select(component);
             ViewModel camera{};
             frame({}, [&] { build_bottom_panel(model_ctx, presenter_ctx, camera, DISPLAY, 1.0); });

@@ -8,27 +8,27 @@
 namespace korvella::panel_test {
 namespace {
 
-constexpr int64_t CUSTOM = 9002;
+constexpr int64_t PREVIEWED_CUSTOM = 9002;
 constexpr uint32_t PICTURE_ID = 77;
 
 // Previews of a custom kind whose pins the test chooses; its picture in the cache at the size asked.
 class ComponentPreviewTest : public DescriptionTest {
 protected:
     void TearDown() override {
-        custom_prototypes_del(CUSTOM);
+        custom_prototypes_del(PREVIEWED_CUSTOM);
         DescriptionTest::TearDown();
     }
     static void pins(const std::vector<Pin>& inputs) {
         Prototype prototype{};
         prototype.shape = {{0, 0, 1, 1}};
         prototype.early_input_pins = inputs;
-        ASSERT_EQ(custom_prototypes_set(CUSTOM, prototype), "");
+        ASSERT_EQ(custom_prototypes_set(PREVIEWED_CUSTOM, prototype), "");
     }
     static void capture(Vector2 units) {
-        texture_store().cache[get_captured_path(com_custom, CUSTOM, false)] = Texture{.id = PICTURE_ID, .size = units};
+        texture_store().cache[get_captured_path(com_custom, PREVIEWED_CUSTOM, false)] = Texture{.id = PICTURE_ID, .size = units};
     }
     void preview() {
-        frame({}, [&] { build_component_preview(com_custom, CUSTOM, false, W, H, 1.0); });
+        frame({}, [&] { build_component_preview(com_custom, PREVIEWED_CUSTOM, false, W, H, 1.0); });
     }
     // Where the picture was drawn.
     static std::optional<ImRect> picture() {
@@ -102,7 +102,7 @@ TEST_F(ComponentPreviewTest, BarsAndNamesBySide) {
         pins({pin({0, 0}, c.side, "In")});
         capture({6.0f, 6.0f});
         preview();
-        const std::vector<PinLabel> labels = get_label_offsets(com_custom, CUSTOM);
+        const std::vector<PinLabel> labels = get_label_offsets(com_custom, PREVIEWED_CUSTOM);
         ASSERT_EQ(labels.size(), 1u);
         const std::optional<ImRect> drawn = picture();
         ASSERT_TRUE(drawn.has_value());
@@ -136,11 +136,11 @@ TEST_F(ComponentPreviewTest, MissingPictureKeepsItsPlaceAndIsLoggedOnce) {
     EXPECT_FALSE(picture().has_value());
     EXPECT_EQ(drawn_in(0xFFFFFFFF).vertices, 0) << "no names around a missing picture";
     // Its place: the grid rectangle the picture would cover, 20 pixels a unit, below the line at 11 H / 30.
-    const VectorRect rect = get_snapshot_rect(com_custom, CUSTOM);
+    const VectorRect rect = get_snapshot_rect(com_custom, PREVIEWED_CUSTOM);
     const float width = (rect.max.x - rect.min.x) * 20.0f;
     EXPECT_FLOAT_EQ(GImGui->CurrentWindow->DC.CursorMaxPos.x, float(W + width) / 2.0f);
     EXPECT_FLOAT_EQ(GImGui->CurrentWindow->DC.CursorMaxPos.y, 110.0f + (rect.max.y - rect.min.y) * 20.0f);
-    EXPECT_EQ(logged, "Failed to load the picture " + get_captured_path(com_custom, CUSTOM, false) + "\n");
+    EXPECT_EQ(logged, "Failed to load the picture " + get_captured_path(com_custom, PREVIEWED_CUSTOM, false) + "\n");
 }
 
 }  // namespace
