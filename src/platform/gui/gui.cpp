@@ -349,7 +349,10 @@ ImVec2 igCalcTextSize(const char* text, const char* text_end, bool hide_text_aft
 bool igButton(const char* label, ImVec2 size) { return ImGui::Button(label, to_imgui(size)); }
 
 bool igInvisibleButton(const char* str_id, ImVec2 size, int32_t flags) {
-    return ImGui::InvisibleButton(str_id, to_imgui(size), translate_button_flags(flags));
+    const bool pressed = ImGui::InvisibleButton(str_id, to_imgui(size), translate_button_flags(flags));
+    // 1.86 hands the hover to a later item over this one only after this call; the newer flag implies it.
+    if ((flags & ImGuiButtonFlags_AllowOverlap) != 0) ImGui::SetItemAllowOverlap();
+    return pressed;
 }
 
 void igImage(uint32_t texture, ImVec2 size, ImVec2 uv0, ImVec2 uv1, ImVec4 tint, ImVec4 border) {

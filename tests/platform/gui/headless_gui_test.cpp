@@ -171,6 +171,24 @@ TEST_F(HeadlessGuiTest, TextLinkIsClickedLikeAButton) {
     EXPECT_TRUE(clicked);
 }
 
+TEST_F(HeadlessGuiTest, AButtonOverAnOverlappableOneTakesTheClick) {
+    HeadlessInput over;
+    over.mouse_pos = {50.0f, 50.0f};
+    HeadlessInput down = over;
+    down.mouse_down[0] = true;
+    bool back_clicked = false;
+    bool front_clicked = false;
+    auto build = [&] {
+        igSetCursorPos({0.0f, 0.0f});
+        back_clicked = igInvisibleButton("##Back", {800.0f, 600.0f}, ImGuiButtonFlags_AllowOverlap) || back_clicked;
+        igSetCursorPos({40.0f, 40.0f});
+        front_clicked = igInvisibleButton("##Front", {20.0f, 20.0f}) || front_clicked;
+    };
+    for (const HeadlessInput& input : {over, over, down, over}) frame(input, build);
+    EXPECT_TRUE(front_clicked);
+    EXPECT_FALSE(back_clicked);
+}
+
 TEST_F(HeadlessGuiTest, MouseWithAnOwnerWaitsWhileAnotherItemIsActive) {
     HeadlessInput over;
     over.mouse_pos = {20.0f, 12.0f};

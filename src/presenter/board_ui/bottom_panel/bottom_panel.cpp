@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "platform/gui/gui.hpp"
+#include "presenter/board_ui/bottom_panel/bodies_standin.hpp"
 #include "presenter/board_ui/bottom_panel/common.hpp"
 #include "presenter/board_ui/bottom_panel/instruction.hpp"
+#include "presenter/board_ui/bottom_panel/user_defined_ui/ui_panel.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
