@@ -15,15 +15,14 @@
 #include "model/simulation/host/shared_areas.hpp"
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_panel.hpp"
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_source_editor.hpp"
-#include "presenter/board_ui/bottom_panel/user_defined_ui/ui_tables.hpp"
-#include "presenter/utilities/level_flow/level_design.hpp"
-
 #include "platform/engine/game_engine.hpp"
 #include "presenter/board_ui/board_ui.hpp"
+#include "presenter/board_ui/bottom_panel/user_defined_ui/ui_tables.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/context/animations.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
 #include "presenter/utilities/helper_functions/helper_fixture.hpp"
+#include "presenter/utilities/level_flow/level_design.hpp"
 #include "support/window_session.hpp"
 
 namespace korvella {

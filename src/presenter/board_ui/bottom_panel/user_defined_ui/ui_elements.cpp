@@ -20,11 +20,6 @@ namespace korvella {
 
 namespace {
 
-int64_t loaded_hint_page_count() {
-    const auto level = campaign.levels.find(loaded_level);
-    return level == campaign.levels.end() ? 0 : int64_t(level->second.hint_uis.size());
-}
-
 // On the solution page a page added before it becomes the last hint page.
 int64_t add_page_before(int64_t page) {
     const int64_t index = page < 0 ? loaded_hint_page_count() : page;
@@ -84,13 +79,18 @@ void build_ui_element(const UiFrame& frame, const IsaSpec& spec, const UiElement
 
 }  // namespace
 
+int64_t loaded_hint_page_count() {
+    const auto level = campaign.levels.find(loaded_level);
+    return level == campaign.levels.end() ? 0 : int64_t(level->second.hint_uis.size());
+}
+
 std::string ui_folder(const LevelUiSourceEditor& editor) {
     return editor.source_path.empty() ? campaign_name + "/" + loaded_level + "/" : editor.source_path;
 }
 
 std::optional<int64_t> build_ui(UiPanelForm form, const ModelContext& model_ctx, const PageNavigation& navigation,
-                                const std::vector<UiElement>& elements, LevelUiSourceEditor& editor, double H,
-                                ImVec2 D, double s) {
+                                const std::vector<UiElement>& elements, LevelUiSourceEditor& editor, double H, ImVec2 D,
+                                double s) {
     std::optional<int64_t> result{};
     if (form == UiPanelForm::solution_pages) result = build_page_header(navigation, editor, H, s);
     const UiFrame frame{form, ui_folder(editor), H, D, s};

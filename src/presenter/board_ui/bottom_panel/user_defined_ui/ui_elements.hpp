@@ -28,9 +28,11 @@ struct PageNavigation {
 // The page asked for (solution pages only), or none. A page added or deleted refills an open editor from the
 // file of the page that is shown next, so the editor never writes one page's text over another's.
 std::optional<int64_t> build_ui(UiPanelForm form, const ModelContext& model_ctx, const PageNavigation& navigation,
-                                const std::vector<UiElement>& elements, LevelUiSourceEditor& editor, double H,
-                                ImVec2 D, double s);
+                                const std::vector<UiElement>& elements, LevelUiSourceEditor& editor, double H, ImVec2 D,
+                                double s);
 
+// The loaded level's hint pages; 0 for a level the campaign lacks.
+int64_t loaded_hint_page_count();
 // The folder image tags in the page's texts are relative to: the editor's, else the loaded level's.
 std::string ui_folder(const LevelUiSourceEditor& editor);
 

@@ -3,8 +3,8 @@
 #include "model/core/model_state.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/bottom_panel/common.hpp"
-#include "presenter/board_ui/common/common.hpp"
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_source_editor.hpp"
+#include "presenter/board_ui/common/common.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 
 namespace korvella {
@@ -34,8 +34,8 @@ void build_source_editor(const ModelContext& model_ctx, LevelUiSourceEditor& edi
 }
 
 std::optional<int64_t> build_preview(UiPanelForm form, const ModelContext& model_ctx, LevelUiSourceEditor& editor,
-                                     const PageNavigation& navigation, const std::vector<UiElement>& elements,
-                                     ImVec2 D, double s) {
+                                     const PageNavigation& navigation, const std::vector<UiElement>& elements, ImVec2 D,
+                                     double s) {
     igSetCursorPos({0.0f, float(UI_PREVIEW_Y * s)});
     igBeginChild_Str("##Preview", {igGetWindowWidth(), float(UI_PREVIEW_HEIGHT * s)}, ImGuiChildFlags_None,
                      ImGuiWindowFlags_None);

@@ -46,8 +46,8 @@ size_t drawn_cells(const std::vector<UiTableText>& row, int64_t columns) {
 }
 
 // A cell's markup in a box inset by the spacing from its corner.
-void draw_cell(const UiFrame& frame, ImVec2 corner, ImVec2 box, ImVec2 spacing, const std::string& markup,
-               double size, uint32_t color) {
+void draw_cell(const UiFrame& frame, ImVec2 corner, ImVec2 box, ImVec2 spacing, const std::string& markup, double size,
+               uint32_t color) {
     igSetCursorPos(corner + spacing);
     igBeginChild_Str("##Text", box, ImGuiChildFlags_None, UI_TEXT_WINDOW_FLAGS);
     build_markup_inline(to_markup_text(markup, frame.folder), size, ui_markup_style(color), igGetWindowWidth());
@@ -126,9 +126,7 @@ std::optional<std::string> get_history_text(const UiTable& table, int64_t entry,
     const auto [is_z, value] = get_output_history(entry);
     const int64_t key = is_z ? UI_HIGH_IMPEDANCE_KEY : static_cast<int64_t>(value);
     const auto remapped = table.output_remap.find(key);
-    std::string text = remapped != table.output_remap.end() ? remapped->second
-                       : is_z                               ? "Z"
-                                                            : std::to_string(key);
+    std::string text = remapped != table.output_remap.end() ? remapped->second : is_z ? "Z" : std::to_string(key);
     if (bold) text = ui_bold(text);
     return "[center]" + text + "[/center]";
 }
@@ -198,8 +196,8 @@ void build_ui_table(const UiFrame& frame, const UiTable& table, UiMeasurer measu
             const float w = float(layout.column_widths[j]);
             if (!sim_ui_get_bool(frame.form, row[j].hidden)) {
                 igPushID_Int(int32_t(j));
-                draw_styled_cell(frame, corner, {w, float(layout.row_height)}, spacing,
-                                 cell_text(frame, row[j], bold), j == 0 ? header : body);
+                draw_styled_cell(frame, corner, {w, float(layout.row_height)}, spacing, cell_text(frame, row[j], bold),
+                                 j == 0 ? header : body);
                 igPopID();
             }
             corner.x += 2.0f * spacing.x + w;
@@ -248,8 +246,8 @@ DisassemblyTableLayout get_disassembly_table_size(const UiFrame& frame, const Is
         for (size_t j = 0; j < drawn_cells(row, columns); ++j) {
             const UiCellStyle style = disassembly_cell_style(frame, table, i, j);
             double& height = i == 0 ? layout.header_row_height : layout.cell_height;
-            const double width = measure_width_and_height(frame, measure, cell_text(frame, row[j], bold), style.size,
-                                                          height);
+            const double width =
+                measure_width_and_height(frame, measure, cell_text(frame, row[j], bold), style.size, height);
             double& column_width = j == 0 ? layout.row_header_width : layout.cell_width;
             column_width = std::max(column_width, width);
         }

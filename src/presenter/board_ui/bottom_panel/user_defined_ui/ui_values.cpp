@@ -20,8 +20,7 @@ constexpr const char* UNDECODED = "???";
 
 // Whether [offset, offset + size) lies in the buffer; checked before anything is read or allocated.
 bool is_in_ui_buffer(int64_t offset, int64_t size) {
-    return offset >= 0 && size >= 0 && size <= SIMULATION_UI_BUFFER_SIZE &&
-           offset <= SIMULATION_UI_BUFFER_SIZE - size;
+    return offset >= 0 && size >= 0 && size <= SIMULATION_UI_BUFFER_SIZE && offset <= SIMULATION_UI_BUFFER_SIZE - size;
 }
 
 uint64_t load_ui_word(uint8_t* buffer, int64_t word_index) {
@@ -96,8 +95,7 @@ ImVec2 sim_ui_get_pos(UiPanelForm form, const UiShared<Point>& value, double pan
 }
 
 FontFile sim_ui_get_font(UiPanelForm form, const UiShared<UiFont>& value) {
-    return low_byte(sim_ui_get_int(form, value)) == static_cast<uint8_t>(UiFont::font_bold) ? font_bold
-                                                                                            : font_regular;
+    return low_byte(sim_ui_get_int(form, value)) == static_cast<uint8_t>(UiFont::font_bold) ? font_bold : font_regular;
 }
 
 double sim_ui_get_font_size(UiPanelForm form, const UiShared<uint32_t>& value) {

@@ -33,10 +33,8 @@ TEST_F(UiDisassemblyTextsTest, DefaultTextBeforeTheFirstCycle) {
     const char* waiting = "[disassembly_text width=200 y=10 color=0xFF0000FF default_text=\"wait\"]";
     const char* no_default = "[disassembly_text width=200 y=10 color=0xFF0000FF]";
     const DefaultCase cases[] = {
-        {waiting, UiPanelForm::level_ui, -1, true},
-        {waiting, UiPanelForm::level_ui, 0, false},
-        {no_default, UiPanelForm::level_ui, -1, false},
-        {waiting, UiPanelForm::solution_pages, 5, true},
+        {waiting, UiPanelForm::level_ui, -1, true},         {waiting, UiPanelForm::level_ui, 0, false},
+        {no_default, UiPanelForm::level_ui, -1, false},     {waiting, UiPanelForm::solution_pages, 5, true},
         {no_default, UiPanelForm::solution_pages, 5, true},
     };
     for (const DefaultCase& c : cases) {
@@ -57,8 +55,9 @@ TEST_F(UiDisassemblyTextsTest, DefaultTextBeforeTheFirstCycle) {
 
 TEST_F(UiDisassemblyTextsTest, TextsShownAsWritten) {
     set_cycle(-1);
-    draw(level_ui("[disassembly_text color=0xFF0000FF default_text=\"50%d\"]\n"
-                  "[disassembly_text_description description_color=0x0000FFFF default_text=\"9%s%%\"]"));
+    draw(
+        level_ui("[disassembly_text color=0xFF0000FF default_text=\"50%d\"]\n"
+                 "[disassembly_text_description description_color=0x0000FFFF default_text=\"9%s%%\"]"));
     EXPECT_EQ(glyphs_in(board(), RED), 4);
     EXPECT_EQ(glyphs_in(board(), BLUE), 5);
 }

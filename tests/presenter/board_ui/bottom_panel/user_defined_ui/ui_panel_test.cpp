@@ -6,10 +6,10 @@
 namespace korvella::panel_test {
 namespace {
 
-constexpr ImVec2 EDIT_CLOSED{110.0f, 25.0f};     // the edit button in a 300-high panel
+constexpr ImVec2 EDIT_CLOSED{110.0f, 25.0f};  // the edit button in a 300-high panel
 constexpr ImVec2 EDIT_OPEN{110.0f, 550.0f / 30.0f + 15.0f};
-constexpr ImVec2 EDITOR_TEXT_START{12.0f, 64.0f};  // before the editor's first character
-constexpr ImVec2 NEXT_PAGE{1920.0f - 50.0f, 250.0f + 150.0f};   // of the preview
+constexpr ImVec2 EDITOR_TEXT_START{12.0f, 64.0f};              // before the editor's first character
+constexpr ImVec2 NEXT_PAGE{1920.0f - 50.0f, 250.0f + 150.0f};  // of the preview
 constexpr ImVec2 DELETE_PAGE{100.0f, 250.0f + 225.0f};
 constexpr ImVec2 ADD_BEFORE{50.0f, 225.0f};  // of a 300-high panel
 constexpr ImVec2 ADD_AFTER{1920.0f - 50.0f, 225.0f};

@@ -52,10 +52,10 @@ TEST_F(UiTablesTest, HistoryColumnsFollowTheCycle) {
         size_t history_cells;
         std::optional<int64_t> highlighted;
     };
-    const float w0 = 2.0f;                         // "In"
+    const float w0 = 2.0f;  // "In"
     const float w1 = float(std::string("[center]0[/center]").size());
-    for (const CycleCase& c : {CycleCase{-1, 0, std::nullopt}, CycleCase{3, 4, 3}, CycleCase{4, 5, 4},
-                               CycleCase{1000, 5, 4}}) {
+    for (const CycleCase& c :
+         {CycleCase{-1, 0, std::nullopt}, CycleCase{3, 4, 3}, CycleCase{4, 5, 4}, CycleCase{1000, 5, 4}}) {
         SCOPED_TRACE(c.cycle);
         set_cycle(c.cycle);
         measured_texts.clear();

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
+#include <utility>
 
 #include "model/game/utilities/level_ui_reset.hpp"
 #include "model/isa_spec/spec_parser.hpp"
@@ -21,47 +21,39 @@ class UiValuesTest : public test::BuildRequestsTest {};
 void put_text(int64_t offset, const std::string& text) { set_string(UiShared<std::string>{text, offset}); }
 
 TEST_F(UiValuesTest, WordsReadAsTheLevelScriptWritesThem) {
-    struct WordCase {
-        const char* name;
-        uint64_t word;
-        std::function<void()> check;
-    };
-    const WordCase cases[] = {
-        {"point (-2, 7), bits above 31 ignored", 0xABCD'0000'0000'0000 | (uint64_t(int64_t(-2)) << 16) | 7,
-         [] { EXPECT_EQ(sim_ui_get_imvec2(LEVEL, UiShared<Point>{{}, AT}), (ImVec2{-2.0f, 7.0f})); }},
-        {"hidden word 2", 2, [] { EXPECT_TRUE(sim_ui_get_bool(LEVEL, UiShared<bool>{false, AT})); }},
-        {"hidden word 0", 0, [] { EXPECT_FALSE(sim_ui_get_bool(LEVEL, UiShared<bool>{true, AT})); }},
-        {"font 1", 1, [] { EXPECT_EQ(sim_ui_get_font(LEVEL, UiShared<UiFont>{{}, AT}), font_bold); }},
-        {"font 257", 257, [] { EXPECT_EQ(sim_ui_get_font(LEVEL, UiShared<UiFont>{{}, AT}), font_bold); }},
-        {"font 256", 256, [] { EXPECT_EQ(sim_ui_get_font(LEVEL, UiShared<UiFont>{{}, AT}), font_regular); }},
-        {"font 2", 2, [] { EXPECT_EQ(sim_ui_get_font(LEVEL, UiShared<UiFont>{{}, AT}), font_regular); }},
-        {"alignment low byte 0", 0x100,
-         [] { EXPECT_EQ(sim_ui_get_anchor(LEVEL, UiShared<UiVerticalAlignment>{{}, AT}), 0.0); }},
-        {"alignment low byte 2", 0x102,
-         [] { EXPECT_EQ(sim_ui_get_anchor(LEVEL, UiShared<UiHorizontalAlignment>{{}, AT}), 1.0); }},
-        {"alignment low byte 3", 3,
-         [] { EXPECT_EQ(sim_ui_get_anchor(LEVEL, UiShared<UiHorizontalAlignment>{{}, AT}), 0.5); }},
-        {"size 0 as 1", 0,
-         [] { EXPECT_EQ(sim_ui_get_font_size(LEVEL, UiShared<uint32_t>{{}, AT}), 0.04444444552063942); }},
-        {"size 45", 45,
-         [] { EXPECT_EQ(sim_ui_get_font_size(LEVEL, UiShared<uint32_t>{{}, AT}), 2.000000048428774); }},
-        {"colour above bit 31", 0x1'FFEE'DDCC,
-         [] { EXPECT_EQ(sim_ui_get_uint(LEVEL, UiShared<uint32_t>{{}, AT}), 0xFFEEDDCCu); }},
-        {"length word 0", 0, [] { EXPECT_EQ(sim_ui_get_string(LEVEL, UiShared<std::string>{"file", AT}), ""); }},
-        {"instruction word whole", ~uint64_t{0},
-         [] { EXPECT_EQ(sim_ui_get_uint(LEVEL, UiReadonly<uint64_t>{AT}), ~uint64_t{0}); }},
-    };
-    for (const WordCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        write_ui_word(AT, c.word);
-        c.check();
+    write_ui_word(AT, 0xABCD'0000'0000'0000 | (uint64_t(int64_t(-2)) << 16) | 7);
+    EXPECT_EQ(sim_ui_get_imvec2(LEVEL, UiShared<Point>{{}, AT}), (ImVec2{-2.0f, 7.0f})) << "bits above 31 ignored";
+    write_ui_word(AT, 0x1'FFEE'DDCC);
+    EXPECT_EQ(sim_ui_get_uint(LEVEL, UiShared<uint32_t>{{}, AT}), 0xFFEEDDCCu);
+    EXPECT_EQ(sim_ui_get_uint(LEVEL, UiReadonly<uint64_t>{AT}), 0x1'FFEE'DDCCu) << "instruction words whole";
+    write_ui_word(AT, 0);
+    EXPECT_EQ(sim_ui_get_string(LEVEL, UiShared<std::string>{"file", AT}), "");
+
+    for (const auto& [word, hidden] : {std::pair{2u, true}, std::pair{0u, false}, std::pair{0x100u, true}}) {
+        write_ui_word(AT, word);
+        EXPECT_EQ(sim_ui_get_bool(LEVEL, UiShared<bool>{!hidden, AT}), hidden) << word;
+    }
+    for (const auto& [word, font] : {std::pair{1u, font_bold}, std::pair{257u, font_bold}, std::pair{0u, font_regular},
+                                     std::pair{2u, font_regular}, std::pair{256u, font_regular}}) {
+        write_ui_word(AT, word);
+        EXPECT_EQ(sim_ui_get_font(LEVEL, UiShared<UiFont>{{}, AT}), font) << word;
+    }
+    for (const auto& [word, anchor] :
+         {std::pair{0x100u, 0.0}, std::pair{1u, 0.5}, std::pair{0x102u, 1.0}, std::pair{3u, 0.5}}) {
+        write_ui_word(AT, word);
+        EXPECT_EQ(sim_ui_get_anchor(LEVEL, UiShared<UiVerticalAlignment>{{}, AT}), anchor) << word;
+        EXPECT_EQ(sim_ui_get_anchor(LEVEL, UiShared<UiHorizontalAlignment>{{}, AT}), anchor) << word;
+    }
+    for (const auto& [word, scale] :
+         {std::pair{0u, 0.04444444552063942}, std::pair{1u, 0.04444444552063942}, std::pair{45u, 2.000000048428774}}) {
+        write_ui_word(AT, word);
+        EXPECT_EQ(sim_ui_get_font_size(LEVEL, UiShared<uint32_t>{{}, AT}), scale) << word;
     }
 }
 
 TEST_F(UiValuesTest, PositionsFromTheCentres) {
     write_ui_word(AT, (uint64_t(int64_t(-10)) << 16) | uint16_t(-20));
-    EXPECT_EQ(sim_ui_get_pos(LEVEL, UiShared<Point>{{}, AT}, 300.0, {1920.0f, 1080.0f}, 2.0),
-              (ImVec2{940.0f, 110.0f}));
+    EXPECT_EQ(sim_ui_get_pos(LEVEL, UiShared<Point>{{}, AT}, 300.0, {1920.0f, 1080.0f}, 2.0), (ImVec2{940.0f, 110.0f}));
 }
 
 TEST_F(UiValuesTest, ReadsStayInsideTheBuffer) {
