@@ -59,8 +59,8 @@ void draw_styled_cell(const UiFrame& frame, ImVec2 corner, ImVec2 box, ImVec2 sp
     draw_cell(frame, corner, box, spacing, aligned(text, style.right), style.size, style.color);
 }
 
-ImVec2 anchor_of(const UiFrame& frame, const UiShared<UiHorizontalAlignment>& h_align,
-                 const UiShared<UiVerticalAlignment>& v_align) {
+ImVec2 table_anchor(const UiFrame& frame, const UiShared<UiHorizontalAlignment>& h_align,
+                    const UiShared<UiVerticalAlignment>& v_align) {
     return {float(sim_ui_get_anchor(frame.form, h_align)), float(sim_ui_get_anchor(frame.form, v_align))};
 }
 
@@ -175,7 +175,7 @@ void build_ui_table(const UiFrame& frame, const UiTable& table, UiMeasurer measu
     const ImVec2 p = sim_ui_get_pos(frame.form, table.position, frame.panel_height, frame.display, frame.scale);
     const int64_t columns = table.dimension.column;
     const TableLayout layout = get_table_size(frame, table, measure);
-    const ImVec2 top_left = p - anchor_of(frame, table.h_align, table.v_align) * layout.size;
+    const ImVec2 top_left = p - table_anchor(frame, table.h_align, table.v_align) * layout.size;
     const int64_t shown_column = std::min(columns - 2, sim_get_cycle());
     if (sim_ui_get_bool(frame.form, table.full_history) && shown_column >= 0) {
         draw_history_highlight(frame, layout, top_left, shown_column);
@@ -264,7 +264,7 @@ void build_ui_disassembly_table(const UiFrame& frame, const IsaSpec& spec, const
     const ImVec2 step{float(layout.cell_width) + 2.0f * spacing.x, float(layout.cell_height) + 2.0f * spacing.y};
     const ImVec2 size{step.x * float(dimension.column - 1) + 2.0f * spacing.x + float(layout.row_header_width),
                       step.y * float(dimension.row - 1) + 2.0f * spacing.y + float(layout.header_row_height)};
-    const ImVec2 top_left = p - anchor_of(frame, table.h_align, table.v_align) * size;
+    const ImVec2 top_left = p - table_anchor(frame, table.h_align, table.v_align) * size;
     const bool bold = sim_ui_get_font(frame.form, table.font) == font_bold;
     ImVec2 corner = top_left;
     int64_t next_instruction = 0;

@@ -7,9 +7,6 @@
 namespace korvella::panel_test {
 namespace {
 
-constexpr uint32_t RED = 0xFF0000FF;
-constexpr uint32_t BLUE = 0x0000FFFF;
-
 class UiDisassemblyTextsTest : public UiPanelTest {
 protected:
     void SetUp() override {

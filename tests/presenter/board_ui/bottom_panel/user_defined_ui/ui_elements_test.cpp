@@ -7,7 +7,6 @@
 namespace korvella::panel_test {
 namespace {
 
-constexpr uint32_t RED = 0xFF0000FF;
 constexpr ImVec2 CENTRE{CENTRE_X, CENTRE_Y};
 
 class UiElementsTest : public UiPanelTest {

@@ -25,6 +25,9 @@ inline constexpr const char* UI_LEVEL = "designed";
 // The middle of a 300-high panel across the display: where position (0, 0) lies.
 inline constexpr float CENTRE_X = 960.0f;
 inline constexpr float CENTRE_Y = 150.0f;
+// Text colours the cases pick, to find their glyphs.
+inline constexpr uint32_t RED = 0xFF0000FF;
+inline constexpr uint32_t BLUE = 0x0000FFFF;
 
 class UiPanelTest : public PanelGuiTest {
 protected:
