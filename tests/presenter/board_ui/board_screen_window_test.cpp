@@ -1,20 +1,30 @@
 // The board screen of the sandbox in the real window under an X server (scripts/test starts Xvfb), in the game's
 // fonts and with the build's pictures: sixty frames, then a screenshot in which the menu bar, the status strip,
-// the toolbar and the input/output panel lie where the layout puts them. The screenshot is left in the build
-// folder.
+// the toolbar and the input/output panel lie where the layout puts them; and the level's own panel with a
+// history table, a disassembly table and a picture. The screenshots are left in the build folder.
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "model/campaigns/level_ui.hpp"
+#include "model/game/utilities/level_ui_reset.hpp"
+#include "model/isa_spec/spec_parser.hpp"
+#include "model/simulation/host/shared_areas.hpp"
+#include "presenter/board_ui/bottom_panel/user_defined_ui/ui_panel.hpp"
+#include "presenter/board_ui/bottom_panel/user_defined_ui/ui_source_editor.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "presenter/board_ui/board_ui.hpp"
+#include "presenter/board_ui/bottom_panel/user_defined_ui/ui_tables.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/context/animations.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
 #include "presenter/utilities/helper_functions/helper_fixture.hpp"
+#include "presenter/utilities/level_flow/level_design.hpp"
 #include "support/window_session.hpp"
 
 namespace korvella {
@@ -153,6 +163,66 @@ TEST_F(BoardScreenWindow, TheScoreCountsIconsAndWindowEdgeNeverTouch) {
         }
     }
     ASSERT_EQ(change_window_mode(false, 40, 30, 1280, 720), SUCCESS);
+}
+
+// The level's own panel while its circuit runs: cycle 3 of a history table, two disassembled words, a picture.
+TEST_F(BoardScreenWindow, LevelPanelWithTablesAndAPicture) {
+    campaign_name = scratch.path("campaign");
+    std::filesystem::create_directories(campaign_name + "/sandbox");
+    const std::vector<uint8_t> magenta = [] {
+        std::vector<uint8_t> rgba{};
+        for (int k = 0; k < 60 * 60; ++k) rgba.insert(rgba.end(), {255, 0, 255, 255});
+        return rgba;
+    }();
+    ASSERT_NE(stbi_write_png((campaign_name + "/sandbox/pic.png").c_str(), 60, 60, 4, magenta.data(), 60 * 4), 0);
+    model_ctx.last_spec_result.spec =
+        parse_isa_spec("[instructions]\nput %v:U8(immediate)\n0000 0001 %v[7:0]\n# Puts %v.\n", true, false).spec;
+    Level& sandbox = campaign.levels.at("sandbox");
+    const std::string ui =
+        "[table x=-500 full_history _7=\"seven\"]\n\"Cycle\", \"0\", \"1\", \"2\", \"3\", \"4\", \"5\"\n"
+        "\"Out\"\n[/table]\n"
+        "[disassembly_table x=250 address_color=0x80C0FFFF]\n\"Program\", \"First\", \"Second\"\n"
+        "\"Words\"\n[/disassembly_table]\n"
+        "[image file=\"pic.png\" x=560 h_align=left]\n";
+    scratch.write("campaign/sandbox/ui.txt", ui);
+    sandbox.level_ui = parse_level_ui(ui);
+    ASSERT_EQ(sandbox.level_ui.error, "");
+    reset_ui();
+    const UiDisassemblyTable& words = sandbox.level_ui.ui_elements[1].disassembly_table;
+    ASSERT_EQ(words.instructions.size(), 2u);
+    write_ui_word(words.instructions[0].machine_code.offset, 0x0105);
+    write_ui_word(words.instructions[1].machine_code.offset, 0x012A);
+    write_ui_word(words.instructions[1].ip.offset, 2);
+    set_simulation_setting(sim_cycle, 3);
+    const uint64_t history[] = {1, 0, 7, uint64_t(-4)};
+    for (int64_t k = 0; k < 4; ++k) {
+        uint8_t* entry = shared_areas().simulation_output_history_pins + k * OUTPUT_HISTORY_ENTRY_BYTES;
+        for (int b = 0; b < 8; ++b) entry[1 + b] = uint8_t(history[k] >> (8 * b));
+    }
+
+    const Pixels pixels = shoot("level_panel_tables.png", 3);
+    ASSERT_EQ(pixels.width, 1280);
+    const int panel_top = 720 - int(300.0f * S);
+    const int picture_left = 640 + int(560.0f * S);
+    const int picture = int(60.0f * S);
+    EXPECT_GT(pixels_near(pixels, picture_left, 620 - picture / 2, picture_left + picture, 620 + picture / 2,
+                          {255, 0, 255}, 10),
+              (picture - 2) * (picture - 2))
+        << "the picture, its left edge on x and its middle on the panel's";
+    EXPECT_GT(pixels_near(pixels, 0, panel_top, 640, 720, rgb_of(UI_HISTORY_HIGHLIGHT_COLOR), 10), 200)
+        << "the current cycle's column";
+    EXPECT_GT(pixels_near(pixels, 640, panel_top, picture_left, 720, {0x80, 0xC0, 0xFF}, 40), 20)
+        << "the addresses of the disassembled words";
+
+    dev_mode = true;
+    fill_ui_source_editor(presenter_ctx.board.bottom_panel_level.ui_source_editor, std::nullopt);
+    const Pixels editing = shoot("level_panel_editor.png", 3);
+    dev_mode = false;
+    const int editor_top = 720 - int(550.0f * S) + int(60.0f * S);
+    EXPECT_GT(pixels_near(editing, 20, editor_top + 4, 1260, editor_top + int(190.0f * S) - 4,
+                          rgb_of(UI_EDITOR_BACKGROUND), 3),
+              1000 * 100)
+        << "the raw-text editor above the preview";
 }
 
 }  // namespace

@@ -24,11 +24,4 @@ std::optional<int64_t> build_solution_warning_panel(bool& collapsed, LevelUiSour
     return std::nullopt;
 }
 
-std::optional<int64_t> build_ui_panel(UiPanelForm, bool& collapsed, LevelUiSourceEditor&, ModelContext&,
-                                      const PageNavigation&, const std::vector<UiElement>&, double H, ImVec2,
-                                      double s) {
-    build_toggle_button(collapsed, s, H / 30.0);
-    return std::nullopt;
-}
-
 }  // namespace korvella

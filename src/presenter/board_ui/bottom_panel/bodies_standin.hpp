@@ -1,5 +1,5 @@
 // bodies_standin: STAND-IN until the bottom panel's bodies land: the guidance panels (racer question,
-// introduction, NAND gate, circular dependency, foundry, solution warning) and the level-defined UI panels.
+// introduction, NAND gate, circular dependency, foundry, solution warning).
 // The entry points the frame calls, with the least body: the ones handed the collapsed flag draw the collapse
 // toggle, the others nothing; no page is ever chosen. Replace each with the real panel's header as it comes.
 #pragma once
@@ -7,24 +7,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "model/board/game_state.hpp"
-#include "model/core/level_types.hpp"
 #include "platform/gui/gui_values.hpp"
 #include "presenter/context/presenter_context.hpp"
 
 namespace korvella {
-
-// The page buttons a level-defined page offers: the page shown and where previous and next lead.
-struct PageNavigation {
-    int64_t page = 0;
-    std::optional<int64_t> previous{};
-    std::optional<int64_t> next{};
-    bool operator==(const PageNavigation&) const = default;
-};
-
-enum class UiPanelForm : uint8_t { level_ui, solution_pages };
 
 void build_racer_question_panel(ModelContext& model_ctx, PresenterContext& presenter, RacerTrial& racer_question,
                                 double H, ImVec2 D, double s);
@@ -37,8 +25,5 @@ void build_foundry_panel(ModelContext& model_ctx, PresenterContext& presenter, b
 // The page to turn to, or none.
 std::optional<int64_t> build_solution_warning_panel(bool& collapsed, LevelUiSourceEditor& editor,
                                                     std::optional<int64_t> previous, double H, ImVec2 D, double s);
-std::optional<int64_t> build_ui_panel(UiPanelForm form, bool& collapsed, LevelUiSourceEditor& editor,
-                                      ModelContext& model_ctx, const PageNavigation& navigation,
-                                      const std::vector<UiElement>& elements, double H, ImVec2 D, double s);
 
 }  // namespace korvella

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "platform/gui/gui.hpp"
+#include "presenter/board_ui/bottom_panel/bodies_standin.hpp"
 #include "presenter/board_ui/bottom_panel/common.hpp"
 #include "presenter/board_ui/bottom_panel/component_description/component_description.hpp"
 #include "presenter/board_ui/bottom_panel/instruction.hpp"
+#include "presenter/board_ui/bottom_panel/user_defined_ui/ui_panel.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
@@ -27,11 +29,6 @@ const Level* find_loaded_level() {
     return found == campaign.levels.end() ? nullptr : &found->second;
 }
 
-int64_t hint_page_count() {
-    const Level* level = find_loaded_level();
-    return level == nullptr ? 0 : int64_t(level->hint_uis.size());
-}
-
 bool is_racer_level() {
     return std::find(RACER_LEVELS.begin(), RACER_LEVELS.end(), loaded_level) != RACER_LEVELS.end();
 }
@@ -47,7 +44,7 @@ void build_solution_pages(ModelContext& model_ctx, PresenterContext& presenter, 
     BottomPanelLevel& level = presenter.board.bottom_panel_level;
     const Level* campaign_level = find_loaded_level();
     const int64_t t = level.user_defined_solution_ui;
-    const int64_t n = hint_page_count();
+    const int64_t n = loaded_hint_page_count();
     const bool has_solution_ui = campaign_level != nullptr && campaign_level->solution_ui.has_value();
     const PageNavigation navigation = solution_page_navigation(t, n, has_solution_ui);
     bool& collapsed = presenter.bottom_panel_collapsed;
@@ -157,8 +154,9 @@ double bottom_panel_height(const PresenterContext& presenter) {
     case BottomPanelLevelKind::UserDefinedLevelUi:
         return editing_source ? BOTTOM_PANEL_SOURCE_EDITOR_HEIGHT : BOTTOM_PANEL_HEIGHT;
     case BottomPanelLevelKind::UserDefinedSolutionUi:
-        return editing_source && level.user_defined_solution_ui != hint_page_count() ? BOTTOM_PANEL_SOURCE_EDITOR_HEIGHT
-                                                                                     : BOTTOM_PANEL_HEIGHT;
+        return editing_source && level.user_defined_solution_ui != loaded_hint_page_count()
+                   ? BOTTOM_PANEL_SOURCE_EDITOR_HEIGHT
+                   : BOTTOM_PANEL_HEIGHT;
     case BottomPanelLevelKind::RacerQuestion:
     case BottomPanelLevelKind::CrudeAwakeningGuidance:
     case BottomPanelLevelKind::NandGateGuidance:

@@ -12,7 +12,7 @@
 
 #include "model/board/game_state.hpp"
 #include "platform/gui/gui_values.hpp"
-#include "presenter/board_ui/bottom_panel/bodies_standin.hpp"
+#include "presenter/board_ui/bottom_panel/user_defined_ui/ui_elements.hpp"
 #include "presenter/context/presenter_context.hpp"
 #include "presenter/renderer/camera.hpp"
 

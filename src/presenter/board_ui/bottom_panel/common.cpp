@@ -20,21 +20,6 @@ constexpr ImVec2 TOGGLE_SIZE{60.0f, 30.0f};
 constexpr float MANUAL_X = 80.0f;
 constexpr float MANUAL_PADDING = 15.0f;
 
-// The look of the toggle and the manual button: square-cornered frames gone, rounded, no padding.
-void push_round_button_style(float s) {
-    igPushStyleVar_Float(ImGuiStyleVar_DisabledAlpha, 1.0f);
-    igPushStyleVar_Float(ImGuiStyleVar_FrameRounding, ROUNDING * s);
-    igPushStyleVar_Vec2(ImGuiStyleVar_FramePadding, {0.0f, 0.0f});
-    igPushStyleColor_Vec4(ImGuiCol_Button, COLOR_UI_BG);
-    igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, COLOR_TEXT_HOVERED);
-    igPushStyleColor_Vec4(ImGuiCol_ButtonActive, COLOR_TEXT_PRESSED);
-}
-
-void pop_round_button_style() {
-    igPopStyleVar(3);
-    igPopStyleColor(3);
-}
-
 struct PageButton {
     const char* id = "";
     bool from_right = false;  // the centre's x is measured from the window's right edge
@@ -74,13 +59,27 @@ bool is_edge_pin(uint8_t side, Point pin) {
 
 }  // namespace
 
+void push_round_button_style(double s, ImVec4 face) {
+    igPushStyleVar_Float(ImGuiStyleVar_DisabledAlpha, 1.0f);
+    igPushStyleVar_Float(ImGuiStyleVar_FrameRounding, ROUNDING * float(s));
+    igPushStyleVar_Vec2(ImGuiStyleVar_FramePadding, {0.0f, 0.0f});
+    igPushStyleColor_Vec4(ImGuiCol_Button, face);
+    igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, COLOR_TEXT_HOVERED);
+    igPushStyleColor_Vec4(ImGuiCol_ButtonActive, COLOR_TEXT_PRESSED);
+}
+
+void pop_round_button_style() {
+    igPopStyleVar(3);
+    igPopStyleColor(3);
+}
+
 void build_toggle_button(bool& collapsed, double s, double y) {
     const float fs = float(s);
     igSetCursorPos({ROUNDING * fs, float(y)});
     igPushStyleVar_Float(ImGuiStyleVar_ChildRounding, ROUNDING * fs);
     const char* glyph = collapsed ? GLYPH_PANEL_COLLAPSED : GLYPH_PANEL_EXPANDED;
     igBeginChild_Str("##Toggle", TOGGLE_SIZE * fs, ImGuiChildFlags_None, ImGuiWindowFlags_None);
-    push_round_button_style(fs);
+    push_round_button_style(s, COLOR_UI_BG);
     push_font_at(font_icon, s);
     const ImVec2 p = igGetCursorPos();
     if (igButton("##Button", TOGGLE_SIZE * fs)) collapsed = !collapsed;
@@ -101,7 +100,7 @@ void build_manual_button(PresenterContext& presenter, const std::string& page, d
     igPushStyleVar_Float(ImGuiStyleVar_ChildRounding, ROUNDING * fs);
     // Sized to the button: the GUI has no child that follows its content in the same frame.
     igBeginChild_Str("##Edit", {width, 30.0f * fs}, ImGuiChildFlags_AlwaysUseWindowPadding, ImGuiWindowFlags_None);
-    push_round_button_style(fs);
+    push_round_button_style(s, COLOR_UI_BG);
     if (igButton("##Button", {width, 30.0f * fs})) {
         open(presenter.board.popups.manual, init_popup_manual(page));
     }

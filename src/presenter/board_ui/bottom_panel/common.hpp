@@ -27,6 +27,11 @@ inline constexpr const char* GLYPH_DELETE_PAGE = "\xEE\xA0\xB5";      // U+E835
 
 inline const TranslatableText TEXT_MANUAL{3133781974422302188, "Manual"};
 
+// The look of the panels' rounded buttons: no padding, rounded, the face colour, hovered and pressed colours
+// of the palette; popped with pop_round_button_style.
+void push_round_button_style(double s, ImVec4 face);
+void pop_round_button_style();
+
 // Buttons: the collapse toggle at (10 s, y) flips `collapsed` in the frame of the click; the manual button at
 // (80 s, y) opens the manual popup at the page.
 void build_toggle_button(bool& collapsed, double s, double y);
