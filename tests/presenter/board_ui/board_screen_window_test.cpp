@@ -74,7 +74,8 @@ protected:
         const auto address = static_cast<int64_t>(reinterpret_cast<uintptr_t>(bytes.data()));
         const Bytes size{int64_t(bytes.size())};
         Component memory{.kind = com_ram, .settings = {0, 0, 1}};
-        memory.buffer = {.size = size, .is_little_endian = true, .data = address, .reset_data = address, .init_data = kind};
+        memory.buffer = {
+            .size = size, .is_little_endian = true, .data = address, .reset_data = address, .init_data = kind};
         memory.buffer_info = {.size = size, .is_little_endian = true, .init_data = kind};
         return add(memory);
     }

@@ -1,7 +1,5 @@
 #include "presenter/board_ui/popup/hex_editor.hpp"
 
-#include <array>
-
 #include "model/board/memory_manager.hpp"
 #include "model/core/model_state.hpp"
 #include "platform/gui/editor_widgets.hpp"

@@ -29,8 +29,9 @@ inline constexpr uint32_t BUTTON_HOVERED_COLOR = 0xC54D5EFF;
 
 // Lives for the whole run.
 struct State {
-    int64_t component_id = 0;                           // the memory shown, as the last build found it
-    void (*send_command)(SimCommand command) = korvella::send_command;  // tests record
+    int64_t component_id = 0;  // the memory shown, as the last build found it
+    // The simulation's; tests record.
+    void (*send_command)(SimCommand command) = korvella::send_command;
 };
 inline State state{};
 

@@ -126,8 +126,7 @@ void build_row_label(int64_t row, double scale) {
 }
 
 // The rows of bytes, each inside the id scopes of its row and column; the bit clicked, if any.
-std::optional<Click> build_bytes(const std::vector<uint8_t>& bytes, std::vector<DisassemblyLine> lines,
-                                 double scale) {
+std::optional<Click> build_bytes(const std::vector<uint8_t>& bytes, std::vector<DisassemblyLine> lines, double scale) {
     std::optional<Click> click;
     const auto count = static_cast<int64_t>(bytes.size());
     for (int64_t row = 0; row * BYTES_PER_ROW < count; ++row) {

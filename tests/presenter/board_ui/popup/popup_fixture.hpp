@@ -18,11 +18,11 @@
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/editor_widgets.hpp"
 #include "platform/gui/headless_gui.hpp"
+#include "presenter/audio/fake_openal.hpp"
+#include "presenter/audio/wav_bytes.hpp"
 #include "presenter/board_ui/popup/address_jumper.hpp"
 #include "presenter/board_ui/popup/common.hpp"
 #include "presenter/board_ui/popup/cycle_editor.hpp"
-#include "presenter/audio/fake_openal.hpp"
-#include "presenter/audio/wav_bytes.hpp"
 #include "presenter/board_ui/popup/cycle_speed_editor.hpp"
 #include "presenter/board_ui/popup/hex_editor.hpp"
 #include "presenter/board_ui/popup/popup.hpp"
@@ -130,13 +130,18 @@ protected:
         uint8_t* reset = areas.emplace_back(static_cast<size_t>(size)).data();
         const auto address = [](uint8_t* bytes) { return static_cast<int64_t>(reinterpret_cast<uintptr_t>(bytes)); };
         Component memory{.kind = com_ram, .settings = {0, 0, 1}};
-        memory.buffer = {.size = Bytes{size}, .is_little_endian = little_endian, .data = address(live),
-                         .reset_data = address(reset), .init_data = kind};
+        memory.buffer = {.size = Bytes{size},
+                         .is_little_endian = little_endian,
+                         .data = address(live),
+                         .reset_data = address(reset),
+                         .init_data = kind};
         memory.buffer_info = {.size = Bytes{size}, .is_little_endian = little_endian, .init_data = kind};
         return add(memory);
     }
     // The bytes of a memory added above, as stored.
-    std::vector<uint8_t>& live_bytes(int64_t memory) { return area_at(model_ctx.schematic.components[size_t(memory)].buffer.data); }
+    std::vector<uint8_t>& live_bytes(int64_t memory) {
+        return area_at(model_ctx.schematic.components[size_t(memory)].buffer.data);
+    }
     std::vector<uint8_t>& reset_bytes(int64_t memory) {
         return area_at(model_ctx.schematic.components[size_t(memory)].buffer.reset_data);
     }

@@ -341,7 +341,8 @@ TEST_F(PopupManager, TheEditButtonOfAPunchCardOrHexEditorMemoryOpensAWindow) {
         frame();
         const int64_t memory = add_memory(64, kind);
         const EditBufferAction button{memory, {0.0f, 0.0f}, {10.0f, 10.0f}};
-        handle_edit_buffer(button, model_ctx, presenter_ctx, BoardMouse{.position = {5.0f, 5.0f}, .left_released = true});
+        handle_edit_buffer(button, model_ctx, presenter_ctx,
+                           BoardMouse{.position = {5.0f, 5.0f}, .left_released = true});
         frame();
         EXPECT_TRUE(test::is_window_drawn(window));
         frame();

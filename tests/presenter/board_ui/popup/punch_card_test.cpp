@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "model/isa_spec/spec_parser.hpp"
+#include "popup_fixture.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/io/io.hpp"
-#include "popup_fixture.hpp"
 
 namespace korvella {
 namespace {
@@ -231,7 +231,9 @@ TEST_F(PunchCard, ClosesWithOneButtonSound) {
     std::vector<Component>& components = model_ctx.schematic.components;
     const std::pair<const char*, std::function<void(int64_t memory)>> cases[] = {
         {"its close button",
-         [&](int64_t) { click({CARD_POS.x + 1040.0f - 20.0f, CARD_POS.y + 20.0f}); }},
+         [&](int64_t) {
+             click({CARD_POS.x + 1040.0f - 20.0f, CARD_POS.y + 20.0f});
+         }},
         {"the memory's kind changed",
          [&](int64_t memory) {
              components[size_t(memory)].buffer_info.init_data = ini_hex_editor;
