@@ -14,7 +14,6 @@
 namespace korvella {
 namespace {
 
-using hex_editor::WINDOW_ID;
 
 std::vector<SimCommand> commands_sent;
 std::vector<std::pair<uint64_t, uint64_t>> ranges_drawn;
@@ -56,7 +55,7 @@ protected:
     }
     // The player clicks into the widget's first row and goes to the first digit of its first byte.
     void click_first_byte() {
-        std::optional<test::WindowRect> editor = test::child_rect(WINDOW_ID, hex_editor::EDITOR_ID);
+        std::optional<test::WindowRect> editor = test::child_rect(hex_editor::WINDOW_ID, hex_editor::EDITOR_ID);
         ASSERT_TRUE(editor.has_value());
         click(editor->pos + ImVec2{4.0f, 8.0f});
         press(ImGuiKey::Home);
@@ -71,8 +70,8 @@ protected:
     GuiLibrary gui = range_recording_gui();
 };
 
-using Commands = std::vector<SimCommand>;
-const Commands ONE_RESET{SimCommand::mode_reset};
+using SentCommands = std::vector<SimCommand>;
+const SentCommands ONE_RESET{SimCommand::mode_reset};
 
 struct ReadOnlyCase {
     bool dev_mode;
@@ -98,7 +97,7 @@ TEST_F(HexEditorPopup, IsReadOnlyExactlyForTheLevelsFixedDataOutsideDeveloperMod
         component.settings[2] = c.third_setting;
         open_editor(memory);
         click_first_byte();
-        EXPECT_EQ(type_in_frame("A5"), c.editable ? ONE_RESET : Commands{});
+        EXPECT_EQ(type_in_frame("A5"), c.editable ? ONE_RESET : SentCommands{});
         EXPECT_EQ(reset_bytes(memory)[0], c.editable ? 0xA5 : 0x00);
         popups().hex_editor.is_open = false;
         frame();
@@ -110,17 +109,17 @@ TEST_F(HexEditorPopup, SendsOneResetInTheFrameOfEachEditAndNoneWithout) {
     open_editor(memory);
     click_first_byte();
     EXPECT_EQ(type_in_frame("C"), ONE_RESET);
-    EXPECT_EQ(type_in_frame(""), Commands{});
+    EXPECT_EQ(type_in_frame(""), SentCommands{});
     EXPECT_EQ(type_in_frame("3"), ONE_RESET) << "the second digit of the same byte";
     EXPECT_EQ(reset_bytes(memory)[0], 0xC3);
-    EXPECT_EQ(type_in_frame("g"), Commands{}) << "no hex digit, no change";
+    EXPECT_EQ(type_in_frame("g"), SentCommands{}) << "no hex digit, no change";
     // An edit right before an outside close (Escape) was already sent in its own frame.
     EXPECT_EQ(type_in_frame("7"), ONE_RESET);
     popups().hex_editor.is_open = false;
     commands_sent.clear();
     frame();
     frame();
-    EXPECT_EQ(commands_sent, Commands{});
+    EXPECT_EQ(commands_sent, SentCommands{});
 }
 
 TEST_F(HexEditorPopup, HandsABigEndianMemoryItsRangeBackwardsAndEditsLandAtTheRightEnd) {
@@ -166,7 +165,7 @@ TEST_F(HexEditorPopup, ClosesWithOneButtonSound) {
     const CloseCase cases[] = {
         {"its close button",
          [&](int64_t) {
-             std::optional<test::WindowRect> window = test::window_rect(WINDOW_ID);
+             std::optional<test::WindowRect> window = test::window_rect(hex_editor::WINDOW_ID);
              click({window->pos.x + window->size.x - 20.0f, window->pos.y + 20.0f});
          }},
         {"the memory's kind changed",
@@ -178,13 +177,13 @@ TEST_F(HexEditorPopup, ClosesWithOneButtonSound) {
          [&](int64_t) {
              components.pop_back();
              frame();
-             EXPECT_FALSE(test::is_window_drawn(WINDOW_ID)) << "nothing drawn for a stale index";
+             EXPECT_FALSE(test::is_window_drawn(hex_editor::WINDOW_ID)) << "nothing drawn for a stale index";
          }},
         {"the memory not built",
          [&](int64_t memory) {
              components[size_t(memory)].buffer.reset_data = 0;
              frame();
-             EXPECT_FALSE(test::is_window_drawn(WINDOW_ID));
+             EXPECT_FALSE(test::is_window_drawn(hex_editor::WINDOW_ID));
          }},
     };
     for (const CloseCase& c : cases) {
@@ -192,28 +191,28 @@ TEST_F(HexEditorPopup, ClosesWithOneButtonSound) {
         const int64_t memory = add_memory(16, ini_hex_editor);
         open_editor(memory);
         frame();
-        EXPECT_TRUE(test::is_window_drawn(WINDOW_ID));
+        EXPECT_TRUE(test::is_window_drawn(hex_editor::WINDOW_ID));
         const long before = sounds_played();
         c.close(memory);
         EXPECT_FALSE(popups().hex_editor.is_open);
         EXPECT_EQ(sounds_played() - before, 1);
         frame();
-        EXPECT_FALSE(test::is_window_drawn(WINDOW_ID));
+        EXPECT_FALSE(test::is_window_drawn(hex_editor::WINDOW_ID));
     }
 }
 
 TEST_F(HexEditorPopup, IsCentredAgainInTheFirstFrameWithANewScreenSize) {
     open_editor(add_memory(256, ini_hex_editor));
-    std::optional<test::WindowRect> window = test::window_rect(WINDOW_ID);
+    std::optional<test::WindowRect> window = test::window_rect(hex_editor::WINDOW_ID);
     ASSERT_TRUE(window.has_value());
     EXPECT_EQ(window->size, (ImVec2{960.0f, 0.6f * 1080.0f}));
     EXPECT_EQ(window->pos, (ImVec2{480.0f, 216.0f}));
-    test::move_window(WINDOW_ID, {100.0f, 50.0f});
+    test::move_window(hex_editor::WINDOW_ID, {100.0f, 50.0f});
     frame();
-    EXPECT_EQ(test::window_rect(WINDOW_ID)->pos, (ImVec2{100.0f, 50.0f})) << "where the player dragged it";
+    EXPECT_EQ(test::window_rect(hex_editor::WINDOW_ID)->pos, (ImVec2{100.0f, 50.0f})) << "where the player dragged it";
     screen = {1600.0f, 900.0f};
     frame();
-    window = test::window_rect(WINDOW_ID);
+    window = test::window_rect(hex_editor::WINDOW_ID);
     EXPECT_EQ(window->size, (ImVec2{960.0f, 540.0f}));
     EXPECT_EQ(window->pos, (ImVec2{320.0f, 180.0f}));
 }

@@ -17,7 +17,6 @@
 namespace korvella {
 namespace {
 
-using punch_card::WINDOW_ID;
 
 // A small instruction set of our own: a one-byte "nop" and a two-byte load of a register.
 constexpr const char* CARD_SPEC = R"([settings]
@@ -84,7 +83,7 @@ protected:
 
     // The sprite drawn for the bit: its row (6 normal, 7 hovered, 8 pressed) and its value; none when none.
     static std::optional<std::pair<int, int>> sprite_of(int64_t i, int b) {
-        std::optional<ImVec2> uv = test::image_uv_at(WINDOW_ID, bit_corner(i, b));
+        std::optional<ImVec2> uv = test::image_uv_at(punch_card::WINDOW_ID, bit_corner(i, b));
         if (!uv) return std::nullopt;
         return std::pair{int(uv->y * 11.0f + 0.5f), uv->x == 0.5f ? 1 : 0};
     }
@@ -103,7 +102,7 @@ protected:
     // lie in; row labels (left of the first byte) under -1 - row.
     static std::map<int64_t, std::string> texts_at(float offset) {
         std::map<int64_t, std::string> found;
-        for (const test::DrawnText& text : test::texts_drawn(WINDOW_ID)) {
+        for (const test::DrawnText& text : test::texts_drawn(punch_card::WINDOW_ID)) {
             const float y = text.pos.y - CARD_POS.y - 54.0f - offset;
             const auto row = int64_t(std::floor(y / 95.0f + 0.5f));
             if (std::abs(y - float(row) * 95.0f) > 1.0f) continue;
@@ -118,7 +117,7 @@ TEST_F(PunchCard, ShowsFourBytesARowAtTheirPlaces) {
     std::vector<uint8_t> image(32);
     for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(0x80 + i * 3);
     open_card(add_card(image));
-    std::optional<test::WindowRect> window = test::window_rect(WINDOW_ID);
+    std::optional<test::WindowRect> window = test::window_rect(punch_card::WINDOW_ID);
     ASSERT_TRUE(window.has_value());
     EXPECT_EQ(window->pos, CARD_POS);
     EXPECT_EQ(window->size, (ImVec2{1040.0f, 804.0f}));
@@ -168,7 +167,7 @@ TEST_F(PunchCard, ASmallMemoryShowsOnlyItsBytes) {
     EXPECT_EQ(shown_byte(5), 6);
     EXPECT_EQ(shown_byte(6), -1);
     EXPECT_EQ(texts_at(0.0f), (std::map<int64_t, std::string>{{-1, "0"}, {-2, "4"}}));
-    EXPECT_EQ(test::window_rect(WINDOW_ID)->size, (ImVec2{1040.0f, 804.0f})) << "the window keeps its size";
+    EXPECT_EQ(test::window_rect(punch_card::WINDOW_ID)->size, (ImVec2{1040.0f, 804.0f})) << "the window keeps its size";
 }
 
 TEST_F(PunchCard, ShowsEachInstructionUnderTheByteWhereItStarts) {
@@ -221,7 +220,7 @@ TEST_F(PunchCard, WithoutTheSpritePictureClicksStillFlip) {
     const int64_t memory = add_card(std::vector<uint8_t>(8));
     open_card(memory);
     EXPECT_EQ(shown_byte(0), -1) << "no sprites";
-    EXPECT_TRUE(test::is_window_drawn(WINDOW_ID));
+    EXPECT_TRUE(test::is_window_drawn(punch_card::WINDOW_ID));
     click(bit_centre(1, 6));
     EXPECT_EQ(calls, (std::vector<std::string>{"toggle 1 6", "save"}));
     EXPECT_EQ(reset_bytes(memory)[1], 0x02);
@@ -243,7 +242,7 @@ TEST_F(PunchCard, ClosesWithOneButtonSound) {
          [&](int64_t) {
              components.pop_back();
              frame();
-             EXPECT_FALSE(test::is_window_drawn(WINDOW_ID));
+             EXPECT_FALSE(test::is_window_drawn(punch_card::WINDOW_ID));
          }},
     };
     for (const auto& [name, close] : cases) {
