@@ -14,7 +14,6 @@
 namespace korvella {
 namespace {
 
-
 std::vector<SimCommand> commands_sent;
 std::vector<std::pair<uint64_t, uint64_t>> ranges_drawn;
 

@@ -17,7 +17,6 @@
 namespace korvella {
 namespace {
 
-
 // A small instruction set of our own: a one-byte "nop" and a two-byte load of a register.
 constexpr const char* CARD_SPEC = R"([settings]
 name = "Card"
