@@ -11,7 +11,9 @@ namespace korvella::test {
 
 namespace {
 
-WindowRect rect_of(const ImGuiWindow& window) { return {{window.Pos.x, window.Pos.y}, {window.Size.x, window.Size.y}}; }
+WindowRect rect_of(const ImGuiWindow& window) {
+    return {{window.Pos.x, window.Pos.y}, {window.Size.x, window.Size.y}};
+}
 
 // The quads of a window's draw list drawn from the font atlas or from other textures: each quad's first
 // vertex is its top left corner, the third its bottom right.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -65,7 +66,7 @@ protected:
 
     int64_t add_card(const std::vector<uint8_t>& image, bool little_endian = true) {
         const int64_t memory = add_memory(int64_t(image.size()), ini_punch_card, little_endian);
-        reset_bytes(memory) = image;
+        std::copy(image.begin(), image.end(), reset_bytes(memory).begin());
         return memory;
     }
     void open_card(int64_t memory) {
