@@ -1,12 +1,14 @@
 // The board screen of the sandbox in the real window under an X server (scripts/test starts Xvfb), in the game's
 // fonts and with the build's pictures: sixty frames, then a screenshot in which the menu bar, the status strip,
-// the toolbar and the input/output panel lie where the layout puts them; and the level's own panel with a
-// history table, a disassembly table and a picture. The screenshots are left in the build folder.
+// the toolbar and the input/output panel lie where the layout puts them; the level's own panel with a history
+// table, a disassembly table and a picture; the memory windows centred over the board. The screenshots are left
+// in the build folder.
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,10 +20,14 @@
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_panel.hpp"
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_source_editor.hpp"
 #include "platform/engine/game_engine.hpp"
+#include "platform/gui/gui_library.hpp"
 #include "presenter/board_ui/board_ui.hpp"
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_tables.hpp"
 #include "presenter/board_ui/common/common.hpp"
+#include "presenter/board_ui/popup/hex_editor.hpp"
+#include "presenter/board_ui/popup/punch_card.hpp"
 #include "presenter/context/animations.hpp"
+#include "presenter/imgui/editor_palette.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
 #include "presenter/utilities/helper_functions/helper_fixture.hpp"
 #include "presenter/utilities/level_flow/level_design.hpp"
@@ -72,7 +78,75 @@ protected:
         }
         return read_png(screenshot);
     }
+
+    // A RAM whose reset image is these bytes, kept by the test.
+    int64_t add_memory(const std::vector<uint8_t>& image, InitialDataKind kind) {
+        std::vector<uint8_t>& bytes = images.emplace_back(image);
+        const auto address = static_cast<int64_t>(reinterpret_cast<uintptr_t>(bytes.data()));
+        const Bytes size{int64_t(bytes.size())};
+        Component memory{.kind = com_ram, .settings = {0, 0, 1}};
+        memory.buffer = {
+            .size = size, .is_little_endian = true, .data = address, .reset_data = address, .init_data = kind};
+        memory.buffer_info = {.size = size, .is_little_endian = true, .init_data = kind};
+        return add(memory);
+    }
+
+    std::list<std::vector<uint8_t>> images{};
 };
+
+// A window popup of that design size centred on the screen: its title bar across its top and nowhere else.
+struct WindowBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+WindowBox expect_centred_window(const Pixels& pixels, float width, float height) {
+    const WindowBox box{int((1280.0f - width * S) / 2.0f), int((720.0f - height * S) / 2.0f),
+                        int((1280.0f + width * S) / 2.0f), int((720.0f + height * S) / 2.0f)};
+    const Rgb bar = rgb_of(TITLE_BAR_COLOR_DEFAULT);
+    const int bar_bottom = box.top + int(30.0f * S);
+    EXPECT_GT(pixels_near(pixels, box.left, box.top, box.right, bar_bottom, bar), (box.right - box.left) * 16);
+    EXPECT_EQ(pixels_near(pixels, 0, box.top, box.left - 4, bar_bottom, bar), 0) << "nothing left of it";
+    EXPECT_EQ(pixels_near(pixels, box.right + 4, box.top, 1280, bar_bottom, bar), 0) << "nor right of it";
+    EXPECT_EQ(pixels_near(pixels, box.left, 60, box.right, box.top - 4, bar), 0) << "nor above it";
+    EXPECT_EQ(pixels_near(pixels, box.left, box.bottom + 4, box.right, 720, rgb_of(0x303036FF)), 0)
+        << "nor below it";
+    return box;
+}
+
+int pixels_where(const Pixels& pixels, const WindowBox& box, bool (*test)(Rgb)) {
+    return count_pixels(pixels, box.left, box.top, box.right, box.bottom, test);
+}
+
+TEST_F(BoardScreenWindow, ThePunchCardOverTheSandbox) {
+    std::vector<uint8_t> image(32);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 37);
+    open(presenter_ctx.board.popups.punch_card, add_memory(image, ini_punch_card));
+    const Pixels pixels = shoot("board_screen_punch_card.png", 3);
+    ASSERT_EQ(pixels.width, 1280);
+    const WindowBox card = expect_centred_window(pixels, punch_card::WINDOW_WIDTH, punch_card::WINDOW_HEIGHT);
+    EXPECT_GT(pixels_where(pixels, card, [](Rgb c) { return c[1] > c[0] + 60 && c[1] > c[2] + 60; }), 2000)
+        << "the set bits' green sprites";
+    EXPECT_GT(pixels_where(pixels, card, [](Rgb c) { return c[0] > 200 && c[1] > 130 && c[1] < 180 && c[2] < 100; }),
+              500)
+        << "the orange values";
+    EXPECT_GT(pixels_where(pixels, card, [](Rgb c) { return c[0] > 230 && c[1] > 230 && c[2] > 230; }), 1000)
+        << "the white instructions";
+}
+
+TEST_F(BoardScreenWindow, TheHexEditorOverTheSandbox) {
+    std::vector<uint8_t> image(256);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i);
+    // Start-up hands the widgets the editor palette.
+    gui_library().igEditorSetPalette(default_editor_palette().data());
+    open(presenter_ctx.board.popups.hex_editor, add_memory(image, ini_hex_editor));
+    const Pixels pixels = shoot("board_screen_hex_editor.png", 3);
+    ASSERT_EQ(pixels.width, 1280);
+    const WindowBox window = expect_centred_window(pixels, hex_editor::WINDOW_WIDTH, 0.6f * 1080.0f);
+    EXPECT_GT(pixels_where(pixels, window, [](Rgb c) { return c[0] > 110 && c[1] > 110 && c[2] > 110; }), 5000)
+        << "sixteen rows of addresses, bytes and their text";
+}
 
 TEST_F(BoardScreenWindow, SixtyFramesOfTheSandbox) {
     const Pixels pixels = shoot("board_screen_sandbox.png", 60);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
+#include "model/board/memory_manager.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/renderer/texture/texture.hpp"
@@ -118,6 +120,21 @@ bool build_ok_button(double scale) {
 
 Bits typed_bit_size(std::string_view typed) {
     return bits(std::clamp<int64_t>(parse_int_tolerant(typed, 0), 1, MAX_WIRE_WIDTH.amount));
+}
+
+void place_centred_window(const PresenterContext& presenter_ctx, ImVec2 screen_size) {
+    const Vector2 last = presenter_ctx.window_size;
+    const bool resized = last.x != screen_size.x || last.y != screen_size.y;
+    igSetNextWindowPos(screen_size * 0.5f, resized ? ImGuiCond_Always : ImGuiCond_Appearing, {0.5f, 0.5f});
+}
+
+const Component* find_shown_memory(const ModelContext& model_ctx, int64_t component_index) {
+    const std::vector<Component>& components = model_ctx.schematic.components;
+    if (component_index < 0 || component_index >= static_cast<int64_t>(components.size())) return nullptr;
+    const Component& component = components[static_cast<size_t>(component_index)];
+    if (component.kind != com_ram || component.buffer.size.amount <= 0) return nullptr;
+    const auto [first, second] = get_hex_editor_address_range(component.buffer);
+    return std::min(first, second) != 0 ? &component : nullptr;
 }
 
 void push_modal_style(double scale) {

@@ -10,11 +10,13 @@
 #include <string_view>
 #include <utility>
 
+#include "model/board/game_state.hpp"
 #include "model/core/sizes.hpp"
 #include "model/core/translations.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/audio/audio.hpp"
 #include "presenter/context/popups.hpp"
+#include "presenter/context/presenter_context.hpp"
 #include "presenter/imgui/fonts.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/utilities/scope_exit.hpp"
@@ -85,6 +87,15 @@ inline auto scoped_field_frame(double scale) {
 bool build_ok_button(double scale);
 // A bit size as the player typed it, read leniently and clamped to 1 to 64 bits: no wire is wider.
 Bits typed_bit_size(std::string_view typed);
+
+// The window popups' placement: centred when the window first shows and again in the first frame with a new
+// screen size (the scene records the last one after its popups ran); in between the player may drag it.
+void place_centred_window(const PresenterContext& presenter_ctx, ImVec2 screen_size);
+
+// The memory a memory popup shows: the component at the index when it is a RAM whose bytes exist (a size and
+// the address the hex editor would start from); null for an index that went stale or a memory not built yet,
+// so that no widget is handed a range it must not touch.
+const Component* find_shown_memory(const ModelContext& model_ctx, int64_t component_index);
 
 // The modal frame: centred on the screen in every frame, the popup style, no title, sized to its content.
 // The content runs only while the GUI shows the modal; then the popup holds the keyboard. A modal that

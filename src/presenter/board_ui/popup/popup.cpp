@@ -4,6 +4,8 @@
 #include "presenter/board_ui/popup/cycle_editor.hpp"
 #include "presenter/board_ui/popup/cycle_speed_editor.hpp"
 #include "presenter/board_ui/popup/dialogue/dialogue.hpp"
+#include "presenter/board_ui/popup/hex_editor.hpp"
+#include "presenter/board_ui/popup/punch_card.hpp"
 #include "presenter/board_ui/popup/static_value_editor.hpp"
 #include "presenter/board_ui/popup/wire_comment_editor.hpp"
 #include "presenter/board_ui/popup/word_size_editor.hpp"
@@ -36,8 +38,8 @@ const BoardPopupHooks BOARD_POPUP_HOOKS{
     .file_browser = {"file_browser", nullptr, close_file_browser, nullptr},
     .ide = {"ide"},
     .instruction_overture = {"instruction_overture"},
-    .punch_card = {"punch_card"},
-    .hex_editor = {"hex_editor"},
+    .punch_card = hooks_of<int64_t, punch_card::on_open, punch_card::build, punch_card::on_close>("punch_card"),
+    .hex_editor = hooks_of<int64_t, hex_editor::on_open, hex_editor::build, hex_editor::on_close>("hex_editor"),
     .manual = {"manual"},
     .schematic_browser = {"schematic_browser"},
     .static_value_editor = hooks_of<StaticValueData, static_value_editor::on_open, static_value_editor::build,

@@ -2,49 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "model/core/errors.hpp"
 #include "popup_fixture.hpp"
-#include "presenter/audio/fake_openal.hpp"
-#include "presenter/audio/wav_bytes.hpp"
 #include "presenter/io/io.hpp"
-#include "support/scratch_folder.hpp"
 
 namespace korvella {
 namespace {
 
-namespace fs = std::filesystem;
 using test::SCREEN;
 
 constexpr ImVec2 WINDOW_POS{100.0f, 100.0f};
 constexpr float WINDOW_WIDTH = 400.0f;
 
-// A window popup with the title bar on top, run in a folder of its own whose asset folder holds the button
-// sound; the output is OpenAL's fake.
-class TitleBar : public test::PopupTest {
+// A window popup with the title bar on top.
+class TitleBar : public test::PopupSoundTest {
 protected:
-    void SetUp() override {
-        PopupTest::SetUp();
-        folder.write("asset/audio/sound/button.wav", wav_bytes::mono16_file({0, 900, -900, 0}));
-        saved_folder = fs::current_path();
-        fs::current_path(folder.root);
-        install_fake_openal();
-        ASSERT_TRUE(audio_initialize());
-    }
-    void TearDown() override {
-        audio_destroy();
-        fs::current_path(saved_folder);
-        PopupTest::TearDown();
-    }
-
-    static long sounds_played() {
-        const std::vector<std::string>& calls = fake_openal().calls;
-        return std::count(calls.begin(), calls.end(), "alSourcePlay");
-    }
-
     // One frame of the window in the window popups' form (a close action; the title bar's own child is left
     // current, as callers find it) or the dialogue pages' (the open flag; the bar ends its child).
     void bar_frame(const HeadlessInput& input, double scale, bool open_flag_form = false) {
@@ -77,8 +51,6 @@ protected:
         return !popups().hex_editor.is_open;
     }
 
-    ScratchFolder folder;
-    fs::path saved_folder{};
     ImVec2 bar_size{};
 };
 

@@ -1,5 +1,6 @@
 // gui_probe: what tests read of the GUI library's own state after a frame: where a window lies, and what the
-// frame drew into a window and its children: pictures, filled rectangles and the text of the built-in font.
+// frame drew into a window and its children: pictures, filled rectangles and the text of the built-in font;
+// images and texts as drawn at their points; moving a window as a drag would.
 #pragma once
 
 #include <cstdint>
@@ -34,5 +35,20 @@ std::string drawn_text(const char* window);
 // Where the first character drawn into the window or its children lies, in window coordinates (the top-left
 // corner of its glyph); none without text.
 std::optional<ImVec2> first_text_pos(const char* window);
+
+// Puts the window's top left corner there, as the player's drag does.
+void move_window(const char* name, ImVec2 pos);
+// The top left texture coordinate of the image whose top left corner the last frame drew at that screen point
+// in the window; none when no image starts there.
+std::optional<ImVec2> image_uv_at(const char* window, ImVec2 point);
+
+// A text as the last frame drew it: the screen point where its line starts, and the characters read back from
+// the glyphs, with the blanks between them restored from the gaps.
+struct DrawnText {
+    ImVec2 pos{};
+    std::string text{};
+};
+// Those of the window, one per run of characters on a line, in drawing order.
+std::vector<DrawnText> texts_drawn(const char* window);
 
 }  // namespace korvella::test

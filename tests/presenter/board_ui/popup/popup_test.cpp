@@ -9,6 +9,7 @@
 
 #include "model/core/errors.hpp"
 #include "popup_fixture.hpp"
+#include "presenter/user_input/board_io/action/memory_buttons.hpp"
 
 namespace korvella {
 namespace {
@@ -325,6 +326,28 @@ TEST_F(PopupManager, AModalTheGuiClosedReleasesTheKeyboard) {
     hide_all_modals(popups());
     EXPECT_FALSE(frame());
     EXPECT_FALSE(frame());
+}
+
+// The memory's edit button on the board opens the memory's editor, which the game's own hooks draw.
+TEST_F(PopupManager, TheEditButtonOfAPunchCardOrHexEditorMemoryOpensAWindow) {
+    const std::pair<InitialDataKind, const char*> cases[] = {
+        {ini_punch_card, punch_card::WINDOW_ID},
+        {ini_hex_editor, hex_editor::WINDOW_ID},
+        {ini_persistent, hex_editor::WINDOW_ID},
+    };
+    for (const auto& [kind, window] : cases) {
+        SCOPED_TRACE(window);
+        popups() = {};
+        frame();
+        const int64_t memory = add_memory(64, kind);
+        const EditBufferAction button{memory, {0.0f, 0.0f}, {10.0f, 10.0f}};
+        handle_edit_buffer(button, model_ctx, presenter_ctx,
+                           BoardMouse{.position = {5.0f, 5.0f}, .left_released = true});
+        frame();
+        EXPECT_TRUE(test::window_drawn(window));
+        frame();
+        EXPECT_TRUE(test::window_drawn(window)) << "and stays";
+    }
 }
 
 }  // namespace
