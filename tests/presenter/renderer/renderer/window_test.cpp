@@ -116,11 +116,18 @@ TEST_F(WindowTest, APreviewFramebufferEncodesToAPngOfItsSize) {
 
 TEST(GameStart, AFailedEngineStartEndsTheProgramWithCodeOne) {
     if (!has_display()) GTEST_SKIP() << NO_DISPLAY;
-    ScratchFolder folder;  // no asset folder here: the engine cannot find its icon and fonts
+    // The game reads from its own folder, so a copy of it runs from a folder without assets: the engine cannot
+    // find its icon and fonts.
+    ScratchFolder folder;
+    const std::filesystem::path game = folder.path("korvella");
+    std::error_code linked;
+    std::filesystem::create_hard_link(std::string(KORVELLA_EXECUTABLE_FOLDER) + "/korvella", game, linked);
+    if (linked) std::filesystem::copy_file(std::string(KORVELLA_EXECUTABLE_FOLDER) + "/korvella", game);
     // A campaign of one level folder, so that the model's start-up, which comes first, gets through.
     std::filesystem::create_directories(folder.path("campaign/main"));
-    std::string command = "cd '" + folder.path() + "' && USERPROFILE='" + folder.path() + "' '" +
-                          KORVELLA_EXECUTABLE_FOLDER + "/korvella' 2>&1";
+    // A game that does start is stopped rather than left running.
+    std::string command = "cd '" + folder.path() + "' && USERPROFILE='" + folder.path() + "' timeout 120 '" +
+                          game.string() + "' 2>&1";
     FILE* program = popen(command.c_str(), "r");
     ASSERT_NE(program, nullptr);
     std::string output;
