@@ -3,6 +3,7 @@
 #include "presenter/board_ui/popup/address_jumper.hpp"
 #include "presenter/board_ui/popup/cycle_editor.hpp"
 #include "presenter/board_ui/popup/cycle_speed_editor.hpp"
+#include "presenter/board_ui/popup/schematic_browser/schematic_browser.hpp"
 #include "presenter/board_ui/popup/static_value_editor.hpp"
 #include "presenter/board_ui/popup/wire_comment_editor.hpp"
 #include "presenter/board_ui/popup/word_size_editor.hpp"
@@ -38,7 +39,8 @@ const BoardPopupHooks BOARD_POPUP_HOOKS{
     .punch_card = {"punch_card"},
     .hex_editor = {"hex_editor"},
     .manual = {"manual"},
-    .schematic_browser = {"schematic_browser"},
+    .schematic_browser = {"schematic_browser", schematic_browser::on_open, schematic_browser::build,
+                          schematic_browser::on_close},
     .static_value_editor = hooks_of<StaticValueData, static_value_editor::on_open, static_value_editor::build,
                                     static_value_editor::on_close>("static_value_editor"),
     .wire_comment_editor = hooks_of<WireCommentData, wire_comment_editor::on_open, wire_comment_editor::build,
