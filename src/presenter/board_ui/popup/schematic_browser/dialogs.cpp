@@ -46,11 +46,12 @@ void build_dialog(const char* id, ImVec2 display_size, float width_fraction, dou
     igPushStyleColor_Vec4(ImGuiCol_PopupBg, igColor(DIALOG_BACKGROUND));
     auto pop_vars = popping_style_vars(2);
     auto pop_colors = popping_style_colors(1);
-    auto font = scoped_font(font_regular, 1.0, scale);
     igSetNextWindowPos(display_size * 0.5f, ImGuiCond_Always, {0.5f, 0.5f});
     igSetNextWindowSize({display_size.x * width_fraction, 0.0f}, ImGuiCond_Always);
     if (!igBeginPopupModal(id, nullptr, MODAL_WINDOW_FLAGS)) return;
     ScopeExit end_popup{[] { igEndPopup(); }};
+    // The font scale is the window's own: set inside the dialog, its fields' child windows follow it.
+    auto font = scoped_font(font_regular, 1.0, scale);
     igPushStyleVar_Vec2(ImGuiStyleVar_ItemSpacing, ImVec2{DIALOG_ITEM_SPACING_X, DIALOG_ITEM_SPACING_Y} * s);
     igPushStyleVar_Vec2(ImGuiStyleVar_FramePadding, ImVec2{10.0f, 0.0f} * s);
     igPushStyleVar_Float(ImGuiStyleVar_FrameRounding, 5.0f * s);

@@ -122,6 +122,7 @@ std::optional<SchematicChange> build_delete_popup(const char* id, ImVec2 display
     igSetNextWindowSize({display_size.x / 3.0f, 0.0f}, ImGuiCond_Always);
     if (!igBeginPopupModal(id, nullptr, MODAL_WINDOW_FLAGS)) return std::nullopt;
     ScopeExit end_popup{[] { igEndPopup(); }};
+    // The font scale is the window's own, so it is set inside the dialog.
     auto font = scoped_font(font_regular, DELETE_TEXT_SCALE, scale);
     const float width = igGetWindowWidth();
     MarkupStyle style{};
@@ -164,7 +165,6 @@ std::optional<SchematicChange> build_delete_popups(ModelContext& model_ctx, Pres
     igPushStyleColor_Vec4(ImGuiCol_PopupBg, igColor(DIALOG_BACKGROUND));
     auto pop_vars = popping_style_vars(3);
     auto pop_colors = popping_style_colors(1);
-    auto font = scoped_font(font_regular, 1.0, scale);
     // The file dialog may load another schematic, which gives the browser a fresh state: the folder dialog
     // then finds none open.
     std::optional<SchematicChange> file = build_delete_popup(
