@@ -6,6 +6,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,6 +34,17 @@ protected:
     static bool is_shown(const char* id) {
         const ImGuiWindow* window = ImGui::FindWindowByName(id);
         return window != nullptr && window->Active;
+    }
+    // The first point of a line (from `from` towards `to`, a pixel at a time) where the mouse hovers an item.
+    std::optional<ImVec2> find_hoverable(ImVec2 from, ImVec2 to) {
+        const int steps = int(std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)));
+        for (int k = 0; k <= steps; ++k) {
+            HeadlessInput input;
+            input.mouse_pos = from + (to - from) * (float(k) / float(std::max(steps, 1)));
+            host_frame(input);
+            if (GImGui->HoveredId != 0) return input.mouse_pos;
+        }
+        return std::nullopt;
     }
     // The confirming (0.35 of the width) or cancelling (0.65) button on the dialog's last line.
     static ImVec2 dialog_button(const WindowRect& dialog, float fraction) {
@@ -112,6 +125,47 @@ TEST_F(SchematicDetailsTest, ChoosingAnOwnUploadFillsTheBoxesAndAListChangedMean
     ASSERT_EQ(uploads.size(), 1u);
     EXPECT_EQ(uploads[0].hub_id, 42u) << "the kept id in a reordered list";
     EXPECT_EQ(uploads[0].name, "mine");
+}
+
+TEST_F(SchematicDetailsTest, TheMenuSwitchIsOfferedInTheFoundryOnlyAndStoresTheFlag) {
+    for (bool foundry : {false, true}) {
+        SCOPED_TRACE(foundry);
+        if (foundry) use_level("foundry", LevelKind::combinational, "a/b/current");
+        write_schematic("a/b/current");
+        open_host();
+        std::optional<WindowRect> details = child_rect("##Host", "##FileDescription");
+        ASSERT_TRUE(details.has_value());
+        // The switch ends the margin (30) before the column's right edge, below the rows that start at 200.
+        const float x = details->pos.x + details->size.x - 30.0f - 2.0f;
+        const std::optional<ImVec2> found =
+            find_hoverable({x, details->pos.y + 200.0f}, {x, details->pos.y + 300.0f});
+        ASSERT_EQ(found.has_value(), foundry);
+        if (!foundry) continue;
+        const bool before = state().info_cache.at("a/b/current").visible_in_menu;
+        host_click(*found);
+        EXPECT_EQ(state().info_cache.at("a/b/current").visible_in_menu, !before);
+        EXPECT_EQ(get_schematic_info(SanitizedFolder{"a/b/current"}).visible_in_menu, !before) << "stored";
+    }
+}
+
+TEST_F(SchematicDetailsTest, TheAgreementIsStoredAndAFoundryShareOffersComponentUploads) {
+    open_host();
+    const WindowRect dialog = open_dialog(schematic_browser::HUB_SHARE_POPUP);
+    EXPECT_FALSE(hub_has_agreed_to_license(state()));
+    // The agreement's line, below the description's box; its box right of the text.
+    const float y = dialog.pos.y + 72.0f + 300.0f + 20.0f + 4.0f;
+    const std::optional<ImVec2> link = find_hoverable({dialog.pos.x + 20.0f, y}, {dialog.pos.x + dialog.size.x, y});
+    ASSERT_TRUE(link.has_value()) << "the CC0 link";
+    const std::optional<ImVec2> box =
+        find_hoverable({link->x + 30.0f, y}, {dialog.pos.x + dialog.size.x, y});
+    ASSERT_TRUE(box.has_value());
+    host_click(*box);
+    EXPECT_TRUE(get_progress_bool(setting_hub_license_checkbox));
+    EXPECT_TRUE(started.empty()) << "the box is not the link";
+
+    EXPECT_EQ(schematic_browser::share_category(), hc_arch);
+    loaded_level = "foundry";
+    EXPECT_EQ(schematic_browser::share_category(), hc_comp);
 }
 
 TEST_F(SchematicDetailsTest, TheLicenceLinkOpensTheDeedWithoutAShell) {

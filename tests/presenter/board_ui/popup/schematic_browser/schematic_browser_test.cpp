@@ -85,6 +85,10 @@ TEST_F(SchematicBrowserTest, TheWindowIsCentredAtSixtyPercentAndCentredAgainAfte
     ASSERT_TRUE(window.has_value());
     EXPECT_EQ(window->pos, (ImVec2{384.0f, 216.0f}));
     EXPECT_EQ(window->size, (ImVec2{1152.0f, 648.0f}));
+    const std::optional<WindowRect> details = child_rect(schematic_browser::WINDOW_NAME, "##FileDescription");
+    ASSERT_TRUE(details.has_value());
+    EXPECT_NEAR(details->pos.x - window->pos.x, 0.6f * 1152.0f, 1.0f) << "the details at 0.6 of the width";
+    EXPECT_NEAR(details->size.x, 0.4f * 1152.0f, 1.0f);  // whole pixels
 
     // As the player drags it: after the window was drawn in the frame.
     begin_headless_frame();
