@@ -63,32 +63,7 @@ void build_dialog(const char* id, ImVec2 display_size, float width_fraction, dou
     content(igGetWindowWidth());
 }
 
-// The confirming and the cancelling button of a dialog of width w, on one line; which was clicked.
-enum class DialogAnswer : uint8_t { none, confirm, cancel };
-
-DialogAnswer build_dialog_buttons(const std::string& confirm_label, bool confirm_enabled, float width,
-                                  double scale) {
-    const float button_width = width / 4.0f - 25.0f * static_cast<float>(scale);
-    DialogAnswer answer = DialogAnswer::none;
-    {
-        igPushStyleColor_Vec4(ImGuiCol_Button, COLOR_BUTTON_NEGATIVE_NORMAL);
-        igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, COLOR_BUTTON_NEGATIVE_HOVERED);
-        igPushStyleColor_Vec4(ImGuiCol_ButtonActive, COLOR_BUTTON_NEGATIVE_ACTIVE);
-        auto pop_colors = popping_style_colors(3);
-        igSetCursorPosX(0.35f * width - button_width / 2.0f);
-        igBeginDisabled(!confirm_enabled);
-        ScopeExit end_disabled{[] { igEndDisabled(); }};
-        if (igButton(confirm_label.c_str(), {button_width, 0.0f})) answer = DialogAnswer::confirm;
-    }
-    igPushStyleColor_Vec4(ImGuiCol_Button, COLOR_TEXT_POSITIVE * 0.8f);
-    igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, COLOR_TEXT_POSITIVE * 0.9f);
-    igPushStyleColor_Vec4(ImGuiCol_ButtonActive, COLOR_TEXT_POSITIVE * 0.9f);
-    auto pop_colors = popping_style_colors(3);
-    igSameLine(0.0f, -1.0f);
-    igSetCursorPosX(0.65f * width - button_width / 2.0f);
-    if (igButton(translate(TEXT_CANCEL).c_str(), {button_width, 0.0f})) answer = DialogAnswer::cancel;
-    return answer;
-}
+float dialog_button_width(float width, double scale) { return width / 4.0f - 25.0f * static_cast<float>(scale); }
 
 std::string upload_label(const std::string& name) { return " " + name; }
 
@@ -252,7 +227,8 @@ void build_hub_share_popup(ModelContext& model_ctx, PresenterContext& presenter_
                       ImGuiInputTextFlags_Multiline);
         build_upload_list(presenter_ctx, buffers, width, scale);
         build_agreement(buffers, width, scale);
-        switch (build_dialog_buttons(translate(TEXT_SHARE), buffers.has_agreed_to_license, width, scale)) {
+        switch (build_answer_buttons(translate(TEXT_SHARE), translate(TEXT_CANCEL), buffers.has_agreed_to_license,
+                                     width, dialog_button_width(width, scale))) {
         case DialogAnswer::none: return;
         case DialogAnswer::confirm: share(presenter_ctx, model_ctx, state); break;
         case DialogAnswer::cancel: break;
@@ -282,7 +258,8 @@ void build_verilog_export_popup(ModelContext& model_ctx, SchematicFileBrowser& s
             igTextUnformatted(buffers.error.c_str());
             igPopTextWrapPos();
         }
-        switch (build_dialog_buttons(translate(TEXT_EXPORT), true, width, scale)) {
+        switch (build_answer_buttons(translate(TEXT_EXPORT), translate(TEXT_CANCEL), true, width,
+                                     dialog_button_width(width, scale))) {
         case DialogAnswer::none: return;
         case DialogAnswer::confirm: export_circuit(model_ctx, state); return;
         case DialogAnswer::cancel:

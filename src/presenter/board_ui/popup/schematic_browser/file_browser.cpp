@@ -62,9 +62,32 @@ void reload_menu(ModelContext& model_ctx, PresenterContext& presenter_ctx) {
 
 // A path that named the moved folder, or lay below it, follows it.
 template <SanitizedPath P>
-P follow_folder_move(const SanitizedFolder& old_folder, const SanitizedFolder& new_folder, const P& path) {
+P moved_with(const SanitizedFolder& old_folder, const SanitizedFolder& new_folder, const P& path) {
     if (path.value == old_folder.value) return P{new_folder.value};
     return try_replace_parent_or_above(old_folder, new_folder, path);
+}
+
+// After a schematic moved: its old folder lists again; the selection and the highlight follow it.
+void follow_leaf_move(SchematicFileBrowser& state, const SanitizedFolder& old_path, const SanitizedFolder& new_path) {
+    invalidate_dir_list(parent(old_path), state);
+    if (selected_path(state) == to_string(old_path)) set_selected_path(state, to_string(new_path));
+    state.info_cache.clear();
+    if (state.highlighted == old_path) state.highlighted = new_path;
+}
+
+// After a folder moved: likewise for everything at or below it. The parent row's selection ("..") is no
+// path and stays.
+void follow_folder_move(SchematicFileBrowser& state, const SanitizedFolder& old_folder,
+                        const SanitizedFolder& new_folder) {
+    invalidate_dir_list(parent(old_folder), state);
+    const std::string selected = selected_path(state);
+    if (selected.starts_with("..")) {
+        state.info_cache.clear();
+    } else {
+        set_selected_path(state,
+                          to_string(moved_with(old_folder, new_folder, as_sanitized_folder_name(selected, false))));
+    }
+    state.highlighted = moved_with(old_folder, new_folder, state.highlighted);
 }
 
 bool is_folder_or_below(const SanitizedFolder& folder, const std::string& path) {
@@ -131,29 +154,15 @@ std::optional<SchematicChange> build_delete_popup(const char* id, ImVec2 display
     igSetCursorPosY(igGetCursorPosY() + 10.0f * s);
     const float button_width = width / 4.0f - DIALOG_PADDING * s - DIALOG_ITEM_SPACING_X * s / 2.0f;
 
-    std::optional<SchematicChange> result{};
-    {
-        igPushStyleColor_Vec4(ImGuiCol_Button, COLOR_BUTTON_NEGATIVE_NORMAL);
-        igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, COLOR_BUTTON_NEGATIVE_HOVERED);
-        igPushStyleColor_Vec4(ImGuiCol_ButtonActive, COLOR_BUTTON_NEGATIVE_ACTIVE);
-        auto pop_colors = popping_style_colors(3);
-        igSetCursorPosX(0.35f * width - button_width / 2.0f);
-        if (igButton(translate(TEXT_YES).c_str(), {button_width, 0.0f})) {
-            igCloseCurrentPopup();
-            result = confirm();
-        }
-    }
-    igPushStyleColor_Vec4(ImGuiCol_Button, COLOR_TEXT_POSITIVE * 0.8f);
-    igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, COLOR_TEXT_POSITIVE * 0.9f);
-    igPushStyleColor_Vec4(ImGuiCol_ButtonActive, COLOR_TEXT_POSITIVE * 0.9f);
-    auto pop_colors = popping_style_colors(3);
-    igSameLine(0.0f, -1.0f);
-    igSetCursorPosX(0.65f * width - button_width / 2.0f);
-    if (igButton(translate(TEXT_NO).c_str(), {button_width, 0.0f})) {
+    switch (build_answer_buttons(translate(TEXT_YES), translate(TEXT_NO), true, width, button_width)) {
+    case DialogAnswer::none: return std::nullopt;
+    case DialogAnswer::confirm: igCloseCurrentPopup(); return confirm();
+    case DialogAnswer::cancel:
         play_browser_sound(snd_button);
         igCloseCurrentPopup();
+        return std::nullopt;
     }
-    return result;
+    return std::nullopt;
 }
 
 std::optional<SchematicChange> build_delete_popups(ModelContext& model_ctx, PresenterContext& presenter_ctx,
@@ -221,66 +230,35 @@ std::optional<SchematicChange> build_file_browser(ModelContext& model_ctx, Prese
 std::optional<SchematicChange> apply_change(ModelContext& model_ctx, PresenterContext& presenter_ctx,
                                             SchematicFileBrowser& state, const SchematicChange& change) {
     using enum ExistedFileChangeKind;
+    bool carried_out = false;
     switch (change.kind) {
     case SelectLeafNode: return change;
-    case CreateLeafNode:
-        if (!create_new_schematic(presenter_ctx, change.path)) {
-            play_browser_sound(snd_no_instruction);
-            return change;
-        }
-        reload_menu(model_ctx, presenter_ctx);
-        play_browser_sound(snd_new);
-        return change;
-    case MoveLeafNode:
-        if (!rename_schematic_or_dir(change.old_path, change.new_path)) {
-            play_browser_sound(snd_no_instruction);
-            return change;
-        }
-        invalidate_dir_list(parent(change.old_path), state);
-        if (selected_path(state) == to_string(change.old_path)) set_selected_path(state, to_string(change.new_path));
-        state.info_cache.clear();
-        if (state.highlighted == change.old_path) state.highlighted = change.new_path;
-        reload_menu(model_ctx, presenter_ctx);
-        play_browser_sound(snd_new);
-        return change;
-    case CloneLeafNode:
-        if (clone_schematic(presenter_ctx, change.path).value.empty()) {
-            play_browser_sound(snd_no_instruction);
-            return change;
-        }
-        reload_menu(model_ctx, presenter_ctx);
-        play_browser_sound(snd_new);
-        return change;
     case DeleteLeafNode:
         igOpenPopup_Str(DELETE_FILE_POPUP);
         state.action_leaf = change.path;
         return std::nullopt;
-    case MoveFolder: {
-        if (!rename_schematic_or_dir(change.old_folder, change.new_folder)) {
-            play_browser_sound(snd_no_instruction);
-            return change;
-        }
-        invalidate_dir_list(parent(change.old_folder), state);
-        // The parent row's selection ("..") is no path and stays.
-        const std::string selected = selected_path(state);
-        if (selected.starts_with("..")) {
-            state.info_cache.clear();
-        } else {
-            const SanitizedFolder moved = follow_folder_move(change.old_folder, change.new_folder,
-                                                             as_sanitized_folder_name(selected, false));
-            set_selected_path(state, to_string(moved));
-        }
-        state.highlighted = follow_folder_move(change.old_folder, change.new_folder, state.highlighted);
-        reload_menu(model_ctx, presenter_ctx);
-        play_browser_sound(snd_new);
-        return change;
-    }
     case DeleteFolder:
         igOpenPopup_Str(DELETE_FOLDER_POPUP);
         state.action_folder = change.folder;
         state.info_cache.clear();
         return std::nullopt;
+    case CreateLeafNode: carried_out = create_new_schematic(presenter_ctx, change.path); break;
+    case CloneLeafNode: carried_out = !clone_schematic(presenter_ctx, change.path).value.empty(); break;
+    case MoveLeafNode:
+        carried_out = rename_schematic_or_dir(change.old_path, change.new_path);
+        if (carried_out) follow_leaf_move(state, change.old_path, change.new_path);
+        break;
+    case MoveFolder:
+        carried_out = rename_schematic_or_dir(change.old_folder, change.new_folder);
+        if (carried_out) follow_folder_move(state, change.old_folder, change.new_folder);
+        break;
     }
+    if (!carried_out) {
+        play_browser_sound(snd_no_instruction);
+        return change;
+    }
+    reload_menu(model_ctx, presenter_ctx);
+    play_browser_sound(snd_new);
     return change;
 }
 
