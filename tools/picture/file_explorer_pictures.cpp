@@ -1,5 +1,7 @@
 #include "file_explorer_pictures.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace picture {
@@ -131,6 +133,44 @@ Picture draw_wire() {
     return icon;
 }
 
+// The schematic browser's previews: an icon twice as large, each new pixel between its four nearest
+// old ones, so that the edges stay smooth at the previews' 125 pixels.
+Picture twice_as_large(const Picture& icon) {
+    Picture large = blank_picture(2 * icon.width, 2 * icon.height);
+    auto at = [&](int x, int y) {
+        return icon.pixels[size_t(std::clamp(y, 0, icon.height - 1) * icon.width + std::clamp(x, 0, icon.width - 1))];
+    };
+    for (int y = 0; y < large.height; ++y) {
+        for (int x = 0; x < large.width; ++x) {
+            const float fx = (float(x) + 0.5f) / 2.0f - 0.5f;
+            const float fy = (float(y) + 0.5f) / 2.0f - 0.5f;
+            const int x0 = int(std::floor(fx));
+            const int y0 = int(std::floor(fy));
+            const float tx = fx - float(x0);
+            const float ty = fy - float(y0);
+            Rgba mixed{};
+            const std::pair<Rgba, float> corners[] = {{at(x0, y0), (1 - tx) * (1 - ty)},
+                                                      {at(x0 + 1, y0), tx * (1 - ty)},
+                                                      {at(x0, y0 + 1), (1 - tx) * ty},
+                                                      {at(x0 + 1, y0 + 1), tx * ty}};
+            // Colours weighted by their alpha, so that transparent pixels do not darken the edges.
+            for (const auto& [color, weight] : corners) {
+                mixed.r += color.r * color.a * weight;
+                mixed.g += color.g * color.a * weight;
+                mixed.b += color.b * color.a * weight;
+                mixed.a += color.a * weight;
+            }
+            if (mixed.a > 0) {
+                mixed.r /= mixed.a;
+                mixed.g /= mixed.a;
+                mixed.b /= mixed.a;
+            }
+            pixel(large, x, y) = mixed;
+        }
+    }
+    return large;
+}
+
 }  // namespace
 
 std::vector<NamedPicture> draw_file_explorer_pictures() {
@@ -143,6 +183,10 @@ std::vector<NamedPicture> draw_file_explorer_pictures() {
     pictures.emplace_back("file_explorer/architecture.png", draw_architecture());
     pictures.emplace_back("file_explorer/component.png", draw_component());
     pictures.emplace_back("file_explorer/wire.png", draw_wire());
+    pictures.emplace_back("file_explorer/wire_preview.png", twice_as_large(draw_wire()));
+    pictures.emplace_back("file_explorer/architecture_preview.png", twice_as_large(draw_architecture()));
+    pictures.emplace_back("file_explorer/folder_preview.png", twice_as_large(draw_folder_closed()));
+    pictures.emplace_back("file_explorer/dir_up_preview.png", twice_as_large(draw_dir_up()));
     return pictures;
 }
 

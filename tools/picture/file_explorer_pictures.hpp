@@ -2,6 +2,8 @@
 // folder (a plus on a folder), the way up (an arrow out of a folder), a program file (a sheet of coloured code
 // lines), and the three schematic kinds (a processor chip for architecture levels, a component with pins for
 // the foundry, a wired circuit for every other level). Light shapes, since rows tint them with their text colour.
+// The schematic browser's previews ("*_preview.png") are the wire, architecture, folder and way-up icons at
+// twice their size.
 #pragma once
 
 #include <vector>

@@ -142,6 +142,15 @@ int bridge_callback(::ImGuiInputTextCallbackData* data) {
     return result;
 }
 
+// The library asks for a larger buffer; the string grows and hands it its new storage.
+int grow_string_callback(::ImGuiInputTextCallbackData* data) {
+    if (data->EventFlag != ::ImGuiInputTextFlags_CallbackResize) return 0;
+    auto& text = *static_cast<std::string*>(data->UserData);
+    text.resize(static_cast<size_t>(data->BufTextLen));
+    data->Buf = text.data();
+    return 0;
+}
+
 // Pushes of style variables and colours the library lacks still take a stack entry, so pops pair.
 void push_no_op_style_var() { ImGui::PushStyleVar(::ImGuiStyleVar_Alpha, ImGui::GetStyle().Alpha); }
 
@@ -392,6 +401,12 @@ bool igInputTextMultiline(const char* label, char* buf, size_t buf_size, ImVec2 
     CallbackBridge bridge{callback, user_data};
     return ImGui::InputTextMultiline(label, buf, buf_size, to_imgui(size), translate_input_text_flags(flags),
                                      callback != nullptr ? bridge_callback : nullptr, &bridge);
+}
+
+bool igInputTextMultilineString(const char* label, std::string& text, ImVec2 size, int32_t flags) {
+    const int32_t library_flags = translate_input_text_flags(flags) | ::ImGuiInputTextFlags_CallbackResize;
+    return ImGui::InputTextMultiline(label, text.data(), text.capacity() + 1, to_imgui(size), library_flags,
+                                     grow_string_callback, &text);
 }
 
 bool igBeginCombo(const char* label, const char* preview_value, int32_t flags) {

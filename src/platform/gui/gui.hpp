@@ -160,6 +160,8 @@ bool igInputTextEx(const char* label, const char* hint, char* buf, int32_t buf_s
                    GuiInputTextCallback callback = nullptr, void* user_data = nullptr);
 bool igInputTextMultiline(const char* label, char* buf, size_t buf_size, ImVec2 size = {}, int32_t flags = 0,
                           GuiInputTextCallback callback = nullptr, void* user_data = nullptr);
+// A multi-line field over a text that grows as the player types (the library's resize callback); no cap.
+bool igInputTextMultilineString(const char* label, std::string& text, ImVec2 size = {}, int32_t flags = 0);
 bool igBeginCombo(const char* label, const char* preview_value, int32_t flags = 0);
 void igEndCombo();
 bool igBeginTabBar(const char* str_id, int32_t flags = 0);

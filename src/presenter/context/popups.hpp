@@ -92,6 +92,7 @@ struct HubShareBuffers {
     TextBuffer<HUB_NAME_CAPACITY> name{};
     TextBuffer<HUB_DESCRIPTION_CAPACITY> description{};
     bool has_agreed_to_license = false;
+    uint32_t chosen_hub_id = 0;  // the own upload chosen for replacement, by its hub id; 0: a new upload
     bool operator==(const HubShareBuffers&) const = default;
 };
 
@@ -99,6 +100,7 @@ struct HubShareBuffers {
 struct VerilogExportBuffers {
     TextBuffer<EXPORT_FOLDER_CAPACITY> path{};  // the export folder
     bool use_wor = false;                       // wired-or nets
+    std::string error{};                        // what the last export answered, shown until it closes
     bool operator==(const VerilogExportBuffers&) const = default;
 };
 

@@ -18,6 +18,7 @@
 #include "model/core/model_types.hpp"
 #include "model/core/random.hpp"
 #include "model/core/sizes.hpp"
+#include "model/networking/networking.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "model/store/setting_keys.hpp"
 #include "presenter/context/animations.hpp"
@@ -318,6 +319,9 @@ struct MainMenuFlags {
 // The hub page's list and the hub share popup.
 struct HubState {
     std::vector<char> hub_search{};  // the search field's bytes; 50 NULs from the first visit on
+    int64_t hub_upload_progress = -1;                    // percent of the running schematic upload; -1: none
+    std::optional<std::vector<ListItem>> hub_items{};    // the list received last; none before the first
+    std::array<std::vector<int64_t>, 3> hub_own_items{};  // by HubCategory: indexes into hub_items of own uploads
     bool operator==(const HubState&) const = default;
 };
 

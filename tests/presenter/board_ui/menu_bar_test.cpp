@@ -1,6 +1,8 @@
 #include "presenter/board_ui/menu_bar.hpp"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include "board_screen_fixture.hpp"
 #include "presenter/board_ui/common/common.hpp"
@@ -99,10 +101,14 @@ TEST_F(BoardMenuBarTest, TheMainMenuButtonLeavesTheBoard) {
 }
 
 TEST_F(BoardMenuBarTest, TheSwitchSchematicButtonOpensAndClosesTheBrowser) {
+    global_save_level_path = scratch.path("schematics/sandbox") + "/";
     click({15.0f + 1.5f * ICON_SIZE, 40.0f});
     EXPECT_TRUE(presenter_ctx.board.popups.schematic_browser.is_open);
+    const ImGuiWindow* browser = ImGui::FindWindowByName("##SchematicBrowser");
+    EXPECT_TRUE(browser != nullptr && browser->Active) << "the game's hooks draw the browser";
     click({15.0f + 1.5f * ICON_SIZE, 40.0f});
     EXPECT_FALSE(presenter_ctx.board.popups.schematic_browser.is_open);
+    global_save_level_path.clear();
 }
 
 struct TitleCase {

@@ -6,6 +6,7 @@
 #include "presenter/board_ui/popup/dialogue/dialogue.hpp"
 #include "presenter/board_ui/popup/hex_editor.hpp"
 #include "presenter/board_ui/popup/punch_card.hpp"
+#include "presenter/board_ui/popup/schematic_browser/schematic_browser.hpp"
 #include "presenter/board_ui/popup/static_value_editor.hpp"
 #include "presenter/board_ui/popup/wire_comment_editor.hpp"
 #include "presenter/board_ui/popup/word_size_editor.hpp"
@@ -41,7 +42,8 @@ const BoardPopupHooks BOARD_POPUP_HOOKS{
     .punch_card = hooks_of<int64_t, punch_card::on_open, punch_card::build, punch_card::on_close>("punch_card"),
     .hex_editor = hooks_of<int64_t, hex_editor::on_open, hex_editor::build, hex_editor::on_close>("hex_editor"),
     .manual = {"manual"},
-    .schematic_browser = {"schematic_browser"},
+    .schematic_browser = {"schematic_browser", schematic_browser::on_open, schematic_browser::build,
+                          schematic_browser::on_close},
     .static_value_editor = hooks_of<StaticValueData, static_value_editor::on_open, static_value_editor::build,
                                     static_value_editor::on_close>("static_value_editor"),
     .wire_comment_editor = hooks_of<WireCommentData, wire_comment_editor::on_open, wire_comment_editor::build,

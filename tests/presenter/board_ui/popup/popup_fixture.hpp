@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "gui_probe.hpp"
+#include "presenter/board_ui/popup/gui_probe.hpp"
 #include "model/game/utilities/build_services.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/editor_widgets.hpp"
