@@ -13,7 +13,7 @@ namespace korvella {
 namespace {
 
 constexpr size_t ADDRESS_MEASURE_CHARACTERS = 5;
-constexpr float HIGHLIGHT_ROUNDING = 10.0f;
+constexpr float HISTORY_HIGHLIGHT_ROUNDING = 10.0f;
 
 // What a cell is drawn with.
 struct UiCellStyle {
@@ -72,7 +72,7 @@ void draw_history_highlight(const UiFrame& frame, const TableLayout& layout, ImV
     const float w1 = float(layout.column_widths[1]);
     const float x0 = screen.x + (2.0f * sx + w0) + float(column) * (2.0f * sx + w1);
     ImDrawList_AddRectFilled(igGetWindowDrawList(), {x0, screen.y}, {x0 + 2.0f * sx + w1, screen.y + layout.size.y},
-                             igPackedColor32(UI_HISTORY_HIGHLIGHT_COLOR), HIGHLIGHT_ROUNDING * float(frame.scale), 0);
+                             igPackedColor32(UI_HISTORY_HIGHLIGHT_COLOR), HISTORY_HIGHLIGHT_ROUNDING * float(frame.scale), 0);
 }
 
 UiDisassembly instruction_texts(const UiFrame& frame, const IsaSpec& spec, const UiDisassemblyTable& table,

@@ -19,13 +19,13 @@
 namespace korvella {
 namespace {
 
-constexpr ImVec2 SCREEN{1920.0f, 1080.0f};
+constexpr ImVec2 BROWSER_SCREEN{1920.0f, 1080.0f};
 
 class BrowserPlay : public test::LevelFlowPlayTest {
 protected:
     void SetUp() override {
         LevelFlowPlayTest::SetUp();
-        start_headless_gui(SCREEN);
+        start_headless_gui(BROWSER_SCREEN);
         set_game_engine(&engine);
         texture_store() = {};
         // No sound device here: the sounds are counted.
@@ -43,7 +43,7 @@ protected:
 
     void frame(const HeadlessInput& input = {}) {
         begin_headless_frame(input);
-        build_popups(model_ctx, presenter_ctx, presenter_ctx.board.popups, SCREEN, 1.0);
+        build_popups(model_ctx, presenter_ctx, presenter_ctx.board.popups, BROWSER_SCREEN, 1.0);
         EXPECT_EQ(end_headless_frame(), "");
     }
 
