@@ -120,9 +120,13 @@ TEST(GameStart, AFailedEngineStartEndsTheProgramWithCodeOne) {
     // find its icon and fonts.
     ScratchFolder folder;
     const std::filesystem::path game = folder.path("korvella");
-    std::error_code linked;
-    std::filesystem::create_hard_link(std::string(KORVELLA_EXECUTABLE_FOLDER) + "/korvella", game, linked);
-    if (linked) std::filesystem::copy_file(std::string(KORVELLA_EXECUTABLE_FOLDER) + "/korvella", game);
+    // The game and the compiler library it loads at start-up beside it, linked where the file system allows.
+    for (const char* name : {"korvella", "libsimlang.so"}) {
+        const std::string built = std::string(KORVELLA_EXECUTABLE_FOLDER) + "/" + name;
+        std::error_code linked;
+        std::filesystem::create_hard_link(built, folder.path(name), linked);
+        if (linked) std::filesystem::copy_file(built, folder.path(name));
+    }
     // A campaign of one level folder, so that the model's start-up, which comes first, gets through.
     std::filesystem::create_directories(folder.path("campaign/main"));
     // A game that does start is stopped rather than left running.
