@@ -102,6 +102,16 @@ TEST_F(PinSettingsTest, EveryClickStoresSavesAndAsksForAStaticUpdate) {
     EXPECT_EQ(child("##Legend_Simulated delay"), nullptr) << "outputs have no delay";
 }
 
+TEST_F(PinSettingsTest, RadioIdsStayEnglishInATranslation) {
+    replace_translation_entries({{LABEL_DIRECTIONS[1].text.id, "Bas"}});
+    const int64_t pin = select(Component{.kind = com_cc_output, .settings = {0}});
+    for (int i = 0; i < 2; ++i) panel(mouse(on_down()));
+    EXPECT_EQ(GImGui->HoveredId, GImGui->CurrentWindow->GetID("##Down"));
+    panel_click(on_down());
+    replace_translation_entries({});
+    EXPECT_EQ(board(pin).settings, std::vector<uint64_t>{1});
+}
+
 TEST_F(PinSettingsTest, PinWithoutSettingsTakesADirection) {
     const int64_t pin = select(Component{.kind = com_cc_input});
     panel_click(on_down());
