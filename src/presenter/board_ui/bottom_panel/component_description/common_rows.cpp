@@ -190,6 +190,12 @@ PanelFlow build_corner_button(ModelContext& model_ctx, PresenterContext& present
     return flow;
 }
 
+// The cost rules read a memory's type and pipeline depth; a memory from an old file may lack them.
+Component with_memory_settings(Component component) {
+    if (component.kind == com_ram && component.settings.size() < 2) component.settings.resize(2, 0);
+    return component;
+}
+
 bool shows_memory_type(const Component& component) {
     if (component.kind != com_ram) return false;
     if (component.is_immutable && loaded_level_kind() != LevelKind::isa_test) return false;
@@ -200,8 +206,7 @@ void build_memory_type_list(ModelContext& model_ctx, PresenterContext& presenter
                             const PanelFrame& frame, ImVec2 corner) {
     std::vector<std::string> items{};
     for (uint64_t type = 0; type < 2; ++type) {
-        Component choice = frame.component;
-        if (choice.settings.empty()) choice.settings.resize(1, 0);
+        Component choice = with_memory_settings(frame.component);
         choice.settings[0] = type;
         items.push_back(get_gate_delay_string(get_component_cost(choice)) + " " + MEMORY_TYPE_NAMES[type]);
     }
@@ -213,9 +218,8 @@ void build_memory_type_list(ModelContext& model_ctx, PresenterContext& presenter
     upgrade_to(presenter, UpdateRequest::RequestPreorder);
 }
 
-void build_fixed_cost(const ModelContext& model_ctx, const ComponentPanel& state, const PanelFrame& frame,
-                      ImVec2 corner) {
-    const std::string text = get_gate_delay_string(get_component_cost(model_ctx, state.index));
+void build_fixed_cost(const PanelFrame& frame, ImVec2 corner) {
+    const std::string text = get_gate_delay_string(get_component_cost(with_memory_settings(frame.component)));
     push_font_at(font_bold, COST_TEXT_SCALE * frame.s);
     corner.x -= igCalcTextSize(text.c_str()).x;
     igSetCursorPos(corner);
@@ -327,7 +331,7 @@ PanelFlow build_common_rows(ModelContext& model_ctx, PresenterContext& presenter
     } else if (has_cost_variants(frame.component.kind)) {
         build_cost_variant_list(model_ctx, presenter, state, frame, corner);
     } else {
-        build_fixed_cost(model_ctx, state, frame, corner);
+        build_fixed_cost(frame, corner);
     }
     return PanelFlow::go_on;
 }

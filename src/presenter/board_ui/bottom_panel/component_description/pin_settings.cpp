@@ -20,7 +20,7 @@ namespace {
 
 constexpr double PICKER_TITLE_SCALE = 1.1;
 constexpr double PICKER_TEXT_SCALE = 0.9;
-constexpr float BAR_ROUNDING = 10.0f;
+constexpr float COMPASS_BAR_ROUNDING = 10.0f;
 constexpr ImVec4 RADIO_BG = palette_color(0x3B384BFF);
 constexpr ImVec4 RADIO_BG_HOVERED = palette_color(0x505050FF);
 constexpr ImVec4 RADIO_BG_ACTIVE = palette_color(0x606060FF);
@@ -88,7 +88,7 @@ void build_label_direction_picker(ModelContext& model_ctx, PresenterContext& pre
         const float half = (igGetCursorPosX() - radio.x) / 2.0f;
         const ImVec2 anchor = centre_on_screen + direction.radio * s + ImVec2{half, half};
         ImDrawList_AddRectFilled(igGetWindowDrawList(), anchor + direction.bar_from * s, anchor + direction.bar_to * s,
-                                 igPackedColor32(0xFFFFFFFF), BAR_ROUNDING * s, 0);
+                                 igPackedColor32(0xFFFFFFFF), COMPASS_BAR_ROUNDING * s, 0);
         const std::string name = translate(direction.text);
         const ImVec2 size = igCalcTextSize(name.c_str());
         igSetCursorPos(radio + ImVec2{half, half} + direction.name_offset * s +

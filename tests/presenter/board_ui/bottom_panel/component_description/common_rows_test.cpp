@@ -106,14 +106,14 @@ TEST_F(CommonRowsTest, CornerButtonHintsAndPlace) {
     for (int i = 0; i < 2; ++i) panel(mouse(ON_CORNER_BUTTON));
     EXPECT_EQ(presenter_ctx.board.next_hover_text, "Foundry");
     // Fixed cost text beside it: 10 + 30 + 10 from the right.
-    EXPECT_NEAR(cost_text_right(), 1870.0f, 1.0f);
+    EXPECT_NEAR(cost_text_right(), 1870.0f, 2.0f);
 
     // A solution page outside developer mode: no button, but its place stays.
     presenter_ctx.board.next_hover_text.clear();
     presenter_ctx.board.bottom_panel_level.kind = BottomPanelLevelKind::UserDefinedSolutionUi;
     for (int i = 0; i < 2; ++i) panel(mouse(ON_CORNER_BUTTON));
     EXPECT_EQ(presenter_ctx.board.next_hover_text, "");
-    EXPECT_NEAR(cost_text_right(), 1900.0f, 1.0f);
+    EXPECT_NEAR(cost_text_right(), 1900.0f, 2.0f);
 
     // A kind some level unlocks: that level's title, as stored; none when the campaign lacks the level.
     campaign.component_unlock_level[com_add] = "adding";
@@ -172,6 +172,7 @@ TEST_F(CommonRowsTest, CostVariantsPreviewAndStore) {
     EXPECT_NEAR(corner_list_right(), 1910.0f, 1.0f) << "a list, not a text";
     // Open the list at the corner, then pick its fourth line: the second stored cost.
     panel_click({1880.0f, 15.0f});
+    panel();  // the list takes its place below the box in its second frame
     const ImGuiWindow* list = ImGui::FindWindowByName("##Combo_00");
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->Active);

@@ -28,6 +28,7 @@ protected:
     void save_size(const std::string& text, float row_y) {
         panel_typing({MEMORY_X + 20.0f, row_y + 3.0f}, text);
         panel_click({MEMORY_X + float(0.138 * W) + 20.0f, row_y + 3.0f});
+        panel();  // a new dialog takes its place and size in its second frame
     }
     static ImGuiWindow* size_warning() {
         ImGuiWindow* dialog = ImGui::FindWindowByName("##SizeWarning");
@@ -39,6 +40,7 @@ protected:
         ASSERT_NE(dialog, nullptr);
         const float x = dialog->Pos.x + 20.0f + (yes ? 10.0f : dialog->Size.x / 2.0f + 10.0f);
         panel_click({x, dialog->Pos.y + dialog->Size.y - 20.0f - 3.0f});
+        panel();  // closed in the frame of the answer, gone from the next
     }
 };
 
