@@ -130,11 +130,6 @@ bool build_icon_button(const char* glyph, const std::string& hint, ImVec2& corne
     return clicked;
 }
 
-bool is_loaded_level_preview() {
-    const std::optional<LevelKind> kind = loaded_level_kind();
-    return kind == LevelKind::preview_architecture || kind == LevelKind::preview_foundry;
-}
-
 // Into the custom component's own schematic in the foundry, with the values it had here.
 PanelFlow open_custom_foundry(ModelContext& model_ctx, PresenterContext& presenter, const ComponentPanel& state,
                               const PanelFrame& frame) {
@@ -147,7 +142,7 @@ PanelFlow open_custom_foundry(ModelContext& model_ctx, PresenterContext& present
     }
     append_level_return_stack(state.index, frame.component.permanent_id);
     store_custom_foundry_inputs(model_ctx, state.index);
-    const LevelName level = is_loaded_level_preview() ? bl_preview_foundry : bl_foundry;
+    const LevelName level = is_read_only_preview() ? bl_preview_foundry : bl_foundry;
     if (!load_level_frontend(model_ctx, presenter, level, folder, false)) {
         // Nothing was left: the way back and the kept inputs would only mislead.
         level_return_stack.pop_back();
@@ -176,9 +171,9 @@ PanelFlow build_corner_button(ModelContext& model_ctx, PresenterContext& present
     if (unlocked_by == campaign.component_unlock_level.end()) return PanelFlow::go_on;
     auto level = campaign.levels.find(unlocked_by->second);
     if (level == campaign.levels.end()) return PanelFlow::go_on;
-    // The level's title as the campaign stores it.
     const std::string level_id = level->first;
     PanelFlow flow = PanelFlow::go_on;
+    // The level's title as the campaign stores it, untranslated.
     if (build_icon_button(GLYPH_LEVEL_MAP, level->second.title, corner, frame.s, next_hover_text)) {
         level_flow_outputs.play_sound(snd_button);
         append_level_return_stack(state.index, component.permanent_id);

@@ -1,5 +1,7 @@
 #include "presenter/board_ui/bottom_panel/component_description/memory_settings.hpp"
 
+#include <cstring>
+
 #include "presenter/board_ui/bottom_panel/component_description/description_fixture.hpp"
 #include "presenter/utilities/strings.hpp"
 
@@ -181,6 +183,18 @@ TEST_F(MemorySettingsTest, PipelineDepthOnlyForDram) {
         panel();
         EXPECT_EQ(memory_row_at(230.0f), c.shown);
     }
+}
+
+TEST_F(MemorySettingsTest, PreviewLevelTakesNoEdit) {
+    campaign.levels[loaded_level].kind = LevelKind::preview_foundry;
+    const int64_t memory = select_memory(Bytes{256}, {1, 3, 1});
+    state().input_buffer.assign(18, '\0');
+    std::memcpy(state().input_buffer.data(), "1000", 4);
+    panel_click({MEMORY_X + float(0.138 * W) + 20.0f, 93.0f});  // "Save"
+    panel_click({MEMORY_X + 3.0f, 128.0f});                    // byte order
+    EXPECT_EQ(board(memory).buffer_info.size, Bytes{256});
+    EXPECT_FALSE(board(memory).buffer_info.is_little_endian);
+    EXPECT_EQ(taken().kind, UpdateStateKind::Stream);
 }
 
 TEST_F(MemorySettingsTest, MemoryWithoutSettingsDrawsAndEdits) {
