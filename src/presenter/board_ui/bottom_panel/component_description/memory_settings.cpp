@@ -160,8 +160,9 @@ void build_memory_size_row(ModelContext& model_ctx, PresenterContext& presenter,
             igOpenPopup(SIZE_WARNING_ID);
         }
     }
-    build_size_warning(model_ctx, presenter, state, frame);
     pop_font_at();
+    // The GUI scales a popup's text by its parent window's font scale too: the dialog comes after the row's.
+    build_size_warning(model_ctx, presenter, state, frame);
     pop_frame_style();
     if (read_only) igEndDisabled();
 }
