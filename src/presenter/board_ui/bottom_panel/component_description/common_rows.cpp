@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/board/component_cells.hpp"
 #include "model/board/custom_prototype_list.hpp"
 #include "model/board/scores.hpp"
 #include "model/campaigns/level_status.hpp"
-#include "model/board/component_cells.hpp"
 #include "model/core/model_state.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/sanitized_path.hpp"
@@ -228,7 +228,7 @@ void build_cost_variant_list(ModelContext& model_ctx, PresenterContext& presente
                              const PanelFrame& frame, ImVec2 corner) {
     std::vector<std::string> items{};
     const std::pair<CostVariantKind, const char*> minimums[] = {{cvk_min_gate, GLYPH_MIN_GATES},
-                                                                 {cvk_min_delay, GLYPH_MIN_DELAY}};
+                                                                {cvk_min_delay, GLYPH_MIN_DELAY}};
     for (const auto& [kind, glyph] : minimums) {
         Component choice = frame.component;
         choice.cost_variant = {kind, {}};
@@ -238,9 +238,9 @@ void build_cost_variant_list(ModelContext& model_ctx, PresenterContext& presente
     // The kind's stored costs, each shown as it comes to for this component.
     const auto [stored, costs] = get_all_costs(frame.component);
     for (const Cost& cost : costs) items.push_back(get_gate_delay_string(cost));
-    const int64_t picked =
-        config_listbox(ListboxAlign::right, COST_LIST_SCALE * frame.s, cost_variant_index(frame.component.cost_variant, stored),
-                       translate(TEXT_VARIANT_COST), items, corner.x, corner.y);
+    const int64_t picked = config_listbox(ListboxAlign::right, COST_LIST_SCALE * frame.s,
+                                          cost_variant_index(frame.component.cost_variant, stored),
+                                          translate(TEXT_VARIANT_COST), items, corner.x, corner.y);
     if (picked < 0) return;
     CostVariant& variant = component_slot(model_ctx.schematic, state.index).cost_variant;
     if (picked < 2) {

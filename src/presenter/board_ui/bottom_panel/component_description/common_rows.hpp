@@ -17,10 +17,10 @@
 namespace korvella {
 
 // Icon-font glyphs, UTF-8.
-inline constexpr const char* GLYPH_FOUNDRY = "\xEF\x8B\x9B";     // U+F2DB
-inline constexpr const char* GLYPH_LEVEL_MAP = "\xEF\x83\xA8";   // U+F0E8
-inline constexpr const char* GLYPH_MIN_GATES = "\xEF\x80\x82";   // U+F002
-inline constexpr const char* GLYPH_MIN_DELAY = "\xEF\x89\x93";   // U+F253
+inline constexpr const char* GLYPH_FOUNDRY = "\xEF\x8B\x9B";    // U+F2DB
+inline constexpr const char* GLYPH_LEVEL_MAP = "\xEF\x83\xA8";  // U+F0E8
+inline constexpr const char* GLYPH_MIN_GATES = "\xEF\x80\x82";  // U+F002
+inline constexpr const char* GLYPH_MIN_DELAY = "\xEF\x89\x93";  // U+F253
 
 inline const TranslatableText TEXT_LABEL{3133784542005958715, "Label"};
 inline const TranslatableText TEXT_FOUNDRY{3133748920514303805, "Foundry"};

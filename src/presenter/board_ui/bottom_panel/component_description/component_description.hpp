@@ -4,8 +4,9 @@
 // gates, the settings of constants, shifts, expressions, halts, custom pins and memories, the manual buttons,
 // settings and notes of screen, keyboard and segment display, else the kind's picture with its pin labels),
 // then the rows every kind shares (common_rows). Every frame reads a copy of the component taken when it
-// starts; edits go to the board's component and are followed by an update request. Main thread, inside the bottom panel's child
-// window, which calls it only while the component at the state's index is the one selected.
+// starts; edits go to the board's component and are followed by an update request. Main thread, inside the
+// bottom panel's child window, which calls it only while the component at the state's index is the one
+// selected.
 #pragma once
 
 #include <cstdint>

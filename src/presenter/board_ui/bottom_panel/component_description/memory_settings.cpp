@@ -29,8 +29,8 @@ constexpr double SIZE_ROW_SCALE = 0.9;
 constexpr double DIALOG_TEXT_SCALE = 1.1;
 constexpr double DIALOG_WIDTH_SHARE = 0.3;
 constexpr int64_t MEBIBYTE = int64_t{1} << 20;
-constexpr int32_t SIZE_WARNING_FLAGS =
-    ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize;
+constexpr int32_t SIZE_WARNING_FLAGS = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove |
+                                       ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize;
 constexpr const char* SIZE_WARNING_ID = "##SizeWarning";
 constexpr int64_t INIT_DATA_ASSEMBLER = ini_assembler;
 constexpr int64_t INIT_DATA_PERSISTENT = ini_persistent;
@@ -85,9 +85,9 @@ void build_init_data_row(ModelContext& model_ctx, PresenterContext& presenter, c
     std::vector<std::string> items{};
     for (const TranslatableText& name : INIT_DATA_NAMES) items.push_back(translate(name));
     igSetCursorPosY(float(setting_row_y(2, frame.H)));
-    const int64_t picked = config_listbox(ListboxAlign::value_column, frame.s, initial_data(frame.component),
-                                          translate(TEXT_INIT_DATA), items, frame.X, std::nullopt,
-                                          init_data_exclusions());
+    const int64_t picked =
+        config_listbox(ListboxAlign::value_column, frame.s, initial_data(frame.component), translate(TEXT_INIT_DATA),
+                       items, frame.X, std::nullopt, init_data_exclusions());
     if (picked < 0) return;
     component_slot(model_ctx.schematic, state.index).buffer_info.init_data = InitialDataKind(picked);
     upgrade(presenter.update_state, UpdateRequest::RequestPreorder);

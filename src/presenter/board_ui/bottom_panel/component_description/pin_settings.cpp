@@ -37,8 +37,7 @@ void build_picker_title(const PanelFrame& frame) {
     pop_font_at();
 }
 
-void store_direction(ModelContext& model_ctx, PresenterContext& presenter, const ComponentPanel& state,
-                     int64_t value) {
+void store_direction(ModelContext& model_ctx, PresenterContext& presenter, const ComponentPanel& state, int64_t value) {
     set_setting(model_ctx, 0, state.index, uint64_t(value));
     reload_this_custom_prototype(model_ctx);
     save(model_ctx, presenter);

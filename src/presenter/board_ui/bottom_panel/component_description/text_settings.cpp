@@ -50,8 +50,7 @@ void frame_wrong_value(const std::string& text, double s) {
                        color_to_uint32(COLOR_UI_BG_WRONG), 5.0f * float(s), 0, WRONG_FRAME_THICKNESS * float(s));
 }
 
-void write_back(ModelContext& model_ctx, PresenterContext& presenter, const ComponentPanel& state,
-                ComponentKind kind) {
+void write_back(ModelContext& model_ctx, PresenterContext& presenter, const ComponentPanel& state, ComponentKind kind) {
     Component& component = component_slot(model_ctx.schematic, state.index);
     if (is_valued_kind(kind)) {
         set_setting(model_ctx, 0, state.index, evaluate(component.custom_string));

@@ -41,7 +41,9 @@ protected:
         return right;
     }
     // The fixed cost text (the lists' text shares its colour, so only where no list box is).
-    static float cost_text_right() { return corner_list_right() < 0.0f ? corner_right(palette_rrggbbaa(COLOR_SCORE)) : -1.0f; }
+    static float cost_text_right() {
+        return corner_list_right() < 0.0f ? corner_right(palette_rrggbbaa(COLOR_SCORE)) : -1.0f;
+    }
     static float corner_list_right() { return corner_right(0x25252AFF); }
 };
 
@@ -53,19 +55,19 @@ TEST_F(CommonRowsTest, CheckBoxesAndLabelByKind) {
         bool label_fixed;  // outside developer mode, immutable
     };
     const KindCase cases[] = {
-        {com_custom, false, false, false},      {com_level_gate, false, false, false},
-        {com_off, false, false, false},         {com_on, false, false, false},
-        {com_register_bit, true, true, false},  {com_ram, true, true, false},
-        {com_cc_output, true, true, true},      {com_segment_display, true, false, false},
-        {com_and_bit, true, false, false},
+        {com_custom, false, false, false}, {com_level_gate, false, false, false},     {com_off, false, false, false},
+        {com_on, false, false, false},     {com_register_bit, true, true, false},     {com_ram, true, true, false},
+        {com_cc_output, true, true, true}, {com_segment_display, true, false, false}, {com_and_bit, true, false, false},
     };
     for (const KindCase& c : cases) {
         for (bool dev : {false, true}) {
             for (bool immutable : {false, true}) {
-                SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " dev " << dev << " immutable " << immutable);
+                SCOPED_TRACE(testing::Message()
+                             << "kind " << int(c.kind) << " dev " << dev << " immutable " << immutable);
                 dev_mode = dev;
                 panel_click({1500.0f, 1000.0f});
-                const int64_t index = select(Component{.kind = c.kind, .settings = {0, 0, 0},
+                const int64_t index = select(Component{.kind = c.kind,
+                                                       .settings = {0, 0, 0},
                                                        .custom_id = c.kind == com_custom ? ROWS_CUSTOM : 0,
                                                        .is_immutable = immutable});
                 panel();

@@ -48,15 +48,9 @@ protected:
 
 TEST(MemorySize, TypedTextsBecomePowersOfTwo) {
     const std::pair<const char*, int64_t> cases[] = {
-        {"1000", 1024},
-        {"1,000,000", 1'048'576},
-        {"1.5", 16},  // points are dropped: 15
-        {"", 8},
-        {"letters", 8},
-        {"-5", 8},
-        {"1024", 1024},
-        {"1073741823", GIB},
-        {"99999999999", int64_t{1} << 34},
+        {"1000", 1024}, {"1,000,000", 1'048'576}, {"1.5", 16},  // points are dropped: 15
+        {"", 8},        {"letters", 8},           {"-5", 8},
+        {"1024", 1024}, {"1073741823", GIB},      {"99999999999", int64_t{1} << 34},
     };
     for (const auto& [text, bytes] : cases) {
         SCOPED_TRACE(text);
@@ -108,10 +102,10 @@ TEST_F(MemorySettingsTest, LargeSizesAreConfirmedFirst) {
         bool asks;
         int64_t stored;
     };
-    for (const LargeCase& c : {LargeCase{256, "1073741823", true, GIB}, LargeCase{256, "99999999999", true, 16 * GIB},
-                               LargeCase{4 * GIB, "2147483648", false, 2 * GIB},
-                               LargeCase{4 * GIB, "4294967296", false, 4 * GIB},
-                               LargeCase{4 * GIB, "8589934592", true, 8 * GIB}}) {
+    for (const LargeCase& c :
+         {LargeCase{256, "1073741823", true, GIB}, LargeCase{256, "99999999999", true, 16 * GIB},
+          LargeCase{4 * GIB, "2147483648", false, 2 * GIB}, LargeCase{4 * GIB, "4294967296", false, 4 * GIB},
+          LargeCase{4 * GIB, "8589934592", true, 8 * GIB}}) {
         SCOPED_TRACE(c.typed);
         saves = 0;
         const int64_t memory = select_memory(Bytes{c.current});
@@ -150,9 +144,10 @@ TEST(MemoryInitData, LevelsLeaveOutWhatTheyDoNotOffer) {
         bool persistent;
     };
     const std::string level = loaded_level;
-    for (const ExclusionCase& c : {ExclusionCase{"foundry", false, true, true}, ExclusionCase{"sandbox", false, false, false},
-                                   ExclusionCase{"adder", false, false, true}, ExclusionCase{"adder", true, false, false},
-                                   ExclusionCase{"foundry", true, true, false}}) {
+    for (const ExclusionCase& c :
+         {ExclusionCase{"foundry", false, true, true}, ExclusionCase{"sandbox", false, false, false},
+          ExclusionCase{"adder", false, false, true}, ExclusionCase{"adder", true, false, false},
+          ExclusionCase{"foundry", true, true, false}}) {
         SCOPED_TRACE(testing::Message() << c.level << " " << c.dev);
         loaded_level = c.level;
         dev_mode = c.dev;
@@ -173,10 +168,9 @@ TEST_F(MemorySettingsTest, PipelineDepthOnlyForDram) {
         LevelKind level;
         bool shown;
     };
-    for (const DepthCase& c : {DepthCase{0, false, LevelKind::combinational, false},
-                               DepthCase{1, false, LevelKind::combinational, true},
-                               DepthCase{1, true, LevelKind::combinational, false},
-                               DepthCase{1, true, LevelKind::isa_test, true}}) {
+    for (const DepthCase& c :
+         {DepthCase{0, false, LevelKind::combinational, false}, DepthCase{1, false, LevelKind::combinational, true},
+          DepthCase{1, true, LevelKind::combinational, false}, DepthCase{1, true, LevelKind::isa_test, true}}) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.immutable << " " << int(c.level));
         campaign.levels[loaded_level].kind = c.level;
         select_memory(Bytes{256}, {c.type, 40, 1}, c.immutable);
@@ -191,7 +185,7 @@ TEST_F(MemorySettingsTest, PreviewLevelTakesNoEdit) {
     state().input_buffer.assign(18, '\0');
     std::memcpy(state().input_buffer.data(), "1000", 4);
     panel_click({MEMORY_X + float(0.138 * W) + 20.0f, 93.0f});  // "Save"
-    panel_click({MEMORY_X + 3.0f, 128.0f});                    // byte order
+    panel_click({MEMORY_X + 3.0f, 128.0f});                     // byte order
     EXPECT_EQ(board(memory).buffer_info.size, Bytes{256});
     EXPECT_FALSE(board(memory).buffer_info.is_little_endian);
     EXPECT_EQ(taken().kind, UpdateStateKind::Stream);

@@ -9,8 +9,8 @@ namespace korvella::panel_test {
 namespace {
 
 constexpr float TEXT_X = float(VALUE_COLUMN_SHARE * W);
-constexpr float ROW_0 = 125.0f;     // 5/12 H
-constexpr float ROW_DEV = 90.0f;    // 0.3 H, in developer mode
+constexpr float ROW_0 = 125.0f;   // 5/12 H
+constexpr float ROW_DEV = 90.0f;  // 0.3 H, in developer mode
 
 ImVec2 on_field(float row_y) { return {TEXT_X + 20.0f, row_y + 3.0f}; }
 
@@ -26,8 +26,9 @@ TEST_F(TextSettingsTest, ConstantTextsGiveTheirValueOrZero) {
         bool wrong;
     };
     for (ComponentKind kind : {com_constant, com_static_indexer}) {
-        for (const ValueCase& c : {ValueCase{"0x10", 16, false}, ValueCase{"5+", 0, true},
-                                   ValueCase{"99999999999999999999999", 0, true}, ValueCase{"-1", ~uint64_t{0}, false}}) {
+        for (const ValueCase& c :
+             {ValueCase{"0x10", 16, false}, ValueCase{"5+", 0, true}, ValueCase{"99999999999999999999999", 0, true},
+              ValueCase{"-1", ~uint64_t{0}, false}}) {
             SCOPED_TRACE(testing::Message() << int(kind) << " " << c.typed);
             panel_click({1500.0f, 1000.0f});  // no field keeps the keyboard
             const int64_t index = select(Component{.kind = kind, .settings = {7}, .custom_string = "7"});
