@@ -170,9 +170,8 @@ bool is_ghost(const Component& component) {
 
 bool is_immutable_data(const Component& component) {
     if (!component.is_immutable || component.kind != com_ram) return false;
-    if (component.settings.size() < 3)
-        throw IndexError("index 2 not in 0 .. " + std::to_string(int64_t(component.settings.size()) - 1));
-    return component.settings[2] == 0;
+    // Old or damaged files may lack the mutable-data flag: a missing one reads as 0.
+    return component.settings.size() < 3 || component.settings[2] == 0;
 }
 
 Cost get_explicit_cost(const CostVariant& variant) {

@@ -384,6 +384,7 @@ bool igSelectable(const char* label, bool selected, int32_t flags, ImVec2 size) 
 }
 
 bool igCheckbox(const char* label, bool* value) { return ImGui::Checkbox(label, value); }
+bool igRadioButton_Bool(const char* label, bool active) { return ImGui::RadioButton(label, active); }
 
 bool igSliderInt(const char* label, int* value, int v_min, int v_max, const char* format, int32_t flags) {
     return ImGui::SliderInt(label, value, v_min, v_max, format, flags);
@@ -464,6 +465,8 @@ const GuiPayload* igGetDragDropPayload() { return to_payload(ImGui::GetDragDropP
 bool igIsItemHovered(int32_t flags) { return ImGui::IsItemHovered(translate_hovered_flags(flags)); }
 bool igIsItemActive() { return ImGui::IsItemActive(); }
 bool igIsItemClicked(int32_t mouse_button) { return ImGui::IsItemClicked(mouse_button); }
+ImVec2 igGetItemRectMin() { return from_imgui(ImGui::GetItemRectMin()); }
+ImVec2 igGetItemRectMax() { return from_imgui(ImGui::GetItemRectMax()); }
 void igSetKeyboardFocusHere(int32_t offset) { ImGui::SetKeyboardFocusHere(offset); }
 
 bool igIsMouseDown_ID(int32_t button, uint32_t owner_id) {

@@ -155,6 +155,7 @@ void igImage(uint32_t texture, ImVec2 size, ImVec2 uv0 = {0, 0}, ImVec2 uv1 = {1
 bool igSelectable_Bool(const char* label, bool selected = false, int32_t flags = 0, ImVec2 size = {});
 bool igSelectable(const char* label, bool selected = false, int32_t flags = 0, ImVec2 size = {});
 bool igCheckbox(const char* label, bool* value);
+bool igRadioButton_Bool(const char* label, bool active);  // true in the frame of a click
 bool igSliderInt(const char* label, int* value, int v_min, int v_max, const char* format = "%d", int32_t flags = 0);
 bool igInputTextEx(const char* label, const char* hint, char* buf, int32_t buf_size, ImVec2 size, int32_t flags,
                    GuiInputTextCallback callback = nullptr, void* user_data = nullptr);
@@ -191,6 +192,8 @@ const GuiPayload* igGetDragDropPayload();
 bool igIsItemHovered(int32_t flags = 0);
 bool igIsItemActive();
 bool igIsItemClicked(int32_t mouse_button = 0);
+ImVec2 igGetItemRectMin();  // the last item's rectangle, screen coordinates
+ImVec2 igGetItemRectMax();
 void igSetKeyboardFocusHere(int32_t offset = 0);
 bool igIsMouseDown_ID(int32_t button, uint32_t owner_id = ImGuiKeyOwner_Any);
 bool igIsMouseClicked_InputFlags(int32_t button, int32_t flags = 0, uint32_t owner_id = ImGuiKeyOwner_Any);

@@ -69,7 +69,7 @@ TEST(ComponentQueries, GhostsAndImmutableData) {
     ram.settings = {0, 0, 1};
     EXPECT_FALSE(is_immutable_data(ram));
     ram.settings = {0, 0};
-    EXPECT_THROW(is_immutable_data(ram), IndexError);
+    EXPECT_TRUE(is_immutable_data(ram)) << "a missing flag reads as 0";
 }
 
 TEST(ComponentQueries, ExplicitCostOnlyForExplicitVariants) {

@@ -58,5 +58,15 @@ TEST(Evaluate, NumbersAndExpressions) {
     }
 }
 
+TEST(Evaluate, InvalidTextsHaveNoValue) {
+    EXPECT_EQ(try_evaluate("0x10"), std::optional<uint64_t>{16});
+    EXPECT_EQ(try_evaluate("0"), std::optional<uint64_t>{0});
+    for (const char* text : {"5+", "", "$output", "99999999999999999999999"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(try_evaluate(text), std::nullopt);
+        EXPECT_EQ(evaluate(text), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace korvella

@@ -4,6 +4,7 @@
 // The screenshots are left in the build folder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -120,6 +121,35 @@ TEST_F(ComponentDescriptionWindow, KeyboardShowsItsManualButtonPictureAndNote) {
                         PANEL_TOP + int(145 * S)),
               20)
         << "the location mode's box";
+}
+
+TEST_F(ComponentDescriptionWindow, MemorySizeAboveOneGibibyteIsConfirmedInTheMiddle) {
+    select(Component{.kind = com_ram, .settings = {0, 0, 1}});
+    ComponentPanel& panel = *presenter_ctx.board.selected_component_panel;
+    panel.input_buffer.assign(18, '\0');
+    std::memcpy(panel.input_buffer.data(), "99999999999", 11);
+    // The pointer leaves the window, so that the GUI sees it enter again.
+    ASSERT_EQ(std::system("xdotool mousemove 1270 1010"), 0);
+    shoot("component_description_memory_first.png", 2);
+    // "Save" right of the size field on row -1 (0.3 H), the window at (40, 30) on the screen.
+    const int save_x = 40 + int(VALUE_COLUMN_SHARE * WIDTH + 0.138 * WIDTH + 10.0f * S) + 12;
+    const int save_y = 30 + PANEL_TOP + int(0.3f * 300.0f * S) + 4;
+    ASSERT_EQ(std::system(
+                  ("xdotool mousemove " + std::to_string(save_x) + " " + std::to_string(save_y) + " click 1").c_str()),
+              0);
+    const Pixels pixels = shoot("component_description_memory_size.png", 4);
+    ASSERT_EQ(pixels.width, WIDTH);
+    EXPECT_EQ(model_ctx.schematic.components.back().buffer_info.size, Bytes{}) << "nothing before the answer";
+    // The dialog's message, 0.3 of the display wide and centred on it; nothing of it beyond that width.
+    const int half = int(0.15 * WIDTH);
+    EXPECT_GT(
+        pixels_near(pixels, WIDTH / 2 - half, HEIGHT / 2 - 40, WIDTH / 2 + half, HEIGHT / 2 + 40, {255, 255, 255}, 40),
+        30)
+        << "the message's text in the middle";
+    EXPECT_EQ(pixels_near(pixels, WIDTH / 2 + half + 2, HEIGHT / 2 - 40, WIDTH / 2 + half + 80, HEIGHT / 2 + 40,
+                          {255, 255, 255}, 40),
+              0)
+        << "the text wraps inside the dialog";
 }
 
 }  // namespace

@@ -40,12 +40,22 @@ std::string get_component_name(const ModelContext& model_ctx, int64_t component_
     return catalogue_name(kind);
 }
 
-uint64_t evaluate(std::string_view text) {
-    StreamSlice stream = new_stream_slice(text, false);
-    const ReadResult<ExpRef> expression = get_expression(stream, {});
-    if (!expression.error.empty()) return 0;
-    const ReadResult<uint64_t> value = eval(expression.value, {}, 0, 0);
-    return value.error.empty() ? value.value : 0;
+std::optional<uint64_t> try_evaluate(std::string_view text) {
+    try {
+        StreamSlice stream = new_stream_slice(text, false);
+        const ReadResult<ExpRef> expression = get_expression(stream, {});
+        if (!expression.error.empty()) return std::nullopt;
+        const ReadResult<uint64_t> value = eval(expression.value, {}, 0, 0);
+        if (!value.error.empty()) return std::nullopt;
+        return value.value;
+    } catch (const OverflowError&) {
+        // The player's text, typed inside a frame: a number too large is as invalid as a syntax error.
+        return std::nullopt;
+    } catch (const RangeError&) {
+        return std::nullopt;
+    }
 }
+
+uint64_t evaluate(std::string_view text) { return try_evaluate(text).value_or(0); }
 
 }  // namespace korvella

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,9 @@ namespace korvella {
 // name. IndexError for a negative index.
 std::string get_component_name(const ModelContext& model_ctx, int64_t component_id);
 
-// The expression at the start of the text, with no operands and address 0; 0 when it cannot be read or
-// evaluated. What follows the expression is not looked at.
-uint64_t evaluate(std::string_view text);
+// The expression at the start of the text, with no operands and address 0; none when it cannot be read or
+// evaluated (an arithmetic fault included). What follows the expression is not looked at.
+std::optional<uint64_t> try_evaluate(std::string_view text);
+uint64_t evaluate(std::string_view text);  // 0 where try_evaluate has none
 
 }  // namespace korvella

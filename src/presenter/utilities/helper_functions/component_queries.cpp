@@ -131,10 +131,9 @@ bool add_component(ModelContext& model_ctx, const Component& component) {
 void set_setting(ModelContext& model_ctx, int64_t setting_index, int64_t component_id, uint64_t value) {
     if (component_id >= int64_t(model_ctx.schematic.components.size())) return;
     std::vector<uint64_t>& settings = component_slot(model_ctx.schematic, component_id).settings;
-    if (setting_index < 0 || setting_index >= int64_t(settings.size())) {
-        throw IndexError("setting " + std::to_string(setting_index) + " of a component with " +
-                         std::to_string(settings.size()) + " settings");
-    }
+    if (setting_index < 0) throw IndexError("setting " + std::to_string(setting_index));
+    // Old or damaged files can lack settings a kind has today: they are made, as 0, up to the one written.
+    if (setting_index >= int64_t(settings.size())) settings.resize(size_t(setting_index) + 1, 0);
     settings[size_t(setting_index)] = value;
 }
 

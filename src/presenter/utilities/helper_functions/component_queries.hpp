@@ -47,7 +47,8 @@ bool next_cycle(ModelContext& model_ctx);
 // custom string and fixed flag under a fresh permanent id and the word size chosen for new components, as
 // one undo step; false when it does not fit.
 bool add_component(ModelContext& model_ctx, const Component& component);
-// Past the last component nothing happens; a setting the component lacks is an IndexError.
+// Past the last component nothing happens; settings the component lacks are added as 0 up to the one
+// written; a negative setting index is an IndexError.
 void set_setting(ModelContext& model_ctx, int64_t setting_index, int64_t component_id, uint64_t value);
 uint64_t get_setting(int64_t setting_index, const Component& component);  // 0 past the last setting
 // In the foundry: the prototype of the custom component being designed, rebuilt from the board.

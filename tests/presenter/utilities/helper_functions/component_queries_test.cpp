@@ -157,10 +157,14 @@ TEST_F(ComponentQueries, Settings) {
     set_setting(model_ctx, 1, id, 9);
     EXPECT_EQ(model_ctx.schematic.components[size_t(id)].settings, (std::vector<uint64_t>{3, 9}));
     set_setting(model_ctx, 0, 50, 1);  // past the last component: nothing
-    EXPECT_THROW(set_setting(model_ctx, 2, id, 1), IndexError);
+    EXPECT_THROW(set_setting(model_ctx, -1, id, 1), IndexError);
     const Component& component = model_ctx.schematic.components[size_t(id)];
     EXPECT_EQ(get_setting(1, component), 9u);
     EXPECT_EQ(get_setting(2, component), 0u);
+    // A component from an old file without settings: the ones before the written one are made as 0.
+    const int64_t bare = add(Component{.kind = com_ram});
+    set_setting(model_ctx, 2, bare, 1);
+    EXPECT_EQ(model_ctx.schematic.components[size_t(bare)].settings, (std::vector<uint64_t>{0, 0, 1}));
     EXPECT_EQ(get_setting(-1, component), 0u);
 }
 

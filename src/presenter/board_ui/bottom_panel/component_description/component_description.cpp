@@ -7,9 +7,13 @@
 #include "model/core/model_state.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/bottom_panel/common.hpp"
+#include "presenter/board_ui/bottom_panel/component_description/common_rows.hpp"
 #include "presenter/board_ui/bottom_panel/component_description/component_preview.hpp"
 #include "presenter/board_ui/bottom_panel/component_description/demo_tables.hpp"
 #include "presenter/board_ui/bottom_panel/component_description/display_settings.hpp"
+#include "presenter/board_ui/bottom_panel/component_description/memory_settings.hpp"
+#include "presenter/board_ui/bottom_panel/component_description/pin_settings.hpp"
+#include "presenter/board_ui/bottom_panel/component_description/text_settings.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
@@ -108,21 +112,20 @@ PanelFlow build_kind_body(ModelContext& model_ctx, PresenterContext& presenter, 
     case com_screen: build_screen_settings(presenter, frame); return PanelFlow::go_on;
     case com_keyboard: build_keyboard_settings(model_ctx, presenter, state, frame); return PanelFlow::go_on;
     case com_segment_display: build_segment_display_settings(frame); return PanelFlow::go_on;
-    // Settings bodies of their own are still to come for these: their picture meanwhile.
     case com_constant:
     case com_halt:
     case com_static_eval:
-    case com_static_indexer:
+    case com_static_indexer: build_text_settings(model_ctx, presenter, state, frame); return PanelFlow::go_on;
     case com_cc_input:
-    case com_cc_output:
-    case com_ram: build_component_preview(frame); return PanelFlow::go_on;
+    case com_cc_output: build_pin_settings(model_ctx, presenter, state, frame); return PanelFlow::go_on;
+    case com_ram: build_memory_settings(model_ctx, presenter, state, frame); return PanelFlow::go_on;
     default: build_component_preview(frame); return PanelFlow::go_on;
     }
 }
 
 void build_component_description_panel(ModelContext& model_ctx, PresenterContext& presenter, bool& collapsed,
-                                       ComponentPanel& state, std::string&, std::string&, double H, ImVec2 D,
-                                       double s) {
+                                       ComponentPanel& state, std::string&, std::string& next_hover_text, double H,
+                                       ImVec2 D, double s) {
     const std::optional<Component> component = get_component(model_ctx, state.index);
     if (!component.has_value()) return;
     const PanelFrame frame = make_panel_frame(*component, igGetWindowWidth(), H, D, s);
@@ -130,6 +133,7 @@ void build_component_description_panel(ModelContext& model_ctx, PresenterContext
     build_toggle_button(collapsed, s, H / 30.0);
     // Once another level loaded, nothing of this board or of this panel state may be touched.
     if (build_kind_body(model_ctx, presenter, state, frame) == PanelFlow::board_replaced) return;
+    build_common_rows(model_ctx, presenter, state, frame, next_hover_text);
 }
 
 }  // namespace korvella

@@ -1,10 +1,12 @@
 // component_description: the bottom panel's body while one component is selected: the component's name, the
 // panel's collapse toggle, then a body chosen by the component's kind (a live truth table for the basic gates
 // and the one-bit decoder, the description and picture of a custom component, the developer rows of level
-// gates, the manual buttons, settings and notes of screen, keyboard and segment display, else the kind's
-// picture with its pin labels). Every frame reads a copy of the component taken when it starts; edits go to
-// the board's component and are followed by an update request. Main thread, inside the bottom panel's child
-// window, which calls it only while the component at the state's index is the one selected.
+// gates, the settings of constants, shifts, expressions, halts, custom pins and memories, the manual buttons,
+// settings and notes of screen, keyboard and segment display, else the kind's picture with its pin labels),
+// then the rows every kind shares (common_rows). Every frame reads a copy of the component taken when it
+// starts; edits go to the board's component and are followed by an update request. Main thread, inside the
+// bottom panel's child window, which calls it only while the component at the state's index is the one
+// selected.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +22,6 @@ namespace korvella {
 
 inline const TranslatableText TEXT_LEVEL{3133792313038380926, "Level"};
 inline const TranslatableText TEXT_LOAD{3133741294322771286, "Load"};
-
-// What may follow a body in the same frame: nothing once it loaded another level, since the board and the
-// panel state it drew from are gone then.
-enum class PanelFlow : uint8_t { go_on, board_replaced };
 
 void build_component_description_panel(ModelContext& model_ctx, PresenterContext& presenter, bool& collapsed,
                                        ComponentPanel& state, std::string& hover_text, std::string& next_hover_text,

@@ -13,6 +13,10 @@ namespace korvella {
 // Where the value column of every row starts, as a share of the panel's width; labels end 10 s left of it.
 inline constexpr double VALUE_COLUMN_SHARE = 0.10666666666666667;
 
+// What may follow a body or row in the same frame: nothing once it loaded another level, since the board and
+// the panel state it drew from are gone then.
+enum class PanelFlow : uint8_t { go_on, board_replaced };
+
 struct PanelFrame {
     Component component{};
     double W = 0.0;  // the panel window's width

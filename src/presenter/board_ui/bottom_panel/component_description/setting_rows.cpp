@@ -130,10 +130,15 @@ void pop_frame_style() {
     igPopStyleColor(3);
 }
 
-bool is_read_only_preview() {
+std::optional<LevelKind> loaded_level_kind() {
     auto found = campaign.levels.find(loaded_level);
-    if (found == campaign.levels.end()) return false;
-    return found->second.kind == LevelKind::preview_architecture || found->second.kind == LevelKind::preview_foundry;
+    if (found == campaign.levels.end()) return std::nullopt;
+    return found->second.kind;
+}
+
+bool is_read_only_preview() {
+    const std::optional<LevelKind> kind = loaded_level_kind();
+    return kind == LevelKind::preview_architecture || kind == LevelKind::preview_foundry;
 }
 
 void build_input_row(const std::string& name, const TranslatableText& legend, const TranslatableText& hint,

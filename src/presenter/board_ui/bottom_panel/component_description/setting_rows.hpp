@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/board/game_state.hpp"
+#include "model/core/level_types.hpp"
 #include "model/core/model_types.hpp"
 #include "model/core/translations.hpp"
 #include "presenter/board_ui/bottom_panel/component_description/panel_frame.hpp"
@@ -30,6 +31,8 @@ inline const TranslatableText TEXT_LOCATION_MODE{3133739851490511821, "Location 
 // The rows' frame look: rounding 5 s, padding (10 s, 0) and the frame colours; popped with pop_frame_style.
 void push_frame_style(double s);
 void pop_frame_style();
+// The kind of the loaded level; none while the campaign lacks it.
+std::optional<LevelKind> loaded_level_kind();
 // The loaded level is a read-only preview: every row is greyed and takes no input.
 bool is_read_only_preview();
 

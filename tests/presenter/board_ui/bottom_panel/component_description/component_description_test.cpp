@@ -22,18 +22,6 @@ protected:
         custom_prototypes_del(DESCRIBED_CUSTOM);
         DescriptionTest::TearDown();
     }
-    // The panel's body drawn straight into the full-screen window, as if it were the panel's child.
-    void body(const HeadlessInput& input = {}) {
-        frame(input, [&] {
-            BoardContext& b = presenter_ctx.board;
-            build_component_description_panel(model_ctx, presenter_ctx, presenter_ctx.bottom_panel_collapsed,
-                                              *b.selected_component_panel, b.hover_text, b.next_hover_text, H, DISPLAY,
-                                              1.0);
-        });
-    }
-    void click(ImVec2 at) {
-        for (bool down : {false, true, false}) body(mouse(at, down));
-    }
     static void custom_named(const std::string& name, const std::string& description) {
         Prototype prototype{};
         prototype.shape = {{0, 0, 1, 1}};
@@ -94,7 +82,7 @@ TEST_F(DescriptionPanelTest, TitleStaysCentredWhenWiderThanThePanel) {
         SCOPED_TRACE(length);
         custom_named(std::string(length, 'W'), "");
         select(Component{.kind = com_custom, .custom_id = DESCRIBED_CUSTOM});
-        body();
+        panel();
         const DrawnBox title = white_between(TITLE_LINE, TITLE_LINE + 12.0f);
         ASSERT_GT(title.vertices, 0);
         EXPECT_NEAR((title.min.x + title.max.x) / 2.0f, 960.0f, 2.0f);
@@ -110,7 +98,7 @@ TEST_F(DescriptionPanelTest, CustomDescriptionIsWrappedLiteralText) {
         "box has to wrap it twice";
     custom_named("Adder", description);
     select(Component{.kind = com_custom, .custom_id = DESCRIBED_CUSTOM});
-    body();
+    panel();
     const ImGuiWindow* box = child("##Description");
     ASSERT_NE(box, nullptr);
     EXPECT_FLOAT_EQ(box->Pos.x, 160.0f);
@@ -126,21 +114,21 @@ TEST_F(DescriptionPanelTest, CustomDescriptionIsWrappedLiteralText) {
 
 TEST_F(DescriptionPanelTest, LevelGateRowsOnlyInDeveloperMode) {
     const int64_t gate = select(Component{.kind = com_level_gate, .user_label = "inverter"});
-    body();
+    panel();
     EXPECT_EQ(child("##Legend_Level"), nullptr);
     dev_mode = true;
-    body();
+    panel();
     const ImGuiWindow* legend = child("##Legend_Level");
     ASSERT_NE(legend, nullptr);
     EXPECT_NEAR(legend->Pos.x + legend->Size.x, 0.38f * 1920.0f, 1.0f);
 
     // The Level field at 0.475 H, from x = 0.38 W.
-    click({0.38f * 1920.0f + 20.0f, 0.475f * 300.0f + 3.0f});
-    for (const HeadlessInput& input : typing("latch")) body(input);
+    panel_click({0.38f * 1920.0f + 20.0f, 0.475f * 300.0f + 3.0f});
+    for (const HeadlessInput& input : typing("latch")) panel(input);
     EXPECT_EQ(board(gate).user_label, "latch");
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(taken().kind, UpdateStateKind::Static);
-    body();
+    panel();
     EXPECT_EQ(saves, 1) << "nothing typed, nothing written";
 }
 
@@ -149,7 +137,7 @@ TEST_F(DescriptionPanelTest, LoadWithAnUnknownLevelOnlySaysNo) {
     const int64_t gate = select(Component{.kind = com_level_gate, .user_label = "../../somewhere"});
     const std::string level = loaded_level;
     // "Load" is centred below the Level row: 0.475 H plus a line and the item spacing.
-    click({960.0f, 0.475f * 300.0f + 7.02f + 4.0f + 3.0f});
+    panel_click({960.0f, 0.475f * 300.0f + 7.02f + 4.0f + 3.0f});
     EXPECT_EQ(sounds, std::vector<Sound>{snd_no_instruction});
     EXPECT_EQ(loaded_level, level);
     EXPECT_EQ(board(gate).user_label, "../../somewhere");
@@ -167,7 +155,7 @@ TEST_F(DescriptionPanelTest, KeyboardLocationModeRow) {
         SCOPED_TRACE(testing::Message() << c.dev << " " << c.immutable);
         dev_mode = c.dev;
         select(Component{.kind = com_keyboard, .settings = {0}, .is_immutable = c.immutable});
-        body();
+        panel();
         const DrawnBox box = drawn_in(0x25252AFF);
         EXPECT_EQ(box.vertices > 0, c.y.has_value());
         if (c.y.has_value()) {
@@ -179,10 +167,10 @@ TEST_F(DescriptionPanelTest, KeyboardLocationModeRow) {
     dev_mode = false;
     const int64_t keyboard = select(Component{.kind = com_keyboard, .settings = {0}});
     const ImVec2 on_box{float(VALUE_COLUMN_SHARE * W) + 3.0f, 128.0f};
-    click(on_box);
+    panel_click(on_box);
     EXPECT_EQ(board(keyboard).settings[0], 1u);
     EXPECT_EQ(taken().kind, UpdateStateKind::Preorder);
-    click(on_box);
+    panel_click(on_box);
     EXPECT_EQ(board(keyboard).settings[0], 0u);
     EXPECT_EQ(taken().kind, UpdateStateKind::Preorder);
     const ImGuiWindow* note = child("##Note");
@@ -195,7 +183,7 @@ TEST_F(DescriptionPanelTest, KeyboardLocationModeRow) {
 TEST_F(DescriptionPanelTest, ScreenShowsItsManualButtonAndPicture) {
     texture_store().cache[get_captured_path(com_screen, 0, false)] = Texture{.id = 81, .size = {10.0f, 10.0f}};
     select(Component{.kind = com_screen});
-    body();
+    panel();
     EXPECT_NE(child("##Edit"), nullptr);
     bool pictured = false;
     for (const ImDrawCmd& cmd : GImGui->CurrentWindow->DrawList->CmdBuffer) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/game/utilities/build_services.hpp"
+#include "presenter/board_ui/bottom_panel/component_description/component_description.hpp"
 #include "presenter/board_ui/bottom_panel/component_description/setting_rows.hpp"
 #include "presenter/board_ui/bottom_panel/panel_fixture.hpp"
 #include "presenter/board_ui/common/board_pictures.hpp"
@@ -59,6 +60,15 @@ inline std::vector<ImGuiWindow*> drawn_children(const std::string& name) {
     return found;
 }
 
+// Ctrl+A then the text: the field's whole text replaced in one frame.
+inline std::vector<HeadlessInput> typing(const std::string& text) {
+    HeadlessInput select_all{};
+    select_all.keys_down = {ImGuiKey::LeftCtrl, ImGuiKey::A};
+    HeadlessInput typed{};
+    typed.typed = text;
+    return {select_all, typed};
+}
+
 class DescriptionTest : public PanelGuiTest {
 public:
     using HelperTest::add;
@@ -98,17 +108,26 @@ protected:
     // The pending update request, taken.
     UpdateState taken() { return take(presenter_ctx.update_state); }
 
+    // The whole description panel drawn straight into the full-screen window, as if it were the bottom panel's
+    // child; clicked: the mouse rests, presses and lets go over three frames.
+    void panel(const HeadlessInput& input = {}) {
+        frame(input, [&] {
+            BoardContext& b = presenter_ctx.board;
+            build_component_description_panel(model_ctx, presenter_ctx, presenter_ctx.bottom_panel_collapsed,
+                                              *b.selected_component_panel, b.hover_text, b.next_hover_text, H, DISPLAY,
+                                              1.0);
+        });
+    }
+    void panel_click(ImVec2 at) {
+        for (bool down : {false, true, false}) panel(mouse(at, down));
+    }
+    void panel_typing(ImVec2 field, const std::string& text) {
+        panel_click(field);
+        for (const HeadlessInput& input : typing(text)) panel(input);
+    }
+
     int saves = 0;
     std::vector<Sound> sounds{};
 };
-
-// Ctrl+A then the text: the field's whole text replaced in one frame.
-inline std::vector<HeadlessInput> typing(const std::string& text) {
-    HeadlessInput select_all{};
-    select_all.keys_down = {ImGuiKey::LeftCtrl, ImGuiKey::A};
-    HeadlessInput typed{};
-    typed.typed = text;
-    return {select_all, typed};
-}
 
 }  // namespace korvella::panel_test

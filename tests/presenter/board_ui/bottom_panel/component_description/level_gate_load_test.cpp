@@ -1,12 +1,14 @@
-// A level gate's "Load" in developer mode, through the whole bottom panel, on the test campaign with the build
-// worker, the compiler and the network thread running: the named level opens, and the panel's frame ends
-// without touching the board or the panel state that the load replaced.
+// A level gate's "Load" in developer mode and a custom component's foundry button, through the whole bottom
+// panel, on the test campaign with the build worker, the compiler and the network thread running: the level
+// opens, and the panel's frame ends without touching the board or the panel state that the load replaced.
 #include <gtest/gtest.h>
 
+#include "model/board/custom_prototype_list.hpp"
 #include "presenter/board_ui/bottom_panel/bottom_panel.hpp"
 #include "presenter/board_ui/headless_window.hpp"
 #include "presenter/utilities/level_flow/level_flow_play_fixture.hpp"
 #include "presenter/utilities/level_flow/level_frontend.hpp"
+#include "presenter/utilities/level_flow/level_return_stack.hpp"
 
 namespace korvella {
 namespace {
@@ -48,6 +50,33 @@ TEST_F(LevelGateLoad, OpensTheNamedLevelAndEndsThePanelsFrame) {
     EXPECT_FALSE(presenter_ctx.board.selected_component_panel.has_value()) << "a fresh board";
     panel({});
     EXPECT_TRUE(outputs.sounds.empty()) << "no refusal";
+}
+
+TEST_F(LevelGateLoad, FoundryButtonOpensTheCustomComponentsFoundry) {
+    game_test::write_text(campaign_name + "/foundry/meta.txt", "kind = foundry\nsize = 16\n");
+    game_test::write_text(campaign_name + "/foundry/test.si", test::NO_TEST);
+    start();
+    ASSERT_TRUE(load_level_frontend(model_ctx, presenter_ctx, test::SANDBOX, SanitizedFolder{}, true));
+    const int64_t custom_id = 90062;
+    Prototype prototype{};
+    prototype.shape = {{0, 0, 1, 1}};
+    prototype.name = {0, "Half adder"};
+    ASSERT_EQ(custom_prototypes_set(custom_id, prototype), "");
+    Component custom{.kind = com_custom, .position = {0, 0}, .permanent_id = PermanentId{78}, .custom_id = custom_id};
+    model_ctx.schematic.components.push_back(custom);
+    const int64_t index = int64_t(model_ctx.schematic.components.size()) - 1;
+    presenter_ctx.board.selected_component_panel = ComponentPanel{index, com_custom, PermanentId{78}};
+    // The corner button: 30 square, its right edge 10 left of the display's, 10 below the panel's top.
+    const ImVec2 on_button{1920.0f - 25.0f, 780.0f + 25.0f};
+    for (bool down : {false, false, true, false}) panel(test::mouse_input(on_button, down));
+    EXPECT_EQ(loaded_level, "foundry");
+    EXPECT_EQ(outputs.sounds, std::vector<Sound>{snd_button});
+    ASSERT_EQ(level_return_stack.size(), 1u);
+    EXPECT_EQ(level_return_stack.back().level, test::SANDBOX);
+    EXPECT_EQ(level_return_stack.back().component_index, index);
+    EXPECT_EQ(level_return_stack.back().component_id, PermanentId{78});
+    panel({});
+    custom_prototypes_del(custom_id);
 }
 
 }  // namespace
