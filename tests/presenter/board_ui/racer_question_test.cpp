@@ -63,6 +63,7 @@ TEST_F(RacerQuestionTest, TheRunningViewShowsTheNumberInOrange) {
     trial().is_running = true;
     trial().deadline = FIXED_NOW + 10.0;
     trial().value = 200;
+    presenter_ctx.bottom_panel_collapsed = true;  // the panel's byte composer is orange too
     frame();
     const std::optional<Box> number = colour_box(COLOR_ORANGE);
     ASSERT_TRUE(number.has_value());
