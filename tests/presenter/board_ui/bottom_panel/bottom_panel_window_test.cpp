@@ -4,16 +4,14 @@
 // it. The screenshots are left in the build folder.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "model/board/custom_prototype.hpp"
 #include "model/board/custom_prototype_list.hpp"
-#include "presenter/board_ui/board_ui.hpp"
+#include "presenter/board_ui/board_screen_shot.hpp"
 #include "presenter/board_ui/bottom_panel/foundry/foundry.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/io/io.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
 #include "presenter/update/snapshots.hpp"
 #include "presenter/utilities/helper_functions/helper_fixture.hpp"
 #include "presenter/utilities/level_flow/foundry_inputs.hpp"
@@ -49,18 +47,8 @@ protected:
         load(level_id);
     }
 
-    // Frames of the board screen; the last one's picture, saved as `name`.
     Pixels shoot(const std::string& name, int frames) {
-        const std::string screenshot = std::string(KORVELLA_SCREENSHOT_FOLDER) + "/" + name;
-        std::filesystem::remove(screenshot);
-        ViewModel camera{};
-        for (int frame = 0; frame < frames; ++frame) {
-            if (frame == frames - 1) request_window_screenshot(screenshot);
-            EXPECT_EQ(pre_render(), SUCCESS);
-            build_board_ui(model_ctx, presenter_ctx, camera);
-            EXPECT_EQ(post_render(VIEWPORT_COLOR, false), SUCCESS);
-        }
-        return read_png(screenshot);
+        return test::shoot_board_screen(model_ctx, presenter_ctx, name, frames);
     }
 };
 
