@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::string_view NUMBER_PLACEHOLDER = "{number}";
 
-
 float text_width(const std::string& text) { return igCalcTextSize(text.c_str(), nullptr, false, -1.0f).x; }
 
 // One line centred on the display, in the bold font at factor × s.

@@ -109,8 +109,8 @@ struct BottomPanelLevel {
     RacerTrial racer_question{};                       // RacerQuestion
     NandGateProgress nand_gate{};                      // NandGateGuidance
     CircularDependencyProgress circular_dependency{};  // CircularDependencyGuidance
-    bool foundry = false;                  // FoundryPreview: the component editor is open
-    int64_t user_defined_solution_ui = 0;  // UserDefinedSolutionUi: the page shown, hint 0 up; below 0 the solution
+    bool foundry = false;                              // FoundryPreview: the component editor is open
+    int64_t user_defined_solution_ui = 0;    // UserDefinedSolutionUi: the page shown, hint 0 up; below 0 the solution
     LevelUiSourceEditor ui_source_editor{};  // UserDefinedLevelUi, UserDefinedSolutionUi
     bool operator==(const BottomPanelLevel&) const = default;
 };

@@ -16,7 +16,7 @@
 namespace korvella::test {
 
 inline Pixels shoot_board_screen(ModelContext& model_ctx, PresenterContext& presenter_ctx, const std::string& name,
-                                  int frames) {
+                                 int frames) {
     const std::string screenshot = std::string(KORVELLA_SCREENSHOT_FOLDER) + "/" + name;
     std::filesystem::remove(screenshot);
     ViewModel camera{};

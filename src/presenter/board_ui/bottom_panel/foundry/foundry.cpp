@@ -19,7 +19,7 @@ namespace {
 constexpr ImVec4 DEFAULT_COLOR_FACE{0.44f, 0.43f, 0.48f, 1.0f};
 constexpr float PICKER_X = 400.0f;
 
-ImVec4 to_color(const std::array<float, 4>& rgba) { return {rgba[0], rgba[1], rgba[2], rgba[3]}; }
+ImVec4 color_of_rgba(const std::array<float, 4>& rgba) { return {rgba[0], rgba[1], rgba[2], rgba[3]}; }
 
 // One swatch of the picker, bordered while it is the picked colour.
 bool build_color_swatch(const std::string& label, ImVec4 color, bool picked, double s) {
@@ -59,11 +59,11 @@ uint8_t working_color_code(uint8_t selected_color) { return uint8_t(selected_col
 
 ImVec4 color_of_code(uint8_t code) {
     if (code == 0 || code > CUSTOM_COMPONENT_COLORS.size()) return igColor(UNPAINTED_CELL_COLOR);
-    return to_color(CUSTOM_COMPONENT_COLORS[code - 1]);
+    return color_of_rgba(CUSTOM_COMPONENT_COLORS[code - 1]);
 }
 
-void build_foundry_panel(ModelContext& model_ctx, PresenterContext& presenter, bool& collapsed, bool& foundry,
-                         double H, ImVec2 D, double s) {
+void build_foundry_panel(ModelContext& model_ctx, PresenterContext& presenter, bool& collapsed, bool& foundry, double H,
+                         ImVec2 D, double s) {
     build_toggle_button(collapsed, s, H / 30.0);
     build_edit_button(foundry, s, H / 30.0);
     if (foundry) {
@@ -94,7 +94,7 @@ void build_color_picker(double H, double s) {
             igSetCursorPosX(PICKER_X * fs);
         }
         const std::string label = "##Color" + std::to_string(i);
-        if (build_color_swatch(label, to_color(CUSTOM_COMPONENT_COLORS[i]), i == selected, s)) {
+        if (build_color_swatch(label, color_of_rgba(CUSTOM_COMPONENT_COLORS[i]), i == selected, s)) {
             pick_custom_color(uint8_t(i));
         }
     }

@@ -16,9 +16,9 @@
 namespace korvella {
 
 inline const TranslatableText TEXT_FOUNDRY_BACK{3133798930461722118, "Back"};
-inline constexpr const char* GLYPH_FOUNDRY_EDIT = "\xEE\xA5\xAB";     // U+E96B
-inline constexpr const char* GLYPH_DEFAULT_COLOR = "\xEE\xA0\xB5";    // U+E835
-inline constexpr const char* GLYPH_FOUNDRY_BACK = "\xEE\xA7\x9D";     // U+E9DD
+inline constexpr const char* GLYPH_FOUNDRY_EDIT = "\xEE\xA5\xAB";   // U+E96B
+inline constexpr const char* GLYPH_DEFAULT_COLOR = "\xEE\xA0\xB5";  // U+E835
+inline constexpr const char* GLYPH_FOUNDRY_BACK = "\xEE\xA7\x9D";   // U+E9DD
 // The picker's own button: no colour.
 inline constexpr uint8_t DEFAULT_CUSTOM_COLOR = 255;
 // Unpainted cells as the editor shows them.
@@ -29,8 +29,8 @@ uint8_t working_color_code(uint8_t selected_color);
 ImVec4 color_of_code(uint8_t code);
 
 // The body and its widgets.
-void build_foundry_panel(ModelContext& model_ctx, PresenterContext& presenter, bool& collapsed, bool& foundry,
-                         double H, ImVec2 D, double s);
+void build_foundry_panel(ModelContext& model_ctx, PresenterContext& presenter, bool& collapsed, bool& foundry, double H,
+                         ImVec2 D, double s);
 void build_edit_button(bool& foundry, double s, double y);
 void build_color_picker(double H, double s);
 void build_back_button(ModelContext& model_ctx, PresenterContext& presenter, ImVec2 D, double s);

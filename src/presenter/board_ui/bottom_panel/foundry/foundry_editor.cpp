@@ -1,5 +1,3 @@
-#include "presenter/board_ui/bottom_panel/foundry/foundry.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -10,6 +8,7 @@
 #include "model/core/globals.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/bottom_panel/common.hpp"
+#include "presenter/board_ui/bottom_panel/foundry/foundry.hpp"
 #include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/component_snapshot/snapshot.hpp"
@@ -41,7 +40,7 @@ bool is_in_drag_rect(const FoundryDragRect& rect, int x, int y) {
            y >= std::min(rect.anchor.y, rect.current.y) && y <= std::max(rect.anchor.y, rect.current.y);
 }
 
-uint8_t& design_cell(Prototype& prototype, int x, int y) { return prototype.design[size_t(x * DESIGN_CELLS + y)]; }
+uint8_t& design_byte_at(Prototype& prototype, int x, int y) { return prototype.design[size_t(x * DESIGN_CELLS + y)]; }
 
 // The captured picture laid over the component's own cells; a missing one keeps its place blank.
 EditorPicture build_editor_picture(int64_t custom_id, const DesignGrid& grid) {
@@ -123,7 +122,7 @@ bool paint_design_rect(PresenterContext& presenter, const FoundryDragRect& rect)
     Prototype prototype = get_custom_prototype(rect.custom_id);
     for (int x = std::min(rect.anchor.x, rect.current.x); x <= std::max(rect.anchor.x, rect.current.x); ++x) {
         for (int y = std::min(rect.anchor.y, rect.current.y); y <= std::max(rect.anchor.y, rect.current.y); ++y) {
-            uint8_t& cell = design_cell(prototype, x, y);
+            uint8_t& cell = design_byte_at(prototype, x, y);
             cell = uint8_t(rect.color_code << 4 | (cell & 0x0F));
         }
     }

@@ -19,7 +19,6 @@ inline const TranslatableText TEXT_NEXT_LEVEL{3133724027424800887, "Next level"}
 // The first level input is on; no input counts as off.
 bool is_first_level_input_on(const ModelContext& model_ctx, const PresenterContext& presenter);
 
-void build_introduction_level_panel(ModelContext& model_ctx, PresenterContext& presenter, double H, ImVec2 D,
-                                    double s);
+void build_introduction_level_panel(ModelContext& model_ctx, PresenterContext& presenter, double H, ImVec2 D, double s);
 
 }  // namespace korvella

@@ -32,7 +32,7 @@ struct NandLayout {
     float table_width = 0.0f;
 };
 
-bool has_bit(uint8_t bits, int c) { return ((bits >> c) & 1) != 0; }
+bool is_uncovered(uint8_t bits, int c) { return ((bits >> c) & 1) != 0; }
 
 NandLayout measure_nand_table(double s) {
     NandLayout layout{.pad = float(10.0 * s), .cell = float(45.0 * s)};
@@ -41,13 +41,14 @@ NandLayout measure_nand_table(double s) {
     for (const GateDemoColumn& row : rows) {
         layout.label_width = std::max(layout.label_width, text_size_at(font_regular, 1.4 * s, translate(row.label)).x);
     }
-    layout.check_width = 2.0f * layout.pad + std::max(text_size_at(font_regular, 1.4 * s, translate(TEXT_NAND_CHECK)).x,
-                                                      text_size_at(font_regular, 1.4 * s, translate(TEXT_NAND_TRY_AGAIN)).x);
+    layout.check_width =
+        2.0f * layout.pad + std::max(text_size_at(font_regular, 1.4 * s, translate(TEXT_NAND_CHECK)).x,
+                                     text_size_at(font_regular, 1.4 * s, translate(TEXT_NAND_TRY_AGAIN)).x);
     layout.table_width = 6.0f * 2.0f * layout.pad + NAND_COLUMNS * layout.cell + layout.label_width;
     return layout;
 }
 
-void draw_row_label(const std::string& label) {
+void draw_nand_row_label(const std::string& label) {
     igSetCursorPosX(igGetCursorPosX() + igGetContentRegionAvail().x - igCalcTextSize(label.c_str()).x);
     igTextUnformatted(label.c_str());
 }
@@ -61,7 +62,7 @@ void build_nand_input_rows(const NandLayout& layout, double s) {
         igTableNextRow();
         igTableNextColumn();
         igPushStyleColor_Vec4(ImGuiCol_Text, igColor(NAND_LABEL_COLOR));
-        draw_row_label(translate(rows[r].label));
+        draw_nand_row_label(translate(rows[r].label));
         igPopStyleColor();
         for (int c = 0; c < NAND_COLUMNS; ++c) {
             igTableNextColumn();
@@ -108,11 +109,11 @@ void build_nand_output_row(NandGateProgress& record, const NandLayout& layout, d
     igTableNextRow();
     igTableNextColumn();
     push_font_at(font_bold, 1.4 * s);
-    draw_row_label(translate(TEXT_DEMO_OUTPUT));
+    draw_nand_row_label(translate(TEXT_DEMO_OUTPUT));
     for (int c = 0; c < NAND_COLUMNS; ++c) {
         igTableNextColumn();
         igPushID_Int(c);
-        if (has_bit(record.revealed, c)) {
+        if (is_uncovered(record.revealed, c)) {
             build_uncovered_cell(record, c, layout.cell);
         } else {
             build_covered_cell(record, c, s, layout.cell);

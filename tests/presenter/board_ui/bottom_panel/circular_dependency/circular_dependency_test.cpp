@@ -1,9 +1,9 @@
 #include "presenter/board_ui/bottom_panel/circular_dependency/circular_dependency.hpp"
 
-#include "presenter/board_ui/bottom_panel/guidance_fixture.hpp"
 #include "model/board/component_cells.hpp"
 #include "model/campaigns/level_status.hpp"
 #include "model/core/prototype_list.hpp"
+#include "presenter/board_ui/bottom_panel/guidance_fixture.hpp"
 
 namespace korvella::panel_test {
 namespace {
@@ -54,8 +54,8 @@ TEST_F(CircularDependencyPanel, ARefusalLastsTheSecondOfTheFailureAndTheNext) {
         bool refused;
     };
     const RefusalCase cases[] = {
-        {false, 0, 0, false},  {false, 0, 1, false},  {false, 0, 256, false}, {false, 0, 1'700'000'000, false},
-        {true, 17, 16, false}, {true, 17, 17, true},  {true, 17, 18, true},   {true, 17, 19, false},
+        {false, 0, 0, false},   {false, 0, 1, false},        {false, 0, 256, false}, {false, 0, 1'700'000'000, false},
+        {true, 17, 16, false},  {true, 17, 17, true},        {true, 17, 18, true},   {true, 17, 19, false},
         {true, 255, 256, true}, {true, 17, 17 + 256, false},
     };
     for (const RefusalCase& c : cases) {

@@ -8,7 +8,7 @@
 namespace korvella::panel_test {
 namespace {
 
-using Grid = std::array<uint8_t, DESIGN_CELLS * DESIGN_CELLS>;
+using DesignBytes = std::array<uint8_t, DESIGN_CELLS * DESIGN_CELLS>;
 
 class FoundryEditor : public FoundryTest {
 protected:
@@ -19,7 +19,7 @@ protected:
         panel();
     }
     // Cells whose byte changed, each checked to have kept its low half and taken the code in its high one.
-    int changed_cells(uint8_t code, const Grid& now = design()) const {
+    int changed_cells(uint8_t code, const DesignBytes& now = design()) const {
         int changed = 0;
         for (size_t i = 0; i < now.size(); ++i) {
             if (now[i] == before[i]) continue;
@@ -31,7 +31,7 @@ protected:
     bool painted(int x, int y) const { return cell_of(design(), x, y) != cell_of(before, x, y); }
     UpdateStateKind taken_update() { return take(presenter_ctx.update_state).kind; }
 
-    Grid before{};
+    DesignBytes before{};
 };
 
 TEST_F(FoundryEditor, ADraggedRectangleTakesTheColourInItsHighHalves) {
@@ -120,7 +120,7 @@ TEST_F(FoundryEditor, AGestureLeftBehindPaintsNothingLater) {
 
 TEST_F(FoundryEditor, PaintedColoursSurviveTheSaveAndAReload) {
     drag(at_cell(3, 4), at_cell(10, 2));
-    const Grid painted_grid = design();
+    const DesignBytes painted_grid = design();
     // What the level flow does after the Preorder's ordering on the foundry: save, then rebuild the shape.
     const std::string path = scratch.path("circuit.data");
     save_state(path, model_ctx.schematic, FOUNDRY_CUSTOM_ID, 0, "", 0, ss_never_uploaded);

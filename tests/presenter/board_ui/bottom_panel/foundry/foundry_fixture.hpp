@@ -29,8 +29,8 @@ protected:
         board_test::place(model_ctx.schematic, com_cc_input, {-16, 0});
         board_test::place(model_ctx.schematic, com_not_bit, {0, 0});
         board_test::place(model_ctx.schematic, com_cc_output, {16, 0});
-        ASSERT_TRUE(reload_custom_prototype(FOUNDRY_CUSTOM_ID, model_ctx.schematic, {}, scratch.path() + "/",
-                                            "Painted", "", true, 0));
+        ASSERT_TRUE(reload_custom_prototype(FOUNDRY_CUSTOM_ID, model_ctx.schematic, {}, scratch.path() + "/", "Painted",
+                                            "", true, 0));
         model_ctx.custom_id = FOUNDRY_CUSTOM_ID;
     }
     void TearDown() override {

@@ -1,7 +1,7 @@
 #include "presenter/board_ui/bottom_panel/introduction/introduction.hpp"
 
-#include "presenter/board_ui/bottom_panel/guidance_fixture.hpp"
 #include "model/campaigns/level_status.hpp"
+#include "presenter/board_ui/bottom_panel/guidance_fixture.hpp"
 #include "presenter/markup/markup.hpp"
 #include "presenter/markup/renderer/markup_renderer.hpp"
 

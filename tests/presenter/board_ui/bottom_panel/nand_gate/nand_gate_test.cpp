@@ -1,7 +1,7 @@
 #include "presenter/board_ui/bottom_panel/nand_gate/nand_gate.hpp"
 
-#include "presenter/board_ui/bottom_panel/guidance_fixture.hpp"
 #include "model/campaigns/level_status.hpp"
+#include "presenter/board_ui/bottom_panel/guidance_fixture.hpp"
 
 namespace korvella::panel_test {
 namespace {

@@ -7,7 +7,7 @@
 namespace korvella::panel_test {
 namespace {
 
-constexpr const char* LEVEL = "designed";
+constexpr const char* WARNING_LEVEL = "designed";
 
 // The warning drawn straight into the full-screen window, so window and screen positions agree.
 class SolutionWarningPanel : public GuidanceTest {
@@ -15,17 +15,15 @@ protected:
     void SetUp() override {
         GuidanceTest::SetUp();
         campaign_name = scratch.path("campaign");
-        add_campaign_level(LEVEL).hint_uis = std::vector<LevelUi>(3);
-        std::filesystem::create_directories(campaign_name + "/" + LEVEL);
-        scratch.write(std::string("campaign/") + LEVEL + "/hint_2.txt", "[text]\n");
-        scratch.write(std::string("campaign/") + LEVEL + "/hint_solution.txt", "[solution]\n");
-        load(LEVEL);
+        add_campaign_level(WARNING_LEVEL).hint_uis = std::vector<LevelUi>(3);
+        std::filesystem::create_directories(campaign_name + "/" + WARNING_LEVEL);
+        scratch.write(std::string("campaign/") + WARNING_LEVEL + "/hint_2.txt", "[text]\n");
+        scratch.write(std::string("campaign/") + WARNING_LEVEL + "/hint_solution.txt", "[solution]\n");
+        load(WARNING_LEVEL);
     }
     std::optional<int64_t> warning(const HeadlessInput& input = {}) {
         std::optional<int64_t> page{};
-        frame(input, [&] {
-            page = build_solution_warning_panel(collapsed, editor, previous, 300.0, DISPLAY, 1.0);
-        });
+        frame(input, [&] { page = build_solution_warning_panel(collapsed, editor, previous, 300.0, DISPLAY, 1.0); });
         return page;
     }
     // The page chosen in the frame of the release, then nothing in the next frame.
@@ -70,7 +68,7 @@ TEST_F(SolutionWarningPanel, DevelopersAddAHintPageAfterTheLast) {
     EXPECT_FALSE(hovered("##AddPrevPage")) << "only in developer mode";
     dev_mode = true;
     EXPECT_EQ(press(add), 3);
-    EXPECT_EQ(campaign.levels.at(LEVEL).hint_uis.size(), 4u);
+    EXPECT_EQ(campaign.levels.at(WARNING_LEVEL).hint_uis.size(), 4u);
 }
 
 TEST_F(SolutionWarningPanel, AnOpenEditorIsFilledWithTheChosenPage) {
@@ -78,7 +76,7 @@ TEST_F(SolutionWarningPanel, AnOpenEditorIsFilledWithTheChosenPage) {
     editor.source_buffer[0] = 'x';
     previous = 2;
     EXPECT_EQ(press({50.0f, 150.0f}), 2);
-    EXPECT_EQ(editor.source_path, campaign_name + "/" + LEVEL + "/");
+    EXPECT_EQ(editor.source_path, campaign_name + "/" + WARNING_LEVEL + "/");
     EXPECT_EQ(std::string(editor.source_buffer.c_str()), "[text]\n");
     EXPECT_EQ(editor.source_buffer.size(), 64u) << "the buffer keeps its size";
     EXPECT_EQ(press(view_solution()), -1);
