@@ -40,7 +40,8 @@ bool is_in_drag_rect(const FoundryDragRect& rect, int x, int y) {
            y >= std::min(rect.anchor.y, rect.current.y) && y <= std::max(rect.anchor.y, rect.current.y);
 }
 
-uint8_t& design_byte_at(Prototype& prototype, int x, int y) { return prototype.design[size_t(x * DESIGN_CELLS + y)]; }
+// Design cell (x, y) of a prototype's grid: x is the major index.
+size_t design_index(int x, int y) { return size_t(x * DESIGN_CELLS + y); }
 
 // The captured picture laid over the component's own cells; a missing one keeps its place blank.
 EditorPicture build_editor_picture(int64_t custom_id, const DesignGrid& grid) {
@@ -90,7 +91,7 @@ bool build_design_cells(PresenterContext& presenter, const Prototype& prototype,
     for (int y = 0; y < DESIGN_CELLS; ++y) {
         igPushID_Int(y);
         for (int x = 0; x < DESIGN_CELLS; ++x) {
-            const uint8_t kind = prototype.design[size_t(x * DESIGN_CELLS + y)] & 0x0F;
+            const uint8_t kind = prototype.design[design_index(x, y)] & 0x0F;
             if (kind == DESIGN_ID_INPUT || kind == DESIGN_ID_OUTPUT) continue;
             any_hovered |= build_design_cell(presenter, tint, custom_id, x, y, grid);
         }
@@ -122,7 +123,7 @@ bool paint_design_rect(PresenterContext& presenter, const FoundryDragRect& rect)
     Prototype prototype = get_custom_prototype(rect.custom_id);
     for (int x = std::min(rect.anchor.x, rect.current.x); x <= std::max(rect.anchor.x, rect.current.x); ++x) {
         for (int y = std::min(rect.anchor.y, rect.current.y); y <= std::max(rect.anchor.y, rect.current.y); ++y) {
-            uint8_t& cell = design_byte_at(prototype, x, y);
+            uint8_t& cell = prototype.design[design_index(x, y)];
             cell = uint8_t(rect.color_code << 4 | (cell & 0x0F));
         }
     }
