@@ -273,6 +273,7 @@ ImVec2 igGetContentRegionAvail() { return from_imgui(ImGui::GetContentRegionAvai
 float igGetTextLineHeight() { return ImGui::GetTextLineHeight(); }
 float igGetTextLineHeightWithSpacing() { return ImGui::GetTextLineHeightWithSpacing(); }
 float igGetFrameHeight() { return ImGui::GetFrameHeight(); }
+float igGetFrameHeightWithSpacing() { return ImGui::GetFrameHeightWithSpacing(); }
 void igSetNextItemWidth(float item_width) { ImGui::SetNextItemWidth(item_width); }
 void igPushTextWrapPos(float wrap_local_pos_x) { ImGui::PushTextWrapPos(wrap_local_pos_x); }
 void igPopTextWrapPos() { ImGui::PopTextWrapPos(); }

@@ -114,6 +114,7 @@ ImVec2 igGetContentRegionAvail();
 float igGetTextLineHeight();
 float igGetTextLineHeightWithSpacing();
 float igGetFrameHeight();
+float igGetFrameHeightWithSpacing();
 void igSetNextItemWidth(float item_width);
 // Text wraps at this window x (0: the content region's right end) until popped.
 void igPushTextWrapPos(float wrap_local_pos_x = 0.0f);

@@ -1,7 +1,5 @@
 #include "presenter/board_ui/racer_question.hpp"
 
-#include <cstdio>
-
 #include "model/core/model_state.hpp"
 #include "model/store/progress_store.hpp"
 #include "platform/gui/gui.hpp"
@@ -16,7 +14,6 @@ namespace korvella::racer_question {
 namespace {
 
 constexpr std::string_view NUMBER_PLACEHOLDER = "{number}";
-
 
 float text_width(const std::string& text) { return igCalcTextSize(text.c_str(), nullptr, false, -1.0f).x; }
 
@@ -61,7 +58,7 @@ void build_between_runs(PresenterContext& presenter_ctx, RacerTrial& trial, Vect
 void build_question(const RacerTrial& trial, Vector2 display, double scale, float y0) {
     const std::vector<std::string> parts = question_parts();
     if (parts.empty()) return;
-    const std::string number = question_number(trial.value);
+    const std::string number = racer_number_text(trial.value);
     push_menu_font(mf_bold, 3.0, scale);
     const ImVec2 number_size = igCalcTextSize(number.c_str(), nullptr, false, -1.0f);
     pop_menu_font();
@@ -103,16 +100,6 @@ void build_running(ModelContext& model_ctx, PresenterContext& presenter_ctx, Rac
 }
 
 }  // namespace
-
-std::string question_number(uint8_t number) {
-    if (is_level(bl_hex_racer, loaded_level)) {
-        char digits[8];
-        std::snprintf(digits, sizeof digits, "0x%02X", unsigned(number));
-        return digits;
-    }
-    if (is_level(bl_negative_numbers, loaded_level)) return std::to_string(int(static_cast<int8_t>(number)));
-    return std::to_string(unsigned(number));
-}
 
 std::vector<std::string> question_parts() {
     const TranslatableText& question = is_level(bl_negative_numbers, loaded_level) ? TEXT_SIGNED

@@ -29,8 +29,6 @@ inline const TranslatableText TEXT_SIGNED{3133713872783467999, "What is {number}
 inline const TranslatableText TEXT_HEX{3133792057009138253, "What is {number} in hex?"};
 inline const TranslatableText TEXT_SECONDS_LEFT{3133756999237564848, "{x} seconds left"};
 
-// The number as the loaded level asks it: 0x and two hex digits, a signed byte, or unsigned.
-std::string question_number(uint8_t number);
 // The translated question split at each "{number}".
 std::vector<std::string> question_parts();
 // Whole seconds left, truncated toward zero.

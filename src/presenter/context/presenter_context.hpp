@@ -89,11 +89,29 @@ struct LevelUiSourceEditor {
     bool operator==(const LevelUiSourceEditor&) const = default;
 };
 
+// The NAND gate lesson's answer row: four cells, uncovered one by one and flipped between 0 and 1.
+struct NandGateProgress {
+    bool try_again = false;
+    uint8_t revealed = 0;  // bit c: the cell of column c is uncovered
+    uint8_t answer = 0;    // bit c: the player's output for column c
+    bool operator==(const NandGateProgress&) const = default;
+};
+
+// The circular-dependency lesson: which of its two checks is shown and when a check last failed.
+struct CircularDependencyProgress {
+    uint8_t stage = 0;  // 0: the first check; raised when it passes
+    bool has_failed = false;
+    int64_t failed_second = 0;  // Unix time in whole seconds of the last failed check
+    bool operator==(const CircularDependencyProgress&) const = default;
+};
+
 struct BottomPanelLevel {
     BottomPanelLevelKind kind = BottomPanelLevelKind::RacerQuestion;
-    RacerTrial racer_question{};           // RacerQuestion
-    bool foundry = false;                  // FoundryPreview: the component editor is open
-    int64_t user_defined_solution_ui = 0;  // UserDefinedSolutionUi: the page shown, hint 0 up; below 0 the solution
+    RacerTrial racer_question{};                       // RacerQuestion
+    NandGateProgress nand_gate{};                      // NandGateGuidance
+    CircularDependencyProgress circular_dependency{};  // CircularDependencyGuidance
+    bool foundry = false;                              // FoundryPreview: the component editor is open
+    int64_t user_defined_solution_ui = 0;    // UserDefinedSolutionUi: the page shown, hint 0 up; below 0 the solution
     LevelUiSourceEditor ui_source_editor{};  // UserDefinedLevelUi, UserDefinedSolutionUi
     bool operator==(const BottomPanelLevel&) const = default;
 };
@@ -101,6 +119,30 @@ struct BottomPanelLevel {
 // Text buffer capacities of the description panel's rows, bytes with the closing NUL.
 inline constexpr size_t LABEL_BUFFER_BYTES = 100;
 inline constexpr size_t SETTING_BUFFER_BYTES = 512;
+
+// The foundry's paint colours (red, green, blue, alpha). A design cell keeps index + 1 in its high half; 0 there
+// is unpainted.
+inline constexpr std::array<std::array<float, 4>, 9> CUSTOM_COMPONENT_COLORS = {{
+    {0.12f, 0.65f, 0.68f, 1.0f},
+    {0.86f, 0.89f, 0.27f, 1.0f},
+    {0.59f, 0.89f, 0.27f, 1.0f},
+    {0.27f, 0.89f, 0.59f, 1.0f},
+    {0.27f, 0.89f, 0.89f, 1.0f},
+    {0.36f, 0.36f, 0.92f, 1.0f},
+    {0.59f, 0.27f, 0.89f, 1.0f},
+    {0.89f, 0.27f, 0.79f, 1.0f},
+    {0.89f, 0.43f, 0.31f, 1.0f},
+}};
+
+// A rectangle of design cells being painted in the foundry editor: the corner where the press began and the
+// one under the mouse. It belongs to the custom component it was begun on.
+struct FoundryDragRect {
+    int64_t custom_id = 0;
+    uint8_t color_code = 0;
+    Point anchor{};   // design cell, 0 to 31 on both axes
+    Point current{};  // likewise
+    bool operator==(const FoundryDragRect&) const = default;
+};
 
 // What the component description panel shows of the selected component; its other fields start empty.
 // The permanent id tells the component apart from another of the same kind that later takes its index.
@@ -263,6 +305,7 @@ struct BoardContext {
     WatcherLinkState watcher_link{};
     DialogueState dialogue{};
     std::optional<ComponentPanel> selected_component_panel{};
+    std::optional<FoundryDragRect> drag_rect{};  // a painting gesture of the foundry editor under way
     std::string hub_description{};  // the downloaded hub schematic's description, shown by a preview's dialogue
     // The game-scene cache, refreshed after every ordering of the circuit.
     IoStates io_states{};

@@ -21,6 +21,7 @@
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_source_editor.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/gui_library.hpp"
+#include "presenter/board_ui/board_screen_shot.hpp"
 #include "presenter/board_ui/board_ui.hpp"
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_tables.hpp"
 #include "presenter/board_ui/common/common.hpp"
@@ -64,19 +65,8 @@ protected:
         presenter_ctx.board.io_states.outputs.push_back({output, Bits{8}, "Output"});
     }
 
-    // Frames of the board screen; the last one's picture, saved as `name`.
     Pixels shoot(const std::string& name, int frames) {
-        const std::string screenshot = std::string(KORVELLA_SCREENSHOT_FOLDER) + "/" + name;
-        std::filesystem::remove(screenshot);
-        ViewModel camera{};
-        for (int frame = 0; frame < frames; ++frame) {
-            if (frame == frames - 1) request_window_screenshot(screenshot);
-            EXPECT_EQ(pre_render(), SUCCESS);
-            const BoardUiFocus focus = build_board_ui(model_ctx, presenter_ctx, camera);
-            EXPECT_TRUE(focus.board_focused);
-            EXPECT_EQ(post_render(VIEWPORT_COLOR, false), SUCCESS);  // no GL error
-        }
-        return read_png(screenshot);
+        return test::shoot_board_screen(model_ctx, presenter_ctx, name, frames);
     }
 
     // A RAM whose reset image is these bytes, kept by the test.

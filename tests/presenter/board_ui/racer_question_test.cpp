@@ -20,24 +20,6 @@ protected:
     RacerTrial& trial() { return presenter_ctx.board.bottom_panel_level.racer_question; }
 };
 
-struct NumberCase {
-    const char* level_id;
-    uint8_t number;
-    const char* text;
-};
-
-TEST_F(RacerQuestionTest, TheNumberAsEachLevelAsksIt) {
-    const NumberCase cases[] = {
-        {"binary_racer", 200, "200"}, {"negative_numbers", 200, "-56"}, {"hex_racer", 200, "0xC8"},
-        {"hex_racer", 10, "0x0A"},    {"negative_numbers", 127, "127"},
-    };
-    for (const NumberCase& c : cases) {
-        SCOPED_TRACE(c.level_id);
-        load(c.level_id);
-        EXPECT_EQ(question_number(c.number), c.text);
-    }
-}
-
 TEST_F(RacerQuestionTest, TheQuestionSplitsAtTheNumber) {
     EXPECT_EQ(question_parts(), (std::vector<std::string>{"What is ", " in binary?"}));
     load("hex_racer");
@@ -81,6 +63,7 @@ TEST_F(RacerQuestionTest, TheRunningViewShowsTheNumberInOrange) {
     trial().is_running = true;
     trial().deadline = FIXED_NOW + 10.0;
     trial().value = 200;
+    presenter_ctx.bottom_panel_collapsed = true;  // the panel's byte composer is orange too
     frame();
     const std::optional<Box> number = colour_box(COLOR_ORANGE);
     ASSERT_TRUE(number.has_value());

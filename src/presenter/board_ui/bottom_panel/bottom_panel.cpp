@@ -4,11 +4,16 @@
 #include <vector>
 
 #include "platform/gui/gui.hpp"
-#include "presenter/board_ui/bottom_panel/bodies_standin.hpp"
+#include "presenter/board_ui/bottom_panel/circular_dependency/circular_dependency.hpp"
 #include "presenter/board_ui/bottom_panel/common.hpp"
 #include "presenter/board_ui/bottom_panel/component_description/component_description.hpp"
+#include "presenter/board_ui/bottom_panel/foundry/foundry.hpp"
 #include "presenter/board_ui/bottom_panel/instruction.hpp"
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_panel.hpp"
+#include "presenter/board_ui/bottom_panel/introduction/introduction.hpp"
+#include "presenter/board_ui/bottom_panel/nand_gate/nand_gate.hpp"
+#include "presenter/board_ui/bottom_panel/racer_question/racer_question.hpp"
+#include "presenter/board_ui/bottom_panel/solution_warning/solution_warning.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
@@ -71,9 +76,10 @@ void build_level_body(ModelContext& model_ctx, PresenterContext& presenter, doub
         return build_racer_question_panel(model_ctx, presenter, level.racer_question, H, D, s);
     case BottomPanelLevelKind::CrudeAwakeningGuidance:
         return build_introduction_level_panel(model_ctx, presenter, H, D, s);
-    case BottomPanelLevelKind::NandGateGuidance: return build_nand_gate_panel(model_ctx, presenter, H, D, s);
+    case BottomPanelLevelKind::NandGateGuidance:
+        return build_nand_gate_panel(model_ctx, presenter, level.nand_gate, H, D, s);
     case BottomPanelLevelKind::CircularDependencyGuidance:
-        return build_circular_dependency_panel(model_ctx, presenter, collapsed, H, D, s);
+        return build_circular_dependency_panel(model_ctx, presenter, collapsed, level.circular_dependency, H, D, s);
     case BottomPanelLevelKind::FoundryPreview:
         return build_foundry_panel(model_ctx, presenter, collapsed, level.foundry, H, D, s);
     case BottomPanelLevelKind::UserDefinedLevelUi: {
@@ -165,6 +171,12 @@ double bottom_panel_height(const PresenterContext& presenter) {
     return BOTTOM_PANEL_HEIGHT;
 }
 
+bool is_foundry_editor_shown(const PresenterContext& presenter) {
+    const BottomPanelLevel& level = presenter.board.bottom_panel_level;
+    return !presenter.bottom_panel_collapsed && !presenter.board.selected_component_panel.has_value() &&
+           level.kind == BottomPanelLevelKind::FoundryPreview && level.foundry;
+}
+
 ImVec4 bottom_panel_background(const ModelContext& model_ctx, const PresenterContext& presenter) {
     const bool level_ui = !presenter.board.selected_component_panel.has_value() &&
                           presenter.board.bottom_panel_level.kind == BottomPanelLevelKind::UserDefinedLevelUi;
@@ -189,7 +201,10 @@ double build_bottom_panel(ModelContext& model_ctx, PresenterContext& presenter, 
                           double s) {
     double taken = 0.0;
     double instruction_offset = 0.0;
-    if (!is_bottom_panel_hidden(model_ctx, presenter)) {
+    const bool hidden = is_bottom_panel_hidden(model_ctx, presenter);
+    // A painting gesture lasts only while the foundry editor is drawn; a later release must not paint it.
+    if (hidden || !is_foundry_editor_shown(presenter)) presenter.board.drag_rect.reset();
+    if (!hidden) {
         if (presenter.bottom_panel_collapsed) {
             taken = BOTTOM_PANEL_COLLAPSED_HEIGHT * s;
             build_toggle_button(presenter.bottom_panel_collapsed, s, igGetWindowHeight() - taken);

@@ -30,6 +30,8 @@ inline constexpr double FAIL_FLASH_SECONDS = 1.0;
 bool is_bottom_panel_hidden(const ModelContext& model_ctx, const PresenterContext& presenter);
 // The expanded panel's height before the UI scale.
 double bottom_panel_height(const PresenterContext& presenter);
+// The body is the foundry's editor (when the panel shows at all).
+bool is_foundry_editor_shown(const PresenterContext& presenter);
 ImVec4 bottom_panel_background(const ModelContext& model_ctx, const PresenterContext& presenter);
 // Where the page buttons of solution page t lead; n: the level's hint pages (n is the warning page, below 0
 // the solution).

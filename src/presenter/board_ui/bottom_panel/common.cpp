@@ -73,22 +73,29 @@ void pop_round_button_style() {
     igPopStyleColor(3);
 }
 
-void build_toggle_button(bool& collapsed, double s, double y) {
+bool build_glyph_toggle(const char* child_id, ImVec2 at, const char* glyph, ImVec4 face, double s) {
     const float fs = float(s);
-    igSetCursorPos({ROUNDING * fs, float(y)});
+    igSetCursorPos(at);
     igPushStyleVar_Float(ImGuiStyleVar_ChildRounding, ROUNDING * fs);
-    const char* glyph = collapsed ? GLYPH_PANEL_COLLAPSED : GLYPH_PANEL_EXPANDED;
-    igBeginChild_Str("##Toggle", TOGGLE_SIZE * fs, ImGuiChildFlags_None, ImGuiWindowFlags_None);
-    push_round_button_style(s, COLOR_UI_BG);
+    igBeginChild_Str(child_id, TOGGLE_SIZE * fs, ImGuiChildFlags_None, ImGuiWindowFlags_None);
+    push_round_button_style(s, face);
     push_font_at(font_icon, s);
     const ImVec2 p = igGetCursorPos();
-    if (igButton("##Button", TOGGLE_SIZE * fs)) collapsed = !collapsed;
+    const bool pressed = igButton("##Button", TOGGLE_SIZE * fs);
     igSetCursorPos(p + (TOGGLE_SIZE * fs - igCalcTextSize(glyph)) * 0.5f);
-    igText("%s", glyph);
+    igTextUnformatted(glyph);
     pop_round_button_style();
     pop_font_at();
     igEndChild();
     igPopStyleVar();
+    return pressed;
+}
+
+void build_toggle_button(bool& collapsed, double s, double y) {
+    const char* glyph = collapsed ? GLYPH_PANEL_COLLAPSED : GLYPH_PANEL_EXPANDED;
+    if (build_glyph_toggle("##Toggle", {ROUNDING * float(s), float(y)}, glyph, COLOR_UI_BG, s)) {
+        collapsed = !collapsed;
+    }
 }
 
 void build_manual_button(PresenterContext& presenter, const std::string& page, double s, double y) {
@@ -115,6 +122,17 @@ void build_manual_button(PresenterContext& presenter, const std::string& page, d
     pop_round_button_style();
     igEndChild();
     igPopStyleVar();
+}
+
+void push_guide_button_colors() {
+    igPushStyleColor_Vec4(ImGuiCol_Button, igColor(0xC9982EFF));
+    igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, igColor(0xE6BE67FF));
+    igPushStyleColor_Vec4(ImGuiCol_ButtonActive, igColor(0xB9982EFF));
+}
+
+void draw_centred_text(const std::string& text, float w, float y) {
+    igSetCursorPos({(w - igCalcTextSize(text.c_str()).x) * 0.5f, y});
+    igTextUnformatted(text.c_str());
 }
 
 bool build_prev_button(double s, double h) { return build_page_button(PREV_PAGE, s, h); }
@@ -162,11 +180,16 @@ void build_custom_component_preview(int64_t custom_id, double H, ImVec2 D, doubl
     igSetCursorPos(p);
     const ImVec2 q = igGetCursorScreenPos();
     igImage(picture->id, drawn, {0.0f, 0.0f}, {1.0f, 1.0f}, igColor(0xFFFFFFFF), igColor(0x00000000));
+    draw_pin_labels(custom_id, p, q, drawn, s);
+    pop_font_at();
+}
+
+void draw_pin_labels(int64_t custom_id, ImVec2 at, ImVec2 screen_at, ImVec2 size, double s) {
     // Every bar first, then the names, so no bar crosses a name.
     const float fs = float(s);
     const std::vector<PinLabel> labels = get_label_offsets(com_custom, custom_id);
     for (const PinLabel& label : labels) {
-        const ImVec2 anchor = q + ImVec2{label.offset.x, label.offset.y} * drawn;
+        const ImVec2 anchor = screen_at + ImVec2{label.offset.x, label.offset.y} * size;
         const ArrowRect arrow = get_arrow_rect(label.facing, label.position);
         ImDrawList_AddRectFilled(igGetWindowDrawList(), anchor + ImVec2{arrow[0], arrow[1]} * fs,
                                  anchor + ImVec2{arrow[2], arrow[3]} * fs, 0xFFFFFFFFu, ROUNDING * fs, 0);
@@ -174,10 +197,9 @@ void build_custom_component_preview(int64_t custom_id, double H, ImVec2 D, doubl
     for (const PinLabel& label : labels) {
         const std::string text = translate(label.name);
         const ImVec2 offset = get_label_offset(label.facing, label.position, igCalcTextSize(text.c_str()), s);
-        igSetCursorPos(p + ImVec2{label.offset.x, label.offset.y} * drawn + offset);
+        igSetCursorPos(at + ImVec2{label.offset.x, label.offset.y} * size + offset);
         igTextUnformatted(text.c_str());
     }
-    pop_font_at();
 }
 
 }  // namespace korvella

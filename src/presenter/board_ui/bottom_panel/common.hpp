@@ -35,7 +35,15 @@ void pop_round_button_style();
 // Buttons: the collapse toggle at (10 s, y) flips `collapsed` in the frame of the click; the manual button at
 // (80 s, y) opens the manual popup at the page.
 void build_toggle_button(bool& collapsed, double s, double y);
+// The toggle's look for another switch: a 60 s x 30 s glyph button on `face` in the rounded child `child_id`
+// at window position `at`; true in the frame of the click.
+bool build_glyph_toggle(const char* child_id, ImVec2 at, const char* glyph, ImVec4 face, double s);
 void build_manual_button(PresenterContext& presenter, const std::string& page, double s, double y);
+
+// The guidance panels' gold buttons: pushes the button, hovered and active colours (pop three).
+void push_guide_button_colors();
+// The text in the current font at window y, centred across the width w.
+void draw_centred_text(const std::string& text, float w, float y);
 
 // The page buttons of a panel of height h; true in the frame of the click.
 bool build_prev_button(double s, double h);
@@ -54,5 +62,8 @@ ImVec2 get_label_offset(uint8_t side, Point pin, ImVec2 label_size, double s);
 // The captured picture of a custom component fitted into a panel of height H, centred across D.x, with a
 // bar and the name of every pin; nothing when no picture was captured.
 void build_custom_component_preview(int64_t custom_id, double H, ImVec2 D, double s);
+// The bars and names of a custom component's pins around its picture, drawn `size` large at window position
+// `at` (screen position `screen_at`), in the current font.
+void draw_pin_labels(int64_t custom_id, ImVec2 at, ImVec2 screen_at, ImVec2 size, double s);
 
 }  // namespace korvella

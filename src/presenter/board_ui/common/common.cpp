@@ -5,6 +5,7 @@
 #include "model/core/model_state.hpp"
 #include "model/store/display_format.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/cycle_controls.hpp"
@@ -48,6 +49,12 @@ std::vector<GateDemoColumn> gate_demo_columns(ComponentKind kind) {
         return {{TEXT_DEMO_INPUT_0, demo_input}, {TEXT_DEMO_INPUT_1, demo_input_1}, {TEXT_DEMO_OUTPUT, gate.output}};
     }
     return {};
+}
+
+void draw_io_state_icon(const IoStateUv& row, uint64_t bit, ImVec2 size) {
+    const UvRect& uv = row[bit & 1];
+    draw_board_picture(board_picture(IO_STATE_TEXTURE), size, {uv[0], uv[1]}, {uv[2], uv[3]}, igColor(0xFFFFFFFF),
+                       0x00000000);
 }
 
 void push_font_at(FontFile font, double k) {

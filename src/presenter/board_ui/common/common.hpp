@@ -79,6 +79,10 @@ constexpr IoStateUv UV_IO_OUT_HOVERED = io_state_row(7);
 constexpr IoStateUv UV_IO_OUT_PRESSED = io_state_row(8);
 constexpr IoStateUv UV_IO_OUT_SMALL = io_state_row(9);
 
+// The icon of one bit (its lowest) from the row, `size` large at the cursor; the place stays blank when the sheet
+// cannot be loaded.
+void draw_io_state_icon(const IoStateUv& row, uint64_t bit, ImVec2 size);
+
 // Statistics: the word for a memory's size in the memory kinds' cost formulas.
 inline const TranslatableText TEXT_STAT_BYTES{3133758374689721038, "BYTES"};
 inline constexpr uint32_t STATS_TEXT_COLOR = 0x696969FF;

@@ -1,6 +1,7 @@
 #include "presenter/utilities/level_flow/racer_trials.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <span>
 
 #include "model/campaigns/level_status.hpp"
@@ -172,6 +173,16 @@ bool is_racer_skill_satisfactory(const RacerTrial& trial) {
 bool is_racer_skill_barely_satisfactory(const RacerTrial& trial) {
     const int64_t satisfactory_stage = is_level(bl_negative_numbers, loaded_level) ? 2 : 3;
     return trial.step == 0 && trial.stage == satisfactory_stage;
+}
+
+std::string racer_number_text(uint8_t number) {
+    if (is_level(bl_hex_racer, loaded_level)) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "0x%02X", unsigned(number));
+        return digits;
+    }
+    if (is_level(bl_negative_numbers, loaded_level)) return std::to_string(int(static_cast<int8_t>(number)));
+    return std::to_string(unsigned(number));
 }
 
 }  // namespace korvella

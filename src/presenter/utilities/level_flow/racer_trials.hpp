@@ -43,6 +43,10 @@ void answer_current_trial(ModelContext& model_ctx, PresenterContext& presenter_c
 void lose_current_trial(ModelContext& model_ctx, PresenterContext& presenter_ctx, RacerTrial& trial,
                         const std::string& message);
 
+// A byte as the loaded level shows its numbers: 0x and two upper-case hex digits on "hex_racer", signed on
+// "negative_numbers", else unsigned.
+std::string racer_number_text(uint8_t number);
+
 // Stages reached, in the loaded level.
 bool is_racer_skill_satisfactory(const RacerTrial& trial);
 bool is_racer_skill_barely_satisfactory(const RacerTrial& trial);  // just reached

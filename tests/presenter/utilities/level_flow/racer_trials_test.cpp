@@ -82,6 +82,23 @@ protected:
     int64_t draws = 0;
 };
 
+TEST_F(RacerTrials, NumbersAsEachLevelShowsThem) {
+    struct NumberCase {
+        const char* level_id;
+        uint8_t number;
+        const char* text;
+    };
+    const NumberCase cases[] = {
+        {"binary_racer", 200, "200"}, {"negative_numbers", 200, "-56"}, {"hex_racer", 200, "0xC8"},
+        {"hex_racer", 10, "0x0A"},    {"negative_numbers", 127, "127"},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.level_id);
+        load(c.level_id);
+        EXPECT_EQ(racer_number_text(c.number), c.text);
+    }
+}
+
 TEST_F(RacerTrials, EachPositionAsksItsQuestion) {
     for (const InfoCase& c : INFO_CASES) {
         SCOPED_TRACE(std::string(c.level_id) + " " + std::to_string(c.stage) + "/" + std::to_string(c.step));
