@@ -4,6 +4,7 @@
 #include "presenter/board_ui/popup/cycle_editor.hpp"
 #include "presenter/board_ui/popup/cycle_speed_editor.hpp"
 #include "presenter/board_ui/popup/dialogue/dialogue.hpp"
+#include "presenter/board_ui/popup/manual/manual.hpp"
 #include "presenter/board_ui/popup/static_value_editor.hpp"
 #include "presenter/board_ui/popup/wire_comment_editor.hpp"
 #include "presenter/board_ui/popup/word_size_editor.hpp"
@@ -38,7 +39,7 @@ const BoardPopupHooks BOARD_POPUP_HOOKS{
     .instruction_overture = {"instruction_overture"},
     .punch_card = {"punch_card"},
     .hex_editor = {"hex_editor"},
-    .manual = {"manual"},
+    .manual = hooks_of<ManualPage, manual::on_open, manual::build, manual::on_close>("manual"),
     .schematic_browser = {"schematic_browser"},
     .static_value_editor = hooks_of<StaticValueData, static_value_editor::on_open, static_value_editor::build,
                                     static_value_editor::on_close>("static_value_editor"),

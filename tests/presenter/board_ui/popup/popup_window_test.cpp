@@ -17,6 +17,8 @@
 #include "presenter/board_ui/popup/dialogue/dialogue.hpp"
 #include "presenter/board_ui/popup/dialogue/info_page.hpp"
 #include "presenter/board_ui/popup/dialogue/mentor_page.hpp"
+#include "presenter/board_ui/popup/dialogue/unlock/level_complete.hpp"
+#include "presenter/board_ui/popup/dialogue/unlock/unlocks.hpp"
 #include "presenter/board_ui/popup/popup.hpp"
 #include "presenter/board_ui/popup/static_value_editor.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
@@ -219,6 +221,43 @@ TEST_F(DialogueWindow, APageAfterPageCentredUnderItsTitleBar) {
     }
     frames(2);
     EXPECT_FALSE(popups().dialogue.is_open);
+}
+
+// A won level's page: the unlocked tiles and the statistics on the left, the badge, "Level Complete" and
+// "Onwards" on the right; a manual tile opens the manual over it.
+TEST_F(DialogueWindow, TheLevelCompletePageAndTheManualOpenedFromIt) {
+    Level& level = campaign.levels["adder"];
+    level.title = "Adder";
+    level.unlocks_components = {com_and_bit, com_or_bit};
+    level.unlocks_pages = {"Circuits/Gates"};
+    level.unlocks_special = {"wire_color", "hex_numbers"};
+    level_complete::level_complete_services().handle_potential_save =
+        [](ModelContext&, int64_t, const std::optional<std::vector<std::string>>&) { return PotentialSave{}; };
+    unlocks::idx_hovered = {};
+    open(popups().dialogue, DialogueData{{{dia_unlocks, ""}, {dia_initialize, ""}}, true});
+    const Pixels page = frames(4, "level_complete.png");
+    ASSERT_EQ(page.width, 1280);
+    const std::string window_name = dialogue::dialogue_window_name();
+    const std::optional<test::WindowRect> window = test::window_rect(window_name.c_str());
+    ASSERT_TRUE(window.has_value());
+    const std::string drawn = test::drawn_text(window_name.c_str());
+    for (const char* text : {"Unlocks", "Stats", "LevelComplete", "Onwards", "Adder"}) {
+        EXPECT_NE(drawn.find(text), std::string::npos) << text;
+    }
+    EXPECT_GT(pixels_near(page, int(window->pos.x), int(window->pos.y), int(window->pos.x + window->size.x),
+                          int(window->pos.y + window->size.y), rgb_of(0xEAEAEAFF)),
+              int(5 * 50 * 50 * SCALE * SCALE * 0.3))
+        << "the tiles";
+    // The page tile is the third of five.
+    const std::optional<test::WindowRect> tile = test::child_rect(window_name.c_str(), "##Unlock2");
+    ASSERT_TRUE(tile.has_value());
+    click(tile->pos + tile->size * 0.5f);
+    const Pixels manual = frames(3, "level_complete_manual.png");
+    EXPECT_TRUE(popups().manual.is_open);
+    EXPECT_TRUE(popups().dialogue.is_open);
+    EXPECT_TRUE(test::window_drawn("##Manual"));
+    EXPECT_GT(pixels_near(manual, 200, 200, 1080, 520, rgb_of(0x303036FF)), 100000) << "the manual's body";
+    level_complete::level_complete_services() = level_complete::default_level_complete_services();
 }
 
 }  // namespace
