@@ -33,14 +33,9 @@ constexpr const char* FOLDER_OPEN_ICON = "file_explorer/folder_expanded.png";
 constexpr const char* FOLDER_CLOSED_ICON = "file_explorer/folder_unexpanded.png";
 
 std::vector<std::string> lower_case_names(const std::string& path) {
-    std::vector<std::string> names;
-    size_t start = 0;
-    while (true) {
-        const size_t slash = path.find('/', start);
-        names.push_back(to_lower_case(std::string_view(path).substr(start, slash - start)));
-        if (slash == std::string::npos) return names;
-        start = slash + 1;
-    }
+    std::vector<std::string> names = split_names(path);
+    for (std::string& name : names) name = to_lower_case(name);
+    return names;
 }
 
 const ManualNode* child_named(const ManualNode& node, const std::string& lower_name) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "model/store/sanitized_path.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/board_ui/common/common.hpp"
@@ -32,17 +33,6 @@ constexpr int32_t TILE_WINDOW_FLAGS = ImGuiWindowFlags_NoTitleBar | ImGuiWindowF
 const TranslatableText TEXT_UNLOCKS{3133745250062735373, "Unlocks"};
 const TranslatableText TEXT_MANUAL_TILE{3133710090938799865,
                                         "[large]Manual Entry[/large]\nEntry: [color=#68d277]{page}[/color]"};
-
-std::vector<std::string> split_page_path(const std::string& path) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t slash = path.find('/', start);
-        parts.push_back(path.substr(start, slash - start));
-        if (slash == std::string::npos) return parts;
-        start = slash + 1;
-    }
-}
 
 MarkupStyle tooltip_markup_style(ImVec2 margin) {
     MarkupStyle style{};
@@ -126,7 +116,7 @@ void build_component_tile(Tiles& tiles, ComponentKind kind) {
 void build_page_tile(Tiles& tiles, const std::string& page, const ManualNode& root,
                      PresenterContext& presenter_ctx) {
     const double scale = tiles.scale;
-    const std::string name = find_manual_node_name(root, split_page_path(page), 0);
+    const std::string name = find_manual_node_name(root, split_names(page), 0);
     const std::string text = translate(TEXT_MANUAL_TILE, {{"page", name}});
     const bool clicked = build_tile(
         tiles, [&] { build_text_tooltip(text, scale); }, [&] { build_glyph(MANUAL_GLYPH, font_icon, scale); });
