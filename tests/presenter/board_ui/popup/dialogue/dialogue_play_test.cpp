@@ -95,7 +95,7 @@ TEST_F(DialoguePlay, ALevelsDialogueShowsItsPagesAndCloses) {
     EXPECT_FALSE(test::window_drawn(window.c_str()));
 }
 
-// A won level: the page shows its tiles and statistics and copies the solution where the level asks (the
+// A completed level: the page shows its tiles and statistics and copies the solution where the level asks (the
 // inverter goes to "latch" and "adder_isa"); "Onwards" ends the page.
 TEST_F(DialoguePlay, AWonLevelShowsTheLevelCompletePageAndSavesItsCopies) {
     start();
@@ -103,7 +103,8 @@ TEST_F(DialoguePlay, AWonLevelShowsTheLevelCompletePageAndSavesItsCopies) {
     inverter.unlocks_components = {com_not_bit};
     inverter.unlocks_special = {"hex_numbers"};
     ASSERT_TRUE(load_level_frontend(model_ctx, presenter_ctx, game_test::INVERTER, SanitizedFolder{}, true));
-    complete_current_level(model_ctx, presenter_ctx, true, true);
+    // As the console completes it: the board holds no solution the win check would accept.
+    complete_current_level_from_console(model_ctx, presenter_ctx, true);
     const Popup<DialogueData>& dialogue = presenter_ctx.board.popups.dialogue;
     ASSERT_TRUE(dialogue.is_open);
     ASSERT_EQ(dialogue.data.entries.size(), 3u) << "initialize, the page and the closing entry";

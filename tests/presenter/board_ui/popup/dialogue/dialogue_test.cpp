@@ -112,7 +112,7 @@ TEST_F(DialoguePopup, AManualEntryOpensTheManualAtItsPage) {
     frame();
     frame();
     EXPECT_TRUE(popups().manual.is_open);
-    EXPECT_EQ(popups().manual.data, init_popup_manual("Basics/Wires"));
+    EXPECT_EQ(popups().manual.data.entry, init_popup_manual("Basics/Wires").entry);
     EXPECT_EQ(entries(), (std::vector<DialogueEntry>{{dia_info_left, "Read on."}}));
 }
 

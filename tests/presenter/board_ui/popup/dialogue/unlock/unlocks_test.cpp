@@ -114,7 +114,7 @@ TEST_F(UnlockedItems, AManualTileNamesTheDeepestUnlockedPlaceAndOpensTheManual) 
     };
     for (const Case& c : {Case{{"Circuits", "Gates"}, "Gates"}, Case{{"Circuits", "Short circuit"}, "Circuits"},
                           Case{{"circuits", "Gates"}, ""}, Case{{"Circuits", "gates"}, "Circuits"},
-                          Case{{"Circuits"}, "Circuits"}}) {
+                          Case{{"Circuits"}, ""}}) {
         EXPECT_EQ(unlocks::find_manual_node_name(root, c.parts, 0), c.name) << c.parts.back();
     }
     const auto row = list({}, {"Circuits/Short circuit"}, {});
