@@ -9,6 +9,7 @@ namespace {
 constexpr int CLOSE_PIXELS = 48;
 constexpr int MENTOR_WIDTH = 320;
 constexpr int MENTOR_HEIGHT = 440;
+constexpr int COMPLETE_PIXELS = 256;
 
 // Two white strokes with round ends on a faint dark rim, so the cross keeps its edge on every shade of the
 // button's red.
@@ -77,6 +78,26 @@ Picture draw_mentor(bool smiling) {
     return mentor;
 }
 
+// The level-complete badge: a gold medal with a green tick, hung from a blue ribbon, on a clear ground.
+Picture draw_level_complete() {
+    constexpr float C = COMPLETE_PIXELS / 2.0f;
+    Picture badge = blank_picture(COMPLETE_PIXELS, COMPLETE_PIXELS);
+    const Rgba ribbon{0.20f, 0.42f, 0.78f, 1.0f};
+    const Rgba ribbon_shade{0.13f, 0.28f, 0.56f, 1.0f};
+    const Rgba gold_shade{0.72f, 0.50f, 0.12f, 1.0f};
+    const Rgba gold{0.96f, 0.76f, 0.26f, 1.0f};
+    const Rgba gold_light{1.0f, 0.88f, 0.52f, 1.0f};
+    const Rgba tick{0.26f, 0.74f, 0.38f, 1.0f};
+    paint(badge, polygon({{C - 70, 8}, {C - 30, 8}, {C + 10, 120}, {C - 30, 120}}), ribbon_shade);
+    paint(badge, polygon({{C + 30, 8}, {C + 70, 8}, {C + 30, 120}, {C - 10, 120}}), ribbon);
+    paint(badge, circle(C, 160, 86), gold_shade);
+    paint(badge, circle(C, 160, 78), gold);
+    paint(badge, without(circle(C, 160, 66), circle(C, 160, 60)), gold_light);
+    paint(badge, segment(C - 34, 162, C - 8, 188, 10), tick);
+    paint(badge, segment(C - 8, 188, C + 38, 132, 10), tick);
+    return badge;
+}
+
 }  // namespace
 
 std::vector<NamedPicture> draw_popup_pictures() {
@@ -84,6 +105,7 @@ std::vector<NamedPicture> draw_popup_pictures() {
     pictures.emplace_back("dialogue/close.png", draw_close_icon());
     pictures.emplace_back("dialogue/mentor_neutral.png", draw_mentor(false));
     pictures.emplace_back("dialogue/mentor_smile.png", draw_mentor(true));
+    pictures.emplace_back("dialogue/level_complete.png", draw_level_complete());
     return pictures;
 }
 

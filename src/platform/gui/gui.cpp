@@ -278,7 +278,9 @@ void igSetNextItemWidth(float item_width) { ImGui::SetNextItemWidth(item_width);
 void igPushTextWrapPos(float wrap_local_pos_x) { ImGui::PushTextWrapPos(wrap_local_pos_x); }
 void igPopTextWrapPos() { ImGui::PopTextWrapPos(); }
 float igGetScrollY() { return ImGui::GetScrollY(); }
+float igGetScrollMaxX() { return ImGui::GetScrollMaxX(); }
 void igSetScrollX_Float(float scroll_x) { ImGui::SetScrollX(scroll_x); }
+void igSetScrollY_Float(float scroll_y) { ImGui::SetScrollY(scroll_y); }
 void igSetScrollHereY(float center_y_ratio) { ImGui::SetScrollHereY(center_y_ratio); }
 float igGetColumnWidth(int32_t column_index) { return ImGui::GetColumnWidth(column_index); }
 

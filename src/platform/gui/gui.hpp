@@ -120,7 +120,9 @@ void igSetNextItemWidth(float item_width);
 void igPushTextWrapPos(float wrap_local_pos_x = 0.0f);
 void igPopTextWrapPos();
 float igGetScrollY();
+float igGetScrollMaxX();
 void igSetScrollX_Float(float scroll_x);
+void igSetScrollY_Float(float scroll_y);
 void igSetScrollHereY(float center_y_ratio = 0.5f);
 float igGetColumnWidth(int32_t column_index = -1);
 

@@ -13,6 +13,18 @@ bool is_open_and_focused(const auto& popup) { return popup.is_open && popup.is_f
 
 }  // namespace
 
+void open(Popup<ManualPage>& popup, const ManualPage& data) {
+    std::shared_ptr<ManualNode> root = std::move(popup.data.root);
+    popup.data = data;
+    popup.data.root = std::move(root);
+    popup.is_open = true;
+}
+
+void toggle(Popup<ManualPage>& popup, const ManualPage& data) {
+    if (!popup.is_open) popup.data = data;
+    popup.is_open = !popup.is_open;
+}
+
 void open(Popup<IdeState>& popup, const IdeState& data) {
     AsmRelativePath loaded_path = std::move(popup.data.loaded_path);
     double loaded_state = popup.data.loaded_state;

@@ -1,9 +1,9 @@
 // popups: the sixteen board popups' state, which outlives every frame of the immediate-mode GUI: a `Popup`
 // slot per popup with its data and its open, opened and focused flags; the queries that tell the board
-// whether popups or modals show or hold the keyboard; and the state records inside two of them: the program
-// editor's (`IdeState`: tabs, watcher names, errors, pending recolouring) and the schematic browser's, each
-// with its file browser and text buffers, and the buffers of the hub-share and export dialogs. The popups'
-// windows are built elsewhere. Main thread only.
+// whether popups or modals show or hold the keyboard; and the state records inside them, among them the
+// manual's (its page tree and shown entry), the program editor's (`IdeState`: tabs, watcher names, errors,
+// pending recolouring) and the schematic browser's, each with its file browser and text buffers, and the
+// buffers of the hub-share and export dialogs. The popups' windows are built elsewhere. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +16,11 @@
 #include "model/core/level_types.hpp"
 #include "model/core/model_types.hpp"
 #include "model/core/sizes.hpp"
+#include "model/core/solution_copies.hpp"
 #include "model/isa_spec/isa_types.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "presenter/renderer/vector2.hpp"
+#include "presenter/utilities/manual_node.hpp"
 #include "presenter/utilities/strings.hpp"
 
 namespace korvella {
@@ -135,9 +137,13 @@ using SchematicFileBrowser = FileBrowserState<SanitizedFolder>;
 // Slot data.
 inline constexpr double MANUAL_BROWSER_WIDTH = 300.0;  // design pixels
 
+// The manual's selection and its tree. An empty `title` means the entry is chosen but not read yet.
 struct ManualPage {
     SanitizedFolder entry{};     // the entry shown, such as "Circuits/Short circuit"
-    double browser_width = 0.0;  // of the entry browser, design pixels
+    double browser_width = 0.0;  // of the entry browser, design pixels; grows while the manual is open
+    std::shared_ptr<ManualNode> root{};  // loaded when the manual opens; null until then
+    std::string title{};                 // of the entry shown
+    std::string content{};               // its text
     bool operator==(const ManualPage&) const = default;
 };
 
@@ -220,6 +226,7 @@ struct InstructionOvertureData {
 struct DialogueData {
     std::vector<DialogueEntry> entries{};
     bool completed = false;  // the level was completed on load or just now
+    std::optional<PotentialSave> save_result{};  // the level-complete page's first save, once made
     bool operator==(const DialogueData&) const = default;
 };
 
@@ -250,6 +257,10 @@ struct BoardPopups {
     bool operator==(const BoardPopups&) const = default;
 };
 
+// The manual's open keeps the tree it has (with its open folders) and takes the rest; its toggle takes the
+// whole data, so a manual opened that way reloads its tree with every folder closed.
+void open(Popup<ManualPage>& popup, const ManualPage& data);
+void toggle(Popup<ManualPage>& popup, const ManualPage& data);
 // The program editor's open keeps loaded_path, loaded_state and isa_spec_path across the swap of the data.
 void open(Popup<IdeState>& popup, const IdeState& data);
 // Reloads an open program editor for new data: as open, and on_open runs again next frame. A closed editor

@@ -192,7 +192,15 @@ TEST_F(PlayLoop, ASolutionIsCopiedToTheLevelsItNames) {
     const PotentialSave second = handle_potential_save(model_ctx, 0);
     EXPECT_TRUE(second.conflict);
     EXPECT_EQ(second.saved.size(), 2u);
+    EXPECT_EQ(second.conflicted_targets, (std::vector<std::string>{"latch", "adder_isa"}));
     EXPECT_EQ(read_text(latch_copy), written);
+
+    // Keeping both for one clashing place saves beside that one only.
+    const PotentialSave third = handle_potential_save(model_ctx, 1, std::vector<std::string>{"latch"});
+    EXPECT_FALSE(third.conflict);
+    EXPECT_EQ(third.saved, (std::vector<SaveRecord>{{"Default 2", "Default 2", 0}}));
+    EXPECT_TRUE(std::filesystem::exists(saved("schematics/latch/Default 2/circuit.data")));
+    EXPECT_FALSE(std::filesystem::exists(saved("schematics/adder_isa/Default 2/circuit.data")));
 }
 
 }  // namespace

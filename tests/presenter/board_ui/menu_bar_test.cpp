@@ -111,6 +111,18 @@ TEST_F(BoardMenuBarTest, TheSwitchSchematicButtonOpensAndClosesTheBrowser) {
     global_save_level_path.clear();
 }
 
+// The game's own popup hooks draw the manual the button opens; the button closes it again.
+TEST_F(BoardMenuBarTest, TheManualButtonShowsTheManual) {
+    click({15.0f + 2.5f * ICON_SIZE, 40.0f});
+    EXPECT_TRUE(presenter_ctx.board.popups.manual.is_open);
+    frame();
+    EXPECT_NE(window_named("##Manual"), nullptr);
+    click({15.0f + 2.5f * ICON_SIZE, 40.0f});
+    EXPECT_FALSE(presenter_ctx.board.popups.manual.is_open);
+    frame();
+    EXPECT_EQ(window_named("##Manual"), nullptr);
+}
+
 struct TitleCase {
     const char* level_id;
     LevelKind kind;

@@ -1,5 +1,6 @@
 #include "model/game/utilities/schematic_commands.hpp"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -26,7 +27,7 @@ namespace korvella {
 
 namespace {
 
-constexpr const char* FOUNDRY_TARGET = "foundry";
+constexpr const char* FOUNDRY_TARGET = FOUNDRY_PLACE;
 constexpr const char* ARCHITECTURE_TARGET = "architecture";
 
 // A schematic that is not there is not made by a change of its header.
@@ -121,29 +122,34 @@ std::string export_verilog(ModelContext& model_ctx, const verilog::verilog_expor
     return verilog::export_verilog(ordered.components, ordered.solve_order, settings);
 }
 
-PotentialSave handle_potential_save(ModelContext& model_ctx, int64_t conflict_mode) {
+PotentialSave handle_potential_save(ModelContext& model_ctx, int64_t conflict_mode,
+                                    const std::optional<std::vector<std::string>>& only_targets) {
     const Level& level = get_loaded_level();
     const LoadedCircuitState state{model_ctx.compile_error == circular_dependency, model_ctx.sync_state,
                                    model_ctx.custom_id};
     const CircuitSaveServices services = make_circuit_save_services(model_ctx);
-    auto save_as = [&](std::string_view target, std::string_view name) {
-        return backend_save_as(model_ctx.schematic, state, target, name, conflict_mode, services);
-    };
     PotentialSave answer{};
+    auto save_as = [&](const std::string& target, std::string_view name) -> std::optional<SaveAsResult> {
+        if (only_targets && std::ranges::find(*only_targets, target) == only_targets->end()) return std::nullopt;
+        SaveAsResult result = backend_save_as(model_ctx.schematic, state, target, name, conflict_mode, services);
+        if (result.conflict) {
+            answer.conflict = true;
+            answer.conflicted_targets.push_back(target);
+        }
+        return result;
+    };
     if (!level.copy_solution_to_foundry.empty()) {
-        const SaveAsResult result = save_as(FOUNDRY_TARGET, level.copy_solution_to_foundry);
-        answer.conflict = answer.conflict || result.conflict;
-        record_foundry_saves(result, answer);
+        if (auto result = save_as(FOUNDRY_TARGET, level.copy_solution_to_foundry)) {
+            record_foundry_saves(*result, answer);
+        }
     }
     if (!level.copy_solution_to_architecture.empty()) {
-        const SaveAsResult result = save_as(ARCHITECTURE_TARGET, level.copy_solution_to_architecture);
-        answer.conflict = answer.conflict || result.conflict;
-        record_architecture_saves(result, answer);
+        if (auto result = save_as(ARCHITECTURE_TARGET, level.copy_solution_to_architecture)) {
+            record_architecture_saves(*result, answer);
+        }
     }
     for (const std::string& level_id : level.copy_solution_to_level) {
-        const SaveAsResult result = save_as(level_id, DEFAULT_SCHEMATIC);
-        answer.conflict = answer.conflict || result.conflict;
-        record_level_saves(result, answer);
+        if (auto result = save_as(level_id, DEFAULT_SCHEMATIC)) record_level_saves(*result, answer);
     }
     return answer;
 }

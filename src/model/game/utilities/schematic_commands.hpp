@@ -7,27 +7,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/board/game_state.hpp"
+#include "model/core/solution_copies.hpp"
 #include "model/exports/verilog/types.hpp"
 
 namespace korvella {
-
-// One copy a solution save made.
-struct SaveRecord {
-    std::string name{};
-    std::string place{};    // "foundry", "architecture" or the name again for a level's copy
-    int64_t custom_id = 0;  // the foundry copy's, 0 otherwise
-    bool operator==(const SaveRecord&) const = default;
-};
-
-struct PotentialSave {
-    bool conflict = false;  // a schematic of a name was already there and was left alone
-    std::vector<SaveRecord> saved{};
-    bool operator==(const PotentialSave&) const = default;
-};
 
 // Both change nothing when the schematic's file cannot be read (a damaged one is set aside).
 void set_menu_visible(ModelContext& model_ctx, const std::string& name, bool visible);
@@ -38,7 +26,9 @@ void set_description(ModelContext& model_ctx, const std::string& name, const std
 std::string export_verilog(ModelContext& model_ctx, const verilog::verilog_export_settings& settings);
 
 // Where the loaded level's solution must go; the conflict mode is the save-as mode (0 only reports a clash).
-PotentialSave handle_potential_save(ModelContext& model_ctx, int64_t conflict_mode);
+// With `only_targets`, the other targets are left alone (settling the clashes of a first attempt).
+PotentialSave handle_potential_save(ModelContext& model_ctx, int64_t conflict_mode,
+                                    const std::optional<std::vector<std::string>>& only_targets = std::nullopt);
 
 // The file of a saved schematic of the loaded level.
 std::string schematic_file_path(const std::string& name);

@@ -5,6 +5,7 @@
 #include "presenter/board_ui/popup/cycle_speed_editor.hpp"
 #include "presenter/board_ui/popup/dialogue/dialogue.hpp"
 #include "presenter/board_ui/popup/hex_editor.hpp"
+#include "presenter/board_ui/popup/manual/manual.hpp"
 #include "presenter/board_ui/popup/punch_card.hpp"
 #include "presenter/board_ui/popup/schematic_browser/schematic_browser.hpp"
 #include "presenter/board_ui/popup/static_value_editor.hpp"
@@ -41,7 +42,7 @@ const BoardPopupHooks BOARD_POPUP_HOOKS{
     .instruction_overture = {"instruction_overture"},
     .punch_card = hooks_of<int64_t, punch_card::on_open, punch_card::build, punch_card::on_close>("punch_card"),
     .hex_editor = hooks_of<int64_t, hex_editor::on_open, hex_editor::build, hex_editor::on_close>("hex_editor"),
-    .manual = {"manual"},
+    .manual = hooks_of<ManualPage, manual::on_open, manual::build, manual::on_close>("manual"),
     .schematic_browser = {"schematic_browser", schematic_browser::on_open, schematic_browser::build,
                           schematic_browser::on_close},
     .static_value_editor = hooks_of<StaticValueData, static_value_editor::on_open, static_value_editor::build,

@@ -8,17 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace korvella {
+#include "presenter/utilities/manual_node.hpp"
 
-// One kept folder.
-struct ManualNode {
-    std::string title{};  // of "title.txt", without surrounding blanks; "" for the root
-    std::string name{};   // the folder's own name
-    bool unlocked = false;
-    std::vector<ManualNode> children{};  // topics without an unlocked page first, then pages; each by title
-    bool expanded = false;               // shown open in the manual's browser
-    bool operator==(const ManualNode&) const = default;
-};
+namespace korvella {
 
 // The whole tree from "manual" (a missing folder gives a root without children). The pages of every level
 // are unlocked in the sandbox and the foundry; elsewhere those of the levels with progress and of the loaded

@@ -137,6 +137,15 @@ std::optional<ImVec2> first_text_pos(const char* window) {
     return glyphs.front().second;
 }
 
+std::optional<ImVec2> text_pos(const char* window, const std::string& text) {
+    const std::vector<std::pair<char, ImVec2>> glyphs = drawn_glyphs(window);
+    std::string drawn;
+    for (const auto& [glyph, pos] : glyphs) drawn.push_back(glyph);
+    const size_t found = drawn.find(text);
+    if (found == std::string::npos) return std::nullopt;
+    return glyphs[found].second;
+}
+
 std::optional<WindowRect> window_rect(const char* name) {
     ImGuiWindow* window = ImGui::FindWindowByName(name);
     if (window == nullptr) return std::nullopt;

@@ -35,6 +35,8 @@ std::string drawn_text(const char* window);
 // Where the first character drawn into the window or its children lies, in window coordinates (the top-left
 // corner of its glyph); none without text.
 std::optional<ImVec2> first_text_pos(const char* window);
+// Where the first character of the first drawing of `text` (spaces left out) lies, in window coordinates.
+std::optional<ImVec2> text_pos(const char* window, const std::string& text);
 
 // Puts the window's top left corner there, as the player's drag does.
 void move_window(const char* name, ImVec2 pos);

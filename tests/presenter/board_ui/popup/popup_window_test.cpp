@@ -17,6 +17,8 @@
 #include "presenter/board_ui/popup/dialogue/dialogue.hpp"
 #include "presenter/board_ui/popup/dialogue/info_page.hpp"
 #include "presenter/board_ui/popup/dialogue/mentor_page.hpp"
+#include "presenter/board_ui/popup/dialogue/unlock/level_complete.hpp"
+#include "presenter/board_ui/popup/dialogue/unlock/unlocks.hpp"
 #include "presenter/board_ui/popup/popup.hpp"
 #include "presenter/board_ui/popup/static_value_editor.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
@@ -78,12 +80,13 @@ protected:
 TEST_F(PopupWindow, ATitleBarWithItsCloseButtonAndCross) {
     constexpr ImVec2 POS{100.0f, 100.0f};
     constexpr float WIDTH = 600.0f;
-    popups().manual.is_open = true;
+    // A window of its own: the manual's slot stays closed, so the manual popup does not draw over it.
+    Popup<ManualPage> popup{.is_open = true};
     const Pixels pixels = shoot("popup_title_bar.png", [&] {
         igSetNextWindowPos(POS);
         igSetNextWindowSize({WIDTH, 300.0f});
-        igBegin("##Manual", nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove);
-        PopupArgs<ManualPage> args = initArgs(popups().manual, SCREEN, SCALE);
+        igBegin("##TitleBarTest", nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove);
+        PopupArgs<ManualPage> args = initArgs(popup, SCREEN, SCALE);
         build_title_bar(args, [&] { args.popup.is_open = false; });
         igEndChild();
         igText("A window popup below its title bar.");
@@ -219,6 +222,48 @@ TEST_F(DialogueWindow, APageAfterPageCentredUnderItsTitleBar) {
     }
     frames(2);
     EXPECT_FALSE(popups().dialogue.is_open);
+}
+
+// A won level's page: the unlocked tiles and the statistics on the left, the badge, "Level Complete" and
+// "Onwards" on the right; a manual tile opens the manual over it.
+TEST_F(DialogueWindow, TheLevelCompletePageAndTheManualOpenedFromIt) {
+    Level& level = campaign.levels["adder"];
+    level.title = "Adder";
+    level.unlocks_components = {com_and_bit, com_or_bit};
+    level.unlocks_pages = {"Circuits/Gates"};
+    level.unlocks_special = {"wire_color", "hex_numbers"};
+    level_complete::level_complete_services().handle_potential_save =
+        [](ModelContext&, int64_t, const std::optional<std::vector<std::string>>&) { return PotentialSave{}; };
+    unlocks::idx_hovered = {};
+    open(popups().dialogue, DialogueData{{{dia_unlocks, ""}, {dia_initialize, ""}}, true});
+    const Pixels page = frames(4, "level_complete.png");
+    ASSERT_EQ(page.width, 1280);
+    const std::string window_name = dialogue::dialogue_window_name();
+    const std::optional<test::WindowRect> window = test::window_rect(window_name.c_str());
+    ASSERT_TRUE(window.has_value());
+    const int left = int(window->pos.x);
+    const int top = int(window->pos.y);
+    const int middle = int(window->pos.x + window->size.x * 0.55f);
+    const int right = int(window->pos.x + window->size.x);
+    const int bottom = int(window->pos.y + window->size.y);
+    EXPECT_GT(light_pixels(page, left, top, middle, bottom), 200) << "the headings and statistics";
+    EXPECT_GT(light_pixels(page, middle, top, right, bottom), 200) << "\"Level Complete\" and \"Onwards\"";
+    EXPECT_GT(pixels_near(page, middle, top, right, bottom, rgb_of(0x1B1B1BFF)), int(window->size.x * window->size.y * 0.2f))
+        << "the right panel";
+    EXPECT_GT(pixels_near(page, int(window->pos.x), int(window->pos.y), int(window->pos.x + window->size.x),
+                          int(window->pos.y + window->size.y), rgb_of(0xEAEAEAFF)),
+              int(5 * 50 * 50 * SCALE * SCALE * 0.3))
+        << "the tiles";
+    // The page tile is the third of five.
+    const std::optional<test::WindowRect> tile = test::child_rect(window_name.c_str(), "##Unlock2");
+    ASSERT_TRUE(tile.has_value());
+    click(tile->pos + tile->size * 0.5f);
+    const Pixels manual = frames(3, "level_complete_manual.png");
+    EXPECT_TRUE(popups().manual.is_open);
+    EXPECT_TRUE(popups().dialogue.is_open);
+    EXPECT_TRUE(test::window_drawn("##Manual"));
+    EXPECT_GT(pixels_near(manual, 200, 200, 1080, 520, rgb_of(0x303036FF)), 100000) << "the manual's body";
+    level_complete::level_complete_services() = level_complete::default_level_complete_services();
 }
 
 }  // namespace

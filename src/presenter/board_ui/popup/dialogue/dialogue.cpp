@@ -11,6 +11,7 @@
 #include "presenter/board_ui/popup/dialogue/info_page.hpp"
 #include "presenter/board_ui/popup/dialogue/mentor_page.hpp"
 #include "presenter/board_ui/popup/dialogue/placement.hpp"
+#include "presenter/board_ui/popup/dialogue/unlock/level_complete.hpp"
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/renderer/shader/ubo_view_model.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
@@ -89,10 +90,7 @@ void toggle_instruction_explainer(PresenterContext& presenter_ctx) {
            InstructionOvertureData{modes->alu, modes->immediate, modes->condition, 0});
 }
 
-// Stands in for the level-complete page until it is built: the page is finished as soon as it shows.
-bool build_level_complete_standin() { return true; }
-
-bool build_page(PresenterContext& presenter_ctx, PopupArgs<DialogueData>& args, const DialogueEntry& entry,
+bool build_page(ModelContext& model_ctx, PresenterContext& presenter_ctx, PopupArgs<DialogueData>& args, const DialogueEntry& entry,
                 bool is_last) {
     bool& is_open = args.popup.is_open;
     switch (entry.kind) {
@@ -108,7 +106,9 @@ bool build_page(PresenterContext& presenter_ctx, PopupArgs<DialogueData>& args, 
     }
     case dia_manual: open(presenter_ctx.board.popups.manual, init_popup_manual(entry.text)); return true;
     case dia_overture: toggle_instruction_explainer(presenter_ctx); return true;
-    case dia_unlocks: return build_level_complete_standin();
+    case dia_unlocks:
+        return level_complete::build(model_ctx, presenter_ctx, is_open, args.popup.data.save_result, args.screen_size,
+                                     args.scale);
     case dia_initialize:
     case dia_finalize: return true;
     }
@@ -116,7 +116,7 @@ bool build_page(PresenterContext& presenter_ctx, PopupArgs<DialogueData>& args, 
 }
 
 // The page inside its window; true when the page was finished in this frame.
-bool build_page_window(PresenterContext& presenter_ctx, PopupArgs<DialogueData>& args, const DialogueEntry& entry) {
+bool build_page_window(ModelContext& model_ctx, PresenterContext& presenter_ctx, PopupArgs<DialogueData>& args, const DialogueEntry& entry) {
     const WindowPlacement placement =
         place_dialogue_window(entry.kind, placement_frame(presenter_ctx, args), page_measures(entry, args.scale));
     apply_placement(placement);
@@ -129,7 +129,7 @@ bool build_page_window(PresenterContext& presenter_ctx, PopupArgs<DialogueData>&
     const size_t entries_left = args.popup.data.entries.size();
     igPushID_Int(static_cast<int32_t>(entries_left));
     ScopeExit pop_id{[] { igPopID(); }};
-    const bool finished = build_page(presenter_ctx, args, entry, entries_left == 1);
+    const bool finished = build_page(model_ctx, presenter_ctx, args, entry, entries_left == 1);
     state.last_window_pos = igGetWindowPos();
     state.last_window_size = igGetWindowSize();
     return finished;
@@ -212,7 +212,7 @@ void build(ModelContext& model_ctx, PresenterContext& presenter_ctx, PopupArgs<D
     // A copy: finishing the page may load a level, which replaces the popup's data.
     const DialogueEntry entry = entries.back();
     // The initialize entry spends the first frame without a window.
-    state.has_changed_page = entry.kind == dia_initialize || build_page_window(presenter_ctx, args, entry);
+    state.has_changed_page = entry.kind == dia_initialize || build_page_window(model_ctx, presenter_ctx, args, entry);
     if (state.has_changed_page) finish_page(model_ctx, presenter_ctx, args.popup);
 }
 

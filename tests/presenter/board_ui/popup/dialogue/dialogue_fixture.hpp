@@ -106,6 +106,14 @@ protected:
         click({window->pos.x + window->size.x * 0.5f, window->pos.y + window->size.y - 30.0f});
     }
 
+    // "Onwards" of the level-complete page: 150 × 40, centred in the right panel (0.45 of the window), 70 above
+    // the window's bottom.
+    void click_onwards() {
+        std::optional<WindowRect> window = dialogue_window();
+        ASSERT_TRUE(window.has_value());
+        click({window->pos.x + window->size.x * 0.775f, window->pos.y + window->size.y - 50.0f});
+    }
+
     // One frame of a page, page(is_open) → finished, in a window of its own at PAGE_POS of PAGE_SIZE without
     // padding, as the dialogue draws it; what the page returned.
     template <typename Page>

@@ -4,6 +4,8 @@
 // OpenAL without a device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "presenter/board_ui/popup/popup.hpp"
 #include "presenter/renderer/texture/texture.hpp"
 #include "presenter/utilities/level_flow/level_flow_play_fixture.hpp"
+#include "presenter/utilities/level_flow/current_level_completion.hpp"
 #include "presenter/utilities/level_flow/level_frontend.hpp"
 #include "support/fake_platform.hpp"
 
@@ -90,6 +93,45 @@ TEST_F(DialoguePlay, ALevelsDialogueShowsItsPagesAndCloses) {
     EXPECT_FALSE(dialogue.is_open);
     EXPECT_TRUE(is_all_hidden(presenter_ctx.board.popups));
     EXPECT_FALSE(test::window_drawn(window.c_str()));
+}
+
+// A completed level: the page shows its tiles and statistics and copies the solution where the level asks (the
+// inverter goes to "latch" and "adder_isa"); "Onwards" ends the page.
+TEST_F(DialoguePlay, AWonLevelShowsTheLevelCompletePageAndSavesItsCopies) {
+    start();
+    Level& inverter = campaign.levels[game_test::INVERTER];
+    inverter.unlocks_components = {com_not_bit};
+    inverter.unlocks_special = {"hex_numbers"};
+    ASSERT_TRUE(load_level_frontend(model_ctx, presenter_ctx, game_test::INVERTER, SanitizedFolder{}, true));
+    // As the console completes it: the board holds no solution the win check would accept.
+    complete_current_level_from_console(model_ctx, presenter_ctx, true);
+    const Popup<DialogueData>& dialogue = presenter_ctx.board.popups.dialogue;
+    ASSERT_TRUE(dialogue.is_open);
+    ASSERT_EQ(dialogue.data.entries.size(), 3u) << "initialize, the page and the closing entry";
+    frame();
+    frame();
+    const std::string window = dialogue::dialogue_window_name();
+    ASSERT_TRUE(test::window_drawn(window.c_str()));
+    const std::string text = test::drawn_text(window.c_str());
+    for (const char* shown : {"Unlocks", "FF", "Stats", "LevelComplete", "Onwards"}) {
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
+    }
+    EXPECT_FALSE(test::child_name(window.c_str(), "##Unlock1").empty());
+    ASSERT_TRUE(dialogue.data.save_result.has_value());
+    EXPECT_FALSE(dialogue.data.save_result->conflict);
+    EXPECT_TRUE(std::filesystem::exists(saved("schematics/latch/Default/circuit.data")));
+    EXPECT_TRUE(std::filesystem::exists(saved("schematics/adder_isa/Default/circuit.data")));
+
+    const std::optional<test::WindowRect> rect = test::window_rect(window.c_str());
+    HeadlessInput over;
+    over.mouse_pos = {rect->pos.x + rect->size.x * 0.775f, rect->pos.y + rect->size.y - 50.0f};
+    HeadlessInput down = over;
+    down.mouse_down[0] = true;
+    frame(over);
+    frame(down);
+    frame(over);
+    EXPECT_TRUE(std::none_of(dialogue.data.entries.begin(), dialogue.data.entries.end(),
+                             [](const DialogueEntry& entry) { return entry.kind == dia_unlocks; }));
 }
 
 }  // namespace

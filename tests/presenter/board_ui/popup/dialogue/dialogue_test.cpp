@@ -112,7 +112,7 @@ TEST_F(DialoguePopup, AManualEntryOpensTheManualAtItsPage) {
     frame();
     frame();
     EXPECT_TRUE(popups().manual.is_open);
-    EXPECT_EQ(popups().manual.data, init_popup_manual("Basics/Wires"));
+    EXPECT_EQ(popups().manual.data.entry, init_popup_manual("Basics/Wires").entry);
     EXPECT_EQ(entries(), (std::vector<DialogueEntry>{{dia_info_left, "Read on."}}));
 }
 
@@ -194,11 +194,17 @@ TEST_F(DialoguePopup, OnwardsLoadsTheNextLevelAndDropsTheEntriesLeft) {
         SCOPED_TRACE(c.next_level);
         load("adder");
         campaign.levels["adder"].next_level = c.next_level;
+        // Nothing to show or copy: the page is skipped when a level follows, otherwise it waits for Onwards.
+        campaign.levels["adder"].no_score = true;
         calls = {};
         dialogue_popup() = {};
         open_dialogue({{dia_unlocks, ""}, {dia_finalize, ""}});
         frame();
         frame();
+        if (std::string(c.next_level).empty()) {
+            EXPECT_TRUE(calls.loads.empty());
+            click_onwards();
+        }
         EXPECT_EQ(calls.loads, std::vector<std::string>{c.next_level});
         EXPECT_EQ(loaded_level, c.loaded_after);
         EXPECT_EQ(calls.sounds, std::vector<Sound>{snd_level_complete}) << "only the page's own";
