@@ -12,7 +12,7 @@
 #include "presenter/board_ui/dark_overlay.hpp"
 #include "presenter/board_ui/function_icons.hpp"
 #include "presenter/board_ui/hint_ui/hint_ui.hpp"
-#include "presenter/board_ui/hub_save_standin.hpp"
+#include "presenter/utilities/level_flow/hub_preview.hpp"
 #include "presenter/board_ui/io_state_view.hpp"
 #include "presenter/board_ui/menu_bar.hpp"
 #include "presenter/board_ui/popup/popup.hpp"
