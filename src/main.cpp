@@ -194,7 +194,7 @@ int run_window(const CommandLine& command_line, const std::string& save_path) {
     guard.audio_started = audio_initialize();
     audio_load_music();
     initialize_main_menu_ui(save_path);
-    hub_upload_hooks.component_picture_png = &component_preview_png;
+    hub_request_hooks.component_picture_png = &component_preview_png;
     open_starting_level(model_ctx, presenter_ctx);
     request_level_sync_states();
     run_frame_loop(model_ctx, presenter_ctx, renderer, {command_line.no_draw, command_line.no_ui},

@@ -5,7 +5,6 @@
 #include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
 #include "model/files/pk_save_monger/pk_save_monger.hpp"
-#include "model/networking/client.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/sanitized_path.hpp"
 
@@ -22,31 +21,31 @@ ServerRequest hub_request(ServerRequestKind kind) {
 
 ByteString hub_upload_picture(const std::string& folder, HubCategory category, int64_t custom_id) {
     if (category == hc_arch) return read_whole_file(folder + "/icon.png");
-    if (hub_upload_hooks.component_picture_png == nullptr) return {};
-    return hub_upload_hooks.component_picture_png(custom_id);
+    if (hub_request_hooks.component_picture_png == nullptr) return {};
+    return hub_request_hooks.component_picture_png(custom_id);
 }
 
 }  // namespace
 
-void hub_get_list() { send_network_request(hub_request(req_list_schematics)); }
+void hub_get_list() { hub_request_hooks.send(hub_request(req_list_schematics)); }
 
 void hub_vote(uint32_t hub_id, int8_t vote) {
     ServerRequest request = hub_request(req_cast_vote);
     request.vote_schematic_id = hub_id;
     request.vote = vote;
-    send_network_request(request);
+    hub_request_hooks.send(request);
 }
 
 void hub_load(uint32_t hub_id) {
     ServerRequest request = hub_request(req_download_schematic);
     request.download_hub_id = hub_id;
-    send_network_request(request);
+    hub_request_hooks.send(request);
 }
 
 void hub_delete(uint32_t hub_id) {
     ServerRequest request = hub_request(req_delete_schematic);
     request.delete_schematic_id = hub_id;
-    send_network_request(request);
+    hub_request_hooks.send(request);
 }
 
 void hub_upload(uint32_t hub_id, const std::string& path, const std::string& name, const std::string& description,
@@ -74,7 +73,7 @@ void hub_upload(uint32_t hub_id, const std::string& path, const std::string& nam
     request.upload_description = description;
     request.upload_image = std::move(picture);
     request.upload_package = package.data;
-    send_network_request(request);
+    hub_request_hooks.send(request);
 }
 
 }  // namespace korvella

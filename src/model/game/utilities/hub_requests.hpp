@@ -10,15 +10,18 @@
 #include <string>
 
 #include "model/core/serialize.hpp"
+#include "model/networking/client.hpp"
 #include "model/networking/networking.hpp"
 
 namespace korvella {
 
-// The picture of a custom component is the presenter's rendered preview; it hands it in here. Empty: none.
-struct HubUploadHooks {
+// Where requests go, and the picture of a custom component: the presenter's rendered preview, which it
+// hands in here (empty: none).
+struct HubRequestHooks {
+    void (*send)(const ServerRequest& request) = &send_network_request;
     ByteString (*component_picture_png)(int64_t custom_id) = nullptr;
 };
-inline HubUploadHooks hub_upload_hooks{};
+inline HubRequestHooks hub_request_hooks{};
 
 void hub_get_list();
 void hub_vote(uint32_t hub_id, int8_t vote);  // +1 up, -1 down, 0 withdraws
