@@ -8,7 +8,6 @@
 #include "model/core/globals.hpp"
 #include "model/core/model_state.hpp"
 #include "model/game/utilities/server_answers.hpp"
-#include "model/networking/client.hpp"
 #include "presenter/main_menu_ui/hub/hub_pictures.hpp"
 #include "presenter/utilities/level_flow/hub_preview.hpp"
 #include "presenter/utilities/level_flow/opening_dialogue.hpp"
@@ -87,10 +86,10 @@ void apply_answer_by_kind(ModelContext& model_ctx, PresenterContext& presenter_c
 }  // namespace
 
 void process_network_responses(ModelContext& model_ctx, PresenterContext& presenter_ctx) {
-    ServerResponse answer = recv_network_response();
+    ServerResponse answer = network_answer_source();
     while (answer.kind == req_download_progress_update) {
         presenter_ctx.hub.hub_download_progress = answer.download_progress;
-        answer = recv_network_response();
+        answer = network_answer_source();
     }
     apply_network_answer(model_ctx, presenter_ctx, answer);
 }

@@ -10,10 +10,14 @@
 #include <string>
 
 #include "model/board/game_state.hpp"
+#include "model/networking/client.hpp"
 #include "model/networking/networking.hpp"
 #include "presenter/context/presenter_context.hpp"
 
 namespace korvella {
+
+// Where answers come from: the network thread's response channel; tests queue their own.
+inline ServerResponse (*network_answer_source)() = &recv_network_response;
 
 void process_network_responses(ModelContext& model_ctx, PresenterContext& presenter_ctx);
 // One answer other than download progress. A failure of the game's own files is logged; the frame goes on.
