@@ -86,7 +86,8 @@ void build_hub_page(ModelContext&, PresenterContext& presenter_ctx, Vector2 disp
     igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, {0.0f, 0.0f});
     igPushStyleVar_Float(ImGuiStyleVar_ChildRounding, 10.0f * s);
     igPushStyleColor_Vec4(ImGuiCol_ChildBg, PAGE_COLOR);
-    igBeginChild("Hub", panel, ImGuiChildFlags_None, 0);
+    // The table's cell padding would otherwise give the fixed panel a scrollbar that scrolls nothing.
+    igBeginChild("Hub", panel, ImGuiChildFlags_None, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
     igPushStyleColor_Vec4(ImGuiCol_ChildBg, HUB_COLUMN_COLOR);
     if (igBeginTable("##Table", 2, 0, {0.0f, 0.0f}, 0.0f)) {
         igTableSetupColumn("Category", ImGuiTableColumnFlags_WidthFixed, 0.0f, 0);
