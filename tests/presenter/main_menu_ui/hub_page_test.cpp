@@ -115,10 +115,31 @@ TEST_F(HubPage, OptionClicksChangeTheOrderOrTypeAndClearTheUploader) {
     EXPECT_TRUE(hub().hub_shown.empty());
 }
 
+// The column's centred text, as the extent of its glyphs in the text colour (the close glyph excluded).
+std::optional<Drawn> centred_text() {
+    ImGuiWindow* column = hub_windows("##Description").at(0);
+    const ::ImVec4 text = ImGui::GetStyle().Colors[::ImGuiCol_Text];
+    std::optional<Drawn> extent;
+    for (const Drawn& glyph : runs_in_color(column->Name, ImVec4{text.x, text.y, text.z, text.w})) {
+        if (glyph.min.y < column->Pos.y + 60.0f) continue;
+        if (!extent) extent = glyph;
+        extent->min = {std::min(extent->min.x, glyph.min.x), std::min(extent->min.y, glyph.min.y)};
+        extent->max = {std::max(extent->max.x, glyph.max.x), std::max(extent->max.y, glyph.max.y)};
+    }
+    return extent;
+}
+
 TEST_F(HubPage, TheColumnSaysWhenThereIsNoListOrNoMatch) {
+    replace_translation_entries({{TEXT_HUB_DOWNLOADING_LIST.id - TEXT_ID_BASE, "WAIT"},
+                                 {TEXT_HUB_NO_SCHEMATICS.id - TEXT_ID_BASE, "NOTHING AT ALL HERE"}});
     idle();
     EXPECT_TRUE(hub_windows("##List").empty());
-    EXPECT_TRUE(cards().empty());
+    const std::optional<Drawn> waiting = centred_text();
+    ASSERT_TRUE(waiting);
+    const ImRect column = hub_windows("##Description").at(0)->Rect();
+    EXPECT_NEAR(waiting->centre().x, column.GetCenter().x, 2.0f);
+    EXPECT_NEAR(waiting->centre().y, column.GetCenter().y, 12.0f);
+
     receive({hub_entry(1, "adder", 1)});
     idle();
     EXPECT_EQ(cards().size(), 1u);
@@ -126,6 +147,11 @@ TEST_F(HubPage, TheColumnSaysWhenThereIsNoListOrNoMatch) {
     hub_filter(hub());
     idle();
     EXPECT_TRUE(hub_windows("##List").empty());
+    const std::optional<Drawn> nothing = centred_text();
+    ASSERT_TRUE(nothing);
+    EXPECT_GT(nothing->max.x - nothing->min.x, 3.0f * (waiting->max.x - waiting->min.x)) << "the other text";
+    EXPECT_NEAR(nothing->centre().x, column.GetCenter().x, 2.0f);
+    replace_translation_entries({});
 }
 
 TEST_F(HubPage, TheSearchFieldTakesFortyNineCharactersAndFiltersAsTyped) {

@@ -125,7 +125,9 @@ void load_hub_schematic(ModelContext& model_ctx, PresenterContext& presenter_ctx
     clear_level_return_stack();
     is_campaign = false;
     const LevelName level = is_architecture ? bl_preview_architecture : bl_preview_foundry;
-    load_level_frontend(model_ctx, presenter_ctx, level, main_folder, false);
+    if (!load_level_frontend(model_ctx, presenter_ctx, level, main_folder, false)) {
+        log("Failed to open the hub preview: the campaign has no level " + std::string(to_text(level)));
+    }
 }
 
 void save_hub_schematic(ModelContext& model_ctx, PresenterContext& presenter_ctx) {
