@@ -25,15 +25,15 @@ enum HubPending : uint8_t { hp_none = 0, hp_delete_confirmation = 1, hp_long_pat
 struct HubState {
     HubOrder hub_order = ho_popular;
     HubCategory hub_category = hc_arch;
-    uint32_t hub_user_filter = 0;    // with ho_uploads: that user's uploads; 0 for the player's own
-    std::vector<char> hub_search{};  // the search field's bytes; HUB_SEARCH_BYTES NULs from the first visit on
+    uint32_t hub_user_filter = 0;        // with ho_uploads: that user's uploads; 0 for the player's own
+    std::vector<char> hub_search{};      // the search field's bytes; HUB_SEARCH_BYTES NULs from the first visit on
     int64_t hub_upload_progress = -1;    // percent of the running upload; -1 while none runs
     int64_t hub_download_progress = -1;  // -1 none, 0 requested, then percent
     int64_t hub_active_index = -1;       // the entry whose Load or Delete was pressed last
     HubPending hub_pending = hp_none;
-    int64_t hub_selected_index = -1;                     // the upload the share popup replaces; -1 for a new one
-    std::vector<int64_t> hub_shown{};                    // indexes into hub_items, in display order
-    std::optional<std::vector<ListItem>> hub_items{};    // none until the first list answer
+    int64_t hub_selected_index = -1;                      // the upload the share popup replaces; -1 for a new one
+    std::vector<int64_t> hub_shown{};                     // indexes into hub_items, in display order
+    std::optional<std::vector<ListItem>> hub_items{};     // none until the first list answer
     std::array<std::vector<int64_t>, 3> hub_own_items{};  // per HubCategory: the player's uploads, by name
     std::string hub_picture_folder{};                     // this run's private folder of list pictures
     bool operator==(const HubState&) const = default;

@@ -14,7 +14,8 @@ constexpr int64_t MAX_PRODUCT = std::numeric_limits<int64_t>::max();
 // A server's numbers are not trusted to stay in range.
 int64_t saturating_product(int64_t a, int64_t b) {
     int64_t product = 0;
-    if (__builtin_mul_overflow(a, b, &product)) return (a < 0) != (b < 0) ? std::numeric_limits<int64_t>::min() : MAX_PRODUCT;
+    if (__builtin_mul_overflow(a, b, &product))
+        return (a < 0) != (b < 0) ? std::numeric_limits<int64_t>::min() : MAX_PRODUCT;
     return product;
 }
 

@@ -43,8 +43,8 @@ protected:
 
     void save_schematic(const std::string& folder, int64_t custom_id) const {
         fs::create_directories(global_save_base_path + folder);
-        save_state(global_save_base_path + folder + "/circuit.data", board_test::empty_schematic(), custom_id, 0, "",
-                   5, ss_never_uploaded);
+        save_state(global_save_base_path + folder + "/circuit.data", board_test::empty_schematic(), custom_id, 0, "", 5,
+                   ss_never_uploaded);
     }
 
     HubRequestHooks saved_hooks{};

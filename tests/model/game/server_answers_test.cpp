@@ -155,7 +155,9 @@ TEST_F(ServerAnswers, AnArchitectureScoreNeedsItsCycleOnTheFrontier) {
     add_level("adder", LevelKind::combinational);
     const Scores frontier{{2, 5, 3}};
     EXPECT_EQ(logged([&] { apply_validation(validation("adder", frontier, {2, 5, 1})); }), "");
-    EXPECT_EQ(logged([&] { apply_validation(validation("cpu", frontier, {2, 5, 1})); }),
+    EXPECT_EQ(logged([&] {
+                  apply_validation(validation("cpu", frontier, {2, 5, 1}));
+              }),
               "Schematic on level cpu failed validation\n"
               "(gate: 2, delay: 5, cycle: 1) not found in server records @[(gate: 2, delay: 5, cycle: 3)]\n");
     EXPECT_EQ(logged([&] { apply_validation(validation("cpu", frontier, {2, 5, 3})); }), "");
@@ -164,7 +166,9 @@ TEST_F(ServerAnswers, AnArchitectureScoreNeedsItsCycleOnTheFrontier) {
 }
 
 TEST_F(ServerAnswers, AValidationOfALevelTheCampaignLacksIsLogged) {
-    EXPECT_EQ(logged([&] { apply_validation(validation("gone", {{2, 5, 1}})); }),
+    EXPECT_EQ(logged([&] {
+                  apply_validation(validation("gone", {{2, 5, 1}}));
+              }),
               "Got a validation answer for the unknown level gone\n");
     EXPECT_FALSE(records_written());
 }
@@ -228,8 +232,8 @@ protected:
         const std::string folder = scratch.path("shared/cpu");
         fs::create_directories(folder);
         save_state(folder + "/circuit.data", board_test::empty_schematic(), 0, 0, "", 5, ss_never_uploaded);
-        const PkSerResult package = serialize_hub_package(folder, "sandbox", scratch.path("shared/foundry"),
-                                                          board_package_sources());
+        const PkSerResult package =
+            serialize_hub_package(folder, "sandbox", scratch.path("shared/foundry"), board_package_sources());
         EXPECT_EQ(package.kind, PkSer_Success) << package.message;
         return package.data;
     }

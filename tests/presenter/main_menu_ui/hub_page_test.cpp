@@ -318,8 +318,7 @@ TEST(HubCard, VotesChangeAtOnce) {
         int8_t sent;
         int64_t change;
     } cases[] = {
-        {false, -1, 0, 1}, {false, 0, -1, -1}, {false, 1, -1, -2},
-        {true, -1, 1, 2},  {true, 0, 1, 1},    {true, 1, 0, -1},
+        {false, -1, 0, 1}, {false, 0, -1, -1}, {false, 1, -1, -2}, {true, -1, 1, 2}, {true, 0, 1, 1}, {true, 1, 0, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.up) + " from " + std::to_string(c.before));

@@ -49,7 +49,8 @@ constexpr std::array<uint8_t, 3> UNJUDGED_VALIDATION_CODES = {1, 2, 255};
 
 bool is_unjudged(const ServerResponse& answer) {
     return answer.validation_frontier.empty() ||
-           std::ranges::find(UNJUDGED_VALIDATION_CODES, answer.validation_error_code) != UNJUDGED_VALIDATION_CODES.end();
+           std::ranges::find(UNJUDGED_VALIDATION_CODES, answer.validation_error_code) !=
+               UNJUDGED_VALIDATION_CODES.end();
 }
 
 void store_frontier(LevelProgress& progress, std::vector<Score> frontier) {
@@ -162,8 +163,8 @@ void apply_upload_answer(ModelContext& model_ctx, const ServerResponse& answer) 
         log("Failed to mark the uploaded schematic: its name leaves the schematic folder");
         return;
     }
-    const std::string category = answer.upload_schematic_type == hc_arch ? "/schematics/architecture/"
-                                                                         : "/schematics/foundry/";
+    const std::string category =
+        answer.upload_schematic_type == hc_arch ? "/schematics/architecture/" : "/schematics/foundry/";
     const std::string file = global_save_base_path + category + name->value + "/circuit.data";
     if (answer.upload_schematic_name == current_schematic_name()) {
         model_ctx.hub_id = answer.upload_hub_id;

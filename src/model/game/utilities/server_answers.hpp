@@ -17,7 +17,7 @@ namespace korvella {
 
 // A downloaded package stored in the save folder, ready to open as a preview.
 struct HubDownload {
-    SanitizedFolder main_folder{};                // hub id + "/" + name, below the preview level's folder
+    SanitizedFolder main_folder{};               // hub id + "/" + name, below the preview level's folder
     std::vector<std::string> component_names{};  // below "schematics/preview_foundry/", in the package's order
     bool is_architecture = false;
     bool operator==(const HubDownload&) const = default;

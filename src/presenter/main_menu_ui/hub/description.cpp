@@ -17,7 +17,7 @@ namespace korvella {
 
 namespace {
 
-constexpr const char* HUB_CLOSE_GLYPH = "\xEE\xA0\xA3";    // U+E823
+constexpr const char* HUB_CLOSE_GLYPH = "\xEE\xA0\xA3";      // U+E823
 constexpr const char* HUB_VOTE_DOWN_GLYPH = "\xEE\xA4\xAE";  // U+E92E
 constexpr const char* HUB_VOTE_UP_GLYPH = "\xEE\xA4\xB1";    // U+E931
 constexpr int32_t HUB_CARD_CHILD_FLAGS = ImGuiChildFlags_AlwaysUseWindowPadding | ImGuiChildFlags_AutoResizeY;
@@ -39,9 +39,9 @@ std::optional<Texture> hub_item_texture(const ListItem& item) {
             return texture;
         }
     }
-    return create_texture(item.category == hc_arch ? "file_explorer/architecture_preview.png"
-                                                   : "file_explorer/component.png",
-                          IMAGE_FILTER_MODE, WRAP_CLAMP_TO_EDGE);
+    return create_texture(
+        item.category == hc_arch ? "file_explorer/architecture_preview.png" : "file_explorer/component.png",
+        IMAGE_FILTER_MODE, WRAP_CLAMP_TO_EDGE);
 }
 
 void build_hub_item_picture(const ListItem& item, float s) {
@@ -150,8 +150,8 @@ void pop_hub_button_style() {
     igPopStyleVar(2);
 }
 
-HubItemResult build_hub_delete_button(const ListItem& item, int64_t index, const HubItemButtons& buttons,
-                                      ImVec2 centre, int64_t& active_index, HubPending& pending, double scale) {
+HubItemResult build_hub_delete_button(const ListItem& item, int64_t index, const HubItemButtons& buttons, ImVec2 centre,
+                                      int64_t& active_index, HubPending& pending, double scale) {
     HubItemResult result = hir_none;
     push_hub_button_style(COLOR_BUTTON_NEGATIVE_NORMAL, COLOR_BUTTON_NEGATIVE_HOVERED, COLOR_BUTTON_NEGATIVE_ACTIVE,
                           scale);
@@ -191,8 +191,8 @@ HubItemResult build_hub_item_buttons(const ListItem& item, int64_t index, const 
     igSetCursorPos({centre_x - igCalcTextSize(buttons.load_label.c_str()).x / 2.0f, top});
     if (igButton(buttons.load_label.c_str())) press_hub_load(item, index, active_index, download_progress, pending);
     if (item.can_delete) {
-        result = build_hub_delete_button(item, index, buttons, {centre_x, top + 45.0f * s}, active_index, pending,
-                                         scale);
+        result =
+            build_hub_delete_button(item, index, buttons, {centre_x, top + 45.0f * s}, active_index, pending, scale);
     }
     if (buttons.disabled) igEndDisabled();
     pop_hub_button_style();
@@ -246,8 +246,8 @@ std::optional<uint32_t> build_hub_list(HubState& hub, double scale) {
     std::vector<ListItem>& items = *hub.hub_items;
     for (int64_t index : hub.hub_shown) {
         ListItem& item = items[static_cast<size_t>(index)];
-        const HubItemResult result = build_hub_item(item, index, hub.hub_active_index, hub.hub_download_progress,
-                                                    hub.hub_pending, scale);
+        const HubItemResult result =
+            build_hub_item(item, index, hub.hub_active_index, hub.hub_download_progress, hub.hub_pending, scale);
         if (result == hir_deleted) deleted = index;
         if (result == hir_uploader) uploader = item.user_id;
     }
@@ -272,9 +272,9 @@ bool build_hub_search_bar(std::vector<char>& search, double scale) {
     igPushStyleColor_Vec4(ImGuiCol_FrameBgActive, COLOR_TAB_UNSELECTED);
     igPushFont(font_regular);
     push_font_scale(1.4, scale);
-    const bool changed = igInputTextEx("##Search", translate(TEXT_HUB_SEARCH).c_str(), search.data(),
-                                       static_cast<int32_t>(search.size()),
-                                       {igGetContentRegionAvail().x - 20.0f * s, 0.0f}, 0);
+    const bool changed =
+        igInputTextEx("##Search", translate(TEXT_HUB_SEARCH).c_str(), search.data(),
+                      static_cast<int32_t>(search.size()), {igGetContentRegionAvail().x - 20.0f * s, 0.0f}, 0);
     igPopFontScale();
     igPopFont();
     igPopStyleColor(3);

@@ -30,15 +30,16 @@ bool is_showable_picture(const ByteString& bytes) {
 }
 
 std::string default_hub_picture(HubCategory category) {
-    return get_asset_path(category == hc_arch ? "file_explorer/architecture_preview.png" : "file_explorer/component.png");
+    return get_asset_path(category == hc_arch ? "file_explorer/architecture_preview.png"
+                                              : "file_explorer/component.png");
 }
 
 // Made on first use with mkdtemp: only this account can enter it.
 bool ensure_hub_picture_folder(HubState& hub) {
     if (!hub.hub_picture_folder.empty()) return true;
     const char* temporary = std::getenv("TMPDIR");
-    std::string pattern = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
-                          "/korvella-hub-XXXXXX";
+    std::string pattern =
+        std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") + "/korvella-hub-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (mkdtemp(name.data()) == nullptr) {

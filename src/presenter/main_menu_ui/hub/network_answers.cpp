@@ -1,6 +1,5 @@
 #include "presenter/main_menu_ui/hub/network_answers.hpp"
 
-
 #include <filesystem>
 #include <vector>
 
@@ -54,7 +53,8 @@ void apply_download(ModelContext& model_ctx, PresenterContext& presenter_ctx, co
 }
 
 void apply_progress(PresenterContext& presenter_ctx, const ServerResponse& answer) {
-    if (answer.progress_request == req_upload_schematic) presenter_ctx.hub.hub_upload_progress = answer.progress_percent;
+    if (answer.progress_request == req_upload_schematic)
+        presenter_ctx.hub.hub_upload_progress = answer.progress_percent;
 }
 
 void apply_upload(ModelContext& model_ctx, PresenterContext& presenter_ctx, const ServerResponse& answer) {

@@ -31,8 +31,8 @@ const std::array<HubTypeOption, 2> HUB_TYPE_OPTIONS = {{
     {&TEXT_HUB_COMPONENTS, hc_comp},
 }};
 
-constexpr int32_t HUB_OPTION_FLAGS = ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowDoubleClick |
-                                     ImGuiSelectableFlags_AllowOverlap;
+constexpr int32_t HUB_OPTION_FLAGS =
+    ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowDoubleClick | ImGuiSelectableFlags_AllowOverlap;
 constexpr float HUB_OPTION_INDENT = 35.0f;
 const ImVec4 HUB_OPTION_HOVERED = igColor(0x606060A0);
 const ImVec4 HUB_ORDER_SELECTED = igColor(0x3E4A53FF);

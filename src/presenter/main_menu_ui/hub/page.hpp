@@ -14,7 +14,7 @@
 
 namespace korvella {
 
-inline constexpr ImVec2 HUB_PANEL_FRACTION{0.8f, 0.9f};  // of the display
+inline constexpr ImVec2 HUB_PANEL_FRACTION{0.8f, 0.9f};   // of the display
 inline constexpr float HUB_FILTER_WIDTH_FRACTION = 0.2f;  // of the display's width
 inline const ImVec4 HUB_COLUMN_COLOR = igColor(0x383840FF);
 

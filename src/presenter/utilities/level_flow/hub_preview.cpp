@@ -147,9 +147,9 @@ void save_hub_schematic(ModelContext& model_ctx, PresenterContext& presenter_ctx
 
 SanitizedFolder get_selected_schematic() {
     const Level& level = campaign.levels.at(loaded_level);
-    const std::vector<std::string> folders = architecture_get_all(
-        as_sanitized_folder_name(global_save_base_path, true).value, level, is_level(bl_sandbox, loaded_level),
-        is_complete(to_text(bl_binary_programming)));
+    const std::vector<std::string> folders =
+        architecture_get_all(as_sanitized_folder_name(global_save_base_path, true).value, level,
+                             is_level(bl_sandbox, loaded_level), is_complete(to_text(bl_binary_programming)));
     LevelProgress& progress = level_progress[loaded_level];
     const SanitizedFolder selection = as_sanitized_folder_name(progress.selected_schematic, false);
     if (folders.empty() || std::ranges::find(folders, selection.value) != folders.end()) return selection;

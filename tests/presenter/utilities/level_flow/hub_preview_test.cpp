@@ -31,7 +31,8 @@ protected:
         LevelFlowPlayTest::SetUp();
         write_text(campaign_name + "/sandbox/meta.txt", "kind = architecture\nno_score = true\n");
         write_text(campaign_name + "/preview_architecture/meta.txt", "kind = preview_architecture\nno_score = true\n");
-        write_text(campaign_name + "/preview_foundry/meta.txt", "kind = preview_foundry\nsize = 128\nno_score = true\n");
+        write_text(campaign_name + "/preview_foundry/meta.txt",
+                   "kind = preview_foundry\nsize = 128\nno_score = true\n");
         write_text(campaign_name + "/foundry/meta.txt", "kind = foundry\nsize = 128\nno_score = true\n");
         for (const char* level : {"preview_architecture", "preview_foundry", "foundry"}) {
             write_text(campaign_name + "/" + level + "/test.si", NO_TEST);
@@ -114,7 +115,8 @@ TEST_F(HubPreview, AnArchitectureIsSavedUnderAFreeNameAndOpensInTheSandbox) {
     EXPECT_TRUE(fs::exists(schematics("architecture/schematic_hub/cpu/circuit.data")));
     EXPECT_TRUE(fs::exists(schematics("foundry/schematic_hub/cpu/cpu/good/circuit.data")));
     EXPECT_EQ(presenter_ctx.dirty_snapshots, std::vector<int64_t>{GOOD_CUSTOM_ID});
-    EXPECT_NE(log_text.find("schematic_hub/cpu/cpu/bad/circuit.data"), std::string::npos) << "the damaged one is logged";
+    EXPECT_NE(log_text.find("schematic_hub/cpu/cpu/bad/circuit.data"), std::string::npos)
+        << "the damaged one is logged";
     EXPECT_TRUE(fs::exists(schematics("preview_architecture/42/cpu/circuit.data"))) << "the preview stays";
 
     open_preview("42/cpu", true, {});
