@@ -27,6 +27,7 @@
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/simulation/worker/build_worker.hpp"
 #include "model/game/utilities/build_services.hpp"
+#include "model/game/utilities/hub_requests.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "model/store/settings_file.hpp"
@@ -38,6 +39,7 @@
 #include "presenter/audio/audio.hpp"
 #include "presenter/audio/openal/openal.hpp"
 #include "presenter/context/presenter_context.hpp"
+#include "presenter/main_menu_ui/hub/hub_pictures.hpp"
 #include "presenter/main_menu_ui/main_menu_ui.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/renderer/services/steam.hpp"
@@ -104,6 +106,7 @@ void load_ide_palette(PresenterContext& presenter_ctx) {
 // What has been started, so that every way out takes down exactly that, in reverse order.
 struct RunGuard {
     ModelContext* model_ctx = nullptr;
+    HubState* hub = nullptr;  // its picture folder goes at exit
     bool model_started = false;
     bool platform_started = false;
     bool renderer_started = false;
@@ -148,6 +151,7 @@ void shut_down(RunGuard& guard) {
     guard.platform_started = false;
     compile_thread_stop();
     stop_networking_thread();
+    if (guard.hub != nullptr) remove_hub_picture_folder(*guard.hub);
 }
 
 // Every thread of the run, the graphics and audio libraries' included, has been joined by now.
@@ -173,7 +177,7 @@ void open_starting_level(ModelContext& model_ctx, PresenterContext& presenter_ct
 int run_window(const CommandLine& command_line, const std::string& save_path) {
     PresenterContext presenter_ctx{};
     ModelContext model_ctx{};
-    RunGuard guard{&model_ctx};
+    RunGuard guard{&model_ctx, &presenter_ctx.hub};
     ScopeGuard scope{guard};
     platform_initialize();
     guard.platform_started = true;
@@ -190,6 +194,7 @@ int run_window(const CommandLine& command_line, const std::string& save_path) {
     guard.audio_started = audio_initialize();
     audio_load_music();
     initialize_main_menu_ui(save_path);
+    hub_request_hooks.component_picture_png = &component_preview_png;
     open_starting_level(model_ctx, presenter_ctx);
     request_level_sync_states();
     run_frame_loop(model_ctx, presenter_ctx, renderer, {command_line.no_draw, command_line.no_ui},

@@ -12,7 +12,6 @@
 #include "presenter/board_ui/dark_overlay.hpp"
 #include "presenter/board_ui/function_icons.hpp"
 #include "presenter/board_ui/hint_ui/hint_ui.hpp"
-#include "presenter/board_ui/hub_save_standin.hpp"
 #include "presenter/board_ui/io_state_view.hpp"
 #include "presenter/board_ui/menu_bar.hpp"
 #include "presenter/board_ui/popup/popup.hpp"
@@ -22,6 +21,7 @@
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/user_input/board_io/common.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
+#include "presenter/utilities/level_flow/hub_preview.hpp"
 #include "presenter/utilities/level_flow/level_return_stack.hpp"
 
 namespace korvella {

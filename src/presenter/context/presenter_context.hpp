@@ -18,6 +18,7 @@
 #include "model/core/model_types.hpp"
 #include "model/core/random.hpp"
 #include "model/core/sizes.hpp"
+#include "model/networking/hub_list.hpp"
 #include "model/networking/networking.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "model/store/setting_keys.hpp"
@@ -347,9 +348,10 @@ struct MainMenuHome {
     bool operator==(const MainMenuHome&) const = default;
 };
 
-// A server answer kept by the network processing.
-struct NetworkAnswer {
-    bool operator==(const NetworkAnswer&) const = default;
+// The developer and translator console's state between frames.
+struct ConsoleState {
+    ServerResponse response{};  // the last translation answer, kept whole
+    bool operator==(const ConsoleState&) const = default;
 };
 
 // The main menu's frame flags.
@@ -357,15 +359,6 @@ struct MainMenuFlags {
     bool main_menu_console_open = false;  // the home page shows the console
     bool quit_requested = false;          // the frame loop ends after the current frame
     bool operator==(const MainMenuFlags&) const = default;
-};
-
-// The hub page's list and the hub share popup.
-struct HubState {
-    std::vector<char> hub_search{};  // the search field's bytes; 50 NULs from the first visit on
-    int64_t hub_upload_progress = -1;                    // percent of the running schematic upload; -1: none
-    std::optional<std::vector<ListItem>> hub_items{};    // the list received last; none before the first
-    std::array<std::vector<int64_t>, 3> hub_own_items{};  // by HubCategory: indexes into hub_items of own uploads
-    bool operator==(const HubState&) const = default;
 };
 
 // Destroyed after the frame loop has ended, fields in reverse order.
@@ -385,7 +378,7 @@ struct PresenterContext {
     std::vector<int64_t> dirty_snapshots{};  // ids whose preview image must be rendered again
     bool ram_size_warning = false;           // the last completion held too much memory to be validated
     MainMenuHome main_menu_home{};
-    NetworkAnswer network_answer{};
+    ConsoleState console{};
     MainMenuFlags main_menu_flags{};
     bool scene_changed = false;  // the level map rebuilds its background and labels once
     double run_time = 0.0;       // seconds the simulation has run without a halt

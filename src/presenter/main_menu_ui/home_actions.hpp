@@ -42,7 +42,6 @@ inline constexpr std::string_view HUB_UNLOCK_LEVEL = "xor_gate";
 // Loaded levels that are no part of the campaign: "play campaign" loads the stored current level instead.
 inline constexpr std::array<std::string_view, 3> NON_CAMPAIGN_LEVELS{"sandbox", "preview_architecture",
                                                                      "preview_foundry"};
-inline constexpr size_t HUB_SEARCH_BYTES = 50;
 
 // The buttons shown, top to bottom.
 std::vector<HomeButton> shown_home_buttons();

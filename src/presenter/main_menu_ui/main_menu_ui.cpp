@@ -9,6 +9,7 @@
 #include "presenter/main_menu_ui/common.hpp"
 #include "presenter/main_menu_ui/credits_page.hpp"
 #include "presenter/main_menu_ui/home_page.hpp"
+#include "presenter/main_menu_ui/hub/page.hpp"
 #include "presenter/main_menu_ui/options/page.hpp"
 #include "presenter/renderer/shader/ubo_view_model.hpp"
 
@@ -72,8 +73,5 @@ std::string shortest_decimal(float value) {
 std::string resolution_line(Vector2 display) {
     return "Resolution:  " + shortest_decimal(display.x) + " x " + shortest_decimal(display.y);
 }
-
-// The hub's list, filter and items come with the hub page; until then the page is empty.
-void build_hub_page(ModelContext&, PresenterContext&, Vector2, double) {}
 
 }  // namespace korvella

@@ -23,6 +23,4 @@ double main_menu_ui_scale(Vector2 display);
 std::string resolution_line(Vector2 display);
 std::string shortest_decimal(float value);
 
-void build_hub_page(ModelContext& model_ctx, PresenterContext& presenter_ctx, Vector2 display, double scale);
-
 }  // namespace korvella

@@ -2,9 +2,9 @@
 
 #include "model/board/game_state.hpp"
 #include "model/core/model_state.hpp"
-#include "model/networking/client.hpp"
-#include "model/store/progress_store.hpp"
+#include "model/game/utilities/hub_requests.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/renderer/services/file_explorer.hpp"
 #include "presenter/utilities/helper_functions/profile_page.hpp"
 #include "presenter/utilities/level_flow/level_frontend.hpp"
 
@@ -17,7 +17,12 @@ MainMenuServices default_main_menu_services() {
     services.set_sfx_volume = &set_sfx_volume;
     services.start_program = &start_program;
     services.load_level_frontend = &load_level_frontend;
-    services.hub_get_list = &hub_get_list_standin;
+    services.hub_get_list = [](PresenterContext&) { hub_get_list(); };
+    services.hub_vote = &hub_vote;
+    services.hub_load = &hub_load;
+    services.hub_delete = &hub_delete;
+    services.is_long_path_enabled = &file_explorer_is_long_path_enabled;
+    services.enable_long_path = &file_explorer_enable_long_path;
     services.build_console = &build_console_standin;
     return services;
 }
@@ -30,14 +35,6 @@ MainMenuServices& main_menu_services() {
 void build_console_standin(ModelContext&, PresenterContext&, bool&, bool, Vector2 size, Vector2, double) {
     igBeginChild("##Console", {size.x, size.y}, ImGuiChildFlags_Borders, 0);
     igEndChild();
-}
-
-// The list request carries no filter: the hub page filters the answer.
-void hub_get_list_standin(PresenterContext&) {
-    ServerRequest request;
-    request.account_token = get_progress_string(setting_server_token);
-    request.kind = req_list_schematics;
-    send_network_request(request);
 }
 
 }  // namespace korvella

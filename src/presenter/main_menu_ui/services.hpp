@@ -1,9 +1,11 @@
 // services: what the main menu calls outside the GUI, as one record of function fields: sounds and volumes,
-// starting the browser, loading a level, the hub's list request and the developer console. The record in
-// use holds the real calls (stand-ins where the callee is not built yet); tests install recording ones.
+// starting the browser, loading a level, the hub's requests and the long-path switch, and the developer
+// console. The record in use holds the real calls (a stand-in for the console, which is not built yet);
+// tests install recording ones.
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,8 +28,14 @@ struct MainMenuServices {
     // An empty schematic keeps the level's own choice.
     bool (*load_level_frontend)(ModelContext& model_ctx, PresenterContext& presenter_ctx, const std::string& level_id,
                                 const SanitizedFolder& schematic, bool clear_return_stack) = nullptr;
-    // Queues the hub's list request for the network thread.
+    // The hub's requests, queued for the network thread.
     void (*hub_get_list)(PresenterContext& presenter_ctx) = nullptr;
+    void (*hub_vote)(uint32_t hub_id, int8_t vote) = nullptr;
+    void (*hub_load)(uint32_t hub_id) = nullptr;
+    void (*hub_delete)(uint32_t hub_id) = nullptr;
+    // Whether downloads may write long paths, and the request to allow them; false when refused.
+    bool (*is_long_path_enabled)() = nullptr;
+    bool (*enable_long_path)() = nullptr;
     // Draws the developer console at the cursor in the given size; may clear `open`.
     void (*build_console)(ModelContext& model_ctx, PresenterContext& presenter_ctx, bool& open, bool docked,
                           Vector2 size, Vector2 display, double scale) = nullptr;
@@ -37,10 +45,8 @@ struct MainMenuServices {
 MainMenuServices default_main_menu_services();
 MainMenuServices& main_menu_services();
 
-// Stand-ins until the console and the hub page are built: the console draws an empty panel; the hub list
-// request goes straight to the network thread.
+// Stand-in until the console is built: it draws an empty panel.
 void build_console_standin(ModelContext& model_ctx, PresenterContext& presenter_ctx, bool& open, bool docked,
                            Vector2 size, Vector2 display, double scale);
-void hub_get_list_standin(PresenterContext& presenter_ctx);
 
 }  // namespace korvella

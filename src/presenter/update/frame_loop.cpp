@@ -14,6 +14,7 @@
 #include "presenter/audio/audio.hpp"
 #include "presenter/component_menu/menu_budget.hpp"
 #include "presenter/level_tree_ui/level_tree_ui.hpp"
+#include "presenter/main_menu_ui/hub/network_answers.hpp"
 #include "presenter/main_menu_ui/main_menu_ui.hpp"
 #include "presenter/renderer/camera.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
@@ -43,12 +44,6 @@ CycleSpeedSample cycle_speed_sample{};
 void update_cycle_speed(const PresenterContext& presenter_ctx) {
     if (std::optional<float> speed = sample_cycle_speed(cycle_speed_sample, presenter_ctx.now(), sim_get_cycle())) {
         sim_speed = *speed;
-    }
-}
-
-// Network answers are applied by the hub and score screens; until they exist they are taken and dropped.
-void process_network_responses() {
-    while (recv_network_response().kind != req_none) {
     }
 }
 
@@ -110,7 +105,7 @@ bool build_frame(ModelContext& model_ctx, PresenterContext& presenter_ctx, Rende
     state.key_codes.current = get_raw_ingame_keycodes_from_key_down();
     check_font_atlas(presenter_ctx, state);
     update_cycle_speed(presenter_ctx);
-    process_network_responses();
+    process_network_responses(model_ctx, presenter_ctx);
     build_scene(model_ctx, presenter_ctx, options, state, elapsed);
     update_level_map_background(presenter_ctx, renderer.meshes, options.no_ui);
     update_model_stream(model_ctx, presenter_ctx);

@@ -1,7 +1,8 @@
 // menu_fixture: the main menu in the headless GUI harness: a fresh settings store in a scratch folder, the
 // fake engine for textures and the window-mode switch, recording stand-ins for sounds, volumes, the browser
-// opener, level loads, the hub request and the console, and readers of where the GUI put things. `frame`
-// runs one main menu frame with a scripted input and checks that the GUI's stacks came out balanced.
+// opener, level loads, the hub requests, the long-path switch and the console, and readers of where the GUI
+// put things. `frame` runs one main menu frame with a scripted input and checks that the GUI's stacks came
+// out balanced.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -45,6 +46,12 @@ struct MenuCalls {
     std::vector<std::string> level_loads{};  // every id asked for, known or not
     std::set<std::string> known_levels{"main", "sandbox", "nand_gate"};
     int hub_lists = 0;
+    std::vector<std::pair<uint32_t, int8_t>> hub_votes{};
+    std::vector<uint32_t> hub_loads{};
+    std::vector<uint32_t> hub_deletes{};
+    bool long_path_enabled = true;
+    bool long_path_answer = true;  // what asking to enable long paths answers
+    int long_path_requests = 0;
     int consoles = 0;
 };
 
@@ -71,6 +78,14 @@ inline MainMenuServices recording_services() {
         return true;
     };
     services.hub_get_list = [](PresenterContext&) { ++menu_calls().hub_lists; };
+    services.hub_vote = [](uint32_t id, int8_t vote) { menu_calls().hub_votes.emplace_back(id, vote); };
+    services.hub_load = [](uint32_t id) { menu_calls().hub_loads.push_back(id); };
+    services.hub_delete = [](uint32_t id) { menu_calls().hub_deletes.push_back(id); };
+    services.is_long_path_enabled = [] { return menu_calls().long_path_enabled; };
+    services.enable_long_path = [] {
+        ++menu_calls().long_path_requests;
+        return menu_calls().long_path_answer;
+    };
     services.build_console = [](ModelContext&, PresenterContext&, bool&, bool, Vector2, Vector2, double) {
         ++menu_calls().consoles;
     };
