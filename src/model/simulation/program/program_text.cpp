@@ -6,6 +6,7 @@
 #include "model/simulation/host/shared_areas.hpp"
 #include "model/simulation/program/program_command_loop.hpp"
 #include "model/simulation/program/program_context.hpp"
+#include "model/simulation/program/program_emitters.hpp"
 #include "model/simulation/program/program_header.hpp"
 #include "model/simulation/program/program_reset.hpp"
 #include "model/simulation/program/program_run_modes.hpp"
