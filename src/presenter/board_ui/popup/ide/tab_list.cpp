@@ -20,7 +20,7 @@ constexpr int32_t HEADER_WINDOW_FLAGS = ImGuiWindowFlags_NoTitleBar | ImGuiWindo
                                         ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoCollapse;
 static_assert(HEADER_CHILD_FLAGS == 98 && HEADER_WINDOW_FLAGS == 43 && MAIN_BAR_FLAGS == 11);
 
-const AsmRelativePath& selected_path(const IdeState& state) { return state.open_tabs[size_t(state.selected_tab)]; }
+const AsmRelativePath& selected_tab_path(const IdeState& state) { return state.open_tabs[size_t(state.selected_tab)]; }
 
 // Removes tab i, keeping selected_tab on its file; true when tab i was the selected one.
 bool remove_tab_at(IdeState& state, int64_t i) {
@@ -75,7 +75,7 @@ std::optional<AsmRelativePath> build_program_tabs(IdeState& state) {
         build_asm_tab(state.open_tabs.front(), nullptr, true, state);
         return std::nullopt;
     }
-    const AsmRelativePath remembered = selected_path(state);
+    const AsmRelativePath remembered = selected_tab_path(state);
     std::optional<AsmRelativePath> result{};
     int64_t to_close = -1;
     for (size_t i = 0; i < state.open_tabs.size(); ++i) {
@@ -167,7 +167,7 @@ void add_new_tab(ModelContext& model_ctx, IdeState& state, const AsmRelativePath
 }
 
 void relink_asm_file(ModelContext& model_ctx, IdeState& state) {
-    link_asm_file(model_ctx, state.component_id, selected_path(state));
+    link_asm_file(model_ctx, state.component_id, selected_tab_path(state));
 }
 
 void build_isa_tab(IdeState& state, double) {
@@ -197,9 +197,9 @@ std::optional<AsmRelativePath> build_isa_asm_tab_list(ModelContext& model_ctx, I
     ScopeExit end_disabled{[disabled] {
         if (disabled) igEndDisabled();
     }};
-    const AsmRelativePath remembered = selected_path(state);
+    const AsmRelativePath remembered = selected_tab_path(state);
     std::optional<AsmRelativePath> result = build_program_tabs(state);
-    if (selected_path(state) != remembered) relink_asm_file(model_ctx, state);
+    if (selected_tab_path(state) != remembered) relink_asm_file(model_ctx, state);
     return result;
 }
 
