@@ -136,7 +136,7 @@ bool build_lock_button(const ModelContext& model_ctx, IdeState& state, double sc
     const bool apply = clicked && toggle_watcher_lock(model_ctx, state);
     float shade = 1.0f;
     if (igIsItemHovered(0)) shade = igIsItemActive() ? 0.85f : 0.9f;
-    ImVec4 color = igColor(COLOR_LOCK_BUTTON);
+    ImVec4 color = igColor(TITLE_BAR_COLOR_DEFAULT);  // the shared popup colour
     color = {color.x * shade, color.y * shade, color.z * shade, 1.0f};
     ImDrawList_AddCircleFilled(igGetWindowDrawList(), centre, radius, color_to_uint32(color));
     igSetCursorPos(origin + size * 0.5f - igCalcTextSize(glyph) * 0.5f);

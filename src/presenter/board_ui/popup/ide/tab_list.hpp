@@ -19,7 +19,6 @@ namespace korvella::tab_list {
 inline constexpr uint32_t COLOR_TAB_NORMAL = 0x1F1F1FFF;
 inline constexpr uint32_t COLOR_TAB_SELECTED = 0x454545FF;
 inline constexpr uint32_t COLOR_TAB_HOVERED = 0x5F5F5FFF;
-inline constexpr uint32_t COLOR_LOCK_BUTTON = 0x3D4980FF;
 inline constexpr const char* MAIN_BAR_ID = "##Tabs";
 inline constexpr const char* SECONDARY_BAR_ID = "##SecondaryTabs";
 inline constexpr const char* LOCKED_GLYPH = "\xEE\xA0\x97";    // U+E817
