@@ -444,6 +444,7 @@ void igEndDisabled() { ImGui::EndDisabled(); }
 
 // Drag and drop: the flags and conditions have the library's numbers.
 // Our drag-and-drop names keep the library's numbers.
+static_assert(int32_t{ImGuiTabItemFlags_SetSelected} == ::ImGuiTabItemFlags_SetSelected);
 static_assert(int32_t{ImGuiDragDropFlags_SourceNoPreviewTooltip} == ::ImGuiDragDropFlags_SourceNoPreviewTooltip);
 static_assert(int32_t{ImGuiDragDropFlags_AcceptBeforeDelivery} == ::ImGuiDragDropFlags_AcceptBeforeDelivery);
 static_assert(int32_t{ImGuiDragDropFlags_AcceptNoDrawDefaultRect} == ::ImGuiDragDropFlags_AcceptNoDrawDefaultRect);
@@ -528,6 +529,10 @@ static_assert(int(ImDrawFlags_RoundCornersAll) == int(::ImDrawFlags_RoundCorners
 void ImDrawList_AddRectFilled(ImDrawList* list, ImVec2 p_min, ImVec2 p_max, uint32_t color, float rounding,
                               int32_t flags) {
     list->AddRectFilled(to_imgui(p_min), to_imgui(p_max), color, rounding, flags);
+}
+
+void ImDrawList_AddCircleFilled(ImDrawList* list, ImVec2 center, float radius, uint32_t color) {
+    list->AddCircleFilled(to_imgui(center), radius, color);
 }
 
 void ImDrawList_AddTriangleFilled(ImDrawList* list, ImVec2 p1, ImVec2 p2, ImVec2 p3, uint32_t color) {

@@ -214,6 +214,7 @@ void ImDrawList_AddRectFilled(ImDrawList* list, ImVec2 p_min, ImVec2 p_max, uint
                               int32_t flags = 0);
 void ImDrawList_AddRect(ImDrawList* list, ImVec2 p_min, ImVec2 p_max, uint32_t color, float rounding = 0.0f,
                         int32_t flags = 0, float thickness = 1.0f);
+void ImDrawList_AddCircleFilled(ImDrawList* list, ImVec2 center, float radius, uint32_t color);
 void ImDrawList_AddTriangleFilled(ImDrawList* list, ImVec2 p1, ImVec2 p2, ImVec2 p3, uint32_t color);
 void ImDrawList_AddImage(ImDrawList* list, uint32_t texture, ImVec2 p_min, ImVec2 p_max, ImVec2 uv_min = {0, 0},
                          ImVec2 uv_max = {1, 1}, uint32_t color = 0xFFFFFFFFu);

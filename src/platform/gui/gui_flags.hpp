@@ -161,6 +161,10 @@ enum ImGuiDragDropFlags_ : int32_t {
     ImGuiDragDropFlags_AcceptNoDrawDefaultRect = 1 << 11,
 };
 
+enum ImGuiTabItemFlags_ : int32_t {
+    ImGuiTabItemFlags_SetSelected = 1 << 1,  // select the tab by code this frame
+};
+
 enum ImGuiCond_ : int32_t {
     ImGuiCond_None = 0,
     ImGuiCond_Always = 1 << 0,

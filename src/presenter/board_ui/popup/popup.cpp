@@ -1,6 +1,7 @@
 #include "presenter/board_ui/popup/popup.hpp"
 
 #include "presenter/board_ui/popup/address_jumper.hpp"
+#include "presenter/board_ui/popup/assembler_watchee_linker.hpp"
 #include "presenter/board_ui/popup/cycle_editor.hpp"
 #include "presenter/board_ui/popup/cycle_speed_editor.hpp"
 #include "presenter/board_ui/popup/dialogue/dialogue.hpp"
@@ -34,7 +35,9 @@ constexpr PopupHooks<T> hooks_of(const char* name) {
 const BoardPopupHooks BOARD_POPUP_HOOKS{
     .address_jumper = hooks_of<int64_t, address_jumper::on_open, address_jumper::build, address_jumper::on_close>(
         "address_jumper"),
-    .assembler_watchee_linker = {"assembler_watchee_linker"},
+    .assembler_watchee_linker =
+        hooks_of<AssemblerWatcheeLinkerData, assembler_watchee_linker::on_open, assembler_watchee_linker::build,
+                 assembler_watchee_linker::on_close>("assembler_watchee_linker"),
     .console = {"console"},
     .dialogue = hooks_of<DialogueData, dialogue::on_open, dialogue::build, dialogue::on_close>("dialogue"),
     .file_browser = {"file_browser", nullptr, close_file_browser, nullptr},

@@ -139,6 +139,14 @@ TEST_F(PopupWindow, TheAddressJumperShowsItsHint) {
     expect_modal_in_the_middle(shoot("popup_address_jumper.png"));
 }
 
+TEST_F(PopupWindow, TheLinkRamModalWithItsThreeRows) {
+    open(popups().assembler_watchee_linker,
+         AssemblerWatcheeLinkerData{.name_prefix = make_text_buffer<LINK_RAM_FIELD_CAPACITY>("reg_"),
+                                    .count = make_text_buffer<LINK_RAM_FIELD_CAPACITY>("16"),
+                                    .word_size = Bits{8}});
+    expect_modal_in_the_middle(shoot("popup_link_ram.png"));
+}
+
 class DialogueWindow : public PopupWindow {
 protected:
     void SetUp() override {
