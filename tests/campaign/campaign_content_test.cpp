@@ -1,0 +1,152 @@
+// The campaign the build wrote, read as the game reads it at start-up: every folder is a level and loads
+// without a complaint, the level map gives the unlock graph and the bands below, text ids are unique, and the
+// builder writes the same bytes again.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "campaign/campaign_fixture.hpp"
+
+namespace korvella {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string file_text(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> level_folders() {
+    std::vector<std::string> folders{};
+    for (const fs::directory_entry& entry : fs::directory_iterator(KORVELLA_CAMPAIGN_DIR)) {
+        if (entry.is_directory()) folders.push_back(entry.path().filename().string());
+    }
+    return folders;
+}
+
+class CampaignContent : public campaign_test::BuiltCampaignTest {};
+
+TEST_F(CampaignContent, EveryFolderLoadsAsALevelWithoutAComplaint) {
+    start_without_threads();
+    EXPECT_EQ(campaign.levels.size(), level_folders().size());
+    for (const char* complaint : {"not used", "UI error", "Invalid component", "unknown text level property",
+                                  "COULD NOT PARSE", "not found"}) {
+        EXPECT_EQ(log_text.find(complaint), std::string::npos) << complaint << " in:\n" << log_text;
+    }
+    for (const std::string& id : level_folders()) {
+        EXPECT_TRUE(fs::exists(fs::path(KORVELLA_CAMPAIGN_DIR) / id / "test.si")) << id;
+        EXPECT_FALSE(campaign.levels.at(id).title.empty()) << id;
+    }
+}
+
+enum class Band { boolean_logic, arithmetic, memory, optional };
+
+// Bands of the level map, by the gate's place: Boolean logic from y 110 to 194; arithmetic left and memory
+// right of x = 3 from y -22.1 to 110; the optional levels near (63, -272).
+Band band_at(Point at) {
+    if (at.y >= 110 && at.y <= 194) return Band::boolean_logic;
+    if (at.y > -22.1 && at.y < 110) return at.x < 3 ? Band::arithmetic : Band::memory;
+    EXPECT_LT(std::abs(at.x - 63) + std::abs(at.y + 272), 40) << "a gate outside every band";
+    return Band::optional;
+}
+
+struct MapEntry {
+    std::string level_id;
+    std::vector<std::string> prerequisites;
+    Band band;
+};
+
+const std::vector<MapEntry> MAP = {
+    {"introduction", {}, Band::boolean_logic},
+    {"nand_gate", {"introduction"}, Band::boolean_logic},
+    {"not_gate", {"nand_gate"}, Band::boolean_logic},
+    {"always_on", {"not_gate"}, Band::boolean_logic},
+    {"and_gate", {"not_gate"}, Band::boolean_logic},
+    {"or_gate", {"and_gate"}, Band::boolean_logic},
+    {"xor_gate", {"always_on", "or_gate"}, Band::boolean_logic},
+    {"full_adder", {"xor_gate"}, Band::arithmetic},
+    {"binary_racer", {"xor_gate"}, Band::arithmetic},
+    {"odd_number_of_signals", {"xor_gate"}, Band::arithmetic},
+    {"byte_adder", {"full_adder", "binary_racer"}, Band::arithmetic},
+    {"hex_racer", {"binary_racer"}, Band::arithmetic},
+    {"negative_numbers", {"byte_adder"}, Band::arithmetic},
+    {"dependency", {"full_adder"}, Band::memory},
+    {"counter", {"dependency", "byte_adder"}, Band::memory},
+    {"foundry", {}, Band::optional},
+};
+
+TEST_F(CampaignContent, TheMapGivesEachLevelItsPrerequisitesAndBand) {
+    start_without_threads();
+    std::map<std::string, Point> gates{};
+    for (const Component& component : model_ctx.schematic.components) {
+        if (component.kind != com_level_gate) continue;
+        EXPECT_TRUE(gates.emplace(component.user_label, component.position).second) << component.user_label;
+    }
+    EXPECT_EQ(gates.size(), MAP.size());
+    for (const MapEntry& entry : MAP) {
+        SCOPED_TRACE(entry.level_id);
+        ASSERT_TRUE(gates.contains(entry.level_id));
+        EXPECT_EQ(campaign.levels.at(entry.level_id).prerequisites, entry.prerequisites);
+        EXPECT_EQ(band_at(gates.at(entry.level_id)), entry.band);
+    }
+    // The folders that are no gate are the ones the game opens by itself.
+    for (const std::string& id : level_folders()) {
+        if (gates.contains(id)) continue;
+        EXPECT_TRUE(id == "main" || id == "sandbox" || id == "preview_architecture" || id == "preview_foundry") << id;
+    }
+}
+
+// Every id of every level's unlocks_components unlocks it in no other level (the loading would stop), and the
+// guided levels come in the order the guidance panels lead through.
+TEST_F(CampaignContent, UnlocksFollowThePath) {
+    start_without_threads();
+    EXPECT_EQ(campaign.component_unlock_level.at(com_nand_bit), "nand_gate");
+    EXPECT_EQ(campaign.component_unlock_level.at(com_not_bit), "not_gate");
+    EXPECT_EQ(campaign.component_unlock_level.at(com_xor_bit), "xor_gate");
+    EXPECT_EQ(campaign.levels.at("not_gate").unlocks_special, std::vector<std::string>{"level_map"});
+    EXPECT_EQ(campaign.levels.at("xor_gate").unlocks_special, std::vector<std::string>{"profile"});
+    EXPECT_TRUE(campaign.levels.at("foundry").complete_on_load);
+    EXPECT_EQ(campaign.levels.at("sandbox").kind, LevelKind::architecture);
+}
+
+// A text id names one text wherever it stands, and ours lie in our range.
+TEST(CampaignTexts, EachTextIdNamesOneText) {
+    const std::regex mark(R"(\((31337[0-9_]*),\s*`([^`]*)`\))");
+    std::map<std::string, std::string> texts{};
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(KORVELLA_CAMPAIGN_DIR)) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".data") continue;
+        const std::string text = file_text(entry.path());
+        for (std::sregex_iterator it(text.begin(), text.end(), mark), end; it != end; ++it) {
+            const std::string id = (*it)[1];
+            EXPECT_GE(id, "3133799800000000000") << entry.path();
+            const auto [known, added] = texts.emplace(id, (*it)[2]);
+            EXPECT_EQ(known->second, (*it)[2]) << "id " << id << " in " << entry.path();
+        }
+    }
+    EXPECT_GT(texts.size(), 50u);
+}
+
+TEST(CampaignBuilder, WritesTheSameBytesAgain) {
+    ScratchFolder scratch{};
+    const std::string again = scratch.path("campaign");
+    ASSERT_EQ(std::system((std::string(CAMPAIGN_BUILDER) + " " + again).c_str()), 0);
+    int circuits = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(again)) {
+        if (!entry.is_regular_file()) continue;
+        ++circuits;
+        const fs::path built = fs::path(KORVELLA_CAMPAIGN_DIR) / fs::relative(entry.path(), again);
+        EXPECT_EQ(file_text(entry.path()), file_text(built)) << built;
+    }
+    EXPECT_GT(circuits, 10);
+}
+
+}  // namespace
+}  // namespace korvella

@@ -1,0 +1,217 @@
+// Every level that judges a circuit, played with a reference solution built here on its template: the circuit
+// goes through the build worker and the compiler and wins every test; a variant with one fault loses, and the
+// script says why. Every kind a solution places is one the level offers.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "campaign/campaign_fixture.hpp"
+#include "model/board/budget.hpp"
+#include "model/campaigns/level_status.hpp"
+#include "model/game/utilities/build_services.hpp"
+#include "model/game/utilities/level_completion.hpp"
+#include "model/game/utilities/level_loading.hpp"
+#include "model/game/utilities/run_control.hpp"
+#include "model/simulation/host/controller.hpp"
+#include "model/simulation/host/shared_areas.hpp"
+#include "model/simulation/host/simlang_loader.hpp"
+#include "model/simulation/worker/build_requests.hpp"
+#include "model/simulation/worker/build_results.hpp"
+
+namespace korvella {
+namespace {
+
+constexpr auto VERDICT_LIMIT = std::chrono::seconds(30);
+
+class CampaignPlay : public campaign_test::BuiltCampaignTest {
+protected:
+    void SetUp() override {
+        BuiltCampaignTest::SetUp();
+        load_compiler(SIMLANG_LIBRARY_PATH);
+        start();
+    }
+
+    void open(const std::string& level_id) {
+        load_level(model_ctx, level_id);
+        ASSERT_EQ(loaded_level, level_id);
+    }
+
+    // Every kind placed must be one the level offers once everything before it is done.
+    void expect_offered(const std::string& level_id) {
+        std::vector<std::string> completed{};
+        for (const auto& [id, level] : campaign.levels) completed.push_back(id);
+        const Budget budget = get_budget(level_id, completed, campaign.levels, false, true, false);
+        for (const Component& component : board().components) {
+            if (component.kind == com_none || component.is_immutable) continue;
+            EXPECT_TRUE(budget_count(budget, component.kind).has_value())
+                << to_text(component.kind) << " is not offered in " << level_id;
+        }
+    }
+
+    WinCheck next_verdict() {
+        const auto began = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - began < VERDICT_LIMIT) {
+            WinCheck check = check_win_state(model_ctx);
+            if (check.state == TestState::win || check.state == TestState::fail) return check;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ADD_FAILURE() << "the simulation gave no verdict";
+        return {};
+    }
+
+    // Builds the board and runs every test of the level; the first test that does not win ends the run.
+    TestState play(const std::string& level_id) {
+        EXPECT_TRUE(preorder(model_ctx, board_lookups, ""));
+        EXPECT_TRUE(await_build_result(model_ctx).has_value());
+        EXPECT_EQ(model_ctx.build_error_text, "");
+        const int64_t tests = std::max<int64_t>(1, campaign.levels.at(level_id).tests);
+        for (int64_t test = 0; test < tests; ++test) {
+            set_sim_test(model_ctx, uint64_t(test), true);
+            EXPECT_TRUE(run_fast_cycle(model_ctx));
+            const WinCheck verdict = next_verdict();
+            if (verdict.state != TestState::win) return verdict.state;
+        }
+        EXPECT_TRUE(is_all_tests_passed());
+        return TestState::win;
+    }
+};
+
+struct LevelSolution {
+    std::string level_id;
+    // Builds the solution on the opened template; `broken` builds the variant with one fault.
+    std::function<void(CampaignPlay&, bool broken)> build;
+};
+
+std::string name_of(const testing::TestParamInfo<LevelSolution>& info) { return info.param.level_id; }
+
+class LevelSolutions : public CampaignPlay, public testing::WithParamInterface<LevelSolution> {};
+
+// Two-input gate helpers: kind at a point, fed from two pins.
+int64_t gate(CampaignPlay& t, ComponentKind kind, Point at, std::pair<int64_t, size_t> a,
+             std::pair<int64_t, size_t> b) {
+    const int64_t placed = t.add(kind, at);
+    t.wire(a.first, a.second, placed, 0);
+    t.wire(b.first, b.second, placed, 1);
+    return placed;
+}
+int64_t inverter(CampaignPlay& t, Point at, std::pair<int64_t, size_t> a) {
+    const int64_t placed = t.add(com_not_bit, at);
+    t.wire(a.first, a.second, placed, 0);
+    return placed;
+}
+
+const std::vector<LevelSolution> SOLUTIONS = {
+    {"not_gate",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t in = t.labelled("Input");
+         const int64_t nand = t.add(com_nand_bit, {0, 0});
+         t.wire(in, 0, nand, 0);
+         if (!broken) t.wire(in, 0, nand, 1);
+         t.wire(nand, 0, t.labelled("Output"), 0);
+     }},
+    {"always_on",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t in = t.labelled("Input");
+         const int64_t other = broken ? in : inverter(t, {-3, 4}, {in, 0});
+         t.wire(gate(t, com_nand_bit, {1, 0}, {in, 0}, {other, 0}), 0, t.labelled("Output"), 0);
+     }},
+    {"and_gate",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t nand = gate(t, com_nand_bit, {-2, 0}, {t.labelled("Input 1"), 0}, {t.labelled("Input 2"), 0});
+         t.wire(broken ? nand : inverter(t, {2, 0}, {nand, 0}), 0, t.labelled("Output"), 0);
+     }},
+    {"or_gate",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t a = t.labelled("Input 1");
+         const int64_t b = t.labelled("Input 2");
+         const int64_t out = broken ? gate(t, com_and_bit, {2, 0}, {a, 0}, {b, 0})
+                                    : gate(t, com_nand_bit, {2, 0}, {inverter(t, {-3, -3}, {a, 0}), 0},
+                                           {inverter(t, {-3, 3}, {b, 0}), 0});
+         t.wire(out, 0, t.labelled("Output"), 0);
+     }},
+    // Four NAND gates.
+    {"xor_gate",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t a = t.labelled("Input 1");
+         const int64_t b = t.labelled("Input 2");
+         const int64_t both = gate(t, com_nand_bit, {-4, 0}, {a, 0}, {b, 0});
+         const int64_t upper = gate(t, com_nand_bit, {0, -4}, {a, 0}, {both, 0});
+         const int64_t lower = gate(t, com_nand_bit, {0, 4}, {broken ? a : b, 0}, {both, 0});
+         t.wire(gate(t, com_nand_bit, {4, 0}, {upper, 0}, {lower, 0}), 0, t.labelled("Output"), 0);
+     }},
+    {"odd_number_of_signals",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t first = gate(t, com_xor_bit, {-4, -4}, {t.labelled("Input 1"), 0}, {t.labelled("Input 2"), 0});
+         const int64_t second = gate(t, broken ? com_or_bit : com_xor_bit, {-4, 4}, {t.labelled("Input 3"), 0},
+                                     {t.labelled("Input 4"), 0});
+         t.wire(gate(t, com_xor_bit, {4, 0}, {first, 0}, {second, 0}), 0, t.labelled("Output"), 0);
+     }},
+    {"full_adder",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t a = t.labelled("A");
+         const int64_t b = t.labelled("B");
+         const int64_t carry = t.labelled("Carry in");
+         const int64_t half = gate(t, com_xor_bit, {-6, -4}, {a, 0}, {b, 0});
+         t.wire(gate(t, com_xor_bit, {0, -4}, {half, 0}, {carry, 0}), 0, t.labelled("Sum"), 0);
+         const int64_t both = gate(t, com_and_bit, {-6, 4}, {a, 0}, {b, 0});
+         const int64_t carried = gate(t, com_and_bit, {-6, 8}, {half, 0}, {carry, 0});
+         t.wire(broken ? both : gate(t, com_or_bit, {0, 6}, {both, 0}, {carried, 0}), 0, t.labelled("Carry out"), 0);
+     }},
+    // Eight full adders in a ripple; the broken one loses the carry between bits 3 and 4.
+    {"byte_adder",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t split_a = t.add(com_splitter_bit_8, {-12, -8});
+         const int64_t split_b = t.add(com_splitter_bit_8, {-12, 8});
+         t.wire(t.labelled("A"), 0, split_a, 0, 8);
+         t.wire(t.labelled("B"), 0, split_b, 0, 8);
+         const int64_t maker = t.add(com_maker_bit_8, {12, 0});
+         std::pair<int64_t, size_t> carry{t.labelled("Carry in"), 0};
+         for (size_t bit = 0; bit < 8; ++bit) {
+             const int64_t adder = t.add(com_full_adder, {int16_t(-6 + 2 * int(bit)), int16_t(-12 + 4 * int(bit))});
+             if (!(broken && bit == 4)) t.wire(carry.first, carry.second, adder, 0);
+             t.wire(split_a, bit, adder, 1);
+             t.wire(split_b, bit, adder, 2);
+             t.wire(adder, 0, maker, bit);
+             carry = {adder, 1};
+         }
+         t.wire(maker, 0, t.labelled("Sum"), 0, 8);
+         t.wire(carry.first, carry.second, t.labelled("Carry out"), 0);
+     }},
+    // A register that adds one to itself each cycle: the adder's carry in is always on.
+    {"counter",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t reg = t.add(com_register_word, {-4, 0}, 8);
+         const int64_t adder = t.add(com_add, {4, -6}, 8);
+         const int64_t on = t.add(com_on, {-10, -4});
+         t.wire(reg, 0, adder, 0, 8);
+         if (!broken) t.wire(on, 0, adder, 2);
+         t.wire(adder, 0, reg, 1, 8);
+         t.wire(on, 0, reg, 0);
+         t.wire(reg, 0, t.labelled("Count"), 0, 8);
+     }},
+};
+
+TEST_P(LevelSolutions, TheReferenceWinsEveryTest) {
+    const LevelSolution& solution = GetParam();
+    open(solution.level_id);
+    solution.build(*this, false);
+    expect_offered(solution.level_id);
+    EXPECT_EQ(play(solution.level_id), TestState::win) << get_sim_error();
+}
+
+TEST_P(LevelSolutions, AFaultLosesAndTheScriptSaysWhy) {
+    const LevelSolution& solution = GetParam();
+    open(solution.level_id);
+    solution.build(*this, true);
+    EXPECT_EQ(play(solution.level_id), TestState::fail);
+    EXPECT_NE(get_sim_error(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, LevelSolutions, testing::ValuesIn(SOLUTIONS), name_of);
+
+}  // namespace
+}  // namespace korvella

@@ -1,0 +1,87 @@
+#include "level_circuits.hpp"
+
+#include <stdexcept>
+
+#include "board_drawing.hpp"
+
+namespace campaign_builder {
+
+using namespace korvella;
+
+namespace {
+
+LevelPin bit_in(const std::string& label) { return {com_level_input_1_pin, label}; }
+LevelPin bit_out(const std::string& label) { return {com_level_output_1_pin, label}; }
+LevelPin word_in(const std::string& label, int64_t bits) { return {com_level_input_word, label, bits}; }
+LevelPin word_out(const std::string& label, int64_t bits) { return {com_level_output_word, label, bits}; }
+
+bool is_word(const LevelPin& pin) { return pin.kind == com_level_input_word || pin.kind == com_level_output_word; }
+
+// Rows of pins: a bit pin takes 4 cells, a word pin 5, so that neighbouring bodies and pins keep a free cell.
+int16_t pin_pitch(const LevelPin& pin) { return is_word(pin) ? 5 : 4; }
+
+void place_column(Schematic& schematic, const std::vector<LevelPin>& pins, int16_t x, int64_t& next_id) {
+    int16_t height = 0;
+    for (const LevelPin& pin : pins) height = int16_t(height + pin_pitch(pin));
+    int16_t y = int16_t(-height / 2 + 2);
+    for (const LevelPin& pin : pins) {
+        NewComponent component{.kind = pin.kind,
+                               .position = {x, y},
+                               .permanent_id = PermanentId{next_id++},
+                               .user_label = pin.label,
+                               .is_immutable = true};
+        if (is_word(pin)) component.word_size = bits(pin.bits);
+        place(schematic, component);
+        y = int16_t(y + pin_pitch(pin));
+    }
+}
+
+}  // namespace
+
+const std::vector<LevelCircuit>& level_circuits() {
+    static const std::vector<LevelCircuit> levels = {
+        // The input's pin (-7, 0) wired straight to the output's (7, 0).
+        {"introduction", 12, {bit_in("Input")}, {bit_out("Output")}, {}, {{at(-7, 0), at(7, 0)}}},
+        // A NAND gate at (0, 0) between the inputs' pins (-7, -2), (-7, 2) and the output's (7, 0).
+        {"nand_gate",
+         12,
+         {bit_in("Input 1"), bit_in("Input 2")},
+         {bit_out("Output")},
+         {{com_nand_bit, at(0, 0)}},
+         {{at(-7, -2), at(-3, -2), at(-3, -1), at(-1, -1)}, {at(-7, 2), at(-3, 2), at(-3, 1), at(-1, 1)}, {at(2, 0), at(7, 0)}}},
+        {"not_gate", 12, {bit_in("Input")}, {bit_out("Output")}},
+        {"always_on", 12, {bit_in("Input")}, {bit_out("Output")}},
+        {"and_gate", 14, {bit_in("Input 1"), bit_in("Input 2")}, {bit_out("Output")}},
+        {"or_gate", 14, {bit_in("Input 1"), bit_in("Input 2")}, {bit_out("Output")}},
+        {"xor_gate", 16, {bit_in("Input 1"), bit_in("Input 2")}, {bit_out("Output")}},
+        {"odd_number_of_signals",
+         20,
+         {bit_in("Input 1"), bit_in("Input 2"), bit_in("Input 3"), bit_in("Input 4")},
+         {bit_out("Output")}},
+        {"full_adder", 20, {bit_in("A"), bit_in("B"), bit_in("Carry in")}, {bit_out("Sum"), bit_out("Carry out")}},
+        {"byte_adder",
+         32,
+         {word_in("A", 8), word_in("B", 8), bit_in("Carry in")},
+         {word_out("Sum", 8), bit_out("Carry out")}},
+        {"counter", 24, {}, {word_out("Count", 8)}},
+    };
+    return levels;
+}
+
+Schematic build_level_circuit(const LevelCircuit& level) {
+    Schematic schematic{};
+    schematic.components.emplace_back();  // slot 0 names no component
+    schematic.level_size = level.size;
+    int64_t next_id = 1;
+    const int16_t column = int16_t(level.size / 2 + 2);
+    place_column(schematic, level.inputs, int16_t(-column), next_id);
+    place_column(schematic, level.outputs, column, next_id);
+    for (const FixedPart& part : level.parts) {
+        place(schematic, {.kind = part.kind, .position = part.at, .permanent_id = PermanentId{next_id++},
+                          .is_immutable = true});
+    }
+    for (const std::vector<Point>& wire : level.wires) add_wire(schematic, wire);
+    return schematic;
+}
+
+}  // namespace campaign_builder
