@@ -47,13 +47,14 @@ TEST_F(CampaignContent, EveryFolderLoadsAsALevelWithoutAComplaint) {
     }
 }
 
-enum class Band { boolean_logic, arithmetic, memory, optional };
+enum class Band { boolean_logic, arithmetic, memory, computer, optional };
 
 // Bands of the level map, by the gate's place: Boolean logic from y 110 to 194; arithmetic left and memory
-// right of x = 3 from y -22.1 to 110; the optional levels near (63, -272).
+// right of x = 3 from y -22.1 to 110; the computer from -97.5 to -155; the optional levels near (63, -272).
 Band band_at(Point at) {
     if (at.y >= 110 && at.y <= 194) return Band::boolean_logic;
     if (at.y > -22.1 && at.y < 110) return at.x < 3 ? Band::arithmetic : Band::memory;
+    if (at.y < -97.5 && at.y > -155) return Band::computer;
     EXPECT_LT(std::abs(at.x - 63) + std::abs(at.y + 272), 40) << "a gate outside every band";
     return Band::optional;
 }
@@ -75,11 +76,16 @@ const std::vector<MapEntry> MAP = {
     {"full_adder", {"xor_gate"}, Band::arithmetic},
     {"binary_racer", {"xor_gate"}, Band::arithmetic},
     {"odd_number_of_signals", {"xor_gate"}, Band::arithmetic},
+    {"score", {"full_adder"}, Band::arithmetic},
     {"byte_adder", {"full_adder", "binary_racer"}, Band::arithmetic},
     {"hex_racer", {"binary_racer"}, Band::arithmetic},
+    {"bitwise_bytes", {"binary_racer"}, Band::arithmetic},
     {"negative_numbers", {"byte_adder"}, Band::arithmetic},
+    {"multiply", {"byte_adder"}, Band::arithmetic},
     {"dependency", {"full_adder"}, Band::memory},
     {"counter", {"dependency", "byte_adder"}, Band::memory},
+    {"overture_conditions", {"negative_numbers", "bitwise_bytes"}, Band::computer},
+    {"overture_alu_1", {"overture_conditions"}, Band::computer},
     {"foundry", {}, Band::optional},
 };
 

@@ -71,6 +71,8 @@ protected:
         const int64_t tests = std::max<int64_t>(1, campaign.levels.at(level_id).tests);
         for (int64_t test = 0; test < tests; ++test) {
             set_sim_test(model_ctx, uint64_t(test), true);
+            // A run asked for before the reset is taken would stop after one cycle.
+            wait_for_sim_sync(model_ctx);
             EXPECT_TRUE(run_fast_cycle(model_ctx));
             const WinCheck verdict = next_verdict();
             if (verdict.state != TestState::win) return verdict.state;
@@ -84,6 +86,8 @@ struct LevelSolution {
     std::string level_id;
     // Builds the solution on the opened template; `broken` builds the variant with one fault.
     std::function<void(CampaignPlay&, bool broken)> build;
+    // The faulty variant works but is over the level's limits, which the script does not judge.
+    bool fault_is_size = false;
 };
 
 std::string name_of(const testing::TestParamInfo<LevelSolution>& info) { return info.param.level_id; }
@@ -102,6 +106,18 @@ int64_t inverter(CampaignPlay& t, Point at, std::pair<int64_t, size_t> a) {
     const int64_t placed = t.add(com_not_bit, at);
     t.wire(a.first, a.second, placed, 0);
     return placed;
+}
+// A word part of 8 bits fed from the given pins in input order.
+int64_t byte_part(CampaignPlay& t, ComponentKind kind, Point at, std::vector<std::pair<int64_t, size_t>> inputs) {
+    const int64_t placed = t.add(kind, at, 8);
+    for (size_t i = 0; i < inputs.size(); ++i) t.wire(inputs[i].first, inputs[i].second, placed, i, 8);
+    return placed;
+}
+// A byte input split into bits.
+int64_t split(CampaignPlay& t, const std::string& label, Point at) {
+    const int64_t splitter = t.add(com_splitter_bit_8, at);
+    t.wire(t.labelled(label), 0, splitter, 0, 8);
+    return splitter;
 }
 
 const std::vector<LevelSolution> SOLUTIONS = {
@@ -193,6 +209,107 @@ const std::vector<LevelSolution> SOLUTIONS = {
          t.wire(on, 0, reg, 0);
          t.wire(reg, 0, t.labelled("Count"), 0, 8);
      }},
+    // Four gates; a full adder's carry gives the same signal at twice the size.
+    {"score",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t a = t.labelled("Input 1");
+         const int64_t b = t.labelled("Input 2");
+         const int64_t c = t.labelled("Input 3");
+         if (broken) {
+             const int64_t adder = t.add(com_full_adder, {0, 0});
+             t.wire(c, 0, adder, 0);
+             t.wire(a, 0, adder, 1);
+             t.wire(b, 0, adder, 2);
+             t.wire(adder, 1, t.labelled("Output"), 0);
+             return;
+         }
+         const int64_t both = gate(t, com_and_bit, {-4, -4}, {a, 0}, {b, 0});
+         const int64_t either = gate(t, com_or_bit, {-4, 2}, {a, 0}, {b, 0});
+         const int64_t third = gate(t, com_and_bit, {0, 4}, {c, 0}, {either, 0});
+         t.wire(gate(t, com_or_bit, {4, 0}, {both, 0}, {third, 0}), 0, t.labelled("Output"), 0);
+     },
+     true},
+    {"bitwise_bytes",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t a = split(t, "A", {-8, -8});
+         const int64_t b = split(t, "B", {-8, 8});
+         const int64_t maker = t.add(com_maker_bit_8, {8, 0});
+         for (size_t bit = 0; bit < 8; ++bit) {
+             const int16_t y = int16_t(-14 + 4 * int(bit));
+             const std::pair<int64_t, size_t> kept = broken && bit == 6 ? std::pair{b, bit} : std::pair{a, bit};
+             const int64_t off = inverter(t, {-3, y}, {b, bit});
+             t.wire(gate(t, com_and_bit, {2, y}, kept, {off, 0}), 0, maker, bit);
+         }
+         t.wire(maker, 0, t.labelled("Output"), 0, 8);
+     }},
+    // The partial products (A's bits where B's bit is on, moved to its place) added up; the broken one
+    // forgets B's bit 3.
+    {"multiply",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t a = split(t, "A", {-34, -10});
+         const int64_t b = split(t, "B", {-34, 10});
+         std::pair<int64_t, size_t> total{};
+         for (size_t row = 0; row < 8; ++row) {
+             const int64_t maker = t.add(com_maker_bit_8, {int16_t(-20 + 4 * int(row)), 30});
+             for (size_t bit = 0; row + bit < 8; ++bit) {
+                 if (broken && row == 3) break;
+                 const Point at{int16_t(-14 + 4 * int(bit)), int16_t(-36 + 4 * int(row))};
+                 t.wire(gate(t, com_and_bit, at, {a, bit}, {b, row}), 0, maker, row + bit);
+             }
+             total = row == 0 ? std::pair{maker, size_t{0}}
+                              : std::pair{byte_part(t, com_add, {28, int16_t(-34 + 8 * int(row))},
+                                                    {total, {maker, 0}}),
+                                          size_t{0}};
+         }
+         t.wire(total.first, total.second, t.labelled("Product"), 0, 8);
+     }},
+    // Result = ((c1 and zero) or (c2 and negative)) xor c0: codes come in pairs whose low bit turns the test
+    // around. The broken one takes bit 6 for the sign.
+    {"overture_conditions",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t code = split(t, "Condition", {-8, -8});
+         const int64_t value = split(t, "Value", {-8, 8});
+         std::pair<int64_t, size_t> any{value, 0};
+         for (size_t bit = 1; bit < 8; ++bit) {
+             any = {gate(t, com_or_bit, {0, int16_t(-20 + 4 * int(bit))}, any, {value, bit}), 0};
+         }
+         const int64_t zero = inverter(t, {4, 12}, any);
+         const std::pair<int64_t, size_t> negative{value, broken ? 6u : 7u};
+         const int64_t tests_zero = gate(t, com_and_bit, {6, -12}, {code, 1}, {zero, 0});
+         const int64_t tests_sign = gate(t, com_and_bit, {6, -6}, {code, 2}, negative);
+         const int64_t base = gate(t, com_or_bit, {10, -9}, {tests_zero, 0}, {tests_sign, 0});
+         t.wire(gate(t, com_xor_bit, {10, -3}, {base, 0}, {code, 0}), 0, t.labelled("Result"), 0);
+     }},
+    // Every operation worked out at once; the code's lowest three bits switch one onto the output. The
+    // broken one adds where it should subtract.
+    {"overture_alu_1",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t code = split(t, "Instruction", {-24, -16});
+         const std::pair<int64_t, size_t> a{t.labelled("Input 1"), 0};
+         const std::pair<int64_t, size_t> b{t.labelled("Input 2"), 0};
+         const int64_t minus_b = byte_part(t, com_neg, {-8, 20}, {b});
+         const std::pair<int64_t, size_t> subtrahend = broken ? b : std::pair{minus_b, size_t{0}};
+         const std::vector<int64_t> results = {
+             byte_part(t, com_nand_word, {-4, -12}, {a, b}), byte_part(t, com_or_word, {-4, -6}, {a, b}),
+             byte_part(t, com_and_word, {-4, 0}, {a, b}),    byte_part(t, com_nor_word, {-4, 6}, {a, b}),
+             byte_part(t, com_add, {-4, 12}, {a, b}),        byte_part(t, com_add, {-4, 20}, {a, subtrahend}),
+         };
+         std::vector<int64_t> inverted{};
+         for (size_t bit = 0; bit < 3; ++bit) inverted.push_back(inverter(t, {int16_t(-18), int16_t(-20 + 4 * int(bit))}, {code, bit}));
+         for (size_t op = 0; op < results.size(); ++op) {
+             std::vector<std::pair<int64_t, size_t>> bits{};
+             for (size_t bit = 0; bit < 3; ++bit) {
+                 bits.push_back((op >> bit) & 1 ? std::pair{code, bit} : std::pair{inverted[bit], size_t{0}});
+             }
+             const int16_t y = int16_t(-12 + 6 * int(op));
+             const int64_t low = gate(t, com_and_bit, {4, y}, bits[0], bits[1]);
+             const int64_t enable = gate(t, com_and_bit, {8, y}, {low, 0}, bits[2]);
+             const int64_t gate_out = t.add(com_switch_word, {12, y}, 8);
+             t.wire(enable, 0, gate_out, 0);
+             t.wire(results[op], 0, gate_out, 1, 8);
+             t.wire(gate_out, 0, t.labelled("Output"), 0, 8);
+         }
+     }},
 };
 
 TEST_P(LevelSolutions, TheReferenceWinsEveryTest) {
@@ -208,7 +325,9 @@ TEST_P(LevelSolutions, AFaultLosesAndTheScriptSaysWhy) {
     open(solution.level_id);
     solution.build(*this, true);
     EXPECT_EQ(play(solution.level_id), TestState::fail);
-    EXPECT_NE(get_sim_error(), "");
+    if (!solution.fault_is_size) {
+        EXPECT_NE(get_sim_error(), "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, LevelSolutions, testing::ValuesIn(SOLUTIONS), name_of);

@@ -1,6 +1,8 @@
 #include "board_drawing.hpp"
 
+#include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "model/board/wire_editing.hpp"
 #include "model/core/path.hpp"
@@ -18,7 +20,9 @@ void place(Schematic& schematic, const NewComponent& component) {
     }
 }
 
-void add_wire(Schematic& schematic, const std::vector<Point>& corners) {
+namespace {
+
+std::vector<Point> wire_cells(const std::vector<Point>& corners) {
     std::vector<Point> cells{corners.front()};
     for (const Point& corner : corners) {
         if (corner.x != cells.back().x && corner.y != cells.back().y) {
@@ -31,7 +35,36 @@ void add_wire(Schematic& schematic, const std::vector<Point>& corners) {
             cells.push_back(step);
         }
     }
-    board_start_wire(schematic, point_list_to_path(cells), 0, "", INVALID_WIRE_ID, bits(1));
+    return cells;
+}
+
+// How a wire passes a cell: along x, along y, or ending or turning there.
+enum class Passing { along_x, along_y, end_or_turn };
+
+}  // namespace
+
+void add_wire(Schematic& schematic, const std::vector<Point>& corners) {
+    board_start_wire(schematic, point_list_to_path(wire_cells(corners)), 0, "", INVALID_WIRE_ID, bits(1));
+}
+
+void check_wires_only_cross(const std::vector<NetWire>& wires) {
+    std::map<std::pair<int16_t, int16_t>, std::pair<std::string, Passing>> taken{};
+    for (const NetWire& wire : wires) {
+        const std::vector<Point> cells = wire_cells(wire.corners);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            Passing passing = Passing::end_or_turn;
+            if (i > 0 && i + 1 < cells.size() && cells[i - 1].y == cells[i + 1].y) passing = Passing::along_x;
+            if (i > 0 && i + 1 < cells.size() && cells[i - 1].x == cells[i + 1].x) passing = Passing::along_y;
+            const auto [found, added] = taken.emplace(std::pair{cells[i].x, cells[i].y}, std::pair{wire.net, passing});
+            if (added || found->second.first == wire.net) continue;
+            const Passing other = found->second.second;
+            const bool crossing = passing != Passing::end_or_turn && other != Passing::end_or_turn && passing != other;
+            if (!crossing) {
+                throw std::runtime_error("two wires meet at " + std::to_string(cells[i].x) + ", " +
+                                         std::to_string(cells[i].y));
+            }
+        }
+    }
 }
 
 }  // namespace campaign_builder

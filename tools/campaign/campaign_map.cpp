@@ -36,12 +36,18 @@ const std::vector<MapGate>& map_gates() {
         {"full_adder", at(-40, 94), {"xor_gate"}},
         {"binary_racer", at(-120, 94), {"xor_gate"}},
         {"odd_number_of_signals", at(-80, 78), {"xor_gate"}},
+        {"score", at(0, 78), {"full_adder"}},
         {"byte_adder", at(-40, 62), {"full_adder", "binary_racer"}},
         {"hex_racer", at(-120, 62), {"binary_racer"}},
+        {"bitwise_bytes", at(-160, 62), {"binary_racer"}},
         {"negative_numbers", at(-80, 46), {"byte_adder"}},
+        {"multiply", at(-40, 46), {"byte_adder"}},
         // Memory, right of x = 3.
         {"dependency", at(40, 78), {"full_adder"}},
         {"counter", at(40, 46), {"dependency", "byte_adder"}},
+        // The computer.
+        {"overture_conditions", at(0, -110), {"negative_numbers", "bitwise_bytes"}},
+        {"overture_alu_1", at(0, -126), {"overture_conditions"}},
         // Optional.
         {"foundry", at(63, -272), {}},
     };
@@ -60,6 +66,7 @@ Schematic build_campaign_map(const std::vector<MapGate>& gates) {
         gate_at[gate.level_id] = gate.at;
     }
 
+    std::vector<NetWire> wires{};
     std::map<std::string, int> edges_out{};
     std::map<int16_t, int> channel_lines{};
     for (const MapGate& gate : gates) {
@@ -67,7 +74,7 @@ Schematic build_campaign_map(const std::vector<MapGate>& gates) {
         const Point gate_input = at(target.x - GATE_PIN, target.y);
         if (gate.after.empty()) {
             place(map, {.kind = com_on, .position = at(target.x - 8, target.y), .permanent_id = PermanentId{next_id++}});
-            add_wire(map, {at(target.x - 7, target.y), gate_input});
+            wires.push_back({"on " + gate.level_id, {at(target.x - 7, target.y), gate_input}});
             continue;
         }
         if (gate.after.size() > 2) throw std::runtime_error("at most two prerequisites: " + gate.level_id);
@@ -75,7 +82,7 @@ Schematic build_campaign_map(const std::vector<MapGate>& gates) {
         if (gate.after.size() == 2) {
             const Point and_at = at(target.x - AND_OFFSET, target.y);
             place(map, {.kind = com_and_bit, .position = and_at, .permanent_id = PermanentId{next_id++}});
-            add_wire(map, {at(and_at.x + 2, and_at.y), gate_input});
+            wires.push_back({"and " + gate.level_id, {at(and_at.x + 2, and_at.y), gate_input}});
             inputs = {at(and_at.x - 1, and_at.y - 1), at(and_at.x - 1, and_at.y + 1)};
         }
         for (size_t j = 0; j < gate.after.size(); ++j) {
@@ -95,9 +102,11 @@ Schematic build_campaign_map(const std::vector<MapGate>& gates) {
             std::vector<Point> corners{out};
             if (lead != out.y) corners.push_back(at(out.x, lead));
             corners.insert(corners.end(), {at(lane, lead), at(lane, channel), at(drop, channel), at(drop, end.y), end});
-            add_wire(map, corners);
+            wires.push_back({gate.after[j], corners});
         }
     }
+    check_wires_only_cross(wires);
+    for (const NetWire& wire : wires) add_wire(map, wire.corners);
     return map;
 }
 

@@ -64,6 +64,14 @@ const std::vector<LevelCircuit>& level_circuits() {
          {word_in("A", 8), word_in("B", 8), bit_in("Carry in")},
          {word_out("Sum", 8), bit_out("Carry out")}},
         {"counter", 24, {}, {word_out("Count", 8)}},
+        {"score", 16, {bit_in("Input 1"), bit_in("Input 2"), bit_in("Input 3")}, {bit_out("Output")}},
+        {"bitwise_bytes", 24, {word_in("A", 8), word_in("B", 8)}, {word_out("Output", 8)}},
+        {"multiply", 40, {word_in("A", 8), word_in("B", 8)}, {word_out("Product", 8)}},
+        {"overture_conditions", 24, {word_in("Condition", 8), word_in("Value", 8)}, {bit_out("Result")}},
+        {"overture_alu_1",
+         32,
+         {word_in("Instruction", 8), word_in("Input 1", 8), word_in("Input 2", 8)},
+         {word_out("Output", 8)}},
     };
     return levels;
 }
