@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "campaign/campaign_fixture.hpp"
+#include "model/core/translations.hpp"
+#include "model/store/language_files.hpp"
 
 namespace korvella {
 namespace {
@@ -123,35 +125,88 @@ TEST_F(CampaignContent, UnlocksFollowThePath) {
     EXPECT_EQ(campaign.levels.at("sandbox").kind, LevelKind::architecture);
 }
 
-// A text id names one text wherever it stands, and ours lie in our range.
-TEST(CampaignTexts, EachTextIdNamesOneText) {
-    const std::regex mark(R"(\((31337[0-9_]*),\s*`([^`]*)`\))");
-    std::map<std::string, std::string> texts{};
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(KORVELLA_CAMPAIGN_DIR)) {
-        if (!entry.is_regular_file() || entry.path().extension() == ".data") continue;
-        const std::string text = file_text(entry.path());
-        for (std::sregex_iterator it(text.begin(), text.end(), mark), end; it != end; ++it) {
-            const std::string id = (*it)[1];
-            EXPECT_GE(id, "3133799800000000000") << entry.path();
-            const auto [known, added] = texts.emplace(id, (*it)[2]);
-            EXPECT_EQ(known->second, (*it)[2]) << "id " << id << " in " << entry.path();
+// A text id names one text wherever it stands in the campaign and the manual, ours lie in our range, and the
+// debug language file lists each with its English text.
+TEST(CampaignTexts, EachTextIdNamesOneTextAndTheDebugFileListsThemAll) {
+    const std::regex mark(R"(\((31337[0-9]*),\s*`([^`]*)`\))");
+    TranslationEntries texts{};
+    for (const char* folder : {KORVELLA_CAMPAIGN_DIR, KORVELLA_MANUAL_DIR}) {
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+            if (!entry.is_regular_file() || entry.path().extension() == ".data") continue;
+            const std::string text = file_text(entry.path());
+            for (std::sregex_iterator it(text.begin(), text.end(), mark), end; it != end; ++it) {
+                const int64_t id = std::stoll((*it)[1]);
+                EXPECT_GE(id, 3133799800000000000) << entry.path();
+                const auto [known, added] = texts.emplace(id - TEXT_ID_BASE, (*it)[2]);
+                EXPECT_EQ(known->second, (*it)[2]) << "id " << id << " in " << entry.path();
+            }
         }
     }
-    EXPECT_GT(texts.size(), 50u);
+    EXPECT_GT(texts.size(), 100u);
+    EXPECT_EQ(parse_language_file(file_text(fs::path(KORVELLA_TRANSLATIONS_DIR) / "_debug.txt")), texts);
+}
+
+// The pages the levels unlock and the ones the game opens by name are there, each with its title and text,
+// below topics that have titles.
+TEST_F(CampaignContent, EveryNamedManualPageExists) {
+    start_without_threads();
+    std::set<std::string> pages = {"Circuits/Short circuit", "Circuits/The screen", "Circuits/The keyboard"};
+    for (const auto& [id, level] : campaign.levels) pages.insert(level.unlocks_pages.begin(), level.unlocks_pages.end());
+    EXPECT_GT(pages.size(), 10u);
+    for (const std::string& page : pages) {
+        const fs::path folder = fs::path(KORVELLA_MANUAL_DIR) / page;
+        EXPECT_TRUE(fs::exists(folder / "doc.txt")) << page;
+        for (fs::path topic = folder; topic != fs::path(KORVELLA_MANUAL_DIR); topic = topic.parent_path()) {
+            EXPECT_TRUE(fs::exists(topic / "title.txt")) << topic;
+        }
+    }
+}
+
+// The language files parse whole and translate the restart note, the main menu, the options' labels and the
+// credits.
+TEST(CampaignTexts, TheLanguageFilesTranslateTheMenus) {
+    const std::vector<int64_t> ids = {
+        3133729594613477534,  // restart note
+        3133766967233942803, 3133716857608955464, 3133713921098180953, 3133732835651830157, 3133749251062339706,
+        3133715234594767991, 3133712639868461113,  // main menu
+        3133736195388998735, 3133753266310714298, 3133793981778736076, 3133724145565754506, 3133749806848871093,
+        3133755047615798435, 3133754328660964287, 3133795307230990123, 3133730910326565868,  // options
+        3133721717110565858, 3133715872341864658,  // credits
+    };
+    for (const char* language : {"German", "French", "Polish"}) {
+        SCOPED_TRACE(language);
+        testing::internal::CaptureStdout();
+        const TranslationEntries entries = read_language_entries(language, KORVELLA_TRANSLATIONS_DIR "/");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        for (int64_t id : ids) EXPECT_TRUE(entries.contains(id - TEXT_ID_BASE)) << id;
+        const std::string credits = entries.at(3133715872341864658 - TEXT_ID_BASE);
+        for (const char* placeholder : {"{translators}", "{beta_testers}", "{font_work}", "{soundtrack}"}) {
+            EXPECT_NE(credits.find(placeholder), std::string::npos) << placeholder;
+        }
+    }
 }
 
 TEST(CampaignBuilder, WritesTheSameBytesAgain) {
     ScratchFolder scratch{};
     const std::string again = scratch.path("campaign");
-    ASSERT_EQ(std::system((std::string(CAMPAIGN_BUILDER) + " " + again).c_str()), 0);
+    // The level texts as the build copies them, without the circuits.
+    fs::copy(KORVELLA_CAMPAIGN_DIR, again, fs::copy_options::recursive);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(again)) {
+        if (entry.path().filename() == "circuit.data") fs::remove(entry.path());
+    }
+    const std::string debug_file = scratch.path("_debug.txt");
+    const std::string command = std::string(CAMPAIGN_BUILDER) + " '" + again + "' '" + KORVELLA_MANUAL_DIR + "' '" +
+                                debug_file + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
     int circuits = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(again)) {
-        if (!entry.is_regular_file()) continue;
+        if (entry.path().filename() != "circuit.data") continue;
         ++circuits;
         const fs::path built = fs::path(KORVELLA_CAMPAIGN_DIR) / fs::relative(entry.path(), again);
         EXPECT_EQ(file_text(entry.path()), file_text(built)) << built;
     }
     EXPECT_GT(circuits, 10);
+    EXPECT_EQ(file_text(debug_file), file_text(fs::path(KORVELLA_TRANSLATIONS_DIR) / "_debug.txt"));
 }
 
 }  // namespace
