@@ -3,6 +3,7 @@
 // script says why. Every kind a solution places is one the level offers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -63,19 +64,27 @@ protected:
         return {};
     }
 
-    // Builds the board and runs every test of the level; the first test that does not win ends the run.
-    TestState play(const std::string& level_id) {
+    void build() {
         EXPECT_TRUE(preorder(model_ctx, board_lookups, ""));
         EXPECT_TRUE(await_build_result(model_ctx).has_value());
         EXPECT_EQ(model_ctx.build_error_text, "");
+    }
+
+    TestState run_test(int64_t test) {
+        set_sim_test(model_ctx, uint64_t(test), true);
+        // A run asked for before the reset is taken would stop after one cycle.
+        wait_for_sim_sync(model_ctx);
+        EXPECT_TRUE(run_fast_cycle(model_ctx));
+        return next_verdict().state;
+    }
+
+    // Builds the board and runs every test of the level; the first test that does not win ends the run.
+    TestState play(const std::string& level_id) {
+        build();
         const int64_t tests = std::max<int64_t>(1, campaign.levels.at(level_id).tests);
         for (int64_t test = 0; test < tests; ++test) {
-            set_sim_test(model_ctx, uint64_t(test), true);
-            // A run asked for before the reset is taken would stop after one cycle.
-            wait_for_sim_sync(model_ctx);
-            EXPECT_TRUE(run_fast_cycle(model_ctx));
-            const WinCheck verdict = next_verdict();
-            if (verdict.state != TestState::win) return verdict.state;
+            const TestState verdict = run_test(test);
+            if (verdict != TestState::win) return verdict;
         }
         EXPECT_TRUE(is_all_tests_passed());
         return TestState::win;
@@ -310,6 +319,43 @@ const std::vector<LevelSolution> SOLUTIONS = {
              t.wire(gate_out, 0, t.labelled("Output"), 0, 8);
          }
      }},
+    // Each digit a minterm of the four bits; each area the OR of the digits that light it. The broken one
+    // leaves the middle of the 8 dark.
+    {"rivoruvu_decoder",
+     [](CampaignPlay& t, bool broken) {
+         constexpr int DIGITS[16] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07,
+                                     0x7F, 0x6F, 0x77, 0x7C, 0x39, 0x5E, 0x79, 0x71};
+         const int64_t value = split(t, "Value", {-20, 0});
+         std::vector<int64_t> inverted{};
+         for (size_t bit = 0; bit < 4; ++bit) inverted.push_back(inverter(t, {-16, int16_t(-30 + 2 * int(bit))}, {value, bit}));
+         std::vector<std::pair<int64_t, size_t>> minterms{};
+         for (int digit = 0; digit < 16; ++digit) {
+             const auto literal = [&](size_t bit) {
+                 return (digit >> bit) & 1 ? std::pair{value, bit} : std::pair{inverted[bit], size_t{0}};
+             };
+             const int16_t y = int16_t(-44 + 5 * digit);
+             int64_t term = gate(t, com_and_bit, {-12, y}, literal(0), literal(1));
+             term = gate(t, com_and_bit, {-8, y}, {term, 0}, literal(2));
+             minterms.push_back({gate(t, com_and_bit, {-4, y}, {term, 0}, literal(3)), 0});
+         }
+         const int64_t maker = t.add(com_maker_bit_8, {-20, 30});
+         int slot = 0;
+         for (size_t area = 0; area < 7; ++area) {
+             std::pair<int64_t, size_t> lit{-1, 0};
+             for (int digit = 0; digit < 16; ++digit) {
+                 if (!((DIGITS[digit] >> area) & 1) || (broken && area == 6 && digit == 8)) continue;
+                 if (lit.first < 0) {
+                     lit = minterms[size_t(digit)];
+                     continue;
+                 }
+                 const Point at{int16_t(2 + 4 * (slot % 6)), int16_t(-44 + 4 * (slot / 6))};
+                 ++slot;
+                 lit = {gate(t, com_or_bit, at, lit, minterms[size_t(digit)]), 0};
+             }
+             t.wire(lit.first, lit.second, maker, area);
+         }
+         t.wire(maker, 0, t.labelled("Segments"), 0, 8);
+     }},
 };
 
 TEST_P(LevelSolutions, TheReferenceWinsEveryTest) {
@@ -331,6 +377,61 @@ TEST_P(LevelSolutions, AFaultLosesAndTheScriptSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, LevelSolutions, testing::ValuesIn(SOLUTIONS), name_of);
+
+}  // namespace
+}  // namespace korvella
+
+namespace korvella {
+namespace {
+
+// Each round's gate built from the gates outside its family, the way the racer's menu leaves them: the
+// round's test wins, and the gate of the round before loses it.
+TEST_F(CampaignPlay, EveryGateOfTheRaceIsBuiltWithoutItsFamily) {
+    struct Round {
+        ComponentKind outer;
+        bool invert_inputs;
+        std::vector<ComponentKind> family;
+    };
+    // De Morgan for AND, NAND, OR and NOR; XOR and XNOR from two gates of the other families.
+    const std::vector<Round> rounds = {
+        {com_nor_bit, true, {com_and_bit, com_and_3_bit, com_nand_bit}},
+        {com_or_bit, true, {com_and_bit, com_and_3_bit, com_nand_bit}},
+        {com_nand_bit, true, {com_or_bit, com_or_3_bit, com_nor_bit}},
+        {com_and_bit, true, {com_or_bit, com_or_3_bit, com_nor_bit}},
+        {com_and_bit, false, {com_xor_bit, com_xnor_bit}},
+        {com_or_bit, false, {com_xor_bit, com_xnor_bit}},
+    };
+    for (int64_t question = 0; question < 6; ++question) {
+        SCOPED_TRACE(question);
+        const Round& round = rounds[size_t(question)];
+        open("logic_gate_racer");
+        for (const Component& component : board().components) {
+            ASSERT_TRUE(component.kind == com_none || component.is_immutable) << "the last round's board stayed";
+        }
+        const std::pair<int64_t, size_t> a{labelled("Input 1"), 0};
+        const std::pair<int64_t, size_t> b{labelled("Input 2"), 0};
+        std::pair<int64_t, size_t> first = a;
+        std::pair<int64_t, size_t> second = b;
+        if (round.invert_inputs) {
+            first = {inverter(*this, {-3, -4}, a), 0};
+            second = {inverter(*this, {-3, 4}, b), 0};
+        } else if (question == 4) {
+            first = {gate(*this, com_or_bit, {-3, -4}, a, b), 0};
+            second = {gate(*this, com_nand_bit, {-3, 4}, a, b), 0};
+        } else {
+            first = {gate(*this, com_and_bit, {-3, -4}, a, b), 0};
+            second = {gate(*this, com_nor_bit, {-3, 4}, a, b), 0};
+        }
+        wire(gate(*this, round.outer, {3, 0}, first, second), 0, labelled("Output"), 0);
+        expect_offered("logic_gate_racer");
+        for (const Component& component : board().components) {
+            EXPECT_EQ(std::count(round.family.begin(), round.family.end(), component.kind), 0) << to_text(component.kind);
+        }
+        build();
+        EXPECT_EQ(run_test(question), TestState::win) << get_sim_error();
+        EXPECT_EQ(run_test(question == 0 ? 5 : question - 1), TestState::fail);
+    }
+}
 
 }  // namespace
 }  // namespace korvella

@@ -35,7 +35,8 @@ const std::vector<MapGate>& map_gates() {
         // Arithmetic, left of x = 3.
         {"full_adder", at(-40, 94), {"xor_gate"}},
         {"binary_racer", at(-120, 94), {"xor_gate"}},
-        {"odd_number_of_signals", at(-80, 78), {"xor_gate"}},
+        {"logic_gate_racer", at(-80, 94), {"xor_gate"}},
+        {"odd_number_of_signals", at(-80, 78), {"logic_gate_racer"}},
         {"score", at(0, 78), {"full_adder"}},
         {"byte_adder", at(-40, 62), {"full_adder", "binary_racer"}},
         {"hex_racer", at(-120, 62), {"binary_racer"}},
@@ -45,6 +46,7 @@ const std::vector<MapGate>& map_gates() {
         // Memory, right of x = 3.
         {"dependency", at(40, 78), {"full_adder"}},
         {"counter", at(40, 46), {"dependency", "byte_adder"}},
+        {"rivoruvu_decoder", at(40, 30), {"counter"}},
         // The computer.
         {"overture_conditions", at(0, -110), {"negative_numbers", "bitwise_bytes"}},
         {"overture_alu_1", at(0, -126), {"overture_conditions"}},
