@@ -85,6 +85,7 @@ const std::vector<MapEntry> MAP = {
     {"bitwise_bytes", {"binary_racer"}, Band::arithmetic},
     {"negative_numbers", {"byte_adder"}, Band::arithmetic},
     {"multiply", {"byte_adder"}, Band::arithmetic},
+    {"byte_divide", {"multiply"}, Band::arithmetic},
     {"dependency", {"full_adder"}, Band::memory},
     {"counter", {"dependency", "byte_adder"}, Band::memory},
     {"rivoruvu_decoder", {"counter"}, Band::memory},

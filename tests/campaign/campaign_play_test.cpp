@@ -58,6 +58,11 @@ protected:
         while (std::chrono::steady_clock::now() - began < VERDICT_LIMIT) {
             WinCheck check = check_win_state(model_ctx);
             if (check.state == TestState::win || check.state == TestState::fail) return check;
+            // A short circuit stops the run without a verdict.
+            if (get_simulation_setting(sim_short_circuit_component_id_1) != 0) {
+                ADD_FAILURE() << "a short circuit";
+                return {};
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ADD_FAILURE() << "the simulation gave no verdict";
@@ -355,6 +360,44 @@ const std::vector<LevelSolution> SOLUTIONS = {
              t.wire(lit.first, lit.second, maker, area);
          }
          t.wire(maker, 0, t.labelled("Segments"), 0, 8);
+     }},
+    // Restoring division, a bit of A a stage from the top: the remainder doubled with the bit brought down
+    // (its ninth bit the adder's carry), less B where that fits (the subtraction's carry or the ninth bit),
+    // chosen by multiplying with the fit and its opposite. The broken one subtracts one too many.
+    {"byte_divide",
+     [](CampaignPlay& t, bool broken) {
+         int slot = 0;
+         const auto next = [&slot] {
+             const Point at{int16_t(-28 + 4 * (slot % 14)), int16_t(-54 + 10 * (slot / 14))};
+             ++slot;
+             return at;
+         };
+         const int64_t a = split(t, "A", next());
+         const int64_t b = split(t, "B", next());
+         const int64_t not_b = t.add(com_maker_bit_8, next());
+         for (size_t bit = 0; bit < 8; ++bit) t.wire(inverter(t, next(), {b, bit}), 0, not_b, bit);
+         const int64_t on = t.add(com_on, next());
+         const int64_t quotient = t.add(com_maker_bit_8, next());
+         std::pair<int64_t, size_t> remainder{};
+         for (size_t stage = 0; stage < 8; ++stage) {
+             const size_t bit = 7 - stage;
+             const int64_t doubled = byte_part(t, com_add, next(), stage == 0 ? std::vector<std::pair<int64_t, size_t>>{}
+                                                                            : std::vector{remainder, remainder});
+             t.wire(a, bit, doubled, 2);
+             const int64_t less = byte_part(t, com_add, next(), {{doubled, 0}, {not_b, 0}});
+             if (!broken) t.wire(on, 0, less, 2);
+             const int64_t fits = gate(t, com_or_bit, next(), {less, 1}, {doubled, 1});
+             t.wire(fits, 0, quotient, bit);
+             const int64_t fits_word = t.add(com_maker_bit_8, next());
+             t.wire(fits, 0, fits_word, 0);
+             const int64_t stays_word = t.add(com_maker_bit_8, next());
+             t.wire(inverter(t, next(), {fits, 0}), 0, stays_word, 0);
+             const int64_t taken = byte_part(t, com_mul, next(), {{less, 0}, {fits_word, 0}});
+             const int64_t kept = byte_part(t, com_mul, next(), {{doubled, 0}, {stays_word, 0}});
+             remainder = {byte_part(t, com_add, next(), {{taken, 0}, {kept, 0}}), 0};
+         }
+         t.wire(quotient, 0, t.labelled("Quotient"), 0, 8);
+         t.wire(remainder.first, remainder.second, t.labelled("Remainder"), 0, 8);
      }},
 };
 

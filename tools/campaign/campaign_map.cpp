@@ -43,6 +43,7 @@ const std::vector<MapGate>& map_gates() {
         {"bitwise_bytes", at(-160, 62), {"binary_racer"}},
         {"negative_numbers", at(-80, 46), {"byte_adder"}},
         {"multiply", at(-40, 46), {"byte_adder"}},
+        {"byte_divide", at(-40, 30), {"multiply"}},
         // Memory, right of x = 3.
         {"dependency", at(40, 78), {"full_adder"}},
         {"counter", at(40, 46), {"dependency", "byte_adder"}},

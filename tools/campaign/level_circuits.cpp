@@ -67,6 +67,7 @@ const std::vector<LevelCircuit>& level_circuits() {
         {"score", 16, {bit_in("Input 1"), bit_in("Input 2"), bit_in("Input 3")}, {bit_out("Output")}},
         {"bitwise_bytes", 24, {word_in("A", 8), word_in("B", 8)}, {word_out("Output", 8)}},
         {"multiply", 40, {word_in("A", 8), word_in("B", 8)}, {word_out("Product", 8)}},
+        {"byte_divide", 64, {word_in("A", 8), word_in("B", 8)}, {word_out("Quotient", 8), word_out("Remainder", 8)}},
         {"logic_gate_racer", 16, {bit_in("Input 1"), bit_in("Input 2")}, {bit_out("Output")}},
         {"rivoruvu_decoder", 48, {word_in("Value", 8)}, {word_out("Segments", 8)}},
         {"overture_conditions", 24, {word_in("Condition", 8), word_in("Value", 8)}, {bit_out("Result")}},
