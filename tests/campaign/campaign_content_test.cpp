@@ -49,14 +49,16 @@ TEST_F(CampaignContent, EveryFolderLoadsAsALevelWithoutAComplaint) {
     }
 }
 
-enum class Band { boolean_logic, arithmetic, memory, computer, optional };
+enum class Band { boolean_logic, arithmetic, memory, computer, programming, optional };
 
 // Bands of the level map, by the gate's place: Boolean logic from y 110 to 194; arithmetic left and memory
-// right of x = 3 from y -22.1 to 110; the computer from -97.5 to -155; the optional levels near (63, -272).
+// right of x = 3 from y -22.1 to 110; the computer from -97.5 to -155 and programming on to -363.5; the
+// optional levels near (63, -272).
 Band band_at(Point at) {
     if (at.y >= 110 && at.y <= 194) return Band::boolean_logic;
     if (at.y > -22.1 && at.y < 110) return at.x < 3 ? Band::arithmetic : Band::memory;
     if (at.y < -97.5 && at.y > -155) return Band::computer;
+    if (at.y < -155 && at.y > -363.5 && std::abs(at.x - 63) > 20) return Band::programming;
     EXPECT_LT(std::abs(at.x - 63) + std::abs(at.y + 272), 40) << "a gate outside every band";
     return Band::optional;
 }
@@ -91,6 +93,8 @@ const std::vector<MapEntry> MAP = {
     {"rivoruvu_decoder", {"counter"}, Band::memory},
     {"overture_conditions", {"negative_numbers", "bitwise_bytes"}, Band::computer},
     {"overture_alu_1", {"overture_conditions"}, Band::computer},
+    {"first_program", {"overture_alu_1"}, Band::programming},
+    {"instruction_encoding", {"first_program"}, Band::programming},
     {"foundry", {}, Band::optional},
 };
 

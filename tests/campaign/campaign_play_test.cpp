@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "model/simulation/host/simlang_loader.hpp"
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/simulation/worker/build_results.hpp"
+#include "model/simulation/worker/program_requests.hpp"
 
 namespace korvella {
 namespace {
@@ -75,12 +77,33 @@ protected:
         EXPECT_EQ(model_ctx.build_error_text, "");
     }
 
-    TestState run_test(int64_t test) {
-        set_sim_test(model_ctx, uint64_t(test), true);
-        // A run asked for before the reset is taken would stop after one cycle.
+    // The worker's answers as the frame loop takes them, until one of the kind.
+    void take_answers_until(CompileThreadResultKind kind) {
+        const auto began = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - began < VERDICT_LIMIT) {
+            if (try_update_preorder_result(model_ctx, board_lookups, build_result_services).kind == kind) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ADD_FAILURE() << "no answer of kind " << to_text(kind);
+    }
+
+    // The instruction set as the editor saves it, parsed again; a numbered parse assembles every memory anew.
+    void compile_instruction_set() {
+        model_ctx.isa_editor_undo_id = 1;
+        asm_isa_compile(model_ctx, false);
+        take_answers_until(tr_isa);
+    }
+
+    // Runs the test already chosen. A run asked for before the reset is taken would stop after one cycle.
+    TestState run_test_as_set() {
         wait_for_sim_sync(model_ctx);
         EXPECT_TRUE(run_fast_cycle(model_ctx));
         return next_verdict().state;
+    }
+
+    TestState run_test(int64_t test) {
+        set_sim_test(model_ctx, uint64_t(test), true);
+        return run_test_as_set();
     }
 
     // Builds the board and runs every test of the level; the first test that does not win ends the run.
@@ -473,6 +496,53 @@ TEST_F(CampaignPlay, EveryGateOfTheRaceIsBuiltWithoutItsFamily) {
         build();
         EXPECT_EQ(run_test(question), TestState::win) << get_sim_error();
         EXPECT_EQ(run_test(question == 0 ? 5 : question - 1), TestState::fail);
+    }
+}
+
+}  // namespace
+}  // namespace korvella
+
+namespace korvella {
+namespace {
+
+// The player writes only the program: put 3, 5 and 8 in that order win; another order loses.
+TEST_F(CampaignPlay, AFirstProgramPutsItsValuesInOrder) {
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken);
+        open("first_program");
+        build();
+        compile_instruction_set();
+        const Component& memory = board().components.at(size_t(labelled("Program")));
+        asm_assemble(model_ctx, get_base_program_path(memory), "new_program.asm",
+                     broken ? "put 3\nput 8\nput 5\n" : "put 3\nput 5\nput 8\n", memory.permanent_id, false);
+        take_answers_until(tr_asm);
+        EXPECT_EQ(run_test(0), broken ? TestState::fail : TestState::win) << get_sim_error();
+    }
+}
+
+// The player's instruction set puts the code first; each test assembles its own program with it. The level's
+// starting set, value first, loses.
+TEST_F(CampaignPlay, TheWrittenInstructionSetAssemblesEveryTestProgram) {
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken);
+        open("instruction_encoding");
+        build();
+        if (!broken) {
+            game_test::write_text(global_save_arch_path + "spec.isa",
+                                  "[instructions]\nput %v:U8(immediate)\n0000 0001 %v[7:0]\n");
+        }
+        compile_instruction_set();
+        for (int64_t test = 0; test < 2; ++test) {
+            set_sim_test(model_ctx, uint64_t(test), true);
+            take_answers_until(tr_asm);
+            const TestState verdict = run_test_as_set();
+            EXPECT_EQ(verdict, broken ? TestState::fail : TestState::win) << test << ": " << get_sim_error();
+            if (broken) break;
+        }
+        if (!broken) {
+            EXPECT_TRUE(is_all_tests_passed());
+        }
+        std::filesystem::remove(global_save_arch_path + "spec.isa");
     }
 }
 

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "board_drawing.hpp"
+#include "model/board/component_cells.hpp"
+#include "model/core/prototype_list.hpp"
 
 namespace campaign_builder {
 
@@ -34,6 +36,55 @@ void place_column(Schematic& schematic, const std::vector<LevelPin>& pins, int16
         place(schematic, component);
         y = int16_t(y + pin_pitch(pin));
     }
+}
+
+Point output_pin(const Schematic& schematic, int64_t index, size_t pin) {
+    const Component& component = schematic.components.at(size_t(index));
+    return get_position(component.position, get_builtin_prototype(component.kind).output_pins.at(pin),
+                        component.rotation);
+}
+Point input_pin(const Schematic& schematic, int64_t index, size_t pin) {
+    const Component& component = schematic.components.at(size_t(index));
+    return get_position(component.position, get_builtin_prototype(component.kind).early_input_pins.at(pin),
+                        component.rotation);
+}
+
+// Along y first, then x; the parts stand so that no route crosses another part.
+void route(Schematic& schematic, int64_t from, size_t output, int64_t to, size_t input) {
+    const Point start = output_pin(schematic, from, output);
+    const Point end = input_pin(schematic, to, input);
+    add_wire(schematic, {start, at(start.x, end.y), end});
+}
+
+int64_t place_fixed(Schematic& schematic, NewComponent component, int64_t& next_id) {
+    component.permanent_id = PermanentId{next_id++};
+    component.is_immutable = true;
+    const int64_t index = board_add_component(schematic, component);
+    if (index < 0) throw std::runtime_error("cannot place the machine");
+    return index;
+}
+
+void place_program_machine(Schematic& schematic, int64_t& next_id) {
+    place_fixed(schematic,
+                {.kind = com_ram,
+                 .buffer_info = {bytes(256), true, ini_assembler, 0},
+                 .position = {0, 20},
+                 .user_label = "Program",
+                 .custom_string = "new_program.asm",
+                 .word_size = bits(8),
+                 .settings = {0, 0, 0}},
+                next_id);
+    const int64_t port =
+        place_fixed(schematic, {.kind = com_load_port, .position = {0, 11}, .word_size = bits(8)}, next_id);
+    const int64_t counter =
+        place_fixed(schematic, {.kind = com_counter, .position = {-22, 11}, .word_size = bits(32)}, next_id);
+    const int64_t enable = place_fixed(schematic, {.kind = com_on, .position = {-19, 7}}, next_id);
+    const int64_t output = place_fixed(
+        schematic, {.kind = com_level_output_word, .position = {22, 10}, .user_label = "Output", .word_size = bits(8)},
+        next_id);
+    route(schematic, enable, 0, port, 0);
+    route(schematic, counter, 0, port, 1);
+    route(schematic, port, 0, output, 0);
 }
 
 }  // namespace
@@ -70,6 +121,8 @@ const std::vector<LevelCircuit>& level_circuits() {
         {"byte_divide", 64, {word_in("A", 8), word_in("B", 8)}, {word_out("Quotient", 8), word_out("Remainder", 8)}},
         {"logic_gate_racer", 16, {bit_in("Input 1"), bit_in("Input 2")}, {bit_out("Output")}},
         {"rivoruvu_decoder", 48, {word_in("Value", 8)}, {word_out("Segments", 8)}},
+        {.level_id = "instruction_encoding", .size = 64, .program_machine = true},
+        {.level_id = "first_program", .size = 64, .program_machine = true},
         {"overture_conditions", 24, {word_in("Condition", 8), word_in("Value", 8)}, {bit_out("Result")}},
         {"overture_alu_1",
          32,
@@ -92,6 +145,7 @@ Schematic build_level_circuit(const LevelCircuit& level) {
                           .is_immutable = true});
     }
     for (const std::vector<Point>& wire : level.wires) add_wire(schematic, wire);
+    if (level.program_machine) place_program_machine(schematic, next_id);
     return schematic;
 }
 

@@ -33,6 +33,10 @@ struct LevelCircuit {
     std::vector<LevelPin> outputs{};
     std::vector<FixedPart> parts{};
     std::vector<std::vector<korvella::Point>> wires{};  // corners of one-bit wires
+    // The small machine of the programming levels stands on the board: a program memory labelled "Program"
+    // that the assembler fills, read one byte a cycle through a load port at a counter's address, its byte
+    // the level's output "Output".
+    bool program_machine = false;
 };
 
 const std::vector<LevelCircuit>& level_circuits();
