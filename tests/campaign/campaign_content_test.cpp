@@ -93,6 +93,7 @@ const std::vector<MapEntry> MAP = {
     {"rivoruvu_decoder", {"counter"}, Band::memory},
     {"overture_conditions", {"negative_numbers", "bitwise_bytes"}, Band::computer},
     {"overture_alu_1", {"overture_conditions"}, Band::computer},
+    {"overture_1_registers", {"overture_alu_1", "counter"}, Band::computer},
     {"first_program", {"overture_alu_1"}, Band::programming},
     {"instruction_encoding", {"first_program"}, Band::programming},
     {"foundry", {}, Band::optional},

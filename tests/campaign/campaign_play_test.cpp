@@ -38,6 +38,12 @@ protected:
         start();
     }
 
+    void restart_on_fresh_save() {
+        stop_threads();
+        std::filesystem::remove_all(save_path());
+        restart();
+    }
+
     void open(const std::string& level_id) {
         load_level(model_ctx, level_id);
         ASSERT_EQ(loaded_level, level_id);
@@ -543,6 +549,85 @@ TEST_F(CampaignPlay, TheWrittenInstructionSetAssemblesEveryTestProgram) {
             EXPECT_TRUE(is_all_tests_passed());
         }
         std::filesystem::remove(global_save_arch_path + "spec.isa");
+    }
+}
+
+}  // namespace
+}  // namespace korvella
+
+namespace korvella {
+namespace {
+
+// The first computer: the instruction's low bits choose the source switched onto a shared wire, its next bits
+// the register that saves it; source 6 is Input and destination 6 Output. The broken one saves into the
+// register after the named one.
+void build_first_computer(CampaignPlay& t, bool broken) {
+    int slot = 0;
+    const auto next = [&slot] {
+        const Point at{int16_t(-100 + 8 * (slot % 24)), int16_t(-120 + 10 * (slot / 24))};
+        ++slot;
+        return at;
+    };
+    int64_t port = 0;
+    for (size_t i = 0; i < t.board().components.size(); ++i) {
+        if (t.board().components[i].kind == com_load_port) port = int64_t(i);
+    }
+    const int64_t instruction = t.add(com_splitter_bit_8, next());
+    t.wire(port, 0, instruction, 0, 8);
+    std::vector<int64_t> inverted{};
+    for (size_t bit = 0; bit < 6; ++bit) inverted.push_back(inverter(t, next(), {instruction, bit}));
+    // The line of value v in the field starting at bit `first`.
+    const auto line = [&](size_t first, size_t v) {
+        std::vector<std::pair<int64_t, size_t>> bits{};
+        for (size_t bit = 0; bit < 3; ++bit) {
+            const size_t at = first + bit;
+            bits.push_back((v >> bit) & 1 ? std::pair{instruction, at} : std::pair{inverted[at], size_t{0}});
+        }
+        const int64_t low = gate(t, com_and_bit, next(), bits[0], bits[1]);
+        return gate(t, com_and_bit, next(), {low, 0}, bits[2]);
+    };
+    std::vector<int64_t> registers{};
+    for (size_t r = 0; r < 6; ++r) registers.push_back(t.add(com_register_word, next(), 8));
+    const Point bus = t.input_pin(registers[0], 1);
+    const auto drive = [&](int64_t from) {
+        board_test::add_plain_wire(t.board(), teleport_path(t.output_pin(from, 0), bus), 0, "", bits(8));
+    };
+    const auto take = [&](int64_t to, size_t input) {
+        board_test::add_plain_wire(t.board(), teleport_path(bus, t.input_pin(to, input)), 0, "", bits(8));
+    };
+    for (size_t r = 0; r < 6; ++r) {
+        const int64_t source = t.add(com_switch_word, next(), 8);
+        t.wire(line(0, r), 0, source, 0);
+        t.wire(registers[r], 0, source, 1, 8);
+        drive(source);
+        t.wire(line(3, broken ? (r + 1) % 6 : r), 0, registers[r], 0);
+        if (r > 0) take(registers[r], 1);
+    }
+    const int64_t input = t.add(com_level_input_switched, next(), 8);
+    t.wire(line(0, 6), 0, input, 0);
+    drive(input);
+    const int64_t output = t.add(com_level_output_switched, next(), 8);
+    take(output, 0);
+    t.wire(line(3, 6), 0, output, 1);
+}
+
+// Both test programs move their bytes through the first computer, in the order they name.
+TEST_F(CampaignPlay, TheFirstComputerMovesItsBytes) {
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken);
+        // A fresh save folder each time: an architecture comes back from the last one.
+        if (broken) restart_on_fresh_save();
+        open("overture_1_registers");
+        build_first_computer(*this, broken);
+        expect_offered("overture_1_registers");
+        build();
+        compile_instruction_set();
+        for (int64_t test = 0; test < 2; ++test) {
+            set_sim_test(model_ctx, uint64_t(test), true);
+            take_answers_until(tr_asm);
+            EXPECT_EQ(run_test_as_set(), broken ? TestState::fail : TestState::win) << test << ": " << get_sim_error();
+            if (broken) break;
+        }
     }
 }
 

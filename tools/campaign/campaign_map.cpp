@@ -51,6 +51,7 @@ const std::vector<MapGate>& map_gates() {
         // The computer.
         {"overture_conditions", at(0, -110), {"negative_numbers", "bitwise_bytes"}},
         {"overture_alu_1", at(0, -126), {"overture_conditions"}},
+        {"overture_1_registers", at(0, -142), {"overture_alu_1", "counter"}},
         // Programming.
         {"first_program", at(0, -170), {"overture_alu_1"}},
         {"instruction_encoding", at(0, -186), {"first_program"}},

@@ -64,7 +64,8 @@ int64_t place_fixed(Schematic& schematic, NewComponent component, int64_t& next_
     return index;
 }
 
-void place_program_machine(Schematic& schematic, int64_t& next_id) {
+// The program memory and the port that reads it at a counter's address; answers the port.
+int64_t place_program_reader(Schematic& schematic, int64_t& next_id) {
     place_fixed(schematic,
                 {.kind = com_ram,
                  .buffer_info = {bytes(256), true, ini_assembler, 0},
@@ -79,13 +80,20 @@ void place_program_machine(Schematic& schematic, int64_t& next_id) {
     const int64_t counter =
         place_fixed(schematic, {.kind = com_counter, .position = {-22, 11}, .word_size = bits(32)}, next_id);
     const int64_t enable = place_fixed(schematic, {.kind = com_on, .position = {-19, 7}}, next_id);
+    route(schematic, enable, 0, port, 0);
+    route(schematic, counter, 0, port, 1);
+    return port;
+}
+
+void place_program_machine(Schematic& schematic, int64_t& next_id) {
+    const int64_t port = place_program_reader(schematic, next_id);
     const int64_t output = place_fixed(
         schematic, {.kind = com_level_output_word, .position = {22, 10}, .user_label = "Output", .word_size = bits(8)},
         next_id);
-    route(schematic, enable, 0, port, 0);
-    route(schematic, counter, 0, port, 1);
     route(schematic, port, 0, output, 0);
 }
+
+
 
 }  // namespace
 
@@ -123,6 +131,7 @@ const std::vector<LevelCircuit>& level_circuits() {
         {"rivoruvu_decoder", 48, {word_in("Value", 8)}, {word_out("Segments", 8)}},
         {.level_id = "instruction_encoding", .size = 64, .program_machine = true},
         {.level_id = "first_program", .size = 64, .program_machine = true},
+        {.level_id = "overture_1_registers", .size = 255, .computer_start = true},
         {"overture_conditions", 24, {word_in("Condition", 8), word_in("Value", 8)}, {bit_out("Result")}},
         {"overture_alu_1",
          32,
@@ -146,6 +155,7 @@ Schematic build_level_circuit(const LevelCircuit& level) {
     }
     for (const std::vector<Point>& wire : level.wires) add_wire(schematic, wire);
     if (level.program_machine) place_program_machine(schematic, next_id);
+    if (level.computer_start) place_program_reader(schematic, next_id);
     return schematic;
 }
 

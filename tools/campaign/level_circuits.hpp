@@ -37,6 +37,9 @@ struct LevelCircuit {
     // that the assembler fills, read one byte a cycle through a load port at a counter's address, its byte
     // the level's output "Output".
     bool program_machine = false;
+    // The start of the computer: the same program memory, port and counter; the player takes the byte read
+    // into a machine of their own, with the switched Input and Output parts they place.
+    bool computer_start = false;
 };
 
 const std::vector<LevelCircuit>& level_circuits();
