@@ -94,6 +94,7 @@ const std::vector<MapEntry> MAP = {
     {"overture_conditions", {"negative_numbers", "bitwise_bytes"}, Band::computer},
     {"overture_alu_1", {"overture_conditions"}, Band::computer},
     {"overture_1_registers", {"overture_alu_1", "counter"}, Band::computer},
+    {"overture_2_alu", {"overture_1_registers"}, Band::computer},
     {"first_program", {"overture_alu_1"}, Band::programming},
     {"instruction_encoding", {"first_program"}, Band::programming},
     {"foundry", {}, Band::optional},

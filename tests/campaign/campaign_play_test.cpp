@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -558,10 +559,14 @@ TEST_F(CampaignPlay, TheWrittenInstructionSetAssemblesEveryTestProgram) {
 namespace korvella {
 namespace {
 
+// The computer's faults the tests build in.
+enum class ComputerFault { none, wrong_register, adds_for_sub };
+
 // The first computer: the instruction's low bits choose the source switched onto a shared wire, its next bits
-// the register that saves it; source 6 is Input and destination 6 Output. The broken one saves into the
-// register after the named one.
-void build_first_computer(CampaignPlay& t, bool broken) {
+// the register that saves it; source 6 is Input and destination 6 Output. With the ALU, the top bits choose
+// the kind: 10 moves, 01 switches the ALU's result, chosen by the low bits, onto the shared wire for register
+// 3 to save.
+void build_computer(CampaignPlay& t, bool with_alu, ComputerFault fault) {
     int slot = 0;
     const auto next = [&slot] {
         const Point at{int16_t(-100 + 8 * (slot % 24)), int16_t(-120 + 10 * (slot / 24))};
@@ -575,16 +580,22 @@ void build_first_computer(CampaignPlay& t, bool broken) {
     const int64_t instruction = t.add(com_splitter_bit_8, next());
     t.wire(port, 0, instruction, 0, 8);
     std::vector<int64_t> inverted{};
-    for (size_t bit = 0; bit < 6; ++bit) inverted.push_back(inverter(t, next(), {instruction, bit}));
-    // The line of value v in the field starting at bit `first`.
-    const auto line = [&](size_t first, size_t v) {
-        std::vector<std::pair<int64_t, size_t>> bits{};
-        for (size_t bit = 0; bit < 3; ++bit) {
-            const size_t at = first + bit;
-            bits.push_back((v >> bit) & 1 ? std::pair{instruction, at} : std::pair{inverted[at], size_t{0}});
-        }
-        const int64_t low = gate(t, com_and_bit, next(), bits[0], bits[1]);
-        return gate(t, com_and_bit, next(), {low, 0}, bits[2]);
+    for (size_t bit = 0; bit < 8; ++bit) inverted.push_back(inverter(t, next(), {instruction, bit}));
+    const auto literal = [&](size_t bit, bool on) {
+        return on ? std::pair{instruction, bit} : std::pair{inverted[bit], size_t{0}};
+    };
+    // Without the ALU every instruction moves.
+    std::optional<std::pair<int64_t, size_t>> moving{};
+    std::optional<std::pair<int64_t, size_t>> calculating{};
+    if (with_alu) {
+        moving = {gate(t, com_and_bit, next(), literal(7, true), literal(6, false)), 0};
+        calculating = {gate(t, com_and_bit, next(), literal(7, false), literal(6, true)), 0};
+    }
+    // The line of value v in the field starting at bit `first`, and'ed with the kind when there is one.
+    const auto line = [&](size_t first, size_t v, std::optional<std::pair<int64_t, size_t>> kind) {
+        const int64_t low = gate(t, com_and_bit, next(), literal(first, v & 1), literal(first + 1, (v >> 1) & 1));
+        const int64_t three = gate(t, com_and_bit, next(), {low, 0}, literal(first + 2, (v >> 2) & 1));
+        return kind ? gate(t, com_and_bit, next(), {three, 0}, *kind) : three;
     };
     std::vector<int64_t> registers{};
     for (size_t r = 0; r < 6; ++r) registers.push_back(t.add(com_register_word, next(), 8));
@@ -595,38 +606,72 @@ void build_first_computer(CampaignPlay& t, bool broken) {
     const auto take = [&](int64_t to, size_t input) {
         board_test::add_plain_wire(t.board(), teleport_path(bus, t.input_pin(to, input)), 0, "", bits(8));
     };
-    for (size_t r = 0; r < 6; ++r) {
+    const auto switched_onto_bus = [&](int64_t enable, int64_t value) {
         const int64_t source = t.add(com_switch_word, next(), 8);
-        t.wire(line(0, r), 0, source, 0);
-        t.wire(registers[r], 0, source, 1, 8);
+        t.wire(enable, 0, source, 0);
+        t.wire(value, 0, source, 1, 8);
         drive(source);
-        t.wire(line(3, broken ? (r + 1) % 6 : r), 0, registers[r], 0);
+    };
+    for (size_t r = 0; r < 6; ++r) {
+        switched_onto_bus(line(0, r, moving), registers[r]);
+        const size_t named = fault == ComputerFault::wrong_register ? (r + 1) % 6 : r;
+        int64_t save = line(3, named, moving);
+        if (with_alu && r == 3) save = gate(t, com_or_bit, next(), {save, 0}, *calculating);
+        t.wire(save, 0, registers[r], 0);
         if (r > 0) take(registers[r], 1);
     }
+    if (with_alu) {
+        const std::pair<int64_t, size_t> a{registers[1], 0};
+        const std::pair<int64_t, size_t> b{registers[2], 0};
+        const int64_t minus_b = byte_part(t, com_neg, next(), {b});
+        const std::pair<int64_t, size_t> subtrahend =
+            fault == ComputerFault::adds_for_sub ? b : std::pair{minus_b, size_t{0}};
+        const std::vector<int64_t> results = {
+            byte_part(t, com_nand_word, next(), {a, b}), byte_part(t, com_or_word, next(), {a, b}),
+            byte_part(t, com_and_word, next(), {a, b}),  byte_part(t, com_nor_word, next(), {a, b}),
+            byte_part(t, com_add, next(), {a, b}),       byte_part(t, com_add, next(), {a, subtrahend}),
+        };
+        for (size_t op = 0; op < results.size(); ++op) switched_onto_bus(line(0, op, calculating), results[op]);
+    }
     const int64_t input = t.add(com_level_input_switched, next(), 8);
-    t.wire(line(0, 6), 0, input, 0);
+    t.wire(line(0, 6, moving), 0, input, 0);
     drive(input);
     const int64_t output = t.add(com_level_output_switched, next(), 8);
     take(output, 0);
-    t.wire(line(3, 6), 0, output, 1);
+    t.wire(line(3, 6, moving), 0, output, 1);
 }
 
-// Both test programs move their bytes through the first computer, in the order they name.
-TEST_F(CampaignPlay, TheFirstComputerMovesItsBytes) {
-    for (const bool broken : {false, true}) {
-        SCOPED_TRACE(broken);
-        // A fresh save folder each time: an architecture comes back from the last one.
-        if (broken) restart_on_fresh_save();
-        open("overture_1_registers");
-        build_first_computer(*this, broken);
-        expect_offered("overture_1_registers");
-        build();
-        compile_instruction_set();
-        for (int64_t test = 0; test < 2; ++test) {
-            set_sim_test(model_ctx, uint64_t(test), true);
-            take_answers_until(tr_asm);
-            EXPECT_EQ(run_test_as_set(), broken ? TestState::fail : TestState::win) << test << ": " << get_sim_error();
-            if (broken) break;
+struct ComputerLevel {
+    std::string level_id;
+    bool with_alu;
+    ComputerFault fault;  // the fault the broken machine has
+};
+
+// Both test programs of each computer level run on its machine, in the order they name; the broken machine
+// loses its first test.
+TEST_F(CampaignPlay, TheComputerRunsEveryTestProgram) {
+    const std::vector<ComputerLevel> levels = {
+        {"overture_1_registers", false, ComputerFault::wrong_register},
+        {"overture_2_alu", true, ComputerFault::adds_for_sub},
+    };
+    for (const ComputerLevel& level : levels) {
+        for (const bool broken : {false, true}) {
+            SCOPED_TRACE(level.level_id + (broken ? " broken" : ""));
+            // A fresh save folder each time: an architecture comes back from the last one.
+            restart_on_fresh_save();
+            open(level.level_id);
+            build_computer(*this, level.with_alu, broken ? level.fault : ComputerFault::none);
+            expect_offered(level.level_id);
+            build();
+            compile_instruction_set();
+            for (int64_t test = 0; test < 2; ++test) {
+                set_sim_test(model_ctx, uint64_t(test), true);
+                take_answers_until(tr_asm);
+                const TestState verdict = run_test_as_set();
+                // A broken ALU still adds right, so it first loses where it subtracts.
+                const bool loses = broken && (level.fault == ComputerFault::wrong_register || test == 1);
+                EXPECT_EQ(verdict, loses ? TestState::fail : TestState::win) << test << ": " << get_sim_error();
+            }
         }
     }
 }
