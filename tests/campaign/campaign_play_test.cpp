@@ -560,13 +560,15 @@ namespace korvella {
 namespace {
 
 // The computer's faults the tests build in.
-enum class ComputerFault { none, wrong_register, adds_for_sub };
+enum class ComputerFault { none, wrong_register, adds_for_sub, immediate_to_r1 };
 
-// The first computer: the instruction's low bits choose the source switched onto a shared wire, its next bits
-// the register that saves it; source 6 is Input and destination 6 Output. With the ALU, the top bits choose
-// the kind: 10 moves, 01 switches the ALU's result, chosen by the low bits, onto the shared wire for register
-// 3 to save.
-void build_computer(CampaignPlay& t, bool with_alu, ComputerFault fault) {
+// The computer as the architecture levels grow it. Stage 1: the instruction's low bits choose the source
+// switched onto a shared wire, its next bits the register that saves it; source 6 is Input and destination 6
+// Output. Stage 2: the top bits choose the kind, 10 moves, 01 switches the ALU's result (chosen by the low
+// bits) onto the shared wire for register 3 to save. Stage 3: 00 switches the instruction byte itself onto
+// it for register 0.
+void build_computer(CampaignPlay& t, int stage, ComputerFault fault) {
+    const bool with_alu = stage >= 2;
     int slot = 0;
     const auto next = [&slot] {
         const Point at{int16_t(-100 + 8 * (slot % 24)), int16_t(-120 + 10 * (slot / 24))};
@@ -591,6 +593,8 @@ void build_computer(CampaignPlay& t, bool with_alu, ComputerFault fault) {
         moving = {gate(t, com_and_bit, next(), literal(7, true), literal(6, false)), 0};
         calculating = {gate(t, com_and_bit, next(), literal(7, false), literal(6, true)), 0};
     }
+    std::optional<std::pair<int64_t, size_t>> immediate{};
+    if (stage >= 3) immediate = {gate(t, com_and_bit, next(), literal(7, false), literal(6, false)), 0};
     // The line of value v in the field starting at bit `first`, and'ed with the kind when there is one.
     const auto line = [&](size_t first, size_t v, std::optional<std::pair<int64_t, size_t>> kind) {
         const int64_t low = gate(t, com_and_bit, next(), literal(first, v & 1), literal(first + 1, (v >> 1) & 1));
@@ -617,6 +621,8 @@ void build_computer(CampaignPlay& t, bool with_alu, ComputerFault fault) {
         const size_t named = fault == ComputerFault::wrong_register ? (r + 1) % 6 : r;
         int64_t save = line(3, named, moving);
         if (with_alu && r == 3) save = gate(t, com_or_bit, next(), {save, 0}, *calculating);
+        const size_t immediate_register = fault == ComputerFault::immediate_to_r1 ? 1 : 0;
+        if (immediate && r == immediate_register) save = gate(t, com_or_bit, next(), {save, 0}, *immediate);
         t.wire(save, 0, registers[r], 0);
         if (r > 0) take(registers[r], 1);
     }
@@ -633,6 +639,12 @@ void build_computer(CampaignPlay& t, bool with_alu, ComputerFault fault) {
         };
         for (size_t op = 0; op < results.size(); ++op) switched_onto_bus(line(0, op, calculating), results[op]);
     }
+    if (immediate) {
+        const int64_t source = t.add(com_switch_word, next(), 8);
+        t.wire(immediate->first, immediate->second, source, 0);
+        t.wire(port, 0, source, 1, 8);
+        drive(source);
+    }
     const int64_t input = t.add(com_level_input_switched, next(), 8);
     t.wire(line(0, 6, moving), 0, input, 0);
     drive(input);
@@ -643,7 +655,7 @@ void build_computer(CampaignPlay& t, bool with_alu, ComputerFault fault) {
 
 struct ComputerLevel {
     std::string level_id;
-    bool with_alu;
+    int stage;
     ComputerFault fault;  // the fault the broken machine has
 };
 
@@ -651,8 +663,9 @@ struct ComputerLevel {
 // loses its first test.
 TEST_F(CampaignPlay, TheComputerRunsEveryTestProgram) {
     const std::vector<ComputerLevel> levels = {
-        {"overture_1_registers", false, ComputerFault::wrong_register},
-        {"overture_2_alu", true, ComputerFault::adds_for_sub},
+        {"overture_1_registers", 1, ComputerFault::wrong_register},
+        {"overture_2_alu", 2, ComputerFault::adds_for_sub},
+        {"overture_3_immediates", 3, ComputerFault::immediate_to_r1},
     };
     for (const ComputerLevel& level : levels) {
         for (const bool broken : {false, true}) {
@@ -660,7 +673,7 @@ TEST_F(CampaignPlay, TheComputerRunsEveryTestProgram) {
             // A fresh save folder each time: an architecture comes back from the last one.
             restart_on_fresh_save();
             open(level.level_id);
-            build_computer(*this, level.with_alu, broken ? level.fault : ComputerFault::none);
+            build_computer(*this, level.stage, broken ? level.fault : ComputerFault::none);
             expect_offered(level.level_id);
             build();
             compile_instruction_set();
@@ -669,7 +682,7 @@ TEST_F(CampaignPlay, TheComputerRunsEveryTestProgram) {
                 take_answers_until(tr_asm);
                 const TestState verdict = run_test_as_set();
                 // A broken ALU still adds right, so it first loses where it subtracts.
-                const bool loses = broken && (level.fault == ComputerFault::wrong_register || test == 1);
+                const bool loses = broken && (level.fault != ComputerFault::adds_for_sub || test == 1);
                 EXPECT_EQ(verdict, loses ? TestState::fail : TestState::win) << test << ": " << get_sim_error();
             }
         }

@@ -50,9 +50,10 @@ const std::vector<MapGate>& map_gates() {
         {"rivoruvu_decoder", at(40, 30), {"counter"}},
         // The computer.
         {"overture_conditions", at(0, -102), {"negative_numbers", "bitwise_bytes"}},
-        {"overture_alu_1", at(0, -116), {"overture_conditions"}},
-        {"overture_1_registers", at(0, -130), {"overture_alu_1", "counter"}},
-        {"overture_2_alu", at(0, -144), {"overture_1_registers"}},
+        {"overture_alu_1", at(0, -114), {"overture_conditions"}},
+        {"overture_1_registers", at(0, -126), {"overture_alu_1", "counter"}},
+        {"overture_2_alu", at(0, -138), {"overture_1_registers"}},
+        {"overture_3_immediates", at(0, -150), {"overture_2_alu"}},
         // Programming.
         {"first_program", at(0, -170), {"overture_alu_1"}},
         {"instruction_encoding", at(0, -186), {"first_program"}},

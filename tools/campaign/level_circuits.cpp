@@ -133,6 +133,7 @@ const std::vector<LevelCircuit>& level_circuits() {
         {.level_id = "first_program", .size = 64, .program_machine = true},
         {.level_id = "overture_1_registers", .size = 255, .computer_start = true},
         {.level_id = "overture_2_alu", .size = 255, .computer_start = true},
+        {.level_id = "overture_3_immediates", .size = 255, .computer_start = true},
         {"overture_conditions", 24, {word_in("Condition", 8), word_in("Value", 8)}, {bit_out("Result")}},
         {"overture_alu_1",
          32,
