@@ -437,7 +437,9 @@ TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButto
     input(drag(LOOSE_WIRE_FROM, LOOSE_WIRE_TO) + " mousemove " + MAIN_MENU + " click 1 mousemove " + EXIT +
           " click 1");
     ASSERT_EQ(wait_for_exit(60), 0) << log();
-    const std::string saved = read_file(profile_ / "AppData/Roaming/Korvella/schematics/sandbox/Default/circuit.data");
+    // The sandbox is an architecture: its schematics share the architectures' folder.
+    const std::string saved =
+        read_file(profile_ / "AppData/Roaming/Korvella/schematics/architecture/Default/circuit.data");
     SchematicState state = parse_state(ByteString(saved.begin(), saved.end()), false);
     std::map<ComponentKind, int> kinds;
     for (const Component& component : state.schematic.components) ++kinds[component.kind];
