@@ -13,11 +13,13 @@ using namespace korvella;
 
 Point at(int x, int y) { return {int16_t(x), int16_t(y)}; }
 
-void place(Schematic& schematic, const NewComponent& component) {
-    if (board_add_component(schematic, component) < 0) {
+int64_t place(Schematic& schematic, const NewComponent& component) {
+    const int64_t index = board_add_component(schematic, component);
+    if (index < 0) {
         throw std::runtime_error("cannot place a part at " + std::to_string(component.position.x) + ", " +
                                  std::to_string(component.position.y));
     }
+    return index;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // cell of a wire, so wires are drawn cell by cell along the grid.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,8 @@
 namespace campaign_builder {
 
 korvella::Point at(int x, int y);
-// Fails when the part does not fit.
-void place(korvella::Schematic& schematic, const korvella::NewComponent& component);
+// The part's index; fails when the part does not fit.
+int64_t place(korvella::Schematic& schematic, const korvella::NewComponent& component);
 // A one-bit wire through the corners, each leg straight along x or y.
 void add_wire(korvella::Schematic& schematic, const std::vector<korvella::Point>& corners);
 // A wire drawn from one signal: wires of one net may share cells.

@@ -16,7 +16,8 @@ namespace {
 constexpr int16_t GATE_PIN = 4;
 // An AND gate in front of a gate with two prerequisites stands this far to its left.
 constexpr int16_t AND_OFFSET = 9;
-// Channel lines above a row start this far above it; a row's gates reach 3 cells up.
+// Channel lines above a row start this far above it; a row's gates reach 3 cells up, so rows 16 apart leave
+// seven lines (the computer's rows, 10 apart, use two).
 constexpr int16_t CHANNEL_START = 5;
 constexpr int16_t CHANNEL_LINES = 7;
 
@@ -49,11 +50,12 @@ const std::vector<MapGate>& map_gates() {
         {"counter", at(40, 46), {"dependency", "byte_adder"}},
         {"rivoruvu_decoder", at(40, 30), {"counter"}},
         // The computer.
-        {"overture_conditions", at(0, -102), {"negative_numbers", "bitwise_bytes"}},
-        {"overture_alu_1", at(0, -114), {"overture_conditions"}},
-        {"overture_1_registers", at(0, -126), {"overture_alu_1", "counter"}},
-        {"overture_2_alu", at(0, -138), {"overture_1_registers"}},
-        {"overture_3_immediates", at(0, -150), {"overture_2_alu"}},
+        {"overture_conditions", at(0, -100), {"negative_numbers", "bitwise_bytes"}},
+        {"overture_alu_1", at(0, -110), {"overture_conditions"}},
+        {"overture_1_registers", at(0, -120), {"overture_alu_1", "counter"}},
+        {"overture_2_alu", at(0, -130), {"overture_1_registers"}},
+        {"overture_3_immediates", at(0, -140), {"overture_2_alu"}},
+        {"overture_4_program", at(0, -150), {"overture_3_immediates"}},
         // Programming.
         {"first_program", at(0, -170), {"overture_alu_1"}},
         {"instruction_encoding", at(0, -186), {"first_program"}},

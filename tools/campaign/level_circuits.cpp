@@ -1,7 +1,5 @@
 #include "level_circuits.hpp"
 
-#include <stdexcept>
-
 #include "board_drawing.hpp"
 #include "model/board/component_cells.hpp"
 #include "model/core/prototype_list.hpp"
@@ -22,18 +20,21 @@ bool is_word(const LevelPin& pin) { return pin.kind == com_level_input_word || p
 // Rows of pins: a bit pin takes 4 cells, a word pin 5, so that neighbouring bodies and pins keep a free cell.
 int16_t pin_pitch(const LevelPin& pin) { return is_word(pin) ? 5 : 4; }
 
+// The level's own parts: immutable, with permanent ids counted in placing order.
+int64_t place_fixed(Schematic& schematic, NewComponent component, int64_t& next_id) {
+    component.permanent_id = PermanentId{next_id++};
+    component.is_immutable = true;
+    return place(schematic, component);
+}
+
 void place_column(Schematic& schematic, const std::vector<LevelPin>& pins, int16_t x, int64_t& next_id) {
     int16_t height = 0;
     for (const LevelPin& pin : pins) height = int16_t(height + pin_pitch(pin));
     int16_t y = int16_t(-height / 2 + 2);
     for (const LevelPin& pin : pins) {
-        NewComponent component{.kind = pin.kind,
-                               .position = {x, y},
-                               .permanent_id = PermanentId{next_id++},
-                               .user_label = pin.label,
-                               .is_immutable = true};
+        NewComponent component{.kind = pin.kind, .position = {x, y}, .user_label = pin.label};
         if (is_word(pin)) component.word_size = bits(pin.bits);
-        place(schematic, component);
+        place_fixed(schematic, component, next_id);
         y = int16_t(y + pin_pitch(pin));
     }
 }
@@ -56,16 +57,9 @@ void route(Schematic& schematic, int64_t from, size_t output, int64_t to, size_t
     add_wire(schematic, {start, at(start.x, end.y), end});
 }
 
-int64_t place_fixed(Schematic& schematic, NewComponent component, int64_t& next_id) {
-    component.permanent_id = PermanentId{next_id++};
-    component.is_immutable = true;
-    const int64_t index = board_add_component(schematic, component);
-    if (index < 0) throw std::runtime_error("cannot place the machine");
-    return index;
-}
-
-// The program memory and the port that reads it at a counter's address; answers the port.
-int64_t place_program_reader(Schematic& schematic, int64_t& next_id) {
+// The program memory and the port that reads it, at a counter's address unless the player counts; answers
+// the port.
+int64_t place_program_reader(Schematic& schematic, int64_t& next_id, bool with_counter = true) {
     place_fixed(schematic,
                 {.kind = com_ram,
                  .buffer_info = {bytes(256), true, ini_assembler, 0},
@@ -77,11 +71,13 @@ int64_t place_program_reader(Schematic& schematic, int64_t& next_id) {
                 next_id);
     const int64_t port =
         place_fixed(schematic, {.kind = com_load_port, .position = {0, 11}, .word_size = bits(8)}, next_id);
-    const int64_t counter =
-        place_fixed(schematic, {.kind = com_counter, .position = {-22, 11}, .word_size = bits(32)}, next_id);
     const int64_t enable = place_fixed(schematic, {.kind = com_on, .position = {-19, 7}}, next_id);
     route(schematic, enable, 0, port, 0);
-    route(schematic, counter, 0, port, 1);
+    if (with_counter) {
+        const int64_t counter =
+            place_fixed(schematic, {.kind = com_counter, .position = {-22, 11}, .word_size = bits(32)}, next_id);
+        route(schematic, counter, 0, port, 1);
+    }
     return port;
 }
 
@@ -134,6 +130,7 @@ const std::vector<LevelCircuit>& level_circuits() {
         {.level_id = "overture_1_registers", .size = 255, .computer_start = true},
         {.level_id = "overture_2_alu", .size = 255, .computer_start = true},
         {.level_id = "overture_3_immediates", .size = 255, .computer_start = true},
+        {.level_id = "overture_4_program", .size = 255, .computer_start = true, .own_counter = true},
         {"overture_conditions", 24, {word_in("Condition", 8), word_in("Value", 8)}, {bit_out("Result")}},
         {"overture_alu_1",
          32,
@@ -151,13 +148,10 @@ Schematic build_level_circuit(const LevelCircuit& level) {
     const int16_t column = int16_t(level.size / 2 + 2);
     place_column(schematic, level.inputs, int16_t(-column), next_id);
     place_column(schematic, level.outputs, column, next_id);
-    for (const FixedPart& part : level.parts) {
-        place(schematic, {.kind = part.kind, .position = part.at, .permanent_id = PermanentId{next_id++},
-                          .is_immutable = true});
-    }
+    for (const FixedPart& part : level.parts) place_fixed(schematic, {.kind = part.kind, .position = part.at}, next_id);
     for (const std::vector<Point>& wire : level.wires) add_wire(schematic, wire);
     if (level.program_machine) place_program_machine(schematic, next_id);
-    if (level.computer_start) place_program_reader(schematic, next_id);
+    if (level.computer_start) place_program_reader(schematic, next_id, !level.own_counter);
     return schematic;
 }
 

@@ -40,6 +40,8 @@ struct LevelCircuit {
     // The start of the computer: the same program memory, port and counter; the player takes the byte read
     // into a machine of their own, with the switched Input and Output parts they place.
     bool computer_start = false;
+    // From the fourth computer level on, the port's address is the player's: no counter stands there.
+    bool own_counter = false;
 };
 
 const std::vector<LevelCircuit>& level_circuits();
