@@ -97,6 +97,7 @@ const std::vector<MapEntry> MAP = {
     {"overture_2_alu", {"overture_1_registers"}, Band::computer},
     {"overture_3_immediates", {"overture_2_alu"}, Band::computer},
     {"overture_4_program", {"overture_3_immediates"}, Band::computer},
+    {"overture_5_conditionals", {"overture_4_program"}, Band::computer},
     {"first_program", {"overture_alu_1"}, Band::programming},
     {"instruction_encoding", {"first_program"}, Band::programming},
     {"foundry", {}, Band::optional},

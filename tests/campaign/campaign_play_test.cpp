@@ -545,13 +545,14 @@ TEST_F(CampaignPlay, TheWrittenInstructionSetAssemblesEveryTestProgram) {
 
 
 // The computer's faults the tests build in.
-enum class ComputerFault { none, wrong_register, adds_for_sub, immediate_to_r1 };
+enum class ComputerFault { none, wrong_register, adds_for_sub, immediate_to_r1, never_jumps };
 
 // The computer as the architecture levels grow it. Stage 1: the instruction's low bits choose the source
 // switched onto a shared wire, its next bits the register that saves it; source 6 is Input and destination 6
 // Output. Stage 2: the top bits choose the kind, 10 moves, 01 switches the ALU's result (chosen by the low
 // bits) onto the shared wire for register 3 to save. Stage 3: 00 switches the instruction byte itself onto
-// it for register 0. Stage 4: a counter of its own gives the program memory's port its address.
+// it for register 0. Stage 4: a counter of its own gives the program memory's port its address. Stage 5: 11
+// tests register 3 as the condition unit does, and when the test holds the counter takes register 0.
 void build_computer(CampaignPlay& t, int stage, ComputerFault fault) {
     const bool with_alu = stage >= 2;
     int slot = 0;
@@ -564,7 +565,8 @@ void build_computer(CampaignPlay& t, int stage, ComputerFault fault) {
     for (size_t i = 0; i < t.board().components.size(); ++i) {
         if (t.board().components[i].kind == com_load_port) port = int64_t(i);
     }
-    if (stage >= 4) t.wire(t.add(com_counter, next(), 32), 0, port, 1, 32);
+    const int64_t counter = stage >= 4 ? t.add(com_counter, next(), 32) : 0;
+    if (stage >= 4) t.wire(counter, 0, port, 1, 32);
     const int64_t instruction = t.add(com_splitter_bit_8, next());
     t.wire(port, 0, instruction, 0, 8);
     std::vector<int64_t> inverted{};
@@ -625,6 +627,20 @@ void build_computer(CampaignPlay& t, int stage, ComputerFault fault) {
         };
         for (size_t op = 0; op < results.size(); ++op) switched_onto_bus(line(0, op, calculating), results[op]);
     }
+    if (stage >= 5 && fault != ComputerFault::never_jumps) {
+        const int64_t tested = t.add(com_splitter_bit_8, next());
+        t.wire(registers[3], 0, tested, 0, 8);
+        std::pair<int64_t, size_t> any{tested, 0};
+        for (size_t bit = 1; bit < 8; ++bit) any = {gate(t, com_or_bit, next(), any, {tested, bit}), 0};
+        const int64_t zero = inverter(t, next(), any);
+        const int64_t tests_zero = gate(t, com_and_bit, next(), literal(1, true), {zero, 0});
+        const int64_t tests_sign = gate(t, com_and_bit, next(), literal(2, true), {tested, 7});
+        const int64_t base = gate(t, com_or_bit, next(), {tests_zero, 0}, {tests_sign, 0});
+        const int64_t holds = gate(t, com_xor_bit, next(), {base, 0}, literal(0, true));
+        const int64_t deciding = gate(t, com_and_bit, next(), literal(7, true), literal(6, true));
+        t.wire(gate(t, com_and_bit, next(), {holds, 0}, {deciding, 0}), 0, counter, 0);
+        t.wire(registers[0], 0, counter, 1, 8);
+    }
     if (immediate) {
         const int64_t source = t.add(com_switch_word, next(), 8);
         t.wire(immediate->first, immediate->second, source, 0);
@@ -653,6 +669,7 @@ TEST_F(CampaignPlay, TheComputerRunsEveryTestProgram) {
         {"overture_2_alu", 2, ComputerFault::adds_for_sub},
         {"overture_3_immediates", 3, ComputerFault::immediate_to_r1},
         {"overture_4_program", 4, ComputerFault::immediate_to_r1},
+        {"overture_5_conditionals", 5, ComputerFault::never_jumps},
     };
     for (const ComputerLevel& level : levels) {
         for (const bool broken : {false, true}) {

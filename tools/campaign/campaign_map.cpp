@@ -56,6 +56,7 @@ const std::vector<MapGate>& map_gates() {
         {"overture_2_alu", at(0, -130), {"overture_1_registers"}},
         {"overture_3_immediates", at(0, -140), {"overture_2_alu"}},
         {"overture_4_program", at(0, -150), {"overture_3_immediates"}},
+        {"overture_5_conditionals", at(40, -154), {"overture_4_program"}},
         // Programming.
         {"first_program", at(0, -170), {"overture_alu_1"}},
         {"instruction_encoding", at(0, -186), {"first_program"}},
