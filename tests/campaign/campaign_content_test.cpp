@@ -99,6 +99,7 @@ const std::vector<MapEntry> MAP = {
     {"overture_4_program", {"overture_3_immediates"}, Band::computer},
     {"overture_5_conditionals", {"overture_4_program"}, Band::computer},
     {"first_program", {"overture_alu_1"}, Band::programming},
+    {"binary_programming", {"overture_5_conditionals"}, Band::programming},
     {"instruction_encoding", {"first_program"}, Band::programming},
     {"foundry", {}, Band::optional},
 };

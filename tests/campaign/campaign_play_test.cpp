@@ -698,5 +698,24 @@ TEST_F(CampaignPlay, TheComputerRunsEveryTestProgram) {
     }
 }
 
+// The finished computer runs the player's own program: adding pairs in a loop wins; subtracting loses.
+TEST_F(CampaignPlay, AProgramInBitsAddsEveryPair) {
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken);
+        restart_on_fresh_save();
+        open("binary_programming");
+        build_computer(*this, 5, ComputerFault::none);
+        build();
+        compile_instruction_set();
+        // in -> r1, in -> r2, ADD (or SUB), r3 -> out, 0 -> r0, always go to r0
+        const std::string program = broken ? "byte 142\nbyte 150\nbyte 69\nbyte 179\nbyte 0\nbyte 193\n"
+                                           : "byte 142\nbyte 150\nbyte 68\nbyte 179\nbyte 0\nbyte 193\n";
+        const Component& memory = board().components.at(size_t(labelled("Program")));
+        asm_assemble(model_ctx, get_base_program_path(memory), "new_program.asm", program, memory.permanent_id, false);
+        take_answers_until(tr_asm);
+        EXPECT_EQ(run_test(0), broken ? TestState::fail : TestState::win) << get_sim_error();
+    }
+}
+
 }  // namespace
 }  // namespace korvella

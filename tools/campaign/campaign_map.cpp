@@ -59,6 +59,7 @@ const std::vector<MapGate>& map_gates() {
         {"overture_5_conditionals", at(40, -154), {"overture_4_program"}},
         // Programming.
         {"first_program", at(0, -170), {"overture_alu_1"}},
+        {"binary_programming", at(40, -170), {"overture_5_conditionals"}},
         {"instruction_encoding", at(0, -186), {"first_program"}},
         // Optional.
         {"foundry", at(63, -272), {}},

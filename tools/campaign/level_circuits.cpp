@@ -132,6 +132,7 @@ const std::vector<LevelCircuit>& level_circuits() {
         {.level_id = "overture_3_immediates", .size = 255, .computer_start = true},
         {.level_id = "overture_4_program", .size = 255, .computer_start = true, .own_counter = true},
         {.level_id = "overture_5_conditionals", .size = 255, .computer_start = true, .own_counter = true},
+        {.level_id = "binary_programming", .size = 255, .computer_start = true, .own_counter = true},
         {"overture_conditions", 24, {word_in("Condition", 8), word_in("Value", 8)}, {bit_out("Result")}},
         {"overture_alu_1",
          32,
