@@ -473,7 +473,8 @@ void write_bytes(const fs::path& path, const ByteString& bytes) {
 // the board says so where it shows its messages, and the damaged file is kept.
 TEST_F(GameWindowTest, ADamagedSandboxCircuitOpensItsBackupAndSaysSo) {
     if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
-    const fs::path folder = save_folder() / "schematics/sandbox/Default";
+    // The sandbox is an architecture: its schematics share the architectures' folder.
+    const fs::path folder = save_folder() / "schematics/architecture/Default";
     const ByteString damaged = {15, 0xFF, 0xFF, 0xFF, 0x07};
     write_bytes(folder / "circuit.data", damaged);
     write_bytes(folder / "circuit_backup_0.data", circuit_with_one(com_on));
