@@ -84,16 +84,6 @@ protected:
         EXPECT_EQ(model_ctx.build_error_text, "");
     }
 
-    // The worker's answers as the frame loop takes them, until one of the kind.
-    void take_answers_until(CompileThreadResultKind kind) {
-        const auto began = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - began < VERDICT_LIMIT) {
-            if (try_update_preorder_result(model_ctx, board_lookups, build_result_services).kind == kind) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ADD_FAILURE() << "no answer of kind " << to_text(kind);
-    }
-
     // The instruction set as the editor saves it, parsed again; a numbered parse assembles every memory anew.
     void compile_instruction_set() {
         model_ctx.isa_editor_undo_id = 1;
