@@ -135,7 +135,6 @@ TEST_F(CampaignContent, UnlocksFollowThePath) {
     EXPECT_EQ(campaign.levels.at("not_gate").unlocks_special, std::vector<std::string>{"level_map"});
     EXPECT_EQ(campaign.levels.at("xor_gate").unlocks_special, std::vector<std::string>{"profile"});
     EXPECT_TRUE(campaign.levels.at("foundry").complete_on_load);
-    EXPECT_EQ(campaign.levels.at("sandbox").kind, LevelKind::architecture);
 }
 
 // A text id names one text wherever it stands in the campaign and the manual, ours lie in our range, and the

@@ -437,9 +437,7 @@ TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButto
     input(drag(LOOSE_WIRE_FROM, LOOSE_WIRE_TO) + " mousemove " + MAIN_MENU + " click 1 mousemove " + EXIT +
           " click 1");
     ASSERT_EQ(wait_for_exit(60), 0) << log();
-    // The sandbox is an architecture: its schematics share the architectures' folder.
-    const std::string saved =
-        read_file(profile_ / "AppData/Roaming/Korvella/schematics/architecture/Default/circuit.data");
+    const std::string saved = read_file(profile_ / "AppData/Roaming/Korvella/schematics/sandbox/Default/circuit.data");
     SchematicState state = parse_state(ByteString(saved.begin(), saved.end()), false);
     std::map<ComponentKind, int> kinds;
     for (const Component& component : state.schematic.components) ++kinds[component.kind];
@@ -473,8 +471,7 @@ void write_bytes(const fs::path& path, const ByteString& bytes) {
 // the board says so where it shows its messages, and the damaged file is kept.
 TEST_F(GameWindowTest, ADamagedSandboxCircuitOpensItsBackupAndSaysSo) {
     if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
-    // The sandbox is an architecture: its schematics share the architectures' folder.
-    const fs::path folder = save_folder() / "schematics/architecture/Default";
+    const fs::path folder = save_folder() / "schematics/sandbox/Default";
     const ByteString damaged = {15, 0xFF, 0xFF, 0xFF, 0x07};
     write_bytes(folder / "circuit.data", damaged);
     write_bytes(folder / "circuit_backup_0.data", circuit_with_one(com_on));
