@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "model/board/board_state.hpp"
 #include "model/board/scores.hpp"
@@ -16,9 +18,11 @@
 #include "model/core/model_state.hpp"
 #include "model/core/translations.hpp"
 #include "model/game/initialize.hpp"
+#include "model/game/utilities/build_services.hpp"
 #include "model/game/test_campaign.hpp"
 #include "model/networking/client.hpp"
 #include "model/simulation/worker/build_requests_fixture.hpp"
+#include "model/simulation/worker/build_results.hpp"
 #include "model/simulation/worker/build_worker.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/settings_file.hpp"
@@ -96,6 +100,16 @@ protected:
     static void stop_threads() {
         compile_thread_stop();
         stop_networking_thread();
+    }
+
+    // The worker's answers as the frame loop takes them, until one of the kind.
+    void take_answers_until(CompileThreadResultKind kind) {
+        const auto began = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - began < std::chrono::seconds(20)) {
+            if (try_update_preorder_result(model_ctx, board_lookups, build_result_services).kind == kind) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ADD_FAILURE() << "no answer of kind " << to_text(kind);
     }
 
     ModelContext model_ctx{};

@@ -75,16 +75,6 @@ protected:
         return next_verdict();
     }
 
-    // The worker's answers as the frame loop takes them, until one of the kind.
-    void take_answers_until(CompileThreadResultKind kind) {
-        const auto began = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - began < VERDICT_LIMIT) {
-            if (try_update_preorder_result(model_ctx, board_lookups, build_result_services).kind == kind) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ADD_FAILURE() << "no answer of kind " << to_text(kind);
-    }
-
     uint64_t program_output_at_cycle(int64_t cycle) {
         reset_cycle(model_ctx);
         sim_do(model_ctx, SimCommand::run, cycle);

@@ -492,29 +492,19 @@ TEST_F(GameWindowTest, ADamagedSandboxCircuitOpensItsBackupAndSaysSo) {
     EXPECT_EQ(state.schematic.components[0].kind, com_on);
 }
 
-// A player past the first levels: the map opens from the main menu's first button. Its board holds a level
-// gate of the first level near its centre.
+// A player past the first levels: the map opens from the main menu's first button. The map is the campaign's own,
+// read-only circuit.
 void prepare_level_map_save(const fs::path& save) {
-    fs::create_directories(save / "schematics/main/Default");
+    fs::create_directories(save);
     std::ofstream(save / "levels.txt") << "\"not_gate\",true,\"Default\",\n";
     std::ofstream(save / "settings.txt") << "setting_current_level = main\n";
-    Schematic map;
-    map.components.emplace_back();
-    Component gate;
-    gate.kind = com_level_gate;
-    gate.position = {0, 20};
-    gate.user_label = "introduction";
-    map.components.push_back(gate);
-    const ByteString bytes = state_to_binary(SchematicState{.schematic = map});
-    std::ofstream(save / "schematics/main/Default/circuit.data", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The map at its first zoom (about 12.8 pixels a cell, centred on the map's origin): the main menu's first
-// button, the gate of the first level at (0, 20), the ARITHMETIC section's line (y -22.1) and its MEMORY title,
+// button, the campaign's gate at (-40, 30), the ARITHMETIC section's line (y -22.1) and its MEMORY title,
 // the bar's main-menu button and search field, the hint box at (15, 75) × 2/3 and the search's first result.
 constexpr Spot PLAY_CAMPAIGN{90, 831};
-constexpr Spot MAP_GATE{640, 768};
+constexpr Spot MAP_GATE{128, 896};
 constexpr Spot SECTION_LINE{350, 229};
 constexpr Spot MEMORY_TITLE{757, 245};
 constexpr Spot SEARCH_FIELD{1165, 21};

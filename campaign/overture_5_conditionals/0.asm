@@ -1,0 +1,9 @@
+byte 142
+byte 1
+byte 144
+byte 69
+byte 139
+byte 179
+byte 3
+byte 199
+byte 179

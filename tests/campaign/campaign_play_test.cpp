@@ -1,0 +1,711 @@
+// Every level that judges a circuit, played with a reference solution built here on its template: the circuit
+// goes through the build worker and the compiler and wins every test; a variant with one fault loses, and the
+// script says why. Every kind a solution places is one the level offers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "campaign/campaign_fixture.hpp"
+#include "model/board/budget.hpp"
+#include "model/campaigns/level_status.hpp"
+#include "model/game/utilities/build_services.hpp"
+#include "model/game/utilities/level_completion.hpp"
+#include "model/game/utilities/level_loading.hpp"
+#include "model/game/utilities/run_control.hpp"
+#include "model/simulation/host/controller.hpp"
+#include "model/simulation/host/shared_areas.hpp"
+#include "model/simulation/host/simlang_loader.hpp"
+#include "model/simulation/worker/build_requests.hpp"
+#include "model/simulation/worker/build_results.hpp"
+#include "model/simulation/worker/program_requests.hpp"
+
+namespace korvella {
+namespace {
+
+constexpr auto VERDICT_LIMIT = std::chrono::seconds(30);
+
+class CampaignPlay : public campaign_test::BuiltCampaignTest {
+protected:
+    void SetUp() override {
+        BuiltCampaignTest::SetUp();
+        load_compiler(SIMLANG_LIBRARY_PATH);
+        start();
+    }
+
+    void restart_on_fresh_save() {
+        stop_threads();
+        std::filesystem::remove_all(save_path());
+        restart();
+    }
+
+    void open(const std::string& level_id) {
+        load_level(model_ctx, level_id);
+        ASSERT_EQ(loaded_level, level_id);
+    }
+
+    // Every kind placed must be one the level offers once everything before it is done.
+    void expect_offered(const std::string& level_id) {
+        std::vector<std::string> completed{};
+        for (const auto& [id, level] : campaign.levels) completed.push_back(id);
+        const Budget budget = get_budget(level_id, completed, campaign.levels, false, true, false);
+        for (const Component& component : board().components) {
+            if (component.kind == com_none || component.is_immutable) continue;
+            EXPECT_TRUE(budget_count(budget, component.kind).has_value())
+                << to_text(component.kind) << " is not offered in " << level_id;
+        }
+    }
+
+    WinCheck next_verdict() {
+        const auto began = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - began < VERDICT_LIMIT) {
+            WinCheck check = check_win_state(model_ctx);
+            if (check.state == TestState::win || check.state == TestState::fail) return check;
+            // A short circuit stops the run without a verdict.
+            if (get_simulation_setting(sim_short_circuit_component_id_1) != 0) {
+                ADD_FAILURE() << "a short circuit";
+                return {};
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ADD_FAILURE() << "the simulation gave no verdict";
+        return {};
+    }
+
+    void build() {
+        EXPECT_TRUE(preorder(model_ctx, board_lookups, ""));
+        EXPECT_TRUE(await_build_result(model_ctx).has_value());
+        EXPECT_EQ(model_ctx.build_error_text, "");
+    }
+
+    // The instruction set as the editor saves it, parsed again; a numbered parse assembles every memory anew.
+    void compile_instruction_set() {
+        model_ctx.isa_editor_undo_id = 1;
+        asm_isa_compile(model_ctx, false);
+        take_answers_until(tr_isa);
+    }
+
+    // Runs the test already chosen. A run asked for before the reset is taken would stop after one cycle.
+    TestState run_test_as_set() {
+        wait_for_sim_sync(model_ctx);
+        EXPECT_TRUE(run_fast_cycle(model_ctx));
+        return next_verdict().state;
+    }
+
+    TestState run_test(int64_t test) {
+        set_sim_test(model_ctx, uint64_t(test), true);
+        return run_test_as_set();
+    }
+
+    // Builds the board and runs every test of the level; the first test that does not win ends the run.
+    TestState play(const std::string& level_id) {
+        build();
+        const int64_t tests = std::max<int64_t>(1, campaign.levels.at(level_id).tests);
+        for (int64_t test = 0; test < tests; ++test) {
+            const TestState verdict = run_test(test);
+            if (verdict != TestState::win) return verdict;
+        }
+        EXPECT_TRUE(is_all_tests_passed());
+        return TestState::win;
+    }
+};
+
+struct LevelSolution {
+    std::string level_id;
+    // Builds the solution on the opened template; `broken` builds the variant with one fault.
+    std::function<void(CampaignPlay&, bool broken)> build;
+    // The faulty variant works but is over the level's limits, which the script does not judge.
+    bool fault_is_size = false;
+};
+
+std::string name_of(const testing::TestParamInfo<LevelSolution>& info) { return info.param.level_id; }
+
+class LevelSolutions : public CampaignPlay, public testing::WithParamInterface<LevelSolution> {};
+
+// Two-input gate helpers: kind at a point, fed from two pins.
+int64_t gate(CampaignPlay& t, ComponentKind kind, Point at, std::pair<int64_t, size_t> a,
+             std::pair<int64_t, size_t> b) {
+    const int64_t placed = t.add(kind, at);
+    t.wire(a.first, a.second, placed, 0);
+    t.wire(b.first, b.second, placed, 1);
+    return placed;
+}
+int64_t inverter(CampaignPlay& t, Point at, std::pair<int64_t, size_t> a) {
+    const int64_t placed = t.add(com_not_bit, at);
+    t.wire(a.first, a.second, placed, 0);
+    return placed;
+}
+// A word part of 8 bits fed from the given pins in input order.
+int64_t byte_part(CampaignPlay& t, ComponentKind kind, Point at, std::vector<std::pair<int64_t, size_t>> inputs) {
+    const int64_t placed = t.add(kind, at, 8);
+    for (size_t i = 0; i < inputs.size(); ++i) t.wire(inputs[i].first, inputs[i].second, placed, i, 8);
+    return placed;
+}
+// A byte input split into bits.
+int64_t split(CampaignPlay& t, const std::string& label, Point at) {
+    const int64_t splitter = t.add(com_splitter_bit_8, at);
+    t.wire(t.labelled(label), 0, splitter, 0, 8);
+    return splitter;
+}
+
+const std::vector<LevelSolution> SOLUTIONS = {
+    {"not_gate",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t in = t.labelled("Input");
+         const int64_t nand = t.add(com_nand_bit, {0, 0});
+         t.wire(in, 0, nand, 0);
+         if (!broken) t.wire(in, 0, nand, 1);
+         t.wire(nand, 0, t.labelled("Output"), 0);
+     }},
+    {"always_on",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t in = t.labelled("Input");
+         const int64_t other = broken ? in : inverter(t, {-3, 4}, {in, 0});
+         t.wire(gate(t, com_nand_bit, {1, 0}, {in, 0}, {other, 0}), 0, t.labelled("Output"), 0);
+     }},
+    {"and_gate",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t nand = gate(t, com_nand_bit, {-2, 0}, {t.labelled("Input 1"), 0}, {t.labelled("Input 2"), 0});
+         t.wire(broken ? nand : inverter(t, {2, 0}, {nand, 0}), 0, t.labelled("Output"), 0);
+     }},
+    {"or_gate",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t a = t.labelled("Input 1");
+         const int64_t b = t.labelled("Input 2");
+         const int64_t out = broken ? gate(t, com_and_bit, {2, 0}, {a, 0}, {b, 0})
+                                    : gate(t, com_nand_bit, {2, 0}, {inverter(t, {-3, -3}, {a, 0}), 0},
+                                           {inverter(t, {-3, 3}, {b, 0}), 0});
+         t.wire(out, 0, t.labelled("Output"), 0);
+     }},
+    // Four NAND gates.
+    {"xor_gate",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t a = t.labelled("Input 1");
+         const int64_t b = t.labelled("Input 2");
+         const int64_t both = gate(t, com_nand_bit, {-4, 0}, {a, 0}, {b, 0});
+         const int64_t upper = gate(t, com_nand_bit, {0, -4}, {a, 0}, {both, 0});
+         const int64_t lower = gate(t, com_nand_bit, {0, 4}, {broken ? a : b, 0}, {both, 0});
+         t.wire(gate(t, com_nand_bit, {4, 0}, {upper, 0}, {lower, 0}), 0, t.labelled("Output"), 0);
+     }},
+    {"odd_number_of_signals",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t first = gate(t, com_xor_bit, {-4, -4}, {t.labelled("Input 1"), 0}, {t.labelled("Input 2"), 0});
+         const int64_t second = gate(t, broken ? com_or_bit : com_xor_bit, {-4, 4}, {t.labelled("Input 3"), 0},
+                                     {t.labelled("Input 4"), 0});
+         t.wire(gate(t, com_xor_bit, {4, 0}, {first, 0}, {second, 0}), 0, t.labelled("Output"), 0);
+     }},
+    {"full_adder",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t a = t.labelled("A");
+         const int64_t b = t.labelled("B");
+         const int64_t carry = t.labelled("Carry in");
+         const int64_t half = gate(t, com_xor_bit, {-6, -4}, {a, 0}, {b, 0});
+         t.wire(gate(t, com_xor_bit, {0, -4}, {half, 0}, {carry, 0}), 0, t.labelled("Sum"), 0);
+         const int64_t both = gate(t, com_and_bit, {-6, 4}, {a, 0}, {b, 0});
+         const int64_t carried = gate(t, com_and_bit, {-6, 8}, {half, 0}, {carry, 0});
+         t.wire(broken ? both : gate(t, com_or_bit, {0, 6}, {both, 0}, {carried, 0}), 0, t.labelled("Carry out"), 0);
+     }},
+    // Eight full adders in a ripple; the broken one loses the carry between bits 3 and 4.
+    {"byte_adder",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t split_a = t.add(com_splitter_bit_8, {-12, -8});
+         const int64_t split_b = t.add(com_splitter_bit_8, {-12, 8});
+         t.wire(t.labelled("A"), 0, split_a, 0, 8);
+         t.wire(t.labelled("B"), 0, split_b, 0, 8);
+         const int64_t maker = t.add(com_maker_bit_8, {12, 0});
+         std::pair<int64_t, size_t> carry{t.labelled("Carry in"), 0};
+         for (size_t bit = 0; bit < 8; ++bit) {
+             const int64_t adder = t.add(com_full_adder, {int16_t(-6 + 2 * int(bit)), int16_t(-12 + 4 * int(bit))});
+             if (!(broken && bit == 4)) t.wire(carry.first, carry.second, adder, 0);
+             t.wire(split_a, bit, adder, 1);
+             t.wire(split_b, bit, adder, 2);
+             t.wire(adder, 0, maker, bit);
+             carry = {adder, 1};
+         }
+         t.wire(maker, 0, t.labelled("Sum"), 0, 8);
+         t.wire(carry.first, carry.second, t.labelled("Carry out"), 0);
+     }},
+    // A register that adds one to itself each cycle: the adder's carry in is always on.
+    {"counter",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t reg = t.add(com_register_word, {-4, 0}, 8);
+         const int64_t adder = t.add(com_add, {4, -6}, 8);
+         const int64_t on = t.add(com_on, {-10, -4});
+         t.wire(reg, 0, adder, 0, 8);
+         if (!broken) t.wire(on, 0, adder, 2);
+         t.wire(adder, 0, reg, 1, 8);
+         t.wire(on, 0, reg, 0);
+         t.wire(reg, 0, t.labelled("Count"), 0, 8);
+     }},
+    // Four gates; a full adder's carry gives the same signal at twice the size.
+    {"score",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t a = t.labelled("Input 1");
+         const int64_t b = t.labelled("Input 2");
+         const int64_t c = t.labelled("Input 3");
+         if (broken) {
+             const int64_t adder = t.add(com_full_adder, {0, 0});
+             t.wire(c, 0, adder, 0);
+             t.wire(a, 0, adder, 1);
+             t.wire(b, 0, adder, 2);
+             t.wire(adder, 1, t.labelled("Output"), 0);
+             return;
+         }
+         const int64_t both = gate(t, com_and_bit, {-4, -4}, {a, 0}, {b, 0});
+         const int64_t either = gate(t, com_or_bit, {-4, 2}, {a, 0}, {b, 0});
+         const int64_t third = gate(t, com_and_bit, {0, 4}, {c, 0}, {either, 0});
+         t.wire(gate(t, com_or_bit, {4, 0}, {both, 0}, {third, 0}), 0, t.labelled("Output"), 0);
+     },
+     true},
+    {"bitwise_bytes",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t a = split(t, "A", {-8, -8});
+         const int64_t b = split(t, "B", {-8, 8});
+         const int64_t maker = t.add(com_maker_bit_8, {8, 0});
+         for (size_t bit = 0; bit < 8; ++bit) {
+             const int16_t y = int16_t(-14 + 4 * int(bit));
+             const std::pair<int64_t, size_t> kept = broken && bit == 6 ? std::pair{b, bit} : std::pair{a, bit};
+             const int64_t off = inverter(t, {-3, y}, {b, bit});
+             t.wire(gate(t, com_and_bit, {2, y}, kept, {off, 0}), 0, maker, bit);
+         }
+         t.wire(maker, 0, t.labelled("Output"), 0, 8);
+     }},
+    // The partial products (A's bits where B's bit is on, moved to its place) added up; the broken one
+    // forgets B's bit 3.
+    {"multiply",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t a = split(t, "A", {-34, -10});
+         const int64_t b = split(t, "B", {-34, 10});
+         std::pair<int64_t, size_t> total{};
+         for (size_t row = 0; row < 8; ++row) {
+             const int64_t maker = t.add(com_maker_bit_8, {int16_t(-20 + 4 * int(row)), 30});
+             for (size_t bit = 0; row + bit < 8; ++bit) {
+                 if (broken && row == 3) break;
+                 const Point at{int16_t(-14 + 4 * int(bit)), int16_t(-36 + 4 * int(row))};
+                 t.wire(gate(t, com_and_bit, at, {a, bit}, {b, row}), 0, maker, row + bit);
+             }
+             total = row == 0 ? std::pair{maker, size_t{0}}
+                              : std::pair{byte_part(t, com_add, {28, int16_t(-34 + 8 * int(row))},
+                                                    {total, {maker, 0}}),
+                                          size_t{0}};
+         }
+         t.wire(total.first, total.second, t.labelled("Product"), 0, 8);
+     }},
+    // Result = ((c1 and zero) or (c2 and negative)) xor c0: codes come in pairs whose low bit turns the test
+    // around. The broken one takes bit 6 for the sign.
+    {"overture_conditions",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t code = split(t, "Condition", {-8, -8});
+         const int64_t value = split(t, "Value", {-8, 8});
+         std::pair<int64_t, size_t> any{value, 0};
+         for (size_t bit = 1; bit < 8; ++bit) {
+             any = {gate(t, com_or_bit, {0, int16_t(-20 + 4 * int(bit))}, any, {value, bit}), 0};
+         }
+         const int64_t zero = inverter(t, {4, 12}, any);
+         const std::pair<int64_t, size_t> negative{value, broken ? 6u : 7u};
+         const int64_t tests_zero = gate(t, com_and_bit, {6, -12}, {code, 1}, {zero, 0});
+         const int64_t tests_sign = gate(t, com_and_bit, {6, -6}, {code, 2}, negative);
+         const int64_t base = gate(t, com_or_bit, {10, -9}, {tests_zero, 0}, {tests_sign, 0});
+         t.wire(gate(t, com_xor_bit, {10, -3}, {base, 0}, {code, 0}), 0, t.labelled("Result"), 0);
+     }},
+    // Every operation worked out at once; the code's lowest three bits switch one onto the output. The
+    // broken one adds where it should subtract.
+    {"overture_alu_1",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t code = split(t, "Instruction", {-24, -16});
+         const std::pair<int64_t, size_t> a{t.labelled("Input 1"), 0};
+         const std::pair<int64_t, size_t> b{t.labelled("Input 2"), 0};
+         const int64_t minus_b = byte_part(t, com_neg, {-8, 20}, {b});
+         const std::pair<int64_t, size_t> subtrahend = broken ? b : std::pair{minus_b, size_t{0}};
+         const std::vector<int64_t> results = {
+             byte_part(t, com_nand_word, {-4, -12}, {a, b}), byte_part(t, com_or_word, {-4, -6}, {a, b}),
+             byte_part(t, com_and_word, {-4, 0}, {a, b}),    byte_part(t, com_nor_word, {-4, 6}, {a, b}),
+             byte_part(t, com_add, {-4, 12}, {a, b}),        byte_part(t, com_add, {-4, 20}, {a, subtrahend}),
+         };
+         std::vector<int64_t> inverted{};
+         for (size_t bit = 0; bit < 3; ++bit) inverted.push_back(inverter(t, {int16_t(-18), int16_t(-20 + 4 * int(bit))}, {code, bit}));
+         for (size_t op = 0; op < results.size(); ++op) {
+             std::vector<std::pair<int64_t, size_t>> bits{};
+             for (size_t bit = 0; bit < 3; ++bit) {
+                 bits.push_back((op >> bit) & 1 ? std::pair{code, bit} : std::pair{inverted[bit], size_t{0}});
+             }
+             const int16_t y = int16_t(-12 + 6 * int(op));
+             const int64_t low = gate(t, com_and_bit, {4, y}, bits[0], bits[1]);
+             const int64_t enable = gate(t, com_and_bit, {8, y}, {low, 0}, bits[2]);
+             const int64_t gate_out = t.add(com_switch_word, {12, y}, 8);
+             t.wire(enable, 0, gate_out, 0);
+             t.wire(results[op], 0, gate_out, 1, 8);
+             t.wire(gate_out, 0, t.labelled("Output"), 0, 8);
+         }
+     }},
+    // Each digit a minterm of the four bits; each area the OR of the digits that light it. The broken one
+    // leaves the middle of the 8 dark.
+    {"rivoruvu_decoder",
+     [](CampaignPlay& t, bool broken) {
+         constexpr int DIGITS[16] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07,
+                                     0x7F, 0x6F, 0x77, 0x7C, 0x39, 0x5E, 0x79, 0x71};
+         const int64_t value = split(t, "Value", {-20, 0});
+         std::vector<int64_t> inverted{};
+         for (size_t bit = 0; bit < 4; ++bit) inverted.push_back(inverter(t, {-16, int16_t(-30 + 2 * int(bit))}, {value, bit}));
+         std::vector<std::pair<int64_t, size_t>> minterms{};
+         for (int digit = 0; digit < 16; ++digit) {
+             const auto literal = [&](size_t bit) {
+                 return (digit >> bit) & 1 ? std::pair{value, bit} : std::pair{inverted[bit], size_t{0}};
+             };
+             const int16_t y = int16_t(-44 + 5 * digit);
+             int64_t term = gate(t, com_and_bit, {-12, y}, literal(0), literal(1));
+             term = gate(t, com_and_bit, {-8, y}, {term, 0}, literal(2));
+             minterms.push_back({gate(t, com_and_bit, {-4, y}, {term, 0}, literal(3)), 0});
+         }
+         const int64_t maker = t.add(com_maker_bit_8, {-20, 30});
+         int slot = 0;
+         for (size_t area = 0; area < 7; ++area) {
+             std::pair<int64_t, size_t> lit{-1, 0};
+             for (int digit = 0; digit < 16; ++digit) {
+                 if (!((DIGITS[digit] >> area) & 1) || (broken && area == 6 && digit == 8)) continue;
+                 if (lit.first < 0) {
+                     lit = minterms[size_t(digit)];
+                     continue;
+                 }
+                 const Point at{int16_t(2 + 4 * (slot % 6)), int16_t(-44 + 4 * (slot / 6))};
+                 ++slot;
+                 lit = {gate(t, com_or_bit, at, lit, minterms[size_t(digit)]), 0};
+             }
+             t.wire(lit.first, lit.second, maker, area);
+         }
+         t.wire(maker, 0, t.labelled("Segments"), 0, 8);
+     }},
+    // Restoring division, a bit of A a stage from the top: the remainder doubled with the bit brought down
+    // (its ninth bit the adder's carry), less B where that fits (the subtraction's carry or the ninth bit),
+    // chosen by multiplying with the fit and its opposite. The broken one subtracts one too many.
+    {"byte_divide",
+     [](CampaignPlay& t, bool broken) {
+         int slot = 0;
+         const auto next = [&slot] {
+             const Point at{int16_t(-28 + 4 * (slot % 14)), int16_t(-54 + 10 * (slot / 14))};
+             ++slot;
+             return at;
+         };
+         const int64_t a = split(t, "A", next());
+         const int64_t b = split(t, "B", next());
+         const int64_t not_b = t.add(com_maker_bit_8, next());
+         for (size_t bit = 0; bit < 8; ++bit) t.wire(inverter(t, next(), {b, bit}), 0, not_b, bit);
+         const int64_t on = t.add(com_on, next());
+         const int64_t quotient = t.add(com_maker_bit_8, next());
+         std::pair<int64_t, size_t> remainder{};
+         for (size_t stage = 0; stage < 8; ++stage) {
+             const size_t bit = 7 - stage;
+             const int64_t doubled = byte_part(t, com_add, next(), stage == 0 ? std::vector<std::pair<int64_t, size_t>>{}
+                                                                            : std::vector{remainder, remainder});
+             t.wire(a, bit, doubled, 2);
+             const int64_t less = byte_part(t, com_add, next(), {{doubled, 0}, {not_b, 0}});
+             if (!broken) t.wire(on, 0, less, 2);
+             const int64_t fits = gate(t, com_or_bit, next(), {less, 1}, {doubled, 1});
+             t.wire(fits, 0, quotient, bit);
+             const int64_t fits_word = t.add(com_maker_bit_8, next());
+             t.wire(fits, 0, fits_word, 0);
+             const int64_t stays_word = t.add(com_maker_bit_8, next());
+             t.wire(inverter(t, next(), {fits, 0}), 0, stays_word, 0);
+             const int64_t taken = byte_part(t, com_mul, next(), {{less, 0}, {fits_word, 0}});
+             const int64_t kept = byte_part(t, com_mul, next(), {{doubled, 0}, {stays_word, 0}});
+             remainder = {byte_part(t, com_add, next(), {{taken, 0}, {kept, 0}}), 0};
+         }
+         t.wire(quotient, 0, t.labelled("Quotient"), 0, 8);
+         t.wire(remainder.first, remainder.second, t.labelled("Remainder"), 0, 8);
+     }},
+};
+
+TEST_P(LevelSolutions, TheReferenceWinsEveryTest) {
+    const LevelSolution& solution = GetParam();
+    open(solution.level_id);
+    solution.build(*this, false);
+    expect_offered(solution.level_id);
+    EXPECT_EQ(play(solution.level_id), TestState::win) << get_sim_error();
+}
+
+TEST_P(LevelSolutions, AFaultLosesAndTheScriptSaysWhy) {
+    const LevelSolution& solution = GetParam();
+    open(solution.level_id);
+    solution.build(*this, true);
+    EXPECT_EQ(play(solution.level_id), TestState::fail);
+    if (!solution.fault_is_size) {
+        EXPECT_NE(get_sim_error(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, LevelSolutions, testing::ValuesIn(SOLUTIONS), name_of);
+
+
+// Each round's gate built from the gates outside its family, the way the racer's menu leaves them: the
+// round's test wins, and the gate of the round before loses it.
+TEST_F(CampaignPlay, EveryGateOfTheRaceIsBuiltWithoutItsFamily) {
+    struct Round {
+        ComponentKind outer;
+        bool invert_inputs;
+        std::vector<ComponentKind> family;
+    };
+    // De Morgan for AND, NAND, OR and NOR; XOR and XNOR from two gates of the other families.
+    const std::vector<Round> rounds = {
+        {com_nor_bit, true, {com_and_bit, com_and_3_bit, com_nand_bit}},
+        {com_or_bit, true, {com_and_bit, com_and_3_bit, com_nand_bit}},
+        {com_nand_bit, true, {com_or_bit, com_or_3_bit, com_nor_bit}},
+        {com_and_bit, true, {com_or_bit, com_or_3_bit, com_nor_bit}},
+        {com_and_bit, false, {com_xor_bit, com_xnor_bit}},
+        {com_or_bit, false, {com_xor_bit, com_xnor_bit}},
+    };
+    for (int64_t question = 0; question < 6; ++question) {
+        SCOPED_TRACE(question);
+        const Round& round = rounds[size_t(question)];
+        open("logic_gate_racer");
+        for (const Component& component : board().components) {
+            ASSERT_TRUE(component.kind == com_none || component.is_immutable) << "the last round's board stayed";
+        }
+        const std::pair<int64_t, size_t> a{labelled("Input 1"), 0};
+        const std::pair<int64_t, size_t> b{labelled("Input 2"), 0};
+        std::pair<int64_t, size_t> first = a;
+        std::pair<int64_t, size_t> second = b;
+        if (round.invert_inputs) {
+            first = {inverter(*this, {-3, -4}, a), 0};
+            second = {inverter(*this, {-3, 4}, b), 0};
+        } else if (question == 4) {
+            first = {gate(*this, com_or_bit, {-3, -4}, a, b), 0};
+            second = {gate(*this, com_nand_bit, {-3, 4}, a, b), 0};
+        } else {
+            first = {gate(*this, com_and_bit, {-3, -4}, a, b), 0};
+            second = {gate(*this, com_nor_bit, {-3, 4}, a, b), 0};
+        }
+        wire(gate(*this, round.outer, {3, 0}, first, second), 0, labelled("Output"), 0);
+        expect_offered("logic_gate_racer");
+        for (const Component& component : board().components) {
+            EXPECT_EQ(std::count(round.family.begin(), round.family.end(), component.kind), 0) << to_text(component.kind);
+        }
+        build();
+        EXPECT_EQ(run_test(question), TestState::win) << get_sim_error();
+        EXPECT_EQ(run_test(question == 0 ? 5 : question - 1), TestState::fail);
+    }
+}
+
+
+// The player writes only the program: put 3, 5 and 8 in that order win; another order loses.
+TEST_F(CampaignPlay, AFirstProgramPutsItsValuesInOrder) {
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken);
+        open("first_program");
+        build();
+        compile_instruction_set();
+        const Component& memory = board().components.at(size_t(labelled("Program")));
+        asm_assemble(model_ctx, get_base_program_path(memory), "new_program.asm",
+                     broken ? "put 3\nput 8\nput 5\n" : "put 3\nput 5\nput 8\n", memory.permanent_id, false);
+        take_answers_until(tr_asm);
+        EXPECT_EQ(run_test(0), broken ? TestState::fail : TestState::win) << get_sim_error();
+    }
+}
+
+// The player's instruction set puts the code first; each test assembles its own program with it. The level's
+// starting set, value first, loses.
+TEST_F(CampaignPlay, TheWrittenInstructionSetAssemblesEveryTestProgram) {
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken);
+        open("instruction_encoding");
+        build();
+        if (!broken) {
+            game_test::write_text(global_save_arch_path + "spec.isa",
+                                  "[instructions]\nput %v:U8(immediate)\n0000 0001 %v[7:0]\n");
+        }
+        compile_instruction_set();
+        for (int64_t test = 0; test < 2; ++test) {
+            set_sim_test(model_ctx, uint64_t(test), true);
+            take_answers_until(tr_asm);
+            const TestState verdict = run_test_as_set();
+            EXPECT_EQ(verdict, broken ? TestState::fail : TestState::win) << test << ": " << get_sim_error();
+            if (broken) break;
+        }
+        if (!broken) {
+            EXPECT_TRUE(is_all_tests_passed());
+        }
+        std::filesystem::remove(global_save_arch_path + "spec.isa");
+    }
+}
+
+
+// The computer's faults the tests build in.
+enum class ComputerFault { none, wrong_register, adds_for_sub, immediate_to_r1, never_jumps };
+
+// The computer as the architecture levels grow it. Stage 1: the instruction's low bits choose the source
+// switched onto a shared wire, its next bits the register that saves it; source 6 is Input and destination 6
+// Output. Stage 2: the top bits choose the kind, 10 moves, 01 switches the ALU's result (chosen by the low
+// bits) onto the shared wire for register 3 to save. Stage 3: 00 switches the instruction byte itself onto
+// it for register 0. Stage 4: a counter of its own gives the program memory's port its address. Stage 5: 11
+// tests register 3 as the condition unit does, and when the test holds the counter takes register 0.
+void build_computer(CampaignPlay& t, int stage, ComputerFault fault) {
+    const bool with_alu = stage >= 2;
+    int slot = 0;
+    const auto next = [&slot] {
+        const Point at{int16_t(-100 + 8 * (slot % 24)), int16_t(-120 + 10 * (slot / 24))};
+        ++slot;
+        return at;
+    };
+    int64_t port = 0;
+    for (size_t i = 0; i < t.board().components.size(); ++i) {
+        if (t.board().components[i].kind == com_load_port) port = int64_t(i);
+    }
+    const int64_t counter = stage >= 4 ? t.add(com_counter, next(), 32) : 0;
+    if (stage >= 4) t.wire(counter, 0, port, 1, 32);
+    const int64_t instruction = t.add(com_splitter_bit_8, next());
+    t.wire(port, 0, instruction, 0, 8);
+    std::vector<int64_t> inverted{};
+    for (size_t bit = 0; bit < 8; ++bit) inverted.push_back(inverter(t, next(), {instruction, bit}));
+    const auto literal = [&](size_t bit, bool on) {
+        return on ? std::pair{instruction, bit} : std::pair{inverted[bit], size_t{0}};
+    };
+    // Without the ALU every instruction moves.
+    std::optional<std::pair<int64_t, size_t>> moving{};
+    std::optional<std::pair<int64_t, size_t>> calculating{};
+    if (with_alu) {
+        moving = {gate(t, com_and_bit, next(), literal(7, true), literal(6, false)), 0};
+        calculating = {gate(t, com_and_bit, next(), literal(7, false), literal(6, true)), 0};
+    }
+    std::optional<std::pair<int64_t, size_t>> immediate{};
+    if (stage >= 3) immediate = {gate(t, com_and_bit, next(), literal(7, false), literal(6, false)), 0};
+    // The line of value v in the field starting at bit `first`, and'ed with the kind when there is one.
+    const auto line = [&](size_t first, size_t v, std::optional<std::pair<int64_t, size_t>> kind) {
+        const int64_t low = gate(t, com_and_bit, next(), literal(first, v & 1), literal(first + 1, (v >> 1) & 1));
+        const int64_t three = gate(t, com_and_bit, next(), {low, 0}, literal(first + 2, (v >> 2) & 1));
+        return kind ? gate(t, com_and_bit, next(), {three, 0}, *kind) : three;
+    };
+    std::vector<int64_t> registers{};
+    for (size_t r = 0; r < 6; ++r) registers.push_back(t.add(com_register_word, next(), 8));
+    const Point bus = t.input_pin(registers[0], 1);
+    const auto drive = [&](int64_t from) {
+        board_test::add_plain_wire(t.board(), teleport_path(t.output_pin(from, 0), bus), 0, "", bits(8));
+    };
+    const auto take = [&](int64_t to, size_t input) {
+        board_test::add_plain_wire(t.board(), teleport_path(bus, t.input_pin(to, input)), 0, "", bits(8));
+    };
+    const auto switched_onto_bus = [&](int64_t enable, int64_t value) {
+        const int64_t source = t.add(com_switch_word, next(), 8);
+        t.wire(enable, 0, source, 0);
+        t.wire(value, 0, source, 1, 8);
+        drive(source);
+    };
+    for (size_t r = 0; r < 6; ++r) {
+        switched_onto_bus(line(0, r, moving), registers[r]);
+        const size_t named = fault == ComputerFault::wrong_register ? (r + 1) % 6 : r;
+        int64_t save = line(3, named, moving);
+        if (with_alu && r == 3) save = gate(t, com_or_bit, next(), {save, 0}, *calculating);
+        const size_t immediate_register = fault == ComputerFault::immediate_to_r1 ? 1 : 0;
+        if (immediate && r == immediate_register) save = gate(t, com_or_bit, next(), {save, 0}, *immediate);
+        t.wire(save, 0, registers[r], 0);
+        if (r > 0) take(registers[r], 1);
+    }
+    if (with_alu) {
+        const std::pair<int64_t, size_t> a{registers[1], 0};
+        const std::pair<int64_t, size_t> b{registers[2], 0};
+        const int64_t minus_b = byte_part(t, com_neg, next(), {b});
+        const std::pair<int64_t, size_t> subtrahend =
+            fault == ComputerFault::adds_for_sub ? b : std::pair{minus_b, size_t{0}};
+        const std::vector<int64_t> results = {
+            byte_part(t, com_nand_word, next(), {a, b}), byte_part(t, com_or_word, next(), {a, b}),
+            byte_part(t, com_and_word, next(), {a, b}),  byte_part(t, com_nor_word, next(), {a, b}),
+            byte_part(t, com_add, next(), {a, b}),       byte_part(t, com_add, next(), {a, subtrahend}),
+        };
+        for (size_t op = 0; op < results.size(); ++op) switched_onto_bus(line(0, op, calculating), results[op]);
+    }
+    if (stage >= 5 && fault != ComputerFault::never_jumps) {
+        const int64_t tested = t.add(com_splitter_bit_8, next());
+        t.wire(registers[3], 0, tested, 0, 8);
+        std::pair<int64_t, size_t> any{tested, 0};
+        for (size_t bit = 1; bit < 8; ++bit) any = {gate(t, com_or_bit, next(), any, {tested, bit}), 0};
+        const int64_t zero = inverter(t, next(), any);
+        const int64_t tests_zero = gate(t, com_and_bit, next(), literal(1, true), {zero, 0});
+        const int64_t tests_sign = gate(t, com_and_bit, next(), literal(2, true), {tested, 7});
+        const int64_t base = gate(t, com_or_bit, next(), {tests_zero, 0}, {tests_sign, 0});
+        const int64_t holds = gate(t, com_xor_bit, next(), {base, 0}, literal(0, true));
+        const int64_t deciding = gate(t, com_and_bit, next(), literal(7, true), literal(6, true));
+        t.wire(gate(t, com_and_bit, next(), {holds, 0}, {deciding, 0}), 0, counter, 0);
+        t.wire(registers[0], 0, counter, 1, 8);
+    }
+    if (immediate) {
+        const int64_t source = t.add(com_switch_word, next(), 8);
+        t.wire(immediate->first, immediate->second, source, 0);
+        t.wire(port, 0, source, 1, 8);
+        drive(source);
+    }
+    const int64_t input = t.add(com_level_input_switched, next(), 8);
+    t.wire(line(0, 6, moving), 0, input, 0);
+    drive(input);
+    const int64_t output = t.add(com_level_output_switched, next(), 8);
+    take(output, 0);
+    t.wire(line(3, 6, moving), 0, output, 1);
+}
+
+struct ComputerLevel {
+    std::string level_id;
+    int stage;
+    ComputerFault fault;  // the fault the broken machine has
+};
+
+// Both test programs of each computer level run on its machine, in the order they name; a broken machine
+// loses at least one of them.
+TEST_F(CampaignPlay, TheComputerRunsEveryTestProgram) {
+    const std::vector<ComputerLevel> levels = {
+        {"overture_1_registers", 1, ComputerFault::wrong_register},
+        {"overture_2_alu", 2, ComputerFault::adds_for_sub},
+        {"overture_3_immediates", 3, ComputerFault::immediate_to_r1},
+        {"overture_4_program", 4, ComputerFault::immediate_to_r1},
+        {"overture_5_conditionals", 5, ComputerFault::never_jumps},
+    };
+    for (const ComputerLevel& level : levels) {
+        for (const bool broken : {false, true}) {
+            SCOPED_TRACE(level.level_id + (broken ? " broken" : ""));
+            // A fresh save folder each time: an architecture comes back from the last one.
+            restart_on_fresh_save();
+            open(level.level_id);
+            build_computer(*this, level.stage, broken ? level.fault : ComputerFault::none);
+            expect_offered(level.level_id);
+            build();
+            compile_instruction_set();
+            int lost = 0;
+            for (int64_t test = 0; test < 2; ++test) {
+                set_sim_test(model_ctx, uint64_t(test), true);
+                take_answers_until(tr_asm);
+                const TestState verdict = run_test_as_set();
+                if (!broken) {
+                    EXPECT_EQ(verdict, TestState::win) << test << ": " << get_sim_error();
+                }
+                if (verdict == TestState::fail) ++lost;
+            }
+            if (broken) {
+                EXPECT_GT(lost, 0);
+            }
+        }
+    }
+}
+
+// The finished computer runs the player's own program: adding pairs in a loop wins; subtracting loses.
+TEST_F(CampaignPlay, AProgramInBitsAddsEveryPair) {
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken);
+        restart_on_fresh_save();
+        open("binary_programming");
+        build_computer(*this, 5, ComputerFault::none);
+        build();
+        compile_instruction_set();
+        // in -> r1, in -> r2, ADD (or SUB), r3 -> out, 0 -> r0, always go to r0
+        const std::string program = broken ? "byte 142\nbyte 150\nbyte 69\nbyte 179\nbyte 0\nbyte 193\n"
+                                           : "byte 142\nbyte 150\nbyte 68\nbyte 179\nbyte 0\nbyte 193\n";
+        const Component& memory = board().components.at(size_t(labelled("Program")));
+        asm_assemble(model_ctx, get_base_program_path(memory), "new_program.asm", program, memory.permanent_id, false);
+        take_answers_until(tr_asm);
+        EXPECT_EQ(run_test(0), broken ? TestState::fail : TestState::win) << get_sim_error();
+    }
+}
+
+}  // namespace
+}  // namespace korvella

@@ -1,0 +1,160 @@
+#include "level_circuits.hpp"
+
+#include "board_drawing.hpp"
+#include "model/board/component_cells.hpp"
+#include "model/core/prototype_list.hpp"
+
+namespace campaign_builder {
+
+using namespace korvella;
+
+namespace {
+
+LevelPin bit_in(const std::string& label) { return {com_level_input_1_pin, label}; }
+LevelPin bit_out(const std::string& label) { return {com_level_output_1_pin, label}; }
+LevelPin word_in(const std::string& label, int64_t bits) { return {com_level_input_word, label, bits}; }
+LevelPin word_out(const std::string& label, int64_t bits) { return {com_level_output_word, label, bits}; }
+
+bool is_word(const LevelPin& pin) { return pin.kind == com_level_input_word || pin.kind == com_level_output_word; }
+
+// Rows of pins: a bit pin takes 4 cells, a word pin 5, so that neighbouring bodies and pins keep a free cell.
+int16_t pin_pitch(const LevelPin& pin) { return is_word(pin) ? 5 : 4; }
+
+// The level's own parts: immutable, with permanent ids counted in placing order.
+int64_t place_fixed(Schematic& schematic, NewComponent component, int64_t& next_id) {
+    component.permanent_id = PermanentId{next_id++};
+    component.is_immutable = true;
+    return place(schematic, component);
+}
+
+void place_column(Schematic& schematic, const std::vector<LevelPin>& pins, int16_t x, int64_t& next_id) {
+    int16_t height = 0;
+    for (const LevelPin& pin : pins) height = int16_t(height + pin_pitch(pin));
+    int16_t y = int16_t(-height / 2 + 2);
+    for (const LevelPin& pin : pins) {
+        NewComponent component{.kind = pin.kind, .position = {x, y}, .user_label = pin.label};
+        if (is_word(pin)) component.word_size = bits(pin.bits);
+        place_fixed(schematic, component, next_id);
+        y = int16_t(y + pin_pitch(pin));
+    }
+}
+
+Point output_pin(const Schematic& schematic, int64_t index, size_t pin) {
+    const Component& component = schematic.components.at(size_t(index));
+    return get_position(component.position, get_builtin_prototype(component.kind).output_pins.at(pin),
+                        component.rotation);
+}
+Point input_pin(const Schematic& schematic, int64_t index, size_t pin) {
+    const Component& component = schematic.components.at(size_t(index));
+    return get_position(component.position, get_builtin_prototype(component.kind).early_input_pins.at(pin),
+                        component.rotation);
+}
+
+// Along y first, then x; the parts stand so that no route crosses another part.
+void route(Schematic& schematic, int64_t from, size_t output, int64_t to, size_t input) {
+    const Point start = output_pin(schematic, from, output);
+    const Point end = input_pin(schematic, to, input);
+    add_wire(schematic, {start, at(start.x, end.y), end});
+}
+
+// The program memory and the port that reads it, at a counter's address unless the player counts; answers
+// the port.
+int64_t place_program_reader(Schematic& schematic, int64_t& next_id, bool with_counter = true) {
+    place_fixed(schematic,
+                {.kind = com_ram,
+                 .buffer_info = {bytes(256), true, ini_assembler, 0},
+                 .position = {0, 20},
+                 .user_label = "Program",
+                 .custom_string = "new_program.asm",
+                 .word_size = bits(8),
+                 .settings = {0, 0, 0}},
+                next_id);
+    const int64_t port =
+        place_fixed(schematic, {.kind = com_load_port, .position = {0, 11}, .word_size = bits(8)}, next_id);
+    const int64_t enable = place_fixed(schematic, {.kind = com_on, .position = {-19, 7}}, next_id);
+    route(schematic, enable, 0, port, 0);
+    if (with_counter) {
+        const int64_t counter =
+            place_fixed(schematic, {.kind = com_counter, .position = {-22, 11}, .word_size = bits(32)}, next_id);
+        route(schematic, counter, 0, port, 1);
+    }
+    return port;
+}
+
+void place_program_machine(Schematic& schematic, int64_t& next_id) {
+    const int64_t port = place_program_reader(schematic, next_id);
+    const int64_t output = place_fixed(
+        schematic, {.kind = com_level_output_word, .position = {22, 10}, .user_label = "Output", .word_size = bits(8)},
+        next_id);
+    route(schematic, port, 0, output, 0);
+}
+
+
+
+}  // namespace
+
+const std::vector<LevelCircuit>& level_circuits() {
+    static const std::vector<LevelCircuit> levels = {
+        // The input's pin (-7, 0) wired straight to the output's (7, 0).
+        {"introduction", 12, {bit_in("Input")}, {bit_out("Output")}, {}, {{at(-7, 0), at(7, 0)}}},
+        // A NAND gate at (0, 0) between the inputs' pins (-7, -2), (-7, 2) and the output's (7, 0).
+        {"nand_gate",
+         12,
+         {bit_in("Input 1"), bit_in("Input 2")},
+         {bit_out("Output")},
+         {{com_nand_bit, at(0, 0)}},
+         {{at(-7, -2), at(-3, -2), at(-3, -1), at(-1, -1)}, {at(-7, 2), at(-3, 2), at(-3, 1), at(-1, 1)}, {at(2, 0), at(7, 0)}}},
+        {"not_gate", 12, {bit_in("Input")}, {bit_out("Output")}},
+        {"always_on", 12, {bit_in("Input")}, {bit_out("Output")}},
+        {"and_gate", 14, {bit_in("Input 1"), bit_in("Input 2")}, {bit_out("Output")}},
+        {"or_gate", 14, {bit_in("Input 1"), bit_in("Input 2")}, {bit_out("Output")}},
+        {"xor_gate", 16, {bit_in("Input 1"), bit_in("Input 2")}, {bit_out("Output")}},
+        {"odd_number_of_signals",
+         20,
+         {bit_in("Input 1"), bit_in("Input 2"), bit_in("Input 3"), bit_in("Input 4")},
+         {bit_out("Output")}},
+        {"full_adder", 20, {bit_in("A"), bit_in("B"), bit_in("Carry in")}, {bit_out("Sum"), bit_out("Carry out")}},
+        {"byte_adder",
+         32,
+         {word_in("A", 8), word_in("B", 8), bit_in("Carry in")},
+         {word_out("Sum", 8), bit_out("Carry out")}},
+        {"counter", 24, {}, {word_out("Count", 8)}},
+        {"score", 16, {bit_in("Input 1"), bit_in("Input 2"), bit_in("Input 3")}, {bit_out("Output")}},
+        {"bitwise_bytes", 24, {word_in("A", 8), word_in("B", 8)}, {word_out("Output", 8)}},
+        {"multiply", 40, {word_in("A", 8), word_in("B", 8)}, {word_out("Product", 8)}},
+        {"byte_divide", 64, {word_in("A", 8), word_in("B", 8)}, {word_out("Quotient", 8), word_out("Remainder", 8)}},
+        {"logic_gate_racer", 16, {bit_in("Input 1"), bit_in("Input 2")}, {bit_out("Output")}},
+        {"rivoruvu_decoder", 48, {word_in("Value", 8)}, {word_out("Segments", 8)}},
+        {.level_id = "instruction_encoding", .size = 64, .program_machine = true},
+        {.level_id = "first_program", .size = 64, .program_machine = true},
+        {.level_id = "overture_1_registers", .size = 255, .computer_start = true},
+        {.level_id = "overture_2_alu", .size = 255, .computer_start = true},
+        {.level_id = "overture_3_immediates", .size = 255, .computer_start = true},
+        {.level_id = "overture_4_program", .size = 255, .computer_start = true, .own_counter = true},
+        {.level_id = "overture_5_conditionals", .size = 255, .computer_start = true, .own_counter = true},
+        {.level_id = "binary_programming", .size = 255, .computer_start = true, .own_counter = true},
+        {"overture_conditions", 24, {word_in("Condition", 8), word_in("Value", 8)}, {bit_out("Result")}},
+        {"overture_alu_1",
+         32,
+         {word_in("Instruction", 8), word_in("Input 1", 8), word_in("Input 2", 8)},
+         {word_out("Output", 8)}},
+    };
+    return levels;
+}
+
+Schematic build_level_circuit(const LevelCircuit& level) {
+    Schematic schematic{};
+    schematic.components.emplace_back();  // slot 0 names no component
+    schematic.level_size = level.size;
+    int64_t next_id = 1;
+    const int16_t column = int16_t(level.size / 2 + 2);
+    place_column(schematic, level.inputs, int16_t(-column), next_id);
+    place_column(schematic, level.outputs, column, next_id);
+    for (const FixedPart& part : level.parts) place_fixed(schematic, {.kind = part.kind, .position = part.at}, next_id);
+    for (const std::vector<Point>& wire : level.wires) add_wire(schematic, wire);
+    if (level.program_machine) place_program_machine(schematic, next_id);
+    if (level.computer_start) place_program_reader(schematic, next_id, !level.own_counter);
+    return schematic;
+}
+
+}  // namespace campaign_builder
