@@ -51,11 +51,12 @@ TEST_F(CampaignContent, EveryFolderLoadsAsALevelWithoutAComplaint) {
 
 enum class Band { boolean_logic, arithmetic, memory, computer, programming, optional };
 
-// Bands of the level map, by the gate's place: Boolean logic from y 110 to 194; arithmetic left and memory
-// right of x = 3 from y -22.1 to 110; the computer from -97.5 to -155 and programming on to -363.5; the
+// Bands of the level map, by the gate's place: Boolean logic between its line at y 110 and the legend and pan
+// keys, whose titles start at y 186 (a gate reaches 3 cells either way and stands on neither); arithmetic left
+// and memory right of x = 3 from y -22.1 to 110; the computer from -97.5 to -155 and programming on to -363.5; the
 // optional levels near (63, -272).
 Band band_at(Point at) {
-    if (at.y >= 110 && at.y <= 194) return Band::boolean_logic;
+    if (at.y - 3 > 110 && at.y + 3 < 186) return Band::boolean_logic;
     if (at.y > -22.1 && at.y < 110) return at.x < 3 ? Band::arithmetic : Band::memory;
     if (at.y < -97.5 && at.y > -155) return Band::computer;
     if (at.y < -155 && at.y > -363.5 && std::abs(at.x - 63) > 20) return Band::programming;

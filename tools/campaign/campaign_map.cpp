@@ -1,5 +1,7 @@
 #include "campaign_map.hpp"
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 
@@ -16,23 +18,33 @@ namespace {
 constexpr int16_t GATE_PIN = 4;
 // An AND gate in front of a gate with two prerequisites stands this far to its left.
 constexpr int16_t AND_OFFSET = 9;
-// Channel lines above a row start this far above it; a row's gates reach 3 cells up, so rows 16 apart leave
-// seven lines (the computer's rows, 10 apart, use two).
+// Channel lines above a row start this far above it; a gate's body reaches this far up and down, so a channel
+// passing a gate must keep clear of it (rows 12 apart leave four lines, the computer's rows, 10 apart, two).
 constexpr int16_t CHANNEL_START = 5;
-constexpr int16_t CHANNEL_LINES = 7;
+constexpr int16_t GATE_REACH = 3;
+
+// Whether a channel line at y from x `low` to `high` runs over a gate's body or pins.
+bool runs_over_a_gate(const std::vector<MapGate>& gates, int16_t y, int16_t low, int16_t high) {
+    for (const MapGate& gate : gates) {
+        if (std::abs(gate.at.y - y) <= GATE_REACH && gate.at.x - GATE_PIN <= high && gate.at.x + GATE_PIN >= low) {
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
 const std::vector<MapGate>& map_gates() {
     static const std::vector<MapGate> gates = {
-        // Boolean logic.
-        {"introduction", at(0, 190), {}},
-        {"nand_gate", at(0, 174), {"introduction"}},
-        {"not_gate", at(0, 158), {"nand_gate"}},
-        {"always_on", at(-40, 142), {"not_gate"}},
-        {"and_gate", at(40, 142), {"not_gate"}},
-        {"or_gate", at(40, 126), {"and_gate"}},
-        {"xor_gate", at(0, 110), {"always_on", "or_gate"}},
+        // Boolean logic, between its section line (y 110) and the legend and pan keys (y 186 and below).
+        {"introduction", at(0, 176), {}},
+        {"nand_gate", at(0, 164), {"introduction"}},
+        {"not_gate", at(0, 152), {"nand_gate"}},
+        {"always_on", at(-40, 140), {"not_gate"}},
+        {"and_gate", at(40, 140), {"not_gate"}},
+        {"or_gate", at(40, 128), {"and_gate"}},
+        {"xor_gate", at(0, 116), {"always_on", "or_gate"}},
         // Arithmetic, left of x = 3.
         {"full_adder", at(-40, 94), {"xor_gate"}},
         {"binary_racer", at(-120, 94), {"xor_gate"}},
@@ -103,7 +115,6 @@ Schematic build_campaign_map(const std::vector<MapGate>& gates) {
             if (source.y <= target.y) throw std::runtime_error("a prerequisite stands below " + gate.level_id);
             const int k = edges_out[gate.after[j]]++;
             const int line = channel_lines[target.y]++;
-            if (k > 2 || line >= CHANNEL_LINES) throw std::runtime_error("too many wires near " + gate.level_id);
             const int16_t channel = int16_t(target.y + CHANNEL_START + line);
             const Point out = at(source.x + GATE_PIN, source.y);
             // The first wire leaves straight, the second above it and the third below.
@@ -112,6 +123,9 @@ Schematic build_campaign_map(const std::vector<MapGate>& gates) {
             const Point end = inputs[j];
             // Into an AND gate the first wire drops furthest left, to its far input, so the two never cross.
             const int16_t drop = int16_t(gate.after.size() == 2 ? end.x - 4 + 2 * int(j) : end.x - 1);
+            if (k > 2 || runs_over_a_gate(gates, channel, std::min(lane, drop), std::max(lane, drop))) {
+                throw std::runtime_error("no free line for a wire into " + gate.level_id);
+            }
             std::vector<Point> corners{out};
             if (lead != out.y) corners.push_back(at(out.x, lead));
             corners.insert(corners.end(), {at(lane, lead), at(lane, channel), at(drop, channel), at(drop, end.y), end});

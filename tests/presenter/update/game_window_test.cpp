@@ -558,27 +558,11 @@ TEST_F(GameWindowTest, LevelMapFromTheMainMenuShowsItsBarDecorationAndHintsAndSe
     EXPECT_TRUE(seen_near(hinted, HINT_BOX, is_hint_box, 4)) << "the hint box under the bar";
     EXPECT_TRUE(seen_near(hinted, {40, 62}, is_white, 8)) << "its text";
 
-    // Farther out and further down: the colour legend and the pan keys, whose names are written on the caps.
-    input(std::string("mousemove ") + BARE_MAP);
-    for (int step = 0; step < 8; ++step) {
-        input("click 5");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-    input("keydown s");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    input("keyup s");
-    const auto keys_shown = [](const Screen& screen) {
-        return seen_anywhere(screen, is_legend_green) && seen_anywhere(screen, is_key_cap);
-    };
-    const Screen keys = wait_for_screen(keys_shown, "game_level_map_keys");
-    EXPECT_TRUE(seen_anywhere(keys, is_legend_green)) << "the legend's swatch of complete levels";
-    EXPECT_TRUE(seen_anywhere(keys, is_key_cap)) << "the pan keys' caps";
-
     // A search result hovered glides the camera to its gate and selects it; the selection stays when the mouse
     // leaves. Outside developer mode a level gate has no bottom panel.
     input(std::string("mousemove ") + SEARCH_FIELD + " click 1");
     wait_for_screen([](const Screen& screen) { return !seen_near(screen, HINT_BOX, is_hint_box, 4); });
-    input("type intro");
+    input("type switching");  // the introduction's title
     wait_for_screen([](const Screen& screen) { return seen_near(screen, FIRST_RESULT, is_white, 10); });
     input(std::string("mousemove ") + FIRST_RESULT);
     const Spot centre{640, 512};  // the selection's ring round the gate, now in the middle of the screen
@@ -591,6 +575,21 @@ TEST_F(GameWindowTest, LevelMapFromTheMainMenuShowsItsBarDecorationAndHintsAndSe
         "game_level_map_selected");
     EXPECT_TRUE(seen_near(selected, centre, is_teal, 70)) << "the gate selected in the middle of the screen";
     EXPECT_FALSE(seen_near(selected, {640, 1000}, is_panel, 10)) << "no bottom panel";
+
+    // Farther out round the first level: the colour legend and the pan keys below it, whose names are written on
+    // the caps. A click on the bare map first takes the keys from the search field. (A held pan key's reach
+    // depends on the frame rate, so the view is not panned here.)
+    input(std::string("mousemove ") + BARE_MAP + " click 1");
+    for (int step = 0; step < 8; ++step) {
+        input("click 5");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    const auto keys_shown = [](const Screen& screen) {
+        return seen_anywhere(screen, is_legend_green) && seen_anywhere(screen, is_key_cap);
+    };
+    const Screen keys = wait_for_screen(keys_shown, "game_level_map_keys");
+    EXPECT_TRUE(seen_anywhere(keys, is_legend_green)) << "the legend's swatch of complete levels";
+    EXPECT_TRUE(seen_anywhere(keys, is_key_cap)) << "the pan keys' caps";
 
     input(std::string("mousemove ") + MAIN_MENU + " click 1");
     ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown)));
