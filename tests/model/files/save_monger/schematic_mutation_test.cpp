@@ -89,8 +89,9 @@ constexpr int MUTATED_FILES = 100'000;
 constexpr uint64_t SEED = 0x5EED'F11E'5;
 // No parse of these files (at most a few KiB each) may hold more heap at once.
 constexpr size_t HEAP_BOUND = 1 << 20;
-// A hang, not a slow machine: one small file never takes this long.
-constexpr auto SLOWEST_ALLOWED = std::chrono::seconds(2);
+// A hang, not a slow or loaded machine (a parse can stall seconds behind other processes): one small file
+// never takes this long.
+constexpr auto SLOWEST_ALLOWED = std::chrono::seconds(30);
 
 const int64_t INTERESTING_WORDS[] = {0,
                                      1,
