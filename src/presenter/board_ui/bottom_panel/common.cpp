@@ -98,6 +98,23 @@ void build_toggle_button(bool& collapsed, double s, double y) {
     }
 }
 
+bool build_square_icon_button(const char* label, ImVec2 at, double s) {
+    const float fs = float(s);
+    igPushStyleVar_Vec2(ImGuiStyleVar_FramePadding, {0.0f, 0.0f});
+    igPushStyleVar_Float(ImGuiStyleVar_FrameRounding, ROUNDING * fs);
+    igPushStyleVar_Vec2(ImGuiStyleVar_ButtonTextAlign, {0.5f, 0.5f});
+    igPushStyleColor_Vec4(ImGuiCol_Button, COLOR_UI_BG_TOP_BAR);
+    igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, COLOR_BUTTON_HOVERED);
+    igPushStyleColor_Vec4(ImGuiCol_ButtonActive, COLOR_BUTTON_PRESSED);
+    push_font_at(font_icon, 0.9 * s);
+    igSetCursorPos(at);
+    const bool clicked = igButton(label, {30.0f * fs, 30.0f * fs});
+    pop_font_at();
+    igPopStyleColor(3);
+    igPopStyleVar(3);
+    return clicked;
+}
+
 void build_manual_button(PresenterContext& presenter, const std::string& page, double s, double y) {
     const float fs = float(s);
     const std::string label = translate(TEXT_MANUAL);

@@ -39,6 +39,9 @@ void build_toggle_button(bool& collapsed, double s, double y);
 // at window position `at`; true in the frame of the click.
 bool build_glyph_toggle(const char* child_id, ImVec2 at, const char* glyph, ImVec4 face, double s);
 void build_manual_button(PresenterContext& presenter, const std::string& page, double s, double y);
+// A 30 s square icon-font button on the top bar's colour at window position `at`, its glyph at 0.9 s; true in the
+// frame of a click (igIsItemHovered asks about it afterwards).
+bool build_square_icon_button(const char* label, ImVec2 at, double s);
 
 // The guidance panels' gold buttons: pushes the button, hovered and active colours (pop three).
 void push_guide_button_colors();

@@ -11,6 +11,7 @@
 #include "model/store/progress_store.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/board_ui/bottom_panel/common.hpp"
 #include "presenter/board_ui/bottom_panel/component_description/setting_rows.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
@@ -28,7 +29,6 @@ namespace {
 constexpr double LABEL_INPUT_SHARE = 0.138;
 constexpr double CORNER_MARGIN = 10.0;
 constexpr double ICON_BUTTON_SIZE = 30.0;
-constexpr double ICON_SCALE = 0.9;
 constexpr double COST_TEXT_SCALE = 1.17;
 constexpr double COST_LIST_SCALE = 1.3;
 constexpr const char* MEMORY_TYPE_NAMES[] = {"SRAM", "DRAM"};
@@ -111,22 +111,9 @@ void build_label_row(ModelContext& model_ctx, PresenterContext& presenter, Compo
 // click. `hint` becomes the next frame's hover text while the button is hovered.
 bool build_icon_button(const char* glyph, const std::string& hint, ImVec2& corner, double s,
                        std::string& next_hover_text) {
-    const float fs = float(s);
-    igPushStyleVar_Vec2(ImGuiStyleVar_FramePadding, {0.0f, 0.0f});
-    igPushStyleVar_Float(ImGuiStyleVar_FrameRounding, 10.0f * fs);
-    igPushStyleVar_Vec2(ImGuiStyleVar_ButtonTextAlign, {0.5f, 0.5f});
-    igPushStyleColor_Vec4(ImGuiCol_Button, COLOR_UI_BG_TOP_BAR);
-    igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, COLOR_BUTTON_HOVERED);
-    igPushStyleColor_Vec4(ImGuiCol_ButtonActive, COLOR_BUTTON_PRESSED);
-    push_font_at(font_icon, ICON_SCALE * s);
-    corner.x -= float(ICON_BUTTON_SIZE) * fs;
-    igSetCursorPos(corner);
-    const bool clicked = igButton((std::string(glyph) + "###CornerButton").c_str(),
-                                  {float(ICON_BUTTON_SIZE) * fs, float(ICON_BUTTON_SIZE) * fs});
+    corner.x -= float(ICON_BUTTON_SIZE) * float(s);
+    const bool clicked = build_square_icon_button((std::string(glyph) + "###CornerButton").c_str(), corner, s);
     if (igIsItemHovered()) next_hover_text = hint;
-    pop_font_at();
-    igPopStyleColor(3);
-    igPopStyleVar(3);
     return clicked;
 }
 

@@ -111,19 +111,8 @@ void build_color_picker(double H, double s) {
 void build_back_button(ModelContext& model_ctx, PresenterContext& presenter, ImVec2 D, double s) {
     if (!is_level_return_stack_available()) return;
     const float fs = float(s);
-    igPushStyleVar_Vec2(ImGuiStyleVar_FramePadding, {0.0f, 0.0f});
-    igPushStyleVar_Float(ImGuiStyleVar_FrameRounding, 10.0f * fs);
-    igPushStyleVar_Vec2(ImGuiStyleVar_ButtonTextAlign, {0.5f, 0.5f});
-    igPushStyleColor_Vec4(ImGuiCol_Button, COLOR_UI_BG_TOP_BAR);
-    igPushStyleColor_Vec4(ImGuiCol_ButtonHovered, COLOR_BUTTON_HOVERED);
-    igPushStyleColor_Vec4(ImGuiCol_ButtonActive, COLOR_BUTTON_PRESSED);
-    push_font_at(font_icon, 0.9 * s);
-    igSetCursorPos({D.x - 40.0f * fs, 10.0f * fs});
-    const bool pressed = igButton(GLYPH_FOUNDRY_BACK, {30.0f * fs, 30.0f * fs});
+    const bool pressed = build_square_icon_button(GLYPH_FOUNDRY_BACK, {D.x - 40.0f * fs, 10.0f * fs}, s);
     const bool hovered = igIsItemHovered();
-    pop_font_at();
-    igPopStyleColor(3);
-    igPopStyleVar(3);
     if (hovered) presenter.board.next_hover_text = translate(TEXT_FOUNDRY_BACK);
     if (!pressed) return;
     level_flow_outputs.play_sound(snd_button);
