@@ -28,6 +28,16 @@ inline constexpr const char* BROWSER_LEVEL = "adder_level";
 inline constexpr ImVec2 HOST_POS{100.0f, 50.0f};
 inline constexpr ImVec2 HOST_SIZE{1152.0f, 648.0f};
 
+// An upload as the browser asked the hub client for it.
+struct HubUploadRequest {
+    uint32_t hub_id = 0;
+    std::string path{};
+    std::string name{};
+    std::string description{};
+    HubCategory category = hc_arch;
+    bool operator==(const HubUploadRequest&) const = default;
+};
+
 class SchematicBrowserTest : public PopupTest {
 protected:
     void SetUp() override {
