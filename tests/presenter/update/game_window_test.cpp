@@ -608,6 +608,7 @@ TEST_F(GameWindowTest, LevelMapFromTheMainMenuShowsItsBarDecorationAndHintsAndSe
 // downloads an architecture and looks at it in the preview.
 constexpr const char* HUB_TOKEN = "token-of-the-hub-test";
 constexpr Spot SCHEMATIC_HUB{90, 831};  // two more home buttons above "options" with the hub open
+constexpr Spot SANDBOX_WITH_HUB{90, 792};
 constexpr Spot HUB_CARD_LOAD{1063, 158};  // the first card's Load button
 // The preview at its first zoom: the three parts round the screen's middle; the menu bar's objectives button,
 // the description's text and Close button when it is shown, and the preview's save button.
@@ -618,6 +619,15 @@ constexpr Spot OBJECTIVES{69, 25};
 constexpr Spot PREVIEW_DESCRIPTION{620, 480};
 constexpr Spot DESCRIPTION_CLOSE{638, 574};
 constexpr Spot SAVE_PREVIEW{1172, 75};
+constexpr Spot SWITCH_SCHEMATIC{69, 25};  // the menu bar's schematic browser
+// The browser's details of the selected schematic and its share dialog.
+constexpr Spot SHARE_BUTTON{835, 381};
+constexpr Spot SHARE_NAME{665, 358};
+constexpr Spot SHARE_AGREE{649, 633};
+constexpr Spot SHARE_CONFIRM{576, 665};
+bool is_share_blue(std::array<int, 3> c) { return c[2] > 120 && c[2] > c[0] + 40; }
+// The dialog's share button, also while it is dimmed until the licence is agreed to.
+bool is_share_red(std::array<int, 3> c) { return c[0] > 110 && c[0] > c[1] + 50 && c[0] > c[2] + 50; }
 
 bool is_canned_red(std::array<int, 3> c) { return c[0] > 200 && c[1] < 50 && c[2] < 50; }
 
@@ -745,6 +755,64 @@ TEST_F(GameWindowTest, AHubDownloadOpensTheReadOnlyPreview) {
     }
     EXPECT_EQ(kinds, (std::vector<ServerRequestKind>{req_get_level_sync_states, req_list_schematics,
                                                       req_download_schematic}));
+}
+
+// Sharing from the sandbox's schematic browser: the upload reads the schematic and its picture from the
+// folder the sandbox lists, and the answer's hub id lands in that schematic's file.
+TEST_F(GameWindowTest, ASandboxShareUploadsTheSchematicWithItsPicture) {
+    if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
+    CannedHub hub{};
+    hub.next_upload_id = 77;
+    LoopbackServer server(std::move(hub));
+    fs::create_directories(save_folder());
+    std::ofstream(save_folder() / "levels.txt") << "\"xor_gate\",true,\"Default\",\n";
+    std::ofstream(save_folder() / "settings.txt")
+        << "setting_server_address = " << server.address() << "\nsetting_server_token = " << HUB_TOKEN << "\n";
+    const fs::path schematic = save_folder() / "schematics/sandbox/Default";
+    write_bytes(schematic / "circuit.data", circuit_with_one(com_on));
+    const ByteString icon = solid_png(32, 32, {20, 200, 40});
+    write_bytes(schematic / "icon.png", icon);
+    start("");
+    ASSERT_TRUE(wait_for_log("Resolution:", 60)) << log();
+    const auto main_menu_shown = [](const Screen& screen) { return seen_near(screen, LOGO, is_logo, 30); };
+    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown, "", 60)));
+    input(std::string("mousemove ") + SANDBOX_WITH_HUB + " click 1");
+    ASSERT_TRUE(wait_for_log("LOADING: campaign/sandbox", 30)) << log();
+    wait_for_screen([](const Screen&) { return false; }, "game_share_sandbox", 5);
+    input(std::string("mousemove ") + SWITCH_SCHEMATIC + " click 1");
+    const auto browser_shown = [](const Screen& screen) { return seen_near(screen, SHARE_BUTTON, is_share_blue, 6); };
+    ASSERT_TRUE(browser_shown(wait_for_screen(browser_shown, "game_share_browser", 30)));
+
+    input(std::string("mousemove ") + SHARE_BUTTON + " click 1");
+    EXPECT_EQ(server.await_served(req_list_schematics).size(), 1u) << "opening the dialog asks for the list";
+    const auto dialog_shown = [](const Screen& screen) { return seen_near(screen, SHARE_CONFIRM, is_share_red, 6); };
+    ASSERT_TRUE(dialog_shown(wait_for_screen(dialog_shown, "game_share_dialog", 30)));
+    input(std::string("mousemove ") + SHARE_NAME + " click 1 type 'Sandbox CPU'");
+    input(std::string("mousemove ") + SHARE_AGREE + " click 1 mousemove " + SHARE_CONFIRM + " click 1");
+
+    const std::vector<ServedRequest> uploads = server.await_served(req_upload_schematic);
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].token, HUB_TOKEN);
+    EXPECT_EQ(uploads[0].hub_id, 0u) << "a new entry";
+    EXPECT_EQ(uploads[0].category, hc_arch);
+    EXPECT_EQ(uploads[0].name, "Sandbox CPU");
+    EXPECT_EQ(uploads[0].image, icon) << "the picture in the sandbox schematic's folder";
+    EXPECT_FALSE(uploads[0].package.empty());
+    // The answer's id reaches the schematic's own file.
+    SchematicState shared{};
+    for (int i = 0; i < 300 && shared.hub_id != 77; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const std::string bytes = read_file(schematic / "circuit.data");
+        shared = parse_state(ByteString(bytes.begin(), bytes.end()), true);
+    }
+    EXPECT_EQ(shared.hub_id, 77u);
+    EXPECT_EQ(shared.sync_state, ss_uploaded);
+
+    input(std::string("key Escape mousemove ") + MAIN_MENU + " click 1");
+    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown, "", 30)));
+    input(std::string("mousemove ") + EXIT + " click 1");
+    ASSERT_EQ(wait_for_exit(60), 0) << log();
+    EXPECT_EQ(log().find("Failed to upload"), std::string::npos) << log();
 }
 
 }  // namespace
