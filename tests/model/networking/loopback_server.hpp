@@ -65,11 +65,11 @@ struct ServedRequest {
     std::string token{};
     uint32_t hub_id = 0;  // download, vote, deletion, upload (0: a new entry)
     int8_t vote = 0;
-    HubCategory category = hc_arch;  // upload
-    std::string name{};              // upload
-    std::string description{};       // upload
-    ByteString image{};              // upload
-    ByteString package{};            // upload
+    HubCategory category = hc_arch;     // upload
+    std::string name{};                 // upload
+    std::string description{};          // upload
+    ByteString image{};                 // upload
+    ByteString package{};               // upload
     std::vector<std::string> levels{};  // level sync: the completed levels; validation: the level
     ByteString bytes{};                 // the whole request, its length included
 };

@@ -129,8 +129,7 @@ protected:
     // writes into the desktop's keyring.
     std::string command(const std::string& arguments, const fs::path& folder = KORVELLA_EXECUTABLE_FOLDER) const {
         return "cd " + folder.string() + " && USERPROFILE=" + profile_.string() +
-               " DBUS_SESSION_BUS_ADDRESS= ASAN_OPTIONS=detect_leaks=0 exec " KORVELLA_EXECUTABLE_FOLDER
-               "/korvella " +
+               " DBUS_SESSION_BUS_ADDRESS= ASAN_OPTIONS=detect_leaks=0 exec " KORVELLA_EXECUTABLE_FOLDER "/korvella " +
                arguments + " > " + log_path().string() + " 2>&1";
     }
     fs::path save_folder() const { return profile_ / "AppData/Roaming/Korvella"; }
@@ -141,9 +140,10 @@ protected:
     void start(const std::string& arguments) {
         const std::string pid = (profile_ / "pid").string();
         const std::string rc = (profile_ / "rc").string();
-        ASSERT_EQ(std::system(("( (" + command(arguments) + ") & echo $! > " + pid + "; wait $!; echo $? > " + rc +
-                               ") &").c_str()),
-                  0);
+        ASSERT_EQ(
+            std::system(
+                ("( (" + command(arguments) + ") & echo $! > " + pid + "; wait $!; echo $? > " + rc + ") &").c_str()),
+            0);
     }
     // The game's exit code, or -1 when it is still running after `seconds`.
     int wait_for_exit(int seconds) const {
@@ -163,6 +163,7 @@ protected:
         }
         return false;
     }
+
 public:
     // Scripted input goes out at once: the game takes the mouse's moves and buttons one step a frame, in order,
     // so only a wait on what the screen shows is needed where a frame must have seen the mouse somewhere.
@@ -367,8 +368,8 @@ TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButto
 
     // The menu's tiles show the previews rendered on the first frame.
     input(std::string("mousemove ") + BIT_FOLDER);
-    const Screen menu = wait_for_screen(
-        [](const Screen& screen) { return seen_near(screen, ON_TILE, is_greenish); }, "game_menu_previews", 30);
+    const Screen menu = wait_for_screen([](const Screen& screen) { return seen_near(screen, ON_TILE, is_greenish); },
+                                        "game_menu_previews", 30);
     EXPECT_TRUE(seen_near(menu, ON_TILE, is_greenish)) << "the on bit's preview on its tile";
     EXPECT_TRUE(seen_near(menu, OFF_TILE, is_reddish)) << "the off bit's preview on its tile";
     // The longest folder label fits its tile with room to spare, not cut at the tile's edges.
@@ -424,8 +425,8 @@ TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButto
     };
     const Screen held = wait_for_screen(held_shown, "game_sandbox_held");
     input("mouseup 1");
-    const Screen released = wait_for_screen([](const Screen& screen) { return lamp_is(screen, is_lamp_off); },
-                                            "game_sandbox_released");
+    const Screen released =
+        wait_for_screen([](const Screen& screen) { return lamp_is(screen, is_lamp_off); }, "game_sandbox_released");
     EXPECT_TRUE(lamp_is(held, is_lamp_on)) << "the probe lit while the button is held";
     EXPECT_TRUE(lamp_is(released, is_lamp_off)) << "the probe dark once it is released";
     EXPECT_TRUE(seen_near(held, probe_wire, is_greenish, 2)) << "the gate's output wire carries the 1";
@@ -439,8 +440,7 @@ TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButto
     EXPECT_EQ(table_lit(selected, 642, 720), 0) << "no column right of the middle";
 
     // An edit, and at once the way back and the main menu's exit, all in one go.
-    input(drag(LOOSE_WIRE_FROM, LOOSE_WIRE_TO) + " mousemove " + MAIN_MENU + " click 1 mousemove " + EXIT +
-          " click 1");
+    input(drag(LOOSE_WIRE_FROM, LOOSE_WIRE_TO) + " mousemove " + MAIN_MENU + " click 1 mousemove " + EXIT + " click 1");
     ASSERT_EQ(wait_for_exit(60), 0) << log();
     const std::string saved = read_file(profile_ / "AppData/Roaming/Korvella/schematics/sandbox/Default/circuit.data");
     SchematicState state = parse_state(ByteString(saved.begin(), saved.end()), false);
@@ -753,8 +753,8 @@ TEST_F(GameWindowTest, AHubDownloadOpensTheReadOnlyPreview) {
     for (const ServedRequest& request : server.served()) {
         if (request.kind != req_register_stat) kinds.push_back(request.kind);
     }
-    EXPECT_EQ(kinds, (std::vector<ServerRequestKind>{req_get_level_sync_states, req_list_schematics,
-                                                      req_download_schematic}));
+    EXPECT_EQ(kinds,
+              (std::vector<ServerRequestKind>{req_get_level_sync_states, req_list_schematics, req_download_schematic}));
 }
 
 // Sharing from the sandbox's schematic browser: the upload reads the schematic and its picture from the

@@ -75,9 +75,8 @@ void hub_upload(uint32_t hub_id, const std::string& path, const std::string& nam
     const std::string folder = *category_folder + "/" + path;
     auto [broken, header] = get_schematic_safe(folder + "/circuit.data", true);
     if (broken) return;
-    const PkSerResult package =
-        serialize_hub_package(folder, category == hc_arch ? "sandbox" : "foundry", *hub_category_folder(hc_comp),
-                              board_package_sources());
+    const PkSerResult package = serialize_hub_package(folder, category == hc_arch ? "sandbox" : "foundry",
+                                                      *hub_category_folder(hc_comp), board_package_sources());
     ByteString picture = hub_upload_picture(folder, category, header.custom_id);
     if (package.kind != PkSer_Success) return;
     ServerRequest request = hub_request(req_upload_schematic);

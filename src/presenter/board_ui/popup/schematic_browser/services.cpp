@@ -17,9 +17,10 @@ SchematicBrowserServices default_schematic_browser_services() {
         .pick_file = file_explorer_pick_file,
         .pick_folder = file_explorer_pick_folder,
         .start_program = start_program,
-        .export_verilog = [](ModelContext& model_ctx, const verilog::verilog_export_settings& settings) {
-            return export_verilog(model_ctx, settings);
-        },
+        .export_verilog =
+            [](ModelContext& model_ctx, const verilog::verilog_export_settings& settings) {
+                return export_verilog(model_ctx, settings);
+            },
     };
 }
 

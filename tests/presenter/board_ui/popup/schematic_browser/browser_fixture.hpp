@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "model/files/save_monger/save_monger.hpp"
-#include "presenter/board_ui/popup/popup_fixture.hpp"
 #include "presenter/board_ui/file_explorer/explorer_state.hpp"
+#include "presenter/board_ui/popup/popup_fixture.hpp"
 #include "presenter/board_ui/popup/schematic_browser/file_browser.hpp"
 #include "presenter/board_ui/popup/schematic_browser/item_description.hpp"
 #include "presenter/board_ui/popup/schematic_browser/schematic_browser.hpp"
@@ -58,9 +58,8 @@ protected:
                        const std::string& description, HubCategory category) {
                     uploads.push_back({hub_id, path, name, description, category});
                 },
-            .pick_file = [this](std::span<char> buffer, std::span<const char* const>, const std::string&) {
-                return answer_pick(buffer);
-            },
+            .pick_file = [this](std::span<char> buffer, std::span<const char* const>,
+                                const std::string&) { return answer_pick(buffer); },
             .pick_folder = [this](std::span<char> buffer, const std::string&) { return answer_pick(buffer); },
             .start_program =
                 [this](const std::vector<std::string>& arguments) {
@@ -124,8 +123,8 @@ protected:
         igSetNextWindowSize(HOST_SIZE, ImGuiCond_Always);
         igBegin("##Host", nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoSavedSettings);
         if (before) before();
-        const std::optional<schematic_browser::SchematicChange> change = schematic_browser::build_file_browser(
-            model_ctx, presenter_ctx, state(), {12.0f, 12.0f}, SCREEN, SCALE);
+        const std::optional<schematic_browser::SchematicChange> change =
+            schematic_browser::build_file_browser(model_ctx, presenter_ctx, state(), {12.0f, 12.0f}, SCREEN, SCALE);
         igSameLine(0.0f, -1.0f);
         igSetCursorPosX(0.6f * igGetWindowWidth());
         if (inside_details) {
