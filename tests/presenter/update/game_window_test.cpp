@@ -219,11 +219,30 @@ bool all_near(const Screen& screen, Spot spot, Test test, int reach) {
     return true;
 }
 
+// Each switch alone and both together still run frames: with both, the window shows only its clear colour while
+// the model and the network go on, so the level sync's answer reaches "levels.txt" before the 300 frames end.
 TEST_F(GameWindowTest, NoDrawAndNoUiEachRun300FramesAndEndCleanly) {
-    for (const char* option : {"--no-draw", "--no-ui"}) {
-        SCOPED_TRACE(option);
-        EXPECT_EQ(std::system(command(std::string("--frames 300 ") + option).c_str()), 0) << log();
+    for (const char* options : {"--no-draw", "--no-ui", "--no-ui --no-draw"}) {
+        SCOPED_TRACE(options);
+        CannedHub hub{};
+        hub.level_frontiers = {{"not_gate", {{3, 2, 0}, {2, 4, 0}}}};
+        LoopbackServer server(std::move(hub));
+        fs::remove_all(save_folder());
+        fs::create_directories(save_folder());
+        std::ofstream(save_folder() / "levels.txt") << "\"not_gate\",true,\"Default\",\n";
+        std::ofstream(save_folder() / "settings.txt")
+            << "setting_server_address = " << server.address() << "\nsetting_server_token = token-of-the-frames-test\n";
+        EXPECT_EQ(std::system(command(std::string("--frames 300 ") + options).c_str()), 0) << log();
         EXPECT_EQ(log().find("Korvella stopped"), std::string::npos) << log();
+        std::vector<ServedRequest> syncs;
+        for (const ServedRequest& request : server.served()) {
+            if (request.kind == req_get_level_sync_states) syncs.push_back(request);
+        }
+        ASSERT_EQ(syncs.size(), 1u);
+        EXPECT_EQ(syncs.back().levels, std::vector<std::string>{"not_gate"});
+        EXPECT_NE(read_file(save_folder() / "levels.txt").find("\"not_gate\",true,\"Default\",2&4&0|3&2&0|\n"),
+                  std::string::npos)
+            << "the canned frontier, applied in a frame";
     }
 }
 
@@ -233,7 +252,7 @@ TEST_F(GameWindowTest, StartedFromAnotherFolderTheGameFindsItsOwnFiles) {
     const fs::path elsewhere = profile_ / "elsewhere";
     fs::create_directories(elsewhere / "asset");
     fs::create_directories(elsewhere / "campaign");
-    for (const char* arguments : {"--no-ui --no-draw", "--frames 60"}) {
+    for (const char* arguments : {"--no-ui --no-draw --frames 60", "--frames 60"}) {
         SCOPED_TRACE(arguments);
         EXPECT_EQ(std::system(command(arguments, elsewhere).c_str()), 0) << log();
         EXPECT_NE(log().find("Campaign loaded:"), std::string::npos) << log();
