@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/game_engine.hpp"
@@ -73,6 +74,20 @@ struct FakePlatform {
     std::vector<int32_t> code_regions{};  // the last handed to each editor
     std::vector<int32_t> isa_regions{};
     std::vector<uint32_t> palette{};  // the last set
+    // The code and instruction-set editors as the program editor asks them; a changed flag reads true once,
+    // as the widgets' do.
+    bool code_text_changed = false;
+    std::string code_text{};
+    int32_t code_undo_index = 0;
+    int32_t code_undo_id = 0;
+    bool breakpoints_changed = false;
+    int32_t hovered_line = -1;
+    bool code_active = false;
+    bool isa_text_changed = false;
+    std::string isa_text{};
+    int32_t isa_undo_index = 0;
+    int32_t isa_undo_id = 0;
+    bool isa_active = false;
 };
 
 inline FakePlatform& fake_platform() {
@@ -348,6 +363,24 @@ inline GuiLibrary fake_gui_library() {
         record_call("igEditorSetPalette");
         fake_platform().palette.assign(palette, palette + fake_platform().palette_size);
     };
+    g.igCodeEditorSetReadOnly = [](bool read_only) { record_call("igCodeEditorSetReadOnly", read_only); };
+    g.igCodeEditorIsTextChanged = [] { return std::exchange(fake_platform().code_text_changed, false); };
+    g.igCodeEditorGetText = [] { return fake_platform().code_text.c_str(); };
+    g.igCodeEditorGetUndoIndex = [] { return fake_platform().code_undo_index; };
+    g.igCodeEditorGetUndoId = [] { return fake_platform().code_undo_id; };
+    g.igCodeEditorIsBreakpointsChanged = [] { return std::exchange(fake_platform().breakpoints_changed, false); };
+    g.igCodeEditorGetHoveredLine = [] { return fake_platform().hovered_line; };
+    g.igCodeEditorSetHighlightedLines = [](const int32_t* lines, int32_t count) {
+        record_call("igCodeEditorSetHighlightedLines", number_list(lines, count), count);
+    };
+    g.igCodeEditorScrollToLine = [](int32_t line) { record_call("igCodeEditorScrollToLine", line); };
+    g.igCodeEditorIsActive = [] { return fake_platform().code_active; };
+    g.igIsaEditorIsTextChanged = [] { return std::exchange(fake_platform().isa_text_changed, false); };
+    g.igIsaEditorGetText = [] { return fake_platform().isa_text.c_str(); };
+    g.igIsaEditorGetUndoIndex = [] { return fake_platform().isa_undo_index; };
+    g.igIsaEditorGetUndoId = [] { return fake_platform().isa_undo_id; };
+    g.igIsaEditorScrollToLine = [](int32_t line) { record_call("igIsaEditorScrollToLine", line); };
+    g.igIsaEditorIsActive = [] { return fake_platform().isa_active; };
     return g;
 }
 

@@ -95,6 +95,9 @@ inline const TranslatableText TEXT_CIRCUIT_DAMAGED{
     3133799900000001501,
     "Your circuit's file could not be read and no readable backup was found. The damaged file was kept as \"{kept}\"."};
 
+// Program editor: a file the editor could not write keeps its text in the editor.
+inline const TranslatableText TEXT_COULD_NOT_SAVE{3133799900000003300, "Could not save {file}"};
+
 // Save maintenance of the options page.
 inline const TranslatableText TEXT_FACTORY_RESET_FAILED{3133799900000003700,
                                                         "Failed to prepare the factory reset: {reason}"};

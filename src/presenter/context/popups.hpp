@@ -199,6 +199,9 @@ struct IdeState {
     AsmRelativePath loaded_path{};               // the program file shown, below its program root
     double loaded_state = 0.0;                   // kept with loaded_path
     IsaSpecPath isa_spec_path{};                 // where the edited specification is written
+    std::optional<std::string> save_error{};     // the file the last failed write named; the banner shows it
+    // The watcher list's mode while a signal link hides the window; the list opens again once the link ends.
+    std::optional<uint8_t> pending_watcher_mode{};
     bool operator==(const IdeState&) const = default;
 };
 
