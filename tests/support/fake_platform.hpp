@@ -1,7 +1,7 @@
 // fake_platform: recording fakes of the platform library's two call records (GameEngine and GuiLibrary) for
 // tests of the renderer's wrappers. Each call is written to `calls` as "name(arguments)"; answers come from
 // the fields a test sets. A FakePlatformScope installs both fakes, fresh, and the real ones again at its end; a
-// FakeGuiScope only the GUI's.
+// FakeGuiScope only the GUI's; a FakeTextEditorScope only the code and instruction-set editors of the GUI's.
 #pragma once
 
 #include <cstdint>
@@ -395,6 +395,50 @@ struct FakeGuiScope {
     FakeGuiScope(const FakeGuiScope&) = delete;
     FakeGuiScope& operator=(const FakeGuiScope&) = delete;
     ~FakeGuiScope() { set_gui_library(nullptr); }
+};
+
+// The real GUI library with the code and instruction-set editors replaced by the recording fake, for tests
+// that build real windows around the editors (the fonts and the hex editor stay real).
+inline GuiLibrary gui_with_fake_text_editors() {
+    GuiLibrary g = real_gui_library();
+    const GuiLibrary fake = fake_gui_library();
+    g.igCodeEditor = fake.igCodeEditor;
+    g.igIsaEditor = fake.igIsaEditor;
+    g.igCodeEditorSetBreakpoints = fake.igCodeEditorSetBreakpoints;
+    g.igCodeEditorGetBreakpoints = fake.igCodeEditorGetBreakpoints;
+    g.igCodeEditorSetErrors = fake.igCodeEditorSetErrors;
+    g.igIsaEditorSetErrors = fake.igIsaEditorSetErrors;
+    g.igCodeEditorSetHighlighting = fake.igCodeEditorSetHighlighting;
+    g.igIsaEditorSetHighlighting = fake.igIsaEditorSetHighlighting;
+    g.igCodeEditorSetReadOnly = fake.igCodeEditorSetReadOnly;
+    g.igCodeEditorIsTextChanged = fake.igCodeEditorIsTextChanged;
+    g.igCodeEditorGetText = fake.igCodeEditorGetText;
+    g.igCodeEditorGetUndoIndex = fake.igCodeEditorGetUndoIndex;
+    g.igCodeEditorGetUndoId = fake.igCodeEditorGetUndoId;
+    g.igCodeEditorIsBreakpointsChanged = fake.igCodeEditorIsBreakpointsChanged;
+    g.igCodeEditorGetHoveredLine = fake.igCodeEditorGetHoveredLine;
+    g.igCodeEditorSetHighlightedLines = fake.igCodeEditorSetHighlightedLines;
+    g.igCodeEditorScrollToLine = fake.igCodeEditorScrollToLine;
+    g.igCodeEditorIsActive = fake.igCodeEditorIsActive;
+    g.igIsaEditorIsTextChanged = fake.igIsaEditorIsTextChanged;
+    g.igIsaEditorGetText = fake.igIsaEditorGetText;
+    g.igIsaEditorGetUndoIndex = fake.igIsaEditorGetUndoIndex;
+    g.igIsaEditorGetUndoId = fake.igIsaEditorGetUndoId;
+    g.igIsaEditorScrollToLine = fake.igIsaEditorScrollToLine;
+    g.igIsaEditorIsActive = fake.igIsaEditorIsActive;
+    return g;
+}
+
+struct FakeTextEditorScope {
+    GuiLibrary gui = gui_with_fake_text_editors();
+
+    FakeTextEditorScope() {
+        fake_platform() = {};
+        set_gui_library(&gui);
+    }
+    FakeTextEditorScope(const FakeTextEditorScope&) = delete;
+    FakeTextEditorScope& operator=(const FakeTextEditorScope&) = delete;
+    ~FakeTextEditorScope() { set_gui_library(nullptr); }
 };
 
 struct FakePlatformScope {

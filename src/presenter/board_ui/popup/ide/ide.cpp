@@ -187,7 +187,7 @@ bool build_editor_window(ModelContext& model_ctx, PresenterContext& presenter_ct
 
 int32_t current_line(const PortData& port, const FileLineInformation& program) {
     if (!port.is_load || !has_state_pointers(port) || !is_port_enabled(port)) return -1;
-    const uint64_t address = sim_state_read_bits(port.data_pointer, port.address_size);
+    const uint64_t address = sim_state_read_bits(port.data_pointer, port.address_size.amount);
     if (program.start_byte < 0 || address < uint64_t(program.start_byte) || address >= uint64_t(program.end_byte)) {
         return -1;
     }
@@ -205,10 +205,13 @@ std::optional<Banner> choose_banner(const IdeState& editor) {
     if (editor.save_error) {
         return Banner{translate(TEXT_COULD_NOT_SAVE, {{"file", *editor.save_error}}), ba_none, 0};
     }
+    const std::string& load_error = editor.spec_tab_shown ? editor.spec_load_error : editor.program_load_error;
+    if (!load_error.empty()) return Banner{load_error, ba_none, 0};
     const auto line_text = [](const LineMessage& message, int64_t line) {
         return translate(TEXT_LINE_BANNER, {{"nr", std::to_string(line)}, {"msg", message.message}});
     };
-    if (editor.spec_error && editor.spec_tab_shown) {
+    if (editor.spec_tab_shown) {
+        if (!editor.spec_error) return std::nullopt;
         return Banner{line_text(*editor.spec_error, editor.spec_error->line), ba_scroll_spec, editor.spec_error->line};
     }
     if (editor.spec_error) {

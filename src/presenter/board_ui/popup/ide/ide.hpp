@@ -1,7 +1,7 @@
 // ide: the program editor popup, in which the player edits the level's instruction set and the programs of
 // one program memory. Its window "##Ide" sits in the middle of the screen at 0.8 of it: the popup title bar,
 // the main table, and a banner with the error of the specification or of the program (or the file that
-// could not be saved). Every frame the running program's current lines are marked in the code editor, and
+// could not be saved or read). Every frame the running program's current lines are marked in the code editor, and
 // the popup says whether one of its editors has the keyboard. While a signal link is dragged from a watcher
 // the window hides and the popup stays open. A memory that goes away or stops being filled by the assembler
 // closes the popup before anything is written. Main thread, inside the popup manager's pass.
@@ -72,7 +72,8 @@ struct Banner {
     int64_t line = 0;  // 1-based; the scroll actions
     bool operator==(const Banner&) const = default;
 };
-// None when there is nothing to report. A failed save comes first: the player's text is not on disk.
+// None when there is nothing to report. A failed save comes first (the player's text is not on disk), then why
+// the shown editor's file could not be read, then the errors of the specification and of the program.
 std::optional<Banner> choose_banner(const IdeState& editor);
 
 }  // namespace korvella::ide

@@ -196,7 +196,13 @@ void apply_program_change(ModelContext& model_ctx, PresenterContext& presenter_c
     case ExistedFileChangeKind::MoveLeafNode:
         if (tab_list::rename_tab(state, change.old_path, change.new_path)) to_load = change.new_path;
         break;
-    case ExistedFileChangeKind::DeleteLeafNode: tab_list::delete_tab(model_ctx, state, change.path); break;
+    case ExistedFileChangeKind::DeleteLeafNode:
+        tab_list::delete_tab(model_ctx, state, change.path);
+        // The selected file went: the editor shows the tab now selected, not the deleted text.
+        if (state.open_tabs[size_t(state.selected_tab)] != state.loaded_path) {
+            to_load = state.open_tabs[size_t(state.selected_tab)];
+        }
+        break;
     case ExistedFileChangeKind::MoveFolder:
         to_load = tab_list::rename_tabs_with_parent(model_ctx, state, change.old_folder, change.new_folder);
         break;
