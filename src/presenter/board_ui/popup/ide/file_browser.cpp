@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "model/board/component_cells.hpp"
+#include "model/core/added_texts.hpp"
 #include "model/core/globals.hpp"
 #include "model/core/model_state.hpp"
 #include "model/files/save_monger/file_access.hpp"
@@ -79,6 +80,13 @@ bool move_folder(ProgramFileBrowser& browser, const ProgramChange& change) {
     });
 }
 
+// The window renames its tabs after a move: a move that did not happen is not handed on.
+std::optional<ProgramChange> hand_on_move(bool moved, const ProgramChange& change) {
+    play(moved ? snd_new : snd_no_instruction);
+    if (!moved) return std::nullopt;
+    return change;
+}
+
 void count_entries(const std::filesystem::path& folder, ProgramFolderCounts& counts) {
     std::error_code error{};
     std::filesystem::directory_iterator entries(folder, error);
@@ -97,6 +105,22 @@ void count_entries(const std::filesystem::path& folder, ProgramFolderCounts& cou
         }
     }
     if (error) throw FileError("Failed to list folder " + folder.string() + ": " + error.message());
+}
+
+// Counted once, as the question opens: everything the removal would delete. A folder that cannot be counted
+// is not offered for removal.
+void ask_folder_delete(IdeState& state, const SanitizedFolder& folder) {
+    ProgramFolderCounts counts{};
+    if (!contained("count " + folder.value, [&] {
+            counts = get_folder_info(folder, state.program_browser.root);
+            return true;
+        })) {
+        play(snd_no_instruction);
+        return;
+    }
+    state.program_browser.action_folder = folder;
+    state.delete_folder_counts = counts;
+    igOpenPopup_Str(DELETE_FOLDER_POPUP);
 }
 
 std::string count_line(const ProgramFolderCounts& counts) {
@@ -190,42 +214,15 @@ std::optional<ProgramChange> apply_change(IdeState& state, const ProgramChange& 
         browser.action_leaf = change.path;
         igOpenPopup_Str(DELETE_FILE_POPUP);
         return std::nullopt;
-    case DeleteFolder: {
-        // Counted once, as the question opens: everything the removal would delete.
-        ProgramFolderCounts counts{};
-        if (!contained("count " + change.folder.value, [&] {
-                counts = get_folder_info(change.folder, root);
-                return true;
-            })) {
-            play(snd_no_instruction);
-            return std::nullopt;
-        }
-        browser.action_folder = change.folder;
-        state.delete_folder_counts = counts;
-        igOpenPopup_Str(DELETE_FOLDER_POPUP);
-        return std::nullopt;
-    }
+    case DeleteFolder: ask_folder_delete(state, change.folder); return std::nullopt;
     case CreateLeafNode:
         done = contained("create " + change.path.value, [&] { return create_file(root / change.path, ""); });
         break;
     case CloneLeafNode:
         done = contained("clone " + change.path.value, [&] { return clone_file(root / change.path).has_value(); });
         break;
-    case MoveLeafNode:
-        // The window renames its tabs after a move: a move that did not happen is not handed on.
-        if (!move_leaf(browser, change)) {
-            play(snd_no_instruction);
-            return std::nullopt;
-        }
-        play(snd_new);
-        return change;
-    case MoveFolder:
-        if (!move_folder(browser, change)) {
-            play(snd_no_instruction);
-            return std::nullopt;
-        }
-        play(snd_new);
-        return change;
+    case MoveLeafNode: return hand_on_move(move_leaf(browser, change), change);
+    case MoveFolder: return hand_on_move(move_folder(browser, change), change);
     }
     play(done ? snd_new : snd_no_instruction);
     return change;

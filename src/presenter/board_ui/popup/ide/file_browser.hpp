@@ -30,9 +30,6 @@ inline const TranslatableText TEXT_FOLDERS_AND_PROGRAMS{3133766107456188362,
 inline const TranslatableText TEXT_FOLDERS_ONLY{3133763693638857058, "It contains {folders} folder(s)."};
 inline const TranslatableText TEXT_PROGRAMS_ONLY{3133793027749509988, "It contains {asm} .asm file(s)."};
 inline const TranslatableText TEXT_EMPTY_FOLDER{3133786093358515620, "It is an empty folder."};
-// The removal deletes everything in the folder, so files the browser does not list are counted too.
-inline const TranslatableText TEXT_ALSO_OTHER_FILES{3133799900000003351, "It also contains {other} other file(s)."};
-inline const TranslatableText TEXT_OTHER_FILES_ONLY{3133799900000003352, "It contains {other} other file(s)."};
 inline const TranslatableText TEXT_YES{3133776747661573536, "Yes"};
 inline const TranslatableText TEXT_NO{3133789354977462546, "No"};
 

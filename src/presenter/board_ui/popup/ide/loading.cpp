@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/board/component_cells.hpp"
+#include "model/core/added_texts.hpp"
 #include "model/core/globals.hpp"
 #include "model/core/model_state.hpp"
 #include "model/files/save_monger/file_access.hpp"

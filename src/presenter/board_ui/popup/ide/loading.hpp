@@ -10,13 +10,9 @@
 #include <cstdint>
 
 #include "model/board/game_state.hpp"
-#include "model/core/translations.hpp"
 #include "presenter/context/presenter_context.hpp"
 
 namespace korvella::loading {
-
-inline const TranslatableText TEXT_FILE_UNREADABLE{
-    3133799900000003350, "This file could not be read, so it cannot be edited here: {reason}"};
 
 // The program the editor opens a memory on: its stored choice for the loaded level, sanitized. A stored path
 // that the model refuses (one that would leave its folder) opens the memory's default path instead.
