@@ -92,6 +92,8 @@ inline const TranslatableText TEXT_FILE_UNREADABLE{
     3133799900000003350, "This file could not be read, so it cannot be edited here: {reason}"};
 inline const TranslatableText TEXT_ALSO_OTHER_FILES{3133799900000003351, "It also contains {other} other file(s)."};
 inline const TranslatableText TEXT_OTHER_FILES_ONLY{3133799900000003352, "It contains {other} other file(s)."};
+// A file the editor could not write; its text stays in the editor.
+inline const TranslatableText TEXT_COULD_NOT_SAVE{3133799900000003300, "Could not save {file}"};
 
 // Level loading: a damaged circuit file.
 inline const TranslatableText TEXT_CIRCUIT_DAMAGED_BACKUP_LOADED{
@@ -101,9 +103,6 @@ inline const TranslatableText TEXT_CIRCUIT_DAMAGED_BACKUP_LOADED{
 inline const TranslatableText TEXT_CIRCUIT_DAMAGED{
     3133799900000001501,
     "Your circuit's file could not be read and no readable backup was found. The damaged file was kept as \"{kept}\"."};
-
-// Program editor: a file the editor could not write keeps its text in the editor.
-inline const TranslatableText TEXT_COULD_NOT_SAVE{3133799900000003300, "Could not save {file}"};
 
 // Save maintenance of the options page.
 inline const TranslatableText TEXT_FACTORY_RESET_FAILED{3133799900000003700,

@@ -18,7 +18,7 @@
 namespace korvella {
 namespace {
 
-class IdeWindow : public test::PopupSoundTest {
+class IdePopup : public test::PopupSoundTest {
 protected:
     void SetUp() override {
         PopupSoundTest::SetUp();
@@ -58,7 +58,7 @@ protected:
     int64_t memory_id = 0;
 };
 
-TEST_F(IdeWindow, TheWindowOpensCentredAt08OfTheScreenAndIsPlacedAgainOnlyAfterAResize) {
+TEST_F(IdePopup, TheWindowOpensCentredAt08OfTheScreenAndIsPlacedAgainOnlyAfterAResize) {
     open_editor();
     ASSERT_TRUE(test::window_drawn(ide::WINDOW_ID));
     EXPECT_EQ(ide_rect()->pos, (ImVec2{192.0f, 108.0f}));
@@ -80,7 +80,7 @@ TEST_F(IdeWindow, TheWindowOpensCentredAt08OfTheScreenAndIsPlacedAgainOnlyAfterA
     EXPECT_EQ(ide_rect()->pos, (ImVec2{10.0f, 20.0f}));
 }
 
-TEST_F(IdeWindow, TheCloseButtonClosesThePopupAndPlaysButtonTwice) {
+TEST_F(IdePopup, TheCloseButtonClosesThePopupAndPlaysButtonTwice) {
     open_editor();
     const long before = sounds_played();
     const test::WindowRect rect = *ide_rect();
@@ -93,7 +93,7 @@ TEST_F(IdeWindow, TheCloseButtonClosesThePopupAndPlaysButtonTwice) {
     EXPECT_FALSE(test::window_drawn(ide::WINDOW_ID));
 }
 
-TEST_F(IdeWindow, AMemoryThatGoesAwayOrStopsBeingAProgramClosesThePopupUnwritten) {
+TEST_F(IdePopup, AMemoryThatGoesAwayOrStopsBeingAProgramClosesThePopupUnwritten) {
     const std::pair<const char*, void (*)(ModelContext&, int64_t)> cases[] = {
         {"another kind of contents",
          [](ModelContext& m, int64_t id) { m.schematic.components[size_t(id)].buffer_info.init_data = ini_hex_editor; }},
@@ -121,7 +121,7 @@ TEST_F(IdeWindow, AMemoryThatGoesAwayOrStopsBeingAProgramClosesThePopupUnwritten
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "put 5\n");
 }
 
-TEST_F(IdeWindow, FocusFollowsTheEditorThatIsShown) {
+TEST_F(IdePopup, FocusFollowsTheEditorThatIsShown) {
     open_editor();
     fake().code_active = true;
     EXPECT_TRUE(frame());
@@ -135,7 +135,7 @@ TEST_F(IdeWindow, FocusFollowsTheEditorThatIsShown) {
     EXPECT_FALSE(frame());
 }
 
-TEST_F(IdeWindow, ASpecificationErrorFromTheProgramViewLeadsToTheSpecEditor) {
+TEST_F(IdePopup, ASpecificationErrorFromTheProgramViewLeadsToTheSpecEditor) {
     open_editor();
     editor().data.spec_error = LineMessage{4, "a field needs at least one bit"};
     frame();
@@ -151,7 +151,7 @@ TEST_F(IdeWindow, ASpecificationErrorFromTheProgramViewLeadsToTheSpecEditor) {
     EXPECT_TRUE(recorded("igIsaEditorScrollToLine(3)"));
 }
 
-TEST_F(IdeWindow, AProgramErrorScrollsTheCodeEditorToItsLine) {
+TEST_F(IdePopup, AProgramErrorScrollsTheCodeEditorToItsLine) {
     open_editor();
     const std::pair<int, const char*> cases[] = {{7, "igCodeEditorScrollToLine(6)"}, {0, "igCodeEditorScrollToLine(0)"}};
     for (const auto& [line, scroll] : cases) {
@@ -164,7 +164,7 @@ TEST_F(IdeWindow, AProgramErrorScrollsTheCodeEditorToItsLine) {
     }
 }
 
-TEST_F(IdeWindow, TheHoverHelpShowsOnlyInTheProgramView) {
+TEST_F(IdePopup, TheHoverHelpShowsOnlyInTheProgramView) {
     open_editor();
     model_ctx.last_assembly_result.top_file_descriptions = {{1, "Moves a value"}};
     fake().hovered_line = 0;
@@ -219,7 +219,7 @@ PortData load_port(int64_t enable = ENABLE, int64_t address = ADDRESS) {
     return {.enable_pointer = enable, .data_pointer = address, .address_size = Bits{8}, .is_load = true};
 }
 
-TEST_F(IdeWindow, ACurrentLineIsMarkedOnlyForAnEnabledLoadPortInsideTheStateAndTheProgram) {
+TEST_F(IdePopup, ACurrentLineIsMarkedOnlyForAnEnabledLoadPortInsideTheStateAndTheProgram) {
     put_state(ENABLE, 1);
     put_state(ADDRESS, 2);
     put_state(ADDRESS + 8, 6);
@@ -247,7 +247,7 @@ TEST_F(IdeWindow, ACurrentLineIsMarkedOnlyForAnEnabledLoadPortInsideTheStateAndT
     EXPECT_EQ(ide::current_line(load_port(), later), -1) << "an address before the program's start";
 }
 
-TEST_F(IdeWindow, TwoEnabledLoadPortsMarkTwoLinesInEitherView) {
+TEST_F(IdePopup, TwoEnabledLoadPortsMarkTwoLinesInEitherView) {
     put_state(ENABLE, 1);
     put_state(ADDRESS, 1);
     put_state(ADDRESS + 8, 5);
@@ -260,7 +260,7 @@ TEST_F(IdeWindow, TwoEnabledLoadPortsMarkTwoLinesInEitherView) {
     EXPECT_TRUE(recorded("igCodeEditorSetHighlightedLines(1 3 -1, 3)"));
 }
 
-TEST_F(IdeWindow, ASignalLinkHidesTheWindowAndTheWatchersOpenAgainAfterIt) {
+TEST_F(IdePopup, ASignalLinkHidesTheWindowAndTheWatchersOpenAgainAfterIt) {
     memory().linked_components = {{.name = "pc"}, {.name = "sp"}};
     open_editor();
     editor().data.watcher_edit_state = WATCHERS_EDITING;
