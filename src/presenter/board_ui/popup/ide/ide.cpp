@@ -72,8 +72,7 @@ void place_editor_window(const PresenterContext& presenter_ctx, ImVec2 screen_si
     igSetScrollX_Float(0.0f);
 }
 
-void build_table_child(ModelContext& model_ctx, PresenterContext& presenter_ctx, PopupArgs<IdeState>& args,
-                       float s) {
+void build_table_child(ModelContext& model_ctx, PresenterContext& presenter_ctx, PopupArgs<IdeState>& args, float s) {
     igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, {0.0f, 0.0f});
     igPushStyleColor_Vec4(ImGuiCol_ChildBg, igColor(0x00000000));
     ScopeExit pop_style{[] {
@@ -120,8 +119,8 @@ void build_banner(IdeState& editor, float s) {
 // The current lines go to the code editor whichever view is shown; an empty list clears the marks.
 void mark_current_lines(const ModelContext& model_ctx, int64_t component_id) {
     const std::optional<Component> memory = get_component(model_ctx, component_id);
-    igCodeEditorSetHighlightedLines(
-        memory ? current_lines(*memory, model_ctx.last_assembly_result.top_file_line_info) : std::vector<int32_t>{});
+    igCodeEditorSetHighlightedLines(memory ? current_lines(*memory, model_ctx.last_assembly_result.top_file_line_info)
+                                           : std::vector<int32_t>{});
 }
 
 }  // namespace
@@ -217,9 +216,8 @@ std::optional<Banner> choose_banner(const IdeState& editor) {
     if (editor.spec_error) {
         // Seen from the program view: a negative line asks the player over to the specification.
         const int64_t negated = -editor.spec_error->line;
-        const std::string text = negated < 0
-                                     ? translate(TEXT_SPEC_ERROR_BANNER, {{"msg", editor.spec_error->message}})
-                                     : line_text(*editor.spec_error, negated);
+        const std::string text = negated < 0 ? translate(TEXT_SPEC_ERROR_BANNER, {{"msg", editor.spec_error->message}})
+                                             : line_text(*editor.spec_error, negated);
         return Banner{text, ba_switch_view, editor.spec_error->line};
     }
     if (editor.program_error) {

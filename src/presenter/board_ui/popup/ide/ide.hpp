@@ -33,8 +33,7 @@ inline constexpr float IDE_PADDING = 10.0f;
 inline constexpr float IDE_TITLE_ROOM = 34.0f + 10.0f;
 inline constexpr float BANNER_HEIGHT = 40.0f;
 
-inline const TranslatableText TEXT_SPEC_ERROR_BANNER{3133711967666262990,
-                                                     "Spec error! Open the spec editor to fix it"};
+inline const TranslatableText TEXT_SPEC_ERROR_BANNER{3133711967666262990, "Spec error! Open the spec editor to fix it"};
 inline const TranslatableText TEXT_LINE_BANNER{3133713400106910274, "Line {nr}: {msg}"};
 
 // Lives for the whole run: the memory for which the editor was last opened.
@@ -62,9 +61,9 @@ std::vector<int32_t> current_lines(const Component& memory, const FileLineInform
 // The banner's choice: what it says and what a click does.
 enum BannerAction : uint8_t {
     ba_none = 0,
-    ba_switch_view = 1,   // a specification error seen from the program view
-    ba_scroll_spec = 2,   // to the error's line in the spec editor
-    ba_scroll_code = 3,   // to the error's line in the code editor
+    ba_switch_view = 1,  // a specification error seen from the program view
+    ba_scroll_spec = 2,  // to the error's line in the spec editor
+    ba_scroll_code = 3,  // to the error's line in the code editor
 };
 struct Banner {
     std::string text{};

@@ -94,8 +94,8 @@ void build_program_editor(ModelContext& model_ctx, PresenterContext& presenter_c
     igCodeEditor(CODE_EDITOR_ID, {0.0f, 0.0f}, s);
 }
 
-void build_right_column(ModelContext& model_ctx, PresenterContext& presenter_ctx, IdeState& state,
-                        ImVec2 screen_size, float s) {
+void build_right_column(ModelContext& model_ctx, PresenterContext& presenter_ctx, IdeState& state, ImVec2 screen_size,
+                        float s) {
     const bool disabled = state.spec_error.has_value();
     if (disabled) igBeginDisabled(true);
     ScopeExit end_disabled{[disabled] {

@@ -50,10 +50,8 @@ protected:
         memory.buffer_info = {.size = Bytes{256}, .init_data = ini_assembler};
         memory.selected_programs[selected_program_key()] = AsmRelativePath{"asm/main.asm"};
         // One load port, enabled, whose address is byte 0: line 2, the first with code.
-        memory.connected_port_data = {{.enable_pointer = PORT_ENABLE,
-                                       .data_pointer = PORT_ADDRESS,
-                                       .address_size = Bits{8},
-                                       .is_load = true}};
+        memory.connected_port_data = {
+            {.enable_pointer = PORT_ENABLE, .data_pointer = PORT_ADDRESS, .address_size = Bits{8}, .is_load = true}};
         put_state(PORT_ENABLE, 1);
         put_state(PORT_ADDRESS, 0);
         memory_id = add(memory);
@@ -87,7 +85,8 @@ protected:
         token("r1", tk_field_name), token(", ", tk_separator), token("1", tk_number), token("\n    ", tk_whitespace);
         token("jmp", tk_mnenomic), token(" ", tk_whitespace), token("loop", tk_label);
         token("\n    halt now\n", tk_whitespace);
-        assembled.line_info.segments = {{.start_byte = 0, .end_byte = 4, .file_name = "asm/main.asm", .l2b = {0, 0, 2, 4}}};
+        assembled.line_info.segments = {
+            {.start_byte = 0, .end_byte = 4, .file_name = "asm/main.asm", .l2b = {0, 0, 2, 4}}};
         assembled.top_file_line_info = assembled.line_info.segments.front();
         assembled.top_file_errors = {{4, "Unknown instruction \"halt\""}};
         CompileThreadResult result{.build_id = int64_t(uint32_t(model_ctx.code_editor_undo_id) + 1u), .kind = tr_asm};

@@ -96,7 +96,9 @@ TEST_F(IdePopup, TheCloseButtonClosesThePopupAndPlaysButtonTwice) {
 TEST_F(IdePopup, AMemoryThatGoesAwayOrStopsBeingAProgramClosesThePopupUnwritten) {
     const std::pair<const char*, void (*)(ModelContext&, int64_t)> cases[] = {
         {"another kind of contents",
-         [](ModelContext& m, int64_t id) { m.schematic.components[size_t(id)].buffer_info.init_data = ini_hex_editor; }},
+         [](ModelContext& m, int64_t id) {
+             m.schematic.components[size_t(id)].buffer_info.init_data = ini_hex_editor;
+         }},
         {"deleted", [](ModelContext& m, int64_t id) { m.schematic.components[size_t(id)].kind = com_none; }},
         {"gone from the board", [](ModelContext& m, int64_t) { m.schematic.components.pop_back(); }},
     };
@@ -153,7 +155,8 @@ TEST_F(IdePopup, ASpecificationErrorFromTheProgramViewLeadsToTheSpecEditor) {
 
 TEST_F(IdePopup, AProgramErrorScrollsTheCodeEditorToItsLine) {
     open_editor();
-    const std::pair<int, const char*> cases[] = {{7, "igCodeEditorScrollToLine(6)"}, {0, "igCodeEditorScrollToLine(0)"}};
+    const std::pair<int, const char*> cases[] = {{7, "igCodeEditorScrollToLine(6)"},
+                                                 {0, "igCodeEditorScrollToLine(0)"}};
     for (const auto& [line, scroll] : cases) {
         editor().data.program_error = LineMessage{line, "unknown instruction"};
         frame();
@@ -188,15 +191,19 @@ TEST(ChooseBanner, SaveFailuresFirstThenReadFailuresThenTheErrorsOfTheShownView)
     const LineMessage program{2, "unknown"};
     const BannerCase cases[] = {
         {"nothing", {}, std::nullopt},
-        {"a spec error from the program view", {.spec_error = spec, .program_error = program},
+        {"a spec error from the program view",
+         {.spec_error = spec, .program_error = program},
          ide::Banner{"Spec error! Open the spec editor to fix it", ide::ba_switch_view, 4}},
-        {"line 0 keeps the line text", {.spec_error = spec_at_0},
+        {"line 0 keeps the line text",
+         {.spec_error = spec_at_0},
          ide::Banner{"Line 0: no instructions", ide::ba_switch_view, 0}},
-        {"the spec view", {.spec_tab_shown = true, .spec_error = spec},
+        {"the spec view",
+         {.spec_tab_shown = true, .spec_error = spec},
          ide::Banner{"Line 4: bad field", ide::ba_scroll_spec, 4}},
         {"a program error", {.program_error = program}, ide::Banner{"Line 2: unknown", ide::ba_scroll_code, 2}},
         {"a program error is not the spec view's", {.spec_tab_shown = true, .program_error = program}, std::nullopt},
-        {"the shown file could not be read", {.program_error = program, .program_load_error = "unreadable"},
+        {"the shown file could not be read",
+         {.program_error = program, .program_load_error = "unreadable"},
          ide::Banner{"unreadable", ide::ba_none, 0}},
         {"the other view's read failure", {.spec_tab_shown = true, .program_load_error = "unreadable"}, std::nullopt},
         {"a failed save before all else",
@@ -210,9 +217,10 @@ TEST(ChooseBanner, SaveFailuresFirstThenReadFailuresThenTheErrorsOfTheShownView)
 }
 
 // Lines 1 to 3 of the program start at bytes 0, 2 and 4; it ends at byte 6.
-const FileLineInformation PROGRAM_LINES{.start_byte = 0, .end_byte = 6, .file_name = "new_program.asm", .l2b = {0, 2, 4}};
+const FileLineInformation PROGRAM_LINES{
+    .start_byte = 0, .end_byte = 6, .file_name = "new_program.asm", .l2b = {0, 2, 4}};
 
-constexpr int64_t ENABLE = 100;   // the z flag is the byte before
+constexpr int64_t ENABLE = 100;  // the z flag is the byte before
 constexpr int64_t ADDRESS = 200;
 
 PortData load_port(int64_t enable = ENABLE, int64_t address = ADDRESS) {

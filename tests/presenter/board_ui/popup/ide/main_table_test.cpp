@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "model/simulation/worker/build_results.hpp"
+#include "model/simulation/worker/program_requests.hpp"
 #include "popup_fixture.hpp"
 #include "presenter/board_ui/popup/ide/loading.hpp"
 #include "presenter/board_ui/popup/ide/tab_list.hpp"
-#include "model/simulation/worker/program_requests.hpp"
 #include "presenter/utilities/program_editor/program_linking.hpp"
 
 namespace korvella {
@@ -267,29 +267,54 @@ TEST_F(MainTable, FileEventsChangeTheTabsThenSaveAndRedraw) {
         const char* shown_after;
     };
     const EventCase cases[] = {
-        {"select loads the file", {"asm/main.asm"}, 0, {.kind = SelectLeafNode, .path = AsmRelativePath{"asm/b.asm"}},
-         {"asm/b.asm", "asm/main.asm"}, "asm/b.asm"},
-        {"create changes no tab", {"asm/main.asm"}, 0, {.kind = CreateLeafNode, .path = AsmRelativePath{"asm/n.asm"}},
-         {"asm/main.asm"}, "asm/main.asm"},
+        {"select loads the file",
+         {"asm/main.asm"},
+         0,
+         {.kind = SelectLeafNode, .path = AsmRelativePath{"asm/b.asm"}},
+         {"asm/b.asm", "asm/main.asm"},
+         "asm/b.asm"},
+        {"create changes no tab",
+         {"asm/main.asm"},
+         0,
+         {.kind = CreateLeafNode, .path = AsmRelativePath{"asm/n.asm"}},
+         {"asm/main.asm"},
+         "asm/main.asm"},
         {"renaming an unselected tab renames only the tab",
-         {"asm/main.asm", "asm/b.asm"}, 0,
+         {"asm/main.asm", "asm/b.asm"},
+         0,
          {.kind = MoveLeafNode, .old_path = AsmRelativePath{"asm/b.asm"}, .new_path = AsmRelativePath{"asm/c.asm"}},
-         {"asm/main.asm", "asm/c.asm"}, "asm/main.asm"},
+         {"asm/main.asm", "asm/c.asm"},
+         "asm/main.asm"},
         {"renaming the selected tab reloads it",
-         {"asm/main.asm", "asm/b.asm"}, 0,
+         {"asm/main.asm", "asm/b.asm"},
+         0,
          {.kind = MoveLeafNode, .old_path = MAIN, .new_path = AsmRelativePath{"asm/d.asm"}},
-         {"asm/d.asm", "asm/b.asm"}, "asm/d.asm"},
-        {"clone changes no tab", {"asm/main.asm"}, 0, {.kind = CloneLeafNode, .path = MAIN}, {"asm/main.asm"},
+         {"asm/d.asm", "asm/b.asm"},
+         "asm/d.asm"},
+        {"clone changes no tab",
+         {"asm/main.asm"},
+         0,
+         {.kind = CloneLeafNode, .path = MAIN},
+         {"asm/main.asm"},
          "asm/main.asm"},
         {"deleting the selected file shows the first tab left",
-         {"asm/b.asm", "asm/main.asm"}, 1, {.kind = DeleteLeafNode, .path = MAIN}, {"asm/b.asm"}, "asm/b.asm"},
+         {"asm/b.asm", "asm/main.asm"},
+         1,
+         {.kind = DeleteLeafNode, .path = MAIN},
+         {"asm/b.asm"},
+         "asm/b.asm"},
         {"moving the folder of the selected tab reloads it",
-         {"asm/main.asm"}, 0,
+         {"asm/main.asm"},
+         0,
          {.kind = MoveFolder, .old_folder = SanitizedFolder{"asm"}, .new_folder = SanitizedFolder{"lib"}},
-         {"lib/main.asm"}, "lib/main.asm"},
+         {"lib/main.asm"},
+         "lib/main.asm"},
         {"deleting a folder that holds every tab opens the default program",
-         {"asm/main.asm", "asm/b.asm"}, 1, {.kind = DeleteFolder, .folder = SanitizedFolder{"asm"}},
-         {"asm/new_program.asm"}, "asm/new_program.asm"},
+         {"asm/main.asm", "asm/b.asm"},
+         1,
+         {.kind = DeleteFolder, .folder = SanitizedFolder{"asm"}},
+         {"asm/new_program.asm"},
+         "asm/new_program.asm"},
     };
     for (const EventCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -320,8 +345,7 @@ TEST_F(MainTable, TheRegistersColumnIsAtLeast300AndFitsBothTitles) {
     replace_translation_entries(
         {{ide::TEXT_REGISTERS_TITLE.id - TEXT_ID_BASE, registers}, {ide::TEXT_FILES_TITLE.id - TEXT_ID_BASE, files}});
     begin_headless_frame({});
-    const float titles =
-        text_size(font_regular, 0.9, 1.0, registers).x + text_size(font_regular, 0.9, 1.0, files).x;
+    const float titles = text_size(font_regular, 0.9, 1.0, registers).x + text_size(font_regular, 0.9, 1.0, files).x;
     const float width = ide::registers_column_width(1.0);
     EXPECT_EQ(end_headless_frame(), "");
     replace_translation_entries({});
@@ -334,8 +358,10 @@ TEST_F(MainTable, TheRightColumnIsDisabledWhileTheSpecificationHasAnError) {
     for (const bool spec_error : {true, false}) {
         SCOPED_TRACE(spec_error ? "with an error" : "without");
         state.secondary_tab_selected = SECONDARY_TAB_FILES;
-        if (spec_error) state.spec_error = LineMessage{2, "a field needs at least one bit"};
-        else state.spec_error.reset();
+        if (spec_error)
+            state.spec_error = LineMessage{2, "a field needs at least one bit"};
+        else
+            state.spec_error.reset();
         table_frame();
         table_frame();
         const std::optional<ImVec2> registers = test::text_pos("##host", "Registers");
