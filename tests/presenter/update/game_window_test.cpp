@@ -546,8 +546,10 @@ TEST_F(GameWindowTest, LevelMapFromTheMainMenuShowsItsBarDecorationAndHintsAndSe
     input(std::string("mousemove ") + PLAY_CAMPAIGN + " click 1 mousemove " + BARE_MAP);
 
     // The bar at the top of the screen, not in a box of its own, over the map's pictures and titles.
+    // Waits for the whole bar: a screenshot can catch a frame still being drawn.
     const auto map_shown = [](const Screen& screen) {
-        return seen_near(screen, SEARCH_FIELD, is_search_field, 2) && seen_near(screen, MEMORY_TITLE, is_white, 15);
+        return seen_near(screen, SEARCH_FIELD, is_search_field, 2) && seen_near(screen, MEMORY_TITLE, is_white, 15) &&
+               seen_near(screen, MAIN_MENU, is_white, 6);
     };
     const Screen map = wait_for_screen(map_shown, "game_level_map", 30);
     EXPECT_TRUE(seen_near(map, MAIN_MENU, is_white, 6)) << "the bar's main-menu button at the top left";
@@ -610,6 +612,7 @@ constexpr const char* HUB_TOKEN = "token-of-the-hub-test";
 constexpr Spot SCHEMATIC_HUB{90, 831};  // two more home buttons above "options" with the hub open
 constexpr Spot SANDBOX_WITH_HUB{90, 792};
 constexpr Spot HUB_CARD_LOAD{1063, 158};  // the first card's Load button
+constexpr Spot HUB_CLOSE{1134, 69};       // the hub page's close button
 // The preview at its first zoom: the three parts round the screen's middle; the menu bar's objectives button,
 // the description's text and Close button when it is shown, and the preview's save button.
 constexpr Spot PREVIEW_ON{562, 512};
@@ -738,9 +741,11 @@ TEST_F(GameWindowTest, AHubDownloadOpensTheReadOnlyPreview) {
     const std::string copy = read_file(save_folder() / "schematics/sandbox/schematic_hub/cpu/circuit.data");
     EXPECT_EQ(parse_state(ByteString(copy.begin(), copy.end()), false).schematic.components.size(), 3u);
 
-    // The main menu opens on its home page, not on the hub page the preview was loaded from.
+    // The main menu returns to the hub page the preview was loaded from; its close button leads home.
     input(std::string("mousemove ") + MAIN_MENU + " click 1");
-    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown, "game_hub_main_menu_after_preview", 30)));
+    ASSERT_TRUE(list_shown(wait_for_screen(list_shown, "game_hub_main_menu_after_preview", 30)));
+    input(std::string("mousemove ") + HUB_CLOSE + " click 1");
+    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown, "", 30)));
     input(std::string("mousemove ") + EXIT + " click 1");
     ASSERT_EQ(wait_for_exit(60), 0) << log();
     const std::string text = log();
