@@ -39,8 +39,10 @@ const BitGroup MODE_GROUP{7, 6, -3.0f, 0.3f, "##ModeMarkup", {152.0f, 70.0f / 3.
 const BitGroup UPPER_GROUP{5, 3, -0.5f, 0.4f, "##UpperMarkup", {230.0f, 70.0f / 3.0f}};
 const BitGroup LOWER_GROUP{2, 0, 2.5f, 0.4f, "##LowerMarkup", {230.0f, 70.0f / 3.0f}};
 
+// The window itself has no padding: the GUI clips a window's children half its padding in from its edges,
+// which would leave a dark frame round the title bar. Its children get the padding.
 void push_explainer_style(float s) {
-    igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, {20.0f * s, 20.0f * s});
+    igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, {0.0f, 0.0f});
     igPushStyleVar_Float(ImGuiStyleVar_WindowRounding, 10.0f * s);
     igPushStyleVar_Float(ImGuiStyleVar_WindowBorderSize, 1.0f * s);
     igPushStyleVar_Vec2(ImGuiStyleVar_ItemSpacing, {0.0f, 0.0f});
@@ -204,6 +206,9 @@ void build(ModelContext&, PresenterContext& presenter_ctx, PopupArgs<Instruction
     igBegin(WINDOW_ID, nullptr, EXPLAINER_WINDOW_FLAGS);
     {
         ScopeExit end_window{[] { igEnd(); }};
+        const float s = static_cast<float>(args.scale);
+        igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, {20.0f * s, 20.0f * s});
+        auto pop_padding = popping_style_vars(1);
         build_window_content(args);
         build_title_bar(args.scale, args.popup.is_open);
     }

@@ -10,6 +10,7 @@
 #include "popup_fixture.hpp"
 #include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/board_ui/common/common.hpp"
+#include "presenter/board_ui/popup/dialogue/dialogue.hpp"
 #include "presenter/io/io.hpp"
 
 namespace korvella {
@@ -18,9 +19,9 @@ namespace {
 using instruction_overture::WINDOW_ID;
 
 // 0.4 and 0.25 of the fixture's 1920-wide screen, centred on it.
-constexpr ImVec2 WINDOW_SIZE{768.0f, 480.0f};
-constexpr ImVec2 WINDOW_POS{(1920.0f - 768.0f) / 2.0f, (1080.0f - 480.0f) / 2.0f};
-constexpr float BITS_Y = 0.55f * 480.0f;
+constexpr ImVec2 EXPLAINER_SIZE{768.0f, 480.0f};
+constexpr ImVec2 EXPLAINER_POS{(1920.0f - 768.0f) / 2.0f, (1080.0f - 480.0f) / 2.0f};
+constexpr float EXPLAINER_BITS_Y = 0.55f * 480.0f;
 
 class InstructionOverture : public test::PopupSoundTest {
 protected:
@@ -42,13 +43,13 @@ protected:
     // Bit b's square, in window coordinates: bit 7 leftmost, 308 left of the centre line.
     static ImVec2 bit_corner(int bit) {
         const auto k = float(7 - bit);
-        return {WINDOW_SIZE.x / 2.0f - 308.0f + k * 78.0f, BITS_Y};
+        return {EXPLAINER_SIZE.x / 2.0f - 308.0f + k * 78.0f, EXPLAINER_BITS_Y};
     }
-    static ImVec2 bit_centre(int bit) { return WINDOW_POS + bit_corner(bit) + ImVec2{35.0f, 35.0f}; }
+    static ImVec2 bit_centre(int bit) { return EXPLAINER_POS + bit_corner(bit) + ImVec2{35.0f, 35.0f}; }
 
     // The sprite drawn for the bit: its row of the sheet's eleven and its half (the value shown).
     static std::optional<std::pair<int, int>> sprite_of(int bit) {
-        std::optional<ImVec2> uv = test::image_uv_at(WINDOW_ID, WINDOW_POS + bit_corner(bit));
+        std::optional<ImVec2> uv = test::image_uv_at(WINDOW_ID, EXPLAINER_POS + bit_corner(bit));
         if (!uv) return std::nullopt;
         return std::pair{int(uv->y * 11.0f + 0.5f), uv->x == 0.5f ? 1 : 0};
     }
@@ -68,8 +69,8 @@ protected:
         const uint32_t bracket = texture_store().cache[get_asset_path(instruction_overture::BRACKET_TEXTURE)].id;
         std::vector<float> centres;
         for (const test::WindowRect& rect : test::drawn_images(WINDOW_ID, bracket)) {
-            EXPECT_EQ(rect.pos.y, WINDOW_POS.y + 0.5f * WINDOW_SIZE.y);
-            centres.push_back(rect.pos.x + rect.size.x / 2.0f - (WINDOW_POS.x + WINDOW_SIZE.x / 2.0f));
+            EXPECT_EQ(rect.pos.y, EXPLAINER_POS.y + 0.5f * EXPLAINER_SIZE.y);
+            centres.push_back(rect.pos.x + rect.size.x / 2.0f - (EXPLAINER_POS.x + EXPLAINER_SIZE.x / 2.0f));
         }
         return centres;
     }
@@ -81,17 +82,32 @@ TEST_F(InstructionOverture, ACentredWindowWithEightBitsAtTheirPlaces) {
     open_explainer({true, true, true, 0b10110001});
     std::optional<test::WindowRect> window = test::window_rect(WINDOW_ID);
     ASSERT_TRUE(window.has_value());
-    EXPECT_EQ(window->pos, WINDOW_POS);
-    EXPECT_EQ(window->size, WINDOW_SIZE);
+    EXPECT_EQ(window->pos, EXPLAINER_POS);
+    EXPECT_EQ(window->size, EXPLAINER_SIZE);
     EXPECT_EQ(shown_byte(), 0b10110001);
     for (int bit = 0; bit < 8; ++bit) EXPECT_EQ(sprite_of(bit)->first, 6) << "bit " << bit << " at rest";
-    EXPECT_EQ(bit_corner(7).x, WINDOW_SIZE.x / 2.0f - 308.0f);
-    EXPECT_EQ(bit_corner(0).x + 70.0f, WINDOW_SIZE.x / 2.0f + 308.0f);
+    EXPECT_EQ(bit_corner(7).x, EXPLAINER_SIZE.x / 2.0f - 308.0f);
+    EXPECT_EQ(bit_corner(0).x + 70.0f, EXPLAINER_SIZE.x / 2.0f + 308.0f);
     const std::string shown = text();
     for (const char* part :
          {"Instructions", "Clicktotogglethebits", "Move", "OUTPUT", "REG1", "177", "MovetoOUTPUTfromREG1"}) {
         EXPECT_NE(shown.find(part), std::string::npos) << part << " in " << shown;
     }
+}
+
+// The level's dialogue opens it with what the level has explained: here the modes, not yet the immediates.
+TEST_F(InstructionOverture, TheDialoguesEntryOpensTheWindowWithTheLevelsFlags) {
+    dialogue::state = {};
+    load("overture_2_alu");
+    open(popups().dialogue, DialogueData{{{dia_overture, ""}, {dia_initialize, ""}}, false});
+    frame();
+    frame();
+    frame();
+    EXPECT_TRUE(test::window_drawn(WINDOW_ID));
+    const std::string shown = text();
+    EXPECT_NE(shown.find("Immediate"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Immediate:"), std::string::npos) << "no sentence: " << shown;
+    dialogue::state = {};
 }
 
 TEST_F(InstructionOverture, ABitShowsRestHoverAndHoldInItsRowAndItsValueInItsHalf) {
@@ -199,7 +215,7 @@ TEST_F(InstructionOverture, TheCloseButtonPlaysButtonTwiceAndKeepsTheByte) {
     open_explainer({true, true, true, 0});
     click(bit_centre(0));
     const long before = sounds_played();
-    click(WINDOW_POS + ImVec2{WINDOW_SIZE.x - 22.0f, 22.0f});
+    click(EXPLAINER_POS + ImVec2{EXPLAINER_SIZE.x - 22.0f, 22.0f});
     EXPECT_FALSE(explainer().is_open);
     EXPECT_EQ(sounds_played() - before, 2);
     frame();
