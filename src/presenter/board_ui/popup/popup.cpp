@@ -6,6 +6,7 @@
 #include "presenter/board_ui/popup/cycle_speed_editor.hpp"
 #include "presenter/board_ui/popup/dialogue/dialogue.hpp"
 #include "presenter/board_ui/popup/hex_editor.hpp"
+#include "presenter/board_ui/popup/ide/ide.hpp"
 #include "presenter/board_ui/popup/instruction_overture/instruction_overture.hpp"
 #include "presenter/board_ui/popup/manual/manual.hpp"
 #include "presenter/board_ui/popup/punch_card.hpp"
@@ -42,7 +43,7 @@ const BoardPopupHooks BOARD_POPUP_HOOKS{
     .console = {"console"},
     .dialogue = hooks_of<DialogueData, dialogue::on_open, dialogue::build, dialogue::on_close>("dialogue"),
     .file_browser = {"file_browser", nullptr, close_file_browser, nullptr},
-    .ide = {"ide"},
+    .ide = {"ide", ide::on_open, ide::build, ide::on_close},
     .instruction_overture =
         hooks_of<InstructionOvertureData, instruction_overture::on_open, instruction_overture::build,
                  instruction_overture::on_close>("instruction_overture"),
