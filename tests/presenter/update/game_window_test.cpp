@@ -605,6 +605,93 @@ TEST_F(GameWindowTest, LevelMapFromTheMainMenuShowsItsBarDecorationAndHintsAndSe
     EXPECT_EQ(log().find("Korvella stopped"), std::string::npos) << log();
 }
 
+// A player who has reached the computer's last overture level, which loads behind the main menu with its
+// dialogue: a mentor page, an info page, then the instruction explainer.
+void prepare_overture_save(const fs::path& save) {
+    fs::create_directories(save);
+    std::ofstream(save / "levels.txt") << "\"not_gate\",true,\"Default\",\n";
+    std::ofstream(save / "settings.txt") << "setting_current_level = overture_5_conditionals\n";
+}
+
+// At this screen's UI scale of 2/3: the two pages' "Continue" buttons, then the explainer of 512 x 320 in the
+// middle of the screen: its title bar just inside the window's top left corner, the mode group's and the lower
+// group's label lines, the value line, the close button and bit b's centre (bit 7 leftmost, 52 apart), whose
+// lit sprite has a glint just above and left of it.
+constexpr Spot MENTOR_CONTINUE{773, 701};
+constexpr Spot INFO_CONTINUE{638, 598};
+constexpr Spot EXPLAINER_CORNER{388, 358};
+constexpr Spot MODE_LABEL{484, 500};
+constexpr Spot LOWER_LABEL{780, 500};
+constexpr Spot VALUE_LINE{640, 584};
+constexpr Spot EXPLAINER_CLOSE{881, 367};
+constexpr Spot explainer_bit(int bit) { return {458 + 52 * (7 - bit), 551}; }
+constexpr Spot below_glint(Spot bit) { return {bit.x + 5, bit.y + 5}; }
+
+bool is_popup_blue(std::array<int, 3> c) { return c == std::array<int, 3>{0x3D, 0x49, 0x80}; }
+bool is_bit_one(std::array<int, 3> c) { return c[1] > 120 && c[1] > c[0] + 60 && c[1] > c[2] + 60; }
+bool is_bit_zero(std::array<int, 3> c) { return c[0] > 130 && c[0] > c[1] + 50 && c[0] > c[2] + 40; }
+bool is_value_orange(std::array<int, 3> c) { return c[0] > 200 && c[1] > 130 && c[1] < 190 && c[2] < 110; }
+
+// The bits' middles show the byte, bit 7 first.
+bool shows_byte(const Screen& screen, int byte) {
+    for (int bit = 0; bit < 8; ++bit) {
+        const bool one = (byte >> bit & 1) != 0;
+        if (!all_near(screen, below_glint(explainer_bit(bit)), one ? is_bit_one : is_bit_zero, 2)) return false;
+    }
+    return true;
+}
+
+TEST_F(GameWindowTest, TheInstructionExplainerOnAnOvertureLevelTogglesItsBitsAndCloses) {
+    if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
+    prepare_overture_save(save_folder());
+    start("");
+    ASSERT_TRUE(wait_for_log("Resolution:", 60)) << log();
+    const auto main_menu_shown = [](const Screen& screen) { return seen_near(screen, LOGO, is_logo, 30); };
+    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown)));
+    const Spot aside{640, 990};
+    input(std::string("mousemove ") + PLAY_CAMPAIGN + " click 1 mousemove " + aside);
+    ASSERT_TRUE(wait_for_log("LOADING: campaign/overture_5_conditionals", 30)) << log();
+    for (Spot page_button : {MENTOR_CONTINUE, INFO_CONTINUE}) {
+        const auto page_shown = [&](const Screen& screen) { return seen_near(screen, page_button, is_popup_blue, 1); };
+        ASSERT_TRUE(page_shown(wait_for_screen(page_shown, "", 30))) << page_button.x << " " << page_button.y;
+        input(std::string("mousemove ") + page_button + " click 1 mousemove " + aside);
+    }
+
+    // Byte 0 as the level opens it: an immediate, its mode label and the value.
+    const auto explainer_shown = [](const Screen& screen) {
+        return seen_near(screen, EXPLAINER_CORNER, is_popup_blue, 1) && shows_byte(screen, 0);
+    };
+    const Screen opened = wait_for_screen(explainer_shown, "game_instruction_explainer", 30);
+    EXPECT_TRUE(seen_near(opened, EXPLAINER_CORNER, is_popup_blue, 1)) << "the title bar up to the window's edge";
+    EXPECT_TRUE(shows_byte(opened, 0));
+    EXPECT_TRUE(seen_near(opened, MODE_LABEL, is_white, 8)) << "Immediate";
+    EXPECT_FALSE(seen_near(opened, LOWER_LABEL, is_value_orange, 12)) << "no lower label";
+    EXPECT_TRUE(seen_near(opened, VALUE_LINE, is_value_orange, 6)) << "0";
+
+    // Four bits clicked at once make 195: a condition, explained on this level, with its lower label.
+    std::string clicks;
+    for (int bit : {7, 6, 1, 0}) clicks += std::string(" mousemove ") + explainer_bit(bit) + " click 1";
+    input(clicks.substr(1) + " mousemove " + aside);
+    const auto condition_shown = [](const Screen& screen) {
+        return shows_byte(screen, 195) && seen_near(screen, LOWER_LABEL, is_value_orange, 12);
+    };
+    const Screen condition = wait_for_screen(condition_shown, "game_instruction_explainer_condition", 30);
+    EXPECT_TRUE(shows_byte(condition, 195));
+    EXPECT_TRUE(seen_near(condition, MODE_LABEL, is_white, 8)) << "Condition";
+    EXPECT_TRUE(seen_near(condition, LOWER_LABEL, is_value_orange, 12)) << "When result ≠ 0";
+
+    input(std::string("mousemove ") + EXPLAINER_CLOSE + " click 1 mousemove " + aside);
+    const auto closed = [](const Screen& screen) { return !seen_near(screen, EXPLAINER_CORNER, is_popup_blue, 1); };
+    EXPECT_TRUE(closed(wait_for_screen(closed, "", 30)));
+
+    input(std::string("mousemove ") + MAIN_MENU + " click 1");
+    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown)));
+    input(std::string("mousemove ") + EXIT + " click 1");
+    ASSERT_EQ(wait_for_exit(60), 0) << log();
+    EXPECT_EQ(log().find("Failed to load the picture"), std::string::npos) << log();
+    EXPECT_EQ(log().find("Korvella stopped"), std::string::npos) << log();
+}
+
 // The hub against the in-process server: a player who has finished "xor_gate" and holds a token (a settings
 // line of an earlier version, moved to the token store at start) sees the server's list with its pictures,
 // downloads an architecture and looks at it in the preview.
