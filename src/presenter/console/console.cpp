@@ -182,7 +182,9 @@ int history_callback(GuiInputTextCallbackData& data) {
     ConsoleState& console = *static_cast<ConsoleState*>(data.UserData);
     const auto length = static_cast<int64_t>(console.history.size());
     if (console.history_edits.empty()) console.history_edits.assign(size_t(length) + 1, std::string{});
-    const auto store_edit = [&] { console.history_edits.at(size_t(console.history_index)) = console_input_of(data.text); };
+    const auto store_edit = [&] {
+        console.history_edits.at(size_t(console.history_index)) = console_input_of(data.text);
+    };
     if (data.EventKey == ImGuiKey::UpArrow) {
         if (console.history_index > 0) {
             store_edit();

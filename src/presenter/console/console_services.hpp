@@ -19,12 +19,13 @@ namespace korvella {
 
 struct ConsoleServices {
     bool (*load_level_frontend)(ModelContext& model_ctx, PresenterContext& presenter_ctx, const std::string& level_id,
-                                const SanitizedFolder& schematic, bool clear_return_stack) = &korvella::load_level_frontend;
+                                const SanitizedFolder& schematic,
+                                bool clear_return_stack) = &korvella::load_level_frontend;
     void (*complete_current_level)(ModelContext& model_ctx, PresenterContext& presenter_ctx,
                                    bool first_completion) = &complete_current_level_from_console;
     // FileError when the circuit cannot be written.
-    void (*save_level_design)(ModelContext& model_ctx, const PresenterContext& presenter_ctx) =
-        &korvella::save_level_design;
+    void (*save_level_design)(ModelContext& model_ctx,
+                              const PresenterContext& presenter_ctx) = &korvella::save_level_design;
     void (*send_request)(const ServerRequest& request) = &send_network_request;
     std::string (*exe_dir)() = &get_exe_dir;  // ends in "/"
 };

@@ -123,7 +123,8 @@ ConsoleReply check_message(const ServerResponse& answer) {
     const std::string report = english_change_report(answer.check_diffs);
     if (!answer.success) return {"Failed to connect to server.", clk_error};
     std::string message{};
-    if (answer.check_count_missing != 0) add_part(message, std::to_string(answer.check_count_missing) + " missing entries");
+    if (answer.check_count_missing != 0)
+        add_part(message, std::to_string(answer.check_count_missing) + " missing entries");
     if (answer.check_count_outdated != 0) {
         add_part(message, std::to_string(answer.check_count_outdated) + " outdated entries");
     }
@@ -247,8 +248,8 @@ void take_console_answer(PresenterContext& presenter_ctx) {
 
 bool is_writable_language(const std::string& language, const std::string& translations_folder) {
     if (find_language(language)) return true;
-    if (language.empty() || language.find_first_of("/\\") != std::string::npos || language == "." ||
-        language == ".." || language.find('\0') != std::string::npos) {
+    if (language.empty() || language.find_first_of("/\\") != std::string::npos || language == "." || language == ".." ||
+        language.find('\0') != std::string::npos) {
         return false;
     }
     return is_regular_file(translations_folder + language + TRANSLATION_FILE_EXTENSION);

@@ -107,7 +107,9 @@ protected:
         console().input_buffer.replace(0, line.size(), line);
         enter_console_line(model_ctx, presenter_ctx, open);
     }
-    std::string input_text() const { return buffer_to_string(std::span<const char>(presenter_ctx.console.input_buffer)); }
+    std::string input_text() const {
+        return buffer_to_string(std::span<const char>(presenter_ctx.console.input_buffer));
+    }
 
     ScratchFolder exe;
     bool open = true;

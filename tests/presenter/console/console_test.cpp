@@ -12,9 +12,7 @@ namespace korvella::test {
 namespace {
 
 // The lines the frame drew into the console's log, top to bottom, with where each starts.
-std::string history_name() {
-    return child_name(child_name(CONSOLE_HOST, "##Console").c_str(), "##History");
-}
+std::string history_name() { return child_name(child_name(CONSOLE_HOST, "##Console").c_str(), "##History"); }
 std::vector<test::DrawnText> console_lines() { return texts_drawn(history_name().c_str()); }
 
 std::vector<std::string> console_texts() {
@@ -29,8 +27,8 @@ TEST_F(ConsoleTest, ALineTypedIntoTheFieldIsEchoedWithItsReply) {
     EXPECT_TRUE(console().input_active);
     EXPECT_EQ(input_text(), "frobnicate");
     press({ImGuiKey::Enter});
-    EXPECT_EQ(console().logs, (std::vector<ConsoleLog>{{"frobnicate", clk_command},
-                                                       {"Command not recognized.", clk_error}}));
+    EXPECT_EQ(console().logs,
+              (std::vector<ConsoleLog>{{"frobnicate", clk_command}, {"Command not recognized.", clk_error}}));
     EXPECT_EQ(console().history, std::vector<std::string>{"frobnicate"});
     EXPECT_EQ(console().input_buffer, "") << "made again in the next frame";
     frame();

@@ -53,12 +53,9 @@ struct RefusalCase {
 };
 
 const RefusalCase REFUSAL_CASES[] = {
-    {"", "English", "Translators must be logged in."},
-    {"", "German", "Translators must be logged in."},
-    {TOKEN, "English", "Cannot translate English."},
-    {TOKEN, "Klingon", "Unrecognized language."},
-    {TOKEN, "german", "Unrecognized language."},
-    {TOKEN, "", "Unrecognized language."},
+    {"", "English", "Translators must be logged in."}, {"", "German", "Translators must be logged in."},
+    {TOKEN, "English", "Cannot translate English."},   {TOKEN, "Klingon", "Unrecognized language."},
+    {TOKEN, "german", "Unrecognized language."},       {TOKEN, "", "Unrecognized language."},
 };
 
 TEST_F(ConsoleTranslation, TheGuardsComeInOrderAndSendNothing) {
@@ -156,16 +153,28 @@ const AnswerCase ANSWER_CASES[] = {
      clk_success},
     {"a report only", "check_translation", check_answer(0, 0, {{"12", "Old text", "New text"}}),
      "For a detailed English change report, see translations/_english_diff.txt.", clk_info},
-    {"check failed", "check_translation", {.success = false, .kind = req_check_translation},
-     "Failed to connect to server.", clk_error},
-    {"fetched", "fetch_translation", {.success = true, .kind = req_fetch_translation}, "Latest translation fetched.",
+    {"check failed",
+     "check_translation",
+     {.success = false, .kind = req_check_translation},
+     "Failed to connect to server.",
+     clk_error},
+    {"fetched",
+     "fetch_translation",
+     {.success = true, .kind = req_fetch_translation},
+     "Latest translation fetched.",
      clk_success},
-    {"fetch failed", "fetch_translation", {.success = false, .kind = req_fetch_translation}, "Download failed.",
+    {"fetch failed",
+     "fetch_translation",
+     {.success = false, .kind = req_fetch_translation},
+     "Download failed.",
      clk_error},
     {"uploaded", "update_translation", upload_answer(5, 0), "5 entries uploaded.", clk_info},
     {"both counts", "update_translation", upload_answer(2, 3), "2 entries uploaded.\n3 entries unchanged.", clk_info},
     {"synced", "update_translation", upload_answer(0, 0), "All data already synced.", clk_success},
-    {"upload failed", "update_translation", {.success = false, .kind = req_upload_translation}, "Upload failed.",
+    {"upload failed",
+     "update_translation",
+     {.success = false, .kind = req_upload_translation},
+     "Upload failed.",
      clk_error},
 };
 

@@ -540,9 +540,11 @@ TEST_F(GameWindowTest, LevelMapFromTheMainMenuShowsItsBarDecorationAndHintsAndSe
     ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown)));
     input(std::string("mousemove ") + PLAY_CAMPAIGN + " click 1 mousemove " + BARE_MAP);
 
-    // The bar at the top of the screen, not in a box of its own, over the map's pictures and titles.
+    // The bar at the top of the screen, not in a box of its own, over the map's pictures and titles. Its buttons
+    // show from the map's second frame, once the bar has measured them (a slow first frame stays a while).
     const auto map_shown = [](const Screen& screen) {
-        return seen_near(screen, SEARCH_FIELD, is_search_field, 2) && seen_near(screen, MEMORY_TITLE, is_white, 15);
+        return seen_near(screen, SEARCH_FIELD, is_search_field, 2) && seen_near(screen, MEMORY_TITLE, is_white, 15) &&
+               seen_near(screen, MAIN_MENU, is_white, 6);
     };
     const Screen map = wait_for_screen(map_shown, "game_level_map", 30);
     EXPECT_TRUE(seen_near(map, MAIN_MENU, is_white, 6)) << "the bar's main-menu button at the top left";
@@ -631,7 +633,9 @@ TEST_F(GameWindowTest, TheMainMenuConsoleTakesThreeCommandsTypedOnTheKeyboard) {
     ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown)));
     // 960 of the 1280 pixels wide (0.75 of the screen), at the top right.
     const Spot empty_log{900, 400};
-    const auto console_shown = [&](const Screen& screen) { return all_near(screen, empty_log, is_console_background, 20); };
+    const auto console_shown = [&](const Screen& screen) {
+        return all_near(screen, empty_log, is_console_background, 20);
+    };
     input("mousemove 640 900 key q");
     ASSERT_TRUE(console_shown(wait_for_screen(console_shown)));
 

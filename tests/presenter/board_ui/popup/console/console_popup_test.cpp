@@ -1,8 +1,6 @@
 // The board's console popup: its window over the top-right quarter, the console inside laid out with the
 // window's size of the frame before, the close by `q`, the first frame's focus; then the console opened
 // with the board's own key and popup hooks, and a wait begun on the board finished in the main menu's console.
-#include "presenter/board_ui/popup/console/console.hpp"
-
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "popup_fixture.hpp"
+#include "presenter/board_ui/popup/console/console.hpp"
 #include "presenter/console/console.hpp"
 #include "presenter/console/console_services.hpp"
 #include "presenter/user_input/widget_fixture.hpp"
@@ -48,7 +47,9 @@ protected:
         const std::string console = test::child_name(WINDOW_ID, "##Console");
         return test::child_rect(console.c_str(), "##History");
     }
-    std::string input_text() const { return buffer_to_string(std::span<const char>(presenter_ctx.console.input_buffer)); }
+    std::string input_text() const {
+        return buffer_to_string(std::span<const char>(presenter_ctx.console.input_buffer));
+    }
 };
 
 TEST_F(ConsolePopup, TheTopRightQuarterOfTheScreen) {
