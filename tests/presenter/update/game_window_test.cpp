@@ -907,5 +907,65 @@ TEST_F(GameWindowTest, ASandboxShareUploadsTheSchematicWithItsPicture) {
     EXPECT_EQ(log().find("Failed to upload"), std::string::npos) << log();
 }
 
+// The colours of the text lines drawn in a stretch of the screen, top to bottom: "w" white, "g" green, "r" red,
+// one letter per line (rows with text of one colour, an underscore's gap below the letters included).
+std::string text_line_colours(const Screen& screen, int x0, int x1, int y0, int y1) {
+    constexpr int LINE_GAP = 5;
+    std::string lines{};
+    int last_text_row = -LINE_GAP - 1;
+    for (int y = y0; y < y1; ++y) {
+        char row = ' ';
+        for (int x = x0; x < x1 && row == ' '; ++x) {
+            const std::array<int, 3> c = screen.at(x, y);
+            if (is_white(c)) row = 'w';
+            if (is_greenish(c)) row = 'g';
+            if (is_reddish(c)) row = 'r';
+        }
+        if (row == ' ') continue;
+        if (lines.empty() || lines.back() != row || y - last_text_row > LINE_GAP) lines += row;
+        last_text_row = y;
+    }
+    return lines;
+}
+
+bool is_console_background(std::array<int, 3> c) { return c == std::array<int, 3>{0x23, 0x23, 0x23}; }
+
+// The console on the main menu through the real keyboard: its key opens it at the top right, three typed
+// commands are echoed with their replies (a "%" typed shows as typed), and "q" closes it again.
+TEST_F(GameWindowTest, TheMainMenuConsoleTakesThreeCommandsTypedOnTheKeyboard) {
+    if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
+    start("");
+    ASSERT_TRUE(wait_for_log("Resolution:", 60)) << log();
+    const auto main_menu_shown = [](const Screen& screen) { return seen_near(screen, LOGO, is_logo, 30); };
+    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown)));
+    // 960 of the 1280 pixels wide (0.75 of the screen), at the top right.
+    const Spot empty_log{900, 400};
+    const auto console_shown = [&](const Screen& screen) {
+        return all_near(screen, empty_log, is_console_background, 20);
+    };
+    input("mousemove 640 900 key q");
+    ASSERT_TRUE(console_shown(wait_for_screen(console_shown)));
+
+    const char* const lines[] = {"dev_mode on", "LOAD_LEVEL nowhere", "frobnicate %s%n"};
+    const char* const shown[] = {"wg", "wgwr", "wgwrwr"};
+    Screen screen{};
+    for (size_t k = 0; k < 3; ++k) {
+        input(std::string("type --delay 40 '") + lines[k] + "'");
+        input("key Return");
+        const auto replied = [&](const Screen& s) { return text_line_colours(s, 330, 1000, 0, 500) == shown[k]; };
+        screen = wait_for_screen(replied, k == 2 ? "game_main_menu_console" : "");
+        EXPECT_EQ(text_line_colours(screen, 330, 1000, 0, 500), shown[k]) << lines[k];
+    }
+    EXPECT_FALSE(seen_near(screen, {300, 100}, is_console_background, 10)) << "nothing left of its left edge";
+    EXPECT_EQ(log().find("LOADING: campaign/nowhere"), std::string::npos) << log();
+
+    input("type q");
+    input("key Return");
+    const auto closed = [&](const Screen& s) { return !seen_near(s, empty_log, is_console_background, 20); };
+    EXPECT_TRUE(closed(wait_for_screen(closed))) << "q closes the console";
+    input(std::string("mousemove ") + EXIT + " click 1");
+    ASSERT_EQ(wait_for_exit(60), 0) << log();
+}
+
 }  // namespace
 }  // namespace korvella

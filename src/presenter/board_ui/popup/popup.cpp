@@ -2,6 +2,7 @@
 
 #include "presenter/board_ui/popup/address_jumper.hpp"
 #include "presenter/board_ui/popup/assembler_watchee_linker.hpp"
+#include "presenter/board_ui/popup/console/console.hpp"
 #include "presenter/board_ui/popup/cycle_editor.hpp"
 #include "presenter/board_ui/popup/cycle_speed_editor.hpp"
 #include "presenter/board_ui/popup/dialogue/dialogue.hpp"
@@ -40,7 +41,7 @@ const BoardPopupHooks BOARD_POPUP_HOOKS{
     .assembler_watchee_linker =
         hooks_of<AssemblerWatcheeLinkerData, assembler_watchee_linker::on_open, assembler_watchee_linker::build,
                  assembler_watchee_linker::on_close>("assembler_watchee_linker"),
-    .console = {"console"},
+    .console = hooks_of<Vector2, console_popup::on_open, console_popup::build, console_popup::on_close>("console"),
     .dialogue = hooks_of<DialogueData, dialogue::on_open, dialogue::build, dialogue::on_close>("dialogue"),
     .file_browser = {"file_browser", nullptr, close_file_browser, nullptr},
     .ide = {"ide", ide::on_open, ide::build, ide::on_close},
