@@ -92,6 +92,8 @@ inline const TranslatableText TEXT_FILE_UNREADABLE{
     3133799900000003350, "This file could not be read, so it cannot be edited here: {reason}"};
 inline const TranslatableText TEXT_ALSO_OTHER_FILES{3133799900000003351, "It also contains {other} other file(s)."};
 inline const TranslatableText TEXT_OTHER_FILES_ONLY{3133799900000003352, "It contains {other} other file(s)."};
+// A file the editor could not write; its text stays in the editor.
+inline const TranslatableText TEXT_COULD_NOT_SAVE{3133799900000003300, "Could not save {file}"};
 
 // Level loading: a damaged circuit file.
 inline const TranslatableText TEXT_CIRCUIT_DAMAGED_BACKUP_LOADED{

@@ -213,6 +213,9 @@ struct IdeState {
     std::string spec_load_error{};
     std::string program_load_error{};
     ProgramFolderCounts delete_folder_counts{};  // of the folder awaiting the browser's delete confirmation
+    std::optional<std::string> save_error{};     // the file the last failed write named; the banner shows it
+    // The watcher list's mode while a signal link hides the window; the list opens again once the link ends.
+    std::optional<uint8_t> pending_watcher_mode{};
     bool operator==(const IdeState&) const = default;
 };
 
@@ -267,7 +270,7 @@ struct BoardPopups {
     Popup<int64_t> file_browser{};  // its build closes it again at once
     Popup<DialogueData> dialogue{};
     Popup<SchematicBrowserData> schematic_browser{};
-    Popup<int64_t> console{};
+    Popup<Vector2> console{};  // the console window's size at the end of its last build
     bool operator==(const BoardPopups&) const = default;
 };
 
