@@ -136,9 +136,10 @@ protected:
     void start(const std::string& arguments) {
         const std::string pid = (profile_ / "pid").string();
         const std::string rc = (profile_ / "rc").string();
-        ASSERT_EQ(std::system(("( (" + command(arguments) + ") & echo $! > " + pid + "; wait $!; echo $? > " + rc +
-                               ") &").c_str()),
-                  0);
+        ASSERT_EQ(
+            std::system(
+                ("( (" + command(arguments) + ") & echo $! > " + pid + "; wait $!; echo $? > " + rc + ") &").c_str()),
+            0);
     }
     // The game's exit code, or -1 when it is still running after `seconds`.
     int wait_for_exit(int seconds) const {
@@ -158,6 +159,7 @@ protected:
         }
         return false;
     }
+
 public:
     // Scripted input goes out at once: the game takes the mouse's moves and buttons one step a frame, in order,
     // so only a wait on what the screen shows is needed where a frame must have seen the mouse somewhere.
@@ -362,8 +364,8 @@ TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButto
 
     // The menu's tiles show the previews rendered on the first frame.
     input(std::string("mousemove ") + BIT_FOLDER);
-    const Screen menu = wait_for_screen(
-        [](const Screen& screen) { return seen_near(screen, ON_TILE, is_greenish); }, "game_menu_previews", 30);
+    const Screen menu = wait_for_screen([](const Screen& screen) { return seen_near(screen, ON_TILE, is_greenish); },
+                                        "game_menu_previews", 30);
     EXPECT_TRUE(seen_near(menu, ON_TILE, is_greenish)) << "the on bit's preview on its tile";
     EXPECT_TRUE(seen_near(menu, OFF_TILE, is_reddish)) << "the off bit's preview on its tile";
     // The longest folder label fits its tile with room to spare, not cut at the tile's edges.
@@ -419,8 +421,8 @@ TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButto
     };
     const Screen held = wait_for_screen(held_shown, "game_sandbox_held");
     input("mouseup 1");
-    const Screen released = wait_for_screen([](const Screen& screen) { return lamp_is(screen, is_lamp_off); },
-                                            "game_sandbox_released");
+    const Screen released =
+        wait_for_screen([](const Screen& screen) { return lamp_is(screen, is_lamp_off); }, "game_sandbox_released");
     EXPECT_TRUE(lamp_is(held, is_lamp_on)) << "the probe lit while the button is held";
     EXPECT_TRUE(lamp_is(released, is_lamp_off)) << "the probe dark once it is released";
     EXPECT_TRUE(seen_near(held, probe_wire, is_greenish, 2)) << "the gate's output wire carries the 1";
@@ -434,10 +436,11 @@ TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButto
     EXPECT_EQ(table_lit(selected, 642, 720), 0) << "no column right of the middle";
 
     // An edit, and at once the way back and the main menu's exit, all in one go.
-    input(drag(LOOSE_WIRE_FROM, LOOSE_WIRE_TO) + " mousemove " + MAIN_MENU + " click 1 mousemove " + EXIT +
-          " click 1");
+    input(drag(LOOSE_WIRE_FROM, LOOSE_WIRE_TO) + " mousemove " + MAIN_MENU + " click 1 mousemove " + EXIT + " click 1");
     ASSERT_EQ(wait_for_exit(60), 0) << log();
-    const std::string saved = read_file(profile_ / "AppData/Roaming/Korvella/schematics/sandbox/Default/circuit.data");
+    // The sandbox is an architecture: its schematics share the architectures' folder.
+    const std::string saved =
+        read_file(profile_ / "AppData/Roaming/Korvella/schematics/architecture/Default/circuit.data");
     SchematicState state = parse_state(ByteString(saved.begin(), saved.end()), false);
     std::map<ComponentKind, int> kinds;
     for (const Component& component : state.schematic.components) ++kinds[component.kind];
@@ -471,7 +474,8 @@ void write_bytes(const fs::path& path, const ByteString& bytes) {
 // the board says so where it shows its messages, and the damaged file is kept.
 TEST_F(GameWindowTest, ADamagedSandboxCircuitOpensItsBackupAndSaysSo) {
     if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
-    const fs::path folder = save_folder() / "schematics/sandbox/Default";
+    // The sandbox is an architecture: its schematics share the architectures' folder.
+    const fs::path folder = save_folder() / "schematics/architecture/Default";
     const ByteString damaged = {15, 0xFF, 0xFF, 0xFF, 0x07};
     write_bytes(folder / "circuit.data", damaged);
     write_bytes(folder / "circuit_backup_0.data", circuit_with_one(com_on));
