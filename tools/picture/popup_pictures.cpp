@@ -10,6 +10,9 @@ constexpr int CLOSE_PIXELS = 48;
 constexpr int MENTOR_WIDTH = 320;
 constexpr int MENTOR_HEIGHT = 440;
 constexpr int COMPLETE_PIXELS = 256;
+// Twice the bracket's design size of 230 x 23, so it stays sharp at larger UI scales.
+constexpr int BRACKET_WIDTH = 460;
+constexpr int BRACKET_HEIGHT = 46;
 
 // Two white strokes with round ends on a faint dark rim, so the cross keeps its edge on every shade of the
 // button's red.
@@ -100,6 +103,24 @@ Picture draw_level_complete() {
     return badge;
 }
 
+// The instruction explainer's bracket over a group of bits: a bar with a foot down at each end towards the bits
+// and a point up at its middle towards the group's label. The game stretches it across groups of two and three
+// bits, so every stroke is straight and upright.
+Picture draw_specification_selection() {
+    constexpr float W = BRACKET_WIDTH;
+    constexpr float H = BRACKET_HEIGHT;
+    constexpr float STROKE = 7.0f;
+    constexpr float BAR_TOP = 24.0f;
+    Picture bracket = blank_picture(BRACKET_WIDTH, BRACKET_HEIGHT);
+    const Rgba light{0.86f, 0.86f, 0.90f, 1.0f};
+    const float r = STROKE / 2.0f;
+    paint(bracket, rounded_rect(3, BAR_TOP, W - 3, BAR_TOP + STROKE, r), light);
+    paint(bracket, rounded_rect(3, BAR_TOP, 3 + STROKE, H - 3, r), light);
+    paint(bracket, rounded_rect(W - 3 - STROKE, BAR_TOP, W - 3, H - 3, r), light);
+    paint(bracket, polygon({{W / 2 - 16, BAR_TOP + 1}, {W / 2 + 16, BAR_TOP + 1}, {W / 2, 4}}), light);
+    return bracket;
+}
+
 }  // namespace
 
 std::vector<NamedPicture> draw_popup_pictures() {
@@ -108,6 +129,7 @@ std::vector<NamedPicture> draw_popup_pictures() {
     pictures.emplace_back("dialogue/mentor_neutral.png", draw_mentor(false));
     pictures.emplace_back("dialogue/mentor_smile.png", draw_mentor(true));
     pictures.emplace_back("dialogue/level_complete.png", draw_level_complete());
+    pictures.emplace_back("dialogue/specification_selection.png", draw_specification_selection());
     return pictures;
 }
 

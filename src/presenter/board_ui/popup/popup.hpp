@@ -32,7 +32,7 @@ struct PopupHooks {
 struct BoardPopupHooks {
     PopupHooks<int64_t> address_jumper{};
     PopupHooks<AssemblerWatcheeLinkerData> assembler_watchee_linker{};
-    PopupHooks<int64_t> console{};
+    PopupHooks<Vector2> console{};
     PopupHooks<DialogueData> dialogue{};
     PopupHooks<int64_t> file_browser{};
     PopupHooks<IdeState> ide{};
