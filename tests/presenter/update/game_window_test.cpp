@@ -825,10 +825,11 @@ TEST_F(GameWindowTest, AHubDownloadOpensTheReadOnlyPreview) {
     input(std::string("mousemove ") + DESCRIPTION_CLOSE + " click 1 mousemove 640 800");
     EXPECT_TRUE(circuit_shown(wait_for_screen(circuit_shown, "", 30))) << "the gate was not deleted";
 
-    // Saved as the player's own: the copy goes where the sandbox keeps its schematics and opens there.
+    // Saved as the player's own: the copy goes where the sandbox keeps its schematics (with the architectures) and
+    // opens there.
     input(std::string("mousemove ") + SAVE_PREVIEW + " click 1");
     ASSERT_TRUE(wait_for_log("LOADING: campaign/sandbox", 60)) << log();
-    const std::string copy = read_file(save_folder() / "schematics/sandbox/schematic_hub/cpu/circuit.data");
+    const std::string copy = read_file(save_folder() / "schematics/architecture/schematic_hub/cpu/circuit.data");
     EXPECT_EQ(parse_state(ByteString(copy.begin(), copy.end()), false).schematic.components.size(), 3u);
 
     // The main menu returns to the hub page the preview was loaded from; its close button leads home.
@@ -863,7 +864,8 @@ TEST_F(GameWindowTest, ASandboxShareUploadsTheSchematicWithItsPicture) {
     std::ofstream(save_folder() / "levels.txt") << "\"xor_gate\",true,\"Default\",\n";
     std::ofstream(save_folder() / "settings.txt")
         << "setting_server_address = " << server.address() << "\nsetting_server_token = " << HUB_TOKEN << "\n";
-    const fs::path schematic = save_folder() / "schematics/sandbox/Default";
+    // The sandbox lists the architectures' folder.
+    const fs::path schematic = save_folder() / "schematics/architecture/Default";
     write_bytes(schematic / "circuit.data", circuit_with_one(com_on));
     const ByteString icon = solid_png(32, 32, {20, 200, 40});
     write_bytes(schematic / "icon.png", icon);
