@@ -114,6 +114,15 @@ void handle_keyboard_events(PresenterContext& presenter_ctx, const HeldKeyCombos
     }
 }
 
+// ---- Tool cursor ------------------------------------------------------------------------------------------
+
+// The size, comment and delete tools show their own cursor, whose kind is the tool's number; the multi-select
+// tool keeps the system's, and so does a tool that the level does not allow.
+std::optional<uint8_t> tool_cursor(const std::optional<ToolbarTool>& tool, bool level_map_shown) {
+    if (level_map_shown || !tool || *tool == tool_multi_select || !is_tools_allowed()) return std::nullopt;
+    return static_cast<uint8_t>(*tool);
+}
+
 // ---- Wires under the mouse ------------------------------------------------------------------------------------
 
 // The wire of a point lookup, when the board still has it (the lookups are as of the last ordering).
@@ -327,9 +336,13 @@ std::optional<UserAction> handle_right_click(PresenterContext& presenter_ctx, co
 std::optional<UserAction> handle_no_action_yet(ModelContext& model_ctx, PresenterContext& presenter_ctx,
                                                const HeldKeyCombos& keys, const BoardMouse& mouse,
                                                uint16_t gui_flags, bool level_map_shown) {
-    if (presenter_ctx.board.bottom_panel_level.kind == BottomPanelLevelKind::RacerQuestion) return std::nullopt;
+    BoardContext& board = presenter_ctx.board;
+    board.cursor_request.reset();
+    if (board.bottom_panel_level.kind == BottomPanelLevelKind::RacerQuestion) return std::nullopt;
     if (std::optional<UserAction> link = handle_start_signal_link(presenter_ctx)) return link;
     if (keys.current != keys.previous) handle_keyboard_events(presenter_ctx, keys, gui_flags, level_map_shown);
+    // Kept while the action a click starts runs, so that the delete tool's cursor stays through its press.
+    board.cursor_request = tool_cursor(board.board_input.selected_tool, level_map_shown);
     if (!is_board_hovered(gui_flags)) return std::nullopt;
     IdleClick click{.pt = point(mouse.position)};
     if ((!level_map_shown || dev_mode) && handle_update_wire(model_ctx, presenter_ctx, keys, click.pt, level_map_shown)) {

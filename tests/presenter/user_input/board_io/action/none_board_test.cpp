@@ -2,6 +2,8 @@
 // colour keys, the level map's gates and read-only previews.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,48 @@ TEST_F(IdleBoard, Tools) {
     click(EMPTY);
     EXPECT_FALSE(input().selected_tool);
     EXPECT_EQ(action(), uak_none);
+}
+
+TEST_F(IdleBoard, TheSizeCommentAndDeleteToolsAskForTheirCursors) {
+    const std::optional<uint8_t>& cursor = presenter_ctx.board.cursor_request;
+    const struct {
+        std::optional<ToolbarTool> tool;
+        std::optional<uint8_t> cursor;
+    } cases[] = {{tool_bit_size, 0}, {tool_wire_comment, 1}, {tool_delete, 2}, {tool_multi_select, std::nullopt},
+                 {std::nullopt, std::nullopt}};
+    for (const auto& c : cases) {
+        input().selected_tool = c.tool;
+        frame(hover(EMPTY));
+        EXPECT_EQ(cursor, c.cursor) << (c.tool ? int(*c.tool) : -1);
+    }
+
+    // The delete tool's cursor stays while its press runs, and goes with the tool.
+    input().selected_tool = tool_delete;
+    click(GATE);
+    ASSERT_EQ(action(), uak_delete_slow);
+    EXPECT_EQ(cursor, 2);
+    run({press({2, 3}), hover({2, 3}), hover({2, 3})});
+    input().selected_tool.reset();
+    frame(hover(EMPTY));
+    EXPECT_FALSE(cursor);
+
+    // Each case after a frame that asked for the cursor.
+    input().selected_tool = tool_delete;
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        bool level_map_shown;
+    } without[] = {
+        {"on the level map", [] {}, true},
+        {"on a level without tools", [this] { campaign.levels[loaded_level].no_controls = true; }, false},
+    };
+    for (const auto& c : without) {
+        frame(hover(EMPTY));
+        ASSERT_EQ(cursor, 2) << c.what;
+        c.make();
+        frame(hover(EMPTY), c.level_map_shown);
+        EXPECT_FALSE(cursor) << c.what;
+    }
 }
 
 TEST_F(IdleBoard, WireColourKeys) {
