@@ -14,6 +14,7 @@
 #include "presenter/board_ui/popup/schematic_browser/services.hpp"
 #include "presenter/component_menu/menu_budget.hpp"
 #include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/utilities/level_flow/hub_preview.hpp"
 #include "presenter/utilities/level_flow/schematic_selection.hpp"
 #include "presenter/utilities/schematic_files/schematic_creation.hpp"
 #include "presenter/utilities/schematic_files/schematic_info.hpp"
@@ -190,7 +191,8 @@ std::optional<SchematicChange> build_delete_popups(ModelContext& model_ctx, Pres
 void file_browser_on_open(SchematicFileBrowser& state) {
     const SanitizedFolder current = get_current_schematic_name();
     open_explorer(state, get_schematic_save_root(), parent(current), to_string(current), true);
-    select(current, state, filter);
+    // The level's record, which falls back to its first schematic when the recorded one is gone.
+    select(get_selected_schematic(), state, filter);
 }
 
 std::string folder_header(const SanitizedFolder& current_folder) {

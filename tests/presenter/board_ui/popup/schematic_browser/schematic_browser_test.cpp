@@ -141,6 +141,16 @@ TEST_F(SchematicBrowserTest, OpeningShowsTheCurrentSchematicsFolderAndADoubleCli
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), snd_button), 1);
 }
 
+TEST_F(SchematicBrowserTest, ARecordedSchematicThatIsGoneHighlightsTheLevelsFirstAndTheRecordFollows) {
+    write_schematic("a/a_first");
+    level_progress[BROWSER_LEVEL].selected_schematic = "a/b/gone";
+    open_browser();
+    EXPECT_EQ(state().current_folder.value, "a/b");
+    EXPECT_EQ(state().selected_path, "a/b/gone");
+    EXPECT_EQ(state().highlighted.value, "a/a_first");
+    EXPECT_EQ(level_progress[BROWSER_LEVEL].selected_schematic, "a/a_first");
+}
+
 TEST_F(SchematicBrowserTest, ADeleteAsksFirstAndNoKeepsTheSchematic) {
     open_host();
     EXPECT_EQ(host_frame({}, [&] {
