@@ -163,6 +163,10 @@ TEST_F(SchematicDetailsTest, TheAgreementIsStoredAndAFoundryShareOffersComponent
     EXPECT_TRUE(get_progress_bool(setting_hub_license_checkbox));
     EXPECT_TRUE(started.empty()) << "the box is not the link";
 
+    const MarkupStyle agreement = schematic_browser::agreement_style(12.0, 1.5);
+    EXPECT_EQ(agreement.line_spacing, 30.0) << "20 design pixels";
+    EXPECT_EQ(agreement.origin_x, 12.0);
+
     EXPECT_EQ(schematic_browser::share_category(), hc_arch);
     loaded_level = "foundry";
     EXPECT_EQ(schematic_browser::share_category(), hc_comp);
