@@ -149,7 +149,8 @@ std::optional<ExistedFileChange<LeafPath>> build_folder(const FolderNodeRef<Leaf
     ScopeExit pop_id{[] { igPopID(); }};
     row.row_x = igGetCursorPosX();
     ScopeExit restore_x{[x = row.row_x] { igSetCursorPosX(x); }};
-    const bool row_faded = faded || (dragged_kind(drag_owner(state)) == LOAD_FOLDER && state.action_folder == folder_path);
+    const bool row_faded =
+        faded || (dragged_kind(drag_owner(state)) == LOAD_FOLDER && state.action_folder == folder_path);
     row.alpha = row_faded ? 0.5f : 1.0f;
     bool rename_started = false;
     if (!is_renaming_row(state, row.path_text)) {

@@ -1,7 +1,8 @@
 // explorer_fixture: a file explorer of either instance over a scratch folder, drawn frame by frame in the
 // headless GUI with scripted mouse and keys. The owner's window lies at the screen's corner without padding,
 // so the explorer's rows start at (0, 0); pictures come from the fake engine, the clock is the test's and the
-// sounds are recorded; a second explorer may be drawn beside it. Every frame checks that the GUI's stacks and the font-scale stack came out balanced.
+// sounds are recorded; a second explorer may be drawn beside it. Every frame checks that the GUI's stacks and the
+// font-scale stack came out balanced.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -145,7 +146,8 @@ protected:
         if (beside) {
             igSetNextWindowPos({OWNER_SIZE.x, 0.0f});
             igSetNextWindowSize(OWNER_SIZE);
-            igBegin("##Beside", nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize);
+            igBegin("##Beside", nullptr,
+                    ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize);
             if (Change change = build_explorer(*beside, filter, 1.0)) beside_changes.push_back(*change);
             igEnd();
         }

@@ -145,7 +145,7 @@ TYPED_TEST(ExplorerFrame, ADragFromAnotherExplorerOpenBesideIsRefused) {
     this->beside.emplace();
     open_explorer(*this->beside, this->root, SanitizedFolder{}, "", true);
     this->open();
-    this->idle(2);  // rows in both: d, sub, the new-folder field, f
+    this->idle(2);                                           // rows in both: d, sub, the new-folder field, f
     this->beside->action_leaf = TypeParam{this->leaf("g")};  // left from its own last drags
     this->beside->action_folder = SanitizedFolder{"x"};
     const ImVec2 beside{OWNER_SIZE.x, 0.0f};

@@ -139,8 +139,8 @@ void build_header(const SanitizedFolder& current_folder, float s) {
 
 // One delete dialog; what its "Yes" answered.
 template <typename Message, typename Confirm>
-std::optional<SchematicChange> build_delete_popup(const char* id, ImVec2 display_size, double scale,
-                                                  Message&& message, Confirm&& confirm) {
+std::optional<SchematicChange> build_delete_popup(const char* id, ImVec2 display_size, double scale, Message&& message,
+                                                  Confirm&& confirm) {
     const auto s = static_cast<float>(scale);
     igSetNextWindowPos(display_size * 0.5f, ImGuiCond_Always, {0.5f, 0.5f});
     igSetNextWindowSize({display_size.x / 3.0f, 0.0f}, ImGuiCond_Always);
@@ -215,15 +215,15 @@ std::optional<SchematicChange> build_file_browser(ModelContext& model_ctx, Prese
         igSetCursorPosY(FILE_BROWSER_TOP * s);
         build_header(state.current_folder, s);
         igSetNextWindowScroll({0.0f, -1.0f});
-        igBeginChild_Str("##FileBrowser", {0.6f * igGetWindowWidth() - window_padding.x, 0.0f},
-                         ImGuiChildFlags_Borders, 0);
+        igBeginChild_Str("##FileBrowser", {0.6f * igGetWindowWidth() - window_padding.x, 0.0f}, ImGuiChildFlags_Borders,
+                         0);
         ScopeExit end_child{[] { igEndChild(); }};
         igSetScrollX_Float(0.0f);
         change = build_explorer(state, filter, scale);
     }
     if (change) change = apply_change(model_ctx, presenter_ctx, state, SchematicChange{*change});
-    if (std::optional<SchematicChange> deleted = build_delete_popups(model_ctx, presenter_ctx, state, display_size,
-                                                                     scale)) {
+    if (std::optional<SchematicChange> deleted =
+            build_delete_popups(model_ctx, presenter_ctx, state, display_size, scale)) {
         change = deleted;
     }
     return change;

@@ -12,8 +12,8 @@
 
 #include "model/board/game_state.hpp"
 #include "model/core/translations.hpp"
-#include "platform/gui/gui_values.hpp"
 #include "model/store/sanitized_path.hpp"
+#include "platform/gui/gui_values.hpp"
 #include "presenter/board_ui/file_explorer/explorer_state.hpp"
 #include "presenter/board_ui/file_explorer/file_change.hpp"
 #include "presenter/context/presenter_context.hpp"

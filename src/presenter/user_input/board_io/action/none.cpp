@@ -42,8 +42,7 @@ constexpr int64_t NONE_UNDER_MOUSE = -1;
 // The wire colour shortcut i selects colour 10 - i: the i-th swatch of the picker, which lists 10 down to 0.
 constexpr uint8_t LAST_WIRE_COLOR = 10;
 // Levels whose players have not met wire heads yet.
-constexpr std::array<std::string_view, 4> NO_WIRE_HEAD_HINT_LEVELS = {"main", "introduction", "nand_gate",
-                                                                      "not_gate"};
+constexpr std::array<std::string_view, 4> NO_WIRE_HEAD_HINT_LEVELS = {"main", "introduction", "nand_gate", "not_gate"};
 
 // What the idle frame knows once it has looked under the mouse.
 struct IdleClick {
@@ -106,7 +105,8 @@ void handle_keyboard_events(PresenterContext& presenter_ctx, const HeldKeyCombos
     if (!level_map_shown || dev_mode) {
         // When several fire in one frame the last wins.
         for (uint8_t i = 0; i < SL_WIRE_COLORS.size(); ++i) {
-            if (is_shortcut_clicked(SL_WIRE_COLORS[i], keys)) input.selected_wire_color = static_cast<uint8_t>(LAST_WIRE_COLOR - i);
+            if (is_shortcut_clicked(SL_WIRE_COLORS[i], keys))
+                input.selected_wire_color = static_cast<uint8_t>(LAST_WIRE_COLOR - i);
         }
     }
     if (dev_mode && is_shortcut_clicked(from_keys({ImGuiKey::GraveAccent}), keys)) {
@@ -154,8 +154,8 @@ void recolor_and_save(ModelContext& model_ctx, PresenterContext& presenter_ctx, 
 // ---- Hover feedback ------------------------------------------------------------------------------------------
 
 std::string developer_hint(const Component& component, int64_t id) {
-    return to_text(component.kind).substr(4) + " " + std::to_string(component.custom_id) + " " +
-           std::to_string(id) + " " + std::to_string(component.permanent_id.value) + " " + component.user_label;
+    return to_text(component.kind).substr(4) + " " + std::to_string(component.custom_id) + " " + std::to_string(id) +
+           " " + std::to_string(component.permanent_id.value) + " " + component.user_label;
 }
 
 bool shows_wire_head_hint() {
@@ -301,7 +301,8 @@ std::optional<UserAction> handle_left_click(ModelContext& model_ctx, PresenterCo
             return std::nullopt;
         }
         if (!click.shift && !click.alt) {
-            if (std::optional<UserAction> widget = handle_press_interactables(model_ctx, presenter_ctx, mouse.position)) {
+            if (std::optional<UserAction> widget =
+                    handle_press_interactables(model_ctx, presenter_ctx, mouse.position)) {
                 return widget;
             }
         }
@@ -334,8 +335,8 @@ std::optional<UserAction> handle_right_click(PresenterContext& presenter_ctx, co
 }  // namespace
 
 std::optional<UserAction> handle_no_action_yet(ModelContext& model_ctx, PresenterContext& presenter_ctx,
-                                               const HeldKeyCombos& keys, const BoardMouse& mouse,
-                                               uint16_t gui_flags, bool level_map_shown) {
+                                               const HeldKeyCombos& keys, const BoardMouse& mouse, uint16_t gui_flags,
+                                               bool level_map_shown) {
     BoardContext& board = presenter_ctx.board;
     board.cursor_request.reset();
     if (board.bottom_panel_level.kind == BottomPanelLevelKind::RacerQuestion) return std::nullopt;
@@ -345,7 +346,8 @@ std::optional<UserAction> handle_no_action_yet(ModelContext& model_ctx, Presente
     board.cursor_request = tool_cursor(board.board_input.selected_tool, level_map_shown);
     if (!is_board_hovered(gui_flags)) return std::nullopt;
     IdleClick click{.pt = point(mouse.position)};
-    if ((!level_map_shown || dev_mode) && handle_update_wire(model_ctx, presenter_ctx, keys, click.pt, level_map_shown)) {
+    if ((!level_map_shown || dev_mode) &&
+        handle_update_wire(model_ctx, presenter_ctx, keys, click.pt, level_map_shown)) {
         return std::nullopt;
     }
     click.id = show_hover_feedback(model_ctx, presenter_ctx, mouse, click.pt);
@@ -366,8 +368,8 @@ std::optional<UserAction> handle_start_signal_link(PresenterContext& presenter_c
     return start_link_watcher_watchee(link.link_path.start, *link.pending_link);
 }
 
-bool handle_update_wire(ModelContext& model_ctx, PresenterContext& presenter_ctx, const HeldKeyCombos& keys,
-                        Point pt, bool level_map_shown) {
+bool handle_update_wire(ModelContext& model_ctx, PresenterContext& presenter_ctx, const HeldKeyCombos& keys, Point pt,
+                        bool level_map_shown) {
     if (keys.current == keys.previous) return false;
     BoardInput& input = presenter_ctx.board.board_input;
     if (is_shortcut_clicked(SL_COLOR_WIRE, keys)) {

@@ -118,7 +118,8 @@ TEST_F(SchematicBrowserTest, OpeningShowsTheCurrentSchematicsFolderAndADoubleCli
     ASSERT_TRUE(rows.has_value());
     // Rows: "..", the new-folder field, current, other.
     auto row = [&](int n) {
-        return ImVec2{rows->pos.x + ROW_LABEL_X, rows->pos.y + PARENT_ROW_HEIGHT + ROW_HEIGHT * float(n) + ROW_LABEL_DY};
+        return ImVec2{rows->pos.x + ROW_LABEL_X,
+                      rows->pos.y + PARENT_ROW_HEIGHT + ROW_HEIGHT * float(n) + ROW_LABEL_DY};
     };
     auto double_click = [&](ImVec2 point) {
         HeadlessInput pause;
@@ -153,10 +154,11 @@ TEST_F(SchematicBrowserTest, ARecordedSchematicThatIsGoneHighlightsTheLevelsFirs
 
 TEST_F(SchematicBrowserTest, ADeleteAsksFirstAndNoKeepsTheSchematic) {
     open_host();
-    EXPECT_EQ(host_frame({}, [&] {
-                  schematic_browser::apply_change(model_ctx, presenter_ctx, state(),
-                                                  leaf_change(DeleteLeafNode, SanitizedFolder{"a/b/other"}));
-              }),
+    EXPECT_EQ(host_frame({},
+                         [&] {
+                             schematic_browser::apply_change(model_ctx, presenter_ctx, state(),
+                                                             leaf_change(DeleteLeafNode, SanitizedFolder{"a/b/other"}));
+                         }),
               std::nullopt);
     host_frame();
     std::optional<WindowRect> modal = window_rect(schematic_browser::DELETE_FILE_POPUP);
@@ -241,9 +243,9 @@ TEST_F(SchematicBrowserTest, MovedAndDeletedFoldersTakeTheSelectionAndHighlightA
     set_selected_path(state(), "a/b");
     state().highlighted = SanitizedFolder{"a/b/current"};
     sounds.clear();
-    EXPECT_TRUE(schematic_browser::apply_change(model_ctx, presenter_ctx, state(),
-                                                move_folder_change<SanitizedFolder>(SanitizedFolder{"a/b"},
-                                                                                    SanitizedFolder{"a/moved"})));
+    EXPECT_TRUE(schematic_browser::apply_change(
+        model_ctx, presenter_ctx, state(),
+        move_folder_change<SanitizedFolder>(SanitizedFolder{"a/b"}, SanitizedFolder{"a/moved"})));
     EXPECT_EQ(state().selected_path, "a/moved") << "the selected folder itself follows";
     EXPECT_EQ(state().highlighted.value, "a/moved/current");
     EXPECT_EQ(sounds, std::vector<Sound>{snd_new});

@@ -9,8 +9,8 @@
 
 #include "model/board/board_state.hpp"
 #include "model/core/model_state.hpp"
-#include "presenter/user_input/frame_script.hpp"
 #include "presenter/user_input/board_io/action/none.hpp"
+#include "presenter/user_input/frame_script.hpp"
 #include "presenter/utilities/helper_functions/clipboard_commands.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/helper_functions/point_commands.hpp"
@@ -193,7 +193,10 @@ TEST_F(IdleBoard, TheSizeCommentAndDeleteToolsAskForTheirCursors) {
     const struct {
         std::optional<ToolbarTool> tool;
         std::optional<uint8_t> cursor;
-    } cases[] = {{tool_bit_size, 0}, {tool_wire_comment, 1}, {tool_delete, 2}, {tool_multi_select, std::nullopt},
+    } cases[] = {{tool_bit_size, 0},
+                 {tool_wire_comment, 1},
+                 {tool_delete, 2},
+                 {tool_multi_select, std::nullopt},
                  {std::nullopt, std::nullopt}};
     for (const auto& c : cases) {
         input().selected_tool = c.tool;
@@ -312,9 +315,9 @@ TEST_F(IdleBoard, TheWireHeadHintAndTheComponentName) {
     dev_mode = true;
     model_ctx.schematic.components[size_t(gate)].user_label = "inverter";
     run({hover(GATE), hover(GATE)});
-    EXPECT_EQ(presenter_ctx.board.next_hover_text, "not_bit 0 " + std::to_string(gate) + " " +
-                                          std::to_string(model_ctx.schematic.components[size_t(gate)].permanent_id.value) +
-                                          " inverter");
+    EXPECT_EQ(presenter_ctx.board.next_hover_text,
+              "not_bit 0 " + std::to_string(gate) + " " +
+                  std::to_string(model_ctx.schematic.components[size_t(gate)].permanent_id.value) + " inverter");
 }
 
 }  // namespace
