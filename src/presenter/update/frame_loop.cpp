@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
+#include "model/board/board_state.hpp"
+#include "model/core/checked_math.hpp"
 #include "model/core/globals.hpp"
 #include "model/core/model_state.hpp"
-#include "model/core/checked_math.hpp"
+#include "model/game/utilities/run_control.hpp"
 #include "model/networking/client.hpp"
+#include "model/simulation/worker/build_requests.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/token_store.hpp"
-#include "model/simulation/worker/build_requests.hpp"
-#include "model/game/utilities/run_control.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/audio/audio.hpp"
 #include "presenter/component_menu/menu_budget.hpp"
@@ -21,12 +22,11 @@
 #include "presenter/renderer/texture/texture.hpp"
 #include "presenter/update/game_scene.hpp"
 #include "presenter/update/snapshots.hpp"
-#include "model/board/board_state.hpp"
+#include "presenter/update/stream_pass.hpp"
 #include "presenter/update/update_state_clipboard.hpp"
 #include "presenter/update/update_state_dynamic.hpp"
 #include "presenter/update/update_state_static.hpp"
 #include "presenter/update/update_targets.hpp"
-#include "presenter/update/stream_pass.hpp"
 #include "presenter/user_input/main_menu_io.hpp"
 #include "presenter/utilities/board_errors/static_errors.hpp"
 #include "presenter/utilities/helper_functions/cycle_controls.hpp"
@@ -188,7 +188,7 @@ bool run_one_frame(ModelContext& model_ctx, PresenterContext& presenter_ctx, Ren
     state.keys.previous = state.keys.current;
     state.key_codes.previous = state.key_codes.current;
     if (state.frames++ == 0) {
-        render_component_snapshots(model_ctx, presenter_ctx, renderer.tbos, renderer.snapshot_meshes);
+        render_component_snapshots(model_ctx, presenter_ctx, renderer.tbos, renderer.meshes, renderer.snapshot_meshes);
     }
     update_dirty_snapshots(model_ctx, presenter_ctx, renderer.tbos, renderer.meshes, renderer.snapshot_meshes);
     deallocate_textures();

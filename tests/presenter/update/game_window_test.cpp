@@ -442,7 +442,9 @@ TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButto
     // An edit, and at once the way back and the main menu's exit, all in one go.
     input(drag(LOOSE_WIRE_FROM, LOOSE_WIRE_TO) + " mousemove " + MAIN_MENU + " click 1 mousemove " + EXIT + " click 1");
     ASSERT_EQ(wait_for_exit(60), 0) << log();
-    const std::string saved = read_file(profile_ / "AppData/Roaming/Korvella/schematics/sandbox/Default/circuit.data");
+    // The sandbox is an architecture: its schematics share the architectures' folder.
+    const std::string saved =
+        read_file(profile_ / "AppData/Roaming/Korvella/schematics/architecture/Default/circuit.data");
     SchematicState state = parse_state(ByteString(saved.begin(), saved.end()), false);
     std::map<ComponentKind, int> kinds;
     for (const Component& component : state.schematic.components) ++kinds[component.kind];
@@ -476,7 +478,8 @@ void write_bytes(const fs::path& path, const ByteString& bytes) {
 // the board says so where it shows its messages, and the damaged file is kept.
 TEST_F(GameWindowTest, ADamagedSandboxCircuitOpensItsBackupAndSaysSo) {
     if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
-    const fs::path folder = save_folder() / "schematics/sandbox/Default";
+    // The sandbox is an architecture: its schematics share the architectures' folder.
+    const fs::path folder = save_folder() / "schematics/architecture/Default";
     const ByteString damaged = {15, 0xFF, 0xFF, 0xFF, 0x07};
     write_bytes(folder / "circuit.data", damaged);
     write_bytes(folder / "circuit_backup_0.data", circuit_with_one(com_on));
@@ -822,10 +825,11 @@ TEST_F(GameWindowTest, AHubDownloadOpensTheReadOnlyPreview) {
     input(std::string("mousemove ") + DESCRIPTION_CLOSE + " click 1 mousemove 640 800");
     EXPECT_TRUE(circuit_shown(wait_for_screen(circuit_shown, "", 30))) << "the gate was not deleted";
 
-    // Saved as the player's own: the copy goes where the sandbox keeps its schematics and opens there.
+    // Saved as the player's own: the copy goes where the sandbox keeps its schematics (with the architectures) and
+    // opens there.
     input(std::string("mousemove ") + SAVE_PREVIEW + " click 1");
     ASSERT_TRUE(wait_for_log("LOADING: campaign/sandbox", 60)) << log();
-    const std::string copy = read_file(save_folder() / "schematics/sandbox/schematic_hub/cpu/circuit.data");
+    const std::string copy = read_file(save_folder() / "schematics/architecture/schematic_hub/cpu/circuit.data");
     EXPECT_EQ(parse_state(ByteString(copy.begin(), copy.end()), false).schematic.components.size(), 3u);
 
     // The main menu returns to the hub page the preview was loaded from; its close button leads home.
@@ -860,7 +864,8 @@ TEST_F(GameWindowTest, ASandboxShareUploadsTheSchematicWithItsPicture) {
     std::ofstream(save_folder() / "levels.txt") << "\"xor_gate\",true,\"Default\",\n";
     std::ofstream(save_folder() / "settings.txt")
         << "setting_server_address = " << server.address() << "\nsetting_server_token = " << HUB_TOKEN << "\n";
-    const fs::path schematic = save_folder() / "schematics/sandbox/Default";
+    // The sandbox lists the architectures' folder.
+    const fs::path schematic = save_folder() / "schematics/architecture/Default";
     write_bytes(schematic / "circuit.data", circuit_with_one(com_on));
     const ByteString icon = solid_png(32, 32, {20, 200, 40});
     write_bytes(schematic / "icon.png", icon);
