@@ -142,7 +142,7 @@ void reload_static_errors(const ModelContext& model_ctx, const PresenterContext&
 }
 
 void reload_interactables(InteractableIndex& index, const ModelContext& model_ctx) {
-    init_interactables(index, model_ctx.schematic.components);
+    update_interactables(index, model_ctx.schematic.components);
 }
 
 }  // namespace korvella
