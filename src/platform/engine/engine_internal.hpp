@@ -220,6 +220,7 @@ int32_t multi_mesh_2d_define_vbo_instanced(uint32_t mesh, uint32_t buffer, uint3
 int32_t multi_mesh_2d_set_instance_count(uint32_t mesh, uint32_t count);
 int32_t multi_mesh_2d_set_buffer(uint32_t buffer, uint32_t offset, const void* bytes, uint32_t count);
 int32_t multi_mesh_2d_fill_buffer(uint32_t buffer, uint32_t offset, const void* value, uint32_t size, uint32_t repeat);
+int32_t multi_mesh_2d_move_buffer(uint32_t buffer, uint32_t to, uint32_t from, uint32_t count);
 int32_t multi_mesh_2d_orphan_buffer(uint32_t buffer, int32_t usage);
 int32_t multi_mesh_2d_clear_buffer(uint32_t buffer);
 int32_t multi_mesh_2d_bind_texture(uint32_t mesh, uint32_t texture, const char* sampler);

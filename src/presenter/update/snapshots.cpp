@@ -15,16 +15,14 @@
 #include "presenter/update/component_add_ons.hpp"
 #include "presenter/update/component_redraw.hpp"
 #include "presenter/update/pin_buffers.hpp"
-#include "presenter/update/update_error.hpp"
 #include "presenter/update/stream_buffers.hpp"
+#include "presenter/update/update_error.hpp"
 
 namespace korvella {
 
 namespace {
 
-bool has_preview(ComponentKind kind) {
-    return kind != com_custom && get_builtin_prototype(kind).size_kind != sk_none;
-}
+bool has_preview(ComponentKind kind) { return kind != com_custom && get_builtin_prototype(kind).size_kind != sk_none; }
 
 void clear_snapshot_meshes(SnapshotMeshCollection& meshes) {
     clear_all_instance(meshes.component_mesh_factory);
@@ -96,13 +94,17 @@ void update_state_snapshot(const ModelContext& model_ctx, const PresenterContext
 }
 
 void render_component_snapshots(const ModelContext& model_ctx, const PresenterContext& presenter_ctx,
-                                const TboCollection& tbos, SnapshotMeshCollection& snapshot_meshes) {
+                                const TboCollection& tbos, MeshCollection& meshes,
+                                SnapshotMeshCollection& snapshot_meshes) {
     const std::vector<SnapshotJob> jobs = snapshot_jobs(live_custom_ids());
     push_new_ubo_context();
     upload_memory_views(tbos.byte_buffer_values, tbos.byte_address_values, tbos.byte_cursors, {});
     update_tbo_sim_state(tbos.sim_state);
     for (const SnapshotJob& job : jobs) update_state_snapshot(model_ctx, presenter_ctx, job, tbos, snapshot_meshes);
     pop_ubo_context();
+    // The board's memory views otherwise show the last preview's records until a static pass writes them.
+    UpdateError error;
+    update_tbo_byte_buffers(error, tbos.byte_buffers, component_add_ons(meshes), model_ctx.schematic.components);
 }
 
 void update_dirty_snapshots(ModelContext& model_ctx, PresenterContext& presenter_ctx, const TboCollection& tbos,
@@ -110,8 +112,8 @@ void update_dirty_snapshots(ModelContext& model_ctx, PresenterContext& presenter
     if (presenter_ctx.dirty_snapshots.empty()) return;
     push_new_ubo_context();
     for (int64_t custom_id : presenter_ctx.dirty_snapshots) {
-        update_state_snapshot(model_ctx, presenter_ctx, {com_custom, custom_id, false, get_captured_path(custom_id)}, tbos,
-                              snapshot_meshes);
+        update_state_snapshot(model_ctx, presenter_ctx, {com_custom, custom_id, false, get_captured_path(custom_id)},
+                              tbos, snapshot_meshes);
     }
     pop_ubo_context();
     presenter_ctx.dirty_snapshots.clear();

@@ -78,6 +78,15 @@ TEST_F(MeshBufferTest, VertexBufferWritesCopiesAndClears) {
     EXPECT_EQ(engine::multi_mesh_2d_fill_buffer(vbo, 0, value.data(), 2, 2), SUCCESS);
     EXPECT_EQ(engine::multi_mesh_2d_set_buffer(vbo, 4, value.data(), 4), SUCCESS);
 
+    // Moves keep the bytes of overlapping ranges and must fit at both ends.
+    EXPECT_EQ(engine::multi_mesh_2d_move_buffer(vbo, 2, 0, 6), SUCCESS);
+    EXPECT_EQ(gpu_bytes(vbo), (Bytes{1, 2, 1, 2, 1, 2, 1, 2}));
+    EXPECT_EQ(engine::multi_mesh_2d_move_buffer(vbo, 0, 3, 6), FAIL);
+    EXPECT_EQ(engine::multi_mesh_2d_set_buffer(vbo, 4, value.data(), 4), SUCCESS);
+    EXPECT_EQ(engine::multi_mesh_2d_move_buffer(vbo, 0, 4, 4), SUCCESS);
+    EXPECT_EQ(gpu_bytes(vbo), (Bytes{1, 2, 3, 4, 1, 2, 3, 4}));
+    EXPECT_EQ(engine::multi_mesh_2d_fill_buffer(vbo, 0, value.data(), 2, 2), SUCCESS);
+
     // Copies stop at the end of the source and of the new buffer; the rest is zero.
     uint32_t longer = engine::multi_mesh_2d_allocate_vbo(mesh, 12, GL_STATIC_DRAW, vbo, 100);
     uint32_t shorter = engine::multi_mesh_2d_allocate_vbo(mesh, 4, GL_STATIC_DRAW, vbo, 6);
@@ -108,6 +117,10 @@ TEST_F(MeshBufferTest, TextureBufferStorageIsRenewedKeepingItsFirstBytesOrOnlyAt
     EXPECT_EQ(engine::multi_mesh_2d_set_buffer(storage, 12, data.data(), 4), SUCCESS);
     EXPECT_EQ(engine::multi_mesh_2d_set_buffer(storage, 13, data.data(), 4), FAIL);
     EXPECT_EQ(gpu_bytes(storage), (Bytes{1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4}));
+
+    EXPECT_EQ(engine::multi_mesh_2d_move_buffer(storage, 1, 0, 6), SUCCESS);  // read back, then written
+    EXPECT_EQ(gpu_bytes(storage), (Bytes{1, 1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 1, 2, 3, 4}));
+    EXPECT_EQ(engine::multi_mesh_2d_move_buffer(storage, 12, 11, 5), FAIL);
 
     uint32_t limit = engine::tbo_get_max_texel_count();
     EXPECT_GE(limit, 10'240'000u);

@@ -228,6 +228,29 @@ void clear_non_static_instance(Mesh& record) {
     set_count(record.mesh, record.instance_count);
 }
 
+// Exactly `count` instances: fewer drop the last ones (their bytes stay), more are added as an increment adds
+// them.
+template <InstancedMeshRecord Mesh>
+void set_instance_count(Mesh& record, uint32_t count) {
+    if (count > record.instance_count) {
+        uint32_t per_item = 1;
+        if constexpr (requires { record.instances_per_item; }) per_item = record.instances_per_item;
+        increment_instance_count(record, (count - record.instance_count) / per_item);
+        return;
+    }
+    take_count(record.mesh, record.instance_count, count, true);
+}
+
+// Moves `count` instances from index `from` to index `to` in every buffer that holds one record per instance
+// (the static and stream records and the texture buffers made for the mesh), as memmove moves bytes: the
+// ranges may overlap. The instance count stays; both ranges must lie within the buffers.
+void move_engine_instances(const MeshParts& parts, const MeshBlueprint& blueprint, uint32_t to, uint32_t from,
+                           uint32_t count);
+template <InstancedMeshRecord Mesh>
+void move_mesh_instances(Mesh& record, const MeshBlueprint& blueprint, uint32_t to, uint32_t from, uint32_t count) {
+    move_engine_instances(mesh_parts(record), blueprint, to, from, count);
+}
+
 // Writing one attribute of one instance: one set_buffer of the value's bytes at the attribute's place. A
 // place beyond what 32-bit offsets reach writes nothing, like any write outside a buffer.
 std::optional<uint32_t> instance_attribute_offset(const MeshLayout& layout, size_t attribute, uint32_t index);

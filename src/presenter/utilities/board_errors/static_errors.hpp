@@ -51,7 +51,8 @@ inline const TranslatableText TEXT_NOT_UNLOCKED{3133718997072674417, "<Component
 void reload_static_errors(const ModelContext& model_ctx, const PresenterContext& presenter_ctx, ModelMessage& message);
 
 // Brings the index of the board's clickable widgets up to date with the board's components: loaded anew for a
-// new board, patched where components changed after an edit.
-void reload_interactables(InteractableIndex& index, const ModelContext& model_ctx);
+// new board, patched where components changed after an edit; `candidates` as update_interactables takes them.
+void reload_interactables(InteractableIndex& index, const ModelContext& model_ctx,
+                          const std::vector<size_t>* candidates = nullptr);
 
 }  // namespace korvella

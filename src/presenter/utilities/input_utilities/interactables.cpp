@@ -141,15 +141,33 @@ struct ChangedWidgets {
     std::shared_ptr<const Prototype> design{};
 };
 
+void add_if_changed(std::vector<ChangedWidgets>& changed, DesignLookup& designs, const InteractableIndex& index,
+                    const std::vector<Component>& components, size_t i) {
+    std::shared_ptr<const Prototype> design = find_design(designs, components[i]);
+    const WidgetSource source = widget_source(components[i], design.get());
+    if (i < index.widgets.size() && index.widgets[i].source == source) return;
+    changed.push_back({i, source, std::move(design)});
+}
+
 std::vector<ChangedWidgets> find_changed_widgets(const InteractableIndex& index,
-                                                 const std::vector<Component>& components) {
+                                                 const std::vector<Component>& components,
+                                                 const std::vector<size_t>* candidates) {
     DesignLookup designs;
     std::vector<ChangedWidgets> changed;
-    for (size_t i = 0; i < components.size(); ++i) {
-        std::shared_ptr<const Prototype> design = find_design(designs, components[i]);
-        const WidgetSource source = widget_source(components[i], design.get());
-        if (i < index.widgets.size() && index.widgets[i].source == source) continue;
-        changed.push_back({i, source, std::move(design)});
+    if (candidates == nullptr) {
+        for (size_t i = 0; i < components.size(); ++i) add_if_changed(changed, designs, index, components, i);
+        return changed;
+    }
+    std::vector<size_t> listed = *candidates;
+    std::sort(listed.begin(), listed.end());
+    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+    for (size_t i : listed) {
+        if (i < components.size()) add_if_changed(changed, designs, index, components, i);
+    }
+    // A longer list's new components are new to the index too.
+    for (size_t i = index.widgets.size(); i < components.size(); ++i) {
+        if (!std::binary_search(listed.begin(), listed.end(), i))
+            add_if_changed(changed, designs, index, components, i);
     }
     return changed;
 }
@@ -286,14 +304,15 @@ void init_interactables(InteractableIndex& index, const std::vector<Component>& 
     index.short_circuit_locations.clear();
 }
 
-void update_interactables(InteractableIndex& index, const std::vector<Component>& components) {
+void update_interactables(InteractableIndex& index, const std::vector<Component>& components,
+                          const std::vector<size_t>* candidates) {
     if (!index.tree.root) {
         init_interactables(index, components);
         return;
     }
     for (const InteractableEntry& marker : index.short_circuit_locations) delete_entry(index.tree, marker);
     index.short_circuit_locations.clear();
-    std::vector<ChangedWidgets> changed = find_changed_widgets(index, components);
+    std::vector<ChangedWidgets> changed = find_changed_widgets(index, components, candidates);
     if (is_reload_cheaper(index, changed, components.size())) {
         init_interactables(index, components);
         return;

@@ -129,7 +129,10 @@ void init_interactables(InteractableIndex& index, const std::vector<Component>& 
 // Drops the short-circuit markers and replaces the entries of the components whose widgets changed since the
 // last load or update, through the tree's own deletion and insertion; the components' widgets are then those
 // a rebuild would make. An index never loaded, or a board on which most widgets changed, is loaded anew.
-void update_interactables(InteractableIndex& index, const std::vector<Component>& components);
+// `candidates`, when given, lists (in any order, repeats allowed) every component that may have changed;
+// the others are not looked at.
+void update_interactables(InteractableIndex& index, const std::vector<Component>& components,
+                          const std::vector<size_t>* candidates = nullptr);
 
 // The entries whose box holds the point and that pass the exact test, in the index's order. A point that
 // is not finite (the mouse over a minimised window) finds nothing.

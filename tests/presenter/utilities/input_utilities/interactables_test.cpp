@@ -206,15 +206,20 @@ protected:
         return component;
     }
 
-    void edit(std::vector<Component>& board) {
+    // Edits one component and notes its index (a new one's too) in `edited`.
+    void edit(std::vector<Component>& board, std::vector<size_t>& edited) {
         const size_t i = 1 + pick(board.size() - 1);
+        edited.push_back(i);
         Component& component = board[i];
         switch (pick(9)) {
         case 0: component.position.x = static_cast<int16_t>(component.position.x + pick(7) - 3); break;
         case 1: component.rotation = static_cast<uint8_t>((component.rotation + 1) % 4); break;
         case 2: component = Component{}; break;  // deleted: the slot stays as a hole
         case 3: component = random_component(); break;
-        case 4: board.push_back(random_component()); break;
+        case 4:
+            board.push_back(random_component());
+            edited.push_back(board.size() - 1);
+            break;
         case 5: component.buffer.size = {component.buffer.size.amount == 256 ? 300 : 256}; break;
         case 6: component.is_immutable = !component.is_immutable; break;
         case 7:
@@ -275,10 +280,18 @@ TEST_F(UpdatedIndex, AnswersAsAnIndexLoadedAnewAfterRandomEdits) {
             SCOPED_TRACE("board " + std::to_string(board_number) + ", round " + std::to_string(round));
             update_short_circuit_locations(patched, board, {{1, -1, "short"}});  // dropped by every update
             const int edits = 1 + static_cast<int>(pick(3));
-            for (int k = 0; k < edits; ++k) edit(board);
-            if (round % 13 == 12) dev_mode = !dev_mode;  // every memory's edit button
-            if (round % 17 == 16) set_design(static_cast<int>(pick(3)));
-            update_interactables(patched, board);
+            std::vector<size_t> edited;
+            for (int k = 0; k < edits; ++k) edit(board, edited);
+            bool everything = round % 2 == 0;  // else only the edited components are named
+            if (round % 13 == 12) {
+                dev_mode = !dev_mode;  // every memory's edit button
+                everything = true;
+            }
+            if (round % 17 == 16) {
+                set_design(static_cast<int>(pick(3)));
+                everything = true;
+            }
+            update_interactables(patched, board, everything ? nullptr : &edited);
             InteractableIndex loaded;
             init_interactables(loaded, board);
             ASSERT_EQ(all_entries(patched.tree), all_entries(loaded.tree));
