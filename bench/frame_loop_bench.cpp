@@ -205,7 +205,8 @@ void BM_EditAlone(benchmark::State& state, FrameKind kind, bool whole) {
     BoardEdit edit;
     double static_ms = 0.0;
     double index_ms = 0.0;
-    double rest_ms = 0.0;
+    double budget_ms = 0.0;
+    double errors_ms = 0.0;
     for (auto _ : state) {
         edit_board(model_ctx, edit, kind);
         auto start = std::chrono::steady_clock::now();
@@ -226,13 +227,16 @@ void BM_EditAlone(benchmark::State& state, FrameKind kind, bool whole) {
         index_ms += milliseconds_since(start);
         start = std::chrono::steady_clock::now();
         reload_component_menu_budget(model_ctx, presenter_ctx);
+        budget_ms += milliseconds_since(start);
+        start = std::chrono::steady_clock::now();
         reload_static_errors(model_ctx, presenter_ctx, model_ctx.messages.static_error);
-        rest_ms += milliseconds_since(start);
+        errors_ms += milliseconds_since(start);
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["static_ms"] = static_ms / frames;
     state.counters["index_ms"] = index_ms / frames;
-    state.counters["budget_errors_ms"] = rest_ms / frames;
+    state.counters["budget_ms"] = budget_ms / frames;
+    state.counters["errors_ms"] = errors_ms / frames;
 }
 
 // The passes alone, without the frame's draw: what the main thread spends before the GPU's share; with a static

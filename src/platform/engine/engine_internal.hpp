@@ -36,6 +36,9 @@ struct EngineBuffer {
     uint32_t dirty_begin = 0;      // vertex buffers: the bytes not uploaded yet
     uint32_t dirty_end = 0;
     uint64_t version = 0;  // vertex buffers: changes with every write
+    // Texture-buffer storage written whole (tbo_clear_and_set_data): the bytes it holds, so that an upload of the
+    // same bytes is left out and one that changes a part sends that part; empty after any other write.
+    std::vector<uint8_t> uploaded{};
 };
 
 // A texture or texture buffer as a mesh's shader samples it; location -1: the program does not use the name.

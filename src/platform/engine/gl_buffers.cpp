@@ -53,6 +53,7 @@ void write_buffer(uint32_t id, EngineBuffer& buffer, uint32_t offset, uint32_t c
         mark_dirty(id, buffer, offset, offset + count);
         return;
     }
+    buffer.uploaded.clear();
     glBindBuffer(GL_COPY_WRITE_BUFFER, buffer.gl_buffer);
     write_mapped(offset, count, write);
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
@@ -147,6 +148,7 @@ int32_t multi_mesh_2d_set_buffer(uint32_t id, uint32_t offset, const void* bytes
         if (count == 0 || std::memcmp(buffer->bytes.data() + offset, bytes, count) == 0) return SUCCESS;
         write_buffer(id, *buffer, offset, count, [&](unsigned char* place) { std::memcpy(place, bytes, count); });
     } else if (count > 0) {
+        buffer->uploaded.clear();
         glBindBuffer(GL_COPY_WRITE_BUFFER, buffer->gl_buffer);
         glBufferSubData(GL_COPY_WRITE_BUFFER, offset, count, bytes);
         glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
@@ -176,6 +178,7 @@ int32_t multi_mesh_2d_move_buffer(uint32_t id, uint32_t to, uint32_t from, uint3
         return SUCCESS;
     }
     std::vector<uint8_t> moved(count);
+    buffer->uploaded.clear();
     glBindBuffer(GL_COPY_WRITE_BUFFER, buffer->gl_buffer);
     glGetBufferSubData(GL_COPY_WRITE_BUFFER, from, count, moved.data());
     glBufferSubData(GL_COPY_WRITE_BUFFER, to, count, moved.data());
@@ -187,6 +190,7 @@ int32_t multi_mesh_2d_move_buffer(uint32_t id, uint32_t to, uint32_t from, uint3
 int32_t multi_mesh_2d_orphan_buffer(uint32_t id, int32_t usage) {
     EngineBuffer* buffer = find_buffer(id);
     if (buffer == nullptr || !is_buffer_usage(usage)) return FAIL;
+    buffer->uploaded.clear();
     glBindBuffer(GL_COPY_WRITE_BUFFER, buffer->gl_buffer);
     glBufferData(GL_COPY_WRITE_BUFFER, buffer->size, nullptr, static_cast<GLenum>(usage));
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);

@@ -128,6 +128,34 @@ TEST_F(MeshBufferTest, TextureBufferStorageIsRenewedKeepingItsFirstBytesOrOnlyAt
     EXPECT_EQ(gpu_bytes(storage).size(), 16u);
 }
 
+// A whole-buffer upload of the same size sends only the stretch that changed, and nothing for the same bytes;
+// the GPU holds the new bytes either way, also after another kind of write in between.
+TEST_F(MeshBufferTest, WholeTextureBufferUploadsOfTheSameSizeKeepTheirStorage) {
+    uint32_t tbo = engine::tbo_create("u_test_state", GL_R8UI);
+    Bytes data(3 * 4096 + 5, 7);
+    ASSERT_EQ(engine::tbo_clear_and_set_data(tbo, data.data(), static_cast<uint32_t>(data.size()), GL_STREAM_DRAW),
+              SUCCESS);
+    const uint32_t storage = engine::find_tbo(tbo)->buffer_id;
+    const uint32_t gl_buffer = engine::find_buffer(storage)->gl_buffer;
+    EXPECT_EQ(gpu_bytes(storage), data);
+    for (size_t at : {size_t{0}, size_t{5000}, data.size() - 1}) data[at] = 9;
+    ASSERT_EQ(engine::tbo_clear_and_set_data(tbo, data.data(), static_cast<uint32_t>(data.size()), GL_STREAM_DRAW),
+              SUCCESS);
+    EXPECT_EQ(engine::find_buffer(storage)->gl_buffer, gl_buffer);
+    EXPECT_EQ(gpu_bytes(storage), data);
+    ASSERT_EQ(engine::tbo_clear_and_set_data(tbo, data.data(), static_cast<uint32_t>(data.size()), GL_STREAM_DRAW),
+              SUCCESS);
+    EXPECT_EQ(gpu_bytes(storage), data);
+    const std::array<uint8_t, 2> other = {1, 2};
+    EXPECT_EQ(engine::multi_mesh_2d_set_buffer(storage, 100, other.data(), 2), SUCCESS);
+    ASSERT_EQ(engine::tbo_clear_and_set_data(tbo, data.data(), static_cast<uint32_t>(data.size()), GL_STREAM_DRAW),
+              SUCCESS);
+    EXPECT_EQ(gpu_bytes(storage), data);  // the write in between is undone
+    const Bytes shorter(10, 3);
+    ASSERT_EQ(engine::tbo_clear_and_set_data(tbo, shorter.data(), 10, GL_STREAM_DRAW), SUCCESS);
+    EXPECT_EQ(gpu_bytes(storage), shorter);
+}
+
 TEST_F(MeshBufferTest, AttributeListsThatDoNotDescribeWholeComponentsAreRefused) {
     uint32_t vbo = engine::multi_mesh_2d_allocate_vbo(mesh, 64, GL_STATIC_DRAW, 0, 0);
     const std::array<uint32_t, 6> good = {GL_UNSIGNED_BYTE, 0, 1, GL_FLOAT, 1, 9};  // a float at byte 1

@@ -219,7 +219,7 @@ struct StaticPatchTest : UpdatePassTestBase {
     void edit(std::vector<Component>& components) {
         const size_t i = 1 + static_cast<size_t>(pick(static_cast<int64_t>(components.size()) - 1));
         Component& c = components[i];
-        switch (pick(16)) {
+        switch (pick(18)) {
         case 0: c.position.x = static_cast<int16_t>(c.position.x + 1 + pick(3)); break;
         case 1: c.rotation = static_cast<uint8_t>((c.rotation + 1) % 4); break;
         case 2: c = Component{}; break;  // deleted: a hole a later placement fills
@@ -243,6 +243,11 @@ struct StaticPatchTest : UpdatePassTestBase {
             break;
         case 15:
             if (pick(4) == 0) join_memories(components);
+            break;
+        case 16: c.word_size = c.word_size == AUTO_SIZE ? Bits{16} : AUTO_SIZE; break;
+        case 17:
+            c.buffer_info.is_little_endian = !c.buffer_info.is_little_endian;
+            c.buffer_info.init_data = c.buffer_info.init_data == ini_zeroes ? ini_assembler : ini_zeroes;
             break;
         }
     }

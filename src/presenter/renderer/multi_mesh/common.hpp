@@ -98,12 +98,13 @@ struct MeshBlueprint {
     bool one_triangle = false;
 };
 
-// Drones and wire-end marks are left out while a cell spans less than a two-hundredth of the view's width:
-// they would be a pixel or two.
+// Drones, wire-end marks and the width numbers with their plates are left out while a cell spans less than a
+// two-hundredth of the view's width: they would be a pixel or two, digits no one reads.
 inline constexpr float SMALL_MARK_VIEW_SCALE = 0.01f;
-// Pins, about half a cell across, are left out while that is under a pixel on a 1280-pixel-wide view (a cell
-// under 1.9 pixels; the camera's farthest zoom shows 1.68).
-inline constexpr float PIN_VIEW_SCALE = 0.003f;
+// Pins, about half a cell across, are left out while that is under two pixels on a 1280-pixel-wide view (a cell
+// under 4 pixels, as a 10,000-component board across the window shows it; the camera's farthest zoom shows
+// 1.68): dots too small to tell apart cost the software renderer most of such a frame.
+inline constexpr float PIN_VIEW_SCALE = 0.00625f;
 
 // The vertex records of a quad centred on its instance: (-h.x, -h.y), (h.x, -h.y), (-h.x, h.y), (h.x, h.y), in
 // triangle-strip order, each two half floats.

@@ -7,8 +7,11 @@ namespace korvella {
 
 namespace {
 
-constexpr MeshBlueprint STATIC_VALUE_BG_MESH = {
-    "Created StaticValueBgMesh with ", {{}, {}, STATIC_VALUE_BG_MESH_INSTANCE_ATTRIBUTES, {}}, {}, STATIC_BUFFER};
+constexpr MeshBlueprint STATIC_VALUE_BG_MESH = {"Created StaticValueBgMesh with ",
+                                                {{}, {}, STATIC_VALUE_BG_MESH_INSTANCE_ATTRIBUTES, {}},
+                                                {},
+                                                STATIC_BUFFER,
+                                                SMALL_MARK_VIEW_SCALE};
 constexpr MeshFiles STATIC_VALUE_BG_MESH_FILES = {"shader/static_value_bg.vert", "shader/static_value_bg.frag"};
 
 }  // namespace

@@ -6,8 +6,11 @@ namespace korvella {
 
 namespace {
 
-constexpr MeshBlueprint STATIC_VALUE_MESH = {
-    "Created StaticValueMesh with ", {{}, {}, STATIC_VALUE_MESH_INSTANCE_ATTRIBUTES, {}}, {}, STATIC_BUFFER};
+constexpr MeshBlueprint STATIC_VALUE_MESH = {"Created StaticValueMesh with ",
+                                             {{}, {}, STATIC_VALUE_MESH_INSTANCE_ATTRIBUTES, {}},
+                                             {},
+                                             STATIC_BUFFER,
+                                             SMALL_MARK_VIEW_SCALE};
 
 // Digits sharp when magnified, smooth when shrunk; they repeat across and end at the picture's bottom.
 constexpr MeshFiles STATIC_VALUE_MESH_FILES = {"shader/static_value.vert", "shader/static_value.frag", "state_text.png",
