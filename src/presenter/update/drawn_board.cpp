@@ -1,37 +1,17 @@
 #include "presenter/update/drawn_board.hpp"
 
 #include <bit>
-#include <cstring>
-#include <string_view>
 
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/model_state.hpp"
 #include "presenter/context/presenter_context.hpp"
+#include "presenter/update/digest.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/helper_functions/value_format.hpp"
 
 namespace korvella {
 
 namespace {
-
-// Each step is a bijection of the running value, so a change of any one word changes the digest.
-struct Digest {
-    uint64_t value = 0x243F6A8885A308D3ull;
-
-    void add(uint64_t word) {
-        value ^= word;
-        value *= 0x9E3779B97F4A7C15ull;
-        value ^= value >> 29;
-    }
-    void add(std::string_view text) {
-        add(text.size());
-        for (size_t at = 0; at < text.size(); at += 8) {
-            uint64_t word = 0;
-            std::memcpy(&word, text.data() + at, std::min<size_t>(8, text.size() - at));
-            add(word);
-        }
-    }
-};
 
 uint64_t packed_place(Point position, uint8_t rotation) {
     return uint64_t{static_cast<uint16_t>(position.x)} | uint64_t{static_cast<uint16_t>(position.y)} << 16 |

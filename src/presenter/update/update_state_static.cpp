@@ -45,7 +45,7 @@ void update_state_static(UpdateError& error, ModelContext& model_ctx, const Pres
     update_state_format(presenter_ctx);
     run_update_step(error, "draw the background", [&] { redraw_bg_tiles(model_ctx, *targets.bg_tiles); });
     redraw_components(error, model_ctx, presenter_ctx, targets);
-    redraw_wires(error, targets.buffers, targets.wires, model_ctx, presenter_ctx.clipboard);
+    redraw_wires(error, targets.buffers, targets.wires, model_ctx, presenter_ctx.clipboard, &targets.packed_wires);
     run_update_step(error, "draw the selection",
                     [&] { redraw_selection(selected, selected_ends, *targets.selection); });
 }

@@ -28,11 +28,15 @@ UpdateTargets& frame_update_targets(const TboCollection& tbos, MeshCollection& m
     if (fresh.board == frame_targets.board && fresh.buffers == frame_targets.buffers) {
         fresh.pin_slots = std::move(frame_targets.pin_slots);
         fresh.drawn = std::move(frame_targets.drawn);
+        fresh.packed_wires = frame_targets.packed_wires;
     }
     frame_targets = std::move(fresh);
     return frame_targets;
 }
 
-void forget_frame_drawing() { frame_targets.drawn.valid = false; }
+void forget_frame_drawing() {
+    frame_targets.drawn.valid = false;
+    frame_targets.packed_wires = {};
+}
 
 }  // namespace korvella

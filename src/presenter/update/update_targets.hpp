@@ -31,6 +31,7 @@ struct UpdateTargets {
     // packed them: a moved component rewrites its pins there.
     std::vector<uint32_t> pin_slots{};
     DrawnBoard drawn{};
+    PackedWires packed_wires{};
 };
 
 UpdateTargets board_update_targets(const TboCollection& tbos, MeshCollection& meshes);

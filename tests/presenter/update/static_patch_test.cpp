@@ -95,6 +95,12 @@ std::vector<MeshPicture> board_picture(const TboCollection& tbos, const MeshColl
     picture(pictures, "memory views", meshes.byte_buffer_mesh);
     picture(pictures, "memory cursors", meshes.byte_cursor_mesh);
     pictures.push_back({"memory view records", 0, 0, tbo_bytes(tbos.byte_buffers)});
+    for (const Tbo* tbo : {&tbos.wire_heads, &tbos.wire_segments, &tbos.wire_flows, &tbos.wire_short_circuits}) {
+        pictures.push_back({tbo->name, 0, 0, tbo_bytes(*tbo)});
+    }
+    picture(pictures, "wire segments", meshes.wire_segment_mesh);
+    picture(pictures, "wire heads", meshes.wire_head_mesh);
+    picture(pictures, "wire comments", meshes.wire_comment_mesh);
     return pictures;
 }
 
@@ -200,6 +206,31 @@ struct StaticPatchTest : UpdatePassTestBase {
 
     ComponentKind random_kind() { return PATCH_KINDS[pick(std::size(PATCH_KINDS))]; }
 
+    Wire random_wire() {
+        std::vector<Segment> segments;
+        for (int k = 0; k < 1 + pick(3); ++k) {
+            segments.push_back({static_cast<uint8_t>(pick(8)), static_cast<uint16_t>(1 + pick(4))});
+        }
+        Wire wire = wire_along({static_cast<int16_t>(pick(100) - 50), static_cast<int16_t>(pick(100) - 50)}, segments);
+        wire.color = static_cast<uint8_t>(pick(4));
+        wire.comment = pick(4) == 0 ? "w" + std::to_string(pick(100)) : "";
+        wire.word_size = Bits{pick(2) == 0 ? 1 : 8};
+        return wire;
+    }
+
+    void edit_wires(std::vector<Wire>& wires) {
+        const size_t w = static_cast<size_t>(pick(static_cast<int64_t>(wires.size())));
+        switch (pick(7)) {
+        case 0: wires.push_back(random_wire()); break;
+        case 1: make_tombstone(patched.schematic, static_cast<int64_t>(w)); break;
+        case 2: wires[w].color = static_cast<uint8_t>((wires[w].color + 1) % 4); break;
+        case 3: wires[w].runtime_kind = wires[w].runtime_kind == r_normal ? r_short_circuit : r_normal; break;
+        case 4: wires[w].value_index.index += 8; break;  // a build answer's new state place
+        case 5: wires[w].comment = wires[w].comment.empty() ? "note" : ""; break;
+        case 6: wires[w].path.start.x = static_cast<int16_t>(wires[w].path.start.x + 1); break;
+        }
+    }
+
     // Memories name their ports and load ports their memory, by index.
     void join_memories(std::vector<Component>& components) {
         for (size_t i = 1; i < components.size(); ++i) {
@@ -273,6 +304,7 @@ struct StaticPatchTest : UpdatePassTestBase {
         igBegin("##Test");
         update_state_static(error, patched, presenter, selected_components, selected_wires, targets);
         whole_targets.drawn.valid = false;
+        whole_targets.packed_wires.valid = false;
         UpdateError whole_error;
         update_state_static(whole_error, whole, presenter, selected_components, selected_wires, whole_targets);
         igEnd();
@@ -308,12 +340,15 @@ TEST_F(StaticPatchTest, RandomEditsLeaveWhatAWholePassLeaves) {
         components = {Component{}};
         for (int k = 0; k < 40 + 30 * board; ++k) components.push_back(random_component(random_kind()));
         join_memories(components);
+        patched.schematic.wires = {};
+        for (int k = 0; k < 10 + 5 * board; ++k) patched.schematic.wires.push_back(random_wire());
         patched_passes += targets.drawn.patched_passes;
         targets.drawn = {};
         for (int round = 0; round < 24; ++round) {
             SCOPED_TRACE("board " + std::to_string(board) + ", round " + std::to_string(round));
             const int edits = 1 + static_cast<int>(pick(3));
             for (int k = 0; k < edits; ++k) edit(components);
+            if (round % 3 == 1) edit_wires(patched.schematic.wires);
             if (round % 7 == 3) drag(components);
             if (round == 11) set_design(static_cast<int>(pick(3)));
             if (round == 13) dev_mode = !dev_mode;
