@@ -63,6 +63,8 @@ void check_font_atlas(PresenterContext& presenter_ctx, FrameLoopState& state) {
 
 void build_scene(ModelContext& model_ctx, PresenterContext& presenter_ctx, const FrameOptions& options,
                  FrameLoopState& state, double elapsed) {
+    // Set again by the console when a scene draws it this frame.
+    presenter_ctx.console.input_active = false;
     if (presenter_ctx.scene != Scene::SceneMainMenu) {
         build_game_scene(model_ctx, presenter_ctx, {elapsed, state.previous_elapsed, options.no_ui}, state.keys,
                          state.key_codes);

@@ -48,6 +48,13 @@ void draw_preview_component(const ModelContext& model_ctx, const PresenterContex
     update_tbo_byte_buffers(error, tbos.byte_buffers, add_ons, alone);
 }
 
+// The previews replaced the memory-view records; the board's go back, or its memory views would read a preview's
+// record (a memory at the origin) until the next static update.
+void restore_board_memory_views(const ModelContext& model_ctx, const TboCollection& tbos, MeshCollection& meshes) {
+    UpdateError error;
+    update_tbo_byte_buffers(error, tbos.byte_buffers, component_add_ons(meshes), model_ctx.schematic.components);
+}
+
 void check_status(int32_t status, const char* call) {
     if (status != SUCCESS) internal_check_failed(__FILE__, __LINE__, call, "a preview could not be rendered");
 }
@@ -102,9 +109,7 @@ void render_component_snapshots(const ModelContext& model_ctx, const PresenterCo
     update_tbo_sim_state(tbos.sim_state);
     for (const SnapshotJob& job : jobs) update_state_snapshot(model_ctx, presenter_ctx, job, tbos, snapshot_meshes);
     pop_ubo_context();
-    // The board's memory views otherwise show the last preview's records until a static pass writes them.
-    UpdateError error;
-    update_tbo_byte_buffers(error, tbos.byte_buffers, component_add_ons(meshes), model_ctx.schematic.components);
+    restore_board_memory_views(model_ctx, tbos, meshes);
 }
 
 void update_dirty_snapshots(ModelContext& model_ctx, PresenterContext& presenter_ctx, const TboCollection& tbos,
@@ -117,9 +122,7 @@ void update_dirty_snapshots(ModelContext& model_ctx, PresenterContext& presenter
     }
     pop_ubo_context();
     presenter_ctx.dirty_snapshots.clear();
-    // The previews replaced the memory-view records; the board's go back.
-    UpdateError error;
-    update_tbo_byte_buffers(error, tbos.byte_buffers, component_add_ons(meshes), model_ctx.schematic.components);
+    restore_board_memory_views(model_ctx, tbos, meshes);
 }
 
 }  // namespace korvella

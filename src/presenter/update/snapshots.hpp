@@ -29,7 +29,7 @@ struct SnapshotJob {
 // Every kind with a body of its own twice, then every live custom component.
 std::vector<SnapshotJob> snapshot_jobs(const std::vector<int64_t>& custom_ids);
 
-// The previews share the board's memory-view records, which are written back afterwards.
+// Both leave the board's memory-view records as the board's components give them.
 void render_component_snapshots(const ModelContext& model_ctx, const PresenterContext& presenter_ctx,
                                 const TboCollection& tbos, MeshCollection& meshes,
                                 SnapshotMeshCollection& snapshot_meshes);
