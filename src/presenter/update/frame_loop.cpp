@@ -56,6 +56,7 @@ void check_font_atlas(PresenterContext& presenter_ctx, FrameLoopState& state) {
     const uint32_t atlas = igGetFontAtlasTexID();
     if (atlas == state.font_atlas_id) return;
     state.font_atlas_id = atlas;
+    forget_frame_drawing();  // every text's glyphs lie elsewhere in the new atlas
     presenter_ctx.scene_changed = true;
     upgrade(presenter_ctx.update_state, UpdateRequest::RequestStaticFontAtlas);
 }
@@ -87,15 +88,23 @@ void update_level_map_background(PresenterContext& presenter_ctx, MeshCollection
 // A static update always redraws the paste preview too. A failed pass has logged its line; the frame goes on.
 void update_static(ModelContext& model_ctx, PresenterContext& presenter_ctx, Renderer& renderer) {
     UpdateError error;
-    UpdateTargets targets = board_update_targets(renderer.tbos, renderer.meshes);
+    UpdateTargets& targets = frame_update_targets(renderer.tbos, renderer.meshes);
     update_state_static(error, model_ctx, presenter_ctx, selected_components, selected_wires, targets);
     update_state_clipboard(error, presenter_ctx.clipboard, model_ctx, presenter_ctx.board.placing_component, targets);
+}
+
+// The static passes since the index's last update name every component whose widgets may have changed; without
+// drawing, every component is compared.
+void reload_interactables_after_static(const ModelContext& model_ctx, Renderer& renderer, const FrameOptions& options) {
+    std::optional<std::vector<size_t>> redrawn;
+    if (!options.no_draw) redrawn = take_redrawn(frame_update_targets(renderer.tbos, renderer.meshes).drawn);
+    reload_interactables(board_interactables, model_ctx, redrawn ? &*redrawn : nullptr);
 }
 
 void update_dynamic(ModelContext& model_ctx, PresenterContext& presenter_ctx, Renderer& renderer,
                     const DynamicUpdate& flags) {
     UpdateError error;
-    UpdateTargets targets = board_update_targets(renderer.tbos, renderer.meshes);
+    UpdateTargets& targets = frame_update_targets(renderer.tbos, renderer.meshes);
     update_state_dynamic(error, flags, model_ctx, presenter_ctx, selected_components, selected_wires, targets);
 }
 
@@ -161,7 +170,7 @@ void run_update(ModelContext& model_ctx, PresenterContext& presenter_ctx, Render
         if (!options.no_draw) update_static(model_ctx, presenter_ctx, renderer);
         reload_component_menu_budget(model_ctx, presenter_ctx);
         reload_static_errors(model_ctx, presenter_ctx, model_ctx.messages.static_error);
-        reload_interactables(board_interactables, model_ctx);
+        reload_interactables_after_static(model_ctx, renderer, options);
         try_update_schematic_snapshot(model_ctx, presenter_ctx);
         return;
     case UpdateStateKind::Dynamic:

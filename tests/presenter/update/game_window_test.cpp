@@ -474,7 +474,8 @@ TEST_F(GameWindowTest, TheInstructionExplainerOnAnOvertureLevelTogglesItsBitsAnd
 
     // Byte 0 as the level opens it: an immediate, its mode label and the value.
     const auto explainer_shown = [](const Screen& screen) {
-        return seen_near(screen, EXPLAINER_CORNER, is_popup_blue, 1) && shows_byte(screen, 0);
+        return seen_near(screen, EXPLAINER_CORNER, is_popup_blue, 1) && shows_byte(screen, 0) &&
+               seen_near(screen, MODE_LABEL, is_white, 8);
     };
     const Screen opened = wait_for_screen(explainer_shown, "game_instruction_explainer", 30);
     EXPECT_TRUE(seen_near(opened, EXPLAINER_CORNER, is_popup_blue, 1)) << "the title bar up to the window's edge";

@@ -317,8 +317,14 @@ TEST_F(UpdatePassTest, MovingAnEmptySelectionClearsTheMarksAndRepacksOnlyTheBuff
     EXPECT_FALSE(error.raised);
     EXPECT_EQ(meshes.selection_mesh.instance_count, 0u);
     EXPECT_EQ(get_mesh(board(), com_and_bit).instance_count, 1u);
-    EXPECT_EQ(calls_named("tbo_clear_and_set_data").size(), 5u);  // the memory views and the four wire buffers
+    // The memory views; the wire buffers already hold what the same wires pack into.
+    EXPECT_EQ(calls_named("tbo_clear_and_set_data").size(), 1u);
     EXPECT_EQ(meshes.wire_segment_mesh.instance_count, 1u);
+    model.schematic.wires[0].path = new_path({1, 2}, {{0, 4}, {2, 1}});
+    fake_platform().calls.clear();
+    run_dynamic({.to_move_selection = true});
+    EXPECT_EQ(calls_named("tbo_clear_and_set_data").size(), 5u);  // and the four wire buffers of the moved wire
+    EXPECT_EQ(meshes.wire_segment_mesh.instance_count, 2u);
 }
 
 TEST_F(UpdatePassTest, AMovedComponentIsRedrawnAtItsOwnSlotsInItsFactoryAsAStaticPassWouldDrawIt) {

@@ -16,8 +16,6 @@
 namespace korvella {
 namespace {
 
-using console_popup::WINDOW_ID;
-
 std::vector<ServerRequest>& sent_requests() {
     static std::vector<ServerRequest> requests;
     return requests;
@@ -44,7 +42,7 @@ protected:
     Popup<Vector2>& slot() { return popups().console; }
     // The console's log inside the window.
     std::optional<test::WindowRect> history() {
-        const std::string console = test::child_name(WINDOW_ID, "##Console");
+        const std::string console = test::child_name(console_popup::WINDOW_ID, "##Console");
         return test::child_rect(console.c_str(), "##History");
     }
     std::string input_text() const {
@@ -56,12 +54,12 @@ TEST_F(ConsolePopup, TheTopRightQuarterOfTheScreen) {
     slot().is_open = true;
     EXPECT_EQ(slot().data, Vector2{}) << "nothing recorded before the first build";
     frame();
-    const std::optional<test::WindowRect> window = test::window_rect(WINDOW_ID);
+    const std::optional<test::WindowRect> window = test::window_rect(console_popup::WINDOW_ID);
     ASSERT_TRUE(window.has_value());
     EXPECT_EQ(window->pos, (ImVec2{960.0f, 0.0f}));
     EXPECT_EQ(window->size, (ImVec2{960.0f, 540.0f}));
     EXPECT_EQ(slot().data, (Vector2{960.0f, 540.0f}));
-    const std::optional<test::WindowRect> console = test::child_rect(WINDOW_ID, "##Console");
+    const std::optional<test::WindowRect> console = test::child_rect(console_popup::WINDOW_ID, "##Console");
     ASSERT_TRUE(console.has_value());
     EXPECT_EQ(console->size.x, 960.0f) << "a width of 0 in the first frame takes the window's";
 }
@@ -70,9 +68,9 @@ TEST_F(ConsolePopup, TheConsoleFollowsAResizedWindowOneFrameLater) {
     slot().is_open = true;
     idle();
     const float first = history()->size.y;
-    ImGui::SetWindowSize(WINDOW_ID, {800.0f, 450.0f});
+    ImGui::SetWindowSize(console_popup::WINDOW_ID, {800.0f, 450.0f});
     frame();
-    EXPECT_EQ(test::window_rect(WINDOW_ID)->size, (ImVec2{800.0f, 450.0f}));
+    EXPECT_EQ(test::window_rect(console_popup::WINDOW_ID)->size, (ImVec2{800.0f, 450.0f}));
     EXPECT_EQ(history()->size.y, first) << "laid out with the size of the frame before";
     EXPECT_EQ(slot().data, (Vector2{800.0f, 450.0f}));
     frame();
@@ -83,21 +81,21 @@ TEST_F(ConsolePopup, TheConsoleFollowsAResizedWindowOneFrameLater) {
 TEST_F(ConsolePopup, TheWindowKeepsAtLeastAThirdOfTheScreenEachWay) {
     slot().is_open = true;
     idle();
-    ImGui::SetWindowSize(WINDOW_ID, {100.0f, 100.0f});
+    ImGui::SetWindowSize(console_popup::WINDOW_ID, {100.0f, 100.0f});
     frame();
-    EXPECT_EQ(test::window_rect(WINDOW_ID)->size, (ImVec2{576.0f, 324.0f}));
+    EXPECT_EQ(test::window_rect(console_popup::WINDOW_ID)->size, (ImVec2{576.0f, 324.0f}));
 }
 
 TEST_F(ConsolePopup, AMovedWindowStaysUntilTheScreenSizeChanges) {
     slot().is_open = true;
     idle();
-    test::move_window(WINDOW_ID, {100.0f, 100.0f});
+    test::move_window(console_popup::WINDOW_ID, {100.0f, 100.0f});
     idle();
-    EXPECT_EQ(test::window_rect(WINDOW_ID)->pos, (ImVec2{100.0f, 100.0f}));
+    EXPECT_EQ(test::window_rect(console_popup::WINDOW_ID)->pos, (ImVec2{100.0f, 100.0f}));
     screen = {1280.0f, 1024.0f};
     frame();
-    EXPECT_EQ(test::window_rect(WINDOW_ID)->pos, (ImVec2{640.0f, 0.0f}));
-    EXPECT_EQ(test::window_rect(WINDOW_ID)->size, (ImVec2{640.0f, 512.0f}));
+    EXPECT_EQ(test::window_rect(console_popup::WINDOW_ID)->pos, (ImVec2{640.0f, 0.0f}));
+    EXPECT_EQ(test::window_rect(console_popup::WINDOW_ID)->size, (ImVec2{640.0f, 512.0f}));
 }
 
 TEST_F(ConsolePopup, TheFirstFrameGivesTheInputTheKeyboard) {
@@ -123,7 +121,7 @@ TEST_F(ConsolePopupSound, QClosesItWithTheButtonSound) {
     EXPECT_EQ(sounds_played() - before, 1);
     EXPECT_TRUE(presenter_ctx.console.logs.empty());
     frame();
-    EXPECT_FALSE(test::window_drawn(WINDOW_ID));
+    EXPECT_FALSE(test::window_drawn(console_popup::WINDOW_ID));
 }
 
 // A wait begun in the popup goes on while no console shows and ends in the next console drawn, here the one
@@ -176,7 +174,7 @@ TEST_F(ConsoleOnTheBoard, TheConsoleKeyOpensAConsoleThatTakesACommand) {
     // While the console's input holds the keyboard, the scene reports the board unfocused.
     const input_test::ScriptFrame typing{.gui_flags = 0, .typed = "frobnicate"};
     run({{.gui_flags = 0}, typing, input_test::keys_held({ImGuiKey::Enter}, 0)});
-    EXPECT_TRUE(test::window_drawn(WINDOW_ID));
+    EXPECT_TRUE(test::window_drawn(console_popup::WINDOW_ID));
     EXPECT_EQ(presenter_ctx.console.logs,
               (std::vector<ConsoleLog>{{"frobnicate", clk_command}, {"Command not recognized.", clk_error}}));
     EXPECT_TRUE(presenter_ctx.board.popups.console.is_open);
