@@ -21,10 +21,13 @@
 
 #include "model/board/component_cells.hpp"
 #include "model/core/prototype_list.hpp"
+#include "model/files/pk_save_monger/pk_save_monger.hpp"
 #include "model/files/save_monger/save_monger.hpp"
 #include "model/networking/loopback_server.hpp"
 #include "presenter/renderer/camera.hpp"
+#include "presenter/utilities/input_utilities/widget_placements.hpp"
 #include "support/game_window.hpp"
+#include "support/hub_package.hpp"
 
 namespace korvella {
 namespace {
@@ -81,6 +84,48 @@ constexpr Spot XOR_GATE_NAND_TILE{1095, 81};
 constexpr Spot MENU_BAR_MANUAL{149, 26};
 constexpr Spot MANUAL_PAGE_TITLE{740, 144};
 
+// The main menu's home page with the hub's buttons: its first button and the hub's.
+constexpr Spot HOME_FIRST_WITH_HUB{60, 753};
+constexpr Spot SCHEMATIC_HUB{90, 831};
+bool is_home_text(Rgb c) { return c[0] > 150 && c[1] > 150 && c[2] > 150; }
+// The first hub entry's picture.
+constexpr std::array<uint8_t, 3> FIRST_PICTURE{230, 20, 20};
+bool is_first_picture(Rgb c) { return c[0] > 200 && c[1] < 50 && c[2] < 50; }
+// The hub page's first card: its up-vote arrow and Load. The preview at its first zoom: the three parts round the
+// screen's middle; its save button. Where the copy goes.
+constexpr Spot HUB_FIRST_UP_VOTE{1093, 97};
+constexpr Spot HUB_CARD_LOAD{1063, 158};
+constexpr Spot HUB_CLOSE{1135, 69};
+bool is_hub_page_shown(const Screen& screen) {
+    return seen_near(screen, HUB_CLOSE, is_reddish, 8) && seen_anywhere(screen, is_first_picture);
+}
+constexpr Spot PREVIEW_ON{562, 512};
+constexpr Spot PREVIEW_AND{646, 512};
+constexpr Spot PREVIEW_PROBE{717, 512};
+constexpr Spot SAVE_PREVIEW{1172, 75};
+constexpr const char* HUB_COPY = "schematics/architecture/schematic_hub/cpu";
+// The menu bar's schematic browser and the browser's details of the selected schematic.
+constexpr Spot SWITCH_SCHEMATIC{69, 25};
+constexpr Spot SHARE_BUTTON{835, 381};
+bool is_share_blue(Rgb c) { return c[2] > 120 && c[2] > c[0] + 40; }
+constexpr Spot BROWSER_PICTURE{869, 303};
+constexpr Spot SHARE_NAME{665, 358};
+constexpr Spot SHARE_NAME_CURSOR{503, 358};
+constexpr Spot SHARE_AGREE{649, 633};
+constexpr Spot SHARE_CONFIRM{576, 665};
+constexpr Spot SHARE_CONFIRM_FACE{540, 657};  // clear of its text
+bool is_share_red(Rgb c) { return c[0] > 110 && c[0] > c[1] + 50 && c[0] > c[2] + 50; }
+// Share is drawn dimmed until the licence is agreed to.
+bool is_share_lit(Rgb c, Rgb dimmed) { return is_share_red(c) && c[0] > dimmed[0] + 20; }
+constexpr std::array<uint8_t, 3> COPY_PICTURE{240, 200, 20};
+bool is_copy_picture(Rgb c) { return is_close(c, {192, 160, 16}, 12); }  // drawn at four fifths
+// The in-game path entry: its title bar, its field and the field's text cursor while it is empty.
+constexpr Spot PATH_ENTRY_BAR{640, 463};
+constexpr Spot PATH_ENTRY_CURSOR{252, 520};
+constexpr Spot PATH_ENTRY_FIELD{640, 512};
+bool is_path_entry_bar(Rgb c) { return is_close(c, {0x29, 0x4A, 0x7A}, 6); }
+bool is_path_entry_field(Rgb c) { return is_close(c, {0x1D, 0x2F, 0x49}, 4); }
+
 // The level map: its bar's search field (its text cursor and text) and first result, and the middle of the
 // screen, where a found gate shows.
 constexpr Spot MAP_SEARCH_FIELD{1165, 21};
@@ -103,14 +148,15 @@ bool is_map_line(Rgb c) { return c[2] > 150 && c[2] > c[0] + 20; }
 // ---- The board, as the game lays it out ----------------------------------------------------------------------
 
 // Where a board point shows at a level's first view: the camera at its first zoom, centred on the board's middle.
-Spot board_spot(Point point) {
+Spot board_spot(Vector2 point) {
     ViewModel camera{};
     const Vector2 display{1280.0f, 1024.0f};
     zoom_camera(camera, 0.0f, display);
     center_focus(camera, {0.0f, 0.0f});
-    const Vector2 at = world_pos_to_screen_pos(camera, {float(point.x), float(point.y)}) * display;
+    const Vector2 at = world_pos_to_screen_pos(camera, point) * display;
     return {int(std::lround(at.x)), int(std::lround(at.y))};
 }
+Spot board_spot(Point point) { return board_spot(Vector2{float(point.x), float(point.y)}); }
 
 Point input_pin(const Component& component, size_t pin) {
     const Prototype& prototype = get_builtin_prototype(component.kind);
@@ -376,7 +422,7 @@ Component place(Playthrough& run, Bench& bench, Spot tile, ComponentKind kind, P
     click(board_spot(at));
     ++bench.count.parts;
     await_saved(run, bench.level, bench.count);
-    act(std::string("mousemove ") + board_spot({int16_t(at.x + 2), int16_t(at.y + 3)}) + " click 3");
+    act(std::string("mousemove ") + board_spot(Point{int16_t(at.x + 2), int16_t(at.y + 3)}) + " click 3");
     return Component{.kind = kind, .position = at};
 }
 
@@ -546,12 +592,399 @@ Screen manual(Playthrough&) {
     return screen;
 }
 
+// Share: the dialog asks for the list first (the hub page asked before), and takes a name once the field's text
+// cursor shows; the licence agreed to, its Share lights up.
+Screen share_dialog(Playthrough& run) {
+    click(SHARE_BUTTON);
+    EXPECT_EQ(run.server->await_served(req_list_schematics, 2).size(), 2u) << "the dialog asks for the list";
+    expect_screen(near(SHARE_CONFIRM, is_share_red, 6), "the share dialog");
+    click(SHARE_NAME);
+    expect_screen(near(SHARE_NAME_CURSOR, is_white, 4), "the name field taking keys");
+    act("type --delay 20 'Acceptance CPU'");
+    expect_screen(
+        [](const Screen& screen) {
+            int white = 0;
+            for (int x = SHARE_NAME_CURSOR.x + 8; x < SHARE_NAME_CURSOR.x + 160; ++x) {
+                for (int y = SHARE_NAME_CURSOR.y - 6; y <= SHARE_NAME_CURSOR.y + 6; ++y) {
+                    white += is_white(screen.at(x, y)) ? 1 : 0;
+                }
+            }
+            return white > 30;
+        },
+        "the typed name");
+    const Rgb dimmed = grab_screen().at(SHARE_CONFIRM_FACE.x, SHARE_CONFIRM_FACE.y);
+    click(SHARE_AGREE);
+    act("mousemove 640 900");
+    return expect_screen(
+        [dimmed](const Screen& now) {
+            return is_share_lit(now.at(SHARE_CONFIRM_FACE.x, SHARE_CONFIRM_FACE.y), dimmed);
+        },
+        "Share lit once the licence is agreed to");
+}
+
+// The upload carries the token, the typed name, the architecture's category, its picture and a package that
+// unpacks to the copy's three parts; the answer's hub id reaches the schematic's own file.
+Screen hub_share(Playthrough& run) {
+    click(SHARE_CONFIRM);
+    const std::vector<ServedRequest> uploads = run.server->await_served(req_upload_schematic);
+    EXPECT_EQ(uploads.size(), 1u) << "the upload reaches the server";
+    const fs::path copy = save_folder(run.game) / HUB_COPY;
+    if (!uploads.empty()) {
+        const ServedRequest& upload = uploads[0];
+        EXPECT_EQ(upload.token, TOKEN);
+        EXPECT_EQ(upload.hub_id, 0u) << "a new entry";
+        EXPECT_EQ(upload.category, hc_arch);
+        EXPECT_EQ(upload.name, "Acceptance CPU");
+        const std::string picture = read_file(copy / "icon.png");
+        EXPECT_EQ(std::string(upload.image.begin(), upload.image.end()), picture) << "the copy's picture";
+        const PkDeserResult unpacked = deserialize_package(upload.package, "cpu", "", "", "", false);
+        EXPECT_EQ(unpacked.kind, PkDeser_Success);
+        size_t parts = 0;
+        for (const PackageFile& file : unpacked.data.files) {
+            if (fs::path(file.path).filename() == "circuit.data") {
+                parts = parse_state(file.bytes, false).schematic.components.size();
+            }
+        }
+        EXPECT_EQ(parts, 3u) << "the package holds the copy's circuit";
+    }
+    SchematicState shared{};
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!testing::Test::HasFailure() && shared.hub_id != 77 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const std::string bytes = read_file(copy / "circuit.data");
+        shared = parse_state(ByteString(bytes.begin(), bytes.end()), true);
+    }
+    EXPECT_EQ(shared.hub_id, 77u) << "the answer's hub id in the copy's file";
+    EXPECT_EQ(shared.sync_state, ss_uploaded);
+    return expect_screen(all_of({[](const Screen& now) { return !seen_near(now, SHARE_CONFIRM, is_share_red, 6); },
+                                 near(SHARE_BUTTON, is_share_blue, 6)}),
+                         "the browser again, the dialog closed");
+}
+
+// The in-game path entry: its field takes the typed path once its text cursor shows, then Return.
+void type_into_path_entry(const std::string& path) {
+    expect_screen(all_of({near(PATH_ENTRY_BAR, is_path_entry_bar, 4), near(PATH_ENTRY_CURSOR, is_white, 3)}),
+                  "the path entry taking keys");
+    act("type --delay 20 '" + path + "'");
+    expect_screen(
+        [](const Screen& screen) {
+            int white = 0;
+            for (int x = PATH_ENTRY_CURSOR.x + 10; x < 1000; ++x)
+                white += is_white(screen.at(x, PATH_ENTRY_CURSOR.y)) ? 1 : 0;
+            return white > 20;
+        },
+        "the typed path");
+    // The entry's own frames see a key only while it is held: Return stays down until the entry has gone.
+    act("keydown Return");
+    expect_screen([](const Screen& screen) { return !seen_near(screen, PATH_ENTRY_FIELD, is_path_entry_field, 4); },
+                  "the path entry closed");
+    input("keyup Return");
+}
+
+// ---- A program ------------------------------------------------------------------------------------------------
+
+// The main menu's console at the top right: a stretch of its empty log.
+constexpr Spot CONSOLE_LOG{900, 400};
+constexpr int CONSOLE_INPUT_TOP = 550;  // its input line below the log
+bool is_console_background(Rgb c) { return c == Rgb{0x23, 0x23, 0x23}; }
+bool is_console_shown(const Screen& screen) { return all_near(screen, CONSOLE_LOG, is_console_background, 20); }
+// A reply of success.
+// The program editor, centred at 0.8 of the screen, with its close button at its title bar's right; the banner
+// along its foot that reports an assembler error.
+constexpr int IDE_LEFT = 128;
+constexpr int IDE_RIGHT = 1152;
+constexpr int IDE_TOP = 102;
+constexpr int IDE_BOTTOM = 921;
+constexpr Spot IDE_FIRST_LINE{194, 173};  // the code editor's text cursor at the start of its first line
+bool is_ide_banner(Rgb c) { return is_close(c, {0xBC, 0x47, 0x47}, 12); }
+constexpr const char* PROGRAM = "put 3\nput 5\nput 8";
+constexpr const char* PROGRAM_FILE = "schematics/first_program/Default/new_program.asm";
+
+std::optional<Spot> find_ide_close(const Screen& screen) {
+    for (int y = IDE_TOP; y < IDE_TOP + 50; ++y) {
+        for (int x = IDE_RIGHT - 60; x < IDE_RIGHT; ++x) {
+            if (is_reddish(screen.at(x, y))) return Spot{x + 4, y + 6};
+        }
+    }
+    return std::nullopt;
+}
+bool is_ide_shown(const Screen& screen) {
+    return find_ide_close(screen).has_value() && seen_near(screen, {IDE_LEFT + 20, IDE_TOP + 20}, is_page_panel, 20);
+}
+
+bool has_ide_banner(const Screen& screen) {
+    for (int y = IDE_BOTTOM - 60; y < IDE_BOTTOM; y += 2) {
+        for (int x = IDE_LEFT + 20; x < IDE_RIGHT - 20; x += 8) {
+            if (is_ide_banner(screen.at(x, y))) return true;
+        }
+    }
+    return false;
+}
+
+// The main menu's console key opens the console, whose input line takes the typed command.
+Screen console(Playthrough&) {
+    act("mousemove 640 900 key q");
+    expect_screen(is_console_shown, "the console at the top right");
+    act("type --delay 40 'load_level first_program'");
+    return expect_screen(
+        [](const Screen& screen) {
+            int white = 0;
+            for (int y = CONSOLE_INPUT_TOP; y < CONSOLE_INPUT_TOP + 40; y += 2) {
+                for (int x = 320; x < 1270; x += 2) white += is_white(screen.at(x, y)) ? 1 : 0;
+            }
+            return white > 40;
+        },
+        "the typed command");
+}
+
+// The command opens the level, which greets with its dialogue.
+Screen first_program(Playthrough& run) {
+    const size_t mark = log_mark(run);
+    act("key Return");
+    expect_loading(run, "first_program", mark);
+    return expect_screen(has_popup_button, "the level's dialogue");
+}
+
+// The program memory's edit button opens the program editor, which takes the typed program and saves it.
+Screen program_editor(Playthrough& run) {
+    pass_dialogue();
+    const LevelTemplate fixed = read_template("first_program");
+    const Component& memory = fixed.labelled("Program");
+    const std::optional<WidgetPlacement> edit = get_buffer_edit_button_offset(memory.kind);
+    EXPECT_TRUE(edit.has_value());
+    if (!edit) return grab_screen();
+    click(board_spot(Vector2{float(memory.position.x), float(memory.position.y)} + edit->offset));
+    expect_screen(is_ide_shown, "the program editor");
+    // Keys reach the code editor once its text cursor shows.
+    click({640, 400});
+    expect_screen(near(IDE_FIRST_LINE, is_white, 4), "the code editor taking keys");
+    act("key ctrl+a");
+    // The editor saves as it is typed. A key and the characters typed before it in the same frame reach the
+    // editor keys first, so each line is seen saved before Return.
+    const fs::path program = save_folder(run.game) / PROGRAM_FILE;
+    const auto await_program = [&](const std::string& text) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!testing::Test::HasFailure() && read_file(program) != text && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    };
+    std::string typed{};
+    for (const char* line : {"put 3", "put 5", "put 8"}) {
+        if (!typed.empty()) {
+            act("key Return");
+            typed += "\n";
+            await_program(typed);
+        }
+        act(std::string("type --delay 40 '") + line + "'");
+        typed += line;
+        await_program(typed);
+    }
+    EXPECT_NE(read_file(program).find(PROGRAM), std::string::npos) << "the typed program saved: " << read_file(program);
+    act("mousemove 640 1000");
+    return expect_screen([](const Screen& screen) { return is_ide_shown(screen) && !has_ide_banner(screen); },
+                         "the program in the editor, assembled without an error");
+}
+
+// The editor closed, the run button runs the program's test to its win.
+Screen first_program_complete(Playthrough&) {
+    const std::optional<Spot> close = find_ide_close(grab_screen());
+    EXPECT_TRUE(close.has_value()) << "the editor's close button";
+    if (close) click(*close);
+    expect_screen([](const Screen& screen) { return !is_ide_shown(screen); }, "the editor closed");
+    return run_tests_to_completion();
+}
+
+// ---- The hub ----------------------------------------------------------------------------------------------------
+
+// The level map's way back: the main menu, now with the hub's buttons.
+Screen main_menu_with_hub(Playthrough& run) {
+    const size_t mark = log_mark(run);
+    press_onwards();
+    expect_loading(run, "main", mark);
+    expect_screen(is_map_shown, "the level map after the last level");
+    click(MAIN_MENU);
+    return expect_screen(all_of({is_main_menu_shown, near(HOME_FIRST_WITH_HUB, is_home_text, 8)}),
+                         "the main menu with the hub's buttons");
+}
+
+// The main menu again, where its console stays open with the command's reply until "q" closes it.
+Screen main_menu_after_program(Playthrough& run) {
+    const size_t mark = log_mark(run);
+    press_onwards();
+    expect_loading(run, "main", mark);
+    expect_screen(is_map_shown, "the level map after the program");
+    click(MAIN_MENU);
+    expect_screen(is_console_shown, "the console with its reply");
+    act("type --delay 40 q");
+    act("key Return");
+    return expect_screen(all_of({is_main_menu_shown, near(HOME_FIRST_WITH_HUB, is_home_text, 8)}),
+                         "the main menu with the hub's buttons");
+}
+
+// The hub page lists the server's entries with their pictures.
+Screen hub_page(Playthrough& run) {
+    click(SCHEMATIC_HUB);
+    const Screen screen = expect_screen([](const Screen& now) { return seen_anywhere(now, is_first_picture); },
+                                        "the hub's list with the first entry's picture");
+    const std::vector<ServedRequest> lists = run.server->await_served(req_list_schematics);
+    EXPECT_EQ(lists.size(), 1u) << "the page asks for the list";
+    if (!lists.empty()) {
+        EXPECT_EQ(lists[0].token, TOKEN);
+    }
+    return screen;
+}
+
+// An up-vote on the first entry reaches the server with the entry's id and the token.
+Screen hub_vote(Playthrough& run) {
+    const Screen before = grab_screen();
+    click(HUB_FIRST_UP_VOTE);
+    const std::vector<ServedRequest> votes = run.server->await_served(req_cast_vote);
+    EXPECT_EQ(votes.size(), 1u) << "the vote reaches the server";
+    if (!votes.empty()) {
+        EXPECT_EQ(votes[0].hub_id, 31u);
+        EXPECT_EQ(votes[0].vote, 1);
+        EXPECT_EQ(votes[0].token, TOKEN);
+    }
+    act("mousemove 640 700");
+    return expect_screen(
+        [&](const Screen& now) {
+            return now.at(HUB_FIRST_UP_VOTE.x, HUB_FIRST_UP_VOTE.y) !=
+                   before.at(HUB_FIRST_UP_VOTE.x, HUB_FIRST_UP_VOTE.y);
+        },
+        "the up-vote arrow marked");
+}
+
+// The first entry's Load downloads it and opens the preview, read-only: a selected part stays when Delete is
+// pressed.
+Screen hub_preview(Playthrough& run) {
+    const size_t mark = log_mark(run);
+    click(HUB_CARD_LOAD);
+    const std::vector<ServedRequest> downloads = run.server->await_served(req_download_schematic);
+    EXPECT_EQ(downloads.size(), 1u) << "the download reaches the server";
+    if (!downloads.empty()) {
+        EXPECT_EQ(downloads[0].hub_id, 31u);
+        EXPECT_EQ(downloads[0].token, TOKEN);
+    }
+    expect_loading(run, "preview_architecture", mark);
+    const Check circuit_shown =
+        all_of({near(PREVIEW_ON, is_greenish, 4), near(PREVIEW_AND, is_teal, 4), near(PREVIEW_PROBE, is_teal, 18)});
+    expect_screen(circuit_shown, "the downloaded circuit in the preview");
+    act(std::string("mousemove ") + PREVIEW_AND + " click 1 key Delete mousemove 640 800");
+    return expect_screen(circuit_shown, "the circuit unchanged after Delete");
+}
+
+// "Save this schematic" keeps the preview as the player's own, where the sandbox keeps its schematics, and opens
+// it there.
+Screen hub_saved(Playthrough& run) {
+    const size_t mark = log_mark(run);
+    click(SAVE_PREVIEW);
+    expect_loading(run, "sandbox", mark);
+    const std::string copy = read_file(save_folder(run.game) / HUB_COPY / "circuit.data");
+    EXPECT_EQ(parse_state(ByteString(copy.begin(), copy.end()), false).schematic.components.size(), 3u)
+        << "the saved copy";
+    return expect_screen(all_of({near(PREVIEW_ON, is_greenish, 4), near(PREVIEW_AND, is_teal, 4)}),
+                         "the copy open in the sandbox");
+}
+
+// The menu bar's schematic browser lists the sandbox's schematics with the copy selected; a click on its picture
+// asks for one through the in-game path entry (no desktop file picker here), which copies the player's picture
+// into the architecture's folder.
+Screen schematic_browser(Playthrough& run) {
+    const fs::path picture = run.game.profile / "pictures" / "cpu.png";
+    write_bytes(picture, solid_png(40, 30, COPY_PICTURE));
+    click(SWITCH_SCHEMATIC);
+    expect_screen(near(SHARE_BUTTON, is_share_blue, 6), "the schematic browser's Share");
+    click(BROWSER_PICTURE);
+    type_into_path_entry(picture.string());
+    const fs::path icon = save_folder(run.game) / HUB_COPY / "icon.png";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!testing::Test::HasFailure() && !fs::exists(icon) && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_EQ(read_file(icon), read_file(picture)) << "the picture in the architecture's folder";
+    return expect_screen(all_of({near(SHARE_BUTTON, is_share_blue, 6), near(BROWSER_PICTURE, is_copy_picture, 10)}),
+                         "the browser with the copy's picture");
+}
+
+// ---- A restart ----------------------------------------------------------------------------------------------
+
+// The options' Verilog mode check box, and its tick.
+constexpr Spot OPTIONS_VERILOG_MODE{682, 330};
+bool is_tick(Rgb c) { return c[0] + c[1] + c[2] > 360; }
+bool is_options_shown(const Screen& screen) {
+    return seen_near(screen, OPTIONS_CLOSE, is_reddish, 10) && seen_near(screen, OPTIONS_PANEL, is_page_panel);
+}
+
+// The main menu's home page from wherever the run is: the board's Escape opens the menu on the page it last
+// showed, whose close button leads home.
+void to_home_page() {
+    for (int tries = 0; tries < 3 && !testing::Test::HasFailure(); ++tries) {
+        const Screen now = grab_screen();
+        if (is_main_menu_shown(now)) return;
+        if (is_hub_page_shown(now)) {
+            click(HUB_CLOSE);
+        } else if (is_options_shown(now)) {
+            click(OPTIONS_CLOSE);
+        } else {
+            act("key Escape");
+        }
+        wait_for_screen([&](const Screen& next) {
+            return is_main_menu_shown(next) || is_hub_page_shown(next) || is_options_shown(next);
+        });
+    }
+    expect_screen(is_main_menu_shown, "the main menu's home page");
+}
+
+// Verilog mode turned on in the options.
+Screen options_setting(Playthrough&) {
+    to_home_page();
+    click(OPTIONS);
+    expect_screen(is_options_shown, "the options page");
+    EXPECT_FALSE(seen_near(grab_screen(), OPTIONS_VERILOG_MODE, is_tick, 4)) << "Verilog mode off at first";
+    click(OPTIONS_VERILOG_MODE);
+    act("mousemove 640 900");
+    return expect_screen(near(OPTIONS_VERILOG_MODE, is_tick, 4), "Verilog mode ticked");
+}
+
+// What the save folder keeps of the run, read before the quit and again after the restart.
+struct Kept {
+    std::string levels{};  // "levels.txt": completions, schematics and score frontiers
+    std::map<std::string, CircuitCount> circuits{};
+    std::string program{};
+    std::string current_level{};
+};
+
+const std::vector<std::string> PLAYED = {"introduction", "nand_gate", "not_gate", "always_on",
+                                         "and_gate",     "or_gate",   "xor_gate", "first_program"};
+
+std::string setting_line(const std::string& settings, const std::string& key) {
+    const size_t at = settings.find(key + " = ");
+    if (at == std::string::npos) return "";
+    const size_t start = at + key.size() + 3;
+    return settings.substr(start, settings.find('\n', start) - start);
+}
+
+Kept read_kept(const Playthrough& run) {
+    Kept kept{
+        .levels = read_file(save_folder(run.game) / "levels.txt"),
+        .program = read_file(save_folder(run.game) / PROGRAM_FILE),
+        .current_level = setting_line(read_file(save_folder(run.game) / "settings.txt"), "setting_current_level")};
+    for (const std::string& level : PLAYED) {
+        if (level != "introduction" && level != "nand_gate")
+            kept.circuits[level] = count_circuit(saved_circuit(run, level));
+    }
+    return kept;
+}
+
+std::optional<Kept> kept_at_quit{};
+
 // Quitting through the main menu ends the game cleanly: exit code 0, every thread joined, nothing failed that the
 // run did not provoke (no sound device here).
 Screen quit(Playthrough& run) {
-    act("key Escape");
-    const Screen screen = expect_screen(is_main_menu_shown, "the main menu");
+    to_home_page();
+    const Screen screen = grab_screen();
     click(EXIT);
+    if (testing::Test::HasFailure()) return screen;
     EXPECT_EQ(wait_for_game_exit(run.game, 120), 0) << game_log(run.game);
     const std::string log = game_log(run.game);
     EXPECT_EQ(log.find("Threads still running at exit:"), std::string::npos) << log;
@@ -561,6 +994,47 @@ Screen quit(Playthrough& run) {
         EXPECT_EQ(log.compare(at, no_sound.size(), no_sound), 0) << log.substr(at, log.find('\n', at) - at);
     }
     return screen;
+}
+
+// The first quit notes what the save folder holds.
+Screen quit_to_restart(Playthrough& run) {
+    const Screen screen = quit(run);
+    kept_at_quit = read_kept(run);
+    return screen;
+}
+
+// The restart on the same save folder, which holds what the quit left. The token stayed in memory (no keyring
+// here), so the home page is the one without the hub's buttons.
+Screen restart(Playthrough& run) {
+    const Screen screen = start_and_show_main_menu(run);
+    if (!kept_at_quit) return screen;
+    const Kept now = read_kept(run);
+    EXPECT_EQ(now.levels, kept_at_quit->levels);
+    for (const std::string& level : PLAYED) {
+        EXPECT_NE(now.levels.find("\"" + level + "\",true"), std::string::npos) << level << " complete";
+    }
+    EXPECT_EQ(now.circuits, kept_at_quit->circuits);
+    EXPECT_NE(now.program.find(PROGRAM), std::string::npos) << now.program;
+    EXPECT_EQ(now.current_level, kept_at_quit->current_level);
+    return screen;
+}
+
+// The setting is kept.
+Screen options_kept(Playthrough&) {
+    click(OPTIONS);
+    expect_screen(is_options_shown, "the options page");
+    return expect_screen(near(OPTIONS_VERILOG_MODE, is_tick, 4), "Verilog mode still ticked");
+}
+
+// Start-up opens the level last played behind the main menu, and "play campaign" shows it.
+Screen campaign_resumed(Playthrough& run) {
+    EXPECT_EQ(kept_at_quit ? kept_at_quit->current_level : "", "first_program");
+    expect_loading(run, "first_program", 0);
+    to_home_page();
+    click(PLAY_CAMPAIGN);
+    return expect_screen(
+        [](const Screen& now) { return !is_main_menu_shown(now) && seen_near(now, MAIN_MENU, is_white, 8); },
+        "the level's board with its menu bar");
 }
 
 // Neither a log nor any file of the save folder holds the token.
@@ -600,11 +1074,59 @@ const Step STEPS[] = {
     {"xor-gate", xor_gate},
     {"manual", manual},
     {"xor-gate-complete", level_complete},
+    {"main-menu-with-hub", main_menu_with_hub},
+    {"console", console},
+    {"first-program", first_program},
+    {"program-editor", program_editor},
+    {"first-program-complete", first_program_complete},
+    {"main-menu-after-first-program", main_menu_after_program},
+    {"hub-page", hub_page},
+    {"hub-vote", hub_vote},
+    {"hub-preview", hub_preview},
+    {"hub-saved", hub_saved},
+    {"schematic-browser", schematic_browser},
+    {"share-dialog", share_dialog},
+    {"hub-share", hub_share},
+    {"options-setting", options_setting},
+    {"quit-to-restart", quit_to_restart},
+    {"restart", restart},
+    {"options-kept", options_kept},
+    {"campaign-resumed", campaign_resumed},
     {"quit", quit},
 };
 
-CannedHub canned_hub() {
+// The hub the run meets: two entries with pictures of their own, the first of which can be downloaded.
+CannedHub canned_hub(const fs::path& scratch) {
+    Schematic circuit{};
+    circuit.components = {
+        Component{.kind = com_on, .position = {-6, 0}, .permanent_id = PermanentId{1}},
+        Component{.kind = com_and_bit, .position = {0, 0}, .permanent_id = PermanentId{2}},
+        Component{.kind = com_probe_wire_bit, .position = {6, 0}, .permanent_id = PermanentId{3}},
+    };
     CannedHub hub{};
+    hub.items = {ListItem{.id = 31,
+                          .name = "Shared CPU",
+                          .user_id = 9,
+                          .username = "player nine",
+                          .description = "Three parts",
+                          .votes = 4,
+                          .download_count = 8,
+                          .image_data = solid_png(64, 48, FIRST_PICTURE),
+                          .upload_time = 100,
+                          .size = 2048},
+                 ListItem{.id = 32,
+                          .name = "Another CPU",
+                          .user_id = 10,
+                          .username = "player ten",
+                          .description = "Not downloaded",
+                          .votes = 1,
+                          .download_count = 2,
+                          .image_data = solid_png(64, 48, {20, 20, 230}),
+                          .upload_time = 200,
+                          .size = 1024}};
+    hub.downloads[31] = {hc_arch, "cpu", "A shared CPU of three parts", hub_package_of(scratch, circuit)};
+    hub.level_frontiers = {{"xor_gate", {{5, 3, 0}}}};
+    hub.next_upload_id = 77;
     return hub;
 }
 
@@ -627,7 +1149,7 @@ protected:
 };
 
 TEST_F(AcceptanceRun, FromTheMainMenuThroughTheCampaignToARestartThatKeepsEverything) {
-    LoopbackServer server(canned_hub());
+    LoopbackServer server(canned_hub(run_.game.profile));
     run_.server = &server;
     std::ofstream(save_folder(run_.game) / "settings.txt")
         << "setting_server_address = " << server.address() << "\nsetting_server_token = " << TOKEN << "\n";

@@ -58,7 +58,8 @@ void route(Schematic& schematic, int64_t from, size_t output, int64_t to, size_t
 }
 
 // The program memory and the port that reads it, at a counter's address unless the player counts; answers
-// the port.
+// the port. The memory is fixed but its data is the player's (the third setting): its editor takes the player's
+// program and saves it in the save folder.
 int64_t place_program_reader(Schematic& schematic, int64_t& next_id, bool with_counter = true) {
     place_fixed(schematic,
                 {.kind = com_ram,
@@ -67,7 +68,7 @@ int64_t place_program_reader(Schematic& schematic, int64_t& next_id, bool with_c
                  .user_label = "Program",
                  .custom_string = "new_program.asm",
                  .word_size = bits(8),
-                 .settings = {0, 0, 0}},
+                 .settings = {0, 0, 1}},
                 next_id);
     const int64_t port =
         place_fixed(schematic, {.kind = com_load_port, .position = {0, 11}, .word_size = bits(8)}, next_id);

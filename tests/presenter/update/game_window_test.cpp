@@ -21,6 +21,7 @@
 #include "model/files/pk_save_monger/pk_save_monger.hpp"
 #include "model/files/save_monger/save_monger.hpp"
 #include "model/networking/loopback_server.hpp"
+#include "support/hub_package.hpp"
 
 namespace korvella {
 namespace {
@@ -293,12 +294,6 @@ ByteString circuit_with_one(ComponentKind kind) {
     return state_to_binary(5, schematic, Design{}, 0, 0, false, 0, "", 0, "", ss_never_uploaded, {});
 }
 
-void write_bytes(const fs::path& path, const ByteString& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 // A damaged circuit no longer opens as a silently empty board: the newest backup that reads takes its place,
 // the board says so where it shows its messages, and the damaged file is kept.
 TEST_F(GameWindowTest, ADamagedSandboxCircuitOpensItsBackupAndSaysSo) {
@@ -545,18 +540,7 @@ ByteString package_of_shared_cpu(const fs::path& scratch) {
         Component{.kind = com_and_bit, .position = {0, 0}, .permanent_id = PermanentId{2}},
         Component{.kind = com_probe_wire_bit, .position = {6, 0}, .permanent_id = PermanentId{3}},
     };
-    const fs::path folder = scratch / "shared" / "cpu";
-    write_bytes(folder / "circuit.data",
-                state_to_binary(0, schematic, Design{}, 0, 0, false, 0, "", 0, "", ss_never_uploaded, {}));
-    PackageSources sources{};
-    sources.get_schematic_safe = [](const std::string& path, bool header_only) {
-        const std::string bytes = read_file(path);
-        return std::pair{false, parse_state(ByteString(bytes.begin(), bytes.end()), header_only)};
-    };
-    const PkSerResult package =
-        serialize_hub_package(folder.string(), "sandbox", (scratch / "shared" / "foundry").string(), sources);
-    EXPECT_EQ(package.kind, PkSer_Success) << package.message;
-    return package.data;
+    return hub_package_of(scratch, schematic);
 }
 
 CannedHub hub_with_one_cpu(const fs::path& scratch) {
