@@ -194,6 +194,7 @@ struct Playthrough {
     GameProcess game{};
     LoopbackServer* server = nullptr;
     int starts = 0;
+    std::filesystem::path export_folder{};
 };
 
 using Check = std::function<bool(const Screen&)>;
@@ -368,7 +369,11 @@ Screen nand_gate(Playthrough& run) {
 
 // ---- Building on the board ------------------------------------------------------------------------------------
 
-std::string circuit_path(const std::string& level) { return "schematics/" + level + "/Default/circuit.data"; }
+// A level's circuit, or a sandbox schematic's by its folder below "schematics".
+std::string circuit_path(const std::string& level) {
+    if (level.starts_with("architecture/")) return "schematics/" + level + "/circuit.data";
+    return "schematics/" + level + "/Default/circuit.data";
+}
 
 // The player's circuit of a level as the game last saved it; the save follows every edit.
 Schematic saved_circuit(const Playthrough& run, const std::string& level) {
@@ -688,7 +693,6 @@ constexpr Spot CONSOLE_LOG{900, 400};
 constexpr int CONSOLE_INPUT_TOP = 550;  // its input line below the log
 bool is_console_background(Rgb c) { return c == Rgb{0x23, 0x23, 0x23}; }
 bool is_console_shown(const Screen& screen) { return all_near(screen, CONSOLE_LOG, is_console_background, 20); }
-// A reply of success.
 // The program editor, centred at 0.8 of the screen, with its close button at its title bar's right; the banner
 // along its foot that reports an assembler error.
 constexpr int IDE_LEFT = 128;
@@ -946,6 +950,158 @@ Screen options_setting(Playthrough&) {
     return expect_screen(near(OPTIONS_VERILOG_MODE, is_tick, 4), "Verilog mode ticked");
 }
 
+// ---- A hardware-description export ----------------------------------------------------------------------------
+
+// The home page's sandbox with the hub's buttons. The sandbox's component menu with the Verilog mode on: IO, its
+// Verilog folder and the input and output below it; Word, its Logic folder and AND below it.
+constexpr Spot SANDBOX_WITH_HUB{90, 792};
+constexpr Spot IO_FOLDER{1251, 238};
+constexpr Spot VERILOG_FOLDER{991, 238};
+constexpr Spot VERILOG_INPUT_TILE{939, 290};
+constexpr Spot VERILOG_OUTPUT_TILE{991, 290};
+constexpr Spot WORD_FOLDER{1251, 133};
+constexpr Spot WORD_LOGIC_FOLDER{1147, 133};
+constexpr Spot WORD_AND_TILE{1095, 186};
+// The browser's Export (right of Share), and its dialog's Select and Export, found by their colours as the dialog
+// fits its height to the path it shows.
+constexpr Spot BROWSER_EXPORT{902, 381};
+bool is_select_button(Rgb c) { return is_close(c, {0x37, 0x59, 0x84}, 6); }
+bool is_export_button(Rgb c) { return is_close(c, {0xBB, 0x42, 0x42}, 8); }
+
+std::optional<Spot> find_button(const Screen& screen, bool (*test)(Rgb), int left, int right) {
+    for (int y = 300; y < 750; ++y) {
+        for (int x = left; x < right; ++x) {
+            if (test(screen.at(x, y)) && test(screen.at(x + 8, y + 8))) return Spot{x + 12, y + 8};
+        }
+    }
+    return std::nullopt;
+}
+std::optional<Spot> find_select(const Screen& screen) { return find_button(screen, is_select_button, 440, 540); }
+std::optional<Spot> find_export(const Screen& screen) { return find_button(screen, is_export_button, 440, 620); }
+
+const char* const HUB_COPY_BENCH = "architecture/schematic_hub/cpu";
+// The rim of a word part's body.
+bool is_word_rim(Rgb c) { return is_close(c, {0x78, 0x8B, 0xAE}, 12); }
+
+// Picked through the menu's folders, set down at its place, the held copy put away.
+Component place_from_menu(Playthrough& run, Bench& bench, std::initializer_list<Spot> stops, Spot tile,
+                          ComponentKind kind, Point at) {
+    if (testing::Test::HasFailure()) return {};
+    hover_menu(stops);
+    hover_menu({tile});
+    act("click 1");
+    click(board_spot(at));
+    ++bench.count.parts;
+    await_saved(run, bench.level, bench.count);
+    act(std::string("mousemove ") + board_spot(Point{int16_t(at.x + 2), int16_t(at.y + 3)}) + " click 3");
+    return Component{.kind = kind, .position = at};
+}
+
+// In the sandbox, on the saved copy, with the Verilog mode on: two Verilog inputs into an 8-bit AND, and its
+// result into a Verilog output.
+Screen sandbox_hdl(Playthrough& run) {
+    to_home_page();
+    const size_t mark = log_mark(run);
+    click(SANDBOX_WITH_HUB);
+    expect_loading(run, "sandbox", mark);
+    Bench bench{HUB_COPY_BENCH, {}, count_circuit(saved_circuit(run, HUB_COPY_BENCH))};
+    EXPECT_EQ(bench.count, (CircuitCount{3, 0})) << "the saved copy";
+    act("mousemove 640 900");
+    const Component a =
+        place_from_menu(run, bench, {IO_FOLDER, VERILOG_FOLDER}, VERILOG_INPUT_TILE, com_verilog_input, {-10, -10});
+    const Component b =
+        place_from_menu(run, bench, {IO_FOLDER, VERILOG_FOLDER}, VERILOG_INPUT_TILE, com_verilog_input, {-10, -5});
+    const Component both =
+        place_from_menu(run, bench, {WORD_FOLDER, WORD_LOGIC_FOLDER}, WORD_AND_TILE, com_and_word, {-2, -7});
+    const Component out =
+        place_from_menu(run, bench, {IO_FOLDER, VERILOG_FOLDER}, VERILOG_OUTPUT_TILE, com_verilog_output, {7, -7});
+    wire(run, bench, output_pin(a, 0), input_pin(both, 0));
+    wire(run, bench, output_pin(b, 0), input_pin(both, 1));
+    wire(run, bench, output_pin(both, 0), input_pin(out, 0));
+    act("mousemove 640 900");
+    std::vector<Check> shown{};
+    for (const Component& part : {a, b, both, out}) shown.push_back(near(board_spot(part.position), is_word_rim, 30));
+    return expect_screen(all_of(shown), "the four parts on the board");
+}
+
+// The browser's Export opens its dialog, whose Select asks for the folder through the in-game path entry.
+Screen export_dialog(Playthrough& run) {
+    click(SWITCH_SCHEMATIC);
+    expect_screen(near(SHARE_BUTTON, is_share_blue, 6), "the schematic browser");
+    click(BROWSER_EXPORT);
+    const Screen dialog =
+        expect_screen([](const Screen& now) { return find_select(now).has_value(); }, "the export dialog's Select");
+    if (const std::optional<Spot> select = find_select(dialog)) click(*select);
+    run.export_folder = run.game.profile / "exported" / "and_gate";
+    fs::create_directories(run.export_folder);
+    type_into_path_entry(run.export_folder.string());
+    return expect_screen([](const Screen& now) { return find_export(now).has_value(); }, "the export dialog");
+}
+
+// The ports of the exported module as its side file lists them: the keys of its "inputs" or "outputs".
+std::vector<std::string> exported_ports(const std::string& json, const std::string& group) {
+    std::vector<std::string> ports{};
+    const size_t open = json.find("\"" + group + "\":{");
+    if (open == std::string::npos) return ports;
+    int depth = 0;
+    for (size_t at = json.find('{', open); at < json.size(); ++at) {
+        if (json[at] == '{') ++depth;
+        if (json[at] == '}' && --depth == 0) break;
+        if (json[at] == '"' && depth == 1) {
+            const size_t end = json.find('"', at + 1);
+            if (json.compare(end + 1, 1, ":") == 0) ports.push_back(json.substr(at + 1, end - at - 1));
+            at = end;
+        }
+    }
+    return ports;
+}
+
+// Export writes the module into the folder; Icarus Verilog compiles it with a bench whose truth table is the
+// AND's.
+Screen exported(Playthrough& run) {
+    const std::optional<Spot> button = find_export(grab_screen());
+    EXPECT_TRUE(button.has_value()) << "the dialog's Export";
+    if (button) click(*button);
+    if (!testing::Test::HasFailure()) {
+        EXPECT_TRUE(wait_for_game_log(run.game, "Exported the schematic to " + run.export_folder.string(), 90));
+    }
+    const fs::path& folder = run.export_folder;
+    const std::string json = read_file(folder / "and_gate.json");
+    const std::vector<std::string> inputs = exported_ports(json, "inputs");
+    const std::vector<std::string> outputs = exported_ports(json, "outputs");
+    EXPECT_EQ(inputs.size(), 2u) << json;
+    EXPECT_EQ(outputs.size(), 1u) << json;
+    if (inputs.size() == 2 && outputs.size() == 1) {
+        const std::vector<std::array<int, 2>> table = {{0, 0}, {0, 255}, {255, 0}, {255, 255}, {0x0F, 0x3C}};
+        std::string bench = "module bench;\n    reg [7:0] " + inputs[0] + ", " + inputs[1] + ";\n    wire [7:0] " +
+                            outputs[0] + ";\n    and_gate exported (." + inputs[0] + "(" + inputs[0] + "), ." +
+                            inputs[1] + "(" + inputs[1] + "), ." + outputs[0] + "(" + outputs[0] + "));\n" +
+                            "    initial begin\n";
+        for (const auto& [x, y] : table) {
+            bench += "        " + inputs[0] + " = " + std::to_string(x) + "; " + inputs[1] + " = " + std::to_string(y) +
+                     "; #1 $display(\"%0d %0d %0d\", " + inputs[0] + ", " + inputs[1] + ", " + outputs[0] + ");\n";
+        }
+        bench += "        $finish;\n    end\nendmodule\n";
+        std::ofstream(folder / "bench.v") << bench;
+        std::string files{};
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+            if (entry.path().extension() == ".v") files += " '" + entry.path().string() + "'";
+        }
+        const std::string compile = "cd '" + folder.string() + "' && iverilog -g2005 -o bench.vvp" + files +
+                                    " > iverilog.txt 2>&1 && vvp -n bench.vvp > vvp.txt 2>&1";
+        EXPECT_EQ(std::system(compile.c_str()), 0)
+            << read_file(folder / "iverilog.txt") << read_file(folder / "vvp.txt");
+        std::string expected{};
+        for (const auto& [x, y] : table) {
+            expected += std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x & y) + "\n";
+        }
+        EXPECT_NE(read_file(folder / "vvp.txt").find(expected), std::string::npos) << read_file(folder / "vvp.txt");
+    }
+    return expect_screen(
+        all_of({[](const Screen& now) { return !find_export(now).has_value(); }, near(SHARE_BUTTON, is_share_blue, 6)}),
+        "the browser again, the dialog closed");
+}
+
 // What the save folder keeps of the run, read before the quit and again after the restart.
 struct Kept {
     std::string levels{};  // "levels.txt": completions, schematics and score frontiers
@@ -1088,6 +1244,9 @@ const Step STEPS[] = {
     {"share-dialog", share_dialog},
     {"hub-share", hub_share},
     {"options-setting", options_setting},
+    {"sandbox-hdl", sandbox_hdl},
+    {"export-dialog", export_dialog},
+    {"exported", exported},
     {"quit-to-restart", quit_to_restart},
     {"restart", restart},
     {"options-kept", options_kept},
