@@ -1,5 +1,7 @@
 #include "model/simulation/host/optimizing_tier.hpp"
 
+#include <time.h>
+
 #include <optional>
 #include <utility>
 
@@ -28,12 +30,37 @@ std::string misfit(const FastProgram& fast, const CompilerOutput& optimized) {
     return "";
 }
 
+TierState optimizing_state_of(TierSwap& swap) {
+    std::lock_guard lock(swap.mutex);
+    return swap.state;
+}
+
 void release_and_log(ExecutableCode& code) {
     const std::string error = release_code(code);
     if (!error.empty()) log(error);
 }
 
 using SettleClock = std::chrono::steady_clock;
+
+std::mutex census_mutex;
+OptimizingCensus census{};
+
+double thread_cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+void count_compile_begun() {
+    std::lock_guard lock(census_mutex);
+    census.begun += 1;
+}
+
+void count_compile_ended(double cpu_seconds, TierState state) {
+    std::lock_guard lock(census_mutex);
+    census.ended += 1;
+    (state == TierState::cancelled ? census.abandoned_cpu_seconds : census.used_cpu_seconds) += cpu_seconds;
+}
 
 // The program text once the settle time is over, or nothing when the compile was cancelled before.
 std::optional<std::string> take_settled_text(TierSwap& swap, SettleClock::time_point settled) {
@@ -53,9 +80,12 @@ void run_compile(std::thread previous, std::shared_ptr<TierSwap> swap, SimlangRu
     std::optional<std::string> text = take_settled_text(*swap, settled);
     if (!text) return;
     fast.text = std::move(*text);
+    count_compile_begun();
+    const double began = thread_cpu_seconds();
     const CompilerOutput optimized = compile_simulation_optimized(fast.text, *runtime, &swap->cancel);
     const std::string refused = install_optimized(*swap, *runtime, fast, optimized);
     if (!refused.empty()) log("The optimizing compile was not used:", refused);
+    count_compile_ended(thread_cpu_seconds() - began, optimizing_state_of(*swap));
 }
 
 }  // namespace
@@ -101,8 +131,12 @@ TierState wait_for_optimizing(OptimizingTier& tier) {
 
 TierState optimizing_state(const OptimizingTier& tier) {
     if (tier.swap == nullptr) return TierState::none;
-    std::lock_guard lock(tier.swap->mutex);
-    return tier.swap->state;
+    return optimizing_state_of(*tier.swap);
+}
+
+OptimizingCensus optimizing_census() {
+    std::lock_guard lock(census_mutex);
+    return census;
 }
 
 std::string install_optimized(TierSwap& swap, SimlangRuntime& runtime, const FastProgram& fast,

@@ -81,6 +81,16 @@ void release_optimized_code(OptimizingTier& tier, SimlangRuntime& runtime);
 TierState wait_for_optimizing(OptimizingTier& tier);
 TierState optimizing_state(const OptimizingTier& tier);
 
+// What the compiles of this process have cost so far, in CPU seconds: those whose code was swapped in or
+// failed, and those a newer program made useless. For the benchmarks.
+struct OptimizingCensus {
+    int64_t begun = 0;  // compiles that got past the settle time
+    int64_t ended = 0;
+    double used_cpu_seconds = 0;
+    double abandoned_cpu_seconds = 0;
+};
+OptimizingCensus optimizing_census();
+
 // Places the optimized code and offers its segments to the program, unless the compile was cancelled;
 // "" or why the code was not taken. The caller logs the reason.
 std::string install_optimized(TierSwap& swap, SimlangRuntime& runtime, const FastProgram& fast,
