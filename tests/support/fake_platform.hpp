@@ -1,7 +1,7 @@
 // fake_platform: recording fakes of the platform library's two call records (GameEngine and GuiLibrary) for
 // tests of the renderer's wrappers. Each call is written to `calls` as "name(arguments)"; answers come from
 // the fields a test sets. A FakePlatformScope installs both fakes, fresh, and the real ones again at its end; a
-// FakeGuiScope only the GUI's.
+// FakeGuiScope only the GUI's; a FakeTextEditorScope only the code and instruction-set editors of the GUI's.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/game_engine.hpp"
@@ -73,6 +74,20 @@ struct FakePlatform {
     std::vector<int32_t> code_regions{};  // the last handed to each editor
     std::vector<int32_t> isa_regions{};
     std::vector<uint32_t> palette{};  // the last set
+    // The code and instruction-set editors as the program editor asks them; a changed flag reads true once,
+    // as the widgets' do.
+    bool code_text_changed = false;
+    std::string code_text{};
+    int32_t code_undo_index = 0;
+    int32_t code_undo_id = 0;
+    bool breakpoints_changed = false;
+    int32_t hovered_line = -1;
+    bool code_active = false;
+    bool isa_text_changed = false;
+    std::string isa_text{};
+    int32_t isa_undo_index = 0;
+    int32_t isa_undo_id = 0;
+    bool isa_active = false;
 };
 
 inline FakePlatform& fake_platform() {
@@ -348,6 +363,24 @@ inline GuiLibrary fake_gui_library() {
         record_call("igEditorSetPalette");
         fake_platform().palette.assign(palette, palette + fake_platform().palette_size);
     };
+    g.igCodeEditorSetReadOnly = [](bool read_only) { record_call("igCodeEditorSetReadOnly", read_only); };
+    g.igCodeEditorIsTextChanged = [] { return std::exchange(fake_platform().code_text_changed, false); };
+    g.igCodeEditorGetText = [] { return fake_platform().code_text.c_str(); };
+    g.igCodeEditorGetUndoIndex = [] { return fake_platform().code_undo_index; };
+    g.igCodeEditorGetUndoId = [] { return fake_platform().code_undo_id; };
+    g.igCodeEditorIsBreakpointsChanged = [] { return std::exchange(fake_platform().breakpoints_changed, false); };
+    g.igCodeEditorGetHoveredLine = [] { return fake_platform().hovered_line; };
+    g.igCodeEditorSetHighlightedLines = [](const int32_t* lines, int32_t count) {
+        record_call("igCodeEditorSetHighlightedLines", number_list(lines, count), count);
+    };
+    g.igCodeEditorScrollToLine = [](int32_t line) { record_call("igCodeEditorScrollToLine", line); };
+    g.igCodeEditorIsActive = [] { return fake_platform().code_active; };
+    g.igIsaEditorIsTextChanged = [] { return std::exchange(fake_platform().isa_text_changed, false); };
+    g.igIsaEditorGetText = [] { return fake_platform().isa_text.c_str(); };
+    g.igIsaEditorGetUndoIndex = [] { return fake_platform().isa_undo_index; };
+    g.igIsaEditorGetUndoId = [] { return fake_platform().isa_undo_id; };
+    g.igIsaEditorScrollToLine = [](int32_t line) { record_call("igIsaEditorScrollToLine", line); };
+    g.igIsaEditorIsActive = [] { return fake_platform().isa_active; };
     return g;
 }
 
@@ -362,6 +395,50 @@ struct FakeGuiScope {
     FakeGuiScope(const FakeGuiScope&) = delete;
     FakeGuiScope& operator=(const FakeGuiScope&) = delete;
     ~FakeGuiScope() { set_gui_library(nullptr); }
+};
+
+// The real GUI library with the code and instruction-set editors replaced by the recording fake, for tests
+// that build real windows around the editors (the fonts and the hex editor stay real).
+inline GuiLibrary gui_with_fake_text_editors() {
+    GuiLibrary g = real_gui_library();
+    const GuiLibrary fake = fake_gui_library();
+    g.igCodeEditor = fake.igCodeEditor;
+    g.igIsaEditor = fake.igIsaEditor;
+    g.igCodeEditorSetBreakpoints = fake.igCodeEditorSetBreakpoints;
+    g.igCodeEditorGetBreakpoints = fake.igCodeEditorGetBreakpoints;
+    g.igCodeEditorSetErrors = fake.igCodeEditorSetErrors;
+    g.igIsaEditorSetErrors = fake.igIsaEditorSetErrors;
+    g.igCodeEditorSetHighlighting = fake.igCodeEditorSetHighlighting;
+    g.igIsaEditorSetHighlighting = fake.igIsaEditorSetHighlighting;
+    g.igCodeEditorSetReadOnly = fake.igCodeEditorSetReadOnly;
+    g.igCodeEditorIsTextChanged = fake.igCodeEditorIsTextChanged;
+    g.igCodeEditorGetText = fake.igCodeEditorGetText;
+    g.igCodeEditorGetUndoIndex = fake.igCodeEditorGetUndoIndex;
+    g.igCodeEditorGetUndoId = fake.igCodeEditorGetUndoId;
+    g.igCodeEditorIsBreakpointsChanged = fake.igCodeEditorIsBreakpointsChanged;
+    g.igCodeEditorGetHoveredLine = fake.igCodeEditorGetHoveredLine;
+    g.igCodeEditorSetHighlightedLines = fake.igCodeEditorSetHighlightedLines;
+    g.igCodeEditorScrollToLine = fake.igCodeEditorScrollToLine;
+    g.igCodeEditorIsActive = fake.igCodeEditorIsActive;
+    g.igIsaEditorIsTextChanged = fake.igIsaEditorIsTextChanged;
+    g.igIsaEditorGetText = fake.igIsaEditorGetText;
+    g.igIsaEditorGetUndoIndex = fake.igIsaEditorGetUndoIndex;
+    g.igIsaEditorGetUndoId = fake.igIsaEditorGetUndoId;
+    g.igIsaEditorScrollToLine = fake.igIsaEditorScrollToLine;
+    g.igIsaEditorIsActive = fake.igIsaEditorIsActive;
+    return g;
+}
+
+struct FakeTextEditorScope {
+    GuiLibrary gui = gui_with_fake_text_editors();
+
+    FakeTextEditorScope() {
+        fake_platform() = {};
+        set_gui_library(&gui);
+    }
+    FakeTextEditorScope(const FakeTextEditorScope&) = delete;
+    FakeTextEditorScope& operator=(const FakeTextEditorScope&) = delete;
+    ~FakeTextEditorScope() { set_gui_library(nullptr); }
 };
 
 struct FakePlatformScope {

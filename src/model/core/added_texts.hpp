@@ -86,6 +86,15 @@ inline const TranslatableText TEXT_RECURSIVE_CUSTOM{
     "A custom component on the board contains itself, so it was left out of the simulation and the circuit was not "
     "saved. Remove it from the board."};
 
+// Program editor: a file shown read-only because it could not be read; the folder delete question's count of
+// the files the program-file browser does not list.
+inline const TranslatableText TEXT_FILE_UNREADABLE{
+    3133799900000003350, "This file could not be read, so it cannot be edited here: {reason}"};
+inline const TranslatableText TEXT_ALSO_OTHER_FILES{3133799900000003351, "It also contains {other} other file(s)."};
+inline const TranslatableText TEXT_OTHER_FILES_ONLY{3133799900000003352, "It contains {other} other file(s)."};
+// A file the editor could not write; its text stays in the editor.
+inline const TranslatableText TEXT_COULD_NOT_SAVE{3133799900000003300, "Could not save {file}"};
+
 // Level loading: a damaged circuit file.
 inline const TranslatableText TEXT_CIRCUIT_DAMAGED_BACKUP_LOADED{
     3133799900000001500,

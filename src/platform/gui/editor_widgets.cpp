@@ -67,6 +67,7 @@ void igCodeEditorSetHighlightedLines(const int32_t* lines, int32_t count) {
 }
 
 void igCodeEditorEnsureHighlighedLineVisible() { code().scroll_to_highlight = true; }
+void igCodeEditorScrollToLine(int32_t line) { code().scroll_to_line = std::max(line, 0); }
 
 void igIsaEditorSetText(const char* text, int32_t flags) { set_editor_text(isa(), text_or_empty(text), flags); }
 const char* igIsaEditorGetText() { return get_editor_text(isa()); }

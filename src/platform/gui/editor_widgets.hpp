@@ -40,6 +40,7 @@ void igCodeEditorSetErrors(const int32_t* lines, int32_t count);
 void igCodeEditorSetHighlighting(const int32_t* regions, int32_t count, int32_t undo_index, int32_t undo_id);
 void igCodeEditorSetHighlightedLines(const int32_t* lines, int32_t count);
 void igCodeEditorEnsureHighlighedLineVisible();
+void igCodeEditorScrollToLine(int32_t line);  // a negative line scrolls to the first
 
 // The instruction-set editor.
 void igIsaEditorSetText(const char* text, int32_t flags);

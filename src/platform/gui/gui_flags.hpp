@@ -165,6 +165,11 @@ enum ImGuiTabItemFlags_ : int32_t {
     ImGuiTabItemFlags_SetSelected = 1 << 1,  // select the tab by code this frame
 };
 
+enum ImGuiTooltipFlags_ : int32_t {
+    ImGuiTooltipFlags_None = 0,
+    ImGuiTooltipFlags_OverridePreviousTooltip = 1 << 0,  // this frame's tooltip replaces one begun before it
+};
+
 enum ImGuiCond_ : int32_t {
     ImGuiCond_None = 0,
     ImGuiCond_Always = 1 << 0,

@@ -30,7 +30,23 @@ GuiLibrary real_gui_library() {
             widget::igCodeEditorSetHighlighting,
             widget::igIsaEditorSetHighlighting,
             widget::igEditorGetPaletteSize,
-            widget::igEditorSetPalette};
+            widget::igEditorSetPalette,
+            widget::igCodeEditorSetReadOnly,
+            widget::igCodeEditorIsTextChanged,
+            widget::igCodeEditorGetText,
+            widget::igCodeEditorGetUndoIndex,
+            widget::igCodeEditorGetUndoId,
+            widget::igCodeEditorIsBreakpointsChanged,
+            widget::igCodeEditorGetHoveredLine,
+            widget::igCodeEditorSetHighlightedLines,
+            widget::igCodeEditorScrollToLine,
+            widget::igCodeEditorIsActive,
+            widget::igIsaEditorIsTextChanged,
+            widget::igIsaEditorGetText,
+            widget::igIsaEditorGetUndoIndex,
+            widget::igIsaEditorGetUndoId,
+            widget::igIsaEditorScrollToLine,
+            widget::igIsaEditorIsActive};
 }
 
 const GuiLibrary& gui_library() {

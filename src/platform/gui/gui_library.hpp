@@ -31,6 +31,23 @@ struct GuiLibrary {
                                        int32_t undo_id) = nullptr;
     int32_t (*igEditorGetPaletteSize)() = nullptr;
     void (*igEditorSetPalette)(const uint32_t* palette) = nullptr;
+    // What the program editor asks of the code and instruction-set editors each frame.
+    void (*igCodeEditorSetReadOnly)(bool read_only) = nullptr;
+    bool (*igCodeEditorIsTextChanged)() = nullptr;
+    const char* (*igCodeEditorGetText)() = nullptr;
+    int32_t (*igCodeEditorGetUndoIndex)() = nullptr;
+    int32_t (*igCodeEditorGetUndoId)() = nullptr;
+    bool (*igCodeEditorIsBreakpointsChanged)() = nullptr;
+    int32_t (*igCodeEditorGetHoveredLine)() = nullptr;
+    void (*igCodeEditorSetHighlightedLines)(const int32_t* lines, int32_t count) = nullptr;
+    void (*igCodeEditorScrollToLine)(int32_t line) = nullptr;
+    bool (*igCodeEditorIsActive)() = nullptr;
+    bool (*igIsaEditorIsTextChanged)() = nullptr;
+    const char* (*igIsaEditorGetText)() = nullptr;
+    int32_t (*igIsaEditorGetUndoIndex)() = nullptr;
+    int32_t (*igIsaEditorGetUndoId)() = nullptr;
+    void (*igIsaEditorScrollToLine)(int32_t line) = nullptr;
+    bool (*igIsaEditorIsActive)() = nullptr;
 };
 
 GuiLibrary real_gui_library();

@@ -177,6 +177,15 @@ inline constexpr uint8_t WATCHERS_CHANGED = 2;  // editing, with renames or dele
 inline constexpr uint8_t SECONDARY_TAB_FILES = 0;
 inline constexpr uint8_t SECONDARY_TAB_REGISTERS = 1;
 
+// What removing a folder of the program-file browser deletes, counted at every depth when its delete
+// confirmation opens: real folders, the program files the browser lists, and every other entry.
+struct ProgramFolderCounts {
+    int64_t folders = 0;
+    int64_t programs = 0;
+    int64_t others = 0;
+    bool operator==(const ProgramFolderCounts&) const = default;
+};
+
 // The program editor's record. The loaded files survive a swap of the data (open below). Each frame the
 // window copies the *_selected tab flags into the *_shown ones and draws from those, so a click shows from
 // the next frame on.
@@ -199,6 +208,14 @@ struct IdeState {
     AsmRelativePath loaded_path{};               // the program file shown, below its program root
     double loaded_state = 0.0;                   // kept with loaded_path
     IsaSpecPath isa_spec_path{};                 // where the edited specification is written
+    // Why the specification or the shown program could not be read (the file layer's error, translated
+    // around), empty when it was read. While set, its editor is read-only and nothing is written to its file.
+    std::string spec_load_error{};
+    std::string program_load_error{};
+    ProgramFolderCounts delete_folder_counts{};  // of the folder awaiting the browser's delete confirmation
+    std::optional<std::string> save_error{};     // the file the last failed write named; the banner shows it
+    // The watcher list's mode while a signal link hides the window; the list opens again once the link ends.
+    std::optional<uint8_t> pending_watcher_mode{};
     bool operator==(const IdeState&) const = default;
 };
 

@@ -41,6 +41,8 @@ void check_regions(const std::vector<int32_t>& regions, int line) {
 
 const int32_t* first_or_null(const std::vector<int32_t>& list) { return list.empty() ? nullptr : list.data(); }
 
+std::string copied_widget_text(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
+
 }  // namespace
 
 void init_imgui_module() {
@@ -135,6 +137,27 @@ void igIsaEditorSetHighlighting(const std::vector<int32_t>& regions, int32_t und
     gui_library().igIsaEditorSetHighlighting(first_or_null(regions), checked_count(regions.size()), undo_index,
                                              undo_id);
 }
+
+void igCodeEditorSetReadOnly(bool read_only) { gui_library().igCodeEditorSetReadOnly(read_only); }
+bool igCodeEditorIsTextChanged() { return gui_library().igCodeEditorIsTextChanged(); }
+std::string igCodeEditorGetText() { return copied_widget_text(gui_library().igCodeEditorGetText()); }
+int32_t igCodeEditorGetUndoIndex() { return gui_library().igCodeEditorGetUndoIndex(); }
+int32_t igCodeEditorGetUndoId() { return gui_library().igCodeEditorGetUndoId(); }
+bool igCodeEditorIsBreakpointsChanged() { return gui_library().igCodeEditorIsBreakpointsChanged(); }
+int32_t igCodeEditorGetHoveredLine() { return gui_library().igCodeEditorGetHoveredLine(); }
+
+void igCodeEditorSetHighlightedLines(const std::vector<int32_t>& lines) {
+    gui_library().igCodeEditorSetHighlightedLines(first_or_null(lines), checked_count(lines.size()));
+}
+
+void igCodeEditorScrollToLine(int32_t line) { gui_library().igCodeEditorScrollToLine(line); }
+bool igCodeEditorIsActive() { return gui_library().igCodeEditorIsActive(); }
+bool igIsaEditorIsTextChanged() { return gui_library().igIsaEditorIsTextChanged(); }
+std::string igIsaEditorGetText() { return copied_widget_text(gui_library().igIsaEditorGetText()); }
+int32_t igIsaEditorGetUndoIndex() { return gui_library().igIsaEditorGetUndoIndex(); }
+int32_t igIsaEditorGetUndoId() { return gui_library().igIsaEditorGetUndoId(); }
+void igIsaEditorScrollToLine(int32_t line) { gui_library().igIsaEditorScrollToLine(line); }
+bool igIsaEditorIsActive() { return gui_library().igIsaEditorIsActive(); }
 
 void igEditorSetPalette(const EditorPalette& palette) { gui_library().igEditorSetPalette(palette.data()); }
 

@@ -49,6 +49,26 @@ void igIsaEditorClearErrors();
 void igCodeEditorSetHighlighting(const std::vector<int32_t>& regions, int32_t undo_index, int32_t undo_id);
 void igIsaEditorSetHighlighting(const std::vector<int32_t>& regions, int32_t undo_index, int32_t undo_id);
 
+// What the program editor reads of and asks of the code and instruction-set editors each frame. A text is
+// copied out at once: the widget's own copy goes stale with its next change. Lines to scroll to are 0-based,
+// highlighted lines 1-based (an empty list clears them).
+void igCodeEditorSetReadOnly(bool read_only);
+bool igCodeEditorIsTextChanged();
+std::string igCodeEditorGetText();
+int32_t igCodeEditorGetUndoIndex();
+int32_t igCodeEditorGetUndoId();
+bool igCodeEditorIsBreakpointsChanged();
+int32_t igCodeEditorGetHoveredLine();
+void igCodeEditorSetHighlightedLines(const std::vector<int32_t>& lines);
+void igCodeEditorScrollToLine(int32_t line);
+bool igCodeEditorIsActive();
+bool igIsaEditorIsTextChanged();
+std::string igIsaEditorGetText();
+int32_t igIsaEditorGetUndoIndex();
+int32_t igIsaEditorGetUndoId();
+void igIsaEditorScrollToLine(int32_t line);
+bool igIsaEditorIsActive();
+
 // The 54 colours of all three editor widgets.
 void igEditorSetPalette(const EditorPalette& palette);
 

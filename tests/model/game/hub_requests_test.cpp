@@ -10,6 +10,7 @@
 #include "model/board/board_fixture.hpp"
 #include "model/board/schematics.hpp"
 #include "model/core/globals.hpp"
+#include "model/core/model_state.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/settings_fixture.hpp"
 
@@ -35,10 +36,20 @@ protected:
             return custom_id == 77 ? ByteString{'p', 'n', 'g'} : ByteString{};
         };
         set_progress_string(setting_server_token, "token one");
+        use_sandbox(LevelKind::sequential);  // as the campaign has it
     }
     void TearDown() override {
         hub_request_hooks = saved_hooks;
+        campaign.levels.erase("sandbox");
+        global_save_base_path.clear();
         SettingsTest::TearDown();
+    }
+
+    static void use_sandbox(LevelKind kind) {
+        Level sandbox{};
+        sandbox.level_id = "sandbox";
+        sandbox.kind = kind;
+        campaign.levels["sandbox"] = sandbox;
     }
 
     void save_schematic(const std::string& folder, int64_t custom_id) const {
@@ -69,7 +80,7 @@ TEST_F(HubRequests, EachCarriesItsFieldsAndTheTokenOfTheMoment) {
 }
 
 TEST_F(HubRequests, AnUploadCarriesThePackageNameAndPicture) {
-    save_schematic("/schematics/architecture/sub/cpu", 0);
+    save_schematic("/schematics/sandbox/sub/cpu", 0);
     hub_upload(3, "sub/cpu", "", "my CPU", hc_arch);
     ASSERT_EQ(sent_hub_requests().size(), 1u);
     const ServerRequest& first = sent_hub_requests()[0];
@@ -83,7 +94,7 @@ TEST_F(HubRequests, AnUploadCarriesThePackageNameAndPicture) {
     EXPECT_TRUE(first.upload_image.empty());  // no icon.png
     EXPECT_FALSE(first.upload_package.empty());
 
-    std::ofstream(global_save_base_path + "/schematics/architecture/sub/cpu/icon.png") << "icon";
+    std::ofstream(global_save_base_path + "/schematics/sandbox/sub/cpu/icon.png") << "icon";
     hub_upload(0, "sub/cpu", "CPU", "", hc_arch);
     const ServerRequest& second = sent_hub_requests().at(1);
     EXPECT_EQ(second.upload_name, "CPU");
@@ -103,15 +114,38 @@ TEST_F(HubRequests, AComponentCarriesItsRenderedPreview) {
 }
 
 TEST_F(HubRequests, NothingIsSentWithoutASchematicInsideTheFolder) {
-    fs::create_directories(global_save_base_path + "/schematics/architecture/empty");
+    fs::create_directories(global_save_base_path + "/schematics/sandbox/empty");
     save_schematic("/schematics/foundry/adder", 77);
     testing::internal::CaptureStdout();
     hub_upload(0, "empty", "", "", hc_arch);
     hub_upload(0, "../foundry/adder", "", "", hc_arch);
+    campaign.levels.erase("sandbox");
+    hub_upload(0, "sub/cpu", "", "", hc_arch);
     const std::string log_text = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(sent_hub_requests().empty());
     EXPECT_NE(log_text.find("Failed to upload ../foundry/adder: the path leaves the schematic folder"),
               std::string::npos);
+    EXPECT_NE(log_text.find("Failed to upload sub/cpu: the campaign has no sandbox"), std::string::npos);
+}
+
+// The schematic browser shares from the folder the sandbox lists, whatever kind the campaign gives it; so
+// do the upload's answer and a saved hub preview, which take the same folder.
+TEST_F(HubRequests, ArchitecturesAreSharedFromTheSandboxsOwnFolder) {
+    const std::string save = global_save_base_path;
+    EXPECT_EQ(hub_category_folder(hc_arch), save + "/schematics/sandbox");
+    EXPECT_EQ(hub_category_folder(hc_comp), save + "/schematics/foundry");
+    EXPECT_EQ(hub_category_folder(hc_level), std::nullopt);
+    save_schematic("/schematics/sandbox/cpu", 0);
+    save_schematic("/schematics/architecture/cpu", 0);
+    std::ofstream(save + "/schematics/sandbox/cpu/icon.png") << "sandbox";
+    std::ofstream(save + "/schematics/architecture/cpu/icon.png") << "architecture";
+    hub_upload(0, "cpu", "", "", hc_arch);
+    use_sandbox(LevelKind::architecture);
+    EXPECT_EQ(hub_category_folder(hc_arch), save + "/schematics/architecture");
+    hub_upload(0, "cpu", "", "", hc_arch);
+    ASSERT_EQ(sent_hub_requests().size(), 2u);
+    EXPECT_EQ(sent_hub_requests()[0].upload_image, (ByteString{'s', 'a', 'n', 'd', 'b', 'o', 'x'}));
+    EXPECT_EQ(sent_hub_requests()[1].upload_image.size(), std::string("architecture").size());
 }
 
 }  // namespace

@@ -177,16 +177,17 @@ class UploadAnswer : public ServerAnswers {
 protected:
     void SetUp() override {
         ServerAnswers::SetUp();
-        add_level("sandbox", LevelKind::architecture);
+        // As the campaign has it: the sandbox is sequential and keeps its schematics in its own folder.
+        add_level("sandbox", LevelKind::sequential);
         loaded_level = "sandbox";
-        loaded_architecture = "cpu";
+        level_progress["sandbox"].selected_schematic = "cpu";
         for (const char* name : {"cpu", "other"}) {
             fs::create_directories(file_of(name).parent_path());
             save_state(file_of(name).string(), board_test::empty_schematic(), 0, 0, "", 5, ss_changed);
         }
     }
     fs::path file_of(const std::string& name) const {
-        return global_save_base_path + "/schematics/architecture/" + name + "/circuit.data";
+        return global_save_base_path + "/schematics/sandbox/" + name + "/circuit.data";
     }
     static ServerResponse upload(const std::string& name) {
         ServerResponse answer;
@@ -219,7 +220,7 @@ TEST_F(UploadAnswer, FailedAndEscapingAnswersWriteNothing) {
     ServerResponse failed = upload("other");
     failed.success = false;
     apply_upload_answer(model_ctx, failed);
-    EXPECT_EQ(logged([&] { apply_upload_answer(model_ctx, upload("../architecture/other")); }),
+    EXPECT_EQ(logged([&] { apply_upload_answer(model_ctx, upload("../sandbox/other")); }),
               "Failed to mark the uploaded schematic: its name leaves the schematic folder\n");
     EXPECT_EQ(fs::last_write_time(file_of("other")), before);
     EXPECT_EQ(get_schematic_safe(file_of("other").string(), false).second.hub_id, 0u);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace korvella {
@@ -85,11 +87,193 @@ bool pause_for(std::chrono::milliseconds gap, const std::atomic<bool>& stopping)
 
 std::string loopback_text(uint16_t port) { return "127.0.0.1:" + std::to_string(port); }
 
+// A whole request, its length included; none when the client goes first or sends more than any request holds.
+std::optional<ByteString> read_request(int fd, const std::atomic<bool>& stopping,
+                                       std::chrono::steady_clock::time_point deadline) {
+    ByteString request(8, 0);
+    if (!read_exactly(fd, request.data(), request.size(), stopping, deadline)) return std::nullopt;
+    int64_t pos = 0;
+    uint64_t body_size = get_u64(request, pos);
+    if (body_size > (uint64_t{1} << 28)) return std::nullopt;
+    request.resize(8 + body_size);
+    if (!read_exactly(fd, request.data() + 8, body_size, stopping, deadline)) return std::nullopt;
+    return request;
+}
+
+// How long one served exchange may take, reading and answering.
+constexpr std::chrono::seconds SERVED_EXCHANGE_LIMIT{30};
+
+std::vector<std::string> get_texts(const ByteString& bytes, int64_t& pos) {
+    std::vector<std::string> texts(get_u16(bytes, pos));
+    for (std::string& text : texts) text = get_string(bytes, pos);
+    return texts;
+}
+
+// The request's kind, token and the fields of its kind; the rest of a validation is not read.
+ServedRequest decode_request(const ByteString& bytes, std::map<std::string, std::vector<Cost>>& validated_costs) {
+    ServedRequest request{.bytes = bytes};
+    int64_t pos = 8;
+    request.kind = static_cast<ServerRequestKind>(get_u8(bytes, pos));
+    request.token = get_string(bytes, pos);
+    switch (request.kind) {
+    case req_get_level_sync_states: request.levels = get_texts(bytes, pos); break;
+    case req_validate_schematic:
+        for (uint16_t levels = get_u16(bytes, pos); levels > 0; --levels) {
+            std::vector<Cost>& costs = validated_costs[get_string(bytes, pos)];
+            for (uint16_t count = get_u16(bytes, pos); count > 0; --count) {
+                const auto gate = static_cast<int64_t>(get_u64(bytes, pos));
+                costs.push_back({gate, static_cast<int64_t>(get_u64(bytes, pos))});
+            }
+        }
+        request.levels = {get_string(bytes, pos)};
+        break;
+    case req_download_schematic:
+    case req_delete_schematic: request.hub_id = get_u32(bytes, pos); break;
+    case req_cast_vote:
+        request.vote = get_i8(bytes, pos);
+        request.hub_id = get_u32(bytes, pos);
+        break;
+    case req_upload_schematic:
+        request.hub_id = get_u32(bytes, pos);
+        request.category = static_cast<HubCategory>(get_u8(bytes, pos));
+        request.name = get_string(bytes, pos);
+        request.description = get_string(bytes, pos);
+        request.image = get_long_seq_u8(bytes, pos);
+        request.package = get_long_seq_u8(bytes, pos);
+        break;
+    default: break;
+    }
+    return request;
+}
+
+void add_score(ByteString& body, const Score& score) {
+    add_u64(body, static_cast<uint64_t>(score.gate));
+    add_u64(body, static_cast<uint64_t>(score.delay));
+    add_u64(body, static_cast<uint64_t>(score.cycle));
+}
+
+void add_frontier(ByteString& body, const std::vector<Score>& frontier) {
+    add_u16(body, static_cast<uint16_t>(frontier.size()));
+    for (const Score& score : frontier) add_score(body, score);
+}
+
+void add_list_item(ByteString& body, const ListItem& item) {
+    add_i64(body, item.id);
+    add_u8(body, item.category);
+    add_string(body, item.name);
+    add_string(body, item.description);
+    add_u32(body, item.size);
+    add_i64(body, item.upload_time);
+    add_long_seq_u8(body, item.image_data);
+    add_bool(body, item.can_delete);
+    add_u32(body, item.user_id);
+    add_string(body, item.username);
+    add_i8(body, item.vote_cast);
+    add_i64(body, item.votes);
+    add_i64(body, item.download_count);
+}
+
+ListItem* find_item(CannedHub& hub, uint32_t id) {
+    auto found = std::ranges::find(hub.items, id, &ListItem::id);
+    return found == hub.items.end() ? nullptr : &*found;
+}
+
+// The player's vote replaces their earlier one.
+void count_vote(CannedHub& hub, const ServedRequest& request) {
+    if (ListItem* item = find_item(hub, request.hub_id)) {
+        item->votes += request.vote - item->vote_cast;
+        item->vote_cast = request.vote;
+    }
+}
+
+uint32_t store_upload(CannedHub& hub, const ServedRequest& request) {
+    ListItem* replaced = find_item(hub, request.hub_id);
+    if (replaced == nullptr || !replaced->can_delete) {
+        hub.items.push_back(ListItem{.id = hub.next_upload_id++});
+        replaced = &hub.items.back();
+    }
+    int64_t latest = 0;
+    for (const ListItem& item : hub.items) latest = std::max(latest, item.upload_time);
+    replaced->category = request.category;
+    replaced->name = request.name;
+    replaced->description = request.description;
+    replaced->image_data = request.image;
+    replaced->size = static_cast<uint32_t>(request.package.size());
+    replaced->upload_time = latest + 1;
+    replaced->can_delete = true;
+    replaced->user_id = hub.player_user_id;
+    replaced->username = hub.player_name;
+    hub.downloads[replaced->id] = {request.category, request.name, request.description, request.package};
+    return replaced->id;
+}
+
+ByteString body_of(ServerRequestKind kind) { return ByteString{static_cast<uint8_t>(kind)}; }
+
+// The answer frames to the request, the hub changed as it asks; none refuses it (the connection closes).
+std::vector<ByteString> hub_answer(CannedHub& hub, const ServedRequest& request,
+                                   const std::map<std::string, std::vector<Cost>>& validated_costs) {
+    ByteString body = body_of(request.kind);
+    switch (request.kind) {
+    case req_list_schematics:
+        add_u16(body, static_cast<uint16_t>(hub.items.size()));
+        for (const ListItem& item : hub.items) add_list_item(body, item);
+        return {frame(body)};
+    case req_download_schematic: {
+        auto download = hub.downloads.find(request.hub_id);
+        if (download == hub.downloads.end()) return {};
+        if (ListItem* item = find_item(hub, request.hub_id)) ++item->download_count;
+        add_u8(body, download->second.category);
+        add_string(body, download->second.name);
+        add_string(body, download->second.description);
+        add_long_seq_u8(body, download->second.package);
+        return {frame(body)};
+    }
+    case req_upload_schematic: {
+        add_u32(body, store_upload(hub, request));
+        ByteString halfway = body_of(req_progress);
+        add_u8(halfway, 50);
+        return {frame(halfway), frame(body)};
+    }
+    case req_cast_vote: count_vote(hub, request); return {frame(body)};
+    case req_delete_schematic:
+        if (ListItem* item = find_item(hub, request.hub_id); item != nullptr && item->can_delete) {
+            hub.items.erase(hub.items.begin() + (item - hub.items.data()));
+        }
+        return {frame(body)};
+    case req_get_level_sync_states:
+        add_u16(body, static_cast<uint16_t>(hub.level_frontiers.size()));
+        for (const LevelFrontier& level : hub.level_frontiers) {
+            add_string(body, level.level_id);
+            add_frontier(body, level.frontier);
+        }
+        return {frame(body)};
+    case req_validate_schematic: {
+        const std::string& level = request.levels.front();
+        std::vector<Score> frontier{};
+        if (auto canned = hub.validation_frontiers.find(level); canned != hub.validation_frontiers.end()) {
+            frontier = canned->second;
+        } else if (auto costs = validated_costs.find(level); costs != validated_costs.end()) {
+            for (const Cost& cost : costs->second) frontier.push_back({cost.gate, cost.delay, 0});
+        }
+        add_frontier(body, frontier);
+        add_u8(body, 0);
+        return {frame(body)};
+    }
+    case req_register_stat: return {frame(body)};
+    default: return {};
+    }
+}
+
 }  // namespace
 
 LoopbackServer::LoopbackServer(std::vector<ScriptedExchange> script) : script_(std::move(script)) {
     listener_ = listen_on_loopback(8, port_);
     thread_ = std::thread([this] { serve(); });
+}
+
+LoopbackServer::LoopbackServer(CannedHub hub) : hub_(std::move(hub)) {
+    listener_ = listen_on_loopback(8, port_);
+    thread_ = std::thread([this] { serve_hub(); });
 }
 
 LoopbackServer::~LoopbackServer() {
@@ -143,17 +327,11 @@ void LoopbackServer::play(int fd, const ScriptedExchange& exchange) {
         }
         return;
     }
-    ByteString length(8, 0);
-    if (!read_exactly(fd, length.data(), length.size(), stopping_, deadline)) return;
-    int64_t pos = 0;
-    uint64_t body_size = get_u64(length, pos);
-    if (body_size > (uint64_t{1} << 28)) return;
-    ByteString request = length;
-    request.resize(8 + body_size);
-    if (!read_exactly(fd, request.data() + 8, body_size, stopping_, deadline)) return;
+    std::optional<ByteString> request = read_request(fd, stopping_, deadline);
+    if (!request) return;
     {
         const std::lock_guard lock(mutex_);
-        requests_.push_back(request);
+        requests_.push_back(*request);
     }
     bool first = true;
     for (const ByteString& reply : exchange.replies) {
@@ -180,6 +358,65 @@ bool LoopbackServer::write(int fd, const ByteString& bytes, const ScriptedExchan
         if (!send_whole(fd, bytes.data() + start, count, stopping_, deadline)) return false;
     }
     return true;
+}
+
+std::vector<ServedRequest> LoopbackServer::served() const {
+    const std::lock_guard lock(mutex_);
+    return served_;
+}
+
+std::vector<ServedRequest> LoopbackServer::await_served(ServerRequestKind kind, size_t count,
+                                                        std::chrono::seconds limit) const {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        std::vector<ServedRequest> of_kind{};
+        for (const ServedRequest& request : served()) {
+            if (request.kind == kind) of_kind.push_back(request);
+        }
+        if (of_kind.size() >= count || std::chrono::steady_clock::now() > deadline) return of_kind;
+        std::this_thread::sleep_for(std::chrono::milliseconds(POLL_STEP_MS));
+    }
+}
+
+CannedHub LoopbackServer::hub() const {
+    const std::lock_guard lock(mutex_);
+    return *hub_;
+}
+
+void LoopbackServer::serve_hub() {
+    while (!stopping_) {
+        if (!ready(listener_, POLLIN, POLL_STEP_MS)) continue;
+        int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        ++accepted_;
+        answer_from_hub(fd);
+        ::close(fd);
+        ++finished_;
+    }
+}
+
+// A request that does not decode is recorded with what was read of it and gets no answer.
+void LoopbackServer::answer_from_hub(int fd) {
+    auto deadline = std::chrono::steady_clock::now() + SERVED_EXCHANGE_LIMIT;
+    std::optional<ByteString> bytes = read_request(fd, stopping_, deadline);
+    if (!bytes) return;
+    std::vector<ByteString> replies{};
+    {
+        const std::lock_guard lock(mutex_);
+        requests_.push_back(*bytes);
+        std::map<std::string, std::vector<Cost>> validated_costs{};
+        try {
+            served_.push_back(decode_request(*bytes, validated_costs));
+        } catch (const std::exception&) {
+            served_.push_back(ServedRequest{.bytes = *bytes});
+            return;
+        }
+        replies = hub_answer(*hub_, served_.back(), validated_costs);
+    }
+    bool first = true;
+    for (const ByteString& reply : replies) {
+        if (!write(fd, reply, ScriptedExchange{}, first, deadline)) return;
+    }
 }
 
 FullListener::FullListener() {

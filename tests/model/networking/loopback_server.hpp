@@ -1,20 +1,27 @@
 // loopback_server: a stand-in score server for tests, in this process. It
-// listens on 127.0.0.1 only, on a free port, accepts at most one connection
-// per scripted exchange, plays each exchange (read one request, write the
-// replies, maybe drip them, keep talking or stall with the connection open)
-// and stops by itself within a few seconds. It prints nothing. Also: frames,
-// a refused port and a listener whose accept queue is full.
+// listens on 127.0.0.1 only, on a free port, and runs in one of two modes.
+// Scripted: it accepts at most one connection per scripted exchange, plays
+// each exchange (read one request, write the replies, maybe drip them, keep
+// talking or stall with the connection open) and stops by itself within a
+// few seconds. Serving: it answers every request of a whole run of the game
+// from a canned hub (list with pictures, downloads, uploads, votes,
+// deletions, level sync, validation) until it is destroyed, and records each
+// request it read, decoded, for checks. It prints nothing. Also: frames, a
+// refused port and a listener whose accept queue is full.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "model/core/serialize.hpp"
+#include "model/networking/networking.hpp"
 
 namespace korvella {
 
@@ -29,9 +36,49 @@ struct ScriptedExchange {
     bool read_request = true;           // false: read nothing and hold the connection open until the server stops
 };
 
+// A schematic the serving server hands out on a download request for its hub id.
+struct CannedDownload {
+    HubCategory category = hc_arch;
+    std::string name{};  // the folder the game stores it under, below the hub id
+    std::string description{};
+    ByteString package{};  // a hub package, as the game's upload makes it
+};
+
+// The hub a serving server answers from. It changes as the run uses it, as the real hub does: a vote counts
+// at once, an upload joins the list as one of the player's own (a new one under next_upload_id and on,
+// one that names an own entry replaces it), a deletion of an own entry takes it out, a download counts.
+struct CannedHub {
+    std::vector<ListItem> items{};                   // the list, in the order it is sent; pictures as PNG bytes
+    std::map<uint32_t, CannedDownload> downloads{};  // by hub id; a download of any other id is refused
+    std::vector<LevelFrontier> level_frontiers{};    // the answer to every level sync
+    // The frontier a validation of the level gets; for a level not named here, the costs the request
+    // carries for it, each at cycle 0, so a new solution is taken as it stands.
+    std::map<std::string, std::vector<Score>> validation_frontiers{};
+    uint32_t next_upload_id = 1000;
+    uint32_t player_user_id = 1;  // the uploader of the player's own entries
+    std::string player_name = "the player";
+};
+
+// One request as the serving server read it: its kind, its token and the fields of its kind.
+struct ServedRequest {
+    ServerRequestKind kind = req_none;
+    std::string token{};
+    uint32_t hub_id = 0;  // download, vote, deletion, upload (0: a new entry)
+    int8_t vote = 0;
+    HubCategory category = hc_arch;     // upload
+    std::string name{};                 // upload
+    std::string description{};          // upload
+    ByteString image{};                 // upload
+    ByteString package{};               // upload
+    std::vector<std::string> levels{};  // level sync: the completed levels; validation: the level
+    ByteString bytes{};                 // the whole request, its length included
+};
+
 class LoopbackServer {
 public:
     explicit LoopbackServer(std::vector<ScriptedExchange> script);
+    // Serving mode: answers until destroyed.
+    explicit LoopbackServer(CannedHub hub);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -44,14 +91,26 @@ public:
     int connections(int count = 0) const { return await_count(accepted_, count); }
     int finished(int count = 0) const { return await_count(finished_, count); }
 
+    // Serving mode. The requests read so far, in order; and the first time `count` requests of the kind have
+    // been read (within `limit`, long enough for a sanitized game on a loaded machine), those requests.
+    std::vector<ServedRequest> served() const;
+    std::vector<ServedRequest> await_served(ServerRequestKind kind, size_t count = 1,
+                                            std::chrono::seconds limit = std::chrono::seconds(90)) const;
+    // The hub as the run has left it.
+    CannedHub hub() const;
+
 private:
     int await_count(const std::atomic<int>& counter, int count) const;
     void serve();
     void play(int fd, const ScriptedExchange& exchange);
     bool write(int fd, const ByteString& bytes, const ScriptedExchange& exchange, bool& first,
                std::chrono::steady_clock::time_point deadline);
+    void serve_hub();
+    void answer_from_hub(int fd);
 
     std::vector<ScriptedExchange> script_{};
+    std::optional<CannedHub> hub_{};  // set in serving mode, guarded by mutex_
+    std::vector<ServedRequest> served_{};
     int listener_ = -1;
     uint16_t port_ = 0;
     std::atomic<bool> stopping_{false};
@@ -77,7 +136,7 @@ private:
     std::vector<int> fillers_{};
 };
 
-// How long the loopback server lives at most.
+// How long the scripted loopback server lives at most.
 inline constexpr std::chrono::seconds LOOPBACK_LIFETIME{10};
 
 // "127.0.0.1:<port>" of a port nobody listens on.

@@ -459,6 +459,21 @@ TEST_F(CodeEditorTest, TheHighlightedLineIsBroughtIntoViewOnRequest) {
     EXPECT_GT(igCodeEditorGetHoveredLine(), 699);
 }
 
+TEST_F(CodeEditorTest, ScrollToLineShowsThatLineAndANegativeOneTheFirst) {
+    igCodeEditorSetText(numbered_lines(1000).c_str(), 0);
+    const float middle = ORIGIN + WIDGET_SIZE.y / 2;
+    move_to({CODE_TEXT_LEFT, middle});
+    frame();
+    igCodeEditorScrollToLine(600);
+    frame();
+    frame();
+    EXPECT_NEAR(igCodeEditorGetHoveredLine(), 600, 1);
+    igCodeEditorScrollToLine(-1);
+    frame();
+    frame();
+    EXPECT_LT(igCodeEditorGetHoveredLine(), 30);
+}
+
 struct IsaEditorTest : WidgetTest {
     void SetUp() override {
         WidgetTest::SetUp();

@@ -15,8 +15,9 @@
 
 namespace korvella::test {
 
+// The board holds the keyboard unless a modal over it takes it (board_focused false).
 inline Pixels shoot_board_screen(ModelContext& model_ctx, PresenterContext& presenter_ctx, const std::string& name,
-                                 int frames) {
+                                 int frames, bool board_focused = true) {
     const std::string screenshot = std::string(KORVELLA_SCREENSHOT_FOLDER) + "/" + name;
     std::filesystem::remove(screenshot);
     ViewModel camera{};
@@ -24,7 +25,7 @@ inline Pixels shoot_board_screen(ModelContext& model_ctx, PresenterContext& pres
         if (frame == frames - 1) request_window_screenshot(screenshot);
         EXPECT_EQ(pre_render(), SUCCESS);
         const BoardUiFocus focus = build_board_ui(model_ctx, presenter_ctx, camera);
-        EXPECT_TRUE(focus.board_focused);
+        EXPECT_EQ(focus.board_focused, board_focused);
         EXPECT_EQ(post_render(VIEWPORT_COLOR, false), SUCCESS);  // no GL error
     }
     return read_png(screenshot);

@@ -1,8 +1,8 @@
 // The board screen of the sandbox in the real window under an X server (scripts/test starts Xvfb), in the game's
 // fonts and with the build's pictures: sixty frames, then a screenshot in which the menu bar, the status strip,
 // the toolbar and the input/output panel lie where the layout puts them; the level's own panel with a history
-// table, a disassembly table and a picture; the memory windows centred over the board. The screenshots are left
-// in the build folder.
+// table, a disassembly table and a picture; the memory windows centred over the board, and the "Link RAM" modal
+// over it. The screenshots are left in the build folder.
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
@@ -27,6 +27,7 @@
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/board_ui/popup/hex_editor.hpp"
 #include "presenter/board_ui/popup/punch_card.hpp"
+#include "presenter/user_input/board_io/action/link_watcher.hpp"
 #include "presenter/context/animations.hpp"
 #include "presenter/imgui/editor_palette.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
@@ -136,6 +137,20 @@ TEST_F(BoardScreenWindow, TheHexEditorOverTheSandbox) {
     const WindowBox window = expect_centred_window(pixels, hex_editor::WINDOW_WIDTH, 0.6f * 1080.0f);
     EXPECT_GT(pixels_where(pixels, window, [](Rgb c) { return c[0] > 110 && c[1] > 110 && c[2] > 110; }), 5000)
         << "sixteen rows of addresses, bytes and their text";
+}
+
+TEST_F(BoardScreenWindow, TheLinkRamModalOverTheSandbox) {
+    open(presenter_ctx.board.popups.assembler_watchee_linker,
+         AssemblerWatcheeLinkerData{.name_prefix = make_text_buffer<LINK_RAM_FIELD_CAPACITY>(LINK_RAM_PREFIX),
+                                    .count = make_text_buffer<LINK_RAM_FIELD_CAPACITY>(LINK_RAM_COUNT),
+                                    .word_size = bits(LINK_RAM_SIZE_BITS)});
+    // The modal sizes itself to its content in the frames after it opens, and holds the keyboard.
+    const Pixels pixels = test::shoot_board_screen(model_ctx, presenter_ctx, "board_screen_link_ram.png", 4, false);
+    ASSERT_EQ(pixels.width, 1280);
+    const Rgb body = rgb_of(0x303036FF);
+    EXPECT_GT(pixels_near(pixels, 560, 320, 720, 400, body), 1000) << "the modal's body around the centre";
+    EXPECT_EQ(pixels_near(pixels, 800, 200, 1200, 500, body), 0) << "sized to its content, the board beside it";
+    EXPECT_GT(light_pixels(pixels, 440, 240, 840, 480), 100) << "its title, labels and fields";
 }
 
 TEST_F(BoardScreenWindow, SixtyFramesOfTheSandbox) {

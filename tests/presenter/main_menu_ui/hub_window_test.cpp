@@ -1,6 +1,6 @@
-// The community hub in a real window under an X server against the in-process loopback server: a canned
-// list with pictures drawn on its cards, and a component upload that carries its rendered preview as PNG.
-// The screenshot is left in the build folder.
+// The community hub in a real window under an X server against the in-process loopback server serving a
+// canned hub: a list with pictures drawn on its cards, and a component upload that carries its rendered
+// preview as PNG. The screenshot is left in the build folder.
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <gtest/gtest.h>
@@ -51,32 +51,23 @@ ByteString png_of(int width, int height, Rgb color) {
     return bytes;
 }
 
-void add_list_entry(ByteString& body, int64_t id, const std::string& name, const ByteString& picture) {
-    add_i64(body, id);
-    add_u8(body, hc_arch);
-    add_string(body, name);
-    add_string(body, "A [b]shared[/b] circuit");
-    add_u32(body, 4096);
-    add_i64(body, id);  // upload time
-    add_long_seq_u8(body, picture);
-    add_bool(body, false);
-    add_u32(body, 9);
-    add_string(body, "player nine");
-    add_i8(body, 0);
-    add_i64(body, 12);
-    add_i64(body, 30);
+ListItem list_entry(uint32_t id, const std::string& name, const ByteString& picture) {
+    return ListItem{.id = id,
+                    .name = name,
+                    .user_id = 9,
+                    .username = "player nine",
+                    .description = "A [b]shared[/b] circuit",
+                    .votes = 12,
+                    .download_count = 30,
+                    .image_data = picture,
+                    .upload_time = id,
+                    .size = 4096};
 }
 
-ByteString list_body() {
-    ByteString body{req_list_schematics};
-    add_u16(body, 2);
-    add_list_entry(body, 2, "Red computer", png_of(64, 48, RED));
-    add_list_entry(body, 1, "Blue adder", png_of(32, 32, BLUE));
-    return body;
-}
-
-bool contains(const ByteString& bytes, const ByteString& part) {
-    return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
+CannedHub two_pictures() {
+    CannedHub hub{};
+    hub.items = {list_entry(2, "Red computer", png_of(64, 48, RED)), list_entry(1, "Blue adder", png_of(32, 32, BLUE))};
+    return hub;
 }
 
 class HubWindow : public testing::Test {
@@ -138,7 +129,7 @@ protected:
 };
 
 TEST_F(HubWindow, AListFromTheServerShowsItsPictures) {
-    LoopbackServer server({{{korvella::frame(list_body())}}});
+    LoopbackServer server(two_pictures());
     start_network(server.address());
     presenter_ctx.main_menu_page = MAIN_MENU_HUB_PAGE;
     presenter_ctx.hub.hub_search.assign(HUB_SEARCH_BYTES, '\0');
@@ -169,9 +160,9 @@ TEST_F(HubWindow, AComponentUploadCarriesItsPreviewAsPng) {
     ASSERT_TRUE(create_texture_unsafe(drawn, FILTER_LINEAR, WRAP_CLAMP_TO_BORDER));
     ASSERT_TRUE(clone_texture(drawn, get_captured_path(777)));  // as the preview renderer leaves it
 
-    ByteString answer{req_upload_schematic};
-    add_u32(answer, 4321);
-    LoopbackServer server({{{korvella::frame(answer)}}});
+    CannedHub hub{};
+    hub.next_upload_id = 4321;
+    LoopbackServer server(std::move(hub));
     start_network(server.address());
     hub_request_hooks.component_picture_png = &component_preview_png;
     presenter_ctx.hub.hub_upload_progress = 0;
@@ -179,11 +170,18 @@ TEST_F(HubWindow, AComponentUploadCarriesItsPreviewAsPng) {
     ASSERT_TRUE(frames_until([&] { return presenter_ctx.hub.hub_upload_progress == -1; }));
     hub_request_hooks.component_picture_png = nullptr;
 
-    const std::vector<ByteString> received = server.requests(1);
-    ASSERT_EQ(received.size(), 1u);
+    const std::vector<ServedRequest> uploads = server.await_served(req_upload_schematic);
+    ASSERT_EQ(uploads.size(), 1u);
     const ByteString signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    EXPECT_TRUE(contains(received[0], signature)) << "the picture travels as PNG";
-    EXPECT_TRUE(contains(received[0], ByteString{'A', 'd', 'd', 'e', 'r'}));
+    ASSERT_GT(uploads[0].image.size(), signature.size());
+    EXPECT_EQ(ByteString(uploads[0].image.begin(), uploads[0].image.begin() + 8), signature) << "a PNG picture";
+    const Pixels sent = decode_png(std::string(uploads[0].image.begin(), uploads[0].image.end()));
+    EXPECT_EQ(sent.width, 40);
+    EXPECT_EQ(sent.height, 20);
+    EXPECT_EQ(uploads[0].category, hc_comp);
+    EXPECT_EQ(uploads[0].name, "Adder");
+    EXPECT_EQ(uploads[0].description, "adds");
+    EXPECT_FALSE(uploads[0].package.empty());
     EXPECT_EQ(get_schematic_safe(folder + "/circuit.data", false).second.hub_id, 4321u) << "the file takes its id";
 }
 

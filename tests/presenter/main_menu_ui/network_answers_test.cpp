@@ -186,8 +186,10 @@ TEST_F(NetworkAnswers, TranslationAnswersAreKeptWhole) {
     }
 }
 
+// The player stays on the hub page, which a preview would have left.
 TEST_F(NetworkAnswers, AFailedOrRefusedDownloadFreesTheCards) {
     global_save_base_path = scratch.path();
+    presenter_ctx.main_menu_page = MAIN_MENU_HUB_PAGE;
     HubState& hub = presenter_ctx.hub;
     hub.hub_active_index = 4;
     hub.hub_download_progress = 70;
@@ -204,6 +206,7 @@ TEST_F(NetworkAnswers, AFailedOrRefusedDownloadFreesTheCards) {
     EXPECT_EQ(frame(), "Failed to open the hub download: its name leaves the schematic folder\n");
     EXPECT_EQ(hub.hub_download_progress, -1);
     EXPECT_EQ(hub.hub_active_index, -1);
+    EXPECT_EQ(presenter_ctx.main_menu_page, MAIN_MENU_HUB_PAGE);
 }
 
 }  // namespace

@@ -16,10 +16,13 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "model/files/pk_save_monger/pk_save_monger.hpp"
 #include "model/files/save_monger/save_monger.hpp"
+#include "model/networking/loopback_server.hpp"
 
 namespace korvella {
 namespace {
@@ -122,11 +125,12 @@ protected:
     }
 
     // The game's command with its save folder, started in its own folder unless another is given; the GL driver
-    // keeps allocations to the end, so no leak check.
+    // keeps allocations to the end, so no leak check. Without a session bus a token stays in memory: no test
+    // writes into the desktop's keyring.
     std::string command(const std::string& arguments, const fs::path& folder = KORVELLA_EXECUTABLE_FOLDER) const {
         return "cd " + folder.string() + " && USERPROFILE=" + profile_.string() +
-               " ASAN_OPTIONS=detect_leaks=0 exec " KORVELLA_EXECUTABLE_FOLDER "/korvella " + arguments + " > " +
-               log_path().string() + " 2>&1";
+               " DBUS_SESSION_BUS_ADDRESS= ASAN_OPTIONS=detect_leaks=0 exec " KORVELLA_EXECUTABLE_FOLDER "/korvella " +
+               arguments + " > " + log_path().string() + " 2>&1";
     }
     fs::path save_folder() const { return profile_ / "AppData/Roaming/Korvella"; }
     fs::path log_path() const { return profile_ / "game.log"; }
@@ -136,9 +140,10 @@ protected:
     void start(const std::string& arguments) {
         const std::string pid = (profile_ / "pid").string();
         const std::string rc = (profile_ / "rc").string();
-        ASSERT_EQ(std::system(("( (" + command(arguments) + ") & echo $! > " + pid + "; wait $!; echo $? > " + rc +
-                               ") &").c_str()),
-                  0);
+        ASSERT_EQ(
+            std::system(
+                ("( (" + command(arguments) + ") & echo $! > " + pid + "; wait $!; echo $? > " + rc + ") &").c_str()),
+            0);
     }
     // The game's exit code, or -1 when it is still running after `seconds`.
     int wait_for_exit(int seconds) const {
@@ -158,6 +163,7 @@ protected:
         }
         return false;
     }
+
 public:
     // Scripted input goes out at once: the game takes the mouse's moves and buttons one step a frame, in order,
     // so only a wait on what the screen shows is needed where a frame must have seen the mouse somewhere.
@@ -362,8 +368,8 @@ TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButto
 
     // The menu's tiles show the previews rendered on the first frame.
     input(std::string("mousemove ") + BIT_FOLDER);
-    const Screen menu = wait_for_screen(
-        [](const Screen& screen) { return seen_near(screen, ON_TILE, is_greenish); }, "game_menu_previews", 30);
+    const Screen menu = wait_for_screen([](const Screen& screen) { return seen_near(screen, ON_TILE, is_greenish); },
+                                        "game_menu_previews", 30);
     EXPECT_TRUE(seen_near(menu, ON_TILE, is_greenish)) << "the on bit's preview on its tile";
     EXPECT_TRUE(seen_near(menu, OFF_TILE, is_reddish)) << "the off bit's preview on its tile";
     // The longest folder label fits its tile with room to spare, not cut at the tile's edges.
@@ -419,8 +425,8 @@ TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButto
     };
     const Screen held = wait_for_screen(held_shown, "game_sandbox_held");
     input("mouseup 1");
-    const Screen released = wait_for_screen([](const Screen& screen) { return lamp_is(screen, is_lamp_off); },
-                                            "game_sandbox_released");
+    const Screen released =
+        wait_for_screen([](const Screen& screen) { return lamp_is(screen, is_lamp_off); }, "game_sandbox_released");
     EXPECT_TRUE(lamp_is(held, is_lamp_on)) << "the probe lit while the button is held";
     EXPECT_TRUE(lamp_is(released, is_lamp_off)) << "the probe dark once it is released";
     EXPECT_TRUE(seen_near(held, probe_wire, is_greenish, 2)) << "the gate's output wire carries the 1";
@@ -434,8 +440,7 @@ TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButto
     EXPECT_EQ(table_lit(selected, 642, 720), 0) << "no column right of the middle";
 
     // An edit, and at once the way back and the main menu's exit, all in one go.
-    input(drag(LOOSE_WIRE_FROM, LOOSE_WIRE_TO) + " mousemove " + MAIN_MENU + " click 1 mousemove " + EXIT +
-          " click 1");
+    input(drag(LOOSE_WIRE_FROM, LOOSE_WIRE_TO) + " mousemove " + MAIN_MENU + " click 1 mousemove " + EXIT + " click 1");
     ASSERT_EQ(wait_for_exit(60), 0) << log();
     const std::string saved = read_file(profile_ / "AppData/Roaming/Korvella/schematics/sandbox/Default/circuit.data");
     SchematicState state = parse_state(ByteString(saved.begin(), saved.end()), false);
@@ -596,6 +601,218 @@ TEST_F(GameWindowTest, LevelMapFromTheMainMenuShowsItsBarDecorationAndHintsAndSe
     input(std::string("mousemove ") + EXIT + " click 1");
     ASSERT_EQ(wait_for_exit(60), 0) << log();
     EXPECT_EQ(log().find("Korvella stopped"), std::string::npos) << log();
+}
+
+// The hub against the in-process server: a player who has finished "xor_gate" and holds a token (a settings
+// line of an earlier version, moved to the token store at start) sees the server's list with its pictures,
+// downloads an architecture and looks at it in the preview.
+constexpr const char* HUB_TOKEN = "token-of-the-hub-test";
+constexpr Spot SCHEMATIC_HUB{90, 831};  // two more home buttons above "options" with the hub open
+constexpr Spot SANDBOX_WITH_HUB{90, 792};
+constexpr Spot HUB_CARD_LOAD{1063, 158};  // the first card's Load button
+// The preview at its first zoom: the three parts round the screen's middle; the menu bar's objectives button,
+// the description's text and Close button when it is shown, and the preview's save button.
+constexpr Spot PREVIEW_ON{562, 512};
+constexpr Spot PREVIEW_AND{646, 512};
+constexpr Spot PREVIEW_PROBE{717, 512};
+constexpr Spot OBJECTIVES{69, 25};
+constexpr Spot PREVIEW_DESCRIPTION{620, 480};
+constexpr Spot DESCRIPTION_CLOSE{638, 574};
+constexpr Spot SAVE_PREVIEW{1172, 75};
+constexpr Spot SWITCH_SCHEMATIC{69, 25};  // the menu bar's schematic browser
+// The browser's details of the selected schematic and its share dialog.
+constexpr Spot SHARE_BUTTON{835, 381};
+constexpr Spot SHARE_NAME{665, 358};
+constexpr Spot SHARE_AGREE{649, 633};
+constexpr Spot SHARE_CONFIRM{576, 665};
+bool is_share_blue(std::array<int, 3> c) { return c[2] > 120 && c[2] > c[0] + 40; }
+// The dialog's share button, also while it is dimmed until the licence is agreed to.
+bool is_share_red(std::array<int, 3> c) { return c[0] > 110 && c[0] > c[1] + 50 && c[0] > c[2] + 50; }
+
+bool is_canned_red(std::array<int, 3> c) { return c[0] > 200 && c[1] < 50 && c[2] < 50; }
+
+ByteString solid_png(int width, int height, std::array<uint8_t, 3> color) {
+    std::vector<unsigned char> rgb;
+    for (int i = 0; i < width * height; ++i) rgb.insert(rgb.end(), color.begin(), color.end());
+    int size = 0;
+    unsigned char* png = stbi_write_png_to_mem(rgb.data(), width * 3, width, height, 3, &size);
+    ByteString bytes(png, png + size);
+    STBIW_FREE(png);
+    return bytes;
+}
+
+// A hub package of an architecture with an AND gate between an on bit and a probe, as an upload makes it.
+ByteString package_of_shared_cpu(const fs::path& scratch) {
+    Schematic schematic{};
+    schematic.components = {
+        Component{.kind = com_on, .position = {-6, 0}, .permanent_id = PermanentId{1}},
+        Component{.kind = com_and_bit, .position = {0, 0}, .permanent_id = PermanentId{2}},
+        Component{.kind = com_probe_wire_bit, .position = {6, 0}, .permanent_id = PermanentId{3}},
+    };
+    const fs::path folder = scratch / "shared" / "cpu";
+    write_bytes(folder / "circuit.data",
+                state_to_binary(0, schematic, Design{}, 0, 0, false, 0, "", 0, "", ss_never_uploaded, {}));
+    PackageSources sources{};
+    sources.get_schematic_safe = [](const std::string& path, bool header_only) {
+        const std::string bytes = read_file(path);
+        return std::pair{false, parse_state(ByteString(bytes.begin(), bytes.end()), header_only)};
+    };
+    const PkSerResult package =
+        serialize_hub_package(folder.string(), "sandbox", (scratch / "shared" / "foundry").string(), sources);
+    EXPECT_EQ(package.kind, PkSer_Success) << package.message;
+    return package.data;
+}
+
+CannedHub hub_with_one_cpu(const fs::path& scratch) {
+    CannedHub hub{};
+    hub.items = {ListItem{.id = 31,
+                          .name = "Shared CPU",
+                          .user_id = 9,
+                          .username = "player nine",
+                          .description = "Three parts",
+                          .votes = 4,
+                          .download_count = 8,
+                          .image_data = solid_png(64, 48, {230, 20, 20}),
+                          .upload_time = 100,
+                          .size = 2048}};
+    hub.downloads[31] = {hc_arch, "cpu", "A shared CPU of three parts", package_of_shared_cpu(scratch)};
+    hub.level_frontiers = {{"xor_gate", {{5, 3, 0}}}};
+    return hub;
+}
+
+TEST_F(GameWindowTest, AHubDownloadOpensTheReadOnlyPreview) {
+    if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
+    LoopbackServer server(hub_with_one_cpu(profile_));
+    fs::create_directories(save_folder());
+    std::ofstream(save_folder() / "levels.txt") << "\"xor_gate\",true,\"Default\",\n";
+    std::ofstream(save_folder() / "settings.txt")
+        << "setting_server_address = " << server.address() << "\nsetting_server_token = " << HUB_TOKEN << "\n";
+    start("");
+    ASSERT_TRUE(wait_for_log("Resolution:", 60)) << log();
+    const auto main_menu_shown = [](const Screen& screen) { return seen_near(screen, LOGO, is_logo, 30); };
+    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown, "game_hub_main_menu", 60)));
+
+    // Start-up asked for the level sync with the token the settings line handed over, then dropped the line.
+    const std::vector<ServedRequest> syncs = server.await_served(req_get_level_sync_states);
+    ASSERT_EQ(syncs.size(), 1u);
+    EXPECT_EQ(syncs[0].token, HUB_TOKEN);
+    EXPECT_EQ(syncs[0].levels, std::vector<std::string>{"xor_gate"});
+    EXPECT_EQ(read_file(save_folder() / "settings.txt").find(HUB_TOKEN), std::string::npos);
+
+    input(std::string("mousemove ") + SCHEMATIC_HUB + " click 1");
+    const auto list_shown = [](const Screen& screen) { return seen_anywhere(screen, is_canned_red); };
+    const Screen hub_page = wait_for_screen(list_shown, "game_hub_page");
+    ASSERT_TRUE(list_shown(hub_page)) << "the list's picture on its card";
+    ASSERT_EQ(server.await_served(req_list_schematics).size(), 1u);
+
+    // Load: the download opens the preview with the circuit in the middle of the screen, nothing over it.
+    input(std::string("mousemove ") + HUB_CARD_LOAD + " click 1");
+    const std::vector<ServedRequest> downloads = server.await_served(req_download_schematic);
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_EQ(downloads[0].hub_id, 31u);
+    EXPECT_EQ(downloads[0].token, HUB_TOKEN);
+    ASSERT_TRUE(wait_for_log("LOADING: campaign/preview_architecture", 60)) << log();
+    const auto circuit_shown = [](const Screen& screen) {
+        return seen_near(screen, PREVIEW_ON, is_greenish, 4) && seen_near(screen, PREVIEW_AND, is_teal, 4) &&
+               seen_near(screen, PREVIEW_PROBE, is_teal, 18);
+    };
+    const Screen preview = wait_for_screen(circuit_shown, "game_hub_preview");
+    EXPECT_TRUE(seen_near(preview, PREVIEW_ON, is_greenish, 4)) << "the on bit";
+    EXPECT_TRUE(seen_near(preview, PREVIEW_AND, is_teal, 4)) << "the AND gate";
+    EXPECT_TRUE(seen_near(preview, PREVIEW_PROBE, is_teal, 18)) << "the probe's rim";
+    EXPECT_FALSE(seen_near(preview, PREVIEW_DESCRIPTION, is_white, 20)) << "no description over the circuit";
+
+    // Read-only: the selected gate stays when Delete is pressed. The objectives button then shows the
+    // description, which its Close button puts away again.
+    input(std::string("mousemove ") + PREVIEW_AND + " click 1 key Delete mousemove " + OBJECTIVES + " click 1");
+    const auto description_shown = [](const Screen& screen) {
+        return seen_near(screen, PREVIEW_DESCRIPTION, is_white, 20);
+    };
+    EXPECT_TRUE(description_shown(wait_for_screen(description_shown, "game_hub_preview_description", 30)));
+    input(std::string("mousemove ") + DESCRIPTION_CLOSE + " click 1 mousemove 640 800");
+    EXPECT_TRUE(circuit_shown(wait_for_screen(circuit_shown, "", 30))) << "the gate was not deleted";
+
+    // Saved as the player's own: the copy goes where the sandbox keeps its schematics and opens there.
+    input(std::string("mousemove ") + SAVE_PREVIEW + " click 1");
+    ASSERT_TRUE(wait_for_log("LOADING: campaign/sandbox", 60)) << log();
+    const std::string copy = read_file(save_folder() / "schematics/sandbox/schematic_hub/cpu/circuit.data");
+    EXPECT_EQ(parse_state(ByteString(copy.begin(), copy.end()), false).schematic.components.size(), 3u);
+
+    // The main menu opens on its home page, not on the hub page the preview was loaded from.
+    input(std::string("mousemove ") + MAIN_MENU + " click 1");
+    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown, "game_hub_main_menu_after_preview", 30)));
+    input(std::string("mousemove ") + EXIT + " click 1");
+    ASSERT_EQ(wait_for_exit(60), 0) << log();
+    const std::string text = log();
+    const std::string_view no_sound = "Failed to open the audio device";  // no sound device here
+    for (size_t at = text.find("Failed"); at != std::string::npos; at = text.find("Failed", at + 1)) {
+        EXPECT_EQ(text.compare(at, no_sound.size(), no_sound), 0) << text;
+    }
+    EXPECT_EQ(text.find(HUB_TOKEN), std::string::npos) << "the token is never logged";
+    std::vector<ServerRequestKind> kinds;  // besides the statistics of the levels entered
+    for (const ServedRequest& request : server.served()) {
+        if (request.kind != req_register_stat) kinds.push_back(request.kind);
+    }
+    EXPECT_EQ(kinds,
+              (std::vector<ServerRequestKind>{req_get_level_sync_states, req_list_schematics, req_download_schematic}));
+}
+
+// Sharing from the sandbox's schematic browser: the upload reads the schematic and its picture from the
+// folder the sandbox lists, and the answer's hub id lands in that schematic's file.
+TEST_F(GameWindowTest, ASandboxShareUploadsTheSchematicWithItsPicture) {
+    if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
+    CannedHub hub{};
+    hub.next_upload_id = 77;
+    LoopbackServer server(std::move(hub));
+    fs::create_directories(save_folder());
+    std::ofstream(save_folder() / "levels.txt") << "\"xor_gate\",true,\"Default\",\n";
+    std::ofstream(save_folder() / "settings.txt")
+        << "setting_server_address = " << server.address() << "\nsetting_server_token = " << HUB_TOKEN << "\n";
+    const fs::path schematic = save_folder() / "schematics/sandbox/Default";
+    write_bytes(schematic / "circuit.data", circuit_with_one(com_on));
+    const ByteString icon = solid_png(32, 32, {20, 200, 40});
+    write_bytes(schematic / "icon.png", icon);
+    start("");
+    ASSERT_TRUE(wait_for_log("Resolution:", 60)) << log();
+    const auto main_menu_shown = [](const Screen& screen) { return seen_near(screen, LOGO, is_logo, 30); };
+    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown, "", 60)));
+    input(std::string("mousemove ") + SANDBOX_WITH_HUB + " click 1");
+    ASSERT_TRUE(wait_for_log("LOADING: campaign/sandbox", 30)) << log();
+    wait_for_screen([](const Screen&) { return false; }, "game_share_sandbox", 5);
+    input(std::string("mousemove ") + SWITCH_SCHEMATIC + " click 1");
+    const auto browser_shown = [](const Screen& screen) { return seen_near(screen, SHARE_BUTTON, is_share_blue, 6); };
+    ASSERT_TRUE(browser_shown(wait_for_screen(browser_shown, "game_share_browser", 30)));
+
+    input(std::string("mousemove ") + SHARE_BUTTON + " click 1");
+    EXPECT_EQ(server.await_served(req_list_schematics).size(), 1u) << "opening the dialog asks for the list";
+    const auto dialog_shown = [](const Screen& screen) { return seen_near(screen, SHARE_CONFIRM, is_share_red, 6); };
+    ASSERT_TRUE(dialog_shown(wait_for_screen(dialog_shown, "game_share_dialog", 30)));
+    input(std::string("mousemove ") + SHARE_NAME + " click 1 type 'Sandbox CPU'");
+    input(std::string("mousemove ") + SHARE_AGREE + " click 1 mousemove " + SHARE_CONFIRM + " click 1");
+
+    const std::vector<ServedRequest> uploads = server.await_served(req_upload_schematic);
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].token, HUB_TOKEN);
+    EXPECT_EQ(uploads[0].hub_id, 0u) << "a new entry";
+    EXPECT_EQ(uploads[0].category, hc_arch);
+    EXPECT_EQ(uploads[0].name, "Sandbox CPU");
+    EXPECT_EQ(uploads[0].image, icon) << "the picture in the sandbox schematic's folder";
+    EXPECT_FALSE(uploads[0].package.empty());
+    // The answer's id reaches the schematic's own file.
+    SchematicState shared{};
+    for (int i = 0; i < 300 && shared.hub_id != 77; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const std::string bytes = read_file(schematic / "circuit.data");
+        shared = parse_state(ByteString(bytes.begin(), bytes.end()), true);
+    }
+    EXPECT_EQ(shared.hub_id, 77u);
+    EXPECT_EQ(shared.sync_state, ss_uploaded);
+
+    input(std::string("key Escape mousemove ") + MAIN_MENU + " click 1");
+    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown, "", 30)));
+    input(std::string("mousemove ") + EXIT + " click 1");
+    ASSERT_EQ(wait_for_exit(60), 0) << log();
+    EXPECT_EQ(log().find("Failed to upload"), std::string::npos) << log();
 }
 
 }  // namespace

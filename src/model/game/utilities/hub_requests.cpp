@@ -4,7 +4,9 @@
 #include "model/board/schematics.hpp"
 #include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
+#include "model/core/model_state.hpp"
 #include "model/files/pk_save_monger/pk_save_monger.hpp"
+#include "model/game/utilities/schematic_folders.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/sanitized_path.hpp"
 
@@ -26,6 +28,15 @@ ByteString hub_upload_picture(const std::string& folder, HubCategory category, i
 }
 
 }  // namespace
+
+std::optional<std::string> hub_category_folder(HubCategory category) {
+    const SanitizedFolder root = as_sanitized_folder_name(global_save_base_path, true);
+    if (category == hc_comp) return to_absolute_path(root / SanitizedFolder{"schematics/foundry"});
+    if (category != hc_arch) return std::nullopt;
+    auto sandbox = campaign.levels.find(std::string(to_text(bl_sandbox)));
+    if (sandbox == campaign.levels.end()) return std::nullopt;
+    return to_absolute_path(architecture_get_dir(root.value, sandbox->second));
+}
 
 void hub_get_list() { hub_request_hooks.send(hub_request(req_list_schematics)); }
 
@@ -56,13 +67,16 @@ void hub_upload(uint32_t hub_id, const std::string& path, const std::string& nam
         log("Failed to upload " + path + ": the path leaves the schematic folder");
         return;
     }
-    const std::string category_folder = category == hc_arch ? "/schematics/architecture/" : "/schematics/foundry/";
-    const std::string folder = global_save_base_path + category_folder + path;
+    const std::optional<std::string> category_folder = hub_category_folder(category);
+    if (!category_folder) {
+        log("Failed to upload " + path + ": the campaign has no sandbox");
+        return;
+    }
+    const std::string folder = *category_folder + "/" + path;
     auto [broken, header] = get_schematic_safe(folder + "/circuit.data", true);
     if (broken) return;
-    const PkSerResult package =
-        serialize_hub_package(folder, category == hc_arch ? "sandbox" : "foundry",
-                              global_save_base_path + "/schematics/foundry", board_package_sources());
+    const PkSerResult package = serialize_hub_package(folder, category == hc_arch ? "sandbox" : "foundry",
+                                                      *hub_category_folder(hc_comp), board_package_sources());
     ByteString picture = hub_upload_picture(folder, category, header.custom_id);
     if (package.kind != PkSer_Success) return;
     ServerRequest request = hub_request(req_upload_schematic);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/core/serialize.hpp"
@@ -27,8 +28,14 @@ void hub_get_list();
 void hub_vote(uint32_t hub_id, int8_t vote);  // +1 up, -1 down, 0 withdraws
 void hub_load(uint32_t hub_id);
 void hub_delete(uint32_t hub_id);
-// The path is the schematic's folder below "schematics/architecture" (hc_arch) or "schematics/foundry"
-// (hc_comp); an empty name sends the path as the name. Hub id 0 makes a new entry.
+// Where the player's schematics of an uploadable category live, absolute and without a closing "/": for
+// hc_arch the sandbox's folder, wherever the campaign's sandbox keeps its schematics (the schematic browser
+// shares from there), for hc_comp the foundry's "schematics/foundry". None for hc_level, and for hc_arch in a
+// campaign without a sandbox. Uploads, their answers and saved hub previews all take their folder here.
+std::optional<std::string> hub_category_folder(HubCategory category);
+
+// The path is the schematic's folder below hub_category_folder(category); an empty name sends the path as
+// the name. Hub id 0 makes a new entry.
 void hub_upload(uint32_t hub_id, const std::string& path, const std::string& name, const std::string& description,
                 HubCategory category);
 

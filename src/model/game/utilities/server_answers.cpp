@@ -11,6 +11,7 @@
 #include "model/core/model_state.hpp"
 #include "model/files/pk_save_monger/pk_save_monger.hpp"
 #include "model/files/save_monger/save_monger.hpp"
+#include "model/game/utilities/hub_requests.hpp"
 #include "model/game/utilities/level_records.hpp"
 #include "model/networking/proofs.hpp"
 #include "model/networking/score_frontier.hpp"
@@ -163,9 +164,12 @@ void apply_upload_answer(ModelContext& model_ctx, const ServerResponse& answer) 
         log("Failed to mark the uploaded schematic: its name leaves the schematic folder");
         return;
     }
-    const std::string category =
-        answer.upload_schematic_type == hc_arch ? "/schematics/architecture/" : "/schematics/foundry/";
-    const std::string file = global_save_base_path + category + name->value + "/circuit.data";
+    const std::optional<std::string> category_folder = hub_category_folder(answer.upload_schematic_type);
+    if (!category_folder) {
+        log("Failed to mark the uploaded schematic: it has no folder of its category");
+        return;
+    }
+    const std::string file = *category_folder + "/" + name->value + "/circuit.data";
     if (answer.upload_schematic_name == current_schematic_name()) {
         model_ctx.hub_id = answer.upload_hub_id;
         model_ctx.uploaded_description = answer.upload_description;

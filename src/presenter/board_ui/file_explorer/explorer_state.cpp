@@ -113,6 +113,7 @@ void expand(const FolderNodeRef<LeafPath>& node, std::vector<std::string>& names
 template <SanitizedPath LeafPath>
 void select(const LeafPath& path, FileBrowserState<LeafPath>& state, const ListingFilter<LeafPath>& filter) {
     highlight(path, state);
+    if (!state.tree) return;  // not opened yet: nothing is cached to open
     std::optional<std::vector<std::string>> names = names_below_shown(state.current_folder, to_string(path));
     if (!names || names->size() <= 1) return;
     names->pop_back();  // the leaf's own name

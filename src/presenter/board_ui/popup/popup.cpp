@@ -6,6 +6,7 @@
 #include "presenter/board_ui/popup/cycle_speed_editor.hpp"
 #include "presenter/board_ui/popup/dialogue/dialogue.hpp"
 #include "presenter/board_ui/popup/hex_editor.hpp"
+#include "presenter/board_ui/popup/ide/ide.hpp"
 #include "presenter/board_ui/popup/manual/manual.hpp"
 #include "presenter/board_ui/popup/punch_card.hpp"
 #include "presenter/board_ui/popup/schematic_browser/schematic_browser.hpp"
@@ -41,7 +42,7 @@ const BoardPopupHooks BOARD_POPUP_HOOKS{
     .console = {"console"},
     .dialogue = hooks_of<DialogueData, dialogue::on_open, dialogue::build, dialogue::on_close>("dialogue"),
     .file_browser = {"file_browser", nullptr, close_file_browser, nullptr},
-    .ide = {"ide"},
+    .ide = {"ide", ide::on_open, ide::build, ide::on_close},
     .instruction_overture = {"instruction_overture"},
     .punch_card = hooks_of<int64_t, punch_card::on_open, punch_card::build, punch_card::on_close>("punch_card"),
     .hex_editor = hooks_of<int64_t, hex_editor::on_open, hex_editor::build, hex_editor::on_close>("hex_editor"),

@@ -9,7 +9,6 @@
 #include "model/game/utilities/server_answers.hpp"
 #include "presenter/main_menu_ui/hub/hub_pictures.hpp"
 #include "presenter/utilities/level_flow/hub_preview.hpp"
-#include "presenter/utilities/level_flow/opening_dialogue.hpp"
 
 namespace korvella {
 
@@ -47,9 +46,12 @@ void apply_download(ModelContext& model_ctx, PresenterContext& presenter_ctx, co
     end_hub_download(presenter_ctx.hub);
     load_hub_schematic(model_ctx, presenter_ctx, download->main_folder, download->component_names,
                        download->is_architecture);
+    // Read through the menu bar's objectives button: opened at once, the description would stand over the
+    // circuit the player asked to see.
     presenter_ctx.board.hub_description = answer.download_description;
-    // The preview's opening dialogue shows the description, which the load could not know yet.
-    open_opening_dialogue(model_ctx, presenter_ctx, loaded_level);
+    // The hub page was left for the preview: the menu bar's main menu opens on the home page, whose hub button
+    // asks for a fresh list and keeps the filter.
+    if (presenter_ctx.scene == Scene::SceneBoard) presenter_ctx.main_menu_page = MAIN_MENU_HOME_PAGE;
 }
 
 void apply_progress(PresenterContext& presenter_ctx, const ServerResponse& answer) {

@@ -9,6 +9,7 @@
 #include "model/campaigns/level_status.hpp"
 #include "model/core/globals.hpp"
 #include "model/core/model_state.hpp"
+#include "model/game/utilities/hub_requests.hpp"
 #include "model/game/utilities/schematic_folders.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
 #include "presenter/utilities/level_flow/level_frontend.hpp"
@@ -72,22 +73,14 @@ std::string up_to_first_slash(const std::string& path) {
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-// Where the sandbox keeps its schematics: the architectures' folder, as an architecture level does.
-std::optional<std::string> find_sandbox_schematics_folder() {
-    auto sandbox = campaign.levels.find(std::string(to_text(bl_sandbox)));
-    if (sandbox == campaign.levels.end()) return std::nullopt;
-    const std::string root = as_sanitized_folder_name(global_save_base_path, true).value;
-    return to_absolute_path(architecture_get_dir(root, sandbox->second));
-}
-
 void save_architecture_preview(ModelContext& model_ctx, PresenterContext& presenter_ctx, const std::string& path) {
-    const std::optional<std::string> sandbox = find_sandbox_schematics_folder();
+    const std::optional<std::string> sandbox = hub_category_folder(hc_arch);
     if (!sandbox) {
         log("Failed to save the hub schematic: the campaign has no sandbox");
         return;
     }
     const std::string architectures = *sandbox + "/" + HUB_SAVE_FOLDER + "/";
-    const std::string components = schematics_folder() + "foundry/" + HUB_SAVE_FOLDER + "/";
+    const std::string components = *hub_category_folder(hc_comp) + "/" + HUB_SAVE_FOLDER + "/";
     const std::optional<std::string> name = free_hub_save_name(after_last_slash(path), {architectures, components});
     if (!name) {
         log("Failed to save the hub schematic: every name for " + after_last_slash(path) + " is taken");
@@ -104,7 +97,7 @@ void save_architecture_preview(ModelContext& model_ctx, PresenterContext& presen
 }
 
 void save_component_preview(ModelContext& model_ctx, PresenterContext& presenter_ctx, const std::string& path) {
-    const std::string components = schematics_folder() + "foundry/" + HUB_SAVE_FOLDER + "/";
+    const std::string components = *hub_category_folder(hc_comp) + "/" + HUB_SAVE_FOLDER + "/";
     const std::optional<std::string> name = free_hub_save_name(after_last_slash(path), {components});
     if (!name) {
         log("Failed to save the hub schematic: every name for " + after_last_slash(path) + " is taken");

@@ -174,6 +174,8 @@ std::optional<WindowRect> child_rect(const char* window, const char* child) {
 
 void move_window(const char* name, ImVec2 pos) { ImGui::SetWindowPos(name, {pos.x, pos.y}); }
 
+void resize_window(const char* name, ImVec2 size) { ImGui::SetWindowSize(name, {size.x, size.y}); }
+
 std::optional<ImVec2> image_uv_at(const char* window, ImVec2 point) {
     ImGuiWindow* found = ImGui::FindWindowByName(window);
     if (found == nullptr) return std::nullopt;

@@ -1,6 +1,6 @@
 // gui_probe: what tests read of the GUI library's own state after a frame: where a window lies, and what the
 // frame drew into a window and its children: pictures, filled rectangles and the text of the built-in font;
-// images and texts as drawn at their points; moving a window as a drag would.
+// images and texts as drawn at their points; moving or resizing a window as a drag would.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +38,10 @@ std::optional<ImVec2> first_text_pos(const char* window);
 // Where the first character of the first drawing of `text` (spaces left out) lies, in window coordinates.
 std::optional<ImVec2> text_pos(const char* window, const std::string& text);
 
-// Puts the window's top left corner there, as the player's drag does.
+// Puts the window's top left corner there, as the player's drag does; gives it that size, as a drag of its
+// corner does.
 void move_window(const char* name, ImVec2 pos);
+void resize_window(const char* name, ImVec2 size);
 // The top left texture coordinate of the image whose top left corner the last frame drew at that screen point
 // in the window; none when no image starts there.
 std::optional<ImVec2> image_uv_at(const char* window, ImVec2 point);

@@ -40,23 +40,4 @@ struct SchematicBrowserServices {
 SchematicBrowserServices default_schematic_browser_services();
 inline SchematicBrowserServices schematic_browser_services = default_schematic_browser_services();
 
-// Stand-ins until the hub client is built. They record what they were asked; an upload is also logged,
-// since nothing here can package a schematic yet. No hub answer is applied, so no list ever arrives.
-struct HubUploadRequest {
-    uint32_t hub_id = 0;
-    std::string path{};
-    std::string name{};
-    std::string description{};
-    HubCategory category = hc_arch;
-    bool operator==(const HubUploadRequest&) const = default;
-};
-struct HubStandinCalls {
-    int64_t list_requests = 0;
-    std::vector<HubUploadRequest> uploads{};
-};
-inline HubStandinCalls hub_standin_calls{};
-void hub_get_list_standin();
-void hub_upload_standin(uint32_t hub_id, const std::string& path, const std::string& name,
-                        const std::string& description, HubCategory category);
-
 }  // namespace korvella

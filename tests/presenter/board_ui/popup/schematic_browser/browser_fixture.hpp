@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "model/files/save_monger/save_monger.hpp"
-#include "presenter/board_ui/popup/popup_fixture.hpp"
 #include "presenter/board_ui/file_explorer/explorer_state.hpp"
+#include "presenter/board_ui/popup/popup_fixture.hpp"
 #include "presenter/board_ui/popup/schematic_browser/file_browser.hpp"
 #include "presenter/board_ui/popup/schematic_browser/item_description.hpp"
 #include "presenter/board_ui/popup/schematic_browser/schematic_browser.hpp"
@@ -27,6 +27,16 @@ namespace korvella::test {
 inline constexpr const char* BROWSER_LEVEL = "adder_level";
 inline constexpr ImVec2 HOST_POS{100.0f, 50.0f};
 inline constexpr ImVec2 HOST_SIZE{1152.0f, 648.0f};
+
+// An upload as the browser asked the hub client for it.
+struct HubUploadRequest {
+    uint32_t hub_id = 0;
+    std::string path{};
+    std::string name{};
+    std::string description{};
+    HubCategory category = hc_arch;
+    bool operator==(const HubUploadRequest&) const = default;
+};
 
 class SchematicBrowserTest : public PopupTest {
 protected:
@@ -48,9 +58,8 @@ protected:
                        const std::string& description, HubCategory category) {
                     uploads.push_back({hub_id, path, name, description, category});
                 },
-            .pick_file = [this](std::span<char> buffer, std::span<const char* const>, const std::string&) {
-                return answer_pick(buffer);
-            },
+            .pick_file = [this](std::span<char> buffer, std::span<const char* const>,
+                                const std::string&) { return answer_pick(buffer); },
             .pick_folder = [this](std::span<char> buffer, const std::string&) { return answer_pick(buffer); },
             .start_program =
                 [this](const std::vector<std::string>& arguments) {
@@ -114,8 +123,8 @@ protected:
         igSetNextWindowSize(HOST_SIZE, ImGuiCond_Always);
         igBegin("##Host", nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoSavedSettings);
         if (before) before();
-        const std::optional<schematic_browser::SchematicChange> change = schematic_browser::build_file_browser(
-            model_ctx, presenter_ctx, state(), {12.0f, 12.0f}, SCREEN, SCALE);
+        const std::optional<schematic_browser::SchematicChange> change =
+            schematic_browser::build_file_browser(model_ctx, presenter_ctx, state(), {12.0f, 12.0f}, SCREEN, SCALE);
         igSameLine(0.0f, -1.0f);
         igSetCursorPosX(0.6f * igGetWindowWidth());
         if (inside_details) {
