@@ -709,8 +709,16 @@ void bench_edits(benchmark::State& state, const EditCircuit& entry) {
 
 // ---- a burst of edits ----
 
-constexpr int64_t BURST_EDITS = 20;
-constexpr auto BURST_GAP = std::chrono::milliseconds(200);
+// Edits in a row and the time between them: a burst, and edits a pause longer than the settle time apart,
+// after each of which an optimizing compile begins and is thrown away by the next.
+struct EditPace {
+    const char* name = "";
+    int64_t edits = 0;
+    std::chrono::milliseconds gap{};
+};
+
+constexpr EditPace BURST{"edit_burst", 20, std::chrono::milliseconds(200)};
+constexpr EditPace PAUSES{"edit_pauses", 6, std::chrono::milliseconds(2'500)};
 
 double process_cpu_seconds() {
     double seconds = 0;
@@ -743,9 +751,10 @@ void wait_for_quiet_worker() {
     }
 }
 
-// Twenty edits 200 ms apart, as the main thread sends them between frames. The worker is stopped as soon as
-// the last build runs, which ends every compile: what the compiles thrown away cost is then all counted.
-void bench_burst(benchmark::State& state, const EditCircuit& entry) {
+// Edits `pace.gap` apart, as the main thread sends them between frames. The worker is stopped once the last
+// build runs and its gap has passed, which ends every compile: what the compiles thrown away cost is then
+// all counted.
+void bench_burst(benchmark::State& state, const EditCircuit& entry, EditPace pace) {
     const BenchCircuit circuit = entry.make();
     const RoutedBoardShape& shape = entry.shape;
     std::mt19937_64 random(11);
@@ -762,8 +771,8 @@ void bench_burst(benchmark::State& state, const EditCircuit& entry) {
         const double cpu_before = process_cpu_seconds();
         const Clock::time_point began = Clock::now();
         bool failed = false;
-        for (int64_t edit = 0; edit < BURST_EDITS && !failed; ++edit) {
-            const Clock::time_point next = began + (edit + 1) * BURST_GAP;
+        for (int64_t edit = 0; edit < pace.edits && !failed; ++edit) {
+            const Clock::time_point next = began + (edit + 1) * pace.gap;
             failed = !move_one_wire(main_thread.model_ctx.schematic, random, shape) ||
                      !preorder(main_thread.model_ctx, main_thread.lookups, "") || !take_answers_for(next);
         }
@@ -816,8 +825,8 @@ void register_edits(const EditCircuit& entry, int64_t edits) {
         ->Unit(benchmark::kMillisecond);
 }
 
-void register_burst(const EditCircuit& entry) {
-    benchmark::RegisterBenchmark(("edit_burst/" + entry.name).c_str(), bench_burst, entry)
+void register_burst(const EditCircuit& entry, EditPace pace) {
+    benchmark::RegisterBenchmark((std::string(pace.name) + "/" + entry.name).c_str(), bench_burst, entry, pace)
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
@@ -832,8 +841,29 @@ struct TierFigures {
     double optimized_cycles_per_second = 0;
     double optimizing_compile_seconds = 0;
     double segments = 0;
+    double stop_seconds = 0;  // from cancelling a compile well inside gcc to its end
     std::string error{};
 };
+
+// How long into its compile the cancelled one is cancelled: gcc is then at work.
+constexpr auto CANCEL_AFTER = std::chrono::milliseconds(700);
+
+// A compile cancelled while gcc runs: seconds from the cancel to the compile's end, its memory gone with it.
+std::optional<double> time_cancelled_compile(SimHost& host, const FastProgram& program) {
+    host.optimizing.settle = {};
+    start_optimizing(host.optimizing, host.runtime->table, program);
+    const Clock::time_point began = Clock::now();
+    while (optimizing_state(host.optimizing) == TierState::settling) {
+        if (Clock::now() - began > RUN_LIMIT) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(CANCEL_AFTER);
+    if (optimizing_state(host.optimizing) != TierState::compiling) return std::nullopt;
+    const Clock::time_point cancelled = Clock::now();
+    cancel_optimizing(host.optimizing);
+    if (wait_for_optimizing(host.optimizing) != TierState::cancelled) return std::nullopt;
+    return seconds_since(cancelled);
+}
 
 // Runs `cycles` more cycles on the host's simulation; seconds, or nothing when the run did not end in time.
 std::optional<double> run_on(SimHost& host, int64_t cycles) {
@@ -851,29 +881,32 @@ std::optional<double> run_on(SimHost& host, int64_t cycles) {
 TierFigures measure_tiers(const BenchCircuit& circuit, SimHost& host, BufferTable& buffers) {
     SplitFigures steps{};
     const GeneratedSource source = circuit_source(circuit, buffers, steps);
-    if (!source.error.empty()) return {0, 0, 0, 0, source.error};
+    if (!source.error.empty()) return {0, 0, 0, 0, 0, source.error};
     const CompilerOutput fast = compile_simulation(source.text, host.runtime->table);
-    if (!fast.error.empty()) return {0, 0, 0, 0, fast.error};
+    if (!fast.error.empty()) return {0, 0, 0, 0, 0, fast.error};
     host.first_thread = false;
     const std::string started = start_compiled_program(host, fast);
-    if (!started.empty()) return {0, 0, 0, 0, started};
+    if (!started.empty()) return {0, 0, 0, 0, 0, started};
     TierFigures figures{};
     figures.segments = double(fast.segments.size());
     std::optional<double> seconds = run_on(host, circuit.run_cycles);
-    if (!seconds) return {0, 0, 0, 0, "the fast tier's run never ended"};
+    if (!seconds) return {0, 0, 0, 0, 0, "the fast tier's run never ended"};
     figures.fast_cycles_per_second = double(circuit.run_cycles) / *seconds;
+    const FastProgram program{source.text, fast.layout, fast.segments.size(), fast.stack_bytes};
+    const std::optional<double> stop = time_cancelled_compile(host, program);
+    if (!stop) return {0, 0, 0, 0, 0, "the cancelled compile did not end as cancelled"};
+    figures.stop_seconds = *stop;
     host.optimizing.settle = {};  // the compile's own time
     const Clock::time_point began = Clock::now();
-    start_optimizing(host.optimizing, host.runtime->table,
-                     {source.text, fast.layout, fast.segments.size(), fast.stack_bytes});
+    start_optimizing(host.optimizing, host.runtime->table, program);
     const TierState state = wait_for_optimizing(host.optimizing);
     figures.optimizing_compile_seconds = seconds_since(began);
-    if (state != TierState::swapped) return {0, 0, 0, 0, "the optimized code was not swapped in"};
+    if (state != TierState::swapped) return {0, 0, 0, 0, 0, "the optimized code was not swapped in"};
     if (!run_on(host, TAKE_CYCLES) || host.runtime->table.segments_taken == nullptr) {
-        return {0, 0, 0, 0, "the program did not take the optimized code"};
+        return {0, 0, 0, 0, 0, "the program did not take the optimized code"};
     }
     seconds = run_on(host, circuit.run_cycles);
-    if (!seconds) return {0, 0, 0, 0, "the optimizing tier's run never ended"};
+    if (!seconds) return {0, 0, 0, 0, 0, "the optimizing tier's run never ended"};
     figures.optimized_cycles_per_second = double(circuit.run_cycles) / *seconds;
     return figures;
 }
@@ -894,8 +927,9 @@ void bench_tiers(benchmark::State& state, const BenchEntry& entry) {
         state.SetIterationTime(figures.optimizing_compile_seconds);
         runs.push_back(figures);
     }
-    std::vector<double> fast{}, optimized{}, compile{};
+    std::vector<double> fast{}, optimized{}, compile{}, stop{};
     for (const TierFigures& run : runs) {
+        stop.push_back(1000 * run.stop_seconds);
         fast.push_back(run.fast_cycles_per_second);
         optimized.push_back(run.optimized_cycles_per_second);
         compile.push_back(1000 * run.optimizing_compile_seconds);
@@ -906,6 +940,8 @@ void bench_tiers(benchmark::State& state, const BenchEntry& entry) {
     state.counters["optimized_cycles_per_s"] = median(optimized);
     state.counters["speed_up"] = median(optimized) / median(fast);
     state.counters["optimizing_compile_ms"] = median(compile);
+    state.counters["cancel_to_end_ms"] = median(stop);
+    state.counters["cancel_to_end_max_ms"] = *std::max_element(stop.begin(), stop.end());
 }
 
 void register_tiers(const BenchEntry& entry, int64_t iterations) {
@@ -967,7 +1003,8 @@ int main(int argc, char** argv) {
         for (const EditCircuit& entry : edit_circuits)
             register_edits(entry, entry.shape.components >= 100'000 ? 5 : 10);
         for (const EditCircuit& entry : edit_circuits) {
-            if (entry.shape.components <= 10'000) register_burst(entry);
+            if (entry.shape.components <= 10'000) register_burst(entry, BURST);
+            if (entry.name == "routed_10000") register_burst(entry, PAUSES);
         }
     }
     benchmark::RunSpecifiedBenchmarks();

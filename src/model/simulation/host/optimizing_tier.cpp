@@ -7,10 +7,6 @@
 
 #include "model/core/globals.hpp"
 
-// libgccjit keeps some of what each compile allocates until the process ends: no leak of ours, and told
-// to the leak checker of sanitized builds.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libgccjit.so\n"; }
-
 namespace korvella {
 
 namespace {
@@ -85,7 +81,7 @@ void run_compile(std::thread previous, std::shared_ptr<TierSwap> swap, SimlangRu
     const CompilerOutput optimized = compile_simulation_optimized(fast.text, *runtime, &swap->cancel);
     const std::string refused = install_optimized(*swap, *runtime, fast, optimized);
     if (!refused.empty()) log("The optimizing compile was not used:", refused);
-    count_compile_ended(thread_cpu_seconds() - began, optimizing_state_of(*swap));
+    count_compile_ended(optimized.cpu_seconds + thread_cpu_seconds() - began, optimizing_state_of(*swap));
 }
 
 }  // namespace

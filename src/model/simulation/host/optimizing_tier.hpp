@@ -1,9 +1,10 @@
 // optimizing_tier: the running program compiled again by the optimizing back end, in the background,
 // and its segments handed to the program, which takes them between two cycles (simlang.h). Values are
 // the same by construction: all state lives in the shared areas and in records both compiles lay out
-// alike. The compile begins only once the program has run unchanged for a settle time; a new build cancels
-// a compile that has not finished without waiting for it; a compile that fails, or whose code does not fit
-// the running program, is logged and the program runs on with its own.
+// alike. The compile begins only once the program has run unchanged for a settle time and runs in the
+// optimizer process; a new build cancels a compile that has not finished without waiting for it, and the
+// process is ended within milliseconds; a compile that fails, or whose code does not fit the running
+// program, is logged and the program runs on with its own.
 #pragma once
 
 #include <chrono>
@@ -22,14 +23,14 @@
 namespace korvella {
 
 // Larger programs are left to the fast tier: the optimizer's time and memory grow with the program (some
-// 7 s and 0.5 GB at 10,000 components, about 4 MB of text), and a compile cannot be stopped while gcc runs.
+// 7 s and 0.5 GB at 10,000 components, about 4 MB of text).
 inline constexpr size_t OPTIMIZING_TEXT_LIMIT = size_t(16) << 20;
 
 // How long a program runs unchanged before the optimizing compile begins. A player edits in bursts, a
-// build each edit, some tenths of a second apart; a compile begun inside a burst cannot be stopped once
-// gcc runs and takes a core and memory bandwidth from the next builds for seconds (some 7 s at 10,000
-// components). Waiting this long lets bursts pass, and is small beside the compile's own time, so a long run
-// gets the optimized code little later.
+// build each edit, some tenths of a second apart; a compile begun inside a burst is thrown away by the next
+// edit, and until then takes a core and memory bandwidth from the builds. Waiting this long lets bursts pass,
+// and is small beside the compile's own time (some 7 s at 10,000 components), so a long run gets the
+// optimized code little later.
 inline constexpr std::chrono::milliseconds OPTIMIZING_SETTLE_TIME{1'500};
 
 // Unprefixed names, hence scoped.
@@ -72,8 +73,7 @@ struct OptimizingTier {
 // to compile with: nothing starts.
 void start_optimizing(OptimizingTier& tier, SimlangRuntime& runtime, FastProgram program);
 // Asks the compile to give up and never to swap; returns at once. A compile that has not begun never does;
-// one already inside gcc runs on to its end in the background and its code is dropped; the next compile
-// starts after it.
+// the optimizer process of one that has is ended within a few milliseconds; the next compile starts after.
 void cancel_optimizing(OptimizingTier& tier);
 // Once the program has returned: the runtime's table is cleared and the optimized code released.
 void release_optimized_code(OptimizingTier& tier, SimlangRuntime& runtime);

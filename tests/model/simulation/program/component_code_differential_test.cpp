@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "component_code_reference.hpp"
@@ -47,9 +48,9 @@ protected:
                 const bool bus = ordered(index).outputs[k].kind == wck_bus;
                 if (actual.value == expected.value && (!bus || actual.is_z == !expected.driven)) continue;
                 std::ostringstream out;
-                out << "component " << index << " " << to_text(ordered(index).kind) << " output " << k
-                    << ": expected " << expected.value << (expected.driven ? "" : " (undriven)") << ", got "
-                    << actual.value << (actual.is_z ? " (undriven)" : "");
+                out << "component " << index << " " << to_text(ordered(index).kind) << " output " << k << ": expected "
+                    << expected.value << (expected.driven ? "" : " (undriven)") << ", got " << actual.value
+                    << (actual.is_z ? " (undriven)" : "");
                 return out.str();
             }
             if (circuit.nodes[n].kind == com_ram && memory_bytes(index) != state.memories[n]) {
@@ -165,17 +166,28 @@ TEST_F(ComponentCodeDifferential, AnEditWithinTheSettleTimeCancelsTheCompileBefo
     EXPECT_EQ(first->code.start, nullptr);
 }
 
-// Cancelled while it waits out the settle time, and cancelled once it may have begun.
+// Cancelled while it waits out the settle time, once it may have begun, and while its process compiles.
 TEST_F(ComponentCodeDifferential, ACancelledOptimizingCompileLeavesTheFastTierRunning) {
-    const std::chrono::milliseconds settle_times[] = {OPTIMIZING_SETTLE_TIME, std::chrono::milliseconds(0)};
+    struct Case {
+        std::chrono::milliseconds settle;
+        bool compiling;
+    };
+    const Case cases[] = {
+        {OPTIMIZING_SETTLE_TIME, false}, {std::chrono::milliseconds(0), false}, {std::chrono::milliseconds(0), true}};
     std::mt19937_64 random(7);
     host.optimize = false;
-    for (const std::chrono::milliseconds settle : settle_times) {
-        SCOPED_TRACE("settle " + std::to_string(settle.count()) + " ms");
+    for (const Case& c : cases) {
+        SCOPED_TRACE("settle " + std::to_string(c.settle.count()) + " ms" + (c.compiling ? ", compiling" : ""));
         ASSERT_NO_FATAL_FAILURE(start_random(random, TIER_MAX_PARTS, TIER_MAX_PARTS));
         ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 0, 2));
-        host.optimizing.settle = settle;
+        host.optimizing.settle = c.settle;
+        const OptimizingCensus before = optimizing_census();
         start_optimizing(host.optimizing, host.runtime->table, fast_program());
+        const auto began = std::chrono::steady_clock::now();
+        while (c.compiling && optimizing_census().begun == before.begun &&
+               std::chrono::steady_clock::now() - began < std::chrono::seconds(60)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         cancel_optimizing(host.optimizing);
         EXPECT_EQ(wait_for_optimizing(host.optimizing), TierState::cancelled);
         ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 2, 6));
