@@ -267,9 +267,9 @@ std::vector<Point> listed_points(const PointLists& lists) {
     return points;
 }
 
-void reserve_points(PointLists& lists, int64_t points) {
+void reserve_points(PointLists& lists, int64_t points, int64_t listed_nodes) {
     reserve_points(lists.firsts, points);
-    lists.nodes.reserve(static_cast<size_t>(std::max<int64_t>(points, 0)));
+    lists.nodes.reserve(static_cast<size_t>(std::max<int64_t>(listed_nodes, 0)));
 }
 
 }  // namespace korvella

@@ -72,7 +72,8 @@ bool has_listed(const PointLists& lists, Point point);
 template <class Visit>
 void visit_listed(const PointLists& lists, Point point, Visit visit);
 std::vector<Point> listed_points(const PointLists& lists);  // every point with a value, once each
-void reserve_points(PointLists& lists, int64_t points);     // room for this many values
+// Room for this many points and this many values in lists (those of points with two values or more).
+void reserve_points(PointLists& lists, int64_t points, int64_t listed_nodes);
 
 // ---- template definitions ----
 

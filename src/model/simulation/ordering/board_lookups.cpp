@@ -1,6 +1,7 @@
 #include "model/simulation/ordering/board_lookups.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "model/board/component_cells.hpp"
@@ -215,19 +216,66 @@ void apply_changes(BoardLookups& lookups, const Schematic& schematic, BoardChang
 
 // ---- the whole pass ----
 
-int64_t wire_point_bound(const Schematic& schematic) {
-    int64_t points = 0;
+int64_t wire_visits(const Schematic& schematic) {
+    int64_t visits = 0;
     for (const Wire& wire : schematic.wires) {
         if (is_tombstone(wire)) continue;
-        points += 1;
-        for (const Segment& segment : wire.path.segments) points += segment.length;
+        visits += 1;
+        for (const Segment& segment : wire.path.segments) visits += segment.length;
     }
-    return points;
+    return visits;
+}
+
+struct WirePointCount {
+    int64_t visits = 0;
+    int64_t points = 0;         // points under a wire
+    int64_t shared_points = 0;  // points under two visits or more
+};
+
+// Over the wires' bounding box, so that the tables are sized to what they will hold: wires that share
+// channels visit a point several times, and a table sized by visits would be several times too large.
+// Nothing when the box is too large to count in.
+std::optional<WirePointCount> count_wire_points(const Schematic& schematic) {
+    constexpr int64_t LARGEST_BOX = int64_t(1) << 30;
+    WirePointCount count{};
+    int32_t low_x = INT16_MAX, low_y = INT16_MAX, high_x = INT16_MIN, high_y = INT16_MIN;
+    for (const Wire& wire : schematic.wires) {
+        visit_wire_points(path_to_file(wire), [&](Point point) {
+            count.visits += 1;
+            low_x = std::min<int32_t>(low_x, point.x);
+            high_x = std::max<int32_t>(high_x, point.x);
+            low_y = std::min<int32_t>(low_y, point.y);
+            high_y = std::max<int32_t>(high_y, point.y);
+        });
+    }
+    if (count.visits == 0) return count;
+    const int64_t width = int64_t{high_x} - low_x + 1;
+    if (width * (int64_t{high_y} - low_y + 1) > LARGEST_BOX) return std::nullopt;
+    const auto cells = static_cast<size_t>(width * (int64_t{high_y} - low_y + 1));
+    std::vector<bool> seen(cells), seen_twice(cells);
+    for (const Wire& wire : schematic.wires) {
+        visit_wire_points(path_to_file(wire), [&](Point point) {
+            const auto cell = static_cast<size_t>((int64_t{point.y} - low_y) * width + (point.x - low_x));
+            if (!seen[cell]) {
+                seen[cell] = true;
+                count.points += 1;
+            } else if (!seen_twice[cell]) {
+                seen_twice[cell] = true;
+                count.shared_points += 1;
+            }
+        });
+    }
+    return count;
 }
 
 // The tables are sized once up front: growing a table of millions of points rehashes all of them.
 void file_wires(BoardLookups& lookups, const Schematic& schematic) {
-    reserve_points(lookups.wires_at_point, wire_point_bound(schematic));
+    const std::optional<WirePointCount> count = count_wire_points(schematic);
+    if (count) {
+        reserve_points(lookups.wires_at_point, count->points, count->visits - count->points + count->shared_points);
+    } else {
+        reserve_points(lookups.wires_at_point, wire_visits(schematic), wire_visits(schematic));
+    }
     reserve_points(lookups.wire_ends, 2 * static_cast<int64_t>(schematic.wires.size()));
     lookups.filed_paths.reserve(schematic.wires.size());
     for (size_t id = 0; id < schematic.wires.size(); ++id) {
@@ -249,7 +297,7 @@ void file_claims(BoardLookups& lookups) {
         cells += static_cast<int64_t>(footprint.cells.size());
         body_cells += static_cast<int64_t>(footprint.body_cells);
     }
-    reserve_points(lookups.claims, cells);
+    reserve_points(lookups.claims, cells, cells);
     reserve_points(lookups.component_at_cell, body_cells);
     reserve_points(lookups.component_at_pin, cells - body_cells);
     for (size_t id = 0; id < lookups.footprints.size(); ++id) {
