@@ -842,6 +842,7 @@ struct TierFigures {
     double optimizing_compile_seconds = 0;
     double segments = 0;
     double stop_seconds = 0;  // from cancelling a compile well inside gcc to its end
+    double parts = 0;         // optimizer processes the compile takes, one after the other
     std::string error{};
 };
 
@@ -881,32 +882,33 @@ std::optional<double> run_on(SimHost& host, int64_t cycles) {
 TierFigures measure_tiers(const BenchCircuit& circuit, SimHost& host, BufferTable& buffers) {
     SplitFigures steps{};
     const GeneratedSource source = circuit_source(circuit, buffers, steps);
-    if (!source.error.empty()) return {0, 0, 0, 0, 0, source.error};
+    if (!source.error.empty()) return {0, 0, 0, 0, 0, 0, source.error};
     const CompilerOutput fast = compile_simulation(source.text, host.runtime->table);
-    if (!fast.error.empty()) return {0, 0, 0, 0, 0, fast.error};
+    if (!fast.error.empty()) return {0, 0, 0, 0, 0, 0, fast.error};
     host.first_thread = false;
     const std::string started = start_compiled_program(host, fast);
-    if (!started.empty()) return {0, 0, 0, 0, 0, started};
+    if (!started.empty()) return {0, 0, 0, 0, 0, 0, started};
     TierFigures figures{};
     figures.segments = double(fast.segments.size());
+    figures.parts = double(optimizing_parts(source.text.size(), fast.segments.size(), OPTIMIZING_PART_TEXT_BYTES));
     std::optional<double> seconds = run_on(host, circuit.run_cycles);
-    if (!seconds) return {0, 0, 0, 0, 0, "the fast tier's run never ended"};
+    if (!seconds) return {0, 0, 0, 0, 0, 0, "the fast tier's run never ended"};
     figures.fast_cycles_per_second = double(circuit.run_cycles) / *seconds;
     const FastProgram program{source.text, fast.layout, fast.segments.size(), fast.stack_bytes};
     const std::optional<double> stop = time_cancelled_compile(host, program);
-    if (!stop) return {0, 0, 0, 0, 0, "the cancelled compile did not end as cancelled"};
+    if (!stop) return {0, 0, 0, 0, 0, 0, "the cancelled compile did not end as cancelled"};
     figures.stop_seconds = *stop;
     host.optimizing.settle = {};  // the compile's own time
     const Clock::time_point began = Clock::now();
     start_optimizing(host.optimizing, host.runtime->table, program);
     const TierState state = wait_for_optimizing(host.optimizing);
     figures.optimizing_compile_seconds = seconds_since(began);
-    if (state != TierState::swapped) return {0, 0, 0, 0, 0, "the optimized code was not swapped in"};
+    if (state != TierState::swapped) return {0, 0, 0, 0, 0, 0, "the optimized code was not swapped in"};
     if (!run_on(host, TAKE_CYCLES) || host.runtime->table.segments_taken == nullptr) {
-        return {0, 0, 0, 0, 0, "the program did not take the optimized code"};
+        return {0, 0, 0, 0, 0, 0, "the program did not take the optimized code"};
     }
     seconds = run_on(host, circuit.run_cycles);
-    if (!seconds) return {0, 0, 0, 0, 0, "the optimizing tier's run never ended"};
+    if (!seconds) return {0, 0, 0, 0, 0, 0, "the optimizing tier's run never ended"};
     figures.optimized_cycles_per_second = double(circuit.run_cycles) / *seconds;
     return figures;
 }
@@ -936,6 +938,7 @@ void bench_tiers(benchmark::State& state, const BenchEntry& entry) {
     }
     state.counters["components"] = double(circuit.components);
     state.counters["segments"] = runs[0].segments;
+    state.counters["parts"] = runs[0].parts;
     state.counters["fast_cycles_per_s"] = median(fast);
     state.counters["optimized_cycles_per_s"] = median(optimized);
     state.counters["speed_up"] = median(optimized) / median(fast);
@@ -992,6 +995,7 @@ int main(int argc, char** argv) {
         register_tiers({"random_bits_2000", [] { return random_bit_circuit(2'000, 200'000); }}, 3);
         register_tiers({"random_bits_10000", [] { return random_bit_circuit(10'000, 50'000); }}, 3);
         register_tiers({"words_64_2000", [] { return word_circuit(2'000, 100'000); }}, 3);
+        register_tiers({"random_bits_100000", [] { return random_bit_circuit(100'000, 2'000); }}, 1);
         register_split({"small", small_circuit}, 7);
         register_split({"generated_1000", [] { return generated_circuit(1'000, 10'000); }}, 7);
         register_split({"generated_10000", [] { return generated_circuit(10'000, 10'000); }}, 5);

@@ -90,8 +90,8 @@ extern "C" __attribute__((visibility("default"))) int compile_optimized(const ch
 }
 
 extern "C" __attribute__((visibility("default"))) int compile_optimized_at(const char* source, uint64_t source_size,
-                                                                           uint64_t runtime_address,
-                                                                           SimlangOutput* output) {
+                                                                           uint64_t runtime_address, uint32_t part,
+                                                                           uint32_t parts, SimlangOutput* output) {
     if (output == nullptr) return 1;
     *output = SimlangOutput{nullptr, 0, 0, nullptr, 0, nullptr, 0, 0};
     try {
@@ -99,7 +99,11 @@ extern "C" __attribute__((visibility("default"))) int compile_optimized_at(const
         if (runtime_address == 0) return fail(output, simlang::line_message(0, "no runtime table"));
         // Only embedded in the code, never read here.
         const auto* runtime = reinterpret_cast<const SimlangRuntime*>(static_cast<uintptr_t>(runtime_address));
-        return hand_over(simlang::compile_program_optimized(std::string_view(source, source_size), runtime, nullptr),
+        if (parts == 0 || part >= parts || parts > uint32_t(INT32_MAX)) {
+            return fail(output, simlang::line_message(0, "no such part of the segments"));
+        }
+        return hand_over(simlang::compile_program_optimized(std::string_view(source, source_size), runtime, nullptr,
+                                                            nullptr, int(part), int(parts)),
                          output);
     } catch (...) {
         return fail(output, simlang::line_message(0, "internal compiler error"));

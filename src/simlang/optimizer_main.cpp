@@ -47,7 +47,8 @@ SimlangOutput failure(const std::string& text) {
     return output;
 }
 
-int compile(const char* library, const std::string& source, uint64_t runtime_address, SimlangOutput& output) {
+int compile(const char* library, const std::string& source, const SimlangOptimizerRequest& request,
+            SimlangOutput& output) {
     void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         output = failure(std::string("Line 0: could not load ") + library);
@@ -58,7 +59,7 @@ int compile(const char* library, const std::string& source, uint64_t runtime_add
         output = failure(std::string("Line 0: the compiler has no entry ") + SIMLANG_OPTIMIZED_AT_ENTRY_NAME);
         return 1;
     }
-    return entry(source.data(), source.size(), runtime_address, &output);
+    return entry(source.data(), source.size(), request.runtime_address, request.part, request.parts, &output);
 }
 
 }  // namespace
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
     std::string source(request.source_size, '\0');
     if (!read_exactly(STDIN_FILENO, source.data(), source.size())) return 3;
     SimlangOutput output{};
-    const int status = compile(argv[1], source, request.runtime_address, output);
+    const int status = compile(argv[1], source, request, output);
     const std::string error = output.error != nullptr ? output.error : "";
     SimlangOptimizerAnswer answer{uint32_t(status),
                                   output.entry,

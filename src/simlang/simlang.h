@@ -87,11 +87,18 @@ int compile_optimized(const char* source, uint64_t source_size, const SimlangRun
 
 /* The optimizing compile for a runtime table that lives in another process, at `runtime_address` there: the
  * table is not read, so the host checks it (as `compile` did for the same table). What the optimizer process
- * calls; the same results as `compile_optimized` otherwise. */
-typedef int (*SimlangCompileOptimizedAtFn)(const char* source, uint64_t source_size, uint64_t runtime_address,
-                                           SimlangOutput* output);
+ * calls; the same results as `compile_optimized` otherwise.
+ * A large program is compiled in parts, a process each: the segments, in table order, are cut into `parts`
+ * groups of near equal counts (group g: from count * g / parts up to count * (g + 1) / parts), and only
+ * group `part` is compiled. The other segments' offsets are SIMLANG_NO_SEGMENT; the code of the part's
+ * segments takes their places in the table as the whole compile's would. One part is the whole program. */
+#define SIMLANG_NO_SEGMENT 0xFFFFFFFFu
 
-int compile_optimized_at(const char* source, uint64_t source_size, uint64_t runtime_address, SimlangOutput* output);
+typedef int (*SimlangCompileOptimizedAtFn)(const char* source, uint64_t source_size, uint64_t runtime_address,
+                                           uint32_t part, uint32_t parts, SimlangOutput* output);
+
+int compile_optimized_at(const char* source, uint64_t source_size, uint64_t runtime_address, uint32_t part,
+                         uint32_t parts, SimlangOutput* output);
 
 /* The optimizer process: a program beside the library that runs one optimizing compile, so that the host can end
  * a compile it no longer needs at any moment, and with it all the compile's memory. It is started with the
@@ -105,6 +112,8 @@ int compile_optimized_at(const char* source, uint64_t source_size, uint64_t runt
 typedef struct SimlangOptimizerRequest {
     uint64_t runtime_address;
     uint64_t source_size;
+    uint32_t part;
+    uint32_t parts;
 } SimlangOptimizerRequest;
 
 typedef struct SimlangOptimizerAnswer {

@@ -22,9 +22,10 @@
 
 namespace korvella {
 
-// Larger programs are left to the fast tier: the optimizer's time and memory grow with the program (some
-// 7 s and 0.5 GB at 10,000 components, about 4 MB of text).
-inline constexpr size_t OPTIMIZING_TEXT_LIMIT = size_t(16) << 20;
+// gcc's time and memory grow with what it compiles (some 7 s and 0.5 GB at 10,000 components, about 4 MB of
+// text). A larger program is compiled in parts of about this much text each, a process after the other, each
+// part its share of the segments (simlang.h): gcc's memory stays bounded however large the circuit.
+inline constexpr size_t OPTIMIZING_PART_TEXT_BYTES = size_t(8) << 20;
 
 // How long a program runs unchanged before the optimizing compile begins. A player edits in bursts, a
 // build each edit, some tenths of a second apart; a compile begun inside a burst is thrown away by the next
@@ -51,14 +52,16 @@ struct TierSwap {
     uint64_t cancel = 0;                      // nonzero: give up; read by the compiler while it runs
     TierState state = TierState::settling;
     std::string text{};  // the program, until the compile takes it; dropped when cancelled before
-    // The optimized code and its segment table, kept until the program that may run them has returned.
-    ExecutableCode code{};
+    // The optimized code, a block per part, and its segment table, kept until the program that may run them
+    // has returned.
+    std::vector<ExecutableCode> codes{};
     std::vector<const void*> table{};
     std::string error{};  // why it failed
 };
 
 struct OptimizingTier {
     std::chrono::milliseconds settle = OPTIMIZING_SETTLE_TIME;  // tests wait less
+    size_t part_text_bytes = OPTIMIZING_PART_TEXT_BYTES;        // tests cut smaller programs into parts
     std::shared_ptr<TierSwap> swap{};
     std::thread thread{};  // the newest compile; it waits for the one before it, as one runs at a time
     OptimizingTier() = default;
@@ -69,8 +72,7 @@ struct OptimizingTier {
 
 // Starts the compile for the program that now runs on `runtime`: it begins `tier.settle` from now, unless
 // cancelled before, and after the compile before it has ended. A program without segments has nothing to
-// swap, one over OPTIMIZING_TEXT_LIMIT stays on the fast tier, and a library without the tier has nothing
-// to compile with: nothing starts.
+// swap, and a library without the tier has nothing to compile with: nothing starts.
 void start_optimizing(OptimizingTier& tier, SimlangRuntime& runtime, FastProgram program);
 // Asks the compile to give up and never to swap; returns at once. A compile that has not begun never does;
 // the optimizer process of one that has is ended within a few milliseconds; the next compile starts after.
@@ -91,9 +93,14 @@ struct OptimizingCensus {
 };
 OptimizingCensus optimizing_census();
 
-// Places the optimized code and offers its segments to the program, unless the compile was cancelled;
-// "" or why the code was not taken. The caller logs the reason.
+// How many parts a program is compiled in: one per OPTIMIZING_PART_TEXT_BYTES (or the tier's own size) of
+// text, at most one per segment.
+size_t optimizing_parts(size_t text_bytes, size_t segment_count, size_t part_text_bytes);
+
+// Places the optimized code of every part and offers the segments to the program, unless the compile was
+// cancelled; "" or why the code was not taken. The caller logs the reason. Every segment must come from
+// exactly one part.
 std::string install_optimized(TierSwap& swap, SimlangRuntime& runtime, const FastProgram& fast,
-                              const CompilerOutput& optimized);
+                              const std::vector<CompilerOutput>& parts);
 
 }  // namespace korvella

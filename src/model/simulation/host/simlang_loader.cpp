@@ -85,8 +85,8 @@ std::string optimizer_path(const std::string& library_path) {
     return (slash == std::string::npos ? std::string{} : library_path.substr(0, slash + 1)) + SIMLANG_OPTIMIZER_NAME;
 }
 
-std::string optimizer_request(std::string_view code, const SimlangRuntime& runtime) {
-    const SimlangOptimizerRequest header{uint64_t(reinterpret_cast<uintptr_t>(&runtime)), code.size()};
+std::string optimizer_request(std::string_view code, const SimlangRuntime& runtime, uint32_t part, uint32_t parts) {
+    const SimlangOptimizerRequest header{uint64_t(reinterpret_cast<uintptr_t>(&runtime)), code.size(), part, parts};
     std::string request(reinterpret_cast<const char*>(&header), sizeof header);
     request.append(code);
     return request;
@@ -118,12 +118,12 @@ CompilerOutput read_optimizer_answer(const std::vector<uint8_t>& bytes) {
 }
 
 CompilerOutput compile_simulation_optimized(std::string_view code, const SimlangRuntime& runtime,
-                                            const uint64_t* cancel) {
+                                            const uint64_t* cancel, uint32_t part, uint32_t parts) {
     KV_CHECK(is_compiler_loaded(), "the compiler library is loaded at start-up");
     if (!has_optimizing_tier()) return {.error = "Line 0: the compiler has no optimizing tier"};
     std::lock_guard lock(optimizing_compile_mutex);
-    const ChildRun run =
-        run_child(optimizer_path(loaded_library_path), {loaded_library_path}, optimizer_request(code, runtime), cancel);
+    const ChildRun run = run_child(optimizer_path(loaded_library_path), {loaded_library_path},
+                                   optimizer_request(code, runtime, part, parts), cancel);
     CompilerOutput output{};
     if (run.cancelled) {
         output.cancelled = true;

@@ -57,7 +57,8 @@ CompilerOutput compile_simulation(std::string_view code, const SimlangRuntime& r
 bool has_optimizing_tier();
 // The optimizer process beside the library at `library_path`.
 std::string optimizer_path(const std::string& library_path);
+// With `parts` above 1, only group `part` of the segments (simlang.h: compile_optimized_at).
 CompilerOutput compile_simulation_optimized(std::string_view code, const SimlangRuntime& runtime,
-                                            const uint64_t* cancel);
+                                            const uint64_t* cancel, uint32_t part = 0, uint32_t parts = 1);
 
 }  // namespace korvella

@@ -126,6 +126,39 @@ TEST_F(ComponentCodeDifferential, TheOptimizedCodeSwappedInMidRunChangesNoValue)
     }
 }
 
+TEST(OptimizingParts, APartPerPartSizeOfTextAtMostOnePerSegment) {
+    constexpr size_t PART = OPTIMIZING_PART_TEXT_BYTES;
+    struct Case {
+        size_t text;
+        size_t segments;
+        size_t parts;
+    };
+    const Case cases[] = {{0, 4, 1},         {PART, 4, 1},     {PART + 1, 4, 2},
+                          {5 * PART, 99, 5}, {5 * PART, 3, 3}, {9 * PART, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.text) + " bytes, " + std::to_string(c.segments) + " segments");
+        EXPECT_EQ(optimizing_parts(c.text, c.segments, PART), c.parts);
+    }
+    EXPECT_EQ(optimizing_parts(1000, 7, 1), 7u);
+}
+
+// A program compiled in parts, a segment each: the table gathers the parts' segments, and no value changes.
+TEST_F(ComponentCodeDifferential, TheOptimizedCodeCompiledInPartsChangesNoValue) {
+    std::mt19937_64 random(20261219);
+    host.optimize = false;
+    host.optimizing.part_text_bytes = 1;
+    ASSERT_NO_FATAL_FAILURE(start_random(random, TIER_MAX_PARTS, TIER_MAX_PARTS));
+    ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 0, TIER_CYCLES / 2));
+    const FastProgram fast = fast_program();
+    ASSERT_GE(fast.segment_count, 2u) << "the circuit is too small to be cut into parts";
+    host.optimizing.settle = {};
+    start_optimizing(host.optimizing, host.runtime->table, fast);
+    ASSERT_EQ(wait_for_optimizing(host.optimizing), TierState::swapped);
+    EXPECT_EQ(host.optimizing.swap->codes.size(), fast.segment_count);
+    ASSERT_NO_FATAL_FAILURE(run_and_compare(random, TIER_CYCLES / 2, TIER_CYCLES));
+    EXPECT_EQ(taken_segments(), host.optimizing.swap->table.data());
+}
+
 TEST_F(ComponentCodeDifferential, RandomCircuitsRunAlikeOnTheOptimizedTierAlone) {
     std::mt19937_64 random(5);
     host.optimize = false;
@@ -163,7 +196,7 @@ TEST_F(ComponentCodeDifferential, AnEditWithinTheSettleTimeCancelsTheCompileBefo
     EXPECT_EQ(wait_for_optimizing(host.optimizing), TierState::cancelled);  // woken, not after an hour
     std::lock_guard lock(first->mutex);
     EXPECT_EQ(first->state, TierState::cancelled);
-    EXPECT_EQ(first->code.start, nullptr);
+    EXPECT_TRUE(first->codes.empty());
 }
 
 // Cancelled while it waits out the settle time, once it may have begun, and while its process compiles.
@@ -222,9 +255,9 @@ TEST_F(ComponentCodeDifferential, AFailedOrUnfitOptimizingCompileLeavesTheFastTi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TierSwap swap{};
-        EXPECT_EQ(install_optimized(swap, host.runtime->table, fast, c.output), c.refusal);
+        EXPECT_EQ(install_optimized(swap, host.runtime->table, fast, {c.output}), c.refusal);
         EXPECT_EQ(swap.state, TierState::failed);
-        EXPECT_EQ(swap.code.start, nullptr);
+        EXPECT_TRUE(swap.codes.empty());
     }
     ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 0, 4));
     EXPECT_EQ(taken_segments(), nullptr);
