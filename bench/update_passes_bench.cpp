@@ -156,6 +156,36 @@ void BM_StaticPass(benchmark::State& state) {
     report(state, *bench);
 }
 
+// An edit and the passes the frame loop runs after it (static, then clipboard), the edit turning the component in
+// the board's middle or moving the wire there by a cell and back. With the passes' records kept (cpu 0 and 1),
+// or drawing the whole board and packing every wire each time, as the passes did before they kept them (2).
+void BM_StaticPassAfterAnEdit(benchmark::State& state) {
+    Bench* bench = open_bench(static_cast<int>(state.range(0)));
+    if (bench == nullptr) return state.SkipWithError("no X server");
+    const bool whole = state.range(1) == 2;
+    set_game_engine(state.range(1) == 1 ? &bench->cpu_only : nullptr);
+    run_static(*bench);
+    std::vector<Component>& components = bench->model.schematic.components;
+    std::vector<Wire>& wires = bench->model.schematic.wires;
+    const size_t middle = components.size() / 2;
+    int16_t step = 1;
+    for (auto _ : state) {
+        if (state.range(2) == 0) {
+            components[middle].rotation = static_cast<uint8_t>((components[middle].rotation + 1) % 4);
+        } else {
+            wires[middle].path.start.y = static_cast<int16_t>(wires[middle].path.start.y + step);
+            step = static_cast<int16_t>(-step);
+        }
+        if (whole) {
+            bench->targets.drawn.valid = false;
+            bench->targets.packed_wires.valid = false;
+        }
+        run_static(*bench);
+    }
+    set_game_engine(nullptr);
+    report(state, *bench);
+}
+
 void BM_DynamicMove100(benchmark::State& state) {
     Bench* bench = open_bench(static_cast<int>(state.range(0)));
     if (bench == nullptr) return state.SkipWithError("no X server");
@@ -216,6 +246,10 @@ void sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_StaticPass)->Apply(sizes);
+BENCHMARK(BM_StaticPassAfterAnEdit)
+    ->ArgNames({"components", "cpu", "wire"})
+    ->ArgsProduct({{10'000, 100'000}, {0, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DynamicMove100)->Apply(sizes);
 BENCHMARK(BM_ClipboardPass100)->Apply(sizes);
 BENCHMARK(BM_EditingFrame)->Apply(sizes);

@@ -39,8 +39,8 @@ class CampaignContent : public campaign_test::BuiltCampaignTest {};
 TEST_F(CampaignContent, EveryFolderLoadsAsALevelWithoutAComplaint) {
     start_without_threads();
     EXPECT_EQ(campaign.levels.size(), level_folders().size());
-    for (const char* complaint : {"not used", "UI error", "Invalid component", "unknown text level property",
-                                  "COULD NOT PARSE", "not found"}) {
+    for (const char* complaint :
+         {"not used", "UI error", "Invalid component", "unknown text level property", "COULD NOT PARSE", "not found"}) {
         EXPECT_EQ(log_text.find(complaint), std::string::npos) << complaint << " in:\n" << log_text;
     }
     for (const std::string& id : level_folders()) {
@@ -49,17 +49,19 @@ TEST_F(CampaignContent, EveryFolderLoadsAsALevelWithoutAComplaint) {
     }
 }
 
-enum class Band { boolean_logic, arithmetic, memory, computer, programming, optional };
+enum class Band { boolean_logic, arithmetic, memory, computer, programming, computer_2, programming_2, optional };
 
 // Bands of the level map, by the gate's place: Boolean logic between its line at y 110 and the legend and pan
 // keys, whose titles start at y 186 (a gate reaches 3 cells either way and stands on neither); arithmetic left
 // and memory right of x = 3 from y -22.1 to 110; the computer from -97.5 to -155 and programming on to -363.5; the
-// optional levels near (63, -272).
+// optional levels near (63, -272), the second computer on to -433.5 and programming 2 beyond.
 Band band_at(Point at) {
     if (at.y - 3 > 110 && at.y + 3 < 186) return Band::boolean_logic;
     if (at.y > -22.1 && at.y < 110) return at.x < 3 ? Band::arithmetic : Band::memory;
     if (at.y < -97.5 && at.y > -155) return Band::computer;
     if (at.y < -155 && at.y > -363.5 && std::abs(at.x - 63) > 20) return Band::programming;
+    if (at.y < -363.5 && at.y > -433.5) return Band::computer_2;
+    if (at.y < -433.5) return Band::programming_2;
     EXPECT_LT(std::abs(at.x - 63) + std::abs(at.y + 272), 40) << "a gate outside every band";
     return Band::optional;
 }
@@ -102,6 +104,10 @@ const std::vector<MapEntry> MAP = {
     {"first_program", {"overture_alu_1"}, Band::programming},
     {"binary_programming", {"overture_5_conditionals"}, Band::programming},
     {"instruction_encoding", {"first_program"}, Band::programming},
+    {"assembly_programming", {"binary_programming"}, Band::programming},
+    {"keyboard_reader", {"assembly_programming", "byte_adder"}, Band::computer_2},
+    {"typewriter", {"keyboard_reader"}, Band::computer_2},
+    {"tower", {"typewriter"}, Band::programming_2},
     {"foundry", {}, Band::optional},
 };
 
@@ -109,7 +115,7 @@ TEST_F(CampaignContent, TheMapGivesEachLevelItsPrerequisitesAndBand) {
     start_without_threads();
     std::map<std::string, Point> gates{};
     for (const Component& component : model_ctx.schematic.components) {
-        if (component.kind != com_level_gate) continue;
+        if (component.kind != com_level_gate && component.kind != com_level_delay_gate) continue;
         EXPECT_TRUE(gates.emplace(component.user_label, component.position).second) << component.user_label;
     }
     EXPECT_EQ(gates.size(), MAP.size());
@@ -136,6 +142,37 @@ TEST_F(CampaignContent, UnlocksFollowThePath) {
     EXPECT_EQ(campaign.levels.at("not_gate").unlocks_special, std::vector<std::string>{"level_map"});
     EXPECT_EQ(campaign.levels.at("xor_gate").unlocks_special, std::vector<std::string>{"profile"});
     EXPECT_TRUE(campaign.levels.at("foundry").complete_on_load);
+    EXPECT_EQ(campaign.component_unlock_level.at(com_keyboard), "keyboard_reader");
+    EXPECT_EQ(campaign.component_unlock_level.at(com_screen), "typewriter");
+    // The sandbox opens the player's computers: its schematics are the architectures'.
+    EXPECT_EQ(campaign.levels.at("sandbox").kind, LevelKind::architecture);
+    EXPECT_EQ(campaign.levels.at("sandbox").size, 255);
+}
+
+// The panels of the levels use every kind of element between them, and the ones with hint pages get them in order.
+TEST_F(CampaignContent, LevelPanelsUseEveryElementKindAndHintPagesLoad) {
+    start_without_threads();
+    std::set<UiElementKind> kinds{};
+    for (const auto& [id, level] : campaign.levels) {
+        EXPECT_EQ(level.level_ui.error, "") << id;
+        for (const UiElement& element : level.level_ui.ui_elements) kinds.insert(element.kind);
+        for (const LevelUi& page : level.hint_uis) EXPECT_FALSE(page.ui_elements.empty()) << id;
+        // No level ships its solution.
+        EXPECT_FALSE(level.solution_ui.has_value()) << id;
+    }
+    EXPECT_EQ(kinds,
+              (std::set<UiElementKind>{ui_text, ui_disassembly_text, ui_disassembly_text_address,
+                                       ui_disassembly_text_description, ui_image, ui_table, ui_disassembly_table}));
+    EXPECT_EQ(campaign.levels.at("xor_gate").hint_uis.size(), 2u);
+    EXPECT_EQ(campaign.levels.at("tower").hint_uis.size(), 2u);
+    EXPECT_EQ(campaign.levels.at("not_gate").hint_uis.size(), 1u);
+    // A picture a panel names lies beside the level's files.
+    for (const auto& [id, level] : campaign.levels) {
+        for (const UiElement& element : level.level_ui.ui_elements) {
+            if (element.kind != ui_image) continue;
+            EXPECT_TRUE(fs::exists(fs::path(KORVELLA_CAMPAIGN_DIR) / id / element.image.file.value)) << id;
+        }
+    }
 }
 
 // A text id names one text wherever it stands in the campaign and the manual, ours lie in our range, and the
@@ -145,7 +182,9 @@ TEST(CampaignTexts, EachTextIdNamesOneTextAndTheDebugFileListsThemAll) {
     TranslationEntries texts{};
     for (const char* folder : {KORVELLA_CAMPAIGN_DIR, KORVELLA_MANUAL_DIR}) {
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-            if (!entry.is_regular_file() || entry.path().extension() == ".data") continue;
+            if (!entry.is_regular_file() || entry.path().extension() == ".data" || entry.path().extension() == ".png") {
+                continue;
+            }
             const std::string text = file_text(entry.path());
             for (std::sregex_iterator it(text.begin(), text.end(), mark), end; it != end; ++it) {
                 const int64_t id = std::stoll((*it)[1]);
@@ -164,7 +203,8 @@ TEST(CampaignTexts, EachTextIdNamesOneTextAndTheDebugFileListsThemAll) {
 TEST_F(CampaignContent, EveryNamedManualPageExists) {
     start_without_threads();
     std::set<std::string> pages = {"Circuits/Short circuit", "Circuits/The screen", "Circuits/The keyboard"};
-    for (const auto& [id, level] : campaign.levels) pages.insert(level.unlocks_pages.begin(), level.unlocks_pages.end());
+    for (const auto& [id, level] : campaign.levels)
+        pages.insert(level.unlocks_pages.begin(), level.unlocks_pages.end());
     EXPECT_GT(pages.size(), 10u);
     for (const std::string& page : pages) {
         const fs::path folder = fs::path(KORVELLA_MANUAL_DIR) / page;
@@ -184,7 +224,7 @@ TEST(CampaignTexts, TheLanguageFilesTranslateTheMenus) {
         3133715234594767991, 3133712639868461113,  // main menu
         3133736195388998735, 3133753266310714298, 3133793981778736076, 3133724145565754506, 3133749806848871093,
         3133755047615798435, 3133754328660964287, 3133795307230990123, 3133730910326565868,  // options
-        3133721717110565858, 3133715872341864658,  // credits
+        3133721717110565858, 3133715872341864658,                                            // credits
     };
     for (const char* language : {"German", "French", "Polish"}) {
         SCOPED_TRACE(language);
@@ -199,26 +239,47 @@ TEST(CampaignTexts, TheLanguageFilesTranslateTheMenus) {
     }
 }
 
+// The game itself, started on a fresh save folder without a window: it reads every level folder of the campaign
+// beside it and complains about none of them.
+TEST(CampaignStartUp, TheGameLoadsEveryLevelFolderWithoutAComplaint) {
+    ScratchFolder scratch{};
+    const std::string out = scratch.path("game.txt");
+    const std::string command =
+        "cd '" KORVELLA_EXECUTABLE_FOLDER "' && USERPROFILE='" + scratch.path("profile") +
+        "' ASAN_OPTIONS=detect_leaks=0 timeout -k 5 120 ./korvella --no-ui --no-draw --frames 3 > '" + out + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << file_text(out);
+    const std::string log = file_text(out);
+    EXPECT_NE(log.find("Campaign loaded: " + std::to_string(level_folders().size()) + " levels\n"), std::string::npos)
+        << log;
+    for (const char* complaint :
+         {"not used", "UI error", "Invalid component", "unknown text level property", "COULD NOT PARSE", "not found"}) {
+        EXPECT_EQ(log.find(complaint), std::string::npos) << complaint << " in:\n" << log;
+    }
+}
+
 TEST(CampaignBuilder, WritesTheSameBytesAgain) {
     ScratchFolder scratch{};
     const std::string again = scratch.path("campaign");
     // The level texts as the build copies them, without the circuits.
     fs::copy(KORVELLA_CAMPAIGN_DIR, again, fs::copy_options::recursive);
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(again)) {
-        if (entry.path().filename() == "circuit.data") fs::remove(entry.path());
+        if (entry.path().filename() == "circuit.data" || entry.path().extension() == ".png") fs::remove(entry.path());
     }
     const std::string debug_file = scratch.path("_debug.txt");
-    const std::string command = std::string(CAMPAIGN_BUILDER) + " '" + again + "' '" + KORVELLA_MANUAL_DIR + "' '" +
-                                debug_file + "'";
+    const std::string command =
+        std::string(CAMPAIGN_BUILDER) + " '" + again + "' '" + KORVELLA_MANUAL_DIR + "' '" + debug_file + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     int circuits = 0;
+    int pictures = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(again)) {
-        if (entry.path().filename() != "circuit.data") continue;
+        pictures += entry.path().extension() == ".png";
+        if (entry.path().filename() != "circuit.data" && entry.path().extension() != ".png") continue;
         ++circuits;
         const fs::path built = fs::path(KORVELLA_CAMPAIGN_DIR) / fs::relative(entry.path(), again);
         EXPECT_EQ(file_text(entry.path()), file_text(built)) << built;
     }
     EXPECT_GT(circuits, 10);
+    EXPECT_EQ(pictures, 2);
     EXPECT_EQ(file_text(debug_file), file_text(fs::path(KORVELLA_TRANSLATIONS_DIR) / "_debug.txt"));
 }
 

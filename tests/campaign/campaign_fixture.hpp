@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/board/board_fixture.hpp"
 #include "model/board/component_cells.hpp"
@@ -60,5 +62,55 @@ public:
                                    bits(word_bits));
     }
 };
+
+// A two-input gate of the kind at a point, fed from two output pins.
+inline int64_t gate(BuiltCampaignTest& t, ComponentKind kind, Point at, std::pair<int64_t, size_t> a,
+                    std::pair<int64_t, size_t> b) {
+    const int64_t placed = t.add(kind, at);
+    t.wire(a.first, a.second, placed, 0);
+    t.wire(b.first, b.second, placed, 1);
+    return placed;
+}
+inline int64_t inverter(BuiltCampaignTest& t, Point at, std::pair<int64_t, size_t> a) {
+    const int64_t placed = t.add(com_not_bit, at);
+    t.wire(a.first, a.second, placed, 0);
+    return placed;
+}
+
+// The gate race's gates in the order its script numbers them (0 AND, 1 NAND, 2 OR, 3 NOR, 4 XOR, 5 XNOR), each
+// built from the gates outside its family as the race's menu leaves them: De Morgan for the first four, XOR
+// and XNOR from two gates of the other families.
+struct RaceRound {
+    ComponentKind outer = com_none;
+    bool invert_inputs = false;
+    std::vector<ComponentKind> family{};
+};
+inline const std::vector<RaceRound> RACE_ROUNDS = {
+    {com_nor_bit, true, {com_and_bit, com_and_3_bit, com_nand_bit}},
+    {com_or_bit, true, {com_and_bit, com_and_3_bit, com_nand_bit}},
+    {com_nand_bit, true, {com_or_bit, com_or_3_bit, com_nor_bit}},
+    {com_and_bit, true, {com_or_bit, com_or_3_bit, com_nor_bit}},
+    {com_and_bit, false, {com_xor_bit, com_xnor_bit}},
+    {com_or_bit, false, {com_xor_bit, com_xnor_bit}},
+};
+
+inline void build_race_gate(BuiltCampaignTest& t, int64_t gate_id) {
+    const RaceRound& round = RACE_ROUNDS.at(size_t(gate_id));
+    const std::pair<int64_t, size_t> a{t.labelled("Input 1"), 0};
+    const std::pair<int64_t, size_t> b{t.labelled("Input 2"), 0};
+    std::pair<int64_t, size_t> first = a;
+    std::pair<int64_t, size_t> second = b;
+    if (round.invert_inputs) {
+        first = {inverter(t, {-3, -4}, a), 0};
+        second = {inverter(t, {-3, 4}, b), 0};
+    } else if (gate_id == 4) {
+        first = {gate(t, com_or_bit, {-3, -4}, a, b), 0};
+        second = {gate(t, com_nand_bit, {-3, 4}, a, b), 0};
+    } else {
+        first = {gate(t, com_and_bit, {-3, -4}, a, b), 0};
+        second = {gate(t, com_nor_bit, {-3, 4}, a, b), 0};
+    }
+    t.wire(gate(t, round.outer, {3, 0}, first, second), 0, t.labelled("Output"), 0);
+}
 
 }  // namespace korvella::campaign_test

@@ -128,19 +128,9 @@ std::string name_of(const testing::TestParamInfo<LevelSolution>& info) { return 
 
 class LevelSolutions : public CampaignPlay, public testing::WithParamInterface<LevelSolution> {};
 
-// Two-input gate helpers: kind at a point, fed from two pins.
-int64_t gate(CampaignPlay& t, ComponentKind kind, Point at, std::pair<int64_t, size_t> a,
-             std::pair<int64_t, size_t> b) {
-    const int64_t placed = t.add(kind, at);
-    t.wire(a.first, a.second, placed, 0);
-    t.wire(b.first, b.second, placed, 1);
-    return placed;
-}
-int64_t inverter(CampaignPlay& t, Point at, std::pair<int64_t, size_t> a) {
-    const int64_t placed = t.add(com_not_bit, at);
-    t.wire(a.first, a.second, placed, 0);
-    return placed;
-}
+using campaign_test::gate;
+using campaign_test::inverter;
+
 // A word part of 8 bits fed from the given pins in input order.
 int64_t byte_part(CampaignPlay& t, ComponentKind kind, Point at, std::vector<std::pair<int64_t, size_t>> inputs) {
     const int64_t placed = t.add(kind, at, 8);
@@ -291,8 +281,7 @@ const std::vector<LevelSolution> SOLUTIONS = {
                  t.wire(gate(t, com_and_bit, at, {a, bit}, {b, row}), 0, maker, row + bit);
              }
              total = row == 0 ? std::pair{maker, size_t{0}}
-                              : std::pair{byte_part(t, com_add, {28, int16_t(-34 + 8 * int(row))},
-                                                    {total, {maker, 0}}),
+                              : std::pair{byte_part(t, com_add, {28, int16_t(-34 + 8 * int(row))}, {total, {maker, 0}}),
                                           size_t{0}};
          }
          t.wire(total.first, total.second, t.labelled("Product"), 0, 8);
@@ -329,7 +318,8 @@ const std::vector<LevelSolution> SOLUTIONS = {
              byte_part(t, com_add, {-4, 12}, {a, b}),        byte_part(t, com_add, {-4, 20}, {a, subtrahend}),
          };
          std::vector<int64_t> inverted{};
-         for (size_t bit = 0; bit < 3; ++bit) inverted.push_back(inverter(t, {int16_t(-18), int16_t(-20 + 4 * int(bit))}, {code, bit}));
+         for (size_t bit = 0; bit < 3; ++bit)
+             inverted.push_back(inverter(t, {int16_t(-18), int16_t(-20 + 4 * int(bit))}, {code, bit}));
          for (size_t op = 0; op < results.size(); ++op) {
              std::vector<std::pair<int64_t, size_t>> bits{};
              for (size_t bit = 0; bit < 3; ++bit) {
@@ -352,7 +342,8 @@ const std::vector<LevelSolution> SOLUTIONS = {
                                      0x7F, 0x6F, 0x77, 0x7C, 0x39, 0x5E, 0x79, 0x71};
          const int64_t value = split(t, "Value", {-20, 0});
          std::vector<int64_t> inverted{};
-         for (size_t bit = 0; bit < 4; ++bit) inverted.push_back(inverter(t, {-16, int16_t(-30 + 2 * int(bit))}, {value, bit}));
+         for (size_t bit = 0; bit < 4; ++bit)
+             inverted.push_back(inverter(t, {-16, int16_t(-30 + 2 * int(bit))}, {value, bit}));
          std::vector<std::pair<int64_t, size_t>> minterms{};
          for (int digit = 0; digit < 16; ++digit) {
              const auto literal = [&](size_t bit) {
@@ -401,8 +392,9 @@ const std::vector<LevelSolution> SOLUTIONS = {
          std::pair<int64_t, size_t> remainder{};
          for (size_t stage = 0; stage < 8; ++stage) {
              const size_t bit = 7 - stage;
-             const int64_t doubled = byte_part(t, com_add, next(), stage == 0 ? std::vector<std::pair<int64_t, size_t>>{}
-                                                                            : std::vector{remainder, remainder});
+             const int64_t doubled =
+                 byte_part(t, com_add, next(),
+                           stage == 0 ? std::vector<std::pair<int64_t, size_t>>{} : std::vector{remainder, remainder});
              t.wire(a, bit, doubled, 2);
              const int64_t less = byte_part(t, com_add, next(), {{doubled, 0}, {not_b, 0}});
              if (!broken) t.wire(on, 0, less, 2);
@@ -418,6 +410,39 @@ const std::vector<LevelSolution> SOLUTIONS = {
          }
          t.wire(quotient, 0, t.labelled("Quotient"), 0, 8);
          t.wire(remainder.first, remainder.second, t.labelled("Remainder"), 0, 8);
+     }},
+    // The key's code where the key goes down: its value ANDed with the down flag in every bit. The broken one
+    // shows the code of a key coming up as well.
+    {"keyboard_reader",
+     [](CampaignPlay& t, bool broken) {
+         const int64_t keyboard = t.labelled("Keyboard");
+         t.wire(t.add(com_on, {-18, -14}), 0, keyboard, 0);
+         if (broken) {
+             t.wire(keyboard, 2, t.labelled("Key"), 0, 8);
+             return;
+         }
+         const int64_t mask = t.add(com_maker_bit_8, {4, -4});
+         for (size_t bit = 0; bit < 8; ++bit) t.wire(keyboard, 1, mask, bit);
+         t.wire(byte_part(t, com_and_word, {10, 0}, {{keyboard, 2}, {mask, 0}}), 0, t.labelled("Key"), 0, 8);
+     }},
+    // A keyboard of the player's: each key going down is stored at the counter's place, and the counter keeps
+    // its count (overwritten with itself) in every other cycle. The broken one counts every cycle.
+    {"typewriter",
+     [](CampaignPlay& t, bool broken) {
+         int64_t port = 0;
+         for (size_t i = 0; i < t.board().components.size(); ++i) {
+             if (t.board().components[i].kind == com_store_port) port = int64_t(i);
+         }
+         const int64_t keyboard = t.add(com_keyboard, {-50, 30});
+         t.wire(t.add(com_on, {-60, 28}), 0, keyboard, 0);
+         const int64_t counter = t.add(com_counter, {-40, 20}, 32);
+         t.wire(keyboard, 1, port, 0);
+         t.wire(counter, 0, port, 1, 32);
+         t.wire(keyboard, 2, port, 2, 8);
+         if (!broken) {
+             t.wire(inverter(t, {-46, 16}, {keyboard, 1}), 0, counter, 0);
+             t.wire(counter, 0, counter, 1, 32);
+         }
      }},
 };
 
@@ -441,56 +466,26 @@ TEST_P(LevelSolutions, AFaultLosesAndTheScriptSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Campaign, LevelSolutions, testing::ValuesIn(SOLUTIONS), name_of);
 
-
 // Each round's gate built from the gates outside its family, the way the racer's menu leaves them: the
 // round's test wins, and the gate of the round before loses it.
 TEST_F(CampaignPlay, EveryGateOfTheRaceIsBuiltWithoutItsFamily) {
-    struct Round {
-        ComponentKind outer;
-        bool invert_inputs;
-        std::vector<ComponentKind> family;
-    };
-    // De Morgan for AND, NAND, OR and NOR; XOR and XNOR from two gates of the other families.
-    const std::vector<Round> rounds = {
-        {com_nor_bit, true, {com_and_bit, com_and_3_bit, com_nand_bit}},
-        {com_or_bit, true, {com_and_bit, com_and_3_bit, com_nand_bit}},
-        {com_nand_bit, true, {com_or_bit, com_or_3_bit, com_nor_bit}},
-        {com_and_bit, true, {com_or_bit, com_or_3_bit, com_nor_bit}},
-        {com_and_bit, false, {com_xor_bit, com_xnor_bit}},
-        {com_or_bit, false, {com_xor_bit, com_xnor_bit}},
-    };
     for (int64_t question = 0; question < 6; ++question) {
         SCOPED_TRACE(question);
-        const Round& round = rounds[size_t(question)];
         open("logic_gate_racer");
         for (const Component& component : board().components) {
             ASSERT_TRUE(component.kind == com_none || component.is_immutable) << "the last round's board stayed";
         }
-        const std::pair<int64_t, size_t> a{labelled("Input 1"), 0};
-        const std::pair<int64_t, size_t> b{labelled("Input 2"), 0};
-        std::pair<int64_t, size_t> first = a;
-        std::pair<int64_t, size_t> second = b;
-        if (round.invert_inputs) {
-            first = {inverter(*this, {-3, -4}, a), 0};
-            second = {inverter(*this, {-3, 4}, b), 0};
-        } else if (question == 4) {
-            first = {gate(*this, com_or_bit, {-3, -4}, a, b), 0};
-            second = {gate(*this, com_nand_bit, {-3, 4}, a, b), 0};
-        } else {
-            first = {gate(*this, com_and_bit, {-3, -4}, a, b), 0};
-            second = {gate(*this, com_nor_bit, {-3, 4}, a, b), 0};
-        }
-        wire(gate(*this, round.outer, {3, 0}, first, second), 0, labelled("Output"), 0);
+        campaign_test::build_race_gate(*this, question);
         expect_offered("logic_gate_racer");
+        const std::vector<ComponentKind>& family = campaign_test::RACE_ROUNDS[size_t(question)].family;
         for (const Component& component : board().components) {
-            EXPECT_EQ(std::count(round.family.begin(), round.family.end(), component.kind), 0) << to_text(component.kind);
+            EXPECT_EQ(std::count(family.begin(), family.end(), component.kind), 0) << to_text(component.kind);
         }
         build();
         EXPECT_EQ(run_test(question), TestState::win) << get_sim_error();
         EXPECT_EQ(run_test(question == 0 ? 5 : question - 1), TestState::fail);
     }
 }
-
 
 // The player writes only the program: put 3, 5 and 8 in that order win; another order loses.
 TEST_F(CampaignPlay, AFirstProgramPutsItsValuesInOrder) {
@@ -532,7 +527,6 @@ TEST_F(CampaignPlay, TheWrittenInstructionSetAssemblesEveryTestProgram) {
         std::filesystem::remove(global_save_arch_path + "spec.isa");
     }
 }
-
 
 // The computer's faults the tests build in.
 enum class ComputerFault { none, wrong_register, adds_for_sub, immediate_to_r1, never_jumps };
@@ -704,6 +698,95 @@ TEST_F(CampaignPlay, AProgramInBitsAddsEveryPair) {
         asm_assemble(model_ctx, get_base_program_path(memory), "new_program.asm", program, memory.permanent_id, false);
         take_answers_until(tr_asm);
         EXPECT_EQ(run_test(0), broken ? TestState::fail : TestState::win) << get_sim_error();
+    }
+}
+
+// The finished computer runs programs in the words of its instruction set: the larger of each pair wins; the
+// smaller loses.
+TEST_F(CampaignPlay, AProgramInWordsWritesTheLargerOfEachPair) {
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken);
+        restart_on_fresh_save();
+        open("assembly_programming");
+        build_computer(*this, 5, ComputerFault::none);
+        expect_offered("assembly_programming");
+        build();
+        compile_instruction_set();
+        const std::string program = std::string("start:\n    mov r1, in\n    mov r2, in\n    sub\n    li second\n") +
+                                    (broken ? "    jgt\n" : "    jlt\n") +
+                                    "    mov out, r1\n    li start\n    jmp\nsecond:\n    mov out, r2\n"
+                                    "    li start\n    jmp\n";
+        const Component& memory = board().components.at(size_t(labelled("Program")));
+        asm_assemble(model_ctx, get_base_program_path(memory), "new_program.asm", program, memory.permanent_id, false);
+        take_answers_until(tr_asm);
+        EXPECT_EQ(run_test(0), broken ? TestState::fail : TestState::win) << get_sim_error();
+    }
+}
+
+// The tower in 64 bytes: the number of disks gives 2 to its power, and move m goes from (m AND (m - 1)) modulo 3
+// to ((m OR (m - 1)) + 1) modulo 3, each modulo taken by subtracting 3 until it would drop below 0. Every test
+// (3, 4 and 5 disks) is won; taking AND for the second peg as well puts a disk onto a smaller one.
+std::string tower_program(bool broken) {
+    return std::string(
+               "    mov r5, in\n    li 1\n    mov r4, r0\n"
+               "power:\n    mov r3, r5\n    li ready\n    jz\n    mov r1, r4\n    mov r2, r4\n    add\n"
+               "    mov r4, r3\n    mov r1, r5\n    li 1\n    mov r2, r0\n    sub\n    mov r5, r3\n"
+               "    li power\n    jmp\n"
+               "ready:\n    mov r5, r4\n    li 1\n    mov r4, r0\n"
+               "move:\n    mov r1, r4\n    li 1\n    mov r2, r0\n    sub\n    mov r2, r3\n    and\n"
+               "from:\n    mov r1, r3\n    li 3\n    mov r2, r0\n    sub\n    li from_done\n    jlt\n"
+               "    li from\n    jmp\n"
+               "from_done:\n    mov out, r1\n    mov r1, r4\n    li 1\n    mov r2, r0\n    sub\n"
+               "    mov r2, r3\n") +
+           (broken ? "    and\n" : "    or\n") +
+           "    mov r1, r3\n    li 1\n    mov r2, r0\n    add\n"
+           "to:\n    mov r1, r3\n    li 3\n    mov r2, r0\n    sub\n    li to_done\n    jlt\n    li to\n"
+           "    jmp\n"
+           "to_done:\n    mov out, r1\n    mov r1, r4\n    li 1\n    mov r2, r0\n    add\n    mov r4, r3\n"
+           "    mov r1, r3\n    mov r2, r5\n    sub\n    li move\n    jnz\n";
+}
+
+TEST_F(CampaignPlay, TheTowerMovesEveryStackOntoAnotherPeg) {
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken);
+        restart_on_fresh_save();
+        open("tower");
+        build_computer(*this, 5, ComputerFault::none);
+        expect_offered("tower");
+        build();
+        compile_instruction_set();
+        const Component& memory = board().components.at(size_t(labelled("Program")));
+        asm_assemble(model_ctx, get_base_program_path(memory), "new_program.asm", tower_program(broken),
+                     memory.permanent_id, false);
+        take_answers_until(tr_asm);
+        const int64_t tests = broken ? 1 : campaign.levels.at("tower").tests;
+        for (int64_t test = 0; test < tests; ++test) {
+            EXPECT_EQ(run_test(test), broken ? TestState::fail : TestState::win) << test << ": " << get_sim_error();
+        }
+        if (broken) {
+            EXPECT_NE(get_sim_error().find("onto the smaller disk"), std::string::npos) << get_sim_error();
+        }
+    }
+}
+
+// The devices wait on the map for an adder of bytes whose best delay is below the map's limit of 30: with every
+// level before them done and scores on, a best delay of 20 unlocks the keyboard's level; 32, the delay of eight
+// full adder parts in a row, does not. (A gate passes its unlock signal on only when its own level is done, so
+// the whole path is done here.)
+TEST_F(CampaignPlay, TheKeyboardLevelWaitsForAFastAdder) {
+    for (const int delay : {20, 32}) {
+        SCOPED_TRACE(delay);
+        restart_on_fresh_save();
+        for (const auto& [id, level] : campaign.levels) {
+            if (id != "keyboard_reader" && id != "typewriter" && id != "tower") level_progress[id].completed = true;
+        }
+        level_progress["byte_adder"].scores = {Score{.gate = 100, .delay = delay, .cycle = 1}};
+        open("main");
+        build();
+        wait_for_sim_sync(model_ctx);
+        const Component& keyboard = board().components.at(size_t(labelled("keyboard_reader")));
+        EXPECT_EQ(is_unlocked(keyboard), delay == 20);
+        EXPECT_TRUE(is_unlocked(board().components.at(size_t(labelled("assembly_programming")))));
     }
 }
 

@@ -36,8 +36,8 @@ struct FakeEngineMesh {
     uint32_t vertices = 0;
     uint32_t instance_count = 0;
     float min_view_scale = 0.0f;
-    std::optional<std::array<uint32_t, 2>> culling{};  // position and corner locations
-    std::vector<float> cull_boxes{};                   // x0, y0, x1, y1 per run
+    std::optional<std::array<uint32_t, 2>> culling{};          // position and corner locations
+    std::vector<float> cull_boxes{};                           // x0, y0, x1, y1 per run
     std::vector<std::pair<std::string, uint32_t>> textures{};  // sampler, texture
     std::vector<uint32_t> tbos{};                              // attached texture buffers
     std::vector<FakeBlock> blocks{};
@@ -234,6 +234,13 @@ inline void install_fake_meshes(GameEngine& e) {
         for (uint32_t k = 0; k < repeat; ++k) {
             std::memcpy(fake_mesh_engine().buffers[buffer].bytes.data() + offset + size_t{k} * size, value, size);
         }
+        return SUCCESS;
+    };
+    e.multi_mesh_2d_move_buffer = [](uint32_t buffer, uint32_t to, uint32_t from, uint32_t count) {
+        record_call("multi_mesh_2d_move_buffer", buffer, to, from, count);
+        if (!fake_write_fits(buffer, to, count) || !fake_write_fits(buffer, from, count)) return FAIL;
+        uint8_t* bytes = fake_mesh_engine().buffers[buffer].bytes.data();
+        if (count > 0) std::memmove(bytes + to, bytes + from, count);
         return SUCCESS;
     };
     // Orphaned storage holds no promised bytes; the fake shows that as 0xEE.

@@ -45,8 +45,8 @@ enum class Passing { along_x, along_y, end_or_turn };
 
 }  // namespace
 
-void add_wire(Schematic& schematic, const std::vector<Point>& corners) {
-    board_start_wire(schematic, point_list_to_path(wire_cells(corners)), 0, "", INVALID_WIRE_ID, bits(1));
+void add_wire(Schematic& schematic, const std::vector<Point>& corners, int64_t width) {
+    board_start_wire(schematic, point_list_to_path(wire_cells(corners)), 0, "", INVALID_WIRE_ID, bits(width));
 }
 
 void check_wires_only_cross(const std::vector<NetWire>& wires) {

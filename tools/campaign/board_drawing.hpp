@@ -15,8 +15,8 @@ namespace campaign_builder {
 korvella::Point at(int x, int y);
 // The part's index; fails when the part does not fit.
 int64_t place(korvella::Schematic& schematic, const korvella::NewComponent& component);
-// A one-bit wire through the corners, each leg straight along x or y.
-void add_wire(korvella::Schematic& schematic, const std::vector<korvella::Point>& corners);
+// A wire through the corners, each leg straight along x or y; one bit wide unless told.
+void add_wire(korvella::Schematic& schematic, const std::vector<korvella::Point>& corners, int64_t width = 1);
 // A wire drawn from one signal: wires of one net may share cells.
 struct NetWire {
     std::string net{};

@@ -1,9 +1,10 @@
 // campaign_builder: writes the circuit files of the campaign into a campaign folder and the language file
 // of the campaign's and the manual's texts:
 //   korvella_campaign_builder <campaign folder> [<manual folder> <debug language file>]
-// Every level with a template gets "circuit.data" (its fixed, labelled inputs and outputs) and
-// "main/circuit.data" is the level map. The texts of the levels are copied by the build beside them.
-// Permanent ids are given, never drawn, so two builds write the same bytes.
+// Every level with a template gets "circuit.data" (its fixed, labelled inputs and outputs),
+// "main/circuit.data" is the level map, and the levels whose panels show pictures get them as PNG files. The texts of
+// the levels are copied by the build beside them. Permanent ids are given, never drawn, so two builds write the same
+// bytes.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "campaign_map.hpp"
+#include "campaign_pictures.hpp"
 #include "level_circuits.hpp"
 #include "model/board/schematics.hpp"
 #include "model/store/text_files.hpp"
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
             write_circuit(campaign / level.level_id, campaign_builder::build_level_circuit(level));
         }
         write_circuit(campaign / "main", campaign_builder::build_campaign_map(campaign_builder::map_gates()));
+        campaign_builder::write_campaign_pictures(campaign);
         if (argc == 4) {
             std::map<int64_t, std::string> texts{};
             campaign_builder::collect_folder_marks(campaign, texts);

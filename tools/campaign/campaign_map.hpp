@@ -14,10 +14,19 @@
 
 namespace campaign_builder {
 
+// One unlock that asks more than a completion: the best delay of a level must be below a number. That level's
+// gate is a delay gate, whose second output gives the delay; a comparison with a constant stands beside the gate
+// it unlocks, near the map's "DECREASE DELAY TO PASS".
+struct DelayUnlock {
+    std::string level_id{};
+    int64_t below = 0;
+};
+
 struct MapGate {
     std::string level_id{};
     korvella::Point at{};
     std::vector<std::string> after{};  // the levels that unlock it; none: open from the start
+    DelayUnlock delay{};               // with one level in `after`: both are needed
 };
 
 const std::vector<MapGate>& map_gates();

@@ -89,7 +89,26 @@ void place_program_machine(Schematic& schematic, int64_t& next_id) {
     route(schematic, port, 0, output, 0);
 }
 
+void place_keyboard(Schematic& schematic, int64_t& next_id) {
+    place_fixed(schematic, {.kind = com_keyboard, .position = {-8, -10}, .user_label = "Keyboard"}, next_id);
+}
 
+// The memory holds one byte a character of the screen's 80 x 48; the store port on top writes it (a store port
+// stands 10 cells above its memory, so that each finds the other).
+void place_screen(Schematic& schematic, int64_t& next_id) {
+    const int64_t memory = place_fixed(schematic,
+                                       {.kind = com_ram,
+                                        .buffer_info = {bytes(4096), true, ini_zeroes, 0},
+                                        .position = {0, 40},
+                                        .user_label = "Screen memory",
+                                        .word_size = bits(8),
+                                        .settings = {0, 0, 0}},
+                                       next_id);
+    place_fixed(schematic, {.kind = com_store_port, .position = {0, 30}, .word_size = bits(8)}, next_id);
+    const PermanentId shown = schematic.components.at(size_t(memory)).permanent_id;
+    place_fixed(schematic, {.kind = com_screen, .position = {0, -12}, .linked_components = {{.permanent_id = shown}}},
+                next_id);
+}
 
 }  // namespace
 
@@ -98,12 +117,15 @@ const std::vector<LevelCircuit>& level_circuits() {
         // The input's pin (-7, 0) wired straight to the output's (7, 0).
         {"introduction", 12, {bit_in("Input")}, {bit_out("Output")}, {}, {{at(-7, 0), at(7, 0)}}},
         // A NAND gate at (0, 0) between the inputs' pins (-7, -2), (-7, 2) and the output's (7, 0).
+        // Its pins are numbered from 0, as the panel's table of the gate numbers them.
         {"nand_gate",
          12,
-         {bit_in("Input 1"), bit_in("Input 2")},
+         {bit_in("Input 0"), bit_in("Input 1")},
          {bit_out("Output")},
          {{com_nand_bit, at(0, 0)}},
-         {{at(-7, -2), at(-3, -2), at(-3, -1), at(-1, -1)}, {at(-7, 2), at(-3, 2), at(-3, 1), at(-1, 1)}, {at(2, 0), at(7, 0)}}},
+         {{at(-7, -2), at(-3, -2), at(-3, -1), at(-1, -1)},
+          {at(-7, 2), at(-3, 2), at(-3, 1), at(-1, 1)},
+          {at(2, 0), at(7, 0)}}},
         {"not_gate", 12, {bit_in("Input")}, {bit_out("Output")}},
         {"always_on", 12, {bit_in("Input")}, {bit_out("Output")}},
         {"and_gate", 14, {bit_in("Input 1"), bit_in("Input 2")}, {bit_out("Output")}},
@@ -133,6 +155,10 @@ const std::vector<LevelCircuit>& level_circuits() {
         {.level_id = "overture_4_program", .size = 255, .computer_start = true, .own_counter = true},
         {.level_id = "overture_5_conditionals", .size = 255, .computer_start = true, .own_counter = true},
         {.level_id = "binary_programming", .size = 255, .computer_start = true, .own_counter = true},
+        {.level_id = "assembly_programming", .size = 255, .computer_start = true, .own_counter = true},
+        {.level_id = "tower", .size = 255, .computer_start = true, .own_counter = true},
+        {.level_id = "keyboard_reader", .size = 32, .outputs = {word_out("Key", 8)}, .keyboard = true},
+        {.level_id = "typewriter", .size = 64, .screen = true},
         {"overture_conditions", 24, {word_in("Condition", 8), word_in("Value", 8)}, {bit_out("Result")}},
         {"overture_alu_1",
          32,
@@ -154,6 +180,8 @@ Schematic build_level_circuit(const LevelCircuit& level) {
     for (const std::vector<Point>& wire : level.wires) add_wire(schematic, wire);
     if (level.program_machine) place_program_machine(schematic, next_id);
     if (level.computer_start) place_program_reader(schematic, next_id, !level.own_counter);
+    if (level.keyboard) place_keyboard(schematic, next_id);
+    if (level.screen) place_screen(schematic, next_id);
     return schematic;
 }
 

@@ -42,6 +42,10 @@ struct LevelCircuit {
     bool computer_start = false;
     // From the fourth computer level on, the port's address is the player's: no counter stands there.
     bool own_counter = false;
+    // A keyboard labelled "Keyboard" that the level script types on.
+    bool keyboard = false;
+    // A screen showing a memory labelled "Screen memory", which a store port beside it writes.
+    bool screen = false;
 };
 
 const std::vector<LevelCircuit>& level_circuits();

@@ -48,7 +48,9 @@ void collect_marks(std::string_view text, std::map<int64_t, std::string>& texts)
 void collect_folder_marks(const std::filesystem::path& folder, std::map<int64_t, std::string>& texts) {
     std::vector<std::filesystem::path> files{};
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file() && entry.path().extension() != ".data") files.push_back(entry.path());
+        if (!entry.is_regular_file() || entry.path().extension() == ".data" || entry.path().extension() == ".png")
+            continue;
+        files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     for (const std::filesystem::path& file : files) {

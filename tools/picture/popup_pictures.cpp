@@ -10,6 +10,9 @@ constexpr int CLOSE_PIXELS = 48;
 constexpr int MENTOR_WIDTH = 320;
 constexpr int MENTOR_HEIGHT = 440;
 constexpr int COMPLETE_PIXELS = 256;
+// Twice the bracket's design size of 230 x 23, so it stays sharp at larger UI scales.
+constexpr int BRACKET_WIDTH = 460;
+constexpr int BRACKET_HEIGHT = 46;
 
 // Two white strokes with round ends on a faint dark rim, so the cross keeps its edge on every shade of the
 // button's red.
@@ -44,17 +47,19 @@ Picture draw_mentor(bool smiling) {
     const Rgba glow{0.48f, 0.88f, 1.0f, 1.0f};
     const Rgba gold{0.93f, 0.68f, 0.29f, 1.0f};
     Picture mentor = blank_picture(MENTOR_WIDTH, MENTOR_HEIGHT);
-    // Body, shoulders cut by the picture's lower edge.
-    paint(mentor, rounded_rect(28, 338, W - 28, MENTOR_HEIGHT + 60, 70), coat_shade);
-    paint(mentor, rounded_rect(36, 344, W - 36, MENTOR_HEIGHT + 60, 64), coat);
+    // Body: a whole bust, rounded below and clear of the picture's lower edge, which the dialogue's bottom
+    // edge and rounded corner meet.
+    paint(mentor, rounded_rect(28, 338, W - 28, MENTOR_HEIGHT - 14, 44), coat_shade);
+    paint(mentor, rounded_rect(36, 344, W - 36, MENTOR_HEIGHT - 20, 38), coat);
     paint(mentor, rounded_rect(CX - 34, 316, CX + 34, 352, 10), metal_shade);
     // The chest plate with a gold gate and its pins.
-    paint(mentor, rounded_rect(CX - 52, 370, CX + 52, 432, 14), coat_shade);
-    paint(mentor, segment(CX - 38, 390, CX - 18, 390, 3.5f), gold);
-    paint(mentor, segment(CX - 38, 412, CX - 18, 412, 3.5f), gold);
-    paint(mentor, both(rounded_rect(CX - 22, 381, CX + 4, 421, 3), circle(CX + 4, 401, 20)), gold);
-    paint(mentor, both(rounded_rect(CX - 16, 387, CX + 4, 415, 2), circle(CX + 4, 401, 14)), coat_shade);
-    paint(mentor, segment(CX + 24, 401, CX + 38, 401, 3.5f), gold);
+    constexpr float GY = 383;  // the gate's middle
+    paint(mentor, rounded_rect(CX - 52, GY - 27, CX + 52, GY + 27, 14), coat_shade);
+    paint(mentor, segment(CX - 38, GY - 11, CX - 18, GY - 11, 3.5f), gold);
+    paint(mentor, segment(CX - 38, GY + 11, CX - 18, GY + 11, 3.5f), gold);
+    paint(mentor, both(rounded_rect(CX - 22, GY - 20, CX + 4, GY + 20, 3), circle(CX + 4, GY, 20)), gold);
+    paint(mentor, both(rounded_rect(CX - 16, GY - 14, CX + 4, GY + 14, 2), circle(CX + 4, GY, 14)), coat_shade);
+    paint(mentor, segment(CX + 24, GY, CX + 38, GY, 3.5f), gold);
     // Antenna and its lamp.
     paint(mentor, segment(CX, 100, CX, 44, 5), metal_shade);
     paint(mentor, circle(CX, 36, 15), gold);
@@ -98,6 +103,24 @@ Picture draw_level_complete() {
     return badge;
 }
 
+// The instruction explainer's bracket over a group of bits: a bar with a foot down at each end towards the bits
+// and a point up at its middle towards the group's label. The game stretches it across groups of two and three
+// bits, so every stroke is straight and upright.
+Picture draw_specification_selection() {
+    constexpr float W = BRACKET_WIDTH;
+    constexpr float H = BRACKET_HEIGHT;
+    constexpr float STROKE = 7.0f;
+    constexpr float BAR_TOP = 24.0f;
+    Picture bracket = blank_picture(BRACKET_WIDTH, BRACKET_HEIGHT);
+    const Rgba light{0.86f, 0.86f, 0.90f, 1.0f};
+    const float r = STROKE / 2.0f;
+    paint(bracket, rounded_rect(3, BAR_TOP, W - 3, BAR_TOP + STROKE, r), light);
+    paint(bracket, rounded_rect(3, BAR_TOP, 3 + STROKE, H - 3, r), light);
+    paint(bracket, rounded_rect(W - 3 - STROKE, BAR_TOP, W - 3, H - 3, r), light);
+    paint(bracket, polygon({{W / 2 - 16, BAR_TOP + 1}, {W / 2 + 16, BAR_TOP + 1}, {W / 2, 4}}), light);
+    return bracket;
+}
+
 }  // namespace
 
 std::vector<NamedPicture> draw_popup_pictures() {
@@ -106,6 +129,7 @@ std::vector<NamedPicture> draw_popup_pictures() {
     pictures.emplace_back("dialogue/mentor_neutral.png", draw_mentor(false));
     pictures.emplace_back("dialogue/mentor_smile.png", draw_mentor(true));
     pictures.emplace_back("dialogue/level_complete.png", draw_level_complete());
+    pictures.emplace_back("dialogue/specification_selection.png", draw_specification_selection());
     return pictures;
 }
 

@@ -1,6 +1,7 @@
 // popup_pictures: the board popups' pictures: "dialogue/close.png", the cross of the close button in the
-// popups' title bars, and the dialogue's guide in portrait, "dialogue/mentor_neutral.png" and
-// "dialogue/mentor_smile.png".
+// popups' title bars, the dialogue's guide in portrait, "dialogue/mentor_neutral.png" and
+// "dialogue/mentor_smile.png", the level-complete badge and the instruction explainer's bracket over a group of
+// bits, "dialogue/specification_selection.png".
 #pragma once
 
 #include <vector>

@@ -36,6 +36,9 @@ struct EngineBuffer {
     uint32_t dirty_begin = 0;      // vertex buffers: the bytes not uploaded yet
     uint32_t dirty_end = 0;
     uint64_t version = 0;  // vertex buffers: changes with every write
+    // Texture-buffer storage written whole (tbo_clear_and_set_data): the bytes it holds, so that an upload of the
+    // same bytes is left out and one that changes a part sends that part; empty after any other write.
+    std::vector<uint8_t> uploaded{};
 };
 
 // A texture or texture buffer as a mesh's shader samples it; location -1: the program does not use the name.
@@ -220,6 +223,7 @@ int32_t multi_mesh_2d_define_vbo_instanced(uint32_t mesh, uint32_t buffer, uint3
 int32_t multi_mesh_2d_set_instance_count(uint32_t mesh, uint32_t count);
 int32_t multi_mesh_2d_set_buffer(uint32_t buffer, uint32_t offset, const void* bytes, uint32_t count);
 int32_t multi_mesh_2d_fill_buffer(uint32_t buffer, uint32_t offset, const void* value, uint32_t size, uint32_t repeat);
+int32_t multi_mesh_2d_move_buffer(uint32_t buffer, uint32_t to, uint32_t from, uint32_t count);
 int32_t multi_mesh_2d_orphan_buffer(uint32_t buffer, int32_t usage);
 int32_t multi_mesh_2d_clear_buffer(uint32_t buffer);
 int32_t multi_mesh_2d_bind_texture(uint32_t mesh, uint32_t texture, const char* sampler);

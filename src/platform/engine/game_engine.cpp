@@ -62,6 +62,7 @@ GameEngine real_game_engine() {
     e.multi_mesh_2d_set_instance_count = engine::multi_mesh_2d_set_instance_count;
     e.multi_mesh_2d_set_buffer = engine::multi_mesh_2d_set_buffer;
     e.multi_mesh_2d_fill_buffer = engine::multi_mesh_2d_fill_buffer;
+    e.multi_mesh_2d_move_buffer = engine::multi_mesh_2d_move_buffer;
     e.multi_mesh_2d_orphan_buffer = engine::multi_mesh_2d_orphan_buffer;
     e.multi_mesh_2d_clear_buffer = engine::multi_mesh_2d_clear_buffer;
     e.multi_mesh_2d_bind_texture = engine::multi_mesh_2d_bind_texture;

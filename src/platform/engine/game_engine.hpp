@@ -95,6 +95,9 @@ struct GameEngine {
     int32_t (*multi_mesh_2d_set_buffer)(uint32_t buffer, uint32_t offset, const void* bytes, uint32_t count) = nullptr;
     int32_t (*multi_mesh_2d_fill_buffer)(uint32_t buffer, uint32_t offset, const void* value, uint32_t size,
                                          uint32_t repeat) = nullptr;
+    // Moves `count` bytes from `from` to `to` inside one buffer, as memmove does (the ranges may overlap);
+    // both ranges must fit.
+    int32_t (*multi_mesh_2d_move_buffer)(uint32_t buffer, uint32_t to, uint32_t from, uint32_t count) = nullptr;
     int32_t (*multi_mesh_2d_orphan_buffer)(uint32_t buffer, int32_t usage) = nullptr;
     int32_t (*multi_mesh_2d_clear_buffer)(uint32_t buffer) = nullptr;
     // A sampler name the program does not use is accepted and takes no texture unit.

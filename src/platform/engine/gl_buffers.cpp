@@ -53,6 +53,7 @@ void write_buffer(uint32_t id, EngineBuffer& buffer, uint32_t offset, uint32_t c
         mark_dirty(id, buffer, offset, offset + count);
         return;
     }
+    buffer.uploaded.clear();
     glBindBuffer(GL_COPY_WRITE_BUFFER, buffer.gl_buffer);
     write_mapped(offset, count, write);
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
@@ -147,6 +148,7 @@ int32_t multi_mesh_2d_set_buffer(uint32_t id, uint32_t offset, const void* bytes
         if (count == 0 || std::memcmp(buffer->bytes.data() + offset, bytes, count) == 0) return SUCCESS;
         write_buffer(id, *buffer, offset, count, [&](unsigned char* place) { std::memcpy(place, bytes, count); });
     } else if (count > 0) {
+        buffer->uploaded.clear();
         glBindBuffer(GL_COPY_WRITE_BUFFER, buffer->gl_buffer);
         glBufferSubData(GL_COPY_WRITE_BUFFER, offset, count, bytes);
         glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
@@ -164,10 +166,31 @@ int32_t multi_mesh_2d_fill_buffer(uint32_t id, uint32_t offset, const void* valu
     return SUCCESS;
 }
 
+// Texture-buffer storage has no copy of ours: its bytes are read back for the move (GL refuses a copy within
+// one buffer whose ranges overlap).
+int32_t multi_mesh_2d_move_buffer(uint32_t id, uint32_t to, uint32_t from, uint32_t count) {
+    EngineBuffer* buffer = find_buffer(id);
+    if (buffer == nullptr || !fits(*buffer, to, count) || !fits(*buffer, from, count)) return FAIL;
+    if (count == 0 || to == from) return SUCCESS;
+    if (buffer->vertex) {
+        std::memmove(buffer->bytes.data() + to, buffer->bytes.data() + from, count);
+        mark_dirty(id, *buffer, to, to + count);
+        return SUCCESS;
+    }
+    std::vector<uint8_t> moved(count);
+    buffer->uploaded.clear();
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer->gl_buffer);
+    glGetBufferSubData(GL_COPY_WRITE_BUFFER, from, count, moved.data());
+    glBufferSubData(GL_COPY_WRITE_BUFFER, to, count, moved.data());
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    return SUCCESS;
+}
+
 // A vertex buffer's new storage gets its copy's bytes with the next upload.
 int32_t multi_mesh_2d_orphan_buffer(uint32_t id, int32_t usage) {
     EngineBuffer* buffer = find_buffer(id);
     if (buffer == nullptr || !is_buffer_usage(usage)) return FAIL;
+    buffer->uploaded.clear();
     glBindBuffer(GL_COPY_WRITE_BUFFER, buffer->gl_buffer);
     glBufferData(GL_COPY_WRITE_BUFFER, buffer->size, nullptr, static_cast<GLenum>(usage));
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);

@@ -4,7 +4,10 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <optional>
+#include <utility>
 
 #include "platform/engine/engine_internal.hpp"
 #include "platform/engine/game_engine.hpp"
@@ -31,6 +34,24 @@ constexpr TexelSize TEXEL_SIZES[] = {
     {GL_R16_SNORM, 2}, {GL_RG16_SNORM, 4}, {GL_RGB16_SNORM, 6}, {GL_RGBA16_SNORM, 8},
 };
 static_assert(std::size(TEXEL_SIZES) == 44);
+
+// The first and one past the last byte where `now` differs from `before` (of the same size); none when equal.
+std::optional<std::pair<uint32_t, uint32_t>> changed_stretch(const std::vector<uint8_t>& before, const uint8_t* now) {
+    const auto size = static_cast<uint32_t>(before.size());
+    constexpr uint32_t BLOCK = 4096;
+    uint32_t first = 0;
+    while (first < size && std::memcmp(before.data() + first, now + first, std::min(BLOCK, size - first)) == 0) {
+        first += BLOCK;
+    }
+    if (first >= size) return std::nullopt;
+    uint32_t end = size;
+    while (end - first > BLOCK) {
+        const uint32_t start = std::max(first, end - BLOCK);
+        if (std::memcmp(before.data() + start, now + start, end - start) != 0) break;
+        end = start;
+    }
+    return std::pair{first, end};
+}
 
 }  // namespace
 
@@ -77,16 +98,37 @@ uint32_t tbo_find(const char* name) {
     return 0;
 }
 
+// The state area goes up every frame, 10 MB that mostly stay the same: the same bytes again are left out, and
+// at the same size only the changed stretch is sent, into the storage the buffer has (new storage every frame
+// costs the driver an allocation and its page faults).
 int32_t tbo_clear_and_set_data(uint32_t handle, const void* bytes, uint32_t count, int32_t usage) {
     EngineTbo* tbo = find_tbo(handle);
     if (tbo == nullptr || (bytes == nullptr && count > 0)) return FAIL;
     EngineBuffer* buffer = find_buffer(tbo->buffer_id);
+    const auto* data = static_cast<const uint8_t*>(bytes);
+    if (count > 0 && buffer->size == count && buffer->uploaded.size() == count) {
+        const std::optional<std::pair<uint32_t, uint32_t>> changed = changed_stretch(buffer->uploaded, data);
+        if (!changed) return SUCCESS;
+        const auto [first, end] = *changed;
+        clear_gl_errors();
+        glBindBuffer(GL_TEXTURE_BUFFER, buffer->gl_buffer);
+        glBufferSubData(GL_TEXTURE_BUFFER, first, end - first, data + first);
+        glBindBuffer(GL_TEXTURE_BUFFER, 0);
+        if (glGetError() != GL_NO_ERROR) {
+            buffer->uploaded.clear();
+            return FAIL;
+        }
+        std::copy(data + first, data + end, buffer->uploaded.begin() + first);
+        return SUCCESS;
+    }
     clear_gl_errors();
     glBindBuffer(GL_TEXTURE_BUFFER, buffer->gl_buffer);
     glBufferData(GL_TEXTURE_BUFFER, count, bytes, static_cast<GLenum>(usage));
     glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    buffer->uploaded.clear();
     if (glGetError() != GL_NO_ERROR) return FAIL;
     buffer->size = count;
+    buffer->uploaded.assign(data, data + count);
     return SUCCESS;
 }
 

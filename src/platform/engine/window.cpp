@@ -10,6 +10,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -34,9 +35,49 @@ void report_glfw_error(int code, const char* description) {
     engine_log("GLFW error " + std::to_string(code) + ": " + (description != nullptr ? description : ""));
 }
 
+// The library of this age reads its own keys (Enter in a text field, for one) only as down or up when a
+// frame starts, so a key pressed and let go between two slow frames never reached its widgets. Such a tap is
+// held down for one frame; modifiers are left alone, as the library takes their state at each key event.
+struct LibraryKeyTaps {
+    std::array<bool, GLFW_KEY_LAST + 1> pressed{};  // went down during this frame's events
+    std::vector<int> held{};                        // held down for this frame only
+};
+
+LibraryKeyTaps& library_key_taps() {
+    static LibraryKeyTaps taps;
+    return taps;
+}
+
+bool is_modifier_key(int key) {
+    return key == GLFW_KEY_LEFT_SHIFT || key == GLFW_KEY_RIGHT_SHIFT || key == GLFW_KEY_LEFT_CONTROL ||
+           key == GLFW_KEY_RIGHT_CONTROL || key == GLFW_KEY_LEFT_ALT || key == GLFW_KEY_RIGHT_ALT ||
+           key == GLFW_KEY_LEFT_SUPER || key == GLFW_KEY_RIGHT_SUPER;
+}
+
+// Before the frame's events: the taps held for the last frame are let go.
+void release_library_key_taps() {
+    LibraryKeyTaps& taps = library_key_taps();
+    ImGuiIO& io = ImGui::GetIO();
+    for (int key : taps.held) io.KeysDown[key] = false;
+    taps.held.clear();
+    taps.pressed = {};
+}
+
+// After them: a key that went down and is up again is down for this frame.
+void hold_library_key_taps() {
+    LibraryKeyTaps& taps = library_key_taps();
+    ImGuiIO& io = ImGui::GetIO();
+    for (int key = 0; key <= GLFW_KEY_LAST; ++key) {
+        if (!taps.pressed[size_t(key)] || io.KeysDown[key] || is_modifier_key(key)) continue;
+        io.KeysDown[key] = true;
+        taps.held.push_back(key);
+    }
+}
+
 void on_key(GLFWwindow*, int key, int, int action, int) {
     if (action == GLFW_REPEAT) return;
     bool down = action == GLFW_PRESS;
+    if (down && key >= 0 && key <= GLFW_KEY_LAST) library_key_taps().pressed[size_t(key)] = true;
     gui_set_key_down(gui_key_of(key), down);
     record_key(key, down);
 }
@@ -214,7 +255,9 @@ int32_t game_engine_pre_render() {
     EngineState& state = engine_state();
     if (state.window == nullptr) return FAIL;
     gui_begin_key_frame();
+    release_library_key_taps();
     glfwPollEvents();
+    hold_library_key_taps();
     if (glfwWindowShouldClose(state.window)) return FAIL;
     // Nothing is drawn while minimised; waiting here keeps the loop from spinning.
     if (is_minimised(state.window)) {

@@ -54,6 +54,11 @@ bool uses_padding(int32_t child_flags) {
     return (child_flags & (ImGuiChildFlags_Borders | ImGuiChildFlags_AlwaysUseWindowPadding)) != 0;
 }
 
+// The length an axis needs from the cursor to reach one pixel into the parent's clip rectangle. A child
+// entirely outside it lays nothing out and so could never measure its content: a new child at the very top
+// of a bordered window (whose clipping starts one pixel down) stayed one pixel high for good.
+float reach_into_clip(float cursor, float clip_min) { return std::max(FIRST_FRAME_EXTENT, clip_min - cursor + 1.0f); }
+
 ImVec2 auto_resized_size(const char* str_id, ImVec2 size, int32_t child_flags) {
     bool resize_x = (child_flags & ImGuiChildFlags_AutoResizeX) != 0;
     bool resize_y = (child_flags & ImGuiChildFlags_AutoResizeY) != 0;
@@ -64,13 +69,19 @@ ImVec2 auto_resized_size(const char* str_id, ImVec2 size, int32_t child_flags) {
     ImFormatString(title, sizeof(title), "%s/%s_%08X", parent->Name, str_id, id);
     ImGuiWindow* child = ImGui::FindWindowByName(title);
     ::ImVec2 padding = uses_padding(child_flags) ? ImGui::GetStyle().WindowPadding : ::ImVec2(0, 0);
-    ::ImVec2 extent(FIRST_FRAME_EXTENT, FIRST_FRAME_EXTENT);
-    if (child != nullptr) {
-        extent = ImFloor(::ImVec2(child->DC.CursorMaxPos.x - child->DC.CursorStartPos.x,
-                                  child->DC.CursorMaxPos.y - child->DC.CursorStartPos.y));
+    if (child != nullptr && !child->SkipItems) {
+        ::ImVec2 extent = ImFloor(::ImVec2(child->DC.CursorMaxPos.x - child->DC.CursorStartPos.x,
+                                           child->DC.CursorMaxPos.y - child->DC.CursorStartPos.y));
+        if (resize_x) size.x = std::max(FIRST_FRAME_EXTENT, extent.x + 2.0f * padding.x);
+        if (resize_y) size.y = std::max(FIRST_FRAME_EXTENT, extent.y + 2.0f * padding.y);
+        return size;
     }
-    if (resize_x) size.x = std::max(FIRST_FRAME_EXTENT, extent.x + 2.0f * padding.x);
-    if (resize_y) size.y = std::max(FIRST_FRAME_EXTENT, extent.y + 2.0f * padding.y);
+    // Nothing measured yet (a new child, or one whose items were skipped): its last size, at least enough to
+    // be laid out where it stands, so that it measures itself this frame.
+    ::ImVec2 last = child != nullptr ? child->Size : ::ImVec2(FIRST_FRAME_EXTENT, FIRST_FRAME_EXTENT);
+    const ::ImVec2 cursor = parent->DC.CursorPos;
+    if (resize_x) size.x = std::max(last.x, reach_into_clip(cursor.x, parent->ClipRect.Min.x));
+    if (resize_y) size.y = std::max(last.y, reach_into_clip(cursor.y, parent->ClipRect.Min.y));
     return size;
 }
 

@@ -270,7 +270,7 @@ struct BoardPopups {
     Popup<int64_t> file_browser{};  // its build closes it again at once
     Popup<DialogueData> dialogue{};
     Popup<SchematicBrowserData> schematic_browser{};
-    Popup<int64_t> console{};
+    Popup<Vector2> console{};  // the console window's size at the end of its last build
     bool operator==(const BoardPopups&) const = default;
 };
 

@@ -24,6 +24,7 @@
 #include "model/store/setting_keys.hpp"
 #include "presenter/context/animations.hpp"
 #include "presenter/context/clipboard.hpp"
+#include "presenter/context/console_state.hpp"
 #include "presenter/context/logic_gate_racer.hpp"
 #include "presenter/context/menu_tree.hpp"
 #include "presenter/context/popups.hpp"
@@ -346,12 +347,6 @@ struct HomeHoverState {
 struct MainMenuHome {
     HomeHoverState hover_state{};  // kept while other pages are shown
     bool operator==(const MainMenuHome&) const = default;
-};
-
-// The developer and translator console's state between frames.
-struct ConsoleState {
-    ServerResponse response{};  // the last translation answer, kept whole
-    bool operator==(const ConsoleState&) const = default;
 };
 
 // The main menu's frame flags.

@@ -3,7 +3,7 @@
 #include "model/board/game_state.hpp"
 #include "model/core/model_state.hpp"
 #include "model/game/utilities/hub_requests.hpp"
-#include "platform/gui/gui.hpp"
+#include "presenter/console/console.hpp"
 #include "presenter/renderer/services/file_explorer.hpp"
 #include "presenter/utilities/helper_functions/profile_page.hpp"
 #include "presenter/utilities/level_flow/level_frontend.hpp"
@@ -23,18 +23,13 @@ MainMenuServices default_main_menu_services() {
     services.hub_delete = &hub_delete;
     services.is_long_path_enabled = &file_explorer_is_long_path_enabled;
     services.enable_long_path = &file_explorer_enable_long_path;
-    services.build_console = &build_console_standin;
+    services.build_console = &build_console;
     return services;
 }
 
 MainMenuServices& main_menu_services() {
     static MainMenuServices services = default_main_menu_services();
     return services;
-}
-
-void build_console_standin(ModelContext&, PresenterContext&, bool&, bool, Vector2 size, Vector2, double) {
-    igBeginChild("##Console", {size.x, size.y}, ImGuiChildFlags_Borders, 0);
-    igEndChild();
 }
 
 }  // namespace korvella

@@ -1,7 +1,6 @@
 // services: what the main menu calls outside the GUI, as one record of function fields: sounds and volumes,
 // starting the browser, loading a level, the hub's requests and the long-path switch, and the developer
-// console. The record in use holds the real calls (a stand-in for the console, which is not built yet);
-// tests install recording ones.
+// console. The record in use holds the real calls; tests install recording ones.
 // Main thread only.
 #pragma once
 
@@ -37,16 +36,12 @@ struct MainMenuServices {
     bool (*is_long_path_enabled)() = nullptr;
     bool (*enable_long_path)() = nullptr;
     // Draws the developer console at the cursor in the given size; may clear `open`.
-    void (*build_console)(ModelContext& model_ctx, PresenterContext& presenter_ctx, bool& open, bool docked,
+    void (*build_console)(ModelContext& model_ctx, PresenterContext& presenter_ctx, bool& open, bool has_just_opened,
                           Vector2 size, Vector2 display, double scale) = nullptr;
 };
 
 // The real calls.
 MainMenuServices default_main_menu_services();
 MainMenuServices& main_menu_services();
-
-// Stand-in until the console is built: it draws an empty panel.
-void build_console_standin(ModelContext& model_ctx, PresenterContext& presenter_ctx, bool& open, bool docked,
-                           Vector2 size, Vector2 display, double scale);
 
 }  // namespace korvella

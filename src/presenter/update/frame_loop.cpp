@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
+#include "model/board/board_state.hpp"
+#include "model/core/checked_math.hpp"
 #include "model/core/globals.hpp"
 #include "model/core/model_state.hpp"
-#include "model/core/checked_math.hpp"
+#include "model/game/utilities/run_control.hpp"
 #include "model/networking/client.hpp"
+#include "model/simulation/worker/build_requests.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/token_store.hpp"
-#include "model/simulation/worker/build_requests.hpp"
-#include "model/game/utilities/run_control.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/audio/audio.hpp"
 #include "presenter/component_menu/menu_budget.hpp"
@@ -21,12 +22,11 @@
 #include "presenter/renderer/texture/texture.hpp"
 #include "presenter/update/game_scene.hpp"
 #include "presenter/update/snapshots.hpp"
-#include "model/board/board_state.hpp"
+#include "presenter/update/stream_pass.hpp"
 #include "presenter/update/update_state_clipboard.hpp"
 #include "presenter/update/update_state_dynamic.hpp"
 #include "presenter/update/update_state_static.hpp"
 #include "presenter/update/update_targets.hpp"
-#include "presenter/update/stream_pass.hpp"
 #include "presenter/user_input/main_menu_io.hpp"
 #include "presenter/utilities/board_errors/static_errors.hpp"
 #include "presenter/utilities/helper_functions/cycle_controls.hpp"
@@ -56,12 +56,15 @@ void check_font_atlas(PresenterContext& presenter_ctx, FrameLoopState& state) {
     const uint32_t atlas = igGetFontAtlasTexID();
     if (atlas == state.font_atlas_id) return;
     state.font_atlas_id = atlas;
+    forget_frame_drawing();  // every text's glyphs lie elsewhere in the new atlas
     presenter_ctx.scene_changed = true;
     upgrade(presenter_ctx.update_state, UpdateRequest::RequestStaticFontAtlas);
 }
 
 void build_scene(ModelContext& model_ctx, PresenterContext& presenter_ctx, const FrameOptions& options,
                  FrameLoopState& state, double elapsed) {
+    // Set again by the console when a scene draws it this frame.
+    presenter_ctx.console.input_active = false;
     if (presenter_ctx.scene != Scene::SceneMainMenu) {
         build_game_scene(model_ctx, presenter_ctx, {elapsed, state.previous_elapsed, options.no_ui}, state.keys,
                          state.key_codes);
@@ -85,15 +88,23 @@ void update_level_map_background(PresenterContext& presenter_ctx, MeshCollection
 // A static update always redraws the paste preview too. A failed pass has logged its line; the frame goes on.
 void update_static(ModelContext& model_ctx, PresenterContext& presenter_ctx, Renderer& renderer) {
     UpdateError error;
-    UpdateTargets targets = board_update_targets(renderer.tbos, renderer.meshes);
+    UpdateTargets& targets = frame_update_targets(renderer.tbos, renderer.meshes);
     update_state_static(error, model_ctx, presenter_ctx, selected_components, selected_wires, targets);
     update_state_clipboard(error, presenter_ctx.clipboard, model_ctx, presenter_ctx.board.placing_component, targets);
+}
+
+// The static passes since the index's last update name every component whose widgets may have changed; without
+// drawing, every component is compared.
+void reload_interactables_after_static(const ModelContext& model_ctx, Renderer& renderer, const FrameOptions& options) {
+    std::optional<std::vector<size_t>> redrawn;
+    if (!options.no_draw) redrawn = take_redrawn(frame_update_targets(renderer.tbos, renderer.meshes).drawn);
+    reload_interactables(board_interactables, model_ctx, redrawn ? &*redrawn : nullptr);
 }
 
 void update_dynamic(ModelContext& model_ctx, PresenterContext& presenter_ctx, Renderer& renderer,
                     const DynamicUpdate& flags) {
     UpdateError error;
-    UpdateTargets targets = board_update_targets(renderer.tbos, renderer.meshes);
+    UpdateTargets& targets = frame_update_targets(renderer.tbos, renderer.meshes);
     update_state_dynamic(error, flags, model_ctx, presenter_ctx, selected_components, selected_wires, targets);
 }
 
@@ -159,7 +170,7 @@ void run_update(ModelContext& model_ctx, PresenterContext& presenter_ctx, Render
         if (!options.no_draw) update_static(model_ctx, presenter_ctx, renderer);
         reload_component_menu_budget(model_ctx, presenter_ctx);
         reload_static_errors(model_ctx, presenter_ctx, model_ctx.messages.static_error);
-        reload_interactables(board_interactables, model_ctx);
+        reload_interactables_after_static(model_ctx, renderer, options);
         try_update_schematic_snapshot(model_ctx, presenter_ctx);
         return;
     case UpdateStateKind::Dynamic:
@@ -186,7 +197,7 @@ bool run_one_frame(ModelContext& model_ctx, PresenterContext& presenter_ctx, Ren
     state.keys.previous = state.keys.current;
     state.key_codes.previous = state.key_codes.current;
     if (state.frames++ == 0) {
-        render_component_snapshots(model_ctx, presenter_ctx, renderer.tbos, renderer.snapshot_meshes);
+        render_component_snapshots(model_ctx, presenter_ctx, renderer.tbos, renderer.meshes, renderer.snapshot_meshes);
     }
     update_dirty_snapshots(model_ctx, presenter_ctx, renderer.tbos, renderer.meshes, renderer.snapshot_meshes);
     deallocate_textures();

@@ -61,12 +61,6 @@ void push_component_pins(std::vector<uint8_t>& bytes, const Component& component
     put_pins(prototype.output_pins, component.outputs, 0, 0);
 }
 
-void fill_pin_mesh(PinMesh& mesh, const std::vector<uint8_t>& bytes) {
-    clear_all_instance(mesh);
-    increment_instance_count(mesh, static_cast<uint32_t>(bytes.size() / PIN_RECORD_BYTES));
-    set_pin_data(mesh, bytes);
-}
-
 uint8_t address_width(int64_t size) {
     if (size <= MEMORY_16_BIT_LIMIT) return 16;
     if (size <= MEMORY_32_BIT_LIMIT) return 32;
@@ -102,8 +96,21 @@ void update_tbo_component_pin(UpdateError& error, PinMesh& mesh, PinMesh* ghost_
         push_component_pins(is_ghost(component) ? ghost_bytes : real_bytes, component, *prototype,
                             pipelined_load_flag(component, components));
     }
-    fill_pin_mesh(mesh, real_bytes);
-    if (ghost_mesh != nullptr) fill_pin_mesh(*ghost_mesh, ghost_bytes);
+    fill_pin_records(mesh, real_bytes);
+    if (ghost_mesh != nullptr) fill_pin_records(*ghost_mesh, ghost_bytes);
+}
+
+void push_component_pin_records(std::vector<uint8_t>& bytes, const Component& component,
+                                std::span<const Component> components) {
+    std::shared_ptr<const Prototype> prototype = share_prototype(component);
+    if (prototype->size_kind == sk_none) return;
+    push_component_pins(bytes, component, *prototype, pipelined_load_flag(component, components));
+}
+
+void fill_pin_records(PinMesh& mesh, std::span<const uint8_t> records) {
+    clear_all_instance(mesh);
+    increment_instance_count(mesh, static_cast<uint32_t>(records.size() / PIN_RECORD_BYTES));
+    set_pin_data(mesh, records);
 }
 
 uint32_t pin_record_count(const Component& component) {

@@ -34,6 +34,11 @@ uint8_t pipelined_load_flag(const Component& component, std::span<const Componen
 // Real components' pins go to `mesh`, ghosts' to `ghost_mesh` (dropped without one).
 void update_tbo_component_pin(UpdateError& error, PinMesh& mesh, PinMesh* ghost_mesh,
                               std::span<const Component> components);
+// The records a whole rebuild writes for one component, appended; none for an undrawn kind.
+void push_component_pin_records(std::vector<uint8_t>& bytes, const Component& component,
+                                std::span<const Component> components);
+// The plane's pin mesh holds exactly these records.
+void fill_pin_records(PinMesh& mesh, std::span<const uint8_t> records);
 // The number of records a component adds to its plane's pin mesh: its visible pins, none for an undrawn kind.
 uint32_t pin_record_count(const Component& component);
 // The component's records written over its own, from record `first_record` of `mesh` on; the others stay.

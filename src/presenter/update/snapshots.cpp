@@ -15,16 +15,14 @@
 #include "presenter/update/component_add_ons.hpp"
 #include "presenter/update/component_redraw.hpp"
 #include "presenter/update/pin_buffers.hpp"
-#include "presenter/update/update_error.hpp"
 #include "presenter/update/stream_buffers.hpp"
+#include "presenter/update/update_error.hpp"
 
 namespace korvella {
 
 namespace {
 
-bool has_preview(ComponentKind kind) {
-    return kind != com_custom && get_builtin_prototype(kind).size_kind != sk_none;
-}
+bool has_preview(ComponentKind kind) { return kind != com_custom && get_builtin_prototype(kind).size_kind != sk_none; }
 
 void clear_snapshot_meshes(SnapshotMeshCollection& meshes) {
     clear_all_instance(meshes.component_mesh_factory);
@@ -48,6 +46,13 @@ void draw_preview_component(const ModelContext& model_ctx, const PresenterContex
     const std::array<Component, 1> alone{component};
     update_tbo_component_pin(error, get_mesh_pin(snapshot_meshes.component_mesh_factory), nullptr, alone);
     update_tbo_byte_buffers(error, tbos.byte_buffers, add_ons, alone);
+}
+
+// The previews replaced the memory-view records; the board's go back, or its memory views would read a preview's
+// record (a memory at the origin) until the next static update.
+void restore_board_memory_views(const ModelContext& model_ctx, const TboCollection& tbos, MeshCollection& meshes) {
+    UpdateError error;
+    update_tbo_byte_buffers(error, tbos.byte_buffers, component_add_ons(meshes), model_ctx.schematic.components);
 }
 
 void check_status(int32_t status, const char* call) {
@@ -96,13 +101,15 @@ void update_state_snapshot(const ModelContext& model_ctx, const PresenterContext
 }
 
 void render_component_snapshots(const ModelContext& model_ctx, const PresenterContext& presenter_ctx,
-                                const TboCollection& tbos, SnapshotMeshCollection& snapshot_meshes) {
+                                const TboCollection& tbos, MeshCollection& meshes,
+                                SnapshotMeshCollection& snapshot_meshes) {
     const std::vector<SnapshotJob> jobs = snapshot_jobs(live_custom_ids());
     push_new_ubo_context();
     upload_memory_views(tbos.byte_buffer_values, tbos.byte_address_values, tbos.byte_cursors, {});
     update_tbo_sim_state(tbos.sim_state);
     for (const SnapshotJob& job : jobs) update_state_snapshot(model_ctx, presenter_ctx, job, tbos, snapshot_meshes);
     pop_ubo_context();
+    restore_board_memory_views(model_ctx, tbos, meshes);
 }
 
 void update_dirty_snapshots(ModelContext& model_ctx, PresenterContext& presenter_ctx, const TboCollection& tbos,
@@ -110,14 +117,12 @@ void update_dirty_snapshots(ModelContext& model_ctx, PresenterContext& presenter
     if (presenter_ctx.dirty_snapshots.empty()) return;
     push_new_ubo_context();
     for (int64_t custom_id : presenter_ctx.dirty_snapshots) {
-        update_state_snapshot(model_ctx, presenter_ctx, {com_custom, custom_id, false, get_captured_path(custom_id)}, tbos,
-                              snapshot_meshes);
+        update_state_snapshot(model_ctx, presenter_ctx, {com_custom, custom_id, false, get_captured_path(custom_id)},
+                              tbos, snapshot_meshes);
     }
     pop_ubo_context();
     presenter_ctx.dirty_snapshots.clear();
-    // The previews replaced the memory-view records; the board's go back.
-    UpdateError error;
-    update_tbo_byte_buffers(error, tbos.byte_buffers, component_add_ons(meshes), model_ctx.schematic.components);
+    restore_board_memory_views(model_ctx, tbos, meshes);
 }
 
 }  // namespace korvella

@@ -29,8 +29,10 @@ struct SnapshotJob {
 // Every kind with a body of its own twice, then every live custom component.
 std::vector<SnapshotJob> snapshot_jobs(const std::vector<int64_t>& custom_ids);
 
+// Both leave the board's memory-view records as the board's components give them.
 void render_component_snapshots(const ModelContext& model_ctx, const PresenterContext& presenter_ctx,
-                                const TboCollection& tbos, SnapshotMeshCollection& snapshot_meshes);
+                                const TboCollection& tbos, MeshCollection& meshes,
+                                SnapshotMeshCollection& snapshot_meshes);
 void update_dirty_snapshots(ModelContext& model_ctx, PresenterContext& presenter_ctx, const TboCollection& tbos,
                             MeshCollection& meshes, SnapshotMeshCollection& snapshot_meshes);
 // A framebuffer that cannot be rendered or released is our own fault: InternalError.

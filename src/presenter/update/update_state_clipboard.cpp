@@ -48,7 +48,7 @@ void update_state_clipboard(UpdateError& error, const ClipboardCache& clipboard,
         placing.components = {placing_component};
         show_clipboard(placing);
     }
-    update_tbo_wires(error, targets.buffers, targets.wires, model_ctx, *preview);
+    update_tbo_wires(error, targets.buffers, targets.wires, model_ctx, *preview, &targets.packed_wires);
     update_tbo_component_pin_clipboard(error, get_mesh_pin(factory), *preview);
 }
 

@@ -67,7 +67,7 @@ void update_state_dynamic(UpdateError& error, const DynamicUpdate& flags, const 
         run_update_step(error, "draw the selection",
                         [&] { redraw_selection(selected, selected_ends, *targets.selection); });
         redraw_components(error, model_ctx, presenter_ctx, targets, model_ctx.schematic.components, selected);
-        redraw_board_wire_comments(error, *targets.wires.comments, model_ctx);
+        redraw_board_wire_comments(error, *targets.wires.comments, model_ctx, &targets.packed_wires);
     } else if (flags.to_move_selection) {
         update_state_move_selection(error, model_ctx, presenter_ctx, selected, selected_ends, targets);
     }
@@ -89,7 +89,7 @@ void update_state_move_selection(UpdateError& error, const ModelContext& model_c
     run_update_step(error, "draw the selection",
                     [&] { redraw_selection(selected, selected_ends, *targets.selection); });
     redraw_components(error, model_ctx, presenter_ctx, targets, model_ctx.schematic.components, selected);
-    redraw_wires(error, targets.buffers, targets.wires, model_ctx, ClipboardCache{});
+    redraw_wires(error, targets.buffers, targets.wires, model_ctx, ClipboardCache{}, &targets.packed_wires);
 }
 
 void redraw_components(UpdateError& error, const ModelContext& model_ctx, const PresenterContext& presenter_ctx,
@@ -110,8 +110,9 @@ void redraw_components(UpdateError& error, const ModelContext& model_ctx, const 
         redraw_component(error, model_ctx, presenter_ctx, factory, targets.add_ons, index, component, components);
         run_update_step(error, "pack the pins", [&] {
             const auto slot = static_cast<size_t>(index);
-            pins_in_place = pins_in_place && slot < targets.pin_slots.size() &&
-                            redraw_component_pins(get_mesh_pin(factory), component, targets.pin_slots[slot], components);
+            pins_in_place =
+                pins_in_place && slot < targets.pin_slots.size() &&
+                redraw_component_pins(get_mesh_pin(factory), component, targets.pin_slots[slot], components);
         });
     }
     if (!pins_in_place) {

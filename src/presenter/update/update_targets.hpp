@@ -1,7 +1,8 @@
 // update_targets: what the update passes draw into, gathered from the renderer's collections once: the
 // texture-buffer group, the board, ghost and clipboard component factories, the background and selection
 // meshes, the component add-on bundle and the wire bundle. It points into the collections, which outlive it,
-// and keeps the pin slots of the last static pass for the dynamic pass.
+// and keeps what the last static pass drew: the pin slots for the dynamic pass, the record for the next static
+// pass.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "presenter/renderer/multi_mesh/selection_mesh.hpp"
 #include "presenter/renderer/renderer/collections.hpp"
 #include "presenter/update/component_add_ons.hpp"
+#include "presenter/update/drawn_board.hpp"
 #include "presenter/update/wire_buffers.hpp"
 
 namespace korvella {
@@ -28,8 +30,16 @@ struct UpdateTargets {
     // Each component's first record in its plane's pin mesh (by component index) as the last static pass
     // packed them: a moved component rewrites its pins there.
     std::vector<uint32_t> pin_slots{};
+    DrawnBoard drawn{};
+    PackedWires packed_wires{};
 };
 
 UpdateTargets board_update_targets(const TboCollection& tbos, MeshCollection& meshes);
+
+// The frame loop's targets: gathered from the collections every frame, with what the passes drew kept from
+// frame to frame (dropped when the collections are others).
+UpdateTargets& frame_update_targets(const TboCollection& tbos, MeshCollection& meshes);
+// The frame loop's next static pass draws the whole board: what every text reads (the font atlas) changed.
+void forget_frame_drawing();
 
 }  // namespace korvella

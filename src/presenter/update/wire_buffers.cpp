@@ -8,6 +8,7 @@
 #include "model/core/allocation.hpp"
 #include "model/core/globals.hpp"
 #include "platform/engine/game_engine.hpp"
+#include "presenter/update/digest.hpp"
 #include "presenter/update/record_writer.hpp"
 
 namespace korvella {
@@ -59,6 +60,28 @@ struct FlowEntry {
     uint32_t state = 0;
     uint32_t width = 0;
 };
+
+void add_allocation(Digest& digest, const Allocation& allocation) {
+    digest.add(static_cast<uint64_t>(allocation.index));
+    digest.add(static_cast<uint64_t>(allocation.size.amount) << 1 | (allocation.can_be_z ? 1 : 0));
+}
+
+// Every field of a wire that the packers read.
+void add_packed_wire(Digest& digest, const Wire& wire) {
+    const Path& path = wire.path;
+    digest.add(uint64_t{static_cast<uint16_t>(path.start.x)} | uint64_t{static_cast<uint16_t>(path.start.y)} << 16 |
+               uint64_t{static_cast<uint16_t>(path.finish.x)} << 32 |
+               uint64_t{static_cast<uint16_t>(path.finish.y)} << 48);
+    digest.add(path.segments.size());
+    for (const Segment& segment : path.segments)
+        digest.add(uint64_t{segment.direction} | uint64_t{segment.length} << 8);
+    add_allocation(digest, wire.value_index);
+    digest.add(static_cast<uint64_t>(wire.word_size.amount));
+    digest.add(static_cast<uint64_t>(wire.delay));
+    digest.add(uint64_t{wire.comp_kind} | uint64_t{wire.runtime_kind} << 8 | uint64_t{wire.color} << 16 |
+               uint64_t{wire.critical_path} << 24 | uint64_t{wire.circular_dependency} << 25 |
+               uint64_t{wire.reverse_flow} << 26);
+}
 
 struct WireCounts {
     uint32_t segments = 0;
@@ -189,8 +212,51 @@ bool upload_update_buffer(UpdateError& error, const Tbo& tbo, const void* bytes,
     return false;
 }
 
+namespace {
+
+void pack_wire_buffers(UpdateError& error, const TextureBufferGroup& buffers, WireBundle& bundle,
+                       const ModelContext& model_ctx, const ClipboardCache& clipboard);
+
+}  // namespace
+
+uint64_t wire_buffers_digest(const ModelContext& model_ctx, const ClipboardCache& clipboard) {
+    Digest digest;
+    for (const Wire& wire : model_ctx.schematic.wires) add_packed_wire(digest, wire);
+    digest.add(model_ctx.bus_flows.size());
+    for (const auto& [value, flows] : model_ctx.bus_flows) {
+        add_allocation(digest, value.index);
+        digest.add(static_cast<uint64_t>(value.word_size.amount));
+        digest.add(flows.size());
+        for (const WireFlow& flow : flows)
+            digest.add(static_cast<uint64_t>(flow.wire_id) << 1 | (flow.reverse ? 1 : 0));
+    }
+    digest.add(is_clipboard_visible(clipboard) ? 1 : 0);
+    if (is_clipboard_visible(clipboard)) {
+        digest.add(uint64_t{clipboard.rotation} | uint64_t{static_cast<uint16_t>(clipboard.offset.x)} << 8 |
+                   uint64_t{static_cast<uint16_t>(clipboard.offset.y)} << 24);
+        for (const Wire& wire : clipboard.wires) add_packed_wire(digest, wire);
+    }
+    return digest.value;
+}
+
 void update_tbo_wires(UpdateError& error, const TextureBufferGroup& buffers, WireBundle& bundle,
-                      const ModelContext& model_ctx, const ClipboardCache& clipboard) {
+                      const ModelContext& model_ctx, const ClipboardCache& clipboard, PackedWires* packed) {
+    if (error.raised) return;
+    if (packed != nullptr) {
+        const uint64_t digest = wire_buffers_digest(model_ctx, clipboard);
+        if (packed->valid && packed->digest == digest) return;
+        packed->valid = false;  // until the buffers hold the new bytes
+        pack_wire_buffers(error, buffers, bundle, model_ctx, clipboard);
+        *packed = {!error.raised, digest};
+        return;
+    }
+    pack_wire_buffers(error, buffers, bundle, model_ctx, clipboard);
+}
+
+namespace {
+
+void pack_wire_buffers(UpdateError& error, const TextureBufferGroup& buffers, WireBundle& bundle,
+                       const ModelContext& model_ctx, const ClipboardCache& clipboard) {
     // A model error (a turned preview path off the grid, a value without state) ends the update.
     run_update_step(error, "pack the wires", [&] {
         const WireFlowTable flows = pack_wire_flows(model_ctx);
@@ -235,6 +301,8 @@ void update_tbo_wires(UpdateError& error, const TextureBufferGroup& buffers, Wir
         update_tbo_wire_short_circuit(error, buffers.wire_short_circuits, model_ctx, clipboard);
     });
 }
+
+}  // namespace
 
 void update_tbo_wire_short_circuit(UpdateError& error, const Tbo& short_circuits, const ModelContext& model_ctx,
                                    const ClipboardCache& clipboard) {

@@ -79,9 +79,20 @@ struct WireFlowTable {
 };
 WireFlowTable pack_wire_flows(const ModelContext& model_ctx);
 
-// The updates; a refused upload logs its line and raises the error flag.
+// What the wire buffers and the wire meshes' counts were last packed from: a digest of every field the packers
+// read of the wires, the bus flows and the shown preview; and what the board's comment labels were laid from.
+struct PackedWires {
+    bool valid = false;
+    uint64_t digest = 0;
+    bool comments_valid = false;
+    uint64_t comments_digest = 0;
+};
+uint64_t wire_buffers_digest(const ModelContext& model_ctx, const ClipboardCache& clipboard);
+
+// The updates; a refused upload logs its line and raises the error flag. With `packed`, wires, flows and a
+// preview the buffers were last packed from are not packed again (the buffers hold their bytes already).
 void update_tbo_wires(UpdateError& error, const TextureBufferGroup& buffers, WireBundle& bundle,
-                      const ModelContext& model_ctx, const ClipboardCache& clipboard);
+                      const ModelContext& model_ctx, const ClipboardCache& clipboard, PackedWires* packed = nullptr);
 void update_tbo_wire_short_circuit(UpdateError& error, const Tbo& short_circuits, const ModelContext& model_ctx,
                                    const ClipboardCache& clipboard);
 

@@ -1,16 +1,45 @@
 #include "presenter/update/wire_comments.hpp"
 
 #include "presenter/context/coordinates.hpp"
+#include "presenter/update/digest.hpp"
 
 namespace korvella {
 
 void redraw_wires(UpdateError& error, const TextureBufferGroup& buffers, WireBundle& bundle,
-                  const ModelContext& model_ctx, const ClipboardCache& clipboard) {
-    redraw_board_wire_comments(error, *bundle.comments, model_ctx);
-    update_tbo_wires(error, buffers, bundle, model_ctx, clipboard);
+                  const ModelContext& model_ctx, const ClipboardCache& clipboard, PackedWires* packed) {
+    redraw_board_wire_comments(error, *bundle.comments, model_ctx, packed);
+    update_tbo_wires(error, buffers, bundle, model_ctx, clipboard, packed);
 }
 
-void redraw_board_wire_comments(UpdateError& error, LabelMesh& mesh, const ModelContext& model_ctx) {
+uint64_t wire_comments_digest(const ModelContext& model_ctx) {
+    Digest digest;
+    for (const Wire& wire : model_ctx.schematic.wires) {
+        if (wire.comment.empty() || !has_segments(wire)) continue;
+        digest.add(wire.comment);
+        digest.add(uint64_t{static_cast<uint16_t>(wire.path.start.x)} |
+                   uint64_t{static_cast<uint16_t>(wire.path.start.y)} << 16);
+        digest.add(wire.path.segments.size());
+        for (const Segment& segment : wire.path.segments) {
+            digest.add(uint64_t{segment.direction} | uint64_t{segment.length} << 8);
+        }
+    }
+    return digest.value;
+}
+
+void redraw_board_wire_comments(UpdateError& error, LabelMesh& mesh, const ModelContext& model_ctx,
+                                PackedWires* packed) {
+    if (error.raised) return;
+    if (packed != nullptr) {
+        const uint64_t digest = wire_comments_digest(model_ctx);
+        if (packed->comments_valid && packed->comments_digest == digest) {
+            clear_non_static_instance(mesh);
+            return;
+        }
+        redraw_board_wire_comments(error, mesh, model_ctx);
+        packed->comments_valid = !error.raised;
+        packed->comments_digest = digest;
+        return;
+    }
     run_update_step(error, "redraw the wire comments", [&] {
         clear_all_instance(mesh);
         for (const Wire& wire : model_ctx.schematic.wires) {

@@ -482,7 +482,7 @@ bool handle_all_other_shortcuts(ModelContext& model_ctx, PresenterContext& prese
         return false;
     }
     if (is_shortcut_clicked(SL_CONSOLE, keys)) {
-        Popup<int64_t>& console = presenter_ctx.board.popups.console;
+        Popup<Vector2>& console = presenter_ctx.board.popups.console;
         console.is_open = !console.is_open;
         play_board_sound(snd_start);
         return false;

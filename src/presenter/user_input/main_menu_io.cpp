@@ -16,7 +16,8 @@ void handle_io_on_main_menu(PresenterContext& presenter_ctx, const HeldKeyCombos
         change_scene(presenter_ctx, game_scene_of(loaded_level));
         return;
     }
-    if (is_shortcut_clicked(SL_CONSOLE, keys)) {
+    // Typing in the console never closes it.
+    if (is_shortcut_clicked(SL_CONSOLE, keys) && !presenter_ctx.console.input_active) {
         bool& console_open = presenter_ctx.main_menu_flags.main_menu_console_open;
         console_open = !console_open;
     }

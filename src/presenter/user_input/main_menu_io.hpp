@@ -1,6 +1,7 @@
 // main_menu_io: the main menu's two keys outside its buttons. Escape steps back: from a sub-page to the home
 // page, from the home page into the game (the level map when the campaign map is loaded, else the board).
-// The console shortcut shows or hides the home page's console. Each acts once per press. Main thread only.
+// The console shortcut shows or hides the home page's console, except while its input has the keyboard.
+// Each acts once per press. Main thread only.
 #pragma once
 
 #include "presenter/context/presenter_context.hpp"

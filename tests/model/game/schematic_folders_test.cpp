@@ -105,9 +105,9 @@ TEST_F(SchematicFolders, AMissingTemplateGivesTheEmptySchematic) {
 // Group folders nest; a schematic inside a schematic, a circuit file or a plain file in the level folder and
 // a name confinement would change are not listed.
 TEST_F(SchematicFolders, TheWalkListsSchematicFoldersOnly) {
-    for (const char* circuit : {"b/circuit.data", "group/z/circuit.data", "group/a/circuit.data",
-                                "group/a/inner/circuit.data", "circuit.data", "deep/er/est/circuit.data",
-                                "bad:name/circuit.data", "A/circuit.data"}) {
+    for (const char* circuit :
+         {"b/circuit.data", "group/z/circuit.data", "group/a/circuit.data", "group/a/inner/circuit.data",
+          "circuit.data", "deep/er/est/circuit.data", "bad:name/circuit.data", "A/circuit.data"}) {
         scratch.write(in_level(circuit), "");
     }
     scratch.write(in_level("notes.txt"), "");
@@ -142,6 +142,28 @@ TEST_F(SchematicFolders, ADamagedArchitectureIsSetAsideAndItsFolderReused) {
     EXPECT_EQ(board_test::file_names(root() + "/schematics/architecture/Overture"),
               (Names{"circuit.data", "circuit.data_broken"}));
     EXPECT_EQ(parts_in("save/schematics/architecture/Overture/circuit.data"), 1u);
+}
+
+// A damaged architecture with a readable backup beside it stays listed and untouched, so that loading it can
+// offer the backup; the listing itself reads no backup when the circuit reads.
+TEST_F(SchematicFolders, ADamagedArchitectureWithABackupStaysListedForTheLoad) {
+    write_template("cpu");
+    const std::string folder = root() + "/schematics/architecture/Overture";
+    const auto write_bytes = [&](const std::string& name, const ByteString& bytes) {
+        std::ofstream file(folder + "/" + name, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    fs::create_directories(folder);
+    write_bytes("circuit.data", board_test::damaged_file());
+    write_bytes("circuit_backup_0.data", board_test::damaged_file());
+    save_state(folder + "/circuit_backup_1.data", board_test::schematic_of({board_test::part(com_on, {0, 0})}), 5, 0,
+               "", 0, ss_never_uploaded);
+    EXPECT_EQ(listed(architecture), Names{"Overture"});
+    EXPECT_EQ(board_test::file_names(folder),
+              (Names{"circuit.data", "circuit_backup_0.data", "circuit_backup_1.data"}));
+    const auto backup = find_readable_backup(folder + "/circuit.data");
+    ASSERT_TRUE(backup.has_value());
+    EXPECT_EQ(backup->first, "circuit_backup_1.data");
 }
 
 // A plain file of the name stays; the schematic is made under the next free name, which is listed.

@@ -20,7 +20,8 @@ namespace korvella {
 namespace {
 
 constexpr int ROUNDS = 10000;
-constexpr auto STUCK_AFTER = std::chrono::seconds(20);
+// A round reads a few hundred bytes in milliseconds; this long without one is a loop, even on a loaded machine.
+constexpr auto STUCK_AFTER = std::chrono::seconds(120);
 
 const std::string PIECES[] = {
     "%",

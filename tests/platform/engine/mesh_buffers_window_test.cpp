@@ -78,6 +78,15 @@ TEST_F(MeshBufferTest, VertexBufferWritesCopiesAndClears) {
     EXPECT_EQ(engine::multi_mesh_2d_fill_buffer(vbo, 0, value.data(), 2, 2), SUCCESS);
     EXPECT_EQ(engine::multi_mesh_2d_set_buffer(vbo, 4, value.data(), 4), SUCCESS);
 
+    // Moves keep the bytes of overlapping ranges and must fit at both ends.
+    EXPECT_EQ(engine::multi_mesh_2d_move_buffer(vbo, 2, 0, 6), SUCCESS);
+    EXPECT_EQ(gpu_bytes(vbo), (Bytes{1, 2, 1, 2, 1, 2, 1, 2}));
+    EXPECT_EQ(engine::multi_mesh_2d_move_buffer(vbo, 0, 3, 6), FAIL);
+    EXPECT_EQ(engine::multi_mesh_2d_set_buffer(vbo, 4, value.data(), 4), SUCCESS);
+    EXPECT_EQ(engine::multi_mesh_2d_move_buffer(vbo, 0, 4, 4), SUCCESS);
+    EXPECT_EQ(gpu_bytes(vbo), (Bytes{1, 2, 3, 4, 1, 2, 3, 4}));
+    EXPECT_EQ(engine::multi_mesh_2d_fill_buffer(vbo, 0, value.data(), 2, 2), SUCCESS);
+
     // Copies stop at the end of the source and of the new buffer; the rest is zero.
     uint32_t longer = engine::multi_mesh_2d_allocate_vbo(mesh, 12, GL_STATIC_DRAW, vbo, 100);
     uint32_t shorter = engine::multi_mesh_2d_allocate_vbo(mesh, 4, GL_STATIC_DRAW, vbo, 6);
@@ -109,10 +118,42 @@ TEST_F(MeshBufferTest, TextureBufferStorageIsRenewedKeepingItsFirstBytesOrOnlyAt
     EXPECT_EQ(engine::multi_mesh_2d_set_buffer(storage, 13, data.data(), 4), FAIL);
     EXPECT_EQ(gpu_bytes(storage), (Bytes{1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4}));
 
+    EXPECT_EQ(engine::multi_mesh_2d_move_buffer(storage, 1, 0, 6), SUCCESS);  // read back, then written
+    EXPECT_EQ(gpu_bytes(storage), (Bytes{1, 1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 1, 2, 3, 4}));
+    EXPECT_EQ(engine::multi_mesh_2d_move_buffer(storage, 12, 11, 5), FAIL);
+
     uint32_t limit = engine::tbo_get_max_texel_count();
     EXPECT_GE(limit, 10'240'000u);
     EXPECT_EQ(engine::multi_mesh_2d_allocate_tbo(mesh, tbo, limit + 1, GL_STATIC_DRAW, 0), 0u);
     EXPECT_EQ(gpu_bytes(storage).size(), 16u);
+}
+
+// A whole-buffer upload of the same size sends only the stretch that changed, and nothing for the same bytes;
+// the GPU holds the new bytes either way, also after another kind of write in between.
+TEST_F(MeshBufferTest, WholeTextureBufferUploadsOfTheSameSizeKeepTheirStorage) {
+    uint32_t tbo = engine::tbo_create("u_test_state", GL_R8UI);
+    Bytes data(3 * 4096 + 5, 7);
+    ASSERT_EQ(engine::tbo_clear_and_set_data(tbo, data.data(), static_cast<uint32_t>(data.size()), GL_STREAM_DRAW),
+              SUCCESS);
+    const uint32_t storage = engine::find_tbo(tbo)->buffer_id;
+    const uint32_t gl_buffer = engine::find_buffer(storage)->gl_buffer;
+    EXPECT_EQ(gpu_bytes(storage), data);
+    for (size_t at : {size_t{0}, size_t{5000}, data.size() - 1}) data[at] = 9;
+    ASSERT_EQ(engine::tbo_clear_and_set_data(tbo, data.data(), static_cast<uint32_t>(data.size()), GL_STREAM_DRAW),
+              SUCCESS);
+    EXPECT_EQ(engine::find_buffer(storage)->gl_buffer, gl_buffer);
+    EXPECT_EQ(gpu_bytes(storage), data);
+    ASSERT_EQ(engine::tbo_clear_and_set_data(tbo, data.data(), static_cast<uint32_t>(data.size()), GL_STREAM_DRAW),
+              SUCCESS);
+    EXPECT_EQ(gpu_bytes(storage), data);
+    const std::array<uint8_t, 2> other = {1, 2};
+    EXPECT_EQ(engine::multi_mesh_2d_set_buffer(storage, 100, other.data(), 2), SUCCESS);
+    ASSERT_EQ(engine::tbo_clear_and_set_data(tbo, data.data(), static_cast<uint32_t>(data.size()), GL_STREAM_DRAW),
+              SUCCESS);
+    EXPECT_EQ(gpu_bytes(storage), data);  // the write in between is undone
+    const Bytes shorter(10, 3);
+    ASSERT_EQ(engine::tbo_clear_and_set_data(tbo, shorter.data(), 10, GL_STREAM_DRAW), SUCCESS);
+    EXPECT_EQ(gpu_bytes(storage), shorter);
 }
 
 TEST_F(MeshBufferTest, AttributeListsThatDoNotDescribeWholeComponentsAreRefused) {

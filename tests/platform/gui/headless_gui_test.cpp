@@ -129,6 +129,29 @@ TEST_F(HeadlessGuiTest, AutoResizedChildTakesItsContentHeightFromTheSecondFrame)
     EXPECT_EQ(heights[2], content);
 }
 
+// At the very top of a window without padding the window's clipping starts below its one-pixel border: a
+// one-pixel child there would lie outside it, lay nothing out and never learn its height.
+TEST_F(HeadlessGuiTest, AnAutoResizedChildAtTheTopOfAnUnpaddedWindowStillMeasuresItself) {
+    float heights[3] = {};
+    for (float& height : heights) {
+        begin_headless_frame();
+        igSetNextWindowPos({0.0f, 0.0f});
+        igSetNextWindowSize({400.0f, 300.0f});
+        igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, {0.0f, 0.0f});
+        igBegin("##Unpadded", nullptr, ImGuiWindowFlags_NoTitleBar);
+        igPopStyleVar();
+        igBeginChild_Str("##Top", {200.0f, 0.0f}, ImGuiChildFlags_AutoResizeY);
+        igText("one");
+        height = igGetWindowHeight();
+        igEndChild();
+        igEnd();
+        ASSERT_EQ(end_headless_frame(), "");
+    }
+    EXPECT_EQ(heights[0], 2.0f) << "reaching one pixel into the clipped area";
+    EXPECT_EQ(heights[1], HEADLESS_FONT_SIZE);
+    EXPECT_EQ(heights[2], HEADLESS_FONT_SIZE);
+}
+
 TEST_F(HeadlessGuiTest, PaddingFlagPadsAnUnborderedChild) {
     float height = 0.0f;
     for (int f = 0; f < 2; ++f) {

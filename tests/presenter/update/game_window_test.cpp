@@ -442,7 +442,9 @@ TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButto
     // An edit, and at once the way back and the main menu's exit, all in one go.
     input(drag(LOOSE_WIRE_FROM, LOOSE_WIRE_TO) + " mousemove " + MAIN_MENU + " click 1 mousemove " + EXIT + " click 1");
     ASSERT_EQ(wait_for_exit(60), 0) << log();
-    const std::string saved = read_file(profile_ / "AppData/Roaming/Korvella/schematics/sandbox/Default/circuit.data");
+    // The sandbox is an architecture: its schematics share the architectures' folder.
+    const std::string saved =
+        read_file(profile_ / "AppData/Roaming/Korvella/schematics/architecture/Default/circuit.data");
     SchematicState state = parse_state(ByteString(saved.begin(), saved.end()), false);
     std::map<ComponentKind, int> kinds;
     for (const Component& component : state.schematic.components) ++kinds[component.kind];
@@ -476,7 +478,8 @@ void write_bytes(const fs::path& path, const ByteString& bytes) {
 // the board says so where it shows its messages, and the damaged file is kept.
 TEST_F(GameWindowTest, ADamagedSandboxCircuitOpensItsBackupAndSaysSo) {
     if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
-    const fs::path folder = save_folder() / "schematics/sandbox/Default";
+    // The sandbox is an architecture: its schematics share the architectures' folder.
+    const fs::path folder = save_folder() / "schematics/architecture/Default";
     const ByteString damaged = {15, 0xFF, 0xFF, 0xFF, 0x07};
     write_bytes(folder / "circuit.data", damaged);
     write_bytes(folder / "circuit_backup_0.data", circuit_with_one(com_on));
@@ -546,8 +549,10 @@ TEST_F(GameWindowTest, LevelMapFromTheMainMenuShowsItsBarDecorationAndHintsAndSe
     input(std::string("mousemove ") + PLAY_CAMPAIGN + " click 1 mousemove " + BARE_MAP);
 
     // The bar at the top of the screen, not in a box of its own, over the map's pictures and titles.
+    // Waits for the whole bar: a screenshot can catch a frame still being drawn.
     const auto map_shown = [](const Screen& screen) {
-        return seen_near(screen, SEARCH_FIELD, is_search_field, 2) && seen_near(screen, MEMORY_TITLE, is_white, 15);
+        return seen_near(screen, SEARCH_FIELD, is_search_field, 2) && seen_near(screen, MEMORY_TITLE, is_white, 15) &&
+               seen_near(screen, MAIN_MENU, is_white, 6);
     };
     const Screen map = wait_for_screen(map_shown, "game_level_map", 30);
     EXPECT_TRUE(seen_near(map, MAIN_MENU, is_white, 6)) << "the bar's main-menu button at the top left";
@@ -603,6 +608,94 @@ TEST_F(GameWindowTest, LevelMapFromTheMainMenuShowsItsBarDecorationAndHintsAndSe
     EXPECT_EQ(log().find("Korvella stopped"), std::string::npos) << log();
 }
 
+// A player who has reached the computer's last overture level, which loads behind the main menu with its
+// dialogue: a mentor page, an info page, then the instruction explainer.
+void prepare_overture_save(const fs::path& save) {
+    fs::create_directories(save);
+    std::ofstream(save / "levels.txt") << "\"not_gate\",true,\"Default\",\n";
+    std::ofstream(save / "settings.txt") << "setting_current_level = overture_5_conditionals\n";
+}
+
+// At this screen's UI scale of 2/3: the two pages' "Continue" buttons, then the explainer of 512 x 320 in the
+// middle of the screen: its title bar just inside the window's top left corner, the mode group's and the lower
+// group's label lines, the value line, the close button and bit b's centre (bit 7 leftmost, 52 apart), whose
+// lit sprite has a glint just above and left of it.
+constexpr Spot MENTOR_CONTINUE{773, 701};
+constexpr Spot INFO_CONTINUE{638, 598};
+constexpr Spot EXPLAINER_CORNER{388, 358};
+constexpr Spot MODE_LABEL{484, 500};
+constexpr Spot LOWER_LABEL{780, 500};
+constexpr Spot VALUE_LINE{640, 584};
+constexpr Spot EXPLAINER_CLOSE{881, 367};
+constexpr Spot explainer_bit(int bit) { return {458 + 52 * (7 - bit), 551}; }
+constexpr Spot below_glint(Spot bit) { return {bit.x + 5, bit.y + 5}; }
+
+bool is_popup_blue(std::array<int, 3> c) { return c == std::array<int, 3>{0x3D, 0x49, 0x80}; }
+bool is_bit_one(std::array<int, 3> c) { return c[1] > 120 && c[1] > c[0] + 60 && c[1] > c[2] + 60; }
+bool is_bit_zero(std::array<int, 3> c) { return c[0] > 130 && c[0] > c[1] + 50 && c[0] > c[2] + 40; }
+bool is_value_orange(std::array<int, 3> c) { return c[0] > 200 && c[1] > 130 && c[1] < 190 && c[2] < 110; }
+
+// The bits' middles show the byte, bit 7 first.
+bool shows_byte(const Screen& screen, int byte) {
+    for (int bit = 0; bit < 8; ++bit) {
+        const bool one = (byte >> bit & 1) != 0;
+        if (!all_near(screen, below_glint(explainer_bit(bit)), one ? is_bit_one : is_bit_zero, 2)) return false;
+    }
+    return true;
+}
+
+TEST_F(GameWindowTest, TheInstructionExplainerOnAnOvertureLevelTogglesItsBitsAndCloses) {
+    if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
+    prepare_overture_save(save_folder());
+    start("");
+    ASSERT_TRUE(wait_for_log("Resolution:", 60)) << log();
+    const auto main_menu_shown = [](const Screen& screen) { return seen_near(screen, LOGO, is_logo, 30); };
+    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown)));
+    const Spot aside{640, 990};
+    input(std::string("mousemove ") + PLAY_CAMPAIGN + " click 1 mousemove " + aside);
+    ASSERT_TRUE(wait_for_log("LOADING: campaign/overture_5_conditionals", 30)) << log();
+    for (Spot page_button : {MENTOR_CONTINUE, INFO_CONTINUE}) {
+        const auto page_shown = [&](const Screen& screen) { return seen_near(screen, page_button, is_popup_blue, 1); };
+        ASSERT_TRUE(page_shown(wait_for_screen(page_shown, "", 30))) << page_button.x << " " << page_button.y;
+        input(std::string("mousemove ") + page_button + " click 1 mousemove " + aside);
+    }
+
+    // Byte 0 as the level opens it: an immediate, its mode label and the value.
+    const auto explainer_shown = [](const Screen& screen) {
+        return seen_near(screen, EXPLAINER_CORNER, is_popup_blue, 1) && shows_byte(screen, 0) &&
+               seen_near(screen, MODE_LABEL, is_white, 8);
+    };
+    const Screen opened = wait_for_screen(explainer_shown, "game_instruction_explainer", 30);
+    EXPECT_TRUE(seen_near(opened, EXPLAINER_CORNER, is_popup_blue, 1)) << "the title bar up to the window's edge";
+    EXPECT_TRUE(shows_byte(opened, 0));
+    EXPECT_TRUE(seen_near(opened, MODE_LABEL, is_white, 8)) << "Immediate";
+    EXPECT_FALSE(seen_near(opened, LOWER_LABEL, is_value_orange, 12)) << "no lower label";
+    EXPECT_TRUE(seen_near(opened, VALUE_LINE, is_value_orange, 6)) << "0";
+
+    // Four bits clicked at once make 195: a condition, explained on this level, with its lower label.
+    std::string clicks;
+    for (int bit : {7, 6, 1, 0}) clicks += std::string(" mousemove ") + explainer_bit(bit) + " click 1";
+    input(clicks.substr(1) + " mousemove " + aside);
+    const auto condition_shown = [](const Screen& screen) {
+        return shows_byte(screen, 195) && seen_near(screen, LOWER_LABEL, is_value_orange, 12);
+    };
+    const Screen condition = wait_for_screen(condition_shown, "game_instruction_explainer_condition", 30);
+    EXPECT_TRUE(shows_byte(condition, 195));
+    EXPECT_TRUE(seen_near(condition, MODE_LABEL, is_white, 8)) << "Condition";
+    EXPECT_TRUE(seen_near(condition, LOWER_LABEL, is_value_orange, 12)) << "When result ≠ 0";
+
+    input(std::string("mousemove ") + EXPLAINER_CLOSE + " click 1 mousemove " + aside);
+    const auto closed = [](const Screen& screen) { return !seen_near(screen, EXPLAINER_CORNER, is_popup_blue, 1); };
+    EXPECT_TRUE(closed(wait_for_screen(closed, "", 30)));
+
+    input(std::string("mousemove ") + MAIN_MENU + " click 1");
+    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown)));
+    input(std::string("mousemove ") + EXIT + " click 1");
+    ASSERT_EQ(wait_for_exit(60), 0) << log();
+    EXPECT_EQ(log().find("Failed to load the picture"), std::string::npos) << log();
+    EXPECT_EQ(log().find("Korvella stopped"), std::string::npos) << log();
+}
+
 // The hub against the in-process server: a player who has finished "xor_gate" and holds a token (a settings
 // line of an earlier version, moved to the token store at start) sees the server's list with its pictures,
 // downloads an architecture and looks at it in the preview.
@@ -610,6 +703,7 @@ constexpr const char* HUB_TOKEN = "token-of-the-hub-test";
 constexpr Spot SCHEMATIC_HUB{90, 831};  // two more home buttons above "options" with the hub open
 constexpr Spot SANDBOX_WITH_HUB{90, 792};
 constexpr Spot HUB_CARD_LOAD{1063, 158};  // the first card's Load button
+constexpr Spot HUB_CLOSE{1134, 69};       // the hub page's close button
 // The preview at its first zoom: the three parts round the screen's middle; the menu bar's objectives button,
 // the description's text and Close button when it is shown, and the preview's save button.
 constexpr Spot PREVIEW_ON{562, 512};
@@ -732,15 +826,18 @@ TEST_F(GameWindowTest, AHubDownloadOpensTheReadOnlyPreview) {
     input(std::string("mousemove ") + DESCRIPTION_CLOSE + " click 1 mousemove 640 800");
     EXPECT_TRUE(circuit_shown(wait_for_screen(circuit_shown, "", 30))) << "the gate was not deleted";
 
-    // Saved as the player's own: the copy goes where the sandbox keeps its schematics and opens there.
+    // Saved as the player's own: the copy goes where the sandbox keeps its schematics (with the architectures) and
+    // opens there.
     input(std::string("mousemove ") + SAVE_PREVIEW + " click 1");
     ASSERT_TRUE(wait_for_log("LOADING: campaign/sandbox", 60)) << log();
-    const std::string copy = read_file(save_folder() / "schematics/sandbox/schematic_hub/cpu/circuit.data");
+    const std::string copy = read_file(save_folder() / "schematics/architecture/schematic_hub/cpu/circuit.data");
     EXPECT_EQ(parse_state(ByteString(copy.begin(), copy.end()), false).schematic.components.size(), 3u);
 
-    // The main menu opens on its home page, not on the hub page the preview was loaded from.
+    // The main menu returns to the hub page the preview was loaded from; its close button leads home.
     input(std::string("mousemove ") + MAIN_MENU + " click 1");
-    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown, "game_hub_main_menu_after_preview", 30)));
+    ASSERT_TRUE(list_shown(wait_for_screen(list_shown, "game_hub_main_menu_after_preview", 30)));
+    input(std::string("mousemove ") + HUB_CLOSE + " click 1");
+    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown, "", 30)));
     input(std::string("mousemove ") + EXIT + " click 1");
     ASSERT_EQ(wait_for_exit(60), 0) << log();
     const std::string text = log();
@@ -768,7 +865,8 @@ TEST_F(GameWindowTest, ASandboxShareUploadsTheSchematicWithItsPicture) {
     std::ofstream(save_folder() / "levels.txt") << "\"xor_gate\",true,\"Default\",\n";
     std::ofstream(save_folder() / "settings.txt")
         << "setting_server_address = " << server.address() << "\nsetting_server_token = " << HUB_TOKEN << "\n";
-    const fs::path schematic = save_folder() / "schematics/sandbox/Default";
+    // The sandbox lists the architectures' folder.
+    const fs::path schematic = save_folder() / "schematics/architecture/Default";
     write_bytes(schematic / "circuit.data", circuit_with_one(com_on));
     const ByteString icon = solid_png(32, 32, {20, 200, 40});
     write_bytes(schematic / "icon.png", icon);
@@ -813,6 +911,66 @@ TEST_F(GameWindowTest, ASandboxShareUploadsTheSchematicWithItsPicture) {
     input(std::string("mousemove ") + EXIT + " click 1");
     ASSERT_EQ(wait_for_exit(60), 0) << log();
     EXPECT_EQ(log().find("Failed to upload"), std::string::npos) << log();
+}
+
+// The colours of the text lines drawn in a stretch of the screen, top to bottom: "w" white, "g" green, "r" red,
+// one letter per line (rows with text of one colour, an underscore's gap below the letters included).
+std::string text_line_colours(const Screen& screen, int x0, int x1, int y0, int y1) {
+    constexpr int LINE_GAP = 5;
+    std::string lines{};
+    int last_text_row = -LINE_GAP - 1;
+    for (int y = y0; y < y1; ++y) {
+        char row = ' ';
+        for (int x = x0; x < x1 && row == ' '; ++x) {
+            const std::array<int, 3> c = screen.at(x, y);
+            if (is_white(c)) row = 'w';
+            if (is_greenish(c)) row = 'g';
+            if (is_reddish(c)) row = 'r';
+        }
+        if (row == ' ') continue;
+        if (lines.empty() || lines.back() != row || y - last_text_row > LINE_GAP) lines += row;
+        last_text_row = y;
+    }
+    return lines;
+}
+
+bool is_console_background(std::array<int, 3> c) { return c == std::array<int, 3>{0x23, 0x23, 0x23}; }
+
+// The console on the main menu through the real keyboard: its key opens it at the top right, three typed
+// commands are echoed with their replies (a "%" typed shows as typed), and "q" closes it again.
+TEST_F(GameWindowTest, TheMainMenuConsoleTakesThreeCommandsTypedOnTheKeyboard) {
+    if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
+    start("");
+    ASSERT_TRUE(wait_for_log("Resolution:", 60)) << log();
+    const auto main_menu_shown = [](const Screen& screen) { return seen_near(screen, LOGO, is_logo, 30); };
+    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown)));
+    // 960 of the 1280 pixels wide (0.75 of the screen), at the top right.
+    const Spot empty_log{900, 400};
+    const auto console_shown = [&](const Screen& screen) {
+        return all_near(screen, empty_log, is_console_background, 20);
+    };
+    input("mousemove 640 900 key q");
+    ASSERT_TRUE(console_shown(wait_for_screen(console_shown)));
+
+    const char* const lines[] = {"dev_mode on", "LOAD_LEVEL nowhere", "frobnicate %s%n"};
+    const char* const shown[] = {"wg", "wgwr", "wgwrwr"};
+    Screen screen{};
+    for (size_t k = 0; k < 3; ++k) {
+        input(std::string("type --delay 40 '") + lines[k] + "'");
+        input("key Return");
+        const auto replied = [&](const Screen& s) { return text_line_colours(s, 330, 1000, 0, 500) == shown[k]; };
+        screen = wait_for_screen(replied, k == 2 ? "game_main_menu_console" : "");
+        EXPECT_EQ(text_line_colours(screen, 330, 1000, 0, 500), shown[k]) << lines[k];
+    }
+    EXPECT_FALSE(seen_near(screen, {300, 100}, is_console_background, 10)) << "nothing left of its left edge";
+    EXPECT_EQ(log().find("LOADING: campaign/nowhere"), std::string::npos) << log();
+
+    input("type q");
+    input("key Return");
+    const auto closed = [&](const Screen& s) { return !seen_near(s, empty_log, is_console_background, 20); };
+    EXPECT_TRUE(closed(wait_for_screen(closed))) << "q closes the console";
+    input(std::string("mousemove ") + EXIT + " click 1");
+    ASSERT_EQ(wait_for_exit(60), 0) << log();
 }
 
 }  // namespace

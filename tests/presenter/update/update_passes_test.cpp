@@ -7,6 +7,7 @@
 #include "model/core/model_state.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "presenter/update/component_redraw.hpp"
+#include "presenter/update/snapshots.hpp"
 #include "presenter/update/stream_pass.hpp"
 #include "presenter/update/stream_values.hpp"
 #include "presenter/update/update_state_clipboard.hpp"
@@ -109,6 +110,22 @@ TEST_F(UpdatePassTest, TheStreamPassUploadsMemoryViewsOnlyForABoardWithMemories)
     run_static();
     EXPECT_EQ(stream_frame(), view_upload + "256, 35040)") << "one view of 256 bytes, every frame";
     EXPECT_EQ(stream_frame(), view_upload + "256, 35040)");
+    restart_shared_areas();
+}
+
+// The first frame's previews draw with the board's texture buffers; afterwards the board's memory-view records
+// are back, so a memory's view, scroll bar and cursors stay on the memory and not at the origin.
+TEST_F(UpdatePassTest, ThePreviewsGiveTheBoardItsMemoryViewRecordsBack) {
+    ASSERT_TRUE(init_shared_areas());
+    add(com_ram, {8, 20});
+    run_static();
+    const std::vector<uint8_t> board_records = tbo_bytes(tbos.byte_buffers);
+    ASSERT_GE(board_records.size(), 4u);
+    EXPECT_EQ(board_records[2] | board_records[3] << 8, 20) << "the memory's y";
+    fake_platform().framebuffer_texture = 77;
+    SnapshotMeshCollection snapshot_meshes = initSnapshotMeshCollection();
+    render_component_snapshots(model, presenter, tbos, meshes, snapshot_meshes);
+    EXPECT_EQ(tbo_bytes(tbos.byte_buffers), board_records);
     restart_shared_areas();
 }
 
@@ -300,8 +317,14 @@ TEST_F(UpdatePassTest, MovingAnEmptySelectionClearsTheMarksAndRepacksOnlyTheBuff
     EXPECT_FALSE(error.raised);
     EXPECT_EQ(meshes.selection_mesh.instance_count, 0u);
     EXPECT_EQ(get_mesh(board(), com_and_bit).instance_count, 1u);
-    EXPECT_EQ(calls_named("tbo_clear_and_set_data").size(), 5u);  // the memory views and the four wire buffers
+    // The memory views; the wire buffers already hold what the same wires pack into.
+    EXPECT_EQ(calls_named("tbo_clear_and_set_data").size(), 1u);
     EXPECT_EQ(meshes.wire_segment_mesh.instance_count, 1u);
+    model.schematic.wires[0].path = new_path({1, 2}, {{0, 4}, {2, 1}});
+    fake_platform().calls.clear();
+    run_dynamic({.to_move_selection = true});
+    EXPECT_EQ(calls_named("tbo_clear_and_set_data").size(), 5u);  // and the four wire buffers of the moved wire
+    EXPECT_EQ(meshes.wire_segment_mesh.instance_count, 2u);
 }
 
 TEST_F(UpdatePassTest, AMovedComponentIsRedrawnAtItsOwnSlotsInItsFactoryAsAStaticPassWouldDrawIt) {

@@ -39,6 +39,7 @@ struct ScriptFrame {
     float wheel = 0.0f;
     uint16_t gui_flags = BOARD_FOCUSED_AND_HOVERED;
     std::vector<KeyCoordinate> key_positions{};  // what the platform recorded since the last frame
+    std::string typed{};                         // characters typed this frame, for the GUI's text fields
 };
 
 // What one frame left behind.
@@ -146,6 +147,7 @@ private:
         gui.mouse_down = {f.left, f.right, f.middle};
         gui.mouse_wheel = f.wheel;
         gui.keys_down = f.keys;
+        gui.typed = f.typed;
         begin_headless_frame(gui);
         // The frame loop keeps the last frame's combination, as the board input left it, as `previous`.
         keys.previous = keys.current;

@@ -54,6 +54,19 @@ TEST_F(MainMenuKeys, TheConsoleShortcutOnTheHomePageOnly) {
     EXPECT_FALSE(console_open());
 }
 
+// A "q" typed into the console's input is text, not the shortcut.
+TEST_F(MainMenuKeys, TheConsoleShortcutDoesNotCloseAConsoleBeingTypedIn) {
+    menu_frame({Q});
+    menu_frame({});
+    presenter_ctx.console.input_active = true;
+    menu_frame({Q});
+    EXPECT_TRUE(console_open());
+    menu_frame({});
+    presenter_ctx.console.input_active = false;
+    menu_frame({Q});
+    EXPECT_FALSE(console_open());
+}
+
 TEST_F(MainMenuKeys, EscapeWinsOverTheConsole) {
     menu_frame({Q});
     menu_frame({});

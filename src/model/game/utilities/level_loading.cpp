@@ -97,18 +97,6 @@ void set_cycle_speed(uint64_t cycle_speed) {
     set_command_setting(ctl_cycle_speed_ms, static_cast<int64_t>(cycle_speed));
 }
 
-// The newest backup beside the circuit's file that reads whole: its file name and bytes.
-std::optional<std::pair<std::string, ByteString>> find_readable_backup(const std::string& circuit_path) {
-    const fs::path folder = fs::path(circuit_path).parent_path();
-    for (int i = 0; i < BACKUP_COUNT; ++i) {
-        ByteString bytes = file_get_bytes((folder / backup_name(i)).string(), "");
-        SchematicReadStatus status = srs_whole;
-        parse_state(bytes, false, status);
-        if (status == srs_whole) return std::pair{backup_name(i), std::move(bytes)};
-    }
-    return std::nullopt;
-}
-
 // A damaged file is set aside and its newest readable backup loaded in its place; either way the player is
 // told, naming the kept file. A file that cannot be set aside is never saved over. Returns the cycle speed.
 uint64_t recover_damaged_circuit(ModelContext& model_ctx, const Level& level, const Budget& budget,

@@ -13,6 +13,8 @@
 #include "model/core/random.hpp"
 #include "model/files/save_monger/file_access.hpp"
 #include "model/store/file_ops.hpp"
+#include "model/store/save.hpp"
+#include "model/store/text_files.hpp"
 #include "model/store/unicode_text.hpp"
 
 namespace fs = std::filesystem;
@@ -58,6 +60,24 @@ void write_template(const Level& level, const std::string& folder, int64_t id) {
     save_state(folder + "/" + CIRCUIT_FILE, parsed.schematic, id, 0, "", parsed.clock_speed, ss_never_uploaded);
 }
 
+// An architecture is listed when its header reads. A damaged one with a readable backup stays listed too: the
+// level load sets it aside and offers the backup, which setting it aside here would lose. Without a backup it
+// is set aside and left out, as a newer version's file is left out.
+bool is_listed_architecture(const std::string& circuit) {
+    remove_stale_temporary_files(fs::path(circuit).parent_path().string());
+    ByteString bytes{};
+    try {
+        bytes = read_whole_file(circuit);
+    } catch (const FileError& error) {
+        log(std::string("Failed to read schematic: ") + error.what());
+        return false;
+    }
+    SchematicReadStatus status = srs_whole;
+    parse_state(bytes, true, status);
+    if (status == srs_damaged && find_readable_backup(circuit)) return true;
+    return is_usable_read(status, circuit);
+}
+
 std::string builtin_schematic(const Level& level, bool is_sandbox, bool binary_programming_complete) {
     if (binary_programming_complete || is_sandbox || level.kind != LevelKind::architecture) return DEFAULT_SCHEMATIC;
     return OVERTURE_SCHEMATIC;
@@ -94,10 +114,21 @@ std::vector<std::string> recurse(const std::string& level_folder, const std::str
             found.insert(found.end(), nested.begin(), nested.end());
             continue;
         }
-        if (check_architecture && get_schematic_safe(circuit, true).first) continue;
+        if (check_architecture && !is_listed_architecture(circuit)) continue;
         found.push_back(path.substr(level_folder.size() + 1));
     }
     return found;
+}
+
+std::optional<std::pair<std::string, ByteString>> find_readable_backup(const std::string& circuit_path) {
+    const fs::path folder = fs::path(circuit_path).parent_path();
+    for (int i = 0; i < BACKUP_COUNT; ++i) {
+        ByteString bytes = file_get_bytes((folder / backup_name(i)).string(), "");
+        SchematicReadStatus status = srs_whole;
+        parse_state(bytes, false, status);
+        if (status == srs_whole) return std::pair{backup_name(i), std::move(bytes)};
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> get_completed_levels() {

@@ -9,10 +9,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/core/level_types.hpp"
+#include "model/core/serialize.hpp"
 #include "model/store/sanitized_path.hpp"
 
 namespace korvella {
@@ -39,8 +42,11 @@ SanitizedFolder architecture_get_dir(const std::string& root, const Level& level
 std::vector<std::string> architecture_get_all(const std::string& root, const Level& level, bool is_sandbox,
                                               bool binary_programming_complete);
 // The schematics below folder, as paths relative to level_folder. With check_architecture set, a schematic
-// whose file cannot be read is left out (a damaged file is set aside by the read).
+// whose header cannot be read is left out (a damaged file is set aside by the read), unless a backup beside
+// it reads whole: loading the schematic then offers that backup.
 std::vector<std::string> recurse(const std::string& level_folder, const std::string& folder, bool check_architecture);
+// The newest backup beside a circuit's file that reads whole: its file name and bytes.
+std::optional<std::pair<std::string, ByteString>> find_readable_backup(const std::string& circuit_path);
 
 // The ids of the completed levels, in id order.
 std::vector<std::string> get_completed_levels();

@@ -22,10 +22,15 @@ namespace korvella {
 // A folder is listed again only when its last listing is older than this.
 inline constexpr double REFRESH_SECONDS = 3.0;
 
-// Drag payloads, type "DragDrop", 8 bytes: what is dragged; its path is in action_leaf or action_folder.
+// Drag payloads, type "DragDrop": what is dragged, then the explorer it comes from (`drag_owner`); its path is in
+// that explorer's action_leaf or action_folder.
 inline constexpr const char* DRAG_DROP_TYPE = "DragDrop";
 inline constexpr int64_t LOAD_LEAF = 1;
 inline constexpr int64_t LOAD_FOLDER = 2;
+struct RowDragPayload {
+    int64_t kind = 0;
+    uintptr_t owner = 0;
+};
 
 // Row colours (0xRRGGBBAA): selected, under the mouse, pressed, and the chosen leaf's row.
 inline constexpr uint32_t COLOR_HEADER_NORMAL = 0x606060A0;

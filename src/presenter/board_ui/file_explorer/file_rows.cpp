@@ -51,7 +51,7 @@ void draw_leaf_label(const LeafPath& path, const ExplorerRow& row, FileBrowserSt
         }
     }
     if (igIsItemHovered(0)) state.next_drop_target = row.path_text;
-    if (begin_row_drag(LOAD_LEAF)) {
+    if (begin_row_drag(LOAD_LEAF, drag_owner(state))) {
         state.action_leaf = path;
         draw_drag_preview(row.name_text, row.scale, [&row](float x) { draw_leaf_icon<LeafPath>(x, 1.0f, row.scale); });
     }
@@ -139,7 +139,7 @@ std::optional<ExistedFileChange<LeafPath>> build_leaf(const LeafPath& name, cons
     ScopeExit pop_id{[] { igPopID(); }};
     row.row_x = igGetCursorPosX();
     ScopeExit restore_x{[x = row.row_x] { igSetCursorPosX(x); }};
-    const bool dragged = dragged_kind() == LOAD_LEAF && state.action_leaf == path;
+    const bool dragged = dragged_kind(drag_owner(state)) == LOAD_LEAF && state.action_leaf == path;
     row.alpha = faded || dragged ? 0.5f : 1.0f;
     bool rename_started = false;
     if (!is_renaming_row(state, row.path_text)) {

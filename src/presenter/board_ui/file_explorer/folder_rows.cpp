@@ -67,7 +67,7 @@ void draw_folder_label(const FolderNodeRef<LeafPath>& node, const SanitizedFolde
         }
     }
     if (igIsItemHovered(0)) state.next_drop_target = row.path_text;
-    if (begin_row_drag(LOAD_FOLDER)) {
+    if (begin_row_drag(LOAD_FOLDER, drag_owner(state))) {
         state.action_folder = folder_path;
         draw_drag_preview(row.name_text, row.scale, [&](float x) { draw_folder_icon(*node, x, 1.0f, row.scale); });
     }
@@ -149,7 +149,8 @@ std::optional<ExistedFileChange<LeafPath>> build_folder(const FolderNodeRef<Leaf
     ScopeExit pop_id{[] { igPopID(); }};
     row.row_x = igGetCursorPosX();
     ScopeExit restore_x{[x = row.row_x] { igSetCursorPosX(x); }};
-    const bool row_faded = faded || (dragged_kind() == LOAD_FOLDER && state.action_folder == folder_path);
+    const bool row_faded =
+        faded || (dragged_kind(drag_owner(state)) == LOAD_FOLDER && state.action_folder == folder_path);
     row.alpha = row_faded ? 0.5f : 1.0f;
     bool rename_started = false;
     if (!is_renaming_row(state, row.path_text)) {

@@ -20,13 +20,15 @@ constexpr ImVec2 TOOLTIP_PADDING{10.0f, 5.0f};
 constexpr int32_t DROP_ACCEPT_FLAGS =
     ImGuiDragDropFlags_AcceptBeforeDelivery | ImGuiDragDropFlags_AcceptNoDrawDefaultRect;
 
-std::optional<int64_t> payload_value(const GuiPayload* payload) {
-    if (payload == nullptr || payload->Data == nullptr || payload->DataSize < int32_t(sizeof(int64_t))) {
+// The kind of a payload that the explorer of `owner` offered; none for another explorer's or a foreign one.
+std::optional<int64_t> owned_kind(const GuiPayload* payload, uintptr_t owner) {
+    if (payload == nullptr || payload->Data == nullptr || payload->DataSize != int32_t(sizeof(RowDragPayload))) {
         return std::nullopt;
     }
-    int64_t value = 0;
+    RowDragPayload value{};
     std::memcpy(&value, payload->Data, sizeof value);
-    return value;
+    if (value.owner != owner) return std::nullopt;
+    return value.kind;
 }
 
 void push_tooltip_style(double scale) {
@@ -106,11 +108,12 @@ bool draw_rename_field(const char* hint, float row_x, bool opened, TextBuffer<EX
     return entered && !opened && !igIsItemActive();
 }
 
-std::optional<int64_t> dragged_kind() { return payload_value(igGetDragDropPayload()); }
+std::optional<int64_t> dragged_kind(uintptr_t owner) { return owned_kind(igGetDragDropPayload(), owner); }
 
-bool begin_row_drag(int64_t kind) {
+bool begin_row_drag(int64_t kind, uintptr_t owner) {
     if (!igBeginDragDropSource(ImGuiDragDropFlags_SourceNoPreviewTooltip)) return false;
-    igSetDragDropPayload(DRAG_DROP_TYPE, &kind, sizeof kind, ImGuiCond_None);
+    const RowDragPayload payload{kind, owner};
+    igSetDragDropPayload(DRAG_DROP_TYPE, &payload, sizeof payload, ImGuiCond_None);
     return true;
 }
 
@@ -137,7 +140,7 @@ bool row_drop_target(const SanitizedFolder& target, FileBrowserState<LeafPath>& 
     if (!igBeginDragDropTarget()) return false;
     ScopeExit end_target{[] { igEndDragDropTarget(); }};
     const GuiPayload* payload = igAcceptDragDropPayload(DRAG_DROP_TYPE, DROP_ACCEPT_FLAGS);
-    const std::optional<int64_t> kind = payload_value(payload);
+    const std::optional<int64_t> kind = owned_kind(payload, drag_owner(state));
     if (kind == LOAD_LEAF) return drop_leaf(target, payload->Delivery, state, result);
     if (kind == LOAD_FOLDER) return drop_folder(target, payload->Delivery, state, result);
     return false;

@@ -68,12 +68,21 @@ std::string without_separators(std::string_view text);
 bool draw_rename_field(const char* hint, float row_x, bool opened, TextBuffer<EXPLORER_NAME_CAPACITY>& name,
                        double scale);
 
-// The kind of the drag in flight (LOAD_LEAF, LOAD_FOLDER or another value); none without a drag.
-std::optional<int64_t> dragged_kind();
+// The explorer a drag belongs to, by the address of its state. Each explorer keeps the dragged path in its own
+// state, and the schematic browser's and the program editor's can be open together: each takes only its own
+// drags.
+template <SanitizedPath LeafPath>
+uintptr_t drag_owner(const FileBrowserState<LeafPath>& state) {
+    return reinterpret_cast<uintptr_t>(&state);
+}
+
+// The kind of the drag in flight (LOAD_LEAF, LOAD_FOLDER or another value) when that explorer offered it; none
+// without a drag or for another's.
+std::optional<int64_t> dragged_kind(uintptr_t owner);
 
 // While the GUI drags the last item (a row), from the frame the drag starts until the release: offers the
-// payload of that kind and answers true; the caller keeps the dragged path and draws the preview.
-bool begin_row_drag(int64_t kind);
+// payload of that kind and owner and answers true; the caller keeps the dragged path and draws the preview.
+bool begin_row_drag(int64_t kind, uintptr_t owner);
 // The preview beside the mouse, which ends the drag source: the name in the bold font after the icon column,
 // and the row's icon drawn by `draw_icon` from the preview's start x.
 void draw_drag_preview(const std::string& name, double scale, const std::function<void(float start_x)>& draw_icon);

@@ -2,11 +2,13 @@
 
 #include "presenter/board_ui/popup/address_jumper.hpp"
 #include "presenter/board_ui/popup/assembler_watchee_linker.hpp"
+#include "presenter/board_ui/popup/console/console.hpp"
 #include "presenter/board_ui/popup/cycle_editor.hpp"
 #include "presenter/board_ui/popup/cycle_speed_editor.hpp"
 #include "presenter/board_ui/popup/dialogue/dialogue.hpp"
 #include "presenter/board_ui/popup/hex_editor.hpp"
 #include "presenter/board_ui/popup/ide/ide.hpp"
+#include "presenter/board_ui/popup/instruction_overture/instruction_overture.hpp"
 #include "presenter/board_ui/popup/manual/manual.hpp"
 #include "presenter/board_ui/popup/punch_card.hpp"
 #include "presenter/board_ui/popup/schematic_browser/schematic_browser.hpp"
@@ -39,11 +41,13 @@ const BoardPopupHooks BOARD_POPUP_HOOKS{
     .assembler_watchee_linker =
         hooks_of<AssemblerWatcheeLinkerData, assembler_watchee_linker::on_open, assembler_watchee_linker::build,
                  assembler_watchee_linker::on_close>("assembler_watchee_linker"),
-    .console = {"console"},
+    .console = hooks_of<Vector2, console_popup::on_open, console_popup::build, console_popup::on_close>("console"),
     .dialogue = hooks_of<DialogueData, dialogue::on_open, dialogue::build, dialogue::on_close>("dialogue"),
     .file_browser = {"file_browser", nullptr, close_file_browser, nullptr},
     .ide = {"ide", ide::on_open, ide::build, ide::on_close},
-    .instruction_overture = {"instruction_overture"},
+    .instruction_overture =
+        hooks_of<InstructionOvertureData, instruction_overture::on_open, instruction_overture::build,
+                 instruction_overture::on_close>("instruction_overture"),
     .punch_card = hooks_of<int64_t, punch_card::on_open, punch_card::build, punch_card::on_close>("punch_card"),
     .hex_editor = hooks_of<int64_t, hex_editor::on_open, hex_editor::build, hex_editor::on_close>("hex_editor"),
     .manual = hooks_of<ManualPage, manual::on_open, manual::build, manual::on_close>("manual"),

@@ -32,7 +32,7 @@ struct PopupHooks {
 struct BoardPopupHooks {
     PopupHooks<int64_t> address_jumper{};
     PopupHooks<AssemblerWatcheeLinkerData> assembler_watchee_linker{};
-    PopupHooks<int64_t> console{};
+    PopupHooks<Vector2> console{};
     PopupHooks<DialogueData> dialogue{};
     PopupHooks<int64_t> file_browser{};
     PopupHooks<IdeState> ide{};
@@ -48,8 +48,8 @@ struct BoardPopupHooks {
     PopupHooks<std::string> word_size_editor{};
 };
 
-// The game's hooks. The popups whose modules are not built yet have none, except the file browser's
-// placeholder, which closes itself in its first build.
+// The game's hooks. The file browser's slot is a placeholder that closes itself in its first build: its files
+// are browsed in the program editor and the schematic browser.
 const BoardPopupHooks& board_popup_hooks();
 
 // Runs the sixteen popups; true when one of them holds the keyboard (is_any_focused).

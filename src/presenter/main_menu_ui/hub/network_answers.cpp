@@ -49,9 +49,6 @@ void apply_download(ModelContext& model_ctx, PresenterContext& presenter_ctx, co
     // Read through the menu bar's objectives button: opened at once, the description would stand over the
     // circuit the player asked to see.
     presenter_ctx.board.hub_description = answer.download_description;
-    // The hub page was left for the preview: the menu bar's main menu opens on the home page, whose hub button
-    // asks for a fresh list and keeps the filter.
-    if (presenter_ctx.scene == Scene::SceneBoard) presenter_ctx.main_menu_page = MAIN_MENU_HOME_PAGE;
 }
 
 void apply_progress(PresenterContext& presenter_ctx, const ServerResponse& answer) {

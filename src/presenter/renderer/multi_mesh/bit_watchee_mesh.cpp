@@ -25,6 +25,10 @@ std::optional<BitWatcheeMesh> bit_watchee_mesh::create(bool snapshot_mode, uint3
 
 bool expand(BitWatcheeMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, BIT_WATCHEE_MESH, capacity); }
 
+void move_instances(BitWatcheeMesh& mesh, uint32_t to, uint32_t from, uint32_t count) {
+    move_mesh_instances(mesh, BIT_WATCHEE_MESH, to, from, count);
+}
+
 void set_transform2d(const BitWatcheeMesh& mesh, const PackedTransform2DSameScale& transform, uint32_t index) {
     set_instance_attribute(mesh.vbo_static, BIT_WATCHEE_MESH.layout, 0, index, transform);
 }

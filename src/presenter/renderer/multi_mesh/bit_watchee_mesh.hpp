@@ -30,6 +30,8 @@ std::optional<BitWatcheeMesh> create(bool snapshot_mode, uint32_t capacity);
 }  // namespace bit_watchee_mesh
 
 bool expand(BitWatcheeMesh& mesh, uint32_t capacity);
+// Moves instances inside the mesh, as move_mesh_instances does.
+void move_instances(BitWatcheeMesh& mesh, uint32_t to, uint32_t from, uint32_t count);
 
 void set_transform2d(const BitWatcheeMesh& mesh, const PackedTransform2DSameScale& transform, uint32_t index);
 void set_value(const BitWatcheeMesh& mesh, uint8_t state, uint32_t index);

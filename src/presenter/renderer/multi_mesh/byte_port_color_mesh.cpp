@@ -22,8 +22,8 @@ void make_room(BytePortColorMesh& mesh, uint32_t index, uint32_t count) {
     if (index >= get_instance_count(mesh)) increment_instance_count(mesh, count);
 }
 
-void write_mark(const BytePortColorMesh& mesh, const PortMarkSource& port, Vector2 offset, int64_t color,
-                bool program, uint32_t index) {
+void write_mark(const BytePortColorMesh& mesh, const PortMarkSource& port, Vector2 offset, int64_t color, bool program,
+                uint32_t index) {
     set_translation(mesh, toPackedVector2(port.position + rotate(offset, port.rotation)), index);
     set_color(mesh, color, index);
     set_enabled(mesh, program, index);
@@ -38,6 +38,10 @@ std::optional<BytePortColorMesh> byte_port_color_mesh::create(bool snapshot_mode
 }
 
 bool expand(BytePortColorMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, BYTE_PORT_COLOR_MESH, capacity); }
+
+void move_instances(BytePortColorMesh& mesh, uint32_t to, uint32_t from, uint32_t count) {
+    move_mesh_instances(mesh, BYTE_PORT_COLOR_MESH, to, from, count);
+}
 
 void set_translation(const BytePortColorMesh& mesh, PackedVector2 translation, uint32_t index) {
     set_instance_attribute(mesh.vbo_static, BYTE_PORT_COLOR_MESH.layout, 0, index, translation);

@@ -45,6 +45,8 @@ std::optional<BytePortColorMesh> create(bool snapshot_mode, uint32_t capacity);
 }  // namespace byte_port_color_mesh
 
 bool expand(BytePortColorMesh& mesh, uint32_t capacity);
+// Moves instances inside the mesh, as move_mesh_instances does.
+void move_instances(BytePortColorMesh& mesh, uint32_t to, uint32_t from, uint32_t count);
 
 void set_translation(const BytePortColorMesh& mesh, PackedVector2 translation, uint32_t index);
 // Only the low byte is stored: -1 and 255 are the same colour.

@@ -302,6 +302,23 @@ void write_mesh_bytes(uint32_t buffer_id, std::optional<uint32_t> offset, std::s
     if (offset) set_buffer(buffer_id, *offset, bytes);
 }
 
+void move_engine_instances(const MeshParts& parts, const MeshBlueprint& blueprint, uint32_t to, uint32_t from,
+                           uint32_t count) {
+    if (count == 0 || to == from) return;
+    for (const MeshBuffer& buffer : blueprint.buffers) {
+        const BufferSize size = size_of(blueprint, buffer);
+        if (size.per_instance == 0) continue;  // a shared texture buffer: its writers place its bytes
+        const uint32_t id = is_vertex_buffer(buffer.slot)
+                                ? *vbo_of(parts, buffer.slot)
+                                : static_cast<uint32_t>(tbo_of(parts, buffer.slot)->buffer_id);
+        const std::optional<uint32_t> target = buffer_bytes(to, size.per_instance, size.fixed);
+        const std::optional<uint32_t> source = buffer_bytes(from, size.per_instance, size.fixed);
+        const std::optional<uint32_t> bytes = buffer_bytes(count, size.per_instance, 0);
+        if (id == 0 || !target || !source || !bytes) continue;
+        move_buffer(id, *target, *source, *bytes);
+    }
+}
+
 void set_element(const Tbo& tbo, uint32_t element_bytes, uint32_t index, std::span<const uint8_t> bytes) {
     uint64_t offset = static_cast<uint64_t>(index) * element_bytes;
     write_mesh_bytes(static_cast<uint32_t>(tbo.buffer_id),

@@ -98,12 +98,13 @@ struct MeshBlueprint {
     bool one_triangle = false;
 };
 
-// Drones and wire-end marks are left out while a cell spans less than a two-hundredth of the view's width:
-// they would be a pixel or two.
+// Drones, wire-end marks and the width numbers with their plates are left out while a cell spans less than a
+// two-hundredth of the view's width: they would be a pixel or two, digits no one reads.
 inline constexpr float SMALL_MARK_VIEW_SCALE = 0.01f;
-// Pins, about half a cell across, are left out while that is under a pixel on a 1280-pixel-wide view (a cell
-// under 1.9 pixels; the camera's farthest zoom shows 1.68).
-inline constexpr float PIN_VIEW_SCALE = 0.003f;
+// Pins, about half a cell across, are left out while that is under two pixels on a 1280-pixel-wide view (a cell
+// under 4 pixels, as a 10,000-component board across the window shows it; the camera's farthest zoom shows
+// 1.68): dots too small to tell apart cost the software renderer most of such a frame.
+inline constexpr float PIN_VIEW_SCALE = 0.00625f;
 
 // The vertex records of a quad centred on its instance: (-h.x, -h.y), (h.x, -h.y), (-h.x, h.y), (h.x, h.y), in
 // triangle-strip order, each two half floats.
@@ -226,6 +227,29 @@ template <StaticPrefixMeshRecord Mesh>
 void clear_non_static_instance(Mesh& record) {
     record.instance_count = record.static_instance_count;
     set_count(record.mesh, record.instance_count);
+}
+
+// Exactly `count` instances: fewer drop the last ones (their bytes stay), more are added as an increment adds
+// them.
+template <InstancedMeshRecord Mesh>
+void set_instance_count(Mesh& record, uint32_t count) {
+    if (count > record.instance_count) {
+        uint32_t per_item = 1;
+        if constexpr (requires { record.instances_per_item; }) per_item = record.instances_per_item;
+        increment_instance_count(record, (count - record.instance_count) / per_item);
+        return;
+    }
+    take_count(record.mesh, record.instance_count, count, true);
+}
+
+// Moves `count` instances from index `from` to index `to` in every buffer that holds one record per instance
+// (the static and stream records and the texture buffers made for the mesh), as memmove moves bytes: the
+// ranges may overlap. The instance count stays; both ranges must lie within the buffers.
+void move_engine_instances(const MeshParts& parts, const MeshBlueprint& blueprint, uint32_t to, uint32_t from,
+                           uint32_t count);
+template <InstancedMeshRecord Mesh>
+void move_mesh_instances(Mesh& record, const MeshBlueprint& blueprint, uint32_t to, uint32_t from, uint32_t count) {
+    move_engine_instances(mesh_parts(record), blueprint, to, from, count);
 }
 
 // Writing one attribute of one instance: one set_buffer of the value's bytes at the attribute's place. A

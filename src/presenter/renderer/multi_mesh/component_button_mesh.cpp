@@ -26,8 +26,10 @@ std::optional<ComponentButtonMesh> component_button_mesh::create(bool snapshot_m
                                                        COMPONENT_BUTTON_MESH_LAYER, capacity, snapshot_mode);
 }
 
-bool expand(ComponentButtonMesh& mesh, uint32_t capacity) {
-    return expand_mesh(mesh, COMPONENT_BUTTON_MESH, capacity);
+bool expand(ComponentButtonMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, COMPONENT_BUTTON_MESH, capacity); }
+
+void move_instances(ComponentButtonMesh& mesh, uint32_t to, uint32_t from, uint32_t count) {
+    move_mesh_instances(mesh, COMPONENT_BUTTON_MESH, to, from, count);
 }
 
 void set_transform2d(const ComponentButtonMesh& mesh, const PackedTransform2D& transform, uint32_t index) {

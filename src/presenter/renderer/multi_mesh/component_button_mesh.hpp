@@ -52,6 +52,8 @@ std::optional<ComponentButtonMesh> create(bool snapshot_mode, uint32_t capacity)
 }  // namespace component_button_mesh
 
 bool expand(ComponentButtonMesh& mesh, uint32_t capacity);
+// Moves instances inside the mesh, as move_mesh_instances does.
+void move_instances(ComponentButtonMesh& mesh, uint32_t to, uint32_t from, uint32_t count);
 
 void set_transform2d(const ComponentButtonMesh& mesh, const PackedTransform2D& transform, uint32_t index);
 void set_color(const ComponentButtonMesh& mesh, uint8_t cell, uint8_t look, uint32_t index);

@@ -3,12 +3,16 @@
 namespace korvella {
 
 std::optional<ComponentCustomMesh> component_custom_mesh::create(int32_t draw_layer, bool snapshot_mode,
-                                                                  uint32_t capacity) {
+                                                                 uint32_t capacity) {
     return create_mesh_from_files<ComponentCustomMesh>({"shader/component_custom.vert", "shader/component_custom.frag"},
                                                        COMPONENT_CUSTOM_MESH, draw_layer, capacity, snapshot_mode);
 }
 
 bool expand(ComponentCustomMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, COMPONENT_CUSTOM_MESH, capacity); }
+
+void move_instances(ComponentCustomMesh& mesh, uint32_t to, uint32_t from, uint32_t count) {
+    move_mesh_instances(mesh, COMPONENT_CUSTOM_MESH, to, from, count);
+}
 
 void set_transform2d(const ComponentCustomMesh& mesh, const PackedTransform2DNoScale& transform, uint32_t index) {
     set_instance_attribute(mesh.vbo_static, COMPONENT_CUSTOM_MESH.layout, 0, index, transform);

@@ -28,8 +28,7 @@ inline constexpr uint32_t CUSTOM_DESIGN_BYTES = 1024;
 
 inline constexpr std::array<uint8_t, 1> CUSTOM_SCALAR_DATA = {0};
 inline constexpr std::array<MeshBuffer, 2> COMPONENT_CUSTOM_MESH_BUFFERS = {{
-    {mbs_tbo_static, BufferUsage::StaticDraw, "u_cc_design_values", InternalFormat::R_8_Ui, false,
-     CUSTOM_DESIGN_BYTES},
+    {mbs_tbo_static, BufferUsage::StaticDraw, "u_cc_design_values", InternalFormat::R_8_Ui, false, CUSTOM_DESIGN_BYTES},
     {mbs_vbo_static},
 }};
 inline constexpr MeshBlueprint COMPONENT_CUSTOM_MESH = {
@@ -44,6 +43,8 @@ std::optional<ComponentCustomMesh> create(int32_t draw_layer, bool snapshot_mode
 }  // namespace component_custom_mesh
 
 bool expand(ComponentCustomMesh& mesh, uint32_t capacity);
+// Moves instances inside the mesh, as move_mesh_instances does.
+void move_instances(ComponentCustomMesh& mesh, uint32_t to, uint32_t from, uint32_t count);
 
 // Position and rotation (quarter turns times 4) of the component.
 void set_transform2d(const ComponentCustomMesh& mesh, const PackedTransform2DNoScale& transform, uint32_t index);

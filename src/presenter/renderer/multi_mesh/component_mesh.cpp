@@ -19,12 +19,16 @@ std::optional<ComponentMesh> component_mesh::create(int32_t draw_layer, Componen
 std::optional<ComponentMesh> component_mesh::create(int32_t draw_layer, std::string_view sprite_path,
                                                     bool snapshot_mode, uint32_t capacity) {
     const std::string picture(sprite_path);
-    const MeshFiles files = {"shader/component.vert", "shader/component.frag", picture.c_str(), SPRITE_FILTER_MODE,
-                             SPRITE_WRAP_MODE, true};
+    const MeshFiles files = {"shader/component.vert", "shader/component.frag", picture.c_str(),
+                             SPRITE_FILTER_MODE,      SPRITE_WRAP_MODE,        true};
     return create_mesh_from_files<ComponentMesh>(files, COMPONENT_MESH, draw_layer, capacity, snapshot_mode);
 }
 
 bool expand(ComponentMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, COMPONENT_MESH, capacity); }
+
+void move_instances(ComponentMesh& mesh, uint32_t to, uint32_t from, uint32_t count) {
+    move_mesh_instances(mesh, COMPONENT_MESH, to, from, count);
+}
 
 void set_translation(const ComponentMesh& mesh, PackedVector2 translation, uint32_t index) {
     set_instance_attribute(mesh.vbo_static, COMPONENT_MESH.layout, 0, index, translation);

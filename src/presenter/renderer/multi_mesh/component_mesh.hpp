@@ -56,6 +56,8 @@ std::optional<ComponentMesh> create(int32_t draw_layer, std::string_view sprite_
 }  // namespace component_mesh
 
 bool expand(ComponentMesh& mesh, uint32_t capacity);
+// Moves instances inside the mesh, as move_mesh_instances does.
+void move_instances(ComponentMesh& mesh, uint32_t to, uint32_t from, uint32_t count);
 
 // Instance values: the position as two half floats, the rotation in sixteenths of a turn (quarter turns
 // times 4), the component group (0 ordinary, 1 one-bit, 2 immutable or a closed level gate, 3 an open level

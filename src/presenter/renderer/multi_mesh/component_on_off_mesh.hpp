@@ -23,8 +23,10 @@ struct ComponentOnOffMesh {
 // The scalar byte stays 0: nothing writes it.
 inline constexpr MeshBlueprint COMPONENT_ON_OFF_MESH = {
     "Created ComponentOnOffMesh with ",
-    {COMPONENT_ON_OFF_MESH_SCALAR_ATTRIBUTES, COMPONENT_ON_OFF_MESH_VERTEX_ATTRIBUTES,
-     COMPONENT_ON_OFF_MESH_INSTANCE_ATTRIBUTES, {}},
+    {COMPONENT_ON_OFF_MESH_SCALAR_ATTRIBUTES,
+     COMPONENT_ON_OFF_MESH_VERTEX_ATTRIBUTES,
+     COMPONENT_ON_OFF_MESH_INSTANCE_ATTRIBUTES,
+     {}},
     SPRITE_SCALAR_DATA,
     STATIC_BUFFER,
 };
@@ -38,6 +40,8 @@ std::optional<ComponentOnOffMesh> create(int32_t draw_layer, std::string_view sp
 }  // namespace component_on_off_mesh
 
 bool expand(ComponentOnOffMesh& mesh, uint32_t capacity);
+// Moves instances inside the mesh, as move_mesh_instances does.
+void move_instances(ComponentOnOffMesh& mesh, uint32_t to, uint32_t from, uint32_t count);
 
 void set_translation(const ComponentOnOffMesh& mesh, PackedVector2 translation, uint32_t index);
 void set_rotation(const ComponentOnOffMesh& mesh, int8_t rotation, uint32_t index);

@@ -26,6 +26,10 @@ std::optional<LabelMesh> label_mesh::create(int32_t draw_layer, bool snapshot_mo
 
 bool expand(LabelMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, LABEL_MESH, capacity); }
 
+void move_instances(LabelMesh& mesh, uint32_t to, uint32_t from, uint32_t count) {
+    move_mesh_instances(mesh, LABEL_MESH, to, from, count);
+}
+
 TextExtent set_text(LabelMesh& mesh, std::string_view text, const Transform2D& transform, const Vector2& alignment,
                     uint8_t style, uint32_t start_index) {
     GlyphLayout layout = lay_out_glyphs(text, transform, alignment);

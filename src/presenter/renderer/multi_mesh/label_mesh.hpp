@@ -41,6 +41,8 @@ std::optional<LabelMesh> create(int32_t draw_layer, bool snapshot_mode, uint32_t
 
 // Called by set_text only.
 bool expand(LabelMesh& mesh, uint32_t capacity);
+// Moves instances inside the mesh, as move_mesh_instances does.
+void move_instances(LabelMesh& mesh, uint32_t to, uint32_t from, uint32_t count);
 
 // Writes one glyph record per glyph from instance `start_index` on; the count only grows. Callers append with
 // start_index = get_instance_count. When the mesh cannot grow, the glyphs that fit are written and counted.

@@ -94,6 +94,10 @@ void set_buffer(uint32_t buffer_id, uint32_t offset, std::span<const uint8_t> by
     game_engine().multi_mesh_2d_set_buffer(buffer_id, offset, bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
+void move_buffer(uint32_t buffer_id, uint32_t to, uint32_t from, uint32_t count) {
+    game_engine().multi_mesh_2d_move_buffer(buffer_id, to, from, count);
+}
+
 void fill_buffer(uint32_t buffer_id, uint32_t offset, std::span<const uint8_t> value, uint32_t repeat) {
     game_engine().multi_mesh_2d_fill_buffer(buffer_id, offset, value.data(), static_cast<uint32_t>(value.size()),
                                             repeat);

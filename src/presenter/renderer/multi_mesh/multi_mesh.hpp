@@ -95,6 +95,8 @@ int32_t set_count(const MultiMesh& mesh, uint32_t count);
 // Writes by buffer id alone; a write that does not fit inside the buffer changes nothing.
 void set_buffer(uint32_t buffer_id, uint32_t offset, std::span<const uint8_t> bytes);
 void fill_buffer(uint32_t buffer_id, uint32_t offset, std::span<const uint8_t> value, uint32_t repeat);
+// Moves bytes inside one buffer, the ranges overlapping or not; a range outside the buffer moves nothing.
+void move_buffer(uint32_t buffer_id, uint32_t to, uint32_t from, uint32_t count);
 // Fresh storage of the same size: the old contents need not stay.
 void orphan_buffer(uint32_t buffer_id, BufferUsage usage);
 void clear_buffer(uint32_t buffer_id);

@@ -39,6 +39,10 @@ bool expand(ScreenMesh& mesh, uint32_t capacity) {
     return expand_mesh(mesh, SCREEN_MESH, capacity);
 }
 
+void move_instances(ScreenMesh& mesh, uint32_t to, uint32_t from, uint32_t count) {
+    move_mesh_instances(mesh, SCREEN_MESH, to, from, count);
+}
+
 void set_transform2d(const ScreenMesh& mesh, const PackedTransform2DNoScale& transform, uint32_t index) {
     set_instance_attribute(mesh.vbo_static, SCREEN_MESH.layout, 0, index, transform);
 }

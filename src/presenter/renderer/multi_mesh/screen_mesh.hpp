@@ -69,6 +69,8 @@ std::optional<ScreenMesh> create(int32_t draw_layer, bool snapshot_mode, uint32_
 // The mesh grows no further than the GPU's texture buffers hold 4 MiB regions; past that it refuses with a
 // line and the screens it has keep drawing.
 bool expand(ScreenMesh& mesh, uint32_t capacity);
+// Moves instances inside the mesh, their pixel buffers with them, as move_mesh_instances does.
+void move_instances(ScreenMesh& mesh, uint32_t to, uint32_t from, uint32_t count);
 uint32_t screen_capacity_limit();
 
 void set_transform2d(const ScreenMesh& mesh, const PackedTransform2DNoScale& transform, uint32_t index);

@@ -8,7 +8,9 @@ namespace {
 
 constexpr MeshBlueprint SEGMENT_DISPLAY_MESH = {
     "Created SegmentDisplayMesh with ",
-    {SEGMENT_DISPLAY_MESH_SCALAR_ATTRIBUTES, {}, SEGMENT_DISPLAY_MESH_INSTANCE_ATTRIBUTES,
+    {SEGMENT_DISPLAY_MESH_SCALAR_ATTRIBUTES,
+     {},
+     SEGMENT_DISPLAY_MESH_INSTANCE_ATTRIBUTES,
      SEGMENT_DISPLAY_MESH_STREAM_ATTRIBUTES},
     {},
     STATIC_AND_STREAM_BUFFERS,
@@ -26,6 +28,10 @@ std::optional<SegmentDisplayMesh> segment_display_mesh::create(bool snapshot_mod
 }
 
 bool expand(SegmentDisplayMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, SEGMENT_DISPLAY_MESH, capacity); }
+
+void move_instances(SegmentDisplayMesh& mesh, uint32_t to, uint32_t from, uint32_t count) {
+    move_mesh_instances(mesh, SEGMENT_DISPLAY_MESH, to, from, count);
+}
 
 void set_transform2d(const SegmentDisplayMesh& mesh, const PackedTransform2DNoScale& transform, uint32_t index) {
     set_instance_attribute(mesh.vbo_static, SEGMENT_DISPLAY_MESH.layout, 0, index, transform);

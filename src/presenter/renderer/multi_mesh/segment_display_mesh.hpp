@@ -29,6 +29,8 @@ std::optional<SegmentDisplayMesh> create(bool snapshot_mode, uint32_t capacity);
 }  // namespace segment_display_mesh
 
 bool expand(SegmentDisplayMesh& mesh, uint32_t capacity);
+// Moves instances inside the mesh, as move_mesh_instances does.
+void move_instances(SegmentDisplayMesh& mesh, uint32_t to, uint32_t from, uint32_t count);
 
 void set_transform2d(const SegmentDisplayMesh& mesh, const PackedTransform2DNoScale& transform, uint32_t index);
 void set_value(const SegmentDisplayMesh& mesh, uint8_t pattern, uint32_t index);

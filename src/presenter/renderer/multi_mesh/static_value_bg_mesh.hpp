@@ -27,6 +27,8 @@ std::optional<StaticValueBgMesh> create(bool snapshot_mode, uint32_t capacity);
 }  // namespace static_value_bg_mesh
 
 bool expand(StaticValueBgMesh& mesh, uint32_t capacity);
+// Moves instances inside the mesh, as move_mesh_instances does.
+void move_instances(StaticValueBgMesh& mesh, uint32_t to, uint32_t from, uint32_t count);
 
 void set_transform2d(const StaticValueBgMesh& mesh, const PackedTransform2DNoScale& transform, uint32_t index);
 void set_value(const StaticValueBgMesh& mesh, int64_t number, bool flag, uint32_t index);

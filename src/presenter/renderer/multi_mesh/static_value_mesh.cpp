@@ -6,8 +6,11 @@ namespace korvella {
 
 namespace {
 
-constexpr MeshBlueprint STATIC_VALUE_MESH = {
-    "Created StaticValueMesh with ", {{}, {}, STATIC_VALUE_MESH_INSTANCE_ATTRIBUTES, {}}, {}, STATIC_BUFFER};
+constexpr MeshBlueprint STATIC_VALUE_MESH = {"Created StaticValueMesh with ",
+                                             {{}, {}, STATIC_VALUE_MESH_INSTANCE_ATTRIBUTES, {}},
+                                             {},
+                                             STATIC_BUFFER,
+                                             SMALL_MARK_VIEW_SCALE};
 
 // Digits sharp when magnified, smooth when shrunk; they repeat across and end at the picture's bottom.
 constexpr MeshFiles STATIC_VALUE_MESH_FILES = {"shader/static_value.vert", "shader/static_value.frag", "state_text.png",
@@ -20,11 +23,15 @@ uint16_t static_value_code(int64_t number, bool flag) {
 }
 
 std::optional<StaticValueMesh> static_value_mesh::create(bool snapshot_mode, uint32_t capacity) {
-    return create_mesh_from_files<StaticValueMesh>(STATIC_VALUE_MESH_FILES, STATIC_VALUE_MESH,
-                                                   STATIC_VALUE_MESH_LAYER, capacity, snapshot_mode);
+    return create_mesh_from_files<StaticValueMesh>(STATIC_VALUE_MESH_FILES, STATIC_VALUE_MESH, STATIC_VALUE_MESH_LAYER,
+                                                   capacity, snapshot_mode);
 }
 
 bool expand(StaticValueMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, STATIC_VALUE_MESH, capacity); }
+
+void move_instances(StaticValueMesh& mesh, uint32_t to, uint32_t from, uint32_t count) {
+    move_mesh_instances(mesh, STATIC_VALUE_MESH, to, from, count);
+}
 
 void set_transform2d(const StaticValueMesh& mesh, const PackedTransform2DNoScale& transform, uint32_t index) {
     set_instance_attribute(mesh.vbo_static, STATIC_VALUE_MESH.layout, 0, index, transform);

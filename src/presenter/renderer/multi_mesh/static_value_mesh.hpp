@@ -32,6 +32,8 @@ std::optional<StaticValueMesh> create(bool snapshot_mode, uint32_t capacity);
 }  // namespace static_value_mesh
 
 bool expand(StaticValueMesh& mesh, uint32_t capacity);
+// Moves instances inside the mesh, as move_mesh_instances does.
+void move_instances(StaticValueMesh& mesh, uint32_t to, uint32_t from, uint32_t count);
 
 void set_transform2d(const StaticValueMesh& mesh, const PackedTransform2DNoScale& transform, uint32_t index);
 void set_value(const StaticValueMesh& mesh, int64_t number, bool flag, uint32_t index);

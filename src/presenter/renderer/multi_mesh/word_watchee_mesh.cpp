@@ -27,11 +27,15 @@ std::array<uint32_t, 2> value_words(uint64_t value) {
 }  // namespace
 
 std::optional<WordWatcheeMesh> word_watchee_mesh::create(bool snapshot_mode, uint32_t capacity) {
-    return create_mesh_from_files<WordWatcheeMesh>(WORD_WATCHEE_MESH_FILES, WORD_WATCHEE_MESH,
-                                                   WORD_WATCHEE_MESH_LAYER, capacity, snapshot_mode);
+    return create_mesh_from_files<WordWatcheeMesh>(WORD_WATCHEE_MESH_FILES, WORD_WATCHEE_MESH, WORD_WATCHEE_MESH_LAYER,
+                                                   capacity, snapshot_mode);
 }
 
 bool expand(WordWatcheeMesh& mesh, uint32_t capacity) { return expand_mesh(mesh, WORD_WATCHEE_MESH, capacity); }
+
+void move_instances(WordWatcheeMesh& mesh, uint32_t to, uint32_t from, uint32_t count) {
+    move_mesh_instances(mesh, WORD_WATCHEE_MESH, to, from, count);
+}
 
 void set_transform2d(const WordWatcheeMesh& mesh, const PackedTransform2DSameScale& transform, uint32_t index) {
     set_instance_attribute(mesh.vbo_static, WORD_WATCHEE_MESH.layout, 0, index, transform);

@@ -20,10 +20,10 @@ inline constexpr uint8_t WORD_WATCHEE_MAX_VALUE_SIZE = 32;
 
 // What a probe shows instead of, or with, its value.
 enum WordOverride : uint8_t {
-    wo_value = 0,            // the value
-    wo_off = 1,              // a switched level output whose switch input is off
-    wo_high_impedance = 2,   // nothing drives the watched value
-    wo_static_indexer = 3,   // the value is a static indexer's index
+    wo_value = 0,           // the value
+    wo_off = 1,             // a switched level output whose switch input is off
+    wo_high_impedance = 2,  // nothing drives the watched value
+    wo_static_indexer = 3,  // the value is a static indexer's index
 };
 
 struct WordWatcheeMesh {
@@ -42,6 +42,8 @@ std::optional<WordWatcheeMesh> create(bool snapshot_mode, uint32_t capacity);
 }  // namespace word_watchee_mesh
 
 bool expand(WordWatcheeMesh& mesh, uint32_t capacity);
+// Moves instances inside the mesh, as move_mesh_instances does.
+void move_instances(WordWatcheeMesh& mesh, uint32_t to, uint32_t from, uint32_t count);
 
 void set_transform2d(const WordWatcheeMesh& mesh, const PackedTransform2DSameScale& transform, uint32_t index);
 // The value, low word first, and override wo_value.

@@ -141,8 +141,9 @@ void reload_static_errors(const ModelContext& model_ctx, const PresenterContext&
     }
 }
 
-void reload_interactables(InteractableIndex& index, const ModelContext& model_ctx) {
-    init_interactables(index, model_ctx.schematic.components);
+void reload_interactables(InteractableIndex& index, const ModelContext& model_ctx,
+                          const std::vector<size_t>* candidates) {
+    update_interactables(index, model_ctx.schematic.components, candidates);
 }
 
 }  // namespace korvella

@@ -3,7 +3,7 @@
 // pins or probes sharing a square, a campaign map whose progress is out of order, a critical path inside
 // a custom component, a circular dependency or mixed wire sizes, an unusable custom component in the
 // foundry, a missing switched input or output in an architecture level, and components in an invalid
-// position or not unlocked in the level. Also the rebuild of the board's clickable widgets that follows.
+// position or not unlocked in the level. Also the update of the board's clickable widgets that follows.
 // Main thread.
 #pragma once
 
@@ -50,7 +50,9 @@ inline const TranslatableText TEXT_NOT_UNLOCKED{3133718997072674417, "<Component
 // none does. A broken build's error text also goes to the log.
 void reload_static_errors(const ModelContext& model_ctx, const PresenterContext& presenter_ctx, ModelMessage& message);
 
-// Rebuilds the index of the board's clickable widgets from the board's components.
-void reload_interactables(InteractableIndex& index, const ModelContext& model_ctx);
+// Brings the index of the board's clickable widgets up to date with the board's components: loaded anew for a
+// new board, patched where components changed after an edit; `candidates` as update_interactables takes them.
+void reload_interactables(InteractableIndex& index, const ModelContext& model_ctx,
+                          const std::vector<size_t>* candidates = nullptr);
 
 }  // namespace korvella

@@ -81,8 +81,10 @@ std::string run_save_update_command() {
     }
 }
 
-std::string run_complete_all_levels_command(PresenterContext& presenter_ctx) {
+std::string run_complete_all_levels_command(const ModelContext& model_ctx, PresenterContext& presenter_ctx,
+                                            ComponentMenuReload reload_component_menu) {
     cheat_complete_all_levels();
+    reload_component_menu(model_ctx, presenter_ctx, true);
     upgrade(presenter_ctx.update_state, UpdateRequest::RequestPreorder);
     return COMPLETE_ALL_DONE;
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "model/board/game_state.hpp"
 #include "model/core/schematic.hpp"
 #include "presenter/context/presenter_context.hpp"
 
@@ -42,8 +43,12 @@ void cheat_complete_all_levels();
 
 // What the developer console and the options page show: the done text, or the "Failed to …" line.
 std::string run_save_update_command();
-// Also raises the pending update to a new build; the console rebuilds the component menu.
-std::string run_complete_all_levels_command(PresenterContext& presenter_ctx);
+// The component menu's rebuild (with its budgets when the flag says so), which lives above this library.
+using ComponentMenuReload = void (*)(const ModelContext& model_ctx, PresenterContext& presenter_ctx, bool recount);
+// Also rebuilds the component menu, so the kinds the levels unlock show at once, then raises the pending
+// update to a new build.
+std::string run_complete_all_levels_command(const ModelContext& model_ctx, PresenterContext& presenter_ctx,
+                                            ComponentMenuReload reload_component_menu);
 // "" when the marker was written.
 std::string request_factory_reset();
 

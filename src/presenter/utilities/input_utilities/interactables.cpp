@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 #include "model/board/custom_design.hpp"
 #include "model/board/custom_prototype_list.hpp"
@@ -25,6 +26,8 @@ using enum InteractableKind;
 
 constexpr int64_t LARGE_MEMORY_BYTES = 256;  // above this a memory pages through its bytes
 constexpr float STATIC_VALUE_OFFSET_UNITS = 20.0f;
+// The index is loaded anew when more than one component in this many changed its widgets.
+constexpr size_t RELOAD_SHARE = 8;
 
 // The loader needs at least one entry; a board without widgets gets this one, which no query returns.
 // No real widget has an empty box, so it is told apart from every other entry.
@@ -110,6 +113,80 @@ void add_memory_widgets(std::vector<InteractableEntry>& entries, const Component
     if (component.kind == com_ram && large && scroll) {
         entries.push_back(widget_entry(turned_box(position, component.rotation, *scroll), BufferScroll_Capsule, id));
     }
+}
+
+// The prototypes of the custom components met in one pass over a board, each looked up once.
+using DesignLookup = std::unordered_map<int64_t, std::shared_ptr<const Prototype>>;
+
+std::shared_ptr<const Prototype> find_design(DesignLookup& designs, const Component& component) {
+    if (component.kind != com_custom) return nullptr;
+    auto [found, added] = designs.try_emplace(component.custom_id);
+    if (added) found->second = share_prototype(component);
+    return found->second;
+}
+
+WidgetSource widget_source(const Component& component, const Prototype* design) {
+    return {component.kind,
+            component.position,
+            component.rotation,
+            component.is_immutable,
+            is_edit_button_visible(component),
+            component.buffer.size.amount,
+            design};
+}
+
+struct ChangedWidgets {
+    size_t index = 0;
+    WidgetSource source{};
+    std::shared_ptr<const Prototype> design{};
+};
+
+void add_if_changed(std::vector<ChangedWidgets>& changed, DesignLookup& designs, const InteractableIndex& index,
+                    const std::vector<Component>& components, size_t i) {
+    std::shared_ptr<const Prototype> design = find_design(designs, components[i]);
+    const WidgetSource source = widget_source(components[i], design.get());
+    if (i < index.widgets.size() && index.widgets[i].source == source) return;
+    changed.push_back({i, source, std::move(design)});
+}
+
+std::vector<ChangedWidgets> find_changed_widgets(const InteractableIndex& index,
+                                                 const std::vector<Component>& components,
+                                                 const std::vector<size_t>* candidates) {
+    DesignLookup designs;
+    std::vector<ChangedWidgets> changed;
+    if (candidates == nullptr) {
+        for (size_t i = 0; i < components.size(); ++i) add_if_changed(changed, designs, index, components, i);
+        return changed;
+    }
+    std::vector<size_t> listed = *candidates;
+    std::sort(listed.begin(), listed.end());
+    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+    for (size_t i : listed) {
+        if (i < components.size()) add_if_changed(changed, designs, index, components, i);
+    }
+    // A longer list's new components are new to the index too.
+    for (size_t i = index.widgets.size(); i < components.size(); ++i) {
+        if (!std::binary_search(listed.begin(), listed.end(), i))
+            add_if_changed(changed, designs, index, components, i);
+    }
+    return changed;
+}
+
+// The entries of components past the end of a list that became shorter.
+std::vector<InteractableEntry> removed_widget_entries(const InteractableIndex& index, size_t component_count) {
+    std::vector<InteractableEntry> removed;
+    for (size_t i = component_count; i < index.widgets.size(); ++i) {
+        removed.insert(removed.end(), index.widgets[i].entries.begin(), index.widgets[i].entries.end());
+    }
+    return removed;
+}
+
+// A change of most of the board (another schematic, a large paste) is loaded whole: one insertion costs
+// about as much as loading a few dozen entries.
+bool is_reload_cheaper(const InteractableIndex& index, const std::vector<ChangedWidgets>& changed,
+                       size_t component_count) {
+    const size_t shrunk = index.widgets.size() > component_count ? index.widgets.size() - component_count : 0;
+    return (changed.size() + shrunk) * RELOAD_SHARE > std::max(component_count, index.widgets.size());
 }
 
 }  // namespace
@@ -212,14 +289,46 @@ std::vector<InteractableEntry> component_interactables(const Component& componen
 }
 
 void init_interactables(InteractableIndex& index, const std::vector<Component>& components) {
+    DesignLookup designs;
+    index.widgets.assign(components.size(), {});
     std::vector<InteractableEntry> entries;
     for (size_t i = 0; i < components.size(); ++i) {
-        std::vector<InteractableEntry> widgets = component_interactables(components[i], static_cast<int64_t>(i));
-        entries.insert(entries.end(), std::make_move_iterator(widgets.begin()), std::make_move_iterator(widgets.end()));
+        ComponentWidgets& widgets = index.widgets[i];
+        widgets.design = find_design(designs, components[i]);
+        widgets.source = widget_source(components[i], widgets.design.get());
+        widgets.entries = component_interactables(components[i], static_cast<int64_t>(i));
+        entries.insert(entries.end(), widgets.entries.begin(), widgets.entries.end());
     }
     if (entries.empty()) entries.push_back(PLACEHOLDER);
     index.tree = load_rs_tree(std::move(entries), INTERACTABLES_FILL_PERCENTAGE);
     index.short_circuit_locations.clear();
+}
+
+void update_interactables(InteractableIndex& index, const std::vector<Component>& components,
+                          const std::vector<size_t>* candidates) {
+    if (!index.tree.root) {
+        init_interactables(index, components);
+        return;
+    }
+    for (const InteractableEntry& marker : index.short_circuit_locations) delete_entry(index.tree, marker);
+    index.short_circuit_locations.clear();
+    std::vector<ChangedWidgets> changed = find_changed_widgets(index, components, candidates);
+    if (is_reload_cheaper(index, changed, components.size())) {
+        init_interactables(index, components);
+        return;
+    }
+    for (const InteractableEntry& entry : removed_widget_entries(index, components.size())) {
+        delete_entry(index.tree, entry);
+    }
+    index.widgets.resize(components.size());
+    for (ChangedWidgets& change : changed) {
+        ComponentWidgets& widgets = index.widgets[change.index];
+        for (const InteractableEntry& entry : widgets.entries) delete_entry(index.tree, entry);
+        widgets.entries = component_interactables(components[change.index], static_cast<int64_t>(change.index));
+        for (const InteractableEntry& entry : widgets.entries) insert(index.tree, entry);
+        widgets.source = change.source;
+        widgets.design = std::move(change.design);
+    }
 }
 
 std::vector<InteractableEntry> get_interactables(const InteractableIndex& index, Vector2 point) {

@@ -1,16 +1,19 @@
 // interactables: the hit areas of the small clickable widgets on components (probe-link buttons, push
 // buttons, keyboard record buttons, memory widgets, static value labels, short-circuit markers) and the
-// board-wide index in which the board input finds the widgets under the mouse. The index is rebuilt whole
-// after every static update and queried every frame; a query lists its hits in the index's depth-first
-// order, and callers take the first that accepts. Also the bounding rectangle of a default component's
-// widgets, which frames its preview image. Main thread only.
+// board-wide index in which the board input finds the widgets under the mouse. The index is bulk-loaded when a
+// board is loaded; after every other static update only the widgets of the components that changed are taken
+// out and put in again. It is queried every frame; a query lists its hits in the index's depth-first order,
+// and callers take the first that accepts. Also the bounding rectangle of a default component's widgets,
+// which frames its preview image. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "model/core/model_types.hpp"
+#include "model/core/prototype_list.hpp"
 #include "presenter/context/popups.hpp"
 #include "presenter/renderer/camera.hpp"
 #include "presenter/renderer/vector2.hpp"
@@ -72,14 +75,36 @@ bool operator==(const Interactable& a, const Interactable& b);
 
 using InteractableEntry = LeafEntry<Interactable>;
 
-// The board's index: `tree` is replaced whole by init_interactables; `short_circuit_locations` lists the
-// marker entries that update_short_circuit_locations put into the current tree.
+// What a component's widgets are made from: while none of it changes, neither do its entries.
+struct WidgetSource {
+    ComponentKind kind = com_none;
+    Point position{};
+    uint8_t rotation = 0;
+    bool is_immutable = false;
+    bool edit_button_visible = false;
+    int64_t buffer_bytes = 0;
+    const Prototype* design = nullptr;  // com_custom: the prototype whose static values it shows
+    bool operator==(const WidgetSource&) const = default;
+};
+
+// The entries one component has in the tree, and what they were made from.
+struct ComponentWidgets {
+    WidgetSource source{};
+    std::shared_ptr<const Prototype> design{};  // holds source.design, so that its address is not reused
+    std::vector<InteractableEntry> entries{};
+};
+
+// The board's index: `tree` is bulk-loaded by init_interactables and patched by update_interactables;
+// `widgets` lists what each component (by index) has in it; `short_circuit_locations` lists the marker entries
+// that update_short_circuit_locations put into the current tree.
 struct InteractableIndex {
     RStarTree<Interactable> tree{};
+    std::vector<ComponentWidgets> widgets{};
     std::vector<InteractableEntry> short_circuit_locations{};
 };
 
-// The loaded board's index: rebuilt after every static update (reload_interactables), read by the board input.
+// The loaded board's index: brought up to date after every static update (reload_interactables), read by the
+// board input.
 inline InteractableIndex board_interactables{};
 
 // ---- Reading an interactable's id (InternalError under another kind) -----------------------------------------
@@ -101,6 +126,13 @@ std::vector<InteractableEntry> component_interactables(const Component& componen
 
 // Rebuilds the index from every component's widgets and drops the short-circuit markers.
 void init_interactables(InteractableIndex& index, const std::vector<Component>& components);
+// Drops the short-circuit markers and replaces the entries of the components whose widgets changed since the
+// last load or update, through the tree's own deletion and insertion; the components' widgets are then those
+// a rebuild would make. An index never loaded, or a board on which most widgets changed, is loaded anew.
+// `candidates`, when given, lists (in any order, repeats allowed) every component that may have changed;
+// the others are not looked at.
+void update_interactables(InteractableIndex& index, const std::vector<Component>& components,
+                          const std::vector<size_t>* candidates = nullptr);
 
 // The entries whose box holds the point and that pass the exact test, in the index's order. A point that
 // is not finite (the mouse over a minimised window) finds nothing.

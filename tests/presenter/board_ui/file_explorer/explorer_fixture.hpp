@@ -1,7 +1,8 @@
 // explorer_fixture: a file explorer of either instance over a scratch folder, drawn frame by frame in the
 // headless GUI with scripted mouse and keys. The owner's window lies at the screen's corner without padding,
 // so the explorer's rows start at (0, 0); pictures come from the fake engine, the clock is the test's and the
-// sounds are recorded. Every frame checks that the GUI's stacks and the font-scale stack came out balanced.
+// sounds are recorded; a second explorer may be drawn beside it. Every frame checks that the GUI's stacks and the
+// font-scale stack came out balanced.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "platform/gui/headless_gui.hpp"
 #include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/board_ui/file_explorer/file_explorer.hpp"
+#include "presenter/board_ui/file_explorer/row_drag_drop.hpp"
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/io/io.hpp"
@@ -131,7 +133,7 @@ protected:
         igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, {0.0f, 0.0f});
         igBegin("##Owner", nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize);
         const int ids = id_stack_depth();
-        if (outside_drag) offer_outside_drag(*outside_drag);
+        if (outside_drag) offer_outside_drag(*outside_drag, drag_owner(state));
         Change change;
         std::exception_ptr failure;
         try {
@@ -141,6 +143,14 @@ protected:
         }
         EXPECT_EQ(id_stack_depth(), ids) << "the identifier stack";
         igEnd();
+        if (beside) {
+            igSetNextWindowPos({OWNER_SIZE.x, 0.0f});
+            igSetNextWindowSize(OWNER_SIZE);
+            igBegin("##Beside", nullptr,
+                    ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize);
+            if (Change change = build_explorer(*beside, filter, 1.0)) beside_changes.push_back(*change);
+            igEnd();
+        }
         igPopStyleVar(1);
         EXPECT_EQ(end_headless_frame(), "") << "the GUI's stacks";
         EXPECT_EQ(font_size_stack().size(), 1u) << "the font-scale stack";
@@ -236,6 +246,10 @@ protected:
     double now = 1000.0;
     std::vector<Sound> sounds{};
     std::optional<int64_t> outside_drag{};  // a drag from outside the explorer, offered every frame
+    // A second explorer in a window right of the owner's, drawn in every frame once made, as the schematic
+    // browser and the program editor can be open together; its events.
+    std::optional<FileBrowserState<LeafPath>> beside{};
+    std::vector<ExistedFileChange<LeafPath>> beside_changes{};
     GameEngine engine = fake_game_engine();
 };
 

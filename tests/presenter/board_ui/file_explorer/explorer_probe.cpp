@@ -3,6 +3,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "presenter/board_ui/file_explorer/explorer_state.hpp"
+
 namespace korvella::test {
 
 std::set<uint32_t> drawn_colors(float x0, float y0, float x1, float y1) {
@@ -23,9 +25,10 @@ std::set<uint32_t> drawn_colors() { return drawn_colors(-1e9f, -1e9f, 1e9f, 1e9f
 
 int id_stack_depth() { return ImGui::GetCurrentWindow()->IDStack.Size; }
 
-void offer_outside_drag(int64_t kind) {
+void offer_outside_drag(int64_t kind, uintptr_t owner) {
     if (!ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceExtern)) return;
-    ImGui::SetDragDropPayload("DragDrop", &kind, sizeof kind);
+    const RowDragPayload payload{kind, owner};
+    ImGui::SetDragDropPayload(DRAG_DROP_TYPE, &payload, sizeof payload);
     ImGui::EndDragDropSource();
 }
 

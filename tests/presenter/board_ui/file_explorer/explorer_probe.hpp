@@ -13,7 +13,8 @@ namespace korvella::test {
 std::set<uint32_t> drawn_colors();
 std::set<uint32_t> drawn_colors(float x0, float y0, float x1, float y1);
 int id_stack_depth();
-// Inside a window, before the explorer: offers a "DragDrop" payload holding `kind`, without a mouse press.
-void offer_outside_drag(int64_t kind);
+// Inside a window, before the explorer: offers a "DragDrop" payload of `kind` as the explorer of `owner` would,
+// without a mouse press.
+void offer_outside_drag(int64_t kind, uintptr_t owner);
 
 }  // namespace korvella::test

@@ -137,6 +137,41 @@ TYPED_TEST(ExplorerFrame, TheBlankAreaTakesDropsIntoTheShownFolderAndLightsIt) {
               move_leaf_change(TypeParam{"s/" + this->leaf("g")}, TypeParam{this->leaf("g")}));
 }
 
+// Each explorer keeps its dragged path in its own state: the other one's last drag must not move.
+TYPED_TEST(ExplorerFrame, ADragFromAnotherExplorerOpenBesideIsRefused) {
+    this->make_leaf(this->leaf("f"));
+    this->make_folder("sub");
+    this->make_folder("d");
+    this->beside.emplace();
+    open_explorer(*this->beside, this->root, SanitizedFolder{}, "", true);
+    this->open();
+    this->idle(2);                                           // rows in both: d, sub, the new-folder field, f
+    this->beside->action_leaf = TypeParam{this->leaf("g")};  // left from its own last drags
+    this->beside->action_folder = SanitizedFolder{"x"};
+    const ImVec2 beside{OWNER_SIZE.x, 0.0f};
+    const ImVec2 d = this->label(0.0f);
+    const ImVec2 sub = this->label(ROW);
+    const ImVec2 f = this->label(3.0f * ROW);
+    const struct {
+        ImVec2 from;
+        ImVec2 onto;
+        const char* what;
+    } drags[] = {{f, sub + beside, "a file onto a folder row"},
+                 {d, sub + beside, "a folder onto a folder row"},
+                 {f, ImVec2{200.0f, 280.0f} + beside, "a file onto the blank area"}};
+    for (const auto& c : drags) {
+        SCOPED_TRACE(c.what);
+        this->pause();
+        this->hold(c.from);
+        this->hold(c.from + ImVec2{30.0f, 0.0f});
+        this->hold(c.onto);
+        this->hold(c.onto);
+        EXPECT_EQ(this->beside->drop_target, "?") << "nothing lights";
+        EXPECT_EQ(this->frame(this->at(c.onto)), std::nullopt);
+        EXPECT_TRUE(this->beside_changes.empty());
+    }
+}
+
 TYPED_TEST(ExplorerFrame, AnEventListsTheShownFolderAgainInTheNextFrame) {
     this->make_leaf(this->leaf("f"));
     this->open();

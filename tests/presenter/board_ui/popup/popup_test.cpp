@@ -77,7 +77,7 @@ BoardPopupHooks all_recording() {
     return {
         recording<int64_t>("address_jumper"),
         recording<AssemblerWatcheeLinkerData>("assembler_watchee_linker"),
-        recording<int64_t>("console"),
+        recording<Vector2>("console"),
         recording<DialogueData>("dialogue"),
         recording<int64_t>("file_browser"),
         recording<IdeState>("ide"),
@@ -277,7 +277,7 @@ TEST_F(PopupManager, AFailingHookClosesItsPopupAloneAndLeavesTheStacksBalanced) 
     BoardPopupHooks hooks = all_recording();
     hooks.address_jumper = {"address_jumper", record_open<int64_t>, failing_modal_build, record_close};
     open(popups().address_jumper, int64_t{3});
-    open(popups().console, int64_t{0});
+    open(popups().console, Vector2{});
     testing::internal::CaptureStdout();
     frame({}, hooks);  // checks the stacks
     EXPECT_EQ(testing::internal::GetCapturedStdout(),

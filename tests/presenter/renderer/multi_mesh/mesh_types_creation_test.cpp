@@ -38,12 +38,13 @@ std::function<bool(bool)> creator(std::optional<Mesh> (*create)(bool, uint32_t))
     return [create](bool snapshot_mode) { return create(snapshot_mode, 1).has_value(); };
 }
 
-const std::vector<std::string> TEXTURED_ONE_BUFFER = {
-    "Failed to create shader", "Failed to create texture", "Failed to create mesh", "Failed to bind texture",
-    "Failed to set primitive mode", "Failed to allocate vbo static"};
-const std::vector<std::string> TEXTURED_TWO_BUFFERS = {
-    "Failed to create shader", "Failed to create texture", "Failed to create mesh", "Failed to bind texture",
-    "Failed to set primitive mode", "Failed to allocate vbo static", "Failed to allocate vbo stream"};
+const std::vector<std::string> TEXTURED_ONE_BUFFER = {"Failed to create shader",      "Failed to create texture",
+                                                      "Failed to create mesh",        "Failed to bind texture",
+                                                      "Failed to set primitive mode", "Failed to allocate vbo static"};
+const std::vector<std::string> TEXTURED_TWO_BUFFERS = {"Failed to create shader",      "Failed to create texture",
+                                                       "Failed to create mesh",        "Failed to bind texture",
+                                                       "Failed to set primitive mode", "Failed to allocate vbo static",
+                                                       "Failed to allocate vbo stream"};
 const std::vector<std::string> PLAIN_ONE_BUFFER = {"Failed to create shader", "Failed to create mesh",
                                                    "Failed to set primitive mode", "Failed to allocate vbo static"};
 const std::vector<std::string> PLAIN_TWO_BUFFERS = {"Failed to create shader", "Failed to create mesh",
@@ -58,15 +59,16 @@ std::vector<CreationCase> creation_cases() {
     return {
         {"StaticValueBgMesh",
          creator(&static_value_bg_mesh::create),
-         {"multi_mesh_2d_create(11, 100, 0)", "multi_mesh_2d_set_primitive_mode(1, 5, 4)",
-          "multi_mesh_2d_allocate_vbo(1, 11, 35044, 0, 0)", "multi_mesh_2d_define_vbo_instanced(1, 1, 0, 4)"},
+         {"multi_mesh_2d_create(11, 100, 0)", "multi_mesh_2d_set_min_view_scale(1, 0.01)",
+          "multi_mesh_2d_set_primitive_mode(1, 5, 4)", "multi_mesh_2d_allocate_vbo(1, 11, 35044, 0, 0)",
+          "multi_mesh_2d_define_vbo_instanced(1, 1, 0, 4)"},
          "",
          PLAIN_ONE_BUFFER},
         {"StaticValueMesh",
          creator(&static_value_mesh::create),
-         {"multi_mesh_2d_create(12, 100, 0)", "multi_mesh_2d_bind_texture(1, 101, u_texture)",
-          "multi_mesh_2d_set_primitive_mode(1, 5, 4)", "multi_mesh_2d_allocate_vbo(1, 7, 35044, 0, 0)",
-          "multi_mesh_2d_define_vbo_instanced(1, 1, 0, 3)"},
+         {"multi_mesh_2d_create(12, 100, 0)", "multi_mesh_2d_set_min_view_scale(1, 0.01)",
+          "multi_mesh_2d_bind_texture(1, 101, u_texture)", "multi_mesh_2d_set_primitive_mode(1, 5, 4)",
+          "multi_mesh_2d_allocate_vbo(1, 7, 35044, 0, 0)", "multi_mesh_2d_define_vbo_instanced(1, 1, 0, 3)"},
          picture_load("state_text.png", "9728, 9729, 10497, 33069"),
          TEXTURED_ONE_BUFFER},
         {"ComponentButtonMesh",
@@ -138,7 +140,9 @@ std::vector<CreationCase> creation_cases() {
          {"Failed to create shader", "Failed to create mesh", "Failed to bind texture", "Failed to set primitive mode",
           "Failed to allocate vbo static", "Failed to allocate vbo stream"}},
         {"BgImageMesh",
-         [](bool snapshot_mode) { return bg_image_mesh::create("level_tree/circle.png", snapshot_mode, 1).has_value(); },
+         [](bool snapshot_mode) {
+             return bg_image_mesh::create("level_tree/circle.png", snapshot_mode, 1).has_value();
+         },
          {"multi_mesh_2d_create(1, 100, 0)", "multi_mesh_2d_bind_texture(1, 101, u_texture)",
           "multi_mesh_2d_set_primitive_mode(1, 5, 4)", "multi_mesh_2d_allocate_vbo(1, 9, 35044, 0, 0)",
           "multi_mesh_2d_define_vbo_instanced(1, 1, 0, 3)"},

@@ -162,7 +162,16 @@ TEST_F(SaveMaintenance, CompleteAllKeepsRecordedScores) {
     level_progress["adder"] = LevelProgress{.completed = true, .best_gate = 12, .best_delay = 4, .best_cycle = 1};
     level_progress["xor"] = LevelProgress{.completed = false, .best_gate = 3};
 
-    EXPECT_EQ(run_complete_all_levels_command(presenter_ctx), "All levels completed.");
+    // The menu is rebuilt with the levels already complete, before the new build is asked for.
+    static std::vector<std::string> rebuilds{};
+    rebuilds.clear();
+    const ComponentMenuReload record = [](const ModelContext&, PresenterContext& context, bool recount) {
+        rebuilds.push_back(std::string(level_progress["xor"].completed ? "complete" : "open") +
+                           (recount ? " recounted" : "") +
+                           (context.update_state.kind == UpdateStateKind::Preorder ? " after preorder" : ""));
+    };
+    EXPECT_EQ(run_complete_all_levels_command(model_ctx, presenter_ctx, record), "All levels completed.");
+    EXPECT_EQ(rebuilds, std::vector<std::string>{"complete recounted"});
 
     EXPECT_EQ(level_progress["adder"].best_gate, 12);
     for (const char* id : {"xor", "cpu", board_test::EDITABLE_LEVEL}) {

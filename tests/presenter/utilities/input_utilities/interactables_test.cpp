@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/model_state.hpp"
 #include "platform/gui/headless_gui.hpp"
 #include "presenter/utilities/input_utilities/placed_component.hpp"
+#include "presenter/utilities/input_utilities/short_circuit_pins.hpp"
 
 namespace korvella {
 namespace {
@@ -164,6 +169,161 @@ TEST(HitTestingEmpty, ABoardWithoutWidgetsAnswersNothingEvenAtTheOrigin) {
     EXPECT_EQ(index.tree.root->n_entry, 1);  // the loader's placeholder
     EXPECT_TRUE(get_interactables(index, {0, 0}).empty());
     EXPECT_TRUE(get_interactables(index, {3, 3}).empty());
+}
+
+// Random boards edited at random, the index patched after each round of edits: every entry it holds, and
+// every point query on the board, are those of an index loaded anew from the same board.
+class UpdatedIndex : public testing::Test {
+protected:
+    static constexpr int64_t DESIGN_ID = 7300021;
+    static constexpr ComponentKind KINDS[] = {com_push_button, com_probe_memory_bit, com_keyboard,   com_add,
+                                              com_ram,         com_and_bit,          com_level_gate, com_custom};
+
+    void SetUp() override { set_design(0); }
+    void TearDown() override {
+        custom_prototypes_del(DESIGN_ID);
+        dev_mode = false;
+    }
+
+    // A design with `values` static values more than one, so that changing it changes its components' entries.
+    static void set_design(int values) {
+        Prototype prototype;
+        for (int k = 0; k <= values; ++k) {
+            Component part = placed(com_static_value, static_cast<int16_t>(8 * k), 0);
+            part.permanent_id = id(50 + k);
+            prototype.schematic.components.push_back(part);
+        }
+        ASSERT_EQ(custom_prototypes_set(DESIGN_ID, prototype), "");
+    }
+
+    Component random_component() {
+        Component component = placed(KINDS[pick(std::size(KINDS))], static_cast<int16_t>(pick(80) - 40),
+                                     static_cast<int16_t>(pick(80) - 40), static_cast<uint8_t>(pick(4)));
+        component.custom_id = DESIGN_ID;
+        component.buffer.size = {pick(2) == 0 ? 256 : 4096};
+        component.buffer_info.init_data = pick(2) == 0 ? ini_zeroes : ini_assembler;
+        component.is_immutable = pick(3) == 0;
+        return component;
+    }
+
+    // Edits one component and notes its index (a new one's too) in `edited`.
+    void edit(std::vector<Component>& board, std::vector<size_t>& edited) {
+        const size_t i = 1 + pick(board.size() - 1);
+        edited.push_back(i);
+        Component& component = board[i];
+        switch (pick(9)) {
+        case 0: component.position.x = static_cast<int16_t>(component.position.x + pick(7) - 3); break;
+        case 1: component.rotation = static_cast<uint8_t>((component.rotation + 1) % 4); break;
+        case 2: component = Component{}; break;  // deleted: the slot stays as a hole
+        case 3: component = random_component(); break;
+        case 4:
+            board.push_back(random_component());
+            edited.push_back(board.size() - 1);
+            break;
+        case 5: component.buffer.size = {component.buffer.size.amount == 256 ? 300 : 256}; break;
+        case 6: component.is_immutable = !component.is_immutable; break;
+        case 7:
+            if (board.size() > 2) board.pop_back();
+            break;
+        case 8: component.settings = {0, 0, static_cast<uint64_t>(pick(2))}; break;
+        }
+    }
+
+    int64_t pick(size_t n) { return static_cast<int64_t>(std::uniform_int_distribution<size_t>(0, n - 1)(random)); }
+
+    std::mt19937 random{77};
+};
+
+// Every entry of a tree, as sorted texts: the order of a patched tree is its own.
+std::vector<std::string> all_entries(const RStarTree<Interactable>& tree) {
+    std::vector<std::string> texts;
+    auto visit = [&](const auto& self, const Node<Interactable>& node) -> void {
+        for (int64_t i = 0; i < node.n_entry; ++i) {
+            if (node.kind == NodeKind::Internal) {
+                self(self, *get_children(node)[static_cast<size_t>(i)].node);
+                continue;
+            }
+            const InteractableEntry& e = get_entries(node)[static_cast<size_t>(i)];
+            std::ostringstream text;
+            text << e.box[0].a << ' ' << e.box[0].b << ' ' << e.box[1].a << ' ' << e.box[1].b << ' '
+                 << to_text(e.value.kind) << ' ' << e.value.push_button_id << ' ' << e.value.watcher_id.component_id
+                 << ' ' << e.value.keyboard_id << ' ' << e.value.assembler_id << ' '
+                 << e.value.static_id.component_index << ' ' << get_value(e.value.static_id.part_id) << ' '
+                 << e.value.location_pin_id.component_id;
+            if (!(e.box == Box{} && e.value.kind == StaticValue_Box)) texts.push_back(text.str());  // the placeholder
+        }
+    };
+    if (tree.root) visit(visit, *tree.root);
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+std::vector<std::string> hits_at(const InteractableIndex& index, Vector2 point) {
+    std::vector<std::string> texts;
+    for (const InteractableEntry& entry : get_interactables(index, point)) {
+        texts.push_back(to_text(entry.value.kind) + " " + std::to_string(entry.value.push_button_id) + " " +
+                        std::to_string(entry.value.watcher_id.component_id) + " " +
+                        std::to_string(entry.value.keyboard_id) + " " + std::to_string(entry.value.assembler_id) + " " +
+                        std::to_string(entry.value.static_id.component_index));
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+TEST_F(UpdatedIndex, AnswersAsAnIndexLoadedAnewAfterRandomEdits) {
+    for (int board_number = 0; board_number < 8; ++board_number) {
+        std::vector<Component> board(1);
+        for (int k = 0; k < 20 + 30 * board_number; ++k) board.push_back(random_component());
+        InteractableIndex patched;
+        init_interactables(patched, board);
+        for (int round = 0; round < 40; ++round) {
+            SCOPED_TRACE("board " + std::to_string(board_number) + ", round " + std::to_string(round));
+            update_short_circuit_locations(patched, board, {{1, -1, "short"}});  // dropped by every update
+            const int edits = 1 + static_cast<int>(pick(3));
+            std::vector<size_t> edited;
+            for (int k = 0; k < edits; ++k) edit(board, edited);
+            bool everything = round % 2 == 0;  // else only the edited components are named
+            if (round % 13 == 12) {
+                dev_mode = !dev_mode;  // every memory's edit button
+                everything = true;
+            }
+            if (round % 17 == 16) {
+                set_design(static_cast<int>(pick(3)));
+                everything = true;
+            }
+            update_interactables(patched, board, everything ? nullptr : &edited);
+            InteractableIndex loaded;
+            init_interactables(loaded, board);
+            ASSERT_EQ(all_entries(patched.tree), all_entries(loaded.tree));
+            EXPECT_TRUE(patched.short_circuit_locations.empty());
+            for (int probe = 0; probe < 60; ++probe) {
+                const Vector2 point{static_cast<float>(pick(1000)) / 10.0f - 50.0f,
+                                    static_cast<float>(pick(1000)) / 10.0f - 50.0f};
+                ASSERT_EQ(hits_at(patched, point), hits_at(loaded, point));
+            }
+            for (const ComponentWidgets& widgets : loaded.widgets) {
+                for (const InteractableEntry& entry : widgets.entries) {
+                    const Vector2 centre{center(entry.box)[0], center(entry.box)[1]};
+                    ASSERT_EQ(hits_at(patched, centre), hits_at(loaded, centre));
+                }
+            }
+        }
+    }
+}
+
+TEST_F(UpdatedIndex, AMovedComponentsWidgetMovesWithIt) {
+    std::vector<Component> board(1);
+    for (int k = 0; k < 64; ++k) board.push_back(placed(com_push_button, static_cast<int16_t>(4 * k), 0));
+    InteractableIndex index;
+    init_interactables(index, board);
+    board[6].position.y = 10;  // the button at (20, 0)
+    update_interactables(index, board);
+    EXPECT_TRUE(hits_at(index, {20, 0}).empty());
+    EXPECT_EQ(hits_at(index, {20, 10}), std::vector<std::string>{"PushButton_Circle 6 0 0 0 0"});
+    for (size_t k = 1; k < board.size(); ++k) board[k].position.y = 20;  // the whole board: loaded anew
+    update_interactables(index, board);
+    EXPECT_EQ(all_entries(index.tree).size(), 64u);
+    EXPECT_EQ(hits_at(index, {20, 20}), std::vector<std::string>{"PushButton_Circle 6 0 0 0 0"});
 }
 
 // The platform's headless GUI: the mouse at (400, 150) over a display of 800 by 600.

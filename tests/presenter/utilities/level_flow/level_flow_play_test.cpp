@@ -18,6 +18,7 @@
 #include "presenter/utilities/helper_functions/cycle_controls.hpp"
 #include "presenter/utilities/helper_functions/level_loading.hpp"
 #include "presenter/utilities/level_flow/build_round_trip.hpp"
+#include "presenter/utilities/level_flow/hub_preview.hpp"
 #include "presenter/utilities/level_flow/level_frontend.hpp"
 #include "presenter/utilities/level_flow/level_solution.hpp"
 #include "presenter/utilities/level_flow/model_stream.hpp"
@@ -147,8 +148,11 @@ TEST_F(LevelFlowPlay, ANewSchematicStartsFromTheTemplateOnce) {
 TEST_F(LevelFlowPlay, AnArchitectureLevelUsesTheSharedFolder) {
     start();
     ASSERT_TRUE(load(CPU));
+    EXPECT_EQ(get_selected_schematic(), get_current_schematic_name()) << "the level's record names the architecture";
+    write_circuit(player_circuit("architecture", "OtherCpu"), not_gates(1));  // as the browser creates it
     ASSERT_TRUE(set_selected_schematic(model_ctx, SanitizedFolder{"OtherCpu"}));
     EXPECT_EQ(loaded_architecture, "OtherCpu");
+    EXPECT_EQ(get_selected_schematic(), get_current_schematic_name());
     EXPECT_EQ(global_save_level_path, saved("schematics/architecture/"));
     EXPECT_EQ(global_save_schematic_path, saved("schematics/architecture/OtherCpu/cpu/"));
     level_progress.at(CPU).selected_schematic = "Elsewhere";

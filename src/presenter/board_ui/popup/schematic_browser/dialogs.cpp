@@ -33,6 +33,7 @@ constexpr uint32_t LIST_HOVERED = 0x505050FF;
 constexpr uint32_t LIST_ACTIVE = 0x606060FF;
 constexpr uint32_t EXPORT_ERROR = 0xFF5555FF;
 constexpr float CONTROL_COLUMN = 200.0f;
+constexpr double AGREEMENT_LINE_SPACING = 20.0;
 
 void play_dialog_sound(Sound sound) { schematic_browser_services.play_sound(sound); }
 
@@ -125,8 +126,7 @@ void build_upload_list(PresenterContext& presenter_ctx, HubShareBuffers& buffers
 void build_agreement(HubShareBuffers& buffers, float width, double scale) {
     const auto s = static_cast<float>(scale);
     const ImVec2 start = igGetCursorPos();
-    MarkupStyle style{};
-    style.origin_x = start.x;
+    const MarkupStyle style = agreement_style(start.x, scale);
     const MarkupText agreement = to_markup_text(translate(TEXT_AGREE));
     const MarkupSize size = get_markup_size(1e6, agreement, scale, style);
     if (!build_markup(agreement, scale, style, width).empty()) open_licence_page();
@@ -195,6 +195,13 @@ uint32_t replaced_hub_id(const HubState& hub, HubCategory category, uint32_t cho
         if ((*hub.hub_items)[index].id == chosen) return chosen;
     }
     return 0;
+}
+
+MarkupStyle agreement_style(double origin_x, double scale) {
+    MarkupStyle style{};
+    style.origin_x = origin_x;
+    style.line_spacing = AGREEMENT_LINE_SPACING * scale;
+    return style;
 }
 
 void open_licence_page() {

@@ -14,6 +14,7 @@
 #include "presenter/board_ui/popup/schematic_browser/services.hpp"
 #include "presenter/component_menu/menu_budget.hpp"
 #include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/utilities/level_flow/hub_preview.hpp"
 #include "presenter/utilities/level_flow/schematic_selection.hpp"
 #include "presenter/utilities/schematic_files/schematic_creation.hpp"
 #include "presenter/utilities/schematic_files/schematic_info.hpp"
@@ -138,8 +139,8 @@ void build_header(const SanitizedFolder& current_folder, float s) {
 
 // One delete dialog; what its "Yes" answered.
 template <typename Message, typename Confirm>
-std::optional<SchematicChange> build_delete_popup(const char* id, ImVec2 display_size, double scale,
-                                                  Message&& message, Confirm&& confirm) {
+std::optional<SchematicChange> build_delete_popup(const char* id, ImVec2 display_size, double scale, Message&& message,
+                                                  Confirm&& confirm) {
     const auto s = static_cast<float>(scale);
     igSetNextWindowPos(display_size * 0.5f, ImGuiCond_Always, {0.5f, 0.5f});
     igSetNextWindowSize({display_size.x / 3.0f, 0.0f}, ImGuiCond_Always);
@@ -190,7 +191,8 @@ std::optional<SchematicChange> build_delete_popups(ModelContext& model_ctx, Pres
 void file_browser_on_open(SchematicFileBrowser& state) {
     const SanitizedFolder current = get_current_schematic_name();
     open_explorer(state, get_schematic_save_root(), parent(current), to_string(current), true);
-    select(current, state, filter);
+    // The level's record, which falls back to its first schematic when the recorded one is gone.
+    select(get_selected_schematic(), state, filter);
 }
 
 std::string folder_header(const SanitizedFolder& current_folder) {
@@ -213,15 +215,15 @@ std::optional<SchematicChange> build_file_browser(ModelContext& model_ctx, Prese
         igSetCursorPosY(FILE_BROWSER_TOP * s);
         build_header(state.current_folder, s);
         igSetNextWindowScroll({0.0f, -1.0f});
-        igBeginChild_Str("##FileBrowser", {0.6f * igGetWindowWidth() - window_padding.x, 0.0f},
-                         ImGuiChildFlags_Borders, 0);
+        igBeginChild_Str("##FileBrowser", {0.6f * igGetWindowWidth() - window_padding.x, 0.0f}, ImGuiChildFlags_Borders,
+                         0);
         ScopeExit end_child{[] { igEndChild(); }};
         igSetScrollX_Float(0.0f);
         change = build_explorer(state, filter, scale);
     }
     if (change) change = apply_change(model_ctx, presenter_ctx, state, SchematicChange{*change});
-    if (std::optional<SchematicChange> deleted = build_delete_popups(model_ctx, presenter_ctx, state, display_size,
-                                                                     scale)) {
+    if (std::optional<SchematicChange> deleted =
+            build_delete_popups(model_ctx, presenter_ctx, state, display_size, scale)) {
         change = deleted;
     }
     return change;

@@ -12,8 +12,8 @@
 
 #include "model/board/game_state.hpp"
 #include "model/core/translations.hpp"
-#include "platform/gui/gui_values.hpp"
 #include "model/store/sanitized_path.hpp"
+#include "platform/gui/gui_values.hpp"
 #include "presenter/board_ui/file_explorer/explorer_state.hpp"
 #include "presenter/board_ui/file_explorer/file_change.hpp"
 #include "presenter/context/presenter_context.hpp"
@@ -43,7 +43,8 @@ inline constexpr const char* DELETE_FILE_POPUP = "##DeleteFileWarning";
 inline constexpr const char* DELETE_FOLDER_POPUP = "##DeleteFolderWarning";
 
 // The opening: the tree at the level's folder of schematics, showing the folder of the schematic on the
-// board, which is selected and highlighted.
+// board, which is selected; the level's recorded schematic (its first one when the recorded one is gone) is
+// highlighted.
 void file_browser_on_open(SchematicFileBrowser& state);
 
 // One frame of the column at the cursor; the change the owner acts on: a chosen schematic as the explorer

@@ -15,6 +15,7 @@
 #include "model/store/sanitized_path.hpp"
 #include "platform/gui/gui_values.hpp"
 #include "presenter/context/presenter_context.hpp"
+#include "presenter/markup/markup.hpp"
 #include "presenter/renderer/texture/texture.hpp"
 
 namespace korvella::schematic_browser {
@@ -65,6 +66,8 @@ uint32_t replaced_hub_id(const HubState& hub, HubCategory category, uint32_t cho
 // The last component of an export folder, trailing slashes aside.
 std::string export_name(std::string_view folder);
 
+// The agreement line's markup style: drawn from the window x `origin_x`, its lines 20 design pixels apart.
+MarkupStyle agreement_style(double origin_x, double scale);
 // The agreement's link opens the public CC0 deed in the desktop's browser: our own constant address, never
 // one from the text, handed over as one argument (no shell).
 inline constexpr const char* CC0_DEED_URL = "https://creativecommons.org/publicdomain/zero/1.0/";

@@ -42,8 +42,7 @@ constexpr int64_t NONE_UNDER_MOUSE = -1;
 // The wire colour shortcut i selects colour 10 - i: the i-th swatch of the picker, which lists 10 down to 0.
 constexpr uint8_t LAST_WIRE_COLOR = 10;
 // Levels whose players have not met wire heads yet.
-constexpr std::array<std::string_view, 4> NO_WIRE_HEAD_HINT_LEVELS = {"main", "introduction", "nand_gate",
-                                                                      "not_gate"};
+constexpr std::array<std::string_view, 4> NO_WIRE_HEAD_HINT_LEVELS = {"main", "introduction", "nand_gate", "not_gate"};
 
 // What the idle frame knows once it has looked under the mouse.
 struct IdleClick {
@@ -106,12 +105,22 @@ void handle_keyboard_events(PresenterContext& presenter_ctx, const HeldKeyCombos
     if (!level_map_shown || dev_mode) {
         // When several fire in one frame the last wins.
         for (uint8_t i = 0; i < SL_WIRE_COLORS.size(); ++i) {
-            if (is_shortcut_clicked(SL_WIRE_COLORS[i], keys)) input.selected_wire_color = static_cast<uint8_t>(LAST_WIRE_COLOR - i);
+            if (is_shortcut_clicked(SL_WIRE_COLORS[i], keys))
+                input.selected_wire_color = static_cast<uint8_t>(LAST_WIRE_COLOR - i);
         }
     }
     if (dev_mode && is_shortcut_clicked(from_keys({ImGuiKey::GraveAccent}), keys)) {
         input.selected_wire_color = DEVELOPER_WIRE_COLOR;
     }
+}
+
+// ---- Tool cursor ------------------------------------------------------------------------------------------
+
+// The size, comment and delete tools show their own cursor, whose kind is the tool's number; the multi-select
+// tool keeps the system's, and so does a tool that the level does not allow.
+std::optional<uint8_t> tool_cursor(const std::optional<ToolbarTool>& tool, bool level_map_shown) {
+    if (level_map_shown || !tool || *tool == tool_multi_select || !is_tools_allowed()) return std::nullopt;
+    return static_cast<uint8_t>(*tool);
 }
 
 // ---- Wires under the mouse ------------------------------------------------------------------------------------
@@ -145,8 +154,8 @@ void recolor_and_save(ModelContext& model_ctx, PresenterContext& presenter_ctx, 
 // ---- Hover feedback ------------------------------------------------------------------------------------------
 
 std::string developer_hint(const Component& component, int64_t id) {
-    return to_text(component.kind).substr(4) + " " + std::to_string(component.custom_id) + " " +
-           std::to_string(id) + " " + std::to_string(component.permanent_id.value) + " " + component.user_label;
+    return to_text(component.kind).substr(4) + " " + std::to_string(component.custom_id) + " " + std::to_string(id) +
+           " " + std::to_string(component.permanent_id.value) + " " + component.user_label;
 }
 
 bool shows_wire_head_hint() {
@@ -292,7 +301,8 @@ std::optional<UserAction> handle_left_click(ModelContext& model_ctx, PresenterCo
             return std::nullopt;
         }
         if (!click.shift && !click.alt) {
-            if (std::optional<UserAction> widget = handle_press_interactables(model_ctx, presenter_ctx, mouse.position)) {
+            if (std::optional<UserAction> widget =
+                    handle_press_interactables(model_ctx, presenter_ctx, mouse.position)) {
                 return widget;
             }
         }
@@ -325,14 +335,19 @@ std::optional<UserAction> handle_right_click(PresenterContext& presenter_ctx, co
 }  // namespace
 
 std::optional<UserAction> handle_no_action_yet(ModelContext& model_ctx, PresenterContext& presenter_ctx,
-                                               const HeldKeyCombos& keys, const BoardMouse& mouse,
-                                               uint16_t gui_flags, bool level_map_shown) {
-    if (presenter_ctx.board.bottom_panel_level.kind == BottomPanelLevelKind::RacerQuestion) return std::nullopt;
+                                               const HeldKeyCombos& keys, const BoardMouse& mouse, uint16_t gui_flags,
+                                               bool level_map_shown) {
+    BoardContext& board = presenter_ctx.board;
+    board.cursor_request.reset();
+    if (board.bottom_panel_level.kind == BottomPanelLevelKind::RacerQuestion) return std::nullopt;
     if (std::optional<UserAction> link = handle_start_signal_link(presenter_ctx)) return link;
     if (keys.current != keys.previous) handle_keyboard_events(presenter_ctx, keys, gui_flags, level_map_shown);
+    // Kept while the action a click starts runs, so that the delete tool's cursor stays through its press.
+    board.cursor_request = tool_cursor(board.board_input.selected_tool, level_map_shown);
     if (!is_board_hovered(gui_flags)) return std::nullopt;
     IdleClick click{.pt = point(mouse.position)};
-    if ((!level_map_shown || dev_mode) && handle_update_wire(model_ctx, presenter_ctx, keys, click.pt, level_map_shown)) {
+    if ((!level_map_shown || dev_mode) &&
+        handle_update_wire(model_ctx, presenter_ctx, keys, click.pt, level_map_shown)) {
         return std::nullopt;
     }
     click.id = show_hover_feedback(model_ctx, presenter_ctx, mouse, click.pt);
@@ -353,8 +368,8 @@ std::optional<UserAction> handle_start_signal_link(PresenterContext& presenter_c
     return start_link_watcher_watchee(link.link_path.start, *link.pending_link);
 }
 
-bool handle_update_wire(ModelContext& model_ctx, PresenterContext& presenter_ctx, const HeldKeyCombos& keys,
-                        Point pt, bool level_map_shown) {
+bool handle_update_wire(ModelContext& model_ctx, PresenterContext& presenter_ctx, const HeldKeyCombos& keys, Point pt,
+                        bool level_map_shown) {
     if (keys.current == keys.previous) return false;
     BoardInput& input = presenter_ctx.board.board_input;
     if (is_shortcut_clicked(SL_COLOR_WIRE, keys)) {

@@ -1,7 +1,5 @@
 // The schematic browser's item description and its share and export dialogs, in the host window of
 // browser_fixture.
-#include "presenter/board_ui/popup/schematic_browser/item_description.hpp"
-
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -16,6 +14,7 @@
 #include "model/core/model_state.hpp"
 #include "model/store/progress_store.hpp"
 #include "presenter/board_ui/file_explorer/file_explorer.hpp"
+#include "presenter/board_ui/popup/schematic_browser/item_description.hpp"
 #include "presenter/utilities/schematic_files/schematic_info.hpp"
 
 namespace korvella::test {
@@ -103,8 +102,8 @@ TEST_F(SchematicDetailsTest, ShareWithEmptyBoxesUploadsThePathAndTheLoadedDescri
 
 TEST_F(SchematicDetailsTest, ChoosingAnOwnUploadFillsTheBoxesAndAListChangedMeanwhileDecidesTheId) {
     set_progress_bool(setting_hub_license_checkbox, true);
-    presenter_ctx.hub.hub_items = std::vector<ListItem>{{.id = 5, .name = "theirs"},
-                                                        {.id = 42, .name = "mine", .description = "old text"}};
+    presenter_ctx.hub.hub_items =
+        std::vector<ListItem>{{.id = 5, .name = "theirs"}, {.id = 42, .name = "mine", .description = "old text"}};
     presenter_ctx.hub.hub_own_items[hc_arch] = {1};
     open_host();
     const WindowRect dialog = open_dialog(schematic_browser::HUB_SHARE_POPUP);
@@ -137,8 +136,7 @@ TEST_F(SchematicDetailsTest, TheMenuSwitchIsOfferedInTheFoundryOnlyAndStoresTheF
         ASSERT_TRUE(details.has_value());
         // The switch ends the margin (30) before the column's right edge, below the rows that start at 200.
         const float x = details->pos.x + details->size.x - 30.0f - 2.0f;
-        const std::optional<ImVec2> found =
-            find_hoverable({x, details->pos.y + 200.0f}, {x, details->pos.y + 300.0f});
+        const std::optional<ImVec2> found = find_hoverable({x, details->pos.y + 200.0f}, {x, details->pos.y + 300.0f});
         ASSERT_EQ(found.has_value(), foundry);
         if (!foundry) continue;
         const bool before = state().info_cache.at("a/b/current").visible_in_menu;
@@ -156,12 +154,15 @@ TEST_F(SchematicDetailsTest, TheAgreementIsStoredAndAFoundryShareOffersComponent
     const float y = dialog.pos.y + 72.0f + 300.0f + 20.0f + 4.0f;
     const std::optional<ImVec2> link = find_hoverable({dialog.pos.x + 20.0f, y}, {dialog.pos.x + dialog.size.x, y});
     ASSERT_TRUE(link.has_value()) << "the CC0 link";
-    const std::optional<ImVec2> box =
-        find_hoverable({link->x + 30.0f, y}, {dialog.pos.x + dialog.size.x, y});
+    const std::optional<ImVec2> box = find_hoverable({link->x + 30.0f, y}, {dialog.pos.x + dialog.size.x, y});
     ASSERT_TRUE(box.has_value());
     host_click(*box);
     EXPECT_TRUE(get_progress_bool(setting_hub_license_checkbox));
     EXPECT_TRUE(started.empty()) << "the box is not the link";
+
+    const MarkupStyle agreement = schematic_browser::agreement_style(12.0, 1.5);
+    EXPECT_EQ(agreement.line_spacing, 30.0) << "20 design pixels";
+    EXPECT_EQ(agreement.origin_x, 12.0);
 
     EXPECT_EQ(schematic_browser::share_category(), hc_arch);
     loaded_level = "foundry";

@@ -118,7 +118,8 @@ TEST_F(SchematicBrowserTest, OpeningShowsTheCurrentSchematicsFolderAndADoubleCli
     ASSERT_TRUE(rows.has_value());
     // Rows: "..", the new-folder field, current, other.
     auto row = [&](int n) {
-        return ImVec2{rows->pos.x + ROW_LABEL_X, rows->pos.y + PARENT_ROW_HEIGHT + ROW_HEIGHT * float(n) + ROW_LABEL_DY};
+        return ImVec2{rows->pos.x + ROW_LABEL_X,
+                      rows->pos.y + PARENT_ROW_HEIGHT + ROW_HEIGHT * float(n) + ROW_LABEL_DY};
     };
     auto double_click = [&](ImVec2 point) {
         HeadlessInput pause;
@@ -141,12 +142,23 @@ TEST_F(SchematicBrowserTest, OpeningShowsTheCurrentSchematicsFolderAndADoubleCli
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), snd_button), 1);
 }
 
+TEST_F(SchematicBrowserTest, ARecordedSchematicThatIsGoneHighlightsTheLevelsFirstAndTheRecordFollows) {
+    write_schematic("a/a_first");
+    level_progress[BROWSER_LEVEL].selected_schematic = "a/b/gone";
+    open_browser();
+    EXPECT_EQ(state().current_folder.value, "a/b");
+    EXPECT_EQ(state().selected_path, "a/b/gone");
+    EXPECT_EQ(state().highlighted.value, "a/a_first");
+    EXPECT_EQ(level_progress[BROWSER_LEVEL].selected_schematic, "a/a_first");
+}
+
 TEST_F(SchematicBrowserTest, ADeleteAsksFirstAndNoKeepsTheSchematic) {
     open_host();
-    EXPECT_EQ(host_frame({}, [&] {
-                  schematic_browser::apply_change(model_ctx, presenter_ctx, state(),
-                                                  leaf_change(DeleteLeafNode, SanitizedFolder{"a/b/other"}));
-              }),
+    EXPECT_EQ(host_frame({},
+                         [&] {
+                             schematic_browser::apply_change(model_ctx, presenter_ctx, state(),
+                                                             leaf_change(DeleteLeafNode, SanitizedFolder{"a/b/other"}));
+                         }),
               std::nullopt);
     host_frame();
     std::optional<WindowRect> modal = window_rect(schematic_browser::DELETE_FILE_POPUP);
@@ -231,9 +243,9 @@ TEST_F(SchematicBrowserTest, MovedAndDeletedFoldersTakeTheSelectionAndHighlightA
     set_selected_path(state(), "a/b");
     state().highlighted = SanitizedFolder{"a/b/current"};
     sounds.clear();
-    EXPECT_TRUE(schematic_browser::apply_change(model_ctx, presenter_ctx, state(),
-                                                move_folder_change<SanitizedFolder>(SanitizedFolder{"a/b"},
-                                                                                    SanitizedFolder{"a/moved"})));
+    EXPECT_TRUE(schematic_browser::apply_change(
+        model_ctx, presenter_ctx, state(),
+        move_folder_change<SanitizedFolder>(SanitizedFolder{"a/b"}, SanitizedFolder{"a/moved"})));
     EXPECT_EQ(state().selected_path, "a/moved") << "the selected folder itself follows";
     EXPECT_EQ(state().highlighted.value, "a/moved/current");
     EXPECT_EQ(sounds, std::vector<Sound>{snd_new});

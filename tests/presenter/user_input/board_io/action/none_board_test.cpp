@@ -2,13 +2,15 @@
 // colour keys, the level map's gates and read-only previews.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/board/board_state.hpp"
 #include "model/core/model_state.hpp"
-#include "presenter/user_input/frame_script.hpp"
 #include "presenter/user_input/board_io/action/none.hpp"
+#include "presenter/user_input/frame_script.hpp"
 #include "presenter/utilities/helper_functions/clipboard_commands.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/helper_functions/point_commands.hpp"
@@ -186,6 +188,51 @@ TEST_F(IdleBoard, Tools) {
     EXPECT_EQ(action(), uak_none);
 }
 
+TEST_F(IdleBoard, TheSizeCommentAndDeleteToolsAskForTheirCursors) {
+    const std::optional<uint8_t>& cursor = presenter_ctx.board.cursor_request;
+    const struct {
+        std::optional<ToolbarTool> tool;
+        std::optional<uint8_t> cursor;
+    } cases[] = {{tool_bit_size, 0},
+                 {tool_wire_comment, 1},
+                 {tool_delete, 2},
+                 {tool_multi_select, std::nullopt},
+                 {std::nullopt, std::nullopt}};
+    for (const auto& c : cases) {
+        input().selected_tool = c.tool;
+        frame(hover(EMPTY));
+        EXPECT_EQ(cursor, c.cursor) << (c.tool ? int(*c.tool) : -1);
+    }
+
+    // The delete tool's cursor stays while its press runs, and goes with the tool.
+    input().selected_tool = tool_delete;
+    click(GATE);
+    ASSERT_EQ(action(), uak_delete_slow);
+    EXPECT_EQ(cursor, 2);
+    run({press({2, 3}), hover({2, 3}), hover({2, 3})});
+    input().selected_tool.reset();
+    frame(hover(EMPTY));
+    EXPECT_FALSE(cursor);
+
+    // Each case after a frame that asked for the cursor.
+    input().selected_tool = tool_delete;
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        bool level_map_shown;
+    } without[] = {
+        {"on the level map", [] {}, true},
+        {"on a level without tools", [this] { campaign.levels[loaded_level].no_controls = true; }, false},
+    };
+    for (const auto& c : without) {
+        frame(hover(EMPTY));
+        ASSERT_EQ(cursor, 2) << c.what;
+        c.make();
+        frame(hover(EMPTY), c.level_map_shown);
+        EXPECT_FALSE(cursor) << c.what;
+    }
+}
+
 TEST_F(IdleBoard, WireColourKeys) {
     const std::pair<ImGuiKey, int> KEYS[] = {{Num1, 10}, {Num5, 6}, {Num9, 2}, {Num0, 1}, {Minus, 0}};
     for (auto [key, color] : KEYS) {
@@ -268,9 +315,9 @@ TEST_F(IdleBoard, TheWireHeadHintAndTheComponentName) {
     dev_mode = true;
     model_ctx.schematic.components[size_t(gate)].user_label = "inverter";
     run({hover(GATE), hover(GATE)});
-    EXPECT_EQ(presenter_ctx.board.next_hover_text, "not_bit 0 " + std::to_string(gate) + " " +
-                                          std::to_string(model_ctx.schematic.components[size_t(gate)].permanent_id.value) +
-                                          " inverter");
+    EXPECT_EQ(presenter_ctx.board.next_hover_text,
+              "not_bit 0 " + std::to_string(gate) + " " +
+                  std::to_string(model_ctx.schematic.components[size_t(gate)].permanent_id.value) + " inverter");
 }
 
 }  // namespace
