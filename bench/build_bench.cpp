@@ -17,12 +17,16 @@
 // and runs it again: cycles per second of both, and the optimizing compile's time. Circuits: random bit
 // logic of 2,000 and 10,000 gates, every tenth a register, and 2,000 operations on 64-bit words.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -49,6 +53,9 @@
 #include "model/simulation/worker/build_results.hpp"
 #include "model/simulation/worker/build_worker.hpp"
 #include "native/memory_retention.hpp"
+#include "routed_boards.hpp"
+
+extern char** environ;
 
 namespace korvella {
 namespace {
@@ -159,8 +166,8 @@ struct GridKinds {
     std::optional<uint64_t> seed{};
 };
 
-const GridKinds BIT_GRID{com_on, {com_and_bit, com_xor_bit, com_not_bit, com_or_bit, com_nand_bit}, com_register_bit,
-                         1, std::nullopt};
+const GridKinds BIT_GRID{
+    com_on, {com_and_bit, com_xor_bit, com_not_bit, com_or_bit, com_nand_bit}, com_register_bit, 1, std::nullopt};
 
 // Rows of logic, every tenth component a register. Each component reads the component to its left and the
 // one above it, over wires that run through the free cells between them, so the board keeps them as they
@@ -224,9 +231,30 @@ BenchCircuit random_bit_circuit(int64_t size, int64_t run_cycles) {
 }
 
 BenchCircuit word_circuit(int64_t size, int64_t run_cycles) {
-    const GridKinds kinds{com_counter, {com_add, com_xor_word, com_mul, com_and_word, com_or_word, com_add},
-                          com_delay_line_word, 64, uint64_t(size)};
+    const GridKinds kinds{com_counter,
+                          {com_add, com_xor_word, com_mul, com_and_word, com_or_word, com_add},
+                          com_delay_line_word,
+                          64,
+                          uint64_t(size)};
     return grid_circuit("words_64_" + std::to_string(size), size, run_cycles, kinds);
+}
+
+// Routed boards take long to route, so their files are kept between runs; the router is deterministic.
+constexpr int ROUTED_BOARD_VERSION = 1;
+
+BenchCircuit routed_circuit(const std::string& name, const RoutedBoardShape& shape, int64_t run_cycles) {
+    const int64_t size = shape.components;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korvella_bench_boards";
+    const std::filesystem::path kept = folder / (name + "_v" + std::to_string(ROUTED_BOARD_VERSION) + ".kvs");
+    if (std::filesystem::exists(kept)) return {name, read_whole_file(kept.string()), size, run_cycles};
+    std::printf("Routing %s (kept in %s)\n", name.c_str(), kept.c_str());
+    BenchCircuit circuit = as_file(name, routed_board(shape), run_cycles);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path part = kept.string() + ".part";
+    std::ofstream(part, std::ios::binary)
+        .write(reinterpret_cast<const char*>(circuit.file.data()), std::streamsize(circuit.file.size()));
+    std::filesystem::rename(part, kept);
+    return circuit;
 }
 
 BenchCircuit file_circuit(const std::string& path) {
@@ -424,8 +452,8 @@ SplitFigures time_steps(const BenchCircuit& circuit, SimHost& host, BufferTable&
     figures.seconds[st_emit_c] = phases.emit_seconds;
     figures.seconds[st_libtcc] = phases.c_compile_seconds;
     figures.seconds[st_links] = phases.link_seconds;
-    CompilerOutput output{std::move(compiled.code), compiled.entry, compiled.stack_bytes, compiled.segments,
-                          compiled.layout, "", false};
+    CompilerOutput output{
+        std::move(compiled.code), compiled.entry, compiled.stack_bytes, compiled.segments, compiled.layout, "", false};
     const Clock::time_point began = Clock::now();
     const std::string started = start_compiled_program(host, output);
     figures.seconds[st_start] = seconds_since(began);
@@ -516,6 +544,294 @@ void register_circuit(const BenchEntry& entry, int64_t iterations) {
         ->Unit(benchmark::kMillisecond);
 }
 
+// ---- edits ----
+
+// An edit as a player makes it, then the build it asks for: the main thread's part (collecting the request,
+// applying the answer) and the time from the edit to the new program running on the fast tier. The first
+// build of a process is measured in a process of its own (this program, started again with
+// --first-build=NAME:FILE).
+
+struct EditFigures {
+    double request_seconds = 0;   // the main thread collects and sends the request
+    double apply_seconds = 0;     // the main thread applies the answer
+    double main_cpu_seconds = 0;  // the main thread's processor time for both: on a loaded machine, the work
+    double running_seconds = 0;   // from the edit to the applied answer: the new program runs
+    std::string error{};
+};
+
+double thread_cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
+// Takes answers until the awaited ordering is applied, timing the call that applied it.
+bool take_ordering_timed(double& apply_seconds, double& apply_cpu_seconds, std::string& error) {
+    const Clock::time_point began = Clock::now();
+    for (;;) {
+        if (Clock::now() - began > ANSWER_LIMIT) return false;
+        const int64_t awaited = waiting_for_build_result;
+        const Clock::time_point call = Clock::now();
+        const double call_cpu = thread_cpu_seconds();
+        CompileThreadResult answer =
+            try_update_preorder_result(main_thread.model_ctx, main_thread.lookups, main_thread.services);
+        if (answer.kind == tr_preordered && answer.build_id == awaited) {
+            apply_seconds = seconds_since(call);
+            apply_cpu_seconds = thread_cpu_seconds() - call_cpu;
+            error = answer.error_message;
+            return true;
+        }
+        if (answer.build_id == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+}
+
+// The edit is already made on the board.
+EditFigures build_edit() {
+    EditFigures figures{};
+    const Clock::time_point began = Clock::now();
+    const double began_cpu = thread_cpu_seconds();
+    if (!preorder(main_thread.model_ctx, main_thread.lookups, "")) return {0, 0, 0, 0, "the request could not be sent"};
+    figures.request_seconds = seconds_since(began);
+    figures.main_cpu_seconds = thread_cpu_seconds() - began_cpu;
+    double apply_cpu = 0;
+    if (!take_ordering_timed(figures.apply_seconds, apply_cpu, figures.error)) {
+        return {0, 0, 0, 0, "the worker never answered"};
+    }
+    figures.main_cpu_seconds += apply_cpu;
+    figures.running_seconds = seconds_since(began);
+    std::optional<CompileThreadResult> none{};
+    if (figures.error.empty() && !take_answers_until(compile_thread_synced, none)) {
+        figures.error = "the refresh was never answered";
+    }
+    return figures;
+}
+
+struct EditCircuit {
+    std::string name{};
+    std::function<BenchCircuit()> make{};
+    RoutedBoardShape shape{};  // where the edits draw wires again
+};
+
+std::vector<EditCircuit> edit_circuits{};
+std::string program_path{};
+
+const EditCircuit* find_edit_circuit(const std::string& name) {
+    for (const EditCircuit& circuit : edit_circuits) {
+        if (circuit.name == name) return &circuit;
+    }
+    return nullptr;
+}
+
+// In the process started for it: the circuit's first build, in milliseconds, written to the file.
+int run_first_build(const std::string& request) {
+    const size_t colon = request.find(':');
+    const EditCircuit* entry = find_edit_circuit(request.substr(0, colon));
+    if (entry == nullptr || colon == std::string::npos) return 1;
+    const BenchCircuit circuit = entry->make();
+    compile_thread_start();
+    const BuildFigures figures = build(circuit);
+    compile_thread_stop();
+    std::ofstream(request.substr(colon + 1)) << (figures.error.empty() ? 1000 * figures.request_seconds : -1) << "\n";
+    return figures.error.empty() ? 0 : 1;
+}
+
+// The first build in a new process of this program; negative when it failed.
+double first_build_ms(const std::string& name) {
+    const std::filesystem::path figure = std::filesystem::temp_directory_path() / "korvella_first_build.txt";
+    std::string flag = "--first-build=" + name + ":" + figure.string();
+    char* const arguments[] = {program_path.data(), flag.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, program_path.c_str(), nullptr, nullptr, arguments, environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    double ms = -1;
+    std::ifstream(figure) >> ms;
+    std::filesystem::remove(figure);
+    return ms;
+}
+
+// A player's pause between two edits, so that each build starts on an idle worker.
+constexpr auto BETWEEN_EDITS = std::chrono::milliseconds(300);
+
+void bench_edits(benchmark::State& state, const EditCircuit& entry) {
+    const double first_in_process = first_build_ms(entry.name);
+    const BenchCircuit circuit = entry.make();
+    compile_thread_start();
+    const BuildFigures first = build(circuit);
+    if (!first.error.empty()) {
+        compile_thread_stop();
+        state.SkipWithError(first.error.c_str());
+        return;
+    }
+    const RoutedBoardShape& shape = entry.shape;
+    std::mt19937_64 random(7);
+    std::vector<double> request{}, apply{}, main_cpu{}, running{};
+    for (auto _ : state) {
+        std::this_thread::sleep_for(BETWEEN_EDITS);
+        if (!move_one_wire(main_thread.model_ctx.schematic, random, shape)) {
+            state.SkipWithError("no wire could be moved");
+            break;
+        }
+        const EditFigures figures = build_edit();
+        if (!figures.error.empty()) {
+            state.SkipWithError(figures.error.c_str());
+            break;
+        }
+        state.SetIterationTime(figures.running_seconds);
+        request.push_back(1000 * figures.request_seconds);
+        apply.push_back(1000 * figures.apply_seconds);
+        main_cpu.push_back(1000 * figures.main_cpu_seconds);
+        running.push_back(1000 * figures.running_seconds);
+    }
+    compile_thread_stop();
+    if (request.empty()) return;
+    state.counters["components"] = double(circuit.components);
+    state.counters["wire_cells"] = double(wire_cells(main_thread.model_ctx.schematic));
+    state.counters["wire_points"] = double(wire_point_count(main_thread.lookups));
+    state.counters["main_thread_cpu_ms"] = median(main_cpu);
+    state.counters["request_ms"] = median(request);
+    state.counters["apply_ms"] = median(apply);
+    state.counters["main_thread_ms"] = median(request) + median(apply);
+    state.counters["edit_to_running_ms"] = median(running);
+    state.counters["first_build_ms"] = 1000 * first.request_seconds;
+    state.counters["first_in_process_ms"] = first_in_process;
+    state.counters["load_average"] = load_average();
+    char row[240];
+    std::snprintf(row, sizeof row,
+                  "%-16s request %.1f ms [%.1f - %.1f], apply %.1f ms, main thread cpu %.1f ms, edit to running %.0f "
+                  "ms [%.0f - %.0f], first build in a process %.0f ms",
+                  entry.name.c_str(), median(request), *std::min_element(request.begin(), request.end()),
+                  *std::max_element(request.begin(), request.end()), median(apply), median(main_cpu), median(running),
+                  *std::min_element(running.begin(), running.end()), *std::max_element(running.begin(), running.end()),
+                  first_in_process);
+    split_table.emplace_back(row);
+}
+
+// ---- a burst of edits ----
+
+// Edits in a row and the time between them: a burst, and edits a pause longer than the settle time apart,
+// after each of which an optimizing compile begins and is thrown away by the next.
+struct EditPace {
+    const char* name = "";
+    int64_t edits = 0;
+    std::chrono::milliseconds gap{};
+};
+
+constexpr EditPace BURST{"edit_burst", 20, std::chrono::milliseconds(200)};
+constexpr EditPace PAUSES{"edit_pauses", 6, std::chrono::milliseconds(2'500)};
+
+double process_cpu_seconds() {
+    double seconds = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        seconds += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    }
+    return seconds;
+}
+
+// Takes answers until `until`; false when a build failed.
+bool take_answers_for(Clock::time_point until) {
+    while (Clock::now() < until) {
+        CompileThreadResult answer =
+            try_update_preorder_result(main_thread.model_ctx, main_thread.lookups, main_thread.services);
+        if (answer.kind == tr_preordered && !answer.error_message.empty()) return false;
+        if (answer.build_id == 0) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return true;
+}
+
+// A program that has run unchanged for the settle time is compiled by the optimizing tier; waiting for that
+// compile keeps it out of the burst's figures.
+void wait_for_quiet_worker() {
+    std::this_thread::sleep_for(OPTIMIZING_SETTLE_TIME + std::chrono::milliseconds(200));
+    while (optimizing_census().ended < optimizing_census().begun) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// Edits `pace.gap` apart, as the main thread sends them between frames. The worker is stopped once the last
+// build runs and its gap has passed, which ends every compile: what the compiles thrown away cost is then
+// all counted.
+void bench_burst(benchmark::State& state, const EditCircuit& entry, EditPace pace) {
+    const BenchCircuit circuit = entry.make();
+    const RoutedBoardShape& shape = entry.shape;
+    std::mt19937_64 random(11);
+    std::vector<double> shares{}, abandoned{}, totals{}, begun{};
+    for (auto _ : state) {
+        compile_thread_start();
+        if (!build(circuit).error.empty()) {
+            compile_thread_stop();
+            state.SkipWithError("the first build failed");
+            return;
+        }
+        wait_for_quiet_worker();
+        const OptimizingCensus before = optimizing_census();
+        const double cpu_before = process_cpu_seconds();
+        const Clock::time_point began = Clock::now();
+        bool failed = false;
+        for (int64_t edit = 0; edit < pace.edits && !failed; ++edit) {
+            const Clock::time_point next = began + (edit + 1) * pace.gap;
+            failed = !move_one_wire(main_thread.model_ctx.schematic, random, shape) ||
+                     !preorder(main_thread.model_ctx, main_thread.lookups, "") || !take_answers_for(next);
+        }
+        std::optional<CompileThreadResult> none{};
+        failed = failed || !take_answers_until([] { return sim_current_version >= waiting_for_build_result; }, none);
+        const double burst_seconds = seconds_since(began);
+        compile_thread_stop();
+        if (failed) {
+            state.SkipWithError("a build of the burst failed");
+            return;
+        }
+        state.SetIterationTime(burst_seconds);
+        const OptimizingCensus after = optimizing_census();
+        const double total = process_cpu_seconds() - cpu_before;
+        abandoned.push_back(after.abandoned_cpu_seconds - before.abandoned_cpu_seconds);
+        totals.push_back(total);
+        shares.push_back(total > 0 ? abandoned.back() / total : 0);
+        begun.push_back(double(after.begun - before.begun));
+    }
+    if (shares.empty()) return;
+    state.counters["components"] = double(circuit.components);
+    state.counters["abandoned_cpu_share"] = median(shares);
+    state.counters["abandoned_cpu_s"] = median(abandoned);
+    state.counters["cpu_s"] = median(totals);
+    state.counters["compiles_begun"] = median(begun);
+    state.counters["load_average"] = load_average();
+}
+
+// Routed boards beside the generated ones, at 1,000, 10,000 and 100,000 components.
+// Routed boards beside the generated ones, at 1,000, 10,000 and 100,000 components, and a board of 10,000 whose
+// wires reach three times as far.
+void register_edit_circuits() {
+    for (int64_t size : {1'000, 10'000, 100'000}) {
+        const RoutedBoardShape shape{size, 12, 12, uint64_t(size)};
+        const std::string routed = "routed_" + std::to_string(size);
+        edit_circuits.push_back({routed, [routed, shape] { return routed_circuit(routed, shape, 2'000); }, shape});
+        edit_circuits.push_back(
+            {"generated_" + std::to_string(size), [size] { return generated_circuit(size, 2'000); }, shape});
+        if (size != 10'000) continue;
+        const RoutedBoardShape far{size, 36, 36, uint64_t(size)};
+        edit_circuits.push_back(
+            {"routed_far_10000", [far] { return routed_circuit("routed_far_10000", far, 2'000); }, far});
+    }
+}
+
+void register_edits(const EditCircuit& entry, int64_t edits) {
+    benchmark::RegisterBenchmark(("edit/" + entry.name).c_str(), bench_edits, entry)
+        ->Iterations(edits)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+void register_burst(const EditCircuit& entry, EditPace pace) {
+    benchmark::RegisterBenchmark((std::string(pace.name) + "/" + entry.name).c_str(), bench_burst, entry, pace)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 // ---- the two tiers ----
 
 constexpr int64_t TAKE_CYCLES = 10;  // a short run in which the program takes the optimized segments
@@ -525,8 +841,30 @@ struct TierFigures {
     double optimized_cycles_per_second = 0;
     double optimizing_compile_seconds = 0;
     double segments = 0;
+    double stop_seconds = 0;  // from cancelling a compile well inside gcc to its end
+    double parts = 0;         // optimizer processes the compile takes, one after the other
     std::string error{};
 };
+
+// How long into its compile the cancelled one is cancelled: gcc is then at work.
+constexpr auto CANCEL_AFTER = std::chrono::milliseconds(700);
+
+// A compile cancelled while gcc runs: seconds from the cancel to the compile's end, its memory gone with it.
+std::optional<double> time_cancelled_compile(SimHost& host, const FastProgram& program) {
+    host.optimizing.settle = {};
+    start_optimizing(host.optimizing, host.runtime->table, program);
+    const Clock::time_point began = Clock::now();
+    while (optimizing_state(host.optimizing) == TierState::settling) {
+        if (Clock::now() - began > RUN_LIMIT) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(CANCEL_AFTER);
+    if (optimizing_state(host.optimizing) != TierState::compiling) return std::nullopt;
+    const Clock::time_point cancelled = Clock::now();
+    cancel_optimizing(host.optimizing);
+    if (wait_for_optimizing(host.optimizing) != TierState::cancelled) return std::nullopt;
+    return seconds_since(cancelled);
+}
 
 // Runs `cycles` more cycles on the host's simulation; seconds, or nothing when the run did not end in time.
 std::optional<double> run_on(SimHost& host, int64_t cycles) {
@@ -544,29 +882,33 @@ std::optional<double> run_on(SimHost& host, int64_t cycles) {
 TierFigures measure_tiers(const BenchCircuit& circuit, SimHost& host, BufferTable& buffers) {
     SplitFigures steps{};
     const GeneratedSource source = circuit_source(circuit, buffers, steps);
-    if (!source.error.empty()) return {0, 0, 0, 0, source.error};
+    if (!source.error.empty()) return {0, 0, 0, 0, 0, 0, source.error};
     const CompilerOutput fast = compile_simulation(source.text, host.runtime->table);
-    if (!fast.error.empty()) return {0, 0, 0, 0, fast.error};
+    if (!fast.error.empty()) return {0, 0, 0, 0, 0, 0, fast.error};
     host.first_thread = false;
     const std::string started = start_compiled_program(host, fast);
-    if (!started.empty()) return {0, 0, 0, 0, started};
+    if (!started.empty()) return {0, 0, 0, 0, 0, 0, started};
     TierFigures figures{};
     figures.segments = double(fast.segments.size());
+    figures.parts = double(optimizing_parts(source.text.size(), fast.segments.size(), OPTIMIZING_PART_TEXT_BYTES));
     std::optional<double> seconds = run_on(host, circuit.run_cycles);
-    if (!seconds) return {0, 0, 0, 0, "the fast tier's run never ended"};
+    if (!seconds) return {0, 0, 0, 0, 0, 0, "the fast tier's run never ended"};
     figures.fast_cycles_per_second = double(circuit.run_cycles) / *seconds;
+    const FastProgram program{source.text, fast.layout, fast.segments.size(), fast.stack_bytes};
+    const std::optional<double> stop = time_cancelled_compile(host, program);
+    if (!stop) return {0, 0, 0, 0, 0, 0, "the cancelled compile did not end as cancelled"};
+    figures.stop_seconds = *stop;
     host.optimizing.settle = {};  // the compile's own time
     const Clock::time_point began = Clock::now();
-    start_optimizing(host.optimizing, host.runtime->table,
-                     {source.text, fast.layout, fast.segments.size(), fast.stack_bytes});
+    start_optimizing(host.optimizing, host.runtime->table, program);
     const TierState state = wait_for_optimizing(host.optimizing);
     figures.optimizing_compile_seconds = seconds_since(began);
-    if (state != TierState::swapped) return {0, 0, 0, 0, "the optimized code was not swapped in"};
+    if (state != TierState::swapped) return {0, 0, 0, 0, 0, 0, "the optimized code was not swapped in"};
     if (!run_on(host, TAKE_CYCLES) || host.runtime->table.segments_taken == nullptr) {
-        return {0, 0, 0, 0, "the program did not take the optimized code"};
+        return {0, 0, 0, 0, 0, 0, "the program did not take the optimized code"};
     }
     seconds = run_on(host, circuit.run_cycles);
-    if (!seconds) return {0, 0, 0, 0, "the optimizing tier's run never ended"};
+    if (!seconds) return {0, 0, 0, 0, 0, 0, "the optimizing tier's run never ended"};
     figures.optimized_cycles_per_second = double(circuit.run_cycles) / *seconds;
     return figures;
 }
@@ -587,18 +929,22 @@ void bench_tiers(benchmark::State& state, const BenchEntry& entry) {
         state.SetIterationTime(figures.optimizing_compile_seconds);
         runs.push_back(figures);
     }
-    std::vector<double> fast{}, optimized{}, compile{};
+    std::vector<double> fast{}, optimized{}, compile{}, stop{};
     for (const TierFigures& run : runs) {
+        stop.push_back(1000 * run.stop_seconds);
         fast.push_back(run.fast_cycles_per_second);
         optimized.push_back(run.optimized_cycles_per_second);
         compile.push_back(1000 * run.optimizing_compile_seconds);
     }
     state.counters["components"] = double(circuit.components);
     state.counters["segments"] = runs[0].segments;
+    state.counters["parts"] = runs[0].parts;
     state.counters["fast_cycles_per_s"] = median(fast);
     state.counters["optimized_cycles_per_s"] = median(optimized);
     state.counters["speed_up"] = median(optimized) / median(fast);
     state.counters["optimizing_compile_ms"] = median(compile);
+    state.counters["cancel_to_end_ms"] = median(stop);
+    state.counters["cancel_to_end_max_ms"] = *std::max_element(stop.begin(), stop.end());
 }
 
 void register_tiers(const BenchEntry& entry, int64_t iterations) {
@@ -627,6 +973,12 @@ void set_up_sandbox(const std::filesystem::path& folder) {
 
 int main(int argc, char** argv) {
     using namespace korvella;
+    program_path = argv[0];
+    std::string first_build{};
+    if (argc > 1 && std::string(argv[1]).rfind("--first-build=", 0) == 0) {
+        first_build = std::string(argv[1]).substr(std::strlen("--first-build="));
+        argc = 1;
+    }
     benchmark::Initialize(&argc, argv);
     keep_freed_memory();
     if (!init_shared_areas()) return 1;
@@ -634,6 +986,8 @@ int main(int argc, char** argv) {
     set_command_setting(ctl_cycle_speed_ms, -1);
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korvella_build_bench";
     set_up_sandbox(folder);
+    register_edit_circuits();
+    if (!first_build.empty()) return run_first_build(first_build);
     if (argc > 1) {
         const std::string path = argv[1];
         register_circuit({std::filesystem::path(path).filename().string(), [path] { return file_circuit(path); }}, 3);
@@ -641,6 +995,7 @@ int main(int argc, char** argv) {
         register_tiers({"random_bits_2000", [] { return random_bit_circuit(2'000, 200'000); }}, 3);
         register_tiers({"random_bits_10000", [] { return random_bit_circuit(10'000, 50'000); }}, 3);
         register_tiers({"words_64_2000", [] { return word_circuit(2'000, 100'000); }}, 3);
+        register_tiers({"random_bits_100000", [] { return random_bit_circuit(100'000, 2'000); }}, 1);
         register_split({"small", small_circuit}, 7);
         register_split({"generated_1000", [] { return generated_circuit(1'000, 10'000); }}, 7);
         register_split({"generated_10000", [] { return generated_circuit(10'000, 10'000); }}, 5);
@@ -649,6 +1004,12 @@ int main(int argc, char** argv) {
         register_circuit({"generated_10000", [] { return generated_circuit(10'000, 10'000); }}, 3);
         register_circuit({"generated_100000", [] { return generated_circuit(100'000, 2'000); }}, 2);
         register_circuit({"generated_1000000", [] { return generated_circuit(1'000'000, 100); }}, 1);
+        for (const EditCircuit& entry : edit_circuits)
+            register_edits(entry, entry.shape.components >= 100'000 ? 5 : 10);
+        for (const EditCircuit& entry : edit_circuits) {
+            if (entry.shape.components <= 10'000) register_burst(entry, BURST);
+            if (entry.name == "routed_10000") register_burst(entry, PAUSES);
+        }
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,6 +6,7 @@
 #include "c_prelude.hpp"
 #include "call_facts.hpp"
 #include "diagnostics.hpp"
+#include "outline.hpp"
 #include "runtime_table.hpp"
 #include "stack_use.hpp"
 
@@ -22,6 +23,7 @@ struct Emitter {
     // Per function: its entry in the stack table, or -1 when it does not check the stack.
     std::vector<int> stack_slot{};
     StackTable stack_table{};
+    std::vector<int> frame_groups{};  // per variable (outline.hpp)
 };
 
 // ---- text ----
@@ -201,15 +203,25 @@ void put_static_link(Emitter& e, int target) {
     }
 }
 
+void put_frame_group(Emitter& e, int var) {
+    put(e, "k");
+    put_number(e, uint64_t(e.frame_groups[size_t(var)]));
+    put(e, ".v");
+}
+
 void emit_variable(Emitter& e, int var) {
     const Variable& v = e.p.variables[size_t(var)];
     if (v.function < 0) {
         put(e, "g->v");
+    } else if (v.function == e.function && !v.captured) {
+        put(e, "v");
     } else if (v.function == e.function) {
-        put(e, v.captured ? "fr.v" : "v");
+        put(e, "fr.");
+        put_frame_group(e, var);
     } else {
         put_static_link(e, v.function);
-        put(e, "->v");
+        put(e, "->");
+        put_frame_group(e, var);
     }
     put_number(e, uint64_t(var));
 }
@@ -574,8 +586,8 @@ void emit_store(Emitter& e, int address, const std::string& address_text, int va
     const int type = e.p.values[size_t(value)].type;
     const int bytes = storage_bytes(e.p.types, type);
     const char* pointer = sized_pointer(bytes);
-    const Need need = info(e, type).kind == ty_integer && type_bits(e.p.types, type) == bytes * 8 ? nd_low_bits
-                                                                                                     : nd_value;
+    const Need need =
+        info(e, type).kind == ty_integer && type_bits(e.p.types, type) == bytes * 8 ? nd_low_bits : nd_value;
     if (!pointer) {
         put(e, "sl_store_bytes(");
         emit_address(e, address, address_text, true);
@@ -1177,13 +1189,28 @@ void emit_frames(Emitter& e) {
         } else {
             put(e, " void* up;");
         }
+        int group = -1;
         for (size_t v = 0; v < e.p.variables.size(); ++v) {
             const Variable& var = e.p.variables[v];
             if (var.function != int(f) || !var.captured) continue;
+            if (e.frame_groups[v] != group) {
+                if (group >= 0) {
+                    put(e, " } k");
+                    put_number(e, uint64_t(group));
+                    put(e, ";");
+                }
+                group = e.frame_groups[v];
+                put(e, " struct {");
+            }
             put(e, " ");
             put_c_type(e, var.type);
             put(e, " v");
             put_number(e, v);
+            put(e, ";");
+        }
+        if (group >= 0) {
+            put(e, " } k");
+            put_number(e, uint64_t(group));
             put(e, ";");
         }
         put(e, " };");
@@ -1263,7 +1290,8 @@ void emit_function(Emitter& e, int f) {
     }
     for (int param : fn.params) {
         if (!e.p.variables[size_t(param)].captured) continue;
-        put(e, "fr.v");
+        put(e, "fr.");
+        put_frame_group(e, param);
         put_number(e, uint64_t(param));
         put(e, " = p");
         put_number(e, uint64_t(param));
@@ -1337,8 +1365,8 @@ void plan_stack_table(Emitter& e) {
     e.stack_table.needs.push_back({C_ENTRY_NAME, sn_below_frame});
     // Segments are called through the table, which no relocation shows.
     for (int segment : e.p.segments)
-        e.stack_table.calls.push_back({"f" + std::to_string(e.p.functions[size_t(segment)].parent),
-                                       "f" + std::to_string(segment)});
+        e.stack_table.calls.push_back(
+            {"f" + std::to_string(e.p.functions[size_t(segment)].parent), "f" + std::to_string(segment)});
 }
 
 // All ones until the compiler has measured the code: a check against it always fails.
@@ -1372,6 +1400,7 @@ CProgram emit_c(const Program& program, const SimlangRuntime* runtime) {
     emit_stack_table(e);
     emit_enum_names(e);
     emit_const_arrays(e);
+    e.frame_groups = frame_groups(program);
     emit_frames(e);
     emit_prototypes(e);
     for (size_t f = 0; f < program.functions.size(); ++f) emit_function(e, int(f));

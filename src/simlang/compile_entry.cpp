@@ -1,4 +1,5 @@
-// compile_entry: the library's exported symbols, `compile` and `compile_optimized` (simlang.h). Checks
+// compile_entry: the library's exported symbols, `compile`, `compile_optimized` and `compile_optimized_at`
+// (simlang.h). Checks
 // what the host hands over, runs the compiler and copies the result into malloc'ed memory for the host.
 #include <cstdlib>
 #include <cstring>
@@ -54,9 +55,8 @@ int hand_over(const simlang::CompileOutcome& outcome, SimlangOutput* output) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int compile(const char* source, uint64_t source_size,
-                                                             int64_t option, const SimlangRuntime* runtime,
-                                                             SimlangOutput* output) {
+extern "C" __attribute__((visibility("default"))) int compile(const char* source, uint64_t source_size, int64_t option,
+                                                              const SimlangRuntime* runtime, SimlangOutput* output) {
     if (output == nullptr) return 1;
     *output = SimlangOutput{nullptr, 0, 0, nullptr, 0, nullptr, 0, 0};
     try {
@@ -69,9 +69,9 @@ extern "C" __attribute__((visibility("default"))) int compile(const char* source
 }
 
 extern "C" __attribute__((visibility("default"))) int compile_optimized(const char* source, uint64_t source_size,
-                                                                       const SimlangRuntime* runtime,
-                                                                       const volatile uint64_t* cancel,
-                                                                       SimlangOutput* output) {
+                                                                        const SimlangRuntime* runtime,
+                                                                        const volatile uint64_t* cancel,
+                                                                        SimlangOutput* output) {
     if (output == nullptr) return 1;
     *output = SimlangOutput{nullptr, 0, 0, nullptr, 0, nullptr, 0, 0};
     try {
@@ -84,6 +84,27 @@ extern "C" __attribute__((visibility("default"))) int compile_optimized(const ch
             return 2;
         }
         return hand_over(outcome, output);
+    } catch (...) {
+        return fail(output, simlang::line_message(0, "internal compiler error"));
+    }
+}
+
+extern "C" __attribute__((visibility("default"))) int compile_optimized_at(const char* source, uint64_t source_size,
+                                                                           uint64_t runtime_address, uint32_t part,
+                                                                           uint32_t parts, SimlangOutput* output) {
+    if (output == nullptr) return 1;
+    *output = SimlangOutput{nullptr, 0, 0, nullptr, 0, nullptr, 0, 0};
+    try {
+        if (source == nullptr) return fail(output, simlang::line_message(0, "no program text"));
+        if (runtime_address == 0) return fail(output, simlang::line_message(0, "no runtime table"));
+        // Only embedded in the code, never read here.
+        const auto* runtime = reinterpret_cast<const SimlangRuntime*>(static_cast<uintptr_t>(runtime_address));
+        if (parts == 0 || part >= parts || parts > uint32_t(INT32_MAX)) {
+            return fail(output, simlang::line_message(0, "no such part of the segments"));
+        }
+        return hand_over(simlang::compile_program_optimized(std::string_view(source, source_size), runtime, nullptr,
+                                                            nullptr, int(part), int(parts)),
+                         output);
     } catch (...) {
         return fail(output, simlang::line_message(0, "internal compiler error"));
     }

@@ -54,7 +54,7 @@ Program checked_program(std::string_view source, Stopwatch& watch) {
     SyntaxTree tree = parse_program(source);
     lap(watch, &CompilePhases::parse_seconds);
     Program program = check_program(tree);
-    outline_segments(program);
+    outline_segments(program, segment_max_size(source.size()));
     lap(watch, &CompilePhases::check_seconds);
     return program;
 }
@@ -110,17 +110,28 @@ CompileOutcome cancelled() {
     return outcome;
 }
 
+// The part's offsets at their places in the whole table.
+std::vector<uint32_t> spread_offsets(const std::vector<uint32_t>& offsets, const std::vector<int>& indexes,
+                                     size_t table_size) {
+    std::vector<uint32_t> table(table_size, SIMLANG_NO_SEGMENT);
+    for (size_t k = 0; k < offsets.size() && k < indexes.size(); ++k) table[size_t(indexes[k])] = offsets[k];
+    return table;
+}
+
 CompileOutcome optimized_back_end(Program& program, const SimlangRuntime* runtime, const volatile uint64_t* cancel,
-                                  Stopwatch& watch) {
+                                  SegmentPart part, Stopwatch& watch) {
     outline_chunks(program);
-    JitProgram jit = compile_jit_program(program, runtime, cancel);
+    JitProgram jit = compile_jit_program(program, runtime, cancel, part);
     lap(watch, &CompilePhases::c_compile_seconds);
     if (jit.cancelled || is_cancelled(cancel)) {
         close_object(jit.object);
         return cancelled();
     }
     if (jit.object.fd < 0) return failed(line_message(0, "internal compiler error: " + jit.object.error));
-    return link_checked(jit.object, jit.stack_table, jit.segment_functions, watch);
+    CompileOutcome outcome = link_checked(jit.object, jit.stack_table, jit.segment_functions, watch);
+    if (outcome.error.empty())
+        outcome.segments = spread_offsets(outcome.segments, jit.segment_indexes, program.segments.size());
+    return outcome;
 }
 
 // Every failure is one line; nothing is thrown to the caller.
@@ -153,13 +164,14 @@ CompileOutcome compile_program(std::string_view source, const SimlangRuntime* ru
 }
 
 CompileOutcome compile_program_optimized(std::string_view source, const SimlangRuntime* runtime,
-                                         const volatile uint64_t* cancel, CompilePhases* phases) {
+                                         const volatile uint64_t* cancel, CompilePhases* phases, int part, int parts) {
     return guarded([&] {
+        if (parts < 1 || part < 0 || part >= parts) return failed(line_message(0, "no such part of the segments"));
         Stopwatch watch{phases};
         Program program = checked_program(source, watch);
         if (is_cancelled(cancel)) return cancelled();
         const uint64_t layout = layout_fingerprint(program);
-        CompileOutcome outcome = optimized_back_end(program, runtime, cancel, watch);
+        CompileOutcome outcome = optimized_back_end(program, runtime, cancel, {part, parts}, watch);
         outcome.layout = layout;
         return outcome;
     });

@@ -16,11 +16,11 @@ namespace simlang {
 struct CompileOutcome {
     std::vector<uint8_t> code{};
     uint32_t entry = 0;
-    uint64_t stack_bytes = 0;  // what a call of the entry needs (simlang.h)
+    uint64_t stack_bytes = 0;          // what a call of the entry needs (simlang.h)
     std::vector<uint32_t> segments{};  // offsets of the segments in `code` (simlang.h)
     uint64_t layout = 0;
-    bool cancelled = false;    // the optimizing compile was asked to give up
-    std::string error{};       // empty on success
+    bool cancelled = false;  // the optimizing compile was asked to give up
+    std::string error{};     // empty on success
 };
 
 // Wall time of each step of one compile, for the build benchmark.
@@ -32,11 +32,12 @@ struct CompilePhases {
     double link_seconds = 0;       // measuring the stack and the two test links
 };
 
-CompileOutcome compile_program(std::string_view source, const SimlangRuntime* runtime,
-                               CompilePhases* phases = nullptr);
+CompileOutcome compile_program(std::string_view source, const SimlangRuntime* runtime, CompilePhases* phases = nullptr);
 // The optimizing tier (simlang.h: compile_optimized): segments cut into chunks, libgccjit at -O2.
-// `*cancel` nonzero gives up between steps.
+// `*cancel` nonzero gives up between steps. With `parts` above 1, only the segments of group `part` are
+// compiled (simlang.h: compile_optimized_at); the others' offsets are SIMLANG_NO_SEGMENT.
 CompileOutcome compile_program_optimized(std::string_view source, const SimlangRuntime* runtime,
-                                         const volatile uint64_t* cancel, CompilePhases* phases = nullptr);
+                                         const volatile uint64_t* cancel, CompilePhases* phases = nullptr, int part = 0,
+                                         int parts = 1);
 
 }  // namespace simlang

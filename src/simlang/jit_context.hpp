@@ -64,7 +64,8 @@ struct JitFrame {
     gcc_jit_struct* record = nullptr;
     gcc_jit_type* pointer = nullptr;
     gcc_jit_field* up = nullptr;
-    std::unordered_map<int, gcc_jit_field*> variables{};
+    std::vector<gcc_jit_field*> groups{};                 // the frame's group records (outline.hpp)
+    std::unordered_map<int, gcc_jit_field*> variables{};  // each variable's field in its group
 };
 
 struct JitHelpers {
@@ -108,8 +109,8 @@ struct JitFunction {
     gcc_jit_block* block = nullptr;  // where statements go; null after a jump, until the next block starts
     int ir = -1;                     // the program's function; -1: the main program or a helper
     gcc_jit_rvalue* g = nullptr;
-    gcc_jit_rvalue* up = nullptr;       // the frame of the function it is nested in
-    gcc_jit_lvalue* frame = nullptr;    // its own frame, when others are nested in it
+    gcc_jit_rvalue* up = nullptr;                       // the frame of the function it is nested in
+    gcc_jit_lvalue* frame = nullptr;                    // its own frame, when others are nested in it
     std::unordered_map<int, gcc_jit_lvalue*> locals{};  // plain variables and parameters
     std::unordered_map<int, JitLoop> loops{};
     int names = 0;
@@ -121,15 +122,16 @@ struct Jit {
     const SimlangRuntime* runtime = nullptr;
     JitTypes t{};
     JitGlobals globals{};
-    std::vector<gcc_jit_type*> types{};                   // per program type, once made
-    std::vector<std::vector<gcc_jit_field*>> fields{};    // per record type; per array type its one field
-    std::vector<JitFrame> frames{};                       // per function
-    std::vector<gcc_jit_function*> functions{};           // per function
-    std::vector<gcc_jit_lvalue*> strings{};               // per string, once made
+    std::vector<gcc_jit_type*> types{};                 // per program type, once made
+    std::vector<std::vector<gcc_jit_field*>> fields{};  // per record type; per array type its one field
+    std::vector<JitFrame> frames{};                     // per function
+    std::vector<int> frame_groups{};                    // per variable (outline.hpp)
+    std::vector<gcc_jit_function*> functions{};         // per function
+    std::vector<gcc_jit_lvalue*> strings{};             // per string, once made
     std::vector<gcc_jit_lvalue*> const_arrays{};
     JitHelpers helpers{};
-    gcc_jit_lvalue* stack_need = nullptr;                 // the stack table
-    std::vector<int> stack_slot{};                        // per function: its entry (a call's need), or -1
+    gcc_jit_lvalue* stack_need = nullptr;  // the stack table
+    std::vector<int> stack_slot{};         // per function: its entry (a call's need), or -1
     StackTable stack_table{};
     JitFunction f{};
 };
@@ -176,7 +178,7 @@ void return_value(Jit& j, gcc_jit_rvalue* value);  // null: return nothing
 gcc_jit_lvalue* temporary(Jit& j, gcc_jit_type* type);
 // The value kept in a temporary, so that using it twice computes it once.
 gcc_jit_rvalue* keep(Jit& j, gcc_jit_rvalue* value, gcc_jit_type* type);
-gcc_jit_lvalue* global_field(Jit& j, gcc_jit_field* field);  // g->field
+gcc_jit_lvalue* global_field(Jit& j, gcc_jit_field* field);   // g->field
 gcc_jit_lvalue* runtime_field(Jit& j, gcc_jit_field* field);  // RT->field
 
 // A call; the callee's name goes into the stack table's calls of the function being written.
@@ -208,7 +210,8 @@ void if_then(Jit& j, gcc_jit_rvalue* condition, Then then_part) {
 template <typename Then, typename Else>
 gcc_jit_rvalue* choose(Jit& j, gcc_jit_type* type, gcc_jit_rvalue* condition, Then then_value, Else else_value) {
     gcc_jit_lvalue* result = temporary(j, type);
-    if_else(j, condition, [&] { assign(j, result, then_value()); }, [&] { assign(j, result, else_value()); });
+    if_else(
+        j, condition, [&] { assign(j, result, then_value()); }, [&] { assign(j, result, else_value()); });
     return gcc_jit_lvalue_as_rvalue(result);
 }
 

@@ -8,6 +8,7 @@
 #include "diagnostics.hpp"
 #include "jit_context.hpp"
 #include "jit_driver.hpp"
+#include "outline.hpp"
 
 namespace simlang {
 namespace {
@@ -43,12 +44,16 @@ void make_globals(Jit& j) {
     g.seg_own = new_field(j, gcc_jit_context_new_array_type(j.ctx, nullptr, j.t.void_ptr, segments), "seg_own");
     g.ring = new_field(j, gcc_jit_context_new_array_type(j.ctx, nullptr, j.t.u8, STRING_RING_BYTES), "ring");
     fields.insert(fields.end(), {g.seg, g.seg_own, g.ring});
-    g.type = gcc_jit_struct_as_type(gcc_jit_context_new_struct_type(j.ctx, nullptr, "G", int(fields.size()), fields.data()));
+    g.type =
+        gcc_jit_struct_as_type(gcc_jit_context_new_struct_type(j.ctx, nullptr, "G", int(fields.size()), fields.data()));
     g.pointer = gcc_jit_type_get_pointer(g.type);
 }
 
-// F<f> for every function others are nested in: the frame of its parent, then its captured variables.
+// F<f> for every function others are nested in: the frame of its parent, then its captured variables in their
+// groups (outline.hpp).
 void make_frames(Jit& j) {
+    j.frame_groups = frame_groups(j.p);
+    const std::vector<int>& groups = j.frame_groups;
     j.frames.assign(j.p.functions.size(), JitFrame{});
     for (size_t f = 0; f < j.p.functions.size(); ++f) {
         if (!j.p.functions[f].has_nested) continue;
@@ -61,12 +66,22 @@ void make_frames(Jit& j) {
         if (frame.record == nullptr) continue;
         const int parent = j.p.functions[f].parent;
         frame.up = new_field(j, parent >= 0 ? j.frames[size_t(parent)].pointer : j.t.void_ptr, "up");
-        std::vector<gcc_jit_field*> fields{frame.up};
+        std::vector<std::vector<gcc_jit_field*>> grouped{};
         for (size_t v = 0; v < j.p.variables.size(); ++v) {
             const Variable& var = j.p.variables[v];
             if (var.function != int(f) || !var.captured) continue;
+            const auto group = size_t(groups[v]);
+            if (grouped.size() <= group) grouped.resize(group + 1);
             frame.variables[int(v)] = new_field(j, jit_type(j, var.type), "v" + std::to_string(v));
-            fields.push_back(frame.variables[int(v)]);
+            grouped[group].push_back(frame.variables[int(v)]);
+        }
+        std::vector<gcc_jit_field*> fields{frame.up};
+        for (size_t group = 0; group < grouped.size(); ++group) {
+            const std::string name = "F" + std::to_string(f) + "K" + std::to_string(group);
+            gcc_jit_struct* record = gcc_jit_context_new_struct_type(j.ctx, nullptr, name.c_str(),
+                                                                     int(grouped[group].size()), grouped[group].data());
+            frame.groups.push_back(new_field(j, gcc_jit_struct_as_type(record), "k" + std::to_string(group)));
+            fields.push_back(frame.groups.back());
         }
         gcc_jit_struct_set_fields(frame.record, nullptr, int(fields.size()), fields.data());
     }
@@ -81,13 +96,16 @@ void declare_functions(Jit& j) {
     for (size_t f = 0; f < j.p.functions.size(); ++f) {
         const Function& fn = j.p.functions[f];
         std::vector<gcc_jit_param*> params{gcc_jit_context_new_param(j.ctx, nullptr, j.globals.pointer, "g")};
-        if (fn.parent >= 0) params.push_back(gcc_jit_context_new_param(j.ctx, nullptr, parent_frame_pointer(j, int(f)), "up"));
+        if (fn.parent >= 0)
+            params.push_back(gcc_jit_context_new_param(j.ctx, nullptr, parent_frame_pointer(j, int(f)), "up"));
         for (int param : fn.params) {
             const std::string name = "p" + std::to_string(param);
-            params.push_back(gcc_jit_context_new_param(j.ctx, nullptr, jit_type(j, j.p.variables[size_t(param)].type), name.c_str()));
+            params.push_back(gcc_jit_context_new_param(j.ctx, nullptr, jit_type(j, j.p.variables[size_t(param)].type),
+                                                       name.c_str()));
         }
-        j.functions.push_back(gcc_jit_context_new_function(j.ctx, nullptr, GCC_JIT_FUNCTION_INTERNAL, jit_type(j, fn.result),
-                                                           function_name(int(f)).c_str(), int(params.size()), params.data(), 0));
+        j.functions.push_back(gcc_jit_context_new_function(j.ctx, nullptr, GCC_JIT_FUNCTION_INTERNAL,
+                                                           jit_type(j, fn.result), function_name(int(f)).c_str(),
+                                                           int(params.size()), params.data(), 0));
     }
 }
 
@@ -108,8 +126,9 @@ void plan_stack_table(Jit& j) {
     j.stack_table.needs.push_back({C_ENTRY_NAME, sn_below_stack});
     const int count = int(j.stack_table.needs.size());
     gcc_jit_type* entry = gcc_jit_type_get_const(j.t.u64);
-    j.stack_need = gcc_jit_context_new_global(j.ctx, nullptr, GCC_JIT_GLOBAL_INTERNAL,
-                                              gcc_jit_context_new_array_type(j.ctx, nullptr, entry, count), STACK_TABLE_NAME);
+    j.stack_need =
+        gcc_jit_context_new_global(j.ctx, nullptr, GCC_JIT_GLOBAL_INTERNAL,
+                                   gcc_jit_context_new_array_type(j.ctx, nullptr, entry, count), STACK_TABLE_NAME);
     // All ones until the compiler has measured the code: a check against it always fails.
     std::vector<uint64_t> unknown(size_t(count), ~uint64_t(0));
     gcc_jit_global_set_initializer(j.stack_need, unknown.data(), unknown.size() * sizeof(uint64_t));
@@ -119,7 +138,9 @@ void plan_stack_table(Jit& j) {
 // all-ones it is compiled with, so its address passes through an (empty) assembly statement.
 gcc_jit_rvalue* stack_need(Jit& j, int slot) {
     gcc_jit_lvalue* table = temporary(j, gcc_jit_type_get_pointer(gcc_jit_type_get_const(j.t.u64)));
-    assign(j, table, gcc_jit_lvalue_get_address(gcc_jit_context_new_array_access(j.ctx, nullptr, rv(j.stack_need), int_value(j, 0)), nullptr));
+    assign(j, table,
+           gcc_jit_lvalue_get_address(
+               gcc_jit_context_new_array_access(j.ctx, nullptr, rv(j.stack_need), int_value(j, 0)), nullptr));
     gcc_jit_extended_asm* hide = gcc_jit_block_add_extended_asm(current_block(j), nullptr, "");
     gcc_jit_extended_asm_set_volatile_flag(hide, 1);
     gcc_jit_extended_asm_add_output_operand(hide, nullptr, "+r", table);
@@ -149,8 +170,10 @@ gcc_jit_rvalue* string_value(Jit& j, int id) {
     if (j.strings.empty()) j.strings.assign(j.p.strings.size(), nullptr);
     if (j.strings[size_t(id)] == nullptr) {
         const std::string name = "sl_s" + std::to_string(id);
-        gcc_jit_type* bytes = gcc_jit_context_new_array_type(j.ctx, nullptr, gcc_jit_type_get_const(j.t.u8), int(text.size() + 1));
-        j.strings[size_t(id)] = gcc_jit_context_new_global(j.ctx, nullptr, GCC_JIT_GLOBAL_INTERNAL, bytes, name.c_str());
+        gcc_jit_type* bytes =
+            gcc_jit_context_new_array_type(j.ctx, nullptr, gcc_jit_type_get_const(j.t.u8), int(text.size() + 1));
+        j.strings[size_t(id)] =
+            gcc_jit_context_new_global(j.ctx, nullptr, GCC_JIT_GLOBAL_INTERNAL, bytes, name.c_str());
         gcc_jit_global_set_initializer(j.strings[size_t(id)], text.c_str(), text.size() + 1);
     }
     gcc_jit_rvalue* first = gcc_jit_lvalue_get_address(
@@ -173,13 +196,15 @@ gcc_jit_lvalue* const_array(Jit& j, int id) {
     gcc_jit_type* type = jit_type(j, a.type);
     std::vector<gcc_jit_rvalue*> elements{};
     for (uint64_t bits : a.elements) elements.push_back(constant(j, element, bits));
-    gcc_jit_type* array = gcc_jit_context_new_array_type(j.ctx, nullptr, jit_type(j, element), int(type_of(j, a.type).count));
-    gcc_jit_rvalue* values = gcc_jit_context_new_array_constructor(j.ctx, nullptr, array, elements.size(), elements.data());
+    gcc_jit_type* array =
+        gcc_jit_context_new_array_type(j.ctx, nullptr, jit_type(j, element), int(type_of(j, a.type).count));
+    gcc_jit_rvalue* values =
+        gcc_jit_context_new_array_constructor(j.ctx, nullptr, array, elements.size(), elements.data());
     gcc_jit_field* e = j.fields[size_t(a.type)][0];
     gcc_jit_rvalue* record = gcc_jit_context_new_struct_constructor(j.ctx, nullptr, type, 1, &e, &values);
     const std::string name = "sl_ca" + std::to_string(id);
-    gcc_jit_lvalue* global = gcc_jit_context_new_global(j.ctx, nullptr, GCC_JIT_GLOBAL_INTERNAL, gcc_jit_type_get_const(type),
-                                                        name.c_str());
+    gcc_jit_lvalue* global =
+        gcc_jit_context_new_global(j.ctx, nullptr, GCC_JIT_GLOBAL_INTERNAL, gcc_jit_type_get_const(type), name.c_str());
     gcc_jit_global_set_initializer_rvalue(global, record);
     j.const_arrays[size_t(id)] = global;
     return global;
@@ -202,7 +227,8 @@ gcc_jit_lvalue* local(Jit& j, int var) {
     auto found = j.f.locals.find(var);
     if (found != j.f.locals.end()) return found->second;
     const std::string name = "v" + std::to_string(var);
-    gcc_jit_lvalue* made = gcc_jit_function_new_local(j.f.function, nullptr, jit_type(j, j.p.variables[size_t(var)].type), name.c_str());
+    gcc_jit_lvalue* made =
+        gcc_jit_function_new_local(j.f.function, nullptr, jit_type(j, j.p.variables[size_t(var)].type), name.c_str());
     j.f.locals[var] = made;
     return made;
 }
@@ -211,9 +237,13 @@ gcc_jit_lvalue* variable(Jit& j, int var) {
     const Variable& v = j.p.variables[size_t(var)];
     if (v.function < 0) return global_field(j, j.globals.variables.at(var));
     if (v.function == j.f.ir && !v.captured) return local(j, var);
-    gcc_jit_field* field = j.frames[size_t(v.function)].variables.at(var);
-    if (v.function == j.f.ir) return gcc_jit_lvalue_access_field(j.f.frame, nullptr, field);
-    return gcc_jit_rvalue_dereference_field(static_link(j, v.function), nullptr, field);
+    const JitFrame& frame = j.frames[size_t(v.function)];
+    gcc_jit_field* field = frame.variables.at(var);
+    gcc_jit_field* group = frame.groups.at(size_t(j.frame_groups.at(size_t(var))));
+    gcc_jit_lvalue* record = v.function == j.f.ir
+                                 ? gcc_jit_lvalue_access_field(j.f.frame, nullptr, group)
+                                 : gcc_jit_rvalue_dereference_field(static_link(j, v.function), nullptr, group);
+    return gcc_jit_lvalue_access_field(record, nullptr, field);
 }
 
 // ---- values ----
@@ -264,9 +294,9 @@ gcc_jit_rvalue* emit_unary(Jit& j, const Value& v, Need need) {
     case uo_negate:
     case uo_complement: {
         gcc_jit_rvalue* a = as_u64(j, emit(j, v.a, nd_low_bits));
-        gcc_jit_rvalue* raw = v.op == uo_negate
-                                  ? binary(j, GCC_JIT_BINARY_OP_MINUS, j.t.u64, u64_value(j, 0), a)
-                                  : gcc_jit_context_new_unary_op(j.ctx, nullptr, GCC_JIT_UNARY_OP_BITWISE_NEGATE, j.t.u64, a);
+        gcc_jit_rvalue* raw = v.op == uo_negate ? binary(j, GCC_JIT_BINARY_OP_MINUS, j.t.u64, u64_value(j, 0), a)
+                                                : gcc_jit_context_new_unary_op(
+                                                      j.ctx, nullptr, GCC_JIT_UNARY_OP_BITWISE_NEGATE, j.t.u64, a);
         return need == nd_value ? as_type(j, normal(j, raw, v.type, need), v.type) : raw;
     }
     }
@@ -280,21 +310,22 @@ gcc_jit_rvalue* emit_division(Jit& j, const Value& v) {
     gcc_jit_rvalue* a = keep(j, cast(j, emit(j, v.a), type), type);
     gcc_jit_rvalue* b = keep(j, cast(j, emit(j, v.b), type), type);
     const bool divide = v.op == bo_div;
-    gcc_jit_rvalue* result = choose(j, type, compare(j, GCC_JIT_COMPARISON_EQ, b, gcc_jit_context_zero(j.ctx, type)),
-                                    [&] { return gcc_jit_context_zero(j.ctx, type); },
-                                    [&] {
-                                        auto quotient = [&] {
-                                            return binary(j, divide ? GCC_JIT_BINARY_OP_DIVIDE : GCC_JIT_BINARY_OP_MODULO, type, a, b);
-                                        };
-                                        if (!is_signed) return quotient();
-                                        return choose(j, type, compare(j, GCC_JIT_COMPARISON_EQ, b, i64_value(j, -1)),
-                                                      [&] {
-                                                          if (!divide) return i64_value(j, 0);
-                                                          return cast(j, binary(j, GCC_JIT_BINARY_OP_MINUS, j.t.u64, u64_value(j, 0), as_u64(j, a)),
-                                                                      j.t.i64);
-                                                      },
-                                                      quotient);
-                                    });
+    gcc_jit_rvalue* result = choose(
+        j, type, compare(j, GCC_JIT_COMPARISON_EQ, b, gcc_jit_context_zero(j.ctx, type)),
+        [&] { return gcc_jit_context_zero(j.ctx, type); },
+        [&] {
+            auto quotient = [&] {
+                return binary(j, divide ? GCC_JIT_BINARY_OP_DIVIDE : GCC_JIT_BINARY_OP_MODULO, type, a, b);
+            };
+            if (!is_signed) return quotient();
+            return choose(
+                j, type, compare(j, GCC_JIT_COMPARISON_EQ, b, i64_value(j, -1)),
+                [&] {
+                    if (!divide) return i64_value(j, 0);
+                    return cast(j, binary(j, GCC_JIT_BINARY_OP_MINUS, j.t.u64, u64_value(j, 0), as_u64(j, a)), j.t.i64);
+                },
+                quotient);
+        });
     return is_signed ? as_type(j, normal(j, result, v.type, nd_value), v.type) : result;
 }
 
@@ -318,10 +349,13 @@ gcc_jit_rvalue* emit_shift(Jit& j, const Value& v, Need need) {
         value = keep(j, value, type);
         gcc_jit_rvalue* by = keep(j, as_u64(j, emit(j, v.b)), j.t.u64);
         gcc_jit_type* result_type = left ? j.t.u64 : type;
-        result = choose(j, result_type, compare(j, GCC_JIT_COMPARISON_GE, by, u64_value(j, uint64_t(width))),
-                        [&] { return arithmetic ? binary(j, GCC_JIT_BINARY_OP_RSHIFT, j.t.i64, value, i64_value(j, 63))
-                                                : gcc_jit_context_zero(j.ctx, result_type); },
-                        [&] { return cast(j, shifted(by), result_type); });
+        result = choose(
+            j, result_type, compare(j, GCC_JIT_COMPARISON_GE, by, u64_value(j, uint64_t(width))),
+            [&] {
+                return arithmetic ? binary(j, GCC_JIT_BINARY_OP_RSHIFT, j.t.i64, value, i64_value(j, 63))
+                                  : gcc_jit_context_zero(j.ctx, result_type);
+            },
+            [&] { return cast(j, shifted(by), result_type); });
     }
     return need == nd_value ? as_type(j, result, v.type) : as_u64(j, result);
 }
@@ -471,8 +505,9 @@ gcc_jit_lvalue* at_address(Jit& j, gcc_jit_rvalue* address, int bytes) {
 
 gcc_jit_rvalue* emit_load(Jit& j, int type, gcc_jit_rvalue* address) {
     const int bytes = storage_bytes(j.p.types, type);
-    gcc_jit_rvalue* raw = sized(bytes) >= 0 ? as_u64(j, rv(at_address(j, address, bytes)))
-                                            : call(j, j.helpers.load_bytes, "sl_load_bytes", {as_u64(j, address), i64_value(j, bytes)});
+    gcc_jit_rvalue* raw =
+        sized(bytes) >= 0 ? as_u64(j, rv(at_address(j, address, bytes)))
+                          : call(j, j.helpers.load_bytes, "sl_load_bytes", {as_u64(j, address), i64_value(j, bytes)});
     if (type == TYPE_BOOL) return bool_value(j, truth(j, raw));
     return as_type(j, normal(j, raw, type, nd_value), type);
 }
@@ -481,7 +516,8 @@ gcc_jit_rvalue* emit_load(Jit& j, int type, gcc_jit_rvalue* address) {
 void emit_store(Jit& j, gcc_jit_rvalue* address, int value) {
     const int type = value_type(j, value);
     const int bytes = storage_bytes(j.p.types, type);
-    const Need need = type_of(j, type).kind == ty_integer && type_bits(j.p.types, type) == bytes * 8 ? nd_low_bits : nd_value;
+    const Need need =
+        type_of(j, type).kind == ty_integer && type_bits(j.p.types, type) == bytes * 8 ? nd_low_bits : nd_value;
     gcc_jit_rvalue* at = keep(j, as_u64(j, address), j.t.u64);
     gcc_jit_rvalue* v = as_u64(j, emit(j, value, need));
     if (sized(bytes) < 0) {
@@ -496,7 +532,8 @@ gcc_jit_rvalue* view_element_address(Jit& j, const Value& v) {
     const int element = type_of(j, value_type(j, v.a)).element;
     gcc_jit_rvalue* base = as_u64(j, emit(j, v.a));
     gcc_jit_rvalue* index = as_u64(j, emit(j, v.b));
-    gcc_jit_rvalue* offset = binary(j, GCC_JIT_BINARY_OP_MULT, j.t.u64, index, u64_value(j, uint64_t(storage_bytes(j.p.types, element))));
+    gcc_jit_rvalue* offset =
+        binary(j, GCC_JIT_BINARY_OP_MULT, j.t.u64, index, u64_value(j, uint64_t(storage_bytes(j.p.types, element))));
     return binary(j, GCC_JIT_BINARY_OP_PLUS, j.t.u64, base, offset);
 }
 
@@ -507,7 +544,8 @@ gcc_jit_rvalue* emit_min_max(Jit& j, const Value& v) {
     gcc_jit_rvalue* x = keep(j, cast(j, emit(j, arg(j, v, 0)), type), type);
     gcc_jit_rvalue* y = keep(j, cast(j, emit(j, arg(j, v, 1)), type), type);
     const gcc_jit_comparison op = v.op == bi_min ? GCC_JIT_COMPARISON_LT : GCC_JIT_COMPARISON_GT;
-    return choose(j, type, compare(j, op, x, y), [&] { return x; }, [&] { return y; });
+    return choose(
+        j, type, compare(j, op, x, y), [&] { return x; }, [&] { return y; });
 }
 
 gcc_jit_rvalue* emit_to_string(Jit& j, const Value& v) {
@@ -528,7 +566,8 @@ gcc_jit_rvalue* emit_builtin(Jit& j, const Value& v) {
     case bi_load: return emit_load(j, v.type, arg_value(0));
     case bi_store: emit_store(j, arg_value(0), arg(j, v, 1)); return nullptr;
     case bi_memory_clear:
-        evaluate(j, call(j, j.helpers.memory_clear, "sl_memory_clear", {as_u64(j, arg_value(0)), cast(j, arg_value(1), j.t.i64)}));
+        evaluate(j, call(j, j.helpers.memory_clear, "sl_memory_clear",
+                         {as_u64(j, arg_value(0)), cast(j, arg_value(1), j.t.i64)}));
         return nullptr;
     case bi_memory_copy: {
         gcc_jit_rvalue* from = keep(j, as_u64(j, arg_value(0)), j.t.u64);
@@ -545,7 +584,8 @@ gcc_jit_rvalue* emit_builtin(Jit& j, const Value& v) {
         gcc_jit_rvalue* x = keep(j, as_u64(j, arg_value(0)), j.t.u64);
         gcc_jit_rvalue* s = keep(j, as_u64(j, arg_value(1)), j.t.u64);
         gcc_jit_rvalue* raw = v.op == bi_asr ? call(j, j.helpers.asr, "sl_asr", {x, s, i64_value(j, width)})
-                                             : call(j, j.helpers.rotate, "sl_rotate", {x, s, i64_value(j, width), int_value(j, v.op == bi_rol)});
+                                             : call(j, j.helpers.rotate, "sl_rotate",
+                                                    {x, s, i64_value(j, width), int_value(j, v.op == bi_rol)});
         return as_type(j, normal(j, raw, v.type, nd_value), v.type);
     }
     case bi_clz: return call(j, j.helpers.clz, "sl_clz", {as_u64(j, arg_value(0))});
@@ -558,10 +598,13 @@ gcc_jit_rvalue* emit_builtin(Jit& j, const Value& v) {
         std::vector<gcc_jit_rvalue*> args{rv(runtime_field(j, j.t.rt_context))};
         return gcc_jit_context_new_call_through_ptr(j.ctx, nullptr, rv(runtime_field(j, j.t.rt_clock)), 1, args.data());
     }
-    case bi_sleep: evaluate(j, call(j, j.helpers.sleep, "sl_sleep", {j.f.g, cast(j, arg_value(0), j.t.i64)})); return nullptr;
+    case bi_sleep:
+        evaluate(j, call(j, j.helpers.sleep, "sl_sleep", {j.f.g, cast(j, arg_value(0), j.t.i64)}));
+        return nullptr;
     case bi_len: return gcc_jit_rvalue_access_field(arg_value(0), nullptr, j.t.str_n);
     case bi_random: return call(j, j.helpers.random, "sl_random", {j.f.g});
-    case bi_random_below: return call(j, j.helpers.random_below, "sl_random_below", {j.f.g, cast(j, arg_value(0), j.t.i64)});
+    case bi_random_below:
+        return call(j, j.helpers.random_below, "sl_random_below", {j.f.g, cast(j, arg_value(0), j.t.i64)});
     case bi_to_string: return emit_to_string(j, v);
     }
     compiler_fault("unknown built-in function");
@@ -585,9 +628,10 @@ gcc_jit_rvalue* emit_index(Jit& j, const Value& v) {
     jit_type(j, base_type);
     gcc_jit_rvalue* i = keep(j, cast(j, emit(j, v.b), j.t.i64), j.t.i64);
     // The array is computed only when the index lies inside it.
-    return choose(j, jit_type(j, v.type), compare(j, GCC_JIT_COMPARISON_LT, as_u64(j, i), u64_value(j, t.count)),
-                  [&] { return element(j, keep(j, emit(j, v.a), jit_type(j, base_type)), base_type, i); },
-                  [&] { return zero_of(j, v.type); });
+    return choose(
+        j, jit_type(j, v.type), compare(j, GCC_JIT_COMPARISON_LT, as_u64(j, i), u64_value(j, t.count)),
+        [&] { return element(j, keep(j, emit(j, v.a), jit_type(j, base_type)), base_type, i); },
+        [&] { return zero_of(j, v.type); });
 }
 
 gcc_jit_rvalue* emit_aggregate(Jit& j, const Value& v) {
@@ -617,8 +661,9 @@ gcc_jit_rvalue* emit(Jit& j, int value, Need need) {
     case vk_unary: return emit_unary(j, v, need);
     case vk_binary: return emit_binary(j, v, need);
     case vk_conditional:
-        return choose(j, jit_type(j, v.type), truth(j, emit(j, v.a)), [&] { return as_type(j, emit(j, v.b), v.type); },
-                      [&] { return as_type(j, emit(j, v.c), v.type); });
+        return choose(
+            j, jit_type(j, v.type), truth(j, emit(j, v.a)), [&] { return as_type(j, emit(j, v.b), v.type); },
+            [&] { return as_type(j, emit(j, v.c), v.type); });
     case vk_call: return emit_call(j, v);
     case vk_builtin: return emit_builtin(j, v);
     case vk_field: {
@@ -666,7 +711,8 @@ void emit_assign(Jit& j, int place, int value) {
     gcc_jit_lvalue* lvalue = emit_place(j, place, guards);
     if (guards.empty()) return assign(j, lvalue, w);
     gcc_jit_rvalue* all = guards[0];
-    for (size_t k = 1; k < guards.size(); ++k) all = binary(j, GCC_JIT_BINARY_OP_LOGICAL_AND, j.t.bool_type, all, guards[k]);
+    for (size_t k = 1; k < guards.size(); ++k)
+        all = binary(j, GCC_JIT_BINARY_OP_LOGICAL_AND, j.t.bool_type, all, guards[k]);
     if_then(j, all, [&] { assign(j, lvalue, w); });
 }
 
@@ -686,9 +732,10 @@ void take_segments(Jit& j) {
     gcc_jit_rvalue* offered = keep(j, rv(runtime_field(j, j.t.rt_segments)), j.t.void_ptr);
     gcc_jit_type* table_type = gcc_jit_type_get_pointer(j.t.void_ptr);
     gcc_jit_rvalue* current = cast(j, rv(global_field(j, j.globals.seg)), j.t.void_ptr);
-    gcc_jit_rvalue* is_new = binary(j, GCC_JIT_BINARY_OP_LOGICAL_AND, j.t.bool_type,
-                                    compare(j, GCC_JIT_COMPARISON_NE, offered, gcc_jit_context_null(j.ctx, j.t.void_ptr)),
-                                    compare(j, GCC_JIT_COMPARISON_NE, offered, current));
+    gcc_jit_rvalue* is_new =
+        binary(j, GCC_JIT_BINARY_OP_LOGICAL_AND, j.t.bool_type,
+               compare(j, GCC_JIT_COMPARISON_NE, offered, gcc_jit_context_null(j.ctx, j.t.void_ptr)),
+               compare(j, GCC_JIT_COMPARISON_NE, offered, current));
     if_then(j, is_new, [&] {
         assign(j, global_field(j, j.globals.seg), cast(j, offered, table_type));
         assign(j, runtime_field(j, j.t.rt_segments_taken), offered);
@@ -713,8 +760,8 @@ void emit_loop(Jit& j, const Action& a) {
         declare_variable(j, a.var, a.a);
     }
     continue_in(j, test);
-    gcc_jit_rvalue* condition = a.kind == ak_for ? compare(j, GCC_JIT_COMPARISON_LT, rv(variable(j, a.var)), end)
-                                                 : truth(j, emit(j, a.a));
+    gcc_jit_rvalue* condition =
+        a.kind == ak_for ? compare(j, GCC_JIT_COMPARISON_LT, rv(variable(j, a.var)), end) : truth(j, emit(j, a.a));
     branch(j, condition, body, done);
     j.f.loops[a.loop] = {next, done};
     continue_in(j, body);
@@ -724,7 +771,8 @@ void emit_loop(Jit& j, const Action& a) {
     if (a.kind == ak_for) {
         gcc_jit_lvalue* counter = variable(j, a.var);
         gcc_jit_type* type = jit_type(j, j.p.variables[size_t(a.var)].type);
-        gcc_jit_block_add_assignment_op(current_block(j), nullptr, counter, GCC_JIT_BINARY_OP_PLUS, gcc_jit_context_one(j.ctx, type));
+        gcc_jit_block_add_assignment_op(current_block(j), nullptr, counter, GCC_JIT_BINARY_OP_PLUS,
+                                        gcc_jit_context_one(j.ctx, type));
     }
     jump(j, test);
     continue_in(j, done);
@@ -740,7 +788,10 @@ void emit_string_switch(Jit& j, const Action& a) {
         for (int i = 0; i < c.count; ++i) {
             gcc_jit_block* next = new_block(j);
             gcc_jit_rvalue* label = keep(j, emit(j, j.p.value_lists[size_t(c.first + i)]), j.t.str);
-            branch(j, compare(j, GCC_JIT_COMPARISON_NE, call(j, j.helpers.str_eq, "sl_str_eq", {subject, label}), int_value(j, 0)), body, next);
+            branch(j,
+                   compare(j, GCC_JIT_COMPARISON_NE, call(j, j.helpers.str_eq, "sl_str_eq", {subject, label}),
+                           int_value(j, 0)),
+                   body, next);
             continue_in(j, next);
         }
         gcc_jit_block* otherwise = current_block(j);
@@ -799,10 +850,11 @@ void emit_action(Jit& j, int action) {
     case ak_declare: return declare_variable(j, a.var, a.a);
     case ak_assign: return emit_assign(j, a.a, a.b);
     case ak_if:
-        if_else(j, truth(j, emit(j, a.a)), [&] { emit_block(j, a.body); },
-                [&] {
-                    if (a.else_body >= 0) emit_block(j, a.else_body);
-                });
+        if_else(
+            j, truth(j, emit(j, a.a)), [&] { emit_block(j, a.body); },
+            [&] {
+                if (a.else_body >= 0) emit_block(j, a.else_body);
+            });
         return;
     case ak_while:
     case ak_for: return emit_loop(j, a);
@@ -840,9 +892,11 @@ void emit_function(Jit& j, int f) {
     int next_param = 1;
     if (fn.parent >= 0) j.f.up = gcc_jit_param_as_rvalue(gcc_jit_function_get_param(function, next_param++));
     if (fn.has_nested) {
-        j.f.frame = gcc_jit_function_new_local(function, nullptr, gcc_jit_struct_as_type(j.frames[size_t(f)].record), "fr");
-        assign(j, j.f.frame, gcc_jit_context_new_struct_constructor(j.ctx, nullptr, gcc_jit_struct_as_type(j.frames[size_t(f)].record),
-                                                                    0, nullptr, nullptr));
+        j.f.frame =
+            gcc_jit_function_new_local(function, nullptr, gcc_jit_struct_as_type(j.frames[size_t(f)].record), "fr");
+        assign(j, j.f.frame,
+               gcc_jit_context_new_struct_constructor(
+                   j.ctx, nullptr, gcc_jit_struct_as_type(j.frames[size_t(f)].record), 0, nullptr, nullptr));
         if (fn.parent >= 0) assign(j, gcc_jit_lvalue_access_field(j.f.frame, nullptr, j.frames[size_t(f)].up), j.f.up);
     }
     for (int param : fn.params) {
@@ -860,16 +914,16 @@ void emit_function(Jit& j, int f) {
 // host gives the stack the program needs, reading its stack pointer as the recursive calls do.
 void emit_entry(Jit& j) {
     gcc_jit_param* g_param = gcc_jit_context_new_param(j.ctx, nullptr, j.globals.pointer, "g");
-    gcc_jit_function* main = gcc_jit_context_new_function(j.ctx, nullptr, GCC_JIT_FUNCTION_INTERNAL, j.t.void_type, "sl_main", 1,
-                                                          &g_param, 0);
+    gcc_jit_function* main = gcc_jit_context_new_function(j.ctx, nullptr, GCC_JIT_FUNCTION_INTERNAL, j.t.void_type,
+                                                          "sl_main", 1, &g_param, 0);
     start_function(j, main, "sl_main", -1);
     j.f.g = gcc_jit_param_as_rvalue(g_param);
     emit_block(j, j.p.main_body);
     if (j.f.block != nullptr) return_value(j, nullptr);
 
     gcc_jit_param* floor_param = gcc_jit_context_new_param(j.ctx, nullptr, j.t.u64, "floor");
-    gcc_jit_function* start = gcc_jit_context_new_function(j.ctx, nullptr, GCC_JIT_FUNCTION_INTERNAL, j.t.void_type, "sl_start", 1,
-                                                           &floor_param, 0);
+    gcc_jit_function* start = gcc_jit_context_new_function(j.ctx, nullptr, GCC_JIT_FUNCTION_INTERNAL, j.t.void_type,
+                                                           "sl_start", 1, &floor_param, 0);
     start_function(j, start, "sl_start", -1);
     gcc_jit_lvalue* g = gcc_jit_function_new_local(start, nullptr, j.globals.type, "g");
     j.f.g = gcc_jit_lvalue_get_address(g, nullptr);
@@ -880,39 +934,44 @@ void emit_entry(Jit& j) {
            gcc_jit_lvalue_get_address(gcc_jit_context_new_array_access(j.ctx, nullptr, own, int_value(j, 0)), nullptr));
     for (size_t k = 0; k < j.p.segments.size(); ++k) {
         gcc_jit_rvalue* address = gcc_jit_function_get_address(j.functions[size_t(j.p.segments[k])], nullptr);
-        assign(j, gcc_jit_context_new_array_access(j.ctx, nullptr, own, int_value(j, int(k))), cast(j, address, j.t.void_ptr));
+        assign(j, gcc_jit_context_new_array_access(j.ctx, nullptr, own, int_value(j, int(k))),
+               cast(j, address, j.t.void_ptr));
     }
     gcc_jit_rvalue* buffer = gcc_jit_lvalue_get_address(
         gcc_jit_context_new_array_access(j.ctx, nullptr, rv(global_field(j, j.globals.jb)), int_value(j, 0)), nullptr);
-    gcc_jit_rvalue* first = compare(j, GCC_JIT_COMPARISON_EQ, call(j, j.helpers.setjmp, "sl_setjmp", {buffer}), u64_value(j, 0));
+    gcc_jit_rvalue* first =
+        compare(j, GCC_JIT_COMPARISON_EQ, call(j, j.helpers.setjmp, "sl_setjmp", {buffer}), u64_value(j, 0));
     if_then(j, first, [&] { evaluate(j, call(j, main, "sl_main", {j.f.g})); });
     return_value(j, nullptr);
 
-    gcc_jit_function* entry = gcc_jit_context_new_function(j.ctx, nullptr, GCC_JIT_FUNCTION_EXPORTED, j.t.void_type, C_ENTRY_NAME,
-                                                           0, nullptr, 0);
+    gcc_jit_function* entry = gcc_jit_context_new_function(j.ctx, nullptr, GCC_JIT_FUNCTION_EXPORTED, j.t.void_type,
+                                                           C_ENTRY_NAME, 0, nullptr, 0);
     start_function(j, entry, C_ENTRY_NAME, -1);
     const int frame_slot = int(j.stack_table.needs.size()) - 2;
     gcc_jit_rvalue* sp = stack_pointer(j);
     gcc_jit_rvalue* given = keep(j, rv(runtime_field(j, j.t.rt_stack_bytes)), j.t.u64);
-    gcc_jit_rvalue* budget = choose(j, j.t.u64, compare(j, GCC_JIT_COMPARISON_NE, given, u64_value(j, 0)), [&] { return given; },
-                                    [&] { return u64_value(j, 1048576); });
+    gcc_jit_rvalue* budget = choose(
+        j, j.t.u64, compare(j, GCC_JIT_COMPARISON_NE, given, u64_value(j, 0)), [&] { return given; },
+        [&] { return u64_value(j, 1048576); });
     gcc_jit_rvalue* top = keep(j, binary(j, GCC_JIT_BINARY_OP_PLUS, j.t.u64, sp, stack_need(j, frame_slot)), j.t.u64);
-    gcc_jit_rvalue* floor = choose(j, j.t.u64, compare(j, GCC_JIT_COMPARISON_GT, top, budget),
-                                   [&] {
-                                       return binary(j, GCC_JIT_BINARY_OP_PLUS, j.t.u64,
-                                                     binary(j, GCC_JIT_BINARY_OP_MINUS, j.t.u64, top, budget),
-                                                     u64_value(j, STACK_MARGIN_BYTES));
-                                   },
-                                   [&] { return u64_value(j, STACK_MARGIN_BYTES); });
+    gcc_jit_rvalue* floor = choose(
+        j, j.t.u64, compare(j, GCC_JIT_COMPARISON_GT, top, budget),
+        [&] {
+            return binary(j, GCC_JIT_BINARY_OP_PLUS, j.t.u64, binary(j, GCC_JIT_BINARY_OP_MINUS, j.t.u64, top, budget),
+                          u64_value(j, STACK_MARGIN_BYTES));
+        },
+        [&] { return u64_value(j, STACK_MARGIN_BYTES); });
     const std::string too_big = line_message(0, "the program needs more stack than the host gives");
     if_then(j, stack_short(j, sp, floor, stack_need(j, frame_slot + 1)), [&] {
         gcc_jit_rvalue* report = rv(runtime_field(j, j.t.rt_fault));
-        if_then(j, compare(j, GCC_JIT_COMPARISON_NE, report, gcc_jit_context_null(j.ctx, gcc_jit_rvalue_get_type(report))), [&] {
-            std::vector<gcc_jit_rvalue*> args{rv(runtime_field(j, j.t.rt_context)),
-                                              gcc_jit_context_new_string_literal(j.ctx, too_big.c_str()),
-                                              i64_value(j, int64_t(too_big.size()))};
-            evaluate(j, gcc_jit_context_new_call_through_ptr(j.ctx, nullptr, report, 3, args.data()));
-        });
+        if_then(j,
+                compare(j, GCC_JIT_COMPARISON_NE, report, gcc_jit_context_null(j.ctx, gcc_jit_rvalue_get_type(report))),
+                [&] {
+                    std::vector<gcc_jit_rvalue*> args{rv(runtime_field(j, j.t.rt_context)),
+                                                      gcc_jit_context_new_string_literal(j.ctx, too_big.c_str()),
+                                                      i64_value(j, int64_t(too_big.size()))};
+                    evaluate(j, gcc_jit_context_new_call_through_ptr(j.ctx, nullptr, report, 3, args.data()));
+                });
         return_value(j, nullptr);
     });
     evaluate(j, call(j, start, "sl_start", {floor}));
@@ -923,9 +982,38 @@ void release_context(gcc_jit_context* context) {
     if (context != nullptr) gcc_jit_context_release(context);
 }
 
+// The segment a function belongs to: its own place in the table, or its segment's for a piece; -1 outside.
+int owning_segment(const Program& program, int f) {
+    for (int at = f; at >= 0; at = program.functions[size_t(at)].parent) {
+        if (program.functions[size_t(at)].segment >= 0) return program.functions[size_t(at)].segment;
+    }
+    return -1;
+}
+
+bool is_function_in_part(const Program& program, int f, SegmentPart part) {
+    const int segment = owning_segment(program, f);
+    return segment < 0 || is_in_part(part, segment, int(program.segments.size()));
+}
+
+// A function of another part's segment: a body that returns at once, so that whatever refers to it links.
+void emit_stub(Jit& j, int f) {
+    const Function& fn = j.p.functions[size_t(f)];
+    start_function(j, j.functions[size_t(f)], function_name(f), f);
+    return_value(j, fn.result == TYPE_VOID ? nullptr : zero_of(j, fn.result));
+}
+
 }  // namespace
 
-JitProgram compile_jit_program(const Program& program, const SimlangRuntime* runtime, const volatile uint64_t* cancel) {
+bool is_in_part(SegmentPart part, int index, int count) {
+    if (part.parts <= 1) return true;
+    // Group g holds the indexes from count * g / parts up to count * (g + 1) / parts.
+    const int64_t first = int64_t(count) * part.part / part.parts;
+    const int64_t end = int64_t(count) * (part.part + 1) / part.parts;
+    return index >= first && index < end;
+}
+
+JitProgram compile_jit_program(const Program& program, const SimlangRuntime* runtime, const volatile uint64_t* cancel,
+                               SegmentPart part) {
     JitProgram result{};
     gcc_jit_context* context = new_jit_context();
     if (context == nullptr) {
@@ -945,7 +1033,11 @@ JitProgram compile_jit_program(const Program& program, const SimlangRuntime* run
             result.cancelled = true;
             return result;
         }
-        emit_function(j, int(f));
+        if (is_function_in_part(program, int(f), part)) {
+            emit_function(j, int(f));
+        } else {
+            emit_stub(j, int(f));
+        }
     }
     emit_entry(j);
     if (cancel != nullptr && *cancel != 0) {
@@ -956,7 +1048,11 @@ JitProgram compile_jit_program(const Program& program, const SimlangRuntime* run
     result.object = compile_jit_to_object(context);
     release_context(context);
     result.stack_table = std::move(j.stack_table);
-    for (int segment : program.segments) result.segment_functions.push_back(function_name(segment));
+    for (size_t k = 0; k < program.segments.size(); ++k) {
+        if (!is_in_part(part, int(k), int(program.segments.size()))) continue;
+        result.segment_functions.push_back(function_name(program.segments[k]));
+        result.segment_indexes.push_back(int(k));
+    }
     return result;
 }
 

@@ -16,14 +16,27 @@
 
 namespace simlang {
 
+// Which segments a compile writes out: the segments of the program, in table order, cut into `parts`
+// groups of as near equal counts as can be, and the group `part`. One part is the whole program.
+struct SegmentPart {
+    int part = 0;
+    int parts = 1;
+};
+
+// Whether the segment at `index` of `count` lies in the part.
+bool is_in_part(SegmentPart part, int index, int count);
+
 struct JitProgram {
-    TccObject object{};    // fd -1 with the error when compiling failed
+    TccObject object{};  // fd -1 with the error when compiling failed
     StackTable stack_table{};
-    std::vector<std::string> segment_functions{};  // in table order
+    std::vector<std::string> segment_functions{};  // in table order; only the part's
+    std::vector<int> segment_indexes{};            // their places in the table
     bool cancelled = false;
 };
 
-// Looks at `*cancel` between functions; once it is set, stops and says so.
-JitProgram compile_jit_program(const Program& program, const SimlangRuntime* runtime, const volatile uint64_t* cancel);
+// Looks at `*cancel` between functions; once it is set, stops and says so. Segments outside the part, and
+// their pieces, are compiled empty: only the part's table entries are taken.
+JitProgram compile_jit_program(const Program& program, const SimlangRuntime* runtime, const volatile uint64_t* cancel,
+                               SegmentPart part = {});
 
 }  // namespace simlang

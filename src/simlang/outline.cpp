@@ -91,7 +91,8 @@ bool stays_inside(const Program& p, int action, std::vector<int>& loops) {
     bool inside = true;
     for (int block : inner_blocks(p, a)) {
         const ActionBlock& b = p.blocks[size_t(block)];
-        for (int i = 0; i < b.count && inside; ++i) inside = stays_inside(p, p.action_lists[size_t(b.first + i)], loops);
+        for (int i = 0; i < b.count && inside; ++i)
+            inside = stays_inside(p, p.action_lists[size_t(b.first + i)], loops);
     }
     if (is_loop) loops.pop_back();
     return inside;
@@ -286,8 +287,14 @@ void mix(uint64_t& hash, uint64_t value) {
 
 }  // namespace
 
-void outline_segments(Program& program) {
-    Outliner o{program, SEGMENT_RULE};
+int segment_max_size(uint64_t source_bytes) {
+    return source_bytes > BOUNDED_SEGMENTS_TEXT_BYTES ? SEGMENT_MAX_SIZE : 0;
+}
+
+void outline_segments(Program& program, int max_size) {
+    OutlineRule rule = SEGMENT_RULE;
+    rule.run_max = max_size;
+    Outliner o{program, rule};
     const size_t count = program.functions.size();
     for (size_t f = 0; f < count; ++f) outline_function(o, int(f));
 }
@@ -296,6 +303,17 @@ void outline_chunks(Program& program) {
     Outliner o{program, CHUNK_RULE};
     const std::vector<int> segments = program.segments;
     for (int segment : segments) outline_function(o, segment);
+}
+
+std::vector<int> frame_groups(const Program& program) {
+    std::vector<int> groups(program.variables.size(), -1);
+    std::vector<int> captured(program.functions.size(), 0);
+    for (size_t v = 0; v < program.variables.size(); ++v) {
+        const Variable& var = program.variables[v];
+        if (var.function < 0 || !var.captured) continue;
+        groups[v] = captured[size_t(var.function)]++ / FRAME_GROUP_SIZE;
+    }
+    return groups;
 }
 
 uint64_t layout_fingerprint(const Program& program) {
@@ -319,6 +337,7 @@ uint64_t layout_fingerprint(const Program& program) {
         mix(hash, uint64_t(f.has_nested));
     }
     for (int segment : program.segments) mix(hash, uint64_t(segment));
+    mix(hash, uint64_t(FRAME_GROUP_SIZE));
     return hash;
 }
 

@@ -3,7 +3,8 @@
 // the rest of its function go into that function's frame (`Variable::outlined`); those it alone uses
 // move with it.
 // - Segments (both back ends): the runs of every block of at least SEGMENT_MIN_SIZE nodes (a circuit's
-//   evaluation, one cycle of it). The program calls them through its segment table, so that code compiled
+//   evaluation, one cycle of it); in a text of more than BOUNDED_SEGMENTS_TEXT_BYTES, at most SEGMENT_MAX_SIZE
+//   nodes each. The program calls them through its segment table, so that code compiled
 //   again by the optimizing back end can take their place while the program runs (simlang.h).
 // - Chunks (the optimizing back end only): segments cut into functions of at most CHUNK_MAX_SIZE nodes,
 //   so that the optimizer's time stays bounded however large the circuit. They change no frame outside
@@ -11,17 +12,31 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "ir.hpp"
 
 namespace simlang {
 
-// Sizes count the values and statements of a piece of the program.
+// Sizes count the values and statements of a piece of the program. The segments of a large program are
+// bounded too, so that its optimizing compile can be cut into parts of whole segments (simlang.h); those of
+// a smaller one are not, as every cut makes more of a function's variables shared through its frame.
 constexpr int SEGMENT_MIN_SIZE = 400;
+constexpr int SEGMENT_MAX_SIZE = 200'000;
+constexpr uint64_t BOUNDED_SEGMENTS_TEXT_BYTES = uint64_t(8) << 20;
 constexpr int CHUNK_MAX_SIZE = 1500;
 
-void outline_segments(Program& program);
+// The largest segment for a text of this size: 0 (no bound) up to BOUNDED_SEGMENTS_TEXT_BYTES.
+int segment_max_size(uint64_t source_bytes);
+void outline_segments(Program& program, int max_size = 0);
 void outline_chunks(Program& program);
+
+// A frame holds its captured variables (in index order) in groups of FRAME_GROUP_SIZE, each group a record
+// of its own: a compiler that finds a field by walking its record's fields (libtcc does) then walks two short
+// lists rather than one of thousands, however many variables the segments of a large function share. Per
+// variable: its group in its function's frame, or -1 for one that lives in no frame.
+constexpr int FRAME_GROUP_SIZE = 64;
+std::vector<int> frame_groups(const Program& program);
 
 // Describes the records that code of both back ends shares while the program runs: the globals, the
 // frames and the segment table. Equal for both compiles of one text; the host swaps only code of the same.

@@ -67,8 +67,8 @@ typedef struct SimlangOutput {
 /* Compiles `source` (`source_size` bytes, no terminator needed) for `runtime`. `option` must be
  * 0. Returns 0 on success, 1 when `output->error` describes a failure. Not reentrant: one call
  * at a time per process. */
-typedef int (*SimlangCompileFn)(const char* source, uint64_t source_size, int64_t option,
-                                const SimlangRuntime* runtime, SimlangOutput* output);
+typedef int (*SimlangCompileFn)(const char* source, uint64_t source_size, int64_t option, const SimlangRuntime* runtime,
+                                SimlangOutput* output);
 
 int compile(const char* source, uint64_t source_size, int64_t option, const SimlangRuntime* runtime,
             SimlangOutput* output);
@@ -84,6 +84,47 @@ typedef int (*SimlangCompileOptimizedFn)(const char* source, uint64_t source_siz
 
 int compile_optimized(const char* source, uint64_t source_size, const SimlangRuntime* runtime,
                       const volatile uint64_t* cancel, SimlangOutput* output);
+
+/* The optimizing compile for a runtime table that lives in another process, at `runtime_address` there: the
+ * table is not read, so the host checks it (as `compile` did for the same table). What the optimizer process
+ * calls; the same results as `compile_optimized` otherwise.
+ * A large program is compiled in parts, a process each: the segments, in table order, are cut into `parts`
+ * groups of near equal counts (group g: from count * g / parts up to count * (g + 1) / parts), and only
+ * group `part` is compiled. The other segments' offsets are SIMLANG_NO_SEGMENT; the code of the part's
+ * segments takes their places in the table as the whole compile's would. One part is the whole program. */
+#define SIMLANG_NO_SEGMENT 0xFFFFFFFFu
+
+typedef int (*SimlangCompileOptimizedAtFn)(const char* source, uint64_t source_size, uint64_t runtime_address,
+                                           uint32_t part, uint32_t parts, SimlangOutput* output);
+
+int compile_optimized_at(const char* source, uint64_t source_size, uint64_t runtime_address, uint32_t part,
+                         uint32_t parts, SimlangOutput* output);
+
+/* The optimizer process: a program beside the library that runs one optimizing compile, so that the host can end
+ * a compile it no longer needs at any moment, and with it all the compile's memory. It is started with the
+ * library's path as its one argument, reads a SimlangOptimizerRequest and the source from its standard input,
+ * and writes a SimlangOptimizerAnswer, then the machine code, the segment offsets (uint32_t each) and the error
+ * text, to its standard output; then it ends with status 0. Both sides are on one machine: fields are in its
+ * byte order. */
+#define SIMLANG_OPTIMIZER_NAME "korvella_optimizer"
+#define SIMLANG_OPTIMIZED_AT_ENTRY_NAME "compile_optimized_at"
+
+typedef struct SimlangOptimizerRequest {
+    uint64_t runtime_address;
+    uint64_t source_size;
+    uint32_t part;
+    uint32_t parts;
+} SimlangOptimizerRequest;
+
+typedef struct SimlangOptimizerAnswer {
+    uint32_t status; /* what compile_optimized_at returned */
+    uint32_t entry;
+    uint64_t stack_bytes;
+    uint64_t layout;
+    uint64_t machine_code_size;
+    uint64_t segment_count;
+    uint64_t error_size; /* bytes of error text, no terminator */
+} SimlangOptimizerAnswer;
 
 #ifdef __cplusplus
 }

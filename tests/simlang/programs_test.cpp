@@ -395,10 +395,12 @@ TEST_P(Programs, WriteTheExpectedResults) {
     for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_EQ(out[i], c.expected[i]) << "word " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Constructs, Programs, testing::Combine(testing::ValuesIn(PROGRAM_CASES), testing::ValuesIn(TIERS)),
+INSTANTIATE_TEST_SUITE_P(Constructs, Programs,
+                         testing::Combine(testing::ValuesIn(PROGRAM_CASES), testing::ValuesIn(TIERS)),
                          [](const testing::TestParamInfo<std::tuple<ProgramCase, Tier>>& info) {
                              std::string name;
-                             for (const char* p = std::get<0>(info.param).name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
+                             for (const char* p = std::get<0>(info.param).name; *p; ++p)
+                                 name += std::isalnum(*p) ? *p : '_';
                              return name + "_" + simlang_test::tier_name(std::get<1>(info.param));
                          });
 
@@ -423,13 +425,37 @@ TEST_P(RunTime, StopRequestEndsALoopThatNeverEnds) {
 TEST_P(RunTime, RunawayRecursionIsReportedAndEndsTheProgram) {
     uint64_t out = 0;
     std::string at = "Ptr " + simlang_test::address_text(&out);
-    std::string text = "def deeper(n: Int) Int {\n    return deeper(n + 1) + 1\n}\nstore(" + at + ", U64 1)\n"
-                       "let x = deeper(0)\nstore(" + at + ", U64 2)\n";
+    std::string text = "def deeper(n: Int) Int {\n    return deeper(n + 1) + 1\n}\nstore(" + at +
+                       ", U64 1)\n"
+                       "let x = deeper(0)\nstore(" +
+                       at + ", U64 2)\n";
     simlang_test::FakeHost host;
     simlang_test::init_fake_host(host);
     ASSERT_EQ(simlang_test::compile_and_run(text, host, GetParam()), "");
     EXPECT_EQ(out, 1u);
     EXPECT_EQ(host.faults, std::vector<std::string>{"Line 1: stack exhausted in deeper"});
+}
+
+// More variables shared with a nested function than one group of a frame holds (outline.hpp): both back ends
+// lay the groups out alike and read and write every variable through them.
+TEST_P(RunTime, AFrameOfManyGroupsKeepsEveryVariable) {
+    constexpr int SHARED = 150;
+    uint64_t out = 0;
+    std::string text = "def vi(x: Int) Int { return x }\ndef outer() Int {\n";
+    for (int k = 0; k < SHARED; ++k) text += "    var s" + std::to_string(k) + " = vi(" + std::to_string(k) + ")\n";
+    text += "    def inner() Int {\n        var sum = 0\n";
+    for (int k = 0; k < SHARED; ++k) {
+        text += "        .s" + std::to_string(k) + " += 1\n        sum += .s" + std::to_string(k) + " * " +
+                std::to_string(k + 1) + "\n";
+    }
+    text += "        return sum\n    }\n    return inner() + s0 + s149\n}\n";
+    text += "store(Ptr " + simlang_test::address_text(&out) + ", U64 outer())\n";
+    simlang_test::FakeHost host;
+    simlang_test::init_fake_host(host);
+    ASSERT_EQ(simlang_test::compile_and_run(text, host, GetParam()), "");
+    uint64_t expected = 1 + 150;
+    for (int k = 0; k < SHARED; ++k) expected += uint64_t(k + 1) * uint64_t(k + 1);
+    EXPECT_EQ(out, expected);
 }
 
 // An index the optimizer cannot see through, so that the large frames below stay in the code.
@@ -462,9 +488,11 @@ TEST_P(RunTime, TheStackItReportsIsWhatItNeeds) {
     uint64_t out = 0;
     std::string text = "def fill() U64 {\n    var words: [U64; 300000]\n    words[" + opaque_zero() +
                        " + 299999] = 7\n    return words[299999] + inner()\n}\n"
-                       "def inner() U64 {\n    var pad: [U64; 1000]\n    pad[" + opaque_zero() +
+                       "def inner() U64 {\n    var pad: [U64; 1000]\n    pad[" +
+                       opaque_zero() +
                        " + 999] = 3\n    return pad[999]\n}\n"
-                       "store(Ptr " + simlang_test::address_text(&out) + ", fill())\n";
+                       "store(Ptr " +
+                       simlang_test::address_text(&out) + ", fill())\n";
     simlang_test::FakeHost host;
     simlang_test::init_fake_host(host);
     simlang_test::CompiledProgram program = simlang_test::compile_text(text, host.runtime, GetParam());

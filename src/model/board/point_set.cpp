@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "model/core/errors.hpp"
+
 namespace korvella {
 
 namespace {
@@ -71,19 +73,43 @@ bool may_fill_gap(size_t home, size_t gap, size_t slot) {
     return gap <= slot ? (home <= gap || home > slot) : (home <= gap && home > slot);
 }
 
+void clear_slot(std::vector<uint64_t>& keys, size_t slot) { keys[slot] = EMPTY_KEY; }
+void clear_slot(std::vector<PointSlot>& slots, size_t slot) { slots[slot] = PointSlot{}; }
+
 // Linear probing without tombstones: later keys of the run shift back into the freed slot.
-void close_gap(std::vector<uint64_t>& keys, size_t gap) {
-    size_t mask = keys.size() - 1;
+template <class Slots>
+void close_gap(Slots& slots, size_t gap) {
+    size_t mask = slots.size() - 1;
     size_t slot = (gap + 1) & mask;
-    while (keys[slot] != EMPTY_KEY) {
-        if (may_fill_gap(home_of(keys[slot], keys.size()), gap, slot)) {
-            keys[gap] = keys[slot];
-            keys[slot] = EMPTY_KEY;
+    while (key_at(slots, slot) != EMPTY_KEY) {
+        if (may_fill_gap(home_of(key_at(slots, slot), slots.size()), gap, slot)) {
+            slots[gap] = slots[slot];
+            clear_slot(slots, slot);
             gap = slot;
         }
         slot = (slot + 1) & mask;
     }
 }
+
+// A node taken from the unused ones, or a new one.
+int64_t take_node(PointLists& lists, int64_t value, int64_t next) {
+    int64_t node = lists.free_nodes;
+    if (node == -1) {
+        node = static_cast<int64_t>(lists.nodes.size());
+        lists.nodes.emplace_back();
+    } else {
+        lists.free_nodes = lists.nodes[static_cast<size_t>(node)].next;
+    }
+    lists.nodes[static_cast<size_t>(node)] = {value, next};
+    return node;
+}
+
+void free_node(PointLists& lists, int64_t node) {
+    lists.nodes[static_cast<size_t>(node)] = {0, lists.free_nodes};
+    lists.free_nodes = node;
+}
+
+int64_t first_node(int64_t first) { return -1 - first; }
 
 }  // namespace
 
@@ -158,9 +184,92 @@ void set_value(PointTable& table, Point point, int64_t value) {
     entry.value = value;
 }
 
+void remove_value(PointTable& table, Point point) {
+    if (table.count == 0) return;
+    uint64_t key = key_of(point);
+    size_t slot = find_slot(table.slots, key);
+    if (table.slots[slot].key != key) return;
+    clear_slot(table.slots, slot);
+    table.count -= 1;
+    close_gap(table.slots, slot);
+}
+
+std::vector<std::pair<Point, int64_t>> list_entries(const PointTable& table) {
+    std::vector<std::pair<Point, int64_t>> entries{};
+    for (const PointSlot& entry : table.slots) {
+        if (entry.key != EMPTY_KEY) entries.emplace_back(point_of(entry.key), entry.value);
+    }
+    return entries;
+}
+
 void reserve_points(PointTable& table, int64_t points) {
     const size_t capacity = capacity_for(points);
     if (capacity > table.slots.size()) regrow(table.slots, capacity);
+}
+
+// One probe: a board of millions of wire points files each of them once.
+void add_listed(PointLists& lists, Point point, int64_t value) {
+    KV_CHECK(value >= 0, "listed values are not negative");
+    PointTable& table = lists.firsts;
+    if (needs_room(table.slots, table.count)) grow(table.slots);
+    const uint64_t key = key_of(point);
+    PointSlot& entry = table.slots[find_slot(table.slots, key)];
+    if (entry.key != key) {
+        entry = {key, value};
+        table.count += 1;
+        return;
+    }
+    // A reference into the table stays valid: taking a node grows only the pool.
+    int64_t head = entry.value >= 0 ? take_node(lists, entry.value, -1) : first_node(entry.value);
+    head = take_node(lists, value, head);
+    entry.value = -1 - head;
+}
+
+void remove_listed(PointLists& lists, Point point, int64_t value) {
+    const int64_t* first = find_value(lists.firsts, point);
+    if (first == nullptr) return;
+    if (*first >= 0) {
+        if (*first == value) remove_value(lists.firsts, point);
+        return;
+    }
+    int64_t previous = -1;
+    int64_t node = first_node(*first);
+    while (node != -1 && lists.nodes[static_cast<size_t>(node)].value != value) {
+        previous = node;
+        node = lists.nodes[static_cast<size_t>(node)].next;
+    }
+    if (node == -1) return;
+    const int64_t next = lists.nodes[static_cast<size_t>(node)].next;
+    int64_t head = first_node(*first);
+    if (previous == -1) {
+        head = next;
+    } else {
+        lists.nodes[static_cast<size_t>(previous)].next = next;
+    }
+    free_node(lists, node);
+    // One value left: back to the table alone, so that a point's form follows from its count.
+    if (lists.nodes[static_cast<size_t>(head)].next == -1) {
+        set_value(lists.firsts, point, lists.nodes[static_cast<size_t>(head)].value);
+        free_node(lists, head);
+        return;
+    }
+    set_value(lists.firsts, point, -1 - head);
+}
+
+bool has_listed(const PointLists& lists, Point point) { return find_value(lists.firsts, point) != nullptr; }
+
+std::vector<Point> listed_points(const PointLists& lists) {
+    std::vector<Point> points{};
+    points.reserve(static_cast<size_t>(lists.firsts.count));
+    for (const PointSlot& entry : lists.firsts.slots) {
+        if (entry.key != EMPTY_KEY) points.push_back(point_of(entry.key));
+    }
+    return points;
+}
+
+void reserve_points(PointLists& lists, int64_t points, int64_t listed_nodes) {
+    reserve_points(lists.firsts, points);
+    lists.nodes.reserve(static_cast<size_t>(std::max<int64_t>(listed_nodes, 0)));
 }
 
 }  // namespace korvella

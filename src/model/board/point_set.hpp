@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "model/core/geometry.hpp"
@@ -31,6 +32,19 @@ struct PointTable {
     int64_t count = 0;
 };
 
+// Values filed under points, repeats kept. Most points hold one value, which then sits in the table alone;
+// more form a list of nodes in one pool, so that filing millions of values allocates nothing per point.
+struct ListedNode {
+    int64_t value = 0;
+    int64_t next = -1;  // the next node of the list, -1 at its end
+};
+
+struct PointLists {
+    PointTable firsts{};  // >= 0: the point's one value; below 0: -1 - the first node of its list
+    std::vector<ListedNode> nodes{};
+    int64_t free_nodes = -1;  // the first node of the unused ones
+};
+
 // Sets.
 PointSet make_point_set(std::initializer_list<Point> points);
 bool has_point(const PointSet& set, Point point);
@@ -46,6 +60,34 @@ std::vector<Point> list_points(const PointSet& set);
 // Tables.
 const int64_t* find_value(const PointTable& table, Point point);  // nullptr when absent
 void set_value(PointTable& table, Point point, int64_t value);
+void remove_value(PointTable& table, Point point);  // nothing when absent
+std::vector<std::pair<Point, int64_t>> list_entries(const PointTable& table);
 void reserve_points(PointTable& table, int64_t points);
+
+// Lists. Values are not negative; removing takes one of a value's repeats, and nothing when it is absent.
+void add_listed(PointLists& lists, Point point, int64_t value);
+void remove_listed(PointLists& lists, Point point, int64_t value);
+bool has_listed(const PointLists& lists, Point point);
+// Calls visit(value) for each of the point's values.
+template <class Visit>
+void visit_listed(const PointLists& lists, Point point, Visit visit);
+std::vector<Point> listed_points(const PointLists& lists);  // every point with a value, once each
+// Room for this many points and this many values in lists (those of points with two values or more).
+void reserve_points(PointLists& lists, int64_t points, int64_t listed_nodes);
+
+// ---- template definitions ----
+
+template <class Visit>
+void visit_listed(const PointLists& lists, Point point, Visit visit) {
+    const int64_t* first = find_value(lists.firsts, point);
+    if (first == nullptr) return;
+    if (*first >= 0) {
+        visit(*first);
+        return;
+    }
+    for (int64_t node = -1 - *first; node != -1; node = lists.nodes[static_cast<size_t>(node)].next) {
+        visit(lists.nodes[static_cast<size_t>(node)].value);
+    }
+}
 
 }  // namespace korvella

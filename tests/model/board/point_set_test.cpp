@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <set>
 #include <utility>
@@ -80,6 +81,44 @@ TEST(PointTable, ReservedRoomKeepsEntriesAndTakesThemWithoutGrowing) {
     reserve_points(set, 500);
     EXPECT_GE(set.keys.size(), 1000U);
     EXPECT_THAT(list_points(set), testing::UnorderedElementsAre(Point{1, 1}, Point{2, 2}));
+}
+
+// Removal from tables and lists shifts probe runs and relinks nodes: both against a reference multimap.
+TEST(PointLists, AgreeWithAReferenceUnderRandomEdits) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> coordinate(-6, 6);
+    std::uniform_int_distribution<int64_t> value(0, 4);
+    PointLists lists{};
+    PointTable table{};
+    std::map<std::pair<int16_t, int16_t>, std::multiset<int64_t>> reference{};
+    std::map<std::pair<int16_t, int16_t>, int64_t> table_reference{};
+    for (int i = 0; i < 20000; ++i) {
+        const Point point{static_cast<int16_t>(coordinate(random)), static_cast<int16_t>(coordinate(random))};
+        const int64_t v = value(random);
+        std::multiset<int64_t>& values = reference[{point.x, point.y}];
+        if (i % 2 == 1) {
+            remove_listed(lists, point, v);
+            remove_value(table, point);
+            table_reference.erase({point.x, point.y});
+            if (values.contains(v)) values.erase(values.find(v));
+        } else {
+            add_listed(lists, point, v);
+            set_value(table, point, v);
+            table_reference[{point.x, point.y}] = v;
+            values.insert(v);
+        }
+        std::multiset<int64_t> listed{};
+        visit_listed(lists, point, [&listed](int64_t found) { listed.insert(found); });
+        ASSERT_EQ(listed, values);
+        ASSERT_EQ(has_listed(lists, point), !values.empty());
+        ASSERT_EQ(find_value(table, point) != nullptr, i % 2 == 0);
+    }
+    std::erase_if(reference, [](const auto& entry) { return entry.second.empty(); });
+    EXPECT_EQ(lists.firsts.count, static_cast<int64_t>(reference.size()));
+    EXPECT_EQ(listed_points(lists).size(), reference.size());
+    std::map<std::pair<int16_t, int16_t>, int64_t> entries{};
+    for (const auto& [point, v] : list_entries(table)) entries[{point.x, point.y}] = v;
+    EXPECT_EQ(entries, table_reference);
 }
 
 }  // namespace

@@ -1,31 +1,66 @@
 #include "model/simulation/host/optimizing_tier.hpp"
 
+#include <time.h>
+
+#include <algorithm>
 #include <optional>
 #include <utility>
 
 #include "model/core/globals.hpp"
 
-// libgccjit keeps some of what each compile allocates until the process ends: no leak of ours, and told
-// to the leak checker of sanitized builds.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libgccjit.so\n"; }
-
 namespace korvella {
 
 namespace {
 
-// Why optimized code cannot stand in for the running program's segments, or "".
+// Why one part's code cannot stand in for its segments of the running program, or "".
 std::string misfit(const FastProgram& fast, const CompilerOutput& optimized) {
     if (!optimized.error.empty()) return optimized.error;
     if (optimized.layout != fast.layout || optimized.segments.size() != fast.segment_count) {
         return "its records are laid out differently";
     }
     for (uint32_t offset : optimized.segments) {
-        if (offset >= optimized.machine_code.size()) return "a segment lies outside its code";
+        if (offset != SIMLANG_NO_SEGMENT && offset >= optimized.machine_code.size()) {
+            return "a segment lies outside its code";
+        }
     }
     // The program's thread has room for twice what the fast tier needs (start_compiled_program): its own
     // frames down to a segment, then the optimized segment's.
     if (optimized.stack_bytes > fast.stack_bytes) return "it needs more stack than the running program";
     return "";
+}
+
+// Per segment, the part whose code holds it; -1 where no part or more than one does.
+std::vector<int64_t> segment_owners(const std::vector<CompilerOutput>& parts, size_t segment_count) {
+    std::vector<int64_t> owners(segment_count, -1);
+    std::vector<int> holders(segment_count, 0);
+    for (size_t part = 0; part < parts.size(); ++part) {
+        for (size_t k = 0; k < segment_count && k < parts[part].segments.size(); ++k) {
+            if (parts[part].segments[k] == SIMLANG_NO_SEGMENT) continue;
+            owners[k] = int64_t(part);
+            holders[k] += 1;
+        }
+    }
+    for (size_t k = 0; k < segment_count; ++k) {
+        if (holders[k] != 1) owners[k] = -1;
+    }
+    return owners;
+}
+
+std::string whole_misfit(const FastProgram& fast, const std::vector<CompilerOutput>& parts) {
+    if (parts.empty()) return "no part was compiled";
+    for (const CompilerOutput& part : parts) {
+        const std::string refused = misfit(fast, part);
+        if (!refused.empty()) return refused;
+    }
+    for (int64_t owner : segment_owners(parts, fast.segment_count)) {
+        if (owner < 0) return "its parts do not hold every segment once";
+    }
+    return "";
+}
+
+TierState optimizing_state_of(TierSwap& swap) {
+    std::lock_guard lock(swap.mutex);
+    return swap.state;
 }
 
 void release_and_log(ExecutableCode& code) {
@@ -34,6 +69,26 @@ void release_and_log(ExecutableCode& code) {
 }
 
 using SettleClock = std::chrono::steady_clock;
+
+std::mutex census_mutex;
+OptimizingCensus census{};
+
+double thread_cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+void count_compile_begun() {
+    std::lock_guard lock(census_mutex);
+    census.begun += 1;
+}
+
+void count_compile_ended(double cpu_seconds, TierState state) {
+    std::lock_guard lock(census_mutex);
+    census.ended += 1;
+    (state == TierState::cancelled ? census.abandoned_cpu_seconds : census.used_cpu_seconds) += cpu_seconds;
+}
 
 // The program text once the settle time is over, or nothing when the compile was cancelled before.
 std::optional<std::string> take_settled_text(TierSwap& swap, SettleClock::time_point settled) {
@@ -47,15 +102,31 @@ std::optional<std::string> take_settled_text(TierSwap& swap, SettleClock::time_p
     return std::move(swap.text);
 }
 
+// The parts one after the other; a cancel or a failed part ends the compile.
+std::vector<CompilerOutput> compile_parts(const std::string& text, SimlangRuntime& runtime, TierSwap& swap,
+                                          size_t parts, double& cpu_seconds) {
+    std::vector<CompilerOutput> outputs{};
+    for (size_t part = 0; part < parts; ++part) {
+        outputs.push_back(compile_simulation_optimized(text, runtime, &swap.cancel, uint32_t(part), uint32_t(parts)));
+        cpu_seconds += outputs.back().cpu_seconds;
+        if (outputs.back().cancelled || !outputs.back().error.empty()) break;
+    }
+    return outputs;
+}
+
 void run_compile(std::thread previous, std::shared_ptr<TierSwap> swap, SimlangRuntime* runtime, FastProgram fast,
-                 SettleClock::time_point settled) {
+                 size_t parts, SettleClock::time_point settled) {
     if (previous.joinable()) previous.join();
     std::optional<std::string> text = take_settled_text(*swap, settled);
     if (!text) return;
     fast.text = std::move(*text);
-    const CompilerOutput optimized = compile_simulation_optimized(fast.text, *runtime, &swap->cancel);
-    const std::string refused = install_optimized(*swap, *runtime, fast, optimized);
+    count_compile_begun();
+    const double began = thread_cpu_seconds();
+    double cpu_seconds = 0;
+    const std::vector<CompilerOutput> outputs = compile_parts(fast.text, *runtime, *swap, parts, cpu_seconds);
+    const std::string refused = install_optimized(*swap, *runtime, fast, outputs);
     if (!refused.empty()) log("The optimizing compile was not used:", refused);
+    count_compile_ended(cpu_seconds + thread_cpu_seconds() - began, optimizing_state_of(*swap));
 }
 
 }  // namespace
@@ -66,12 +137,18 @@ OptimizingTier::~OptimizingTier() {
 }
 
 void start_optimizing(OptimizingTier& tier, SimlangRuntime& runtime, FastProgram program) {
-    if (program.segment_count == 0 || program.text.size() > OPTIMIZING_TEXT_LIMIT || !has_optimizing_tier()) return;
+    if (program.segment_count == 0 || !has_optimizing_tier()) return;
     cancel_optimizing(tier);
+    const size_t parts = optimizing_parts(program.text.size(), program.segment_count, tier.part_text_bytes);
     tier.swap = std::make_shared<TierSwap>();
     tier.swap->text = std::move(program.text);
-    tier.thread = std::thread(run_compile, std::move(tier.thread), tier.swap, &runtime, std::move(program),
+    tier.thread = std::thread(run_compile, std::move(tier.thread), tier.swap, &runtime, std::move(program), parts,
                               SettleClock::now() + tier.settle);
+}
+
+size_t optimizing_parts(size_t text_bytes, size_t segment_count, size_t part_text_bytes) {
+    const size_t by_text = part_text_bytes == 0 ? 1 : (text_bytes + part_text_bytes - 1) / part_text_bytes;
+    return std::max<size_t>(1, std::min(by_text, segment_count));
 }
 
 void cancel_optimizing(OptimizingTier& tier) {
@@ -89,8 +166,8 @@ void release_optimized_code(OptimizingTier& tier, SimlangRuntime& runtime) {
     __atomic_store_n(&runtime.segments_taken, nullptr, __ATOMIC_RELEASE);
     if (tier.swap == nullptr) return;
     std::lock_guard lock(tier.swap->mutex);
-    release_and_log(tier.swap->code);
-    tier.swap->code = {};
+    for (ExecutableCode& code : tier.swap->codes) release_and_log(code);
+    tier.swap->codes.clear();
     tier.swap->table.clear();
 }
 
@@ -101,29 +178,40 @@ TierState wait_for_optimizing(OptimizingTier& tier) {
 
 TierState optimizing_state(const OptimizingTier& tier) {
     if (tier.swap == nullptr) return TierState::none;
-    std::lock_guard lock(tier.swap->mutex);
-    return tier.swap->state;
+    return optimizing_state_of(*tier.swap);
+}
+
+OptimizingCensus optimizing_census() {
+    std::lock_guard lock(census_mutex);
+    return census;
 }
 
 std::string install_optimized(TierSwap& swap, SimlangRuntime& runtime, const FastProgram& fast,
-                              const CompilerOutput& optimized) {
+                              const std::vector<CompilerOutput>& parts) {
     std::lock_guard lock(swap.mutex);
-    if (optimized.cancelled || __atomic_load_n(&swap.cancel, __ATOMIC_ACQUIRE) != 0) {
+    const bool cancelled =
+        std::any_of(parts.begin(), parts.end(), [](const CompilerOutput& part) { return part.cancelled; });
+    if (cancelled || __atomic_load_n(&swap.cancel, __ATOMIC_ACQUIRE) != 0) {
         swap.state = TierState::cancelled;
         return "";
     }
-    swap.error = misfit(fast, optimized);
-    CodePlacement placement{};
-    if (swap.error.empty()) {
-        placement = place_code(optimized.machine_code);
+    swap.error = whole_misfit(fast, parts);
+    for (size_t part = 0; part < parts.size() && swap.error.empty(); ++part) {
+        CodePlacement placement = place_code(parts[part].machine_code);
         swap.error = placement.error;
+        if (swap.error.empty()) swap.codes.push_back(placement.code);
     }
     if (!swap.error.empty()) {
+        for (ExecutableCode& code : swap.codes) release_and_log(code);
+        swap.codes.clear();
         swap.state = TierState::failed;
         return swap.error;
     }
-    swap.code = placement.code;
-    for (uint32_t offset : optimized.segments) swap.table.push_back(swap.code.start + offset);
+    const std::vector<int64_t> owners = segment_owners(parts, fast.segment_count);
+    for (size_t k = 0; k < fast.segment_count; ++k) {
+        const auto owner = size_t(owners[k]);
+        swap.table.push_back(swap.codes[owner].start + parts[owner].segments[k]);
+    }
     __atomic_store_n(&runtime.segments, static_cast<void*>(swap.table.data()), __ATOMIC_RELEASE);
     swap.state = TierState::swapped;
     return "";

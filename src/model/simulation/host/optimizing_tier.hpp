@@ -1,9 +1,10 @@
 // optimizing_tier: the running program compiled again by the optimizing back end, in the background,
 // and its segments handed to the program, which takes them between two cycles (simlang.h). Values are
 // the same by construction: all state lives in the shared areas and in records both compiles lay out
-// alike. The compile begins only once the program has run unchanged for a settle time; a new build cancels
-// a compile that has not finished without waiting for it; a compile that fails, or whose code does not fit
-// the running program, is logged and the program runs on with its own.
+// alike. The compile begins only once the program has run unchanged for a settle time and runs in the
+// optimizer process; a new build cancels a compile that has not finished without waiting for it, and the
+// process is ended within milliseconds; a compile that fails, or whose code does not fit the running
+// program, is logged and the program runs on with its own.
 #pragma once
 
 #include <chrono>
@@ -21,15 +22,16 @@
 
 namespace korvella {
 
-// Larger programs are left to the fast tier: the optimizer's time and memory grow with the program (some
-// 7 s and 0.5 GB at 10,000 components, about 4 MB of text), and a compile cannot be stopped while gcc runs.
-inline constexpr size_t OPTIMIZING_TEXT_LIMIT = size_t(16) << 20;
+// gcc's time and memory grow with what it compiles (some 7 s and 0.5 GB at 10,000 components, about 4 MB of
+// text). A larger program is compiled in parts of about this much text each, a process after the other, each
+// part its share of the segments (simlang.h): gcc's memory stays bounded however large the circuit.
+inline constexpr size_t OPTIMIZING_PART_TEXT_BYTES = size_t(8) << 20;
 
 // How long a program runs unchanged before the optimizing compile begins. A player edits in bursts, a
-// build each edit, some tenths of a second apart; a compile begun inside a burst cannot be stopped once
-// gcc runs and takes a core and memory bandwidth from the next builds for seconds (some 7 s at 10,000
-// components). Waiting this long lets bursts pass, and is small beside the compile's own time, so a long run
-// gets the optimized code little later.
+// build each edit, some tenths of a second apart; a compile begun inside a burst is thrown away by the next
+// edit, and until then takes a core and memory bandwidth from the builds. Waiting this long lets bursts pass,
+// and is small beside the compile's own time (some 7 s at 10,000 components), so a long run gets the
+// optimized code little later.
 inline constexpr std::chrono::milliseconds OPTIMIZING_SETTLE_TIME{1'500};
 
 // Unprefixed names, hence scoped.
@@ -50,14 +52,16 @@ struct TierSwap {
     uint64_t cancel = 0;                      // nonzero: give up; read by the compiler while it runs
     TierState state = TierState::settling;
     std::string text{};  // the program, until the compile takes it; dropped when cancelled before
-    // The optimized code and its segment table, kept until the program that may run them has returned.
-    ExecutableCode code{};
+    // The optimized code, a block per part, and its segment table, kept until the program that may run them
+    // has returned.
+    std::vector<ExecutableCode> codes{};
     std::vector<const void*> table{};
     std::string error{};  // why it failed
 };
 
 struct OptimizingTier {
     std::chrono::milliseconds settle = OPTIMIZING_SETTLE_TIME;  // tests wait less
+    size_t part_text_bytes = OPTIMIZING_PART_TEXT_BYTES;        // tests cut smaller programs into parts
     std::shared_ptr<TierSwap> swap{};
     std::thread thread{};  // the newest compile; it waits for the one before it, as one runs at a time
     OptimizingTier() = default;
@@ -68,12 +72,10 @@ struct OptimizingTier {
 
 // Starts the compile for the program that now runs on `runtime`: it begins `tier.settle` from now, unless
 // cancelled before, and after the compile before it has ended. A program without segments has nothing to
-// swap, one over OPTIMIZING_TEXT_LIMIT stays on the fast tier, and a library without the tier has nothing
-// to compile with: nothing starts.
+// swap, and a library without the tier has nothing to compile with: nothing starts.
 void start_optimizing(OptimizingTier& tier, SimlangRuntime& runtime, FastProgram program);
 // Asks the compile to give up and never to swap; returns at once. A compile that has not begun never does;
-// one already inside gcc runs on to its end in the background and its code is dropped; the next compile
-// starts after it.
+// the optimizer process of one that has is ended within a few milliseconds; the next compile starts after.
 void cancel_optimizing(OptimizingTier& tier);
 // Once the program has returned: the runtime's table is cleared and the optimized code released.
 void release_optimized_code(OptimizingTier& tier, SimlangRuntime& runtime);
@@ -81,9 +83,24 @@ void release_optimized_code(OptimizingTier& tier, SimlangRuntime& runtime);
 TierState wait_for_optimizing(OptimizingTier& tier);
 TierState optimizing_state(const OptimizingTier& tier);
 
-// Places the optimized code and offers its segments to the program, unless the compile was cancelled;
-// "" or why the code was not taken. The caller logs the reason.
+// What the compiles of this process have cost so far, in CPU seconds: those whose code was swapped in or
+// failed, and those a newer program made useless. For the benchmarks.
+struct OptimizingCensus {
+    int64_t begun = 0;  // compiles that got past the settle time
+    int64_t ended = 0;
+    double used_cpu_seconds = 0;
+    double abandoned_cpu_seconds = 0;
+};
+OptimizingCensus optimizing_census();
+
+// How many parts a program is compiled in: one per OPTIMIZING_PART_TEXT_BYTES (or the tier's own size) of
+// text, at most one per segment.
+size_t optimizing_parts(size_t text_bytes, size_t segment_count, size_t part_text_bytes);
+
+// Places the optimized code of every part and offers the segments to the program, unless the compile was
+// cancelled; "" or why the code was not taken. The caller logs the reason. Every segment must come from
+// exactly one part.
 std::string install_optimized(TierSwap& swap, SimlangRuntime& runtime, const FastProgram& fast,
-                              const CompilerOutput& optimized);
+                              const std::vector<CompilerOutput>& parts);
 
 }  // namespace korvella

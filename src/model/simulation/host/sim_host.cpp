@@ -136,7 +136,8 @@ std::string kind_mismatch(const char* field, SimulatorRequestKind kind) {
 
 std::unique_ptr<SimRuntime> make_sim_runtime() {
     auto runtime = std::make_unique<SimRuntime>();
-    runtime->table = SimlangRuntime{0, runtime.get(), runtime_clock_ns, runtime_sleep_ns, runtime_report_fault, 0, nullptr, nullptr};
+    runtime->table =
+        SimlangRuntime{0, runtime.get(), runtime_clock_ns, runtime_sleep_ns, runtime_report_fault, 0, nullptr, nullptr};
     return runtime;
 }
 
@@ -147,7 +148,7 @@ std::string handle_request_compile_and_run(SimHost& host, const SimulatorRequest
     CompilerOutput output = compile_simulation(request.code, host.runtime->table);
     if (!output.error.empty()) return output.error;
     const std::string started = start_compiled_program(host, output);
-    if (started.empty() && host.optimize && request.code.size() <= OPTIMIZING_TEXT_LIMIT) {
+    if (started.empty() && host.optimize) {
         start_optimizing(host.optimizing, host.runtime->table,
                          {request.code, output.layout, output.segments.size(), output.stack_bytes});
     }

@@ -2,27 +2,32 @@
 
 #include <dlfcn.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
 #include "model/core/load_failure.hpp"
+#include "native/child_process.hpp"
 
 namespace korvella {
 
 namespace {
 
 CompilerLibrary loaded_compiler{};
-std::mutex compile_mutex;            // the library compiles one program at a time
+std::string loaded_library_path{};
+std::mutex compile_mutex;             // the library compiles one program at a time
 std::mutex optimizing_compile_mutex;  // and one with the optimizing tier beside it
 
 CompilerOutput take_output(int status, SimlangOutput& output) {
     CompilerOutput result;
     result.error = output.error != nullptr ? output.error : "";
     result.cancelled = status == 2;
-    if (status != 0 && !result.cancelled && result.error.empty()) result.error = "Line 0: the compiler failed without a message";
+    if (status != 0 && !result.cancelled && result.error.empty())
+        result.error = "Line 0: the compiler failed without a message";
     if (status == 0 && output.machine_code != nullptr) {
         result.machine_code.assign(output.machine_code, output.machine_code + output.machine_code_size);
         result.entry = output.entry;
@@ -46,7 +51,7 @@ CompilerLoad open_compiler_library(const std::string& path) {
         ::dlclose(handle);
         return {{}, library_import_failure(COMPILER_ENTRY_NAME)};
     }
-    auto optimized = reinterpret_cast<SimlangCompileOptimizedFn>(::dlsym(handle, OPTIMIZING_ENTRY_NAME));
+    auto optimized = reinterpret_cast<SimlangCompileOptimizedAtFn>(::dlsym(handle, SIMLANG_OPTIMIZED_AT_ENTRY_NAME));
     return {{handle, compile, optimized}, ""};
 }
 
@@ -60,6 +65,7 @@ void load_compiler(const std::string& path) {
         std::exit(1);
     }
     loaded_compiler = load.library;
+    loaded_library_path = path;
 }
 
 bool is_compiler_loaded() { return loaded_compiler.compile != nullptr; }
@@ -72,16 +78,62 @@ CompilerOutput compile_simulation(std::string_view code, const SimlangRuntime& r
     return take_output(status, output);
 }
 
-bool has_optimizing_tier() { return loaded_compiler.compile_optimized != nullptr; }
+bool has_optimizing_tier() { return loaded_compiler.compile_optimized_at != nullptr; }
+
+std::string optimizer_path(const std::string& library_path) {
+    const size_t slash = library_path.rfind('/');
+    return (slash == std::string::npos ? std::string{} : library_path.substr(0, slash + 1)) + SIMLANG_OPTIMIZER_NAME;
+}
+
+std::string optimizer_request(std::string_view code, const SimlangRuntime& runtime, uint32_t part, uint32_t parts) {
+    const SimlangOptimizerRequest header{uint64_t(reinterpret_cast<uintptr_t>(&runtime)), code.size(), part, parts};
+    std::string request(reinterpret_cast<const char*>(&header), sizeof header);
+    request.append(code);
+    return request;
+}
+
+CompilerOutput read_optimizer_answer(const std::vector<uint8_t>& bytes) {
+    SimlangOptimizerAnswer answer{};
+    if (bytes.size() < sizeof answer) return {.error = "Line 0: the optimizer process gave no answer"};
+    std::memcpy(&answer, bytes.data(), sizeof answer);
+    const uint64_t segment_bytes = answer.segment_count * sizeof(uint32_t);
+    const uint64_t expected = sizeof answer + answer.machine_code_size + segment_bytes + answer.error_size;
+    if (answer.segment_count > UINT32_MAX || expected != bytes.size()) {
+        return {.error = "Line 0: the optimizer process gave an answer of the wrong size"};
+    }
+    const uint8_t* at = bytes.data() + sizeof answer;
+    CompilerOutput output{};
+    output.machine_code.assign(at, at + answer.machine_code_size);
+    at += answer.machine_code_size;
+    output.segments.resize(answer.segment_count);
+    std::memcpy(output.segments.data(), at, segment_bytes);
+    at += segment_bytes;
+    output.error.assign(reinterpret_cast<const char*>(at), answer.error_size);
+    output.entry = answer.entry;
+    output.stack_bytes = answer.stack_bytes;
+    output.layout = answer.layout;
+    if (answer.status != 0 && output.error.empty()) output.error = "Line 0: the compiler failed without a message";
+    if (answer.status != 0) output.machine_code.clear();
+    return output;
+}
 
 CompilerOutput compile_simulation_optimized(std::string_view code, const SimlangRuntime& runtime,
-                                            const uint64_t* cancel) {
+                                            const uint64_t* cancel, uint32_t part, uint32_t parts) {
     KV_CHECK(is_compiler_loaded(), "the compiler library is loaded at start-up");
     if (!has_optimizing_tier()) return {.error = "Line 0: the compiler has no optimizing tier"};
     std::lock_guard lock(optimizing_compile_mutex);
-    SimlangOutput output{};
-    int status = loaded_compiler.compile_optimized(code.data(), code.size(), &runtime, cancel, &output);
-    return take_output(status, output);
+    const ChildRun run = run_child(optimizer_path(loaded_library_path), {loaded_library_path},
+                                   optimizer_request(code, runtime, part, parts), cancel);
+    CompilerOutput output{};
+    if (run.cancelled) {
+        output.cancelled = true;
+    } else if (!run.error.empty()) {
+        output.error = "Line 0: the optimizing compile failed: " + run.error;
+    } else {
+        output = read_optimizer_answer(run.output);
+    }
+    output.cpu_seconds = run.cpu_seconds;
+    return output;
 }
 
 }  // namespace korvella

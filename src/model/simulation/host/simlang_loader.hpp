@@ -14,12 +14,11 @@ namespace korvella {
 
 inline constexpr const char* COMPILER_LIBRARY_NAME = "libsimlang.so";
 inline constexpr const char* COMPILER_ENTRY_NAME = "compile";
-inline constexpr const char* OPTIMIZING_ENTRY_NAME = "compile_optimized";
 
 struct CompilerLibrary {
     void* handle = nullptr;
     SimlangCompileFn compile = nullptr;
-    SimlangCompileOptimizedFn compile_optimized = nullptr;  // null: a library without the optimizing tier
+    SimlangCompileOptimizedAtFn compile_optimized_at = nullptr;  // null: a library without the optimizing tier
 };
 
 // An opened library, or the text that says why not ("could not load: ...\n").
@@ -37,6 +36,7 @@ struct CompilerOutput {
     uint64_t layout = 0;                  // equal for both compiles of one text (simlang.h)
     std::string error{};                  // "Line N: message"; empty on success
     bool cancelled = false;               // an optimizing compile gave up when asked to
+    double cpu_seconds = 0;               // an optimizing compile: the processor time of its process
 };
 
 // Loading.
@@ -50,10 +50,15 @@ bool is_compiler_loaded();
 
 // Compiles for a runtime table that must stay in place while the code runs.
 CompilerOutput compile_simulation(std::string_view code, const SimlangRuntime& runtime);
-// The optimizing tier's compile of the same text, which may run beside compile_simulation; `*cancel`
-// nonzero makes it give up soon (`cancelled`). A library without the tier gives an error.
+// The optimizing tier's compile of the same text, which may run beside compile_simulation. It runs in the
+// optimizer process beside the library (SIMLANG_OPTIMIZER_NAME), so that `*cancel` turning nonzero ends it
+// within a few milliseconds, and all its memory with it (`cancelled`). A library without the tier gives an
+// error; so does a missing or failed optimizer process.
 bool has_optimizing_tier();
+// The optimizer process beside the library at `library_path`.
+std::string optimizer_path(const std::string& library_path);
+// With `parts` above 1, only group `part` of the segments (simlang.h: compile_optimized_at).
 CompilerOutput compile_simulation_optimized(std::string_view code, const SimlangRuntime& runtime,
-                                            const uint64_t* cancel);
+                                            const uint64_t* cancel, uint32_t part = 0, uint32_t parts = 1);
 
 }  // namespace korvella

@@ -1,27 +1,20 @@
 // build_input: turns the board being edited into a compile-and-run request for
-// the build worker (main thread). On the way it rebuilds the point lookups that
-// the board's input handling uses, marks every component that overlaps another
-// component or a wire as an overlap ghost, numbers the push buttons, and reads
-// the level's scripts with their texts in the current language. The request is
-// a deep copy: later edits of the board do not change it.
+// the build worker (main thread). On the way it brings the board lookups that
+// the board's input handling uses up to date (board_lookups), marks every
+// component that overlaps another component or a wire as an overlap ghost,
+// numbers the push buttons, and reads the level's scripts with their texts in
+// the current language. The request is a deep copy: later edits of the board
+// do not change it.
 #pragma once
 
 #include <string>
 
 #include "model/board/game_state.hpp"
-#include "model/board/point_set.hpp"
 #include "model/core/level_types.hpp"
+#include "model/simulation/ordering/board_lookups.hpp"
 #include "model/simulation/ordering/compile_thread_input.hpp"
 
 namespace korvella {
-
-// What lies at each board point, rebuilt whole by every request.
-struct BoardLookups {
-    PointTable component_at_cell{};  // body cells; a cell keeps the first component that claimed it
-    PointTable wire_at_point{};      // points of live wires; a shared point keeps the highest wire id
-    PointSet wire_heads{};           // both ends of every live wire
-    PointTable component_at_pin{};   // visible pins; a point keeps the first component that claimed it
-};
 
 // FileError when a level script is there but cannot be read: the lookups then stay as they were, while the
 // ghost marks and push-button numbers are already written.

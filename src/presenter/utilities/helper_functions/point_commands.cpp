@@ -115,12 +115,9 @@ int64_t get_component_id(Point point) {
     return id == nullptr ? -1 : *id;
 }
 
-int64_t get_wire(Point point) {
-    const int64_t* id = find_value(board_lookups.wire_at_point, point);
-    return id == nullptr ? -1 : *id;
-}
+int64_t get_wire(Point point) { return find_wire_at(board_lookups, point); }
 
-bool is_wire_head(Point point) { return has_point(board_lookups.wire_heads, point); }
+bool is_wire_head(Point point) { return is_wire_end(board_lookups, point); }
 
 void recolor_wire(ModelContext& model_ctx, Point point, uint8_t color) {
     if (immutable_loaded()) return;

@@ -63,8 +63,8 @@ TEST(GetPreorderInput, EmptyBoardGivesEmptyLookupsAndTheReservedComponent) {
     EXPECT_EQ(request.language, "en");
     EXPECT_TRUE(request.level_source.empty());
     EXPECT_EQ(lookups.component_at_cell.count, 0);
-    EXPECT_EQ(lookups.wire_at_point.count, 0);
-    EXPECT_TRUE(is_empty(lookups.wire_heads));
+    EXPECT_EQ(wire_point_count(lookups), 0);
+    EXPECT_EQ(lookups.wire_ends.count, 0);
     EXPECT_EQ(lookups.component_at_pin.count, 0);
 }
 
@@ -122,13 +122,14 @@ TEST(GetPreorderInput, WiresFillTheirPointsAndHeadsButTombstonesNothing) {
     ModelContext context = board({}, {straight({0, 0}, 1, 2), straight({2, 2}, 0, 2), deleted});
     BoardLookups lookups{};
     const CompileThreadInput request = collect(context, lookups);
-    EXPECT_EQ(at(lookups.wire_at_point, {1, 1}), 0);
-    EXPECT_EQ(at(lookups.wire_at_point, {2, 2}), 1);  // shared by both wires: the higher id keeps it
-    EXPECT_EQ(at(lookups.wire_at_point, {4, 2}), 1);
-    EXPECT_EQ(lookups.wire_at_point.count, 5);
-    EXPECT_TRUE(has_point(lookups.wire_heads, {0, 0}));
-    EXPECT_TRUE(has_point(lookups.wire_heads, {4, 2}));
-    EXPECT_FALSE(has_point(lookups.wire_heads, {10, 10}));
+    EXPECT_EQ(find_wire_at(lookups, {1, 1}), 0);
+    EXPECT_EQ(find_wire_at(lookups, {2, 2}), 1);  // shared by both wires: the higher id keeps it
+    EXPECT_EQ(find_wire_at(lookups, {4, 2}), 1);
+    EXPECT_EQ(find_wire_at(lookups, {10, 10}), -1);
+    EXPECT_EQ(wire_point_count(lookups), 5);
+    EXPECT_TRUE(is_wire_end(lookups, {0, 0}));
+    EXPECT_TRUE(is_wire_end(lookups, {4, 2}));
+    EXPECT_FALSE(is_wire_end(lookups, {10, 10}));
     EXPECT_EQ(request.wires.size(), 3u);
     EXPECT_EQ(request.wires[2].path, deleted);
 }

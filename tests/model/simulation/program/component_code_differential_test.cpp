@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "component_code_reference.hpp"
@@ -47,9 +48,9 @@ protected:
                 const bool bus = ordered(index).outputs[k].kind == wck_bus;
                 if (actual.value == expected.value && (!bus || actual.is_z == !expected.driven)) continue;
                 std::ostringstream out;
-                out << "component " << index << " " << to_text(ordered(index).kind) << " output " << k
-                    << ": expected " << expected.value << (expected.driven ? "" : " (undriven)") << ", got "
-                    << actual.value << (actual.is_z ? " (undriven)" : "");
+                out << "component " << index << " " << to_text(ordered(index).kind) << " output " << k << ": expected "
+                    << expected.value << (expected.driven ? "" : " (undriven)") << ", got " << actual.value
+                    << (actual.is_z ? " (undriven)" : "");
                 return out.str();
             }
             if (circuit.nodes[n].kind == com_ram && memory_bytes(index) != state.memories[n]) {
@@ -125,6 +126,39 @@ TEST_F(ComponentCodeDifferential, TheOptimizedCodeSwappedInMidRunChangesNoValue)
     }
 }
 
+TEST(OptimizingParts, APartPerPartSizeOfTextAtMostOnePerSegment) {
+    constexpr size_t PART = OPTIMIZING_PART_TEXT_BYTES;
+    struct Case {
+        size_t text;
+        size_t segments;
+        size_t parts;
+    };
+    const Case cases[] = {{0, 4, 1},         {PART, 4, 1},     {PART + 1, 4, 2},
+                          {5 * PART, 99, 5}, {5 * PART, 3, 3}, {9 * PART, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.text) + " bytes, " + std::to_string(c.segments) + " segments");
+        EXPECT_EQ(optimizing_parts(c.text, c.segments, PART), c.parts);
+    }
+    EXPECT_EQ(optimizing_parts(1000, 7, 1), 7u);
+}
+
+// A program compiled in parts, a segment each: the table gathers the parts' segments, and no value changes.
+TEST_F(ComponentCodeDifferential, TheOptimizedCodeCompiledInPartsChangesNoValue) {
+    std::mt19937_64 random(20261219);
+    host.optimize = false;
+    host.optimizing.part_text_bytes = 1;
+    ASSERT_NO_FATAL_FAILURE(start_random(random, TIER_MAX_PARTS, TIER_MAX_PARTS));
+    ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 0, TIER_CYCLES / 2));
+    const FastProgram fast = fast_program();
+    ASSERT_GE(fast.segment_count, 2u) << "the circuit is too small to be cut into parts";
+    host.optimizing.settle = {};
+    start_optimizing(host.optimizing, host.runtime->table, fast);
+    ASSERT_EQ(wait_for_optimizing(host.optimizing), TierState::swapped);
+    EXPECT_EQ(host.optimizing.swap->codes.size(), fast.segment_count);
+    ASSERT_NO_FATAL_FAILURE(run_and_compare(random, TIER_CYCLES / 2, TIER_CYCLES));
+    EXPECT_EQ(taken_segments(), host.optimizing.swap->table.data());
+}
+
 TEST_F(ComponentCodeDifferential, RandomCircuitsRunAlikeOnTheOptimizedTierAlone) {
     std::mt19937_64 random(5);
     host.optimize = false;
@@ -162,20 +196,31 @@ TEST_F(ComponentCodeDifferential, AnEditWithinTheSettleTimeCancelsTheCompileBefo
     EXPECT_EQ(wait_for_optimizing(host.optimizing), TierState::cancelled);  // woken, not after an hour
     std::lock_guard lock(first->mutex);
     EXPECT_EQ(first->state, TierState::cancelled);
-    EXPECT_EQ(first->code.start, nullptr);
+    EXPECT_TRUE(first->codes.empty());
 }
 
-// Cancelled while it waits out the settle time, and cancelled once it may have begun.
+// Cancelled while it waits out the settle time, once it may have begun, and while its process compiles.
 TEST_F(ComponentCodeDifferential, ACancelledOptimizingCompileLeavesTheFastTierRunning) {
-    const std::chrono::milliseconds settle_times[] = {OPTIMIZING_SETTLE_TIME, std::chrono::milliseconds(0)};
+    struct Case {
+        std::chrono::milliseconds settle;
+        bool compiling;
+    };
+    const Case cases[] = {
+        {OPTIMIZING_SETTLE_TIME, false}, {std::chrono::milliseconds(0), false}, {std::chrono::milliseconds(0), true}};
     std::mt19937_64 random(7);
     host.optimize = false;
-    for (const std::chrono::milliseconds settle : settle_times) {
-        SCOPED_TRACE("settle " + std::to_string(settle.count()) + " ms");
+    for (const Case& c : cases) {
+        SCOPED_TRACE("settle " + std::to_string(c.settle.count()) + " ms" + (c.compiling ? ", compiling" : ""));
         ASSERT_NO_FATAL_FAILURE(start_random(random, TIER_MAX_PARTS, TIER_MAX_PARTS));
         ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 0, 2));
-        host.optimizing.settle = settle;
+        host.optimizing.settle = c.settle;
+        const OptimizingCensus before = optimizing_census();
         start_optimizing(host.optimizing, host.runtime->table, fast_program());
+        const auto began = std::chrono::steady_clock::now();
+        while (c.compiling && optimizing_census().begun == before.begun &&
+               std::chrono::steady_clock::now() - began < std::chrono::seconds(60)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         cancel_optimizing(host.optimizing);
         EXPECT_EQ(wait_for_optimizing(host.optimizing), TierState::cancelled);
         ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 2, 6));
@@ -210,9 +255,9 @@ TEST_F(ComponentCodeDifferential, AFailedOrUnfitOptimizingCompileLeavesTheFastTi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TierSwap swap{};
-        EXPECT_EQ(install_optimized(swap, host.runtime->table, fast, c.output), c.refusal);
+        EXPECT_EQ(install_optimized(swap, host.runtime->table, fast, {c.output}), c.refusal);
         EXPECT_EQ(swap.state, TierState::failed);
-        EXPECT_EQ(swap.code.start, nullptr);
+        EXPECT_TRUE(swap.codes.empty());
     }
     ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 0, 4));
     EXPECT_EQ(taken_segments(), nullptr);

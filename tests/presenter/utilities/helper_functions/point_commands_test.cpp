@@ -108,8 +108,9 @@ TEST_F(PointCommands, PlacingAWireNeedsItsSelection) {
 
 TEST_F(PointCommands, LookupsAnswerAsTheBoardWasLastPrepared) {
     set_value(board_lookups.component_at_cell, {1, 1}, 3);
-    set_value(board_lookups.wire_at_point, {2, 2}, 7);
-    add_point(board_lookups.wire_heads, {2, 2});
+    add_listed(board_lookups.wires_at_point, {2, 2}, 7);
+    add_listed(board_lookups.wires_at_point, {2, 2}, 4);
+    set_value(board_lookups.wire_ends, {2, 2}, 1);
     EXPECT_EQ(get_component_id({1, 1}), 3);
     EXPECT_EQ(get_component_id({2, 2}), -1);
     EXPECT_EQ(get_wire(Point{2, 2}), 7);

@@ -1,0 +1,354 @@
+#include "model/simulation/ordering/board_lookups.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "model/board/component_cells.hpp"
+#include "model/board/custom_prototype_list.hpp"
+#include "model/board/wire_editing.hpp"
+#include "model/core/errors.hpp"
+
+namespace korvella {
+
+namespace {
+
+// Beyond this share of the board changed, one pass over everything is quicker than undoing and redoing.
+constexpr int64_t WHOLE_PASS_SHARE = 8;
+constexpr int64_t LEAST_WHOLE_PASS_CHANGE = 256;
+
+const Path NO_PATH{};
+
+const Path& path_to_file(const Wire& wire) { return is_tombstone(wire) ? NO_PATH : wire.path; }
+
+// The start, then one point per unit step of every segment.
+template <typename Visit>
+void visit_wire_points(const Path& path, Visit visit) {
+    if (path.segments.empty()) return;
+    Point point = get_start(path);
+    visit(point);
+    for (const Segment& segment : path.segments) {
+        const Point step = direction_step(segment.direction);
+        for (uint16_t k = 0; k < segment.length; ++k) {
+            point += step;
+            visit(point);
+        }
+    }
+}
+
+int64_t claim_code(size_t component_id, bool is_pin) { return 2 * static_cast<int64_t>(component_id) + is_pin; }
+size_t claimant(int64_t code) { return static_cast<size_t>(code / 2); }
+bool is_pin_claim(int64_t code) { return code % 2 == 1; }
+
+bool is_under_wire(const BoardLookups& lookups, Point cell) { return has_listed(lookups.wires_at_point, cell); }
+
+// ---- one cell ----
+
+// The claim that takes the cell: the lowest code among those a wire does not defeat; -1 when none.
+int64_t winning_claim(const BoardLookups& lookups, Point cell, bool under_wire) {
+    int64_t winner = -1;
+    visit_listed(lookups.claims, cell, [&](int64_t code) {
+        if (under_wire && !is_pin_claim(code)) return;
+        if (winner == -1 || code < winner) winner = code;
+    });
+    return winner;
+}
+
+// What the cell's claims give, added (`sign` 1) or taken back (-1): every claim but one repeat of the
+// winner's is defeated, and the winner's table holds the cell.
+void count_cell(BoardLookups& lookups, Point cell, bool under_wire, int64_t sign) {
+    if (!has_listed(lookups.claims, cell)) return;
+    const int64_t winner = winning_claim(lookups, cell, under_wire);
+    bool winner_seen = false;
+    visit_listed(lookups.claims, cell, [&](int64_t code) {
+        if (code == winner && !winner_seen) {
+            winner_seen = true;
+            return;
+        }
+        lookups.defeated_claims[claimant(code)] += sign;
+    });
+    if (winner == -1) return;
+    PointTable& table = is_pin_claim(winner) ? lookups.component_at_pin : lookups.component_at_cell;
+    if (sign > 0) {
+        set_value(table, cell, static_cast<int64_t>(claimant(winner)));
+    } else {
+        remove_value(table, cell);
+    }
+}
+
+// ---- wires ----
+
+void remove_wire(BoardLookups& lookups, int64_t wire_id, const Path& path) {
+    if (path.segments.empty()) return;
+    visit_wire_points(path, [&](Point point) {
+        remove_listed(lookups.wires_at_point, point, wire_id);
+        if (is_under_wire(lookups, point)) return;
+        count_cell(lookups, point, true, -1);
+        count_cell(lookups, point, false, 1);
+    });
+    for (Point end : {get_start(path), get_finish(path)}) {
+        const int64_t* count = find_value(lookups.wire_ends, end);
+        if (count == nullptr) continue;
+        if (*count <= 1) {
+            remove_value(lookups.wire_ends, end);
+        } else {
+            set_value(lookups.wire_ends, end, *count - 1);
+        }
+    }
+}
+
+void add_wire(BoardLookups& lookups, int64_t wire_id, const Path& path) {
+    if (path.segments.empty()) return;
+    visit_wire_points(path, [&](Point point) {
+        const bool was_under_wire = is_under_wire(lookups, point);
+        if (!was_under_wire) count_cell(lookups, point, false, -1);
+        add_listed(lookups.wires_at_point, point, wire_id);
+        if (!was_under_wire) count_cell(lookups, point, true, 1);
+    });
+    for (Point end : {get_start(path), get_finish(path)}) {
+        const int64_t* count = find_value(lookups.wire_ends, end);
+        set_value(lookups.wire_ends, end, count == nullptr ? 1 : *count + 1);
+    }
+}
+
+// ---- components ----
+
+ComponentFootprint footprint_of(const Component& component, std::shared_ptr<const Prototype> prototype) {
+    ComponentFootprint footprint{component.kind, component.custom_id, component.position, component.rotation,
+                                 std::move(prototype)};
+    footprint.cells = shape_cells(*footprint.prototype, component.position, component.rotation);
+    footprint.body_cells = footprint.cells.size();
+    const std::vector<Point> pins =
+        pin_cells(*footprint.prototype, component.kind, component.position, component.rotation);
+    footprint.cells.insert(footprint.cells.end(), pins.begin(), pins.end());
+    return footprint;
+}
+
+bool is_unchanged(const ComponentFootprint& footprint, const Component& component,
+                  const std::shared_ptr<const Prototype>& prototype) {
+    return footprint.kind == component.kind && footprint.custom_id == component.custom_id &&
+           footprint.position == component.position && footprint.rotation == component.rotation &&
+           footprint.prototype == prototype;
+}
+
+// Each claim on its own: the cell's outcome is taken back, the claim changed, the outcome counted again.
+void change_claims(BoardLookups& lookups, size_t component_id, const ComponentFootprint& footprint, bool adding) {
+    for (size_t k = 0; k < footprint.cells.size(); ++k) {
+        const Point cell = footprint.cells[k];
+        const int64_t code = claim_code(component_id, k >= footprint.body_cells);
+        const bool under_wire = is_under_wire(lookups, cell);
+        count_cell(lookups, cell, under_wire, -1);
+        if (adding) {
+            add_listed(lookups.claims, cell, code);
+        } else {
+            remove_listed(lookups.claims, cell, code);
+        }
+        count_cell(lookups, cell, under_wire, 1);
+    }
+}
+
+// ---- finding what changed ----
+
+struct BoardChanges {
+    std::vector<int64_t> wires{};                                     // ids whose filed path differs
+    std::vector<std::pair<size_t, ComponentFootprint>> components{};  // ids and their new footprints
+};
+
+// Every path is checked before anything changes, so that a bad one throws with the lookups untouched.
+void check_path(const Path& path) {
+    for (const Segment& segment : path.segments) direction_step(segment.direction);
+}
+
+BoardChanges find_changes(const BoardLookups& lookups, const Schematic& schematic) {
+    BoardChanges changes{};
+    const size_t wire_count = std::max(schematic.wires.size(), lookups.filed_paths.size());
+    // Each path's segments lie apart on the heap; fetching them ahead keeps the scan from waiting on each.
+    for (size_t id = 0; id < wire_count; ++id) {
+        if (id + 16 < schematic.wires.size()) __builtin_prefetch(schematic.wires[id + 16].path.segments.data());
+        if (id + 16 < lookups.filed_paths.size()) __builtin_prefetch(lookups.filed_paths[id + 16].segments.data());
+        const Path& now = id < schematic.wires.size() ? path_to_file(schematic.wires[id]) : NO_PATH;
+        const Path& filed = id < lookups.filed_paths.size() ? lookups.filed_paths[id] : NO_PATH;
+        if (now == filed) continue;
+        check_path(now);
+        changes.wires.push_back(static_cast<int64_t>(id));
+    }
+    const size_t component_count = std::max(schematic.components.size(), lookups.footprints.size());
+    for (size_t id = 0; id < component_count; ++id) {
+        if (id >= schematic.components.size()) {
+            changes.components.emplace_back(id, ComponentFootprint{});
+            continue;
+        }
+        const Component& component = schematic.components[id];
+        std::shared_ptr<const Prototype> prototype = share_prototype(component);
+        if (id < lookups.footprints.size() && is_unchanged(lookups.footprints[id], component, prototype)) continue;
+        changes.components.emplace_back(id, footprint_of(component, std::move(prototype)));
+    }
+    return changes;
+}
+
+bool is_large(const BoardChanges& changes, const Schematic& schematic) {
+    const auto changed = static_cast<int64_t>(changes.wires.size() + changes.components.size());
+    const auto board = static_cast<int64_t>(schematic.wires.size() + schematic.components.size());
+    return changed > std::max(LEAST_WHOLE_PASS_CHANGE, board / WHOLE_PASS_SHARE);
+}
+
+void apply_changes(BoardLookups& lookups, const Schematic& schematic, BoardChanges& changes) {
+    lookups.filed_paths.resize(std::max(lookups.filed_paths.size(), schematic.wires.size()));
+    for (int64_t id : changes.wires) {
+        Path& filed = lookups.filed_paths[static_cast<size_t>(id)];
+        remove_wire(lookups, id, filed);
+        filed = static_cast<size_t>(id) < schematic.wires.size() ? path_to_file(schematic.wires[size_t(id)]) : NO_PATH;
+        add_wire(lookups, id, filed);
+    }
+    lookups.filed_paths.resize(schematic.wires.size());
+    const size_t grown = std::max(lookups.footprints.size(), schematic.components.size());
+    lookups.footprints.resize(grown);
+    lookups.defeated_claims.resize(grown, 0);
+    for (auto& [id, footprint] : changes.components) {
+        change_claims(lookups, id, lookups.footprints[id], false);
+        KV_CHECK(lookups.defeated_claims[id] == 0, "a component without claims has none defeated");
+        lookups.footprints[id] = std::move(footprint);
+        change_claims(lookups, id, lookups.footprints[id], true);
+    }
+    lookups.footprints.resize(schematic.components.size());
+    lookups.defeated_claims.resize(schematic.components.size());
+}
+
+// ---- the whole pass ----
+
+int64_t wire_visits(const Schematic& schematic) {
+    int64_t visits = 0;
+    for (const Wire& wire : schematic.wires) {
+        if (is_tombstone(wire)) continue;
+        visits += 1;
+        for (const Segment& segment : wire.path.segments) visits += segment.length;
+    }
+    return visits;
+}
+
+struct WirePointCount {
+    int64_t visits = 0;
+    int64_t points = 0;         // points under a wire
+    int64_t shared_points = 0;  // points under two visits or more
+};
+
+// Over the wires' bounding box, so that the tables are sized to what they will hold: wires that share
+// channels visit a point several times, and a table sized by visits would be several times too large.
+// Nothing when the box is too large to count in.
+std::optional<WirePointCount> count_wire_points(const Schematic& schematic) {
+    constexpr int64_t LARGEST_BOX = int64_t(1) << 30;
+    WirePointCount count{};
+    int32_t low_x = INT16_MAX, low_y = INT16_MAX, high_x = INT16_MIN, high_y = INT16_MIN;
+    for (const Wire& wire : schematic.wires) {
+        visit_wire_points(path_to_file(wire), [&](Point point) {
+            count.visits += 1;
+            low_x = std::min<int32_t>(low_x, point.x);
+            high_x = std::max<int32_t>(high_x, point.x);
+            low_y = std::min<int32_t>(low_y, point.y);
+            high_y = std::max<int32_t>(high_y, point.y);
+        });
+    }
+    if (count.visits == 0) return count;
+    const int64_t width = int64_t{high_x} - low_x + 1;
+    if (width * (int64_t{high_y} - low_y + 1) > LARGEST_BOX) return std::nullopt;
+    const auto cells = static_cast<size_t>(width * (int64_t{high_y} - low_y + 1));
+    std::vector<bool> seen(cells), seen_twice(cells);
+    for (const Wire& wire : schematic.wires) {
+        visit_wire_points(path_to_file(wire), [&](Point point) {
+            const auto cell = static_cast<size_t>((int64_t{point.y} - low_y) * width + (point.x - low_x));
+            if (!seen[cell]) {
+                seen[cell] = true;
+                count.points += 1;
+            } else if (!seen_twice[cell]) {
+                seen_twice[cell] = true;
+                count.shared_points += 1;
+            }
+        });
+    }
+    return count;
+}
+
+// The tables are sized once up front: growing a table of millions of points rehashes all of them.
+void file_wires(BoardLookups& lookups, const Schematic& schematic) {
+    const std::optional<WirePointCount> count = count_wire_points(schematic);
+    if (count) {
+        reserve_points(lookups.wires_at_point, count->points, count->visits - count->points + count->shared_points);
+    } else {
+        reserve_points(lookups.wires_at_point, wire_visits(schematic), wire_visits(schematic));
+    }
+    reserve_points(lookups.wire_ends, 2 * static_cast<int64_t>(schematic.wires.size()));
+    lookups.filed_paths.reserve(schematic.wires.size());
+    for (size_t id = 0; id < schematic.wires.size(); ++id) {
+        const Path& path = path_to_file(schematic.wires[id]);
+        lookups.filed_paths.push_back(path);
+        if (path.segments.empty()) continue;
+        visit_wire_points(path, [&](Point point) { add_listed(lookups.wires_at_point, point, int64_t(id)); });
+        for (Point end : {get_start(path), get_finish(path)}) {
+            const int64_t* count = find_value(lookups.wire_ends, end);
+            set_value(lookups.wire_ends, end, count == nullptr ? 1 : *count + 1);
+        }
+    }
+}
+
+void file_claims(BoardLookups& lookups) {
+    int64_t cells = 0;
+    int64_t body_cells = 0;
+    for (const ComponentFootprint& footprint : lookups.footprints) {
+        cells += static_cast<int64_t>(footprint.cells.size());
+        body_cells += static_cast<int64_t>(footprint.body_cells);
+    }
+    reserve_points(lookups.claims, cells, cells);
+    reserve_points(lookups.component_at_cell, body_cells);
+    reserve_points(lookups.component_at_pin, cells - body_cells);
+    for (size_t id = 0; id < lookups.footprints.size(); ++id) {
+        const ComponentFootprint& footprint = lookups.footprints[id];
+        for (size_t k = 0; k < footprint.cells.size(); ++k) {
+            add_listed(lookups.claims, footprint.cells[k], claim_code(id, k >= footprint.body_cells));
+        }
+    }
+    for (Point cell : listed_points(lookups.claims)) count_cell(lookups, cell, is_under_wire(lookups, cell), 1);
+}
+
+void make_whole_pass(BoardLookups& lookups, const Schematic& schematic) {
+    std::vector<ComponentFootprint> footprints{};
+    footprints.reserve(schematic.components.size());
+    for (const Component& component : schematic.components) {
+        footprints.push_back(footprint_of(component, share_prototype(component)));
+    }
+    for (const Wire& wire : schematic.wires) check_path(path_to_file(wire));
+    lookups = BoardLookups{};
+    lookups.footprints = std::move(footprints);
+    lookups.defeated_claims.assign(schematic.components.size(), 0);
+    file_wires(lookups, schematic);
+    file_claims(lookups);
+}
+
+}  // namespace
+
+int64_t find_wire_at(const BoardLookups& lookups, Point point) {
+    int64_t highest = -1;
+    visit_listed(lookups.wires_at_point, point, [&highest](int64_t wire) { highest = std::max(highest, wire); });
+    return highest;
+}
+
+bool is_wire_end(const BoardLookups& lookups, Point point) { return find_value(lookups.wire_ends, point) != nullptr; }
+
+int64_t wire_point_count(const BoardLookups& lookups) { return lookups.wires_at_point.firsts.count; }
+
+void update_board_lookups(BoardLookups& lookups, Schematic& schematic) {
+    BoardChanges changes{};
+    if (lookups.is_filed) changes = find_changes(lookups, schematic);
+    if (!lookups.is_filed || is_large(changes, schematic)) {
+        make_whole_pass(lookups, schematic);
+    } else {
+        // A throw half-way would leave the lookups between two boards.
+        lookups.is_filed = false;
+        apply_changes(lookups, schematic, changes);
+    }
+    lookups.is_filed = true;
+    for (size_t id = 0; id < schematic.components.size(); ++id) {
+        schematic.components[id].is_overlap_ghost = lookups.defeated_claims[id] > 0;
+    }
+}
+
+}  // namespace korvella

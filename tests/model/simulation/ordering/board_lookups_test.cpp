@@ -1,0 +1,301 @@
+// The lookups kept between requests against the request built from scratch: random boards, random edit
+// sequences, and after every step the request, the ghost marks and every lookup must equal what a whole
+// rebuild gives. The rebuild below is the collection as it was before the lookups were kept.
+#include "model/simulation/ordering/board_lookups.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/board/component_cells.hpp"
+#include "model/board/custom_prototype_list.hpp"
+#include "model/core/model_state.hpp"
+#include "model/simulation/ordering/build_input.hpp"
+#include "model/simulation/ordering/nets.hpp"
+
+namespace korvella {
+namespace {
+
+// ---- the whole rebuild, every request ----
+
+struct RebuiltLookups {
+    PointTable component_at_cell{};
+    PointTable wire_at_point{};
+    PointSet wire_heads{};
+    PointTable component_at_pin{};
+};
+
+void rebuild_wire(RebuiltLookups& lookups, const Path& path, int64_t wire_index) {
+    Point point = get_start(path);
+    set_value(lookups.wire_at_point, point, wire_index);
+    for (const Segment& segment : path.segments) {
+        const Point step = DIRECTIONS.at(segment.direction);
+        for (uint16_t k = 0; k < segment.length; ++k) {
+            point += step;
+            set_value(lookups.wire_at_point, point, wire_index);
+        }
+    }
+}
+
+void rebuild_wires(const Schematic& schematic, RebuiltLookups& lookups) {
+    for (size_t index = 0; index < schematic.wires.size(); ++index) {
+        const Wire& wire = schematic.wires[index];
+        if (is_tombstone(wire)) continue;
+        rebuild_wire(lookups, wire.path, static_cast<int64_t>(index));
+        add_point(lookups.wire_heads, get_start(wire.path));
+        add_point(lookups.wire_heads, get_finish(wire.path));
+    }
+}
+
+void rebuild_claims(Schematic& schematic, RebuiltLookups& lookups) {
+    PointSet occupied{};
+    uint64_t next_button = 0;
+    for (size_t index = 0; index < schematic.components.size(); ++index) {
+        Component& component = schematic.components[index];
+        const auto id = static_cast<int64_t>(index);
+        component.is_overlap_ghost = false;
+        if (component.kind == com_push_button) {
+            if (component.settings.empty()) component.settings.push_back(0);
+            component.settings[0] = next_button++;
+        }
+        for (Point cell : component_shape_cells(component)) {
+            if (has_point(occupied, cell) || find_value(lookups.wire_at_point, cell) != nullptr) {
+                component.is_overlap_ghost = true;
+                continue;
+            }
+            add_point(occupied, cell);
+            set_value(lookups.component_at_cell, cell, id);
+        }
+        for (Point cell : component_pin_cells(component)) {
+            if (has_point(occupied, cell)) {
+                component.is_overlap_ghost = true;
+                continue;
+            }
+            add_point(occupied, cell);
+            set_value(lookups.component_at_pin, cell, id);
+        }
+    }
+}
+
+CompileThreadInput rebuilt_request(ModelContext& model_ctx, RebuiltLookups& lookups) {
+    rebuild_wires(model_ctx.schematic, lookups);
+    rebuild_claims(model_ctx.schematic, lookups);
+    const Schematic& schematic = model_ctx.schematic;
+    CompileThreadInput request{};
+    request.kind = tm_compile_and_run;
+    request.campaign_name = campaign_name;
+    request.level = Level{};
+    request.components.reserve(schematic.components.size() + count_late_copies(schematic.components));
+    request.components.assign(schematic.components.begin(), schematic.components.end());
+    request.wires = schematic.wires;
+    request.breakpoint_component_ids = schematic.breakpoint_component_ids;
+    request.save_data_path = "data";
+    request.language = "en";
+    request.save_path = global_save_schematic_path;
+    return request;
+}
+
+// ---- comparing ----
+
+void expect_same_table(const PointTable& kept, const PointTable& rebuilt, const char* name) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(kept.count, rebuilt.count);
+    for (const auto& [point, value] : list_entries(rebuilt)) {
+        const int64_t* found = find_value(kept, point);
+        ASSERT_NE(found, nullptr) << point.x << "," << point.y;
+        EXPECT_EQ(*found, value) << point.x << "," << point.y;
+    }
+}
+
+void expect_same_lookups(const BoardLookups& kept, const RebuiltLookups& rebuilt) {
+    expect_same_table(kept.component_at_cell, rebuilt.component_at_cell, "component_at_cell");
+    expect_same_table(kept.component_at_pin, rebuilt.component_at_pin, "component_at_pin");
+    EXPECT_EQ(wire_point_count(kept), rebuilt.wire_at_point.count);
+    for (const auto& [point, wire] : list_entries(rebuilt.wire_at_point)) {
+        EXPECT_EQ(find_wire_at(kept, point), wire) << point.x << "," << point.y;
+    }
+    EXPECT_EQ(kept.wire_ends.count, point_count(rebuilt.wire_heads));
+    for (Point head : list_points(rebuilt.wire_heads)) EXPECT_TRUE(is_wire_end(kept, head));
+}
+
+// ---- random boards and edits ----
+
+constexpr int64_t CUSTOM_ID = 0x7A11;
+constexpr int16_t AREA = 14;  // small, so that bodies, pins and wires meet often
+
+const ComponentKind KINDS[] = {com_not_bit,        com_and_bit, com_register_bit, com_push_button,
+                               com_delay_line_bit, com_none,    com_custom};
+
+// Two shapes for the one custom prototype: replacing it moves every custom component's cells.
+Prototype custom_shape(int variant) {
+    Prototype prototype = get_builtin_prototype(com_and_bit);
+    prototype.shape = variant == 0 ? std::vector<Rect>{{0, 0, 2, 2}} : std::vector<Rect>{{-1, 0, 3, 1}, {0, 1, 1, 2}};
+    return prototype;
+}
+
+struct Edits {
+    std::mt19937_64 random;
+    int custom_variant = 0;
+
+    int64_t below(int64_t bound) { return static_cast<int64_t>(random() % static_cast<uint64_t>(bound)); }
+    int16_t coordinate() { return static_cast<int16_t>(below(2 * AREA) - AREA); }
+
+    Component component() {
+        Component made{};
+        made.kind = KINDS[below(std::size(KINDS))];
+        made.position = {coordinate(), coordinate()};
+        made.rotation = static_cast<uint8_t>(below(4));
+        if (made.kind == com_custom) made.custom_id = CUSTOM_ID;
+        if (made.kind == com_push_button && below(2) == 0) made.settings = {uint64_t(below(9))};
+        made.is_overlap_ghost = below(3) == 0;  // recomputed, never kept
+        return made;
+    }
+
+    Wire wire() {
+        Wire made{};
+        if (below(6) == 0) return made;  // a tombstone
+        std::vector<Segment> segments{};
+        for (int64_t k = below(4); k >= 0; --k) {
+            segments.push_back(new_segment(static_cast<uint16_t>(1 + below(7)), static_cast<uint8_t>(below(8))));
+        }
+        made.path = new_path({coordinate(), coordinate()}, segments);
+        return made;
+    }
+
+    Schematic board(int64_t components, int64_t wires) {
+        Schematic schematic{};
+        schematic.components.emplace_back();
+        for (int64_t k = 0; k < components; ++k) schematic.components.push_back(component());
+        for (int64_t k = 0; k < wires; ++k) schematic.wires.push_back(wire());
+        return schematic;
+    }
+
+    size_t any_component(const Schematic& schematic) {
+        return size_t(1 + below(int64_t(schematic.components.size()) - 1));
+    }
+    size_t any_wire(const Schematic& schematic) { return size_t(below(int64_t(schematic.wires.size()))); }
+
+    // One edit of the kinds a player and the game make between two requests.
+    void edit(Schematic& schematic) {
+        const bool has_components = schematic.components.size() > 1;
+        const bool has_wires = !schematic.wires.empty();
+        switch (below(12)) {
+        case 0: schematic.components.push_back(component()); return;
+        case 1:
+            if (has_components) schematic.components[any_component(schematic)].position = {coordinate(), coordinate()};
+            return;
+        case 2:
+            if (has_components) schematic.components[any_component(schematic)].rotation = uint8_t(below(4));
+            return;
+        case 3:
+            if (has_components) schematic.components[any_component(schematic)] = component();
+            return;
+        case 4:
+            if (has_components) schematic.components[any_component(schematic)] = Component{};
+            return;
+        case 5:
+            if (has_components) schematic.components.pop_back();
+            return;
+        case 6: schematic.wires.push_back(wire()); return;
+        case 7:
+            if (has_wires) schematic.wires[any_wire(schematic)] = wire();
+            return;
+        case 8:
+            if (has_wires) schematic.wires[any_wire(schematic)].path.segments.clear();
+            return;
+        case 9:
+            if (has_wires) schematic.wires.pop_back();
+            return;
+        case 10:
+            custom_variant = 1 - custom_variant;
+            custom_prototypes_set(CUSTOM_ID, custom_shape(custom_variant));
+            return;
+        case 11:
+            if (has_components) schematic.components[any_component(schematic)].is_overlap_ghost = true;
+            return;
+        }
+    }
+};
+
+struct CustomPrototype {
+    CustomPrototype() { custom_prototypes_set(CUSTOM_ID, custom_shape(0)); }
+    ~CustomPrototype() { custom_prototypes_del(CUSTOM_ID); }
+};
+
+// One board through a sequence of edits, a request after each step of one to three edits.
+void run_sequence(uint64_t seed, int64_t components, int64_t wires, int64_t steps) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Edits edits{std::mt19937_64(seed)};
+    ModelContext kept{};
+    kept.schematic = edits.board(components, wires);
+    BoardLookups lookups{};
+    for (int64_t step = 0; step < steps; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        ModelContext rebuilt = kept;
+        RebuiltLookups rebuilt_lookups{};
+        const CompileThreadInput expected = rebuilt_request(rebuilt, rebuilt_lookups);
+        const CompileThreadInput request = get_preorder_input(kept, lookups, Level{}, "data", "en", false);
+        ASSERT_EQ(request, expected);
+        ASSERT_EQ(kept.schematic, rebuilt.schematic);
+        expect_same_lookups(lookups, rebuilt_lookups);
+        if (testing::Test::HasFailure()) return;
+        for (int64_t k = edits.below(3); k >= 0; --k) edits.edit(kept.schematic);
+        // Now and then a new board, as a load does: more changed than kept.
+        if (edits.below(25) == 0) kept.schematic = edits.board(components, wires);
+    }
+}
+
+TEST(BoardLookups, KeptLookupsGiveTheRebuiltRequestAfterRandomEdits) {
+    CustomPrototype custom{};
+    for (uint64_t seed = 1; seed <= 60; ++seed) run_sequence(seed, 25, 25, 30);
+}
+
+// Large enough that a new board is a whole pass, not a change of a few parts.
+TEST(BoardLookups, LargeBoardsAgreeThroughWholePassesAndChanges) {
+    CustomPrototype custom{};
+    for (uint64_t seed = 500; seed <= 503; ++seed) run_sequence(seed, 400, 400, 12);
+}
+
+TEST(BoardLookups, WireAtAPointIsTheHighestIdAndEndsAreCounted) {
+    ModelContext context{};
+    context.schematic.components.emplace_back();
+    const Path across = new_path({0, 0}, {new_segment(4, 0)});
+    const Path down = new_path({2, -2}, {new_segment(4, 2)});
+    context.schematic.wires = {Wire{.path = across}, Wire{.path = down}, Wire{.path = across}};
+    BoardLookups lookups{};
+    update_board_lookups(lookups, context.schematic);
+    EXPECT_EQ(find_wire_at(lookups, {2, 0}), 2);
+    EXPECT_EQ(find_wire_at(lookups, {2, 1}), 1);
+    context.schematic.wires[2].path.segments.clear();
+    update_board_lookups(lookups, context.schematic);
+    EXPECT_EQ(find_wire_at(lookups, {2, 0}), 1);
+    EXPECT_EQ(find_wire_at(lookups, {1, 0}), 0);
+    EXPECT_TRUE(is_wire_end(lookups, {4, 0}));  // the first wire's end stays when its copy goes
+    context.schematic.wires[0].path.segments.clear();
+    update_board_lookups(lookups, context.schematic);
+    EXPECT_FALSE(is_wire_end(lookups, {4, 0}));
+    EXPECT_EQ(find_wire_at(lookups, {1, 0}), -1);
+    EXPECT_EQ(wire_point_count(lookups), 5);
+}
+
+TEST(BoardLookups, ABadDirectionThrowsAndChangesNothing) {
+    ModelContext context{};
+    context.schematic.components.emplace_back();
+    context.schematic.wires = {Wire{.path = new_path({0, 0}, {new_segment(2, 0)})}};
+    BoardLookups lookups{};
+    update_board_lookups(lookups, context.schematic);
+    const BoardLookups before = lookups;
+    context.schematic.wires.push_back(Wire{.path = Path{{5, 5}, {5, 6}, {Segment{9, 1}}}});
+    EXPECT_THROW(update_board_lookups(lookups, context.schematic), IndexError);
+    EXPECT_EQ(find_wire_at(lookups, {5, 5}), -1);
+    EXPECT_EQ(lookups.filed_paths, before.filed_paths);
+    context.schematic.wires.pop_back();
+    update_board_lookups(lookups, context.schematic);
+    EXPECT_EQ(find_wire_at(lookups, {2, 0}), 0);
+}
+
+}  // namespace
+}  // namespace korvella
