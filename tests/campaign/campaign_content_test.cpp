@@ -259,20 +259,21 @@ TEST(CampaignStartUp, TheGameLoadsEveryLevelFolderWithoutAComplaint) {
     }
 }
 
-// A level that asks for a program leaves its program memory's data to the player: a fixed memory with fixed
-// data opens read-only in the program editor, and its program would belong to the shipped level.
-TEST(CampaignTemplates, EveryProgramMemoryTakesThePlayersProgram) {
-    size_t memories = 0;
+// A level that asks the player for a program leaves its program memory's data to the player (a fixed memory with
+// fixed data opens read-only in the program editor); a level that ships its own test programs keeps them fixed.
+TEST(CampaignTemplates, AProgramMemoryIsThePlayersWhereTheLevelShipsNoProgram) {
+    size_t players = 0;
     for (const std::string& id : level_folders()) {
         const std::string bytes = file_text(fs::path(KORVELLA_CAMPAIGN_DIR) / id / "circuit.data");
         if (bytes.empty()) continue;
+        const bool ships_programs = fs::exists(fs::path(KORVELLA_CAMPAIGN_DIR) / id / "0.asm");
         for (const Component& part : parse_state(ByteString(bytes.begin(), bytes.end()), false).schematic.components) {
             if (part.kind != com_ram || get_init_data(part) != ini_assembler) continue;
-            ++memories;
-            EXPECT_FALSE(is_immutable_data(part)) << id;
+            EXPECT_EQ(is_immutable_data(part), ships_programs) << id;
+            if (!ships_programs) ++players;
         }
     }
-    EXPECT_GE(memories, 5u) << "first_program, the computer's programming levels and the tower";
+    EXPECT_GE(players, 4u) << "first_program, the computer's programming levels and the tower";
 }
 
 TEST(CampaignBuilder, WritesTheSameBytesAgain) {

@@ -487,6 +487,24 @@ TEST_F(CampaignPlay, EveryGateOfTheRaceIsBuiltWithoutItsFamily) {
     }
 }
 
+// Where the level ships no test programs of its own, the player writes the program in the program editor:
+// its memory's data is theirs, kept in the save folder, and the editor takes typing. Elsewhere the level's
+// programs stay read-only.
+TEST_F(CampaignPlay, TheProgramIsThePlayersWhereTheLevelShipsNone) {
+    for (const char* level_id : {"first_program", "instruction_encoding", "overture_1_registers", "overture_4_program",
+                                 "overture_5_conditionals", "binary_programming", "assembly_programming", "tower"}) {
+        SCOPED_TRACE(level_id);
+        open(level_id);
+        const Component& memory = board().components.at(size_t(labelled("Program")));
+        const bool level_programs =
+            std::filesystem::exists(std::string(KORVELLA_CAMPAIGN_DIR) + "/" + level_id + "/0.asm");
+        EXPECT_EQ(is_immutable_data(memory), level_programs);
+        if (!level_programs) {
+            EXPECT_EQ(get_base_program_path(memory), global_save_arch_path);
+        }
+    }
+}
+
 // The player writes only the program: put 3, 5 and 8 in that order win; another order loses.
 TEST_F(CampaignPlay, AFirstProgramPutsItsValuesInOrder) {
     for (const bool broken : {false, true}) {

@@ -78,5 +78,15 @@ TEST(ComponentSprites, SymbolsStayClearOfTheLiveValueInTheMiddle) {
         << "a gate without a live value keeps its symbol in the middle";
 }
 
+// The level map writes each level's title and scores over its gate, so the gate's body carries no symbol.
+TEST(ComponentSprites, LevelGatesLeaveTheirFaceToTheMap) {
+    for (const char* kind : {"com_level_gate", "com_level_delay_gate"}) {
+        SCOPED_TRACE(kind);
+        const Sprite sprite = load_sprite(kind);
+        ASSERT_GT(sprite.width, 0);
+        EXPECT_EQ(symbol_pixels(sprite, 0, 0, sprite.width, sprite.height), 0);
+    }
+}
+
 }  // namespace
 }  // namespace korvella

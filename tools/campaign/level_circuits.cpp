@@ -58,9 +58,8 @@ void route(Schematic& schematic, int64_t from, size_t output, int64_t to, size_t
 }
 
 // The program memory and the port that reads it, at a counter's address unless the player counts; answers
-// the port. The memory is fixed but its data is the player's (the third setting): its editor takes the player's
-// program and saves it in the save folder.
-int64_t place_program_reader(Schematic& schematic, int64_t& next_id, bool with_counter = true) {
+// the port. The memory's third setting says whether its program is the player's or the level's.
+int64_t place_program_reader(Schematic& schematic, int64_t& next_id, bool with_counter, bool player_program) {
     place_fixed(schematic,
                 {.kind = com_ram,
                  .buffer_info = {bytes(256), true, ini_assembler, 0},
@@ -68,7 +67,7 @@ int64_t place_program_reader(Schematic& schematic, int64_t& next_id, bool with_c
                  .user_label = "Program",
                  .custom_string = "new_program.asm",
                  .word_size = bits(8),
-                 .settings = {0, 0, 1}},
+                 .settings = {0, 0, player_program ? 1U : 0U}},
                 next_id);
     const int64_t port =
         place_fixed(schematic, {.kind = com_load_port, .position = {0, 11}, .word_size = bits(8)}, next_id);
@@ -82,8 +81,8 @@ int64_t place_program_reader(Schematic& schematic, int64_t& next_id, bool with_c
     return port;
 }
 
-void place_program_machine(Schematic& schematic, int64_t& next_id) {
-    const int64_t port = place_program_reader(schematic, next_id);
+void place_program_machine(Schematic& schematic, int64_t& next_id, bool player_program) {
+    const int64_t port = place_program_reader(schematic, next_id, true, player_program);
     const int64_t output = place_fixed(
         schematic, {.kind = com_level_output_word, .position = {22, 10}, .user_label = "Output", .word_size = bits(8)},
         next_id);
@@ -149,15 +148,23 @@ const std::vector<LevelCircuit>& level_circuits() {
         {"logic_gate_racer", 16, {bit_in("Input 1"), bit_in("Input 2")}, {bit_out("Output")}},
         {"rivoruvu_decoder", 48, {word_in("Value", 8)}, {word_out("Segments", 8)}},
         {.level_id = "instruction_encoding", .size = 64, .program_machine = true},
-        {.level_id = "first_program", .size = 64, .program_machine = true},
+        {.level_id = "first_program", .size = 64, .program_machine = true, .player_program = true},
         {.level_id = "overture_1_registers", .size = 255, .computer_start = true},
         {.level_id = "overture_2_alu", .size = 255, .computer_start = true},
         {.level_id = "overture_3_immediates", .size = 255, .computer_start = true},
         {.level_id = "overture_4_program", .size = 255, .computer_start = true, .own_counter = true},
         {.level_id = "overture_5_conditionals", .size = 255, .computer_start = true, .own_counter = true},
-        {.level_id = "binary_programming", .size = 255, .computer_start = true, .own_counter = true},
-        {.level_id = "assembly_programming", .size = 255, .computer_start = true, .own_counter = true},
-        {.level_id = "tower", .size = 255, .computer_start = true, .own_counter = true},
+        {.level_id = "binary_programming",
+         .size = 255,
+         .computer_start = true,
+         .own_counter = true,
+         .player_program = true},
+        {.level_id = "assembly_programming",
+         .size = 255,
+         .computer_start = true,
+         .own_counter = true,
+         .player_program = true},
+        {.level_id = "tower", .size = 255, .computer_start = true, .own_counter = true, .player_program = true},
         {.level_id = "keyboard_reader", .size = 32, .outputs = {word_out("Key", 8)}, .keyboard = true},
         {.level_id = "typewriter", .size = 64, .screen = true},
         {"overture_conditions", 24, {word_in("Condition", 8), word_in("Value", 8)}, {bit_out("Result")}},
@@ -179,8 +186,8 @@ Schematic build_level_circuit(const LevelCircuit& level) {
     place_column(schematic, level.outputs, column, next_id);
     for (const FixedPart& part : level.parts) place_fixed(schematic, {.kind = part.kind, .position = part.at}, next_id);
     for (const std::vector<Point>& wire : level.wires) add_wire(schematic, wire);
-    if (level.program_machine) place_program_machine(schematic, next_id);
-    if (level.computer_start) place_program_reader(schematic, next_id, !level.own_counter);
+    if (level.program_machine) place_program_machine(schematic, next_id, level.player_program);
+    if (level.computer_start) place_program_reader(schematic, next_id, !level.own_counter, level.player_program);
     if (level.keyboard) place_keyboard(schematic, next_id);
     if (level.screen) place_screen(schematic, next_id);
     return schematic;

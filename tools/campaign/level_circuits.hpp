@@ -42,6 +42,9 @@ struct LevelCircuit {
     bool computer_start = false;
     // From the fourth computer level on, the port's address is the player's: no counter stands there.
     bool own_counter = false;
+    // The player writes the program (the level ships none of its own): the memory's data is theirs, kept in
+    // their save folder and edited in the program editor.
+    bool player_program = false;
     // A keyboard labelled "Keyboard" that the level script types on.
     bool keyboard = false;
     // A screen showing a memory labelled "Screen memory", which a store port beside it writes.

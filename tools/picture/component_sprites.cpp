@@ -52,7 +52,7 @@ const std::map<ComponentKind, const char*> SYMBOLS = {
     {korvella::com_splitter_word_2, "SPLIT"}, {korvella::com_splitter_word_4, "SPLIT"},
     {korvella::com_splitter_word_8, "SPLIT"}, {korvella::com_concatenator_2, "CAT"},
     {korvella::com_concatenator_4, "CAT"}, {korvella::com_concatenator_8, "CAT"},
-    {korvella::com_level_gate, "LEVEL"},   {korvella::com_level_delay_gate, "LEVEL"},
+    {korvella::com_level_gate, ""},        {korvella::com_level_delay_gate, ""},
     {korvella::com_level_input_1_pin, "IN"}, {korvella::com_level_input_word, "IN"},
     {korvella::com_level_input_switched, "IN"}, {korvella::com_level_input_2_pin, "IN"},
     {korvella::com_level_input_3_pin, "IN"}, {korvella::com_level_input_4_pin, "IN"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,25 @@ TEST_F(LevelLoading, AVanishedSelectionOpensTheFirstListedSchematic) {
     EXPECT_EQ(level_progress.at(INVERTER).selected_schematic, "Default");
     EXPECT_EQ(global_save_arch_path, level_folder(INVERTER) + "Default/");
     EXPECT_TRUE(on_board(INVERTER_INPUT));
-    EXPECT_FALSE(fs::exists(level_folder(INVERTER) + "Gone/circuit.data"));
+    EXPECT_FALSE(fs::exists(level_folder(INVERTER) + "Gone"));
+}
+
+// With no architecture chosen yet (as in the sandbox on a fresh save) the first one is made and opened; the
+// architectures' folder gets no stray level folder or instruction set beside it.
+TEST_F(LevelLoading, AFreshArchitectureLevelLeavesNoStrayFiles) {
+    campaign.levels.at(CPU).default_architecture.clear();
+    loaded_architecture.clear();
+    load_level(model_ctx, CPU);
+    const std::string architectures = saved("schematics/architecture/");
+    EXPECT_EQ(level_progress.at(CPU).selected_schematic, "Overture");
+    EXPECT_EQ(global_save_schematic_path, architectures + "Overture/cpu/");
+    EXPECT_TRUE(fs::is_directory(architectures + "Overture/cpu"));
+    EXPECT_TRUE(fs::exists(architectures + "Overture/spec.isa"));
+    std::set<std::string> entries{};
+    for (const fs::directory_entry& entry : fs::directory_iterator(architectures)) {
+        entries.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(entries, std::set<std::string>{"Overture"});
 }
 
 TEST_F(LevelLoading, AnUnknownLevelChangesNothing) {

@@ -72,6 +72,14 @@ void write_default_spec(const Level& level) {
     create_spec_file(path, level.default_isa_spec);
 }
 
+void set_save_paths(const Level& level, const std::string& selected) {
+    if (level.kind == LevelKind::architecture) loaded_architecture = selected;
+    LevelSavePaths paths = level_save_paths(global_save_base_path, level, selected);
+    global_save_level_path = std::move(paths.level_path);
+    global_save_arch_path = std::move(paths.arch_path);
+    global_save_schematic_path = std::move(paths.schematic_path);
+}
+
 // Everything but the circuit, in the order the steps of a load run; answers the level's schematics.
 std::vector<std::string> open_level(ModelContext& model_ctx, const Level& level) {
     clear_on_new_scheamtic_load(model_ctx);
@@ -79,11 +87,16 @@ std::vector<std::string> open_level(ModelContext& model_ctx, const Level& level)
     loaded_level = level.level_id;
     reset_ui();
     ensure_progress(level);
-    publish_save_paths(level, selected_folder(level));
+    const std::string selected = selected_folder(level);
+    set_save_paths(level, selected);
     std::vector<std::string> folders =
         architecture_get_all(as_sanitized_folder_name(global_save_base_path, true).value, level,
                              level.level_id == to_text(bl_sandbox), is_complete(to_text(bl_binary_programming)));
     remember_level(level.level_id);
+    // A selection that is no schematic (none yet, or one gone) gets no folders: they would show up as stray
+    // folders in the schematic browser. The load picks a listed schematic and opens the level again.
+    if (!is_listed(folders, selected)) return folders;
+    make_folders(global_save_schematic_path);
     write_default_spec(level);
     return folders;
 }
@@ -122,11 +135,7 @@ void load_read_only_circuit(ModelContext& model_ctx, const Level& level) {
 }  // namespace
 
 void publish_save_paths(const Level& level, const std::string& selected) {
-    if (level.kind == LevelKind::architecture) loaded_architecture = selected;
-    LevelSavePaths paths = level_save_paths(global_save_base_path, level, selected);
-    global_save_level_path = std::move(paths.level_path);
-    global_save_arch_path = std::move(paths.arch_path);
-    global_save_schematic_path = std::move(paths.schematic_path);
+    set_save_paths(level, selected);
     make_folders(global_save_schematic_path);
 }
 
