@@ -19,6 +19,8 @@
 #include "model/core/model_state.hpp"
 #include "model/core/prototype_list.hpp"
 #include "model/game/initialize.hpp"
+#include "model/game/utilities/build_services.hpp"
+#include "model/game/utilities/hub_requests.hpp"
 #include "model/game/utilities/run_control.hpp"
 #include "model/networking/client.hpp"
 #include "model/simulation/host/shared_areas.hpp"
@@ -26,8 +28,6 @@
 #include "model/simulation/ordering/build_input.hpp"
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/simulation/worker/build_worker.hpp"
-#include "model/game/utilities/build_services.hpp"
-#include "model/game/utilities/hub_requests.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "model/store/settings_file.hpp"
@@ -53,9 +53,10 @@ namespace korvella {
 namespace {
 
 struct CommandLine {
-    bool no_draw = false;     // skip the view's update passes and preview rendering
-    bool no_ui = false;       // skip the main menu, the level map's background and the game scene's GUI
-    int64_t max_frames = 0;   // "--frames N": end after N frames (tests and measurements); 0 runs until quit
+    // Together the window shows only its clear colour while the model, the input and the network run on.
+    bool no_draw = false;    // skip the view's update passes
+    bool no_ui = false;      // skip the main menu, the level map's background and the game scene's GUI
+    int64_t max_frames = 0;  // "--frames N": end after N frames (tests and measurements); 0 runs until quit
 };
 
 CommandLine read_command_line(int argc, char** argv) {
@@ -202,17 +203,6 @@ int run_window(const CommandLine& command_line, const std::string& save_path) {
     return 0;
 }
 
-// "--no-ui --no-draw": the model starts and stops without a window.
-int run_headless(const std::string& save_path) {
-    ModelContext model_ctx{};
-    RunGuard guard{&model_ctx};
-    ScopeGuard scope{guard};
-    start_model(model_ctx, save_path);
-    guard.model_started = true;
-    log("Start-up done");
-    return 0;
-}
-
 // The asset and campaign folders are read from the current folder, so it becomes the executable's own first:
 // a desktop launcher or a shell elsewhere starts the game the same.
 void enter_executable_folder() {
@@ -239,8 +229,7 @@ int run(int argc, char** argv) {
         load_compiler(compiler_library_path());
         log("Simulation compiler loaded:", compiler_library_path());
         log("Component catalogue checked:", count_menu_kinds(), "kinds in the menu");
-        exit_code = command_line.no_ui && command_line.no_draw ? run_headless(save_path)
-                                                               : run_window(command_line, save_path);
+        exit_code = run_window(command_line, save_path);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Korvella stopped: %s\n", error.what());
     }

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "campaign/campaign_fixture.hpp"
+#include "model/board/memory_manager.hpp"
 #include "model/core/translations.hpp"
+#include "model/files/save_monger/save_monger.hpp"
 #include "model/store/language_files.hpp"
 
 namespace korvella {
@@ -255,6 +257,23 @@ TEST(CampaignStartUp, TheGameLoadsEveryLevelFolderWithoutAComplaint) {
          {"not used", "UI error", "Invalid component", "unknown text level property", "COULD NOT PARSE", "not found"}) {
         EXPECT_EQ(log.find(complaint), std::string::npos) << complaint << " in:\n" << log;
     }
+}
+
+// A level that asks the player for a program leaves its program memory's data to the player (a fixed memory with
+// fixed data opens read-only in the program editor); a level that ships its own test programs keeps them fixed.
+TEST(CampaignTemplates, AProgramMemoryIsThePlayersWhereTheLevelShipsNoProgram) {
+    size_t players = 0;
+    for (const std::string& id : level_folders()) {
+        const std::string bytes = file_text(fs::path(KORVELLA_CAMPAIGN_DIR) / id / "circuit.data");
+        if (bytes.empty()) continue;
+        const bool ships_programs = fs::exists(fs::path(KORVELLA_CAMPAIGN_DIR) / id / "0.asm");
+        for (const Component& part : parse_state(ByteString(bytes.begin(), bytes.end()), false).schematic.components) {
+            if (part.kind != com_ram || get_init_data(part) != ini_assembler) continue;
+            EXPECT_EQ(is_immutable_data(part), ships_programs) << id;
+            if (!ships_programs) ++players;
+        }
+    }
+    EXPECT_GE(players, 4u) << "first_program, the computer's programming levels and the tower";
 }
 
 TEST(CampaignBuilder, WritesTheSameBytesAgain) {

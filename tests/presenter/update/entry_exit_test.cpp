@@ -59,11 +59,11 @@ protected:
 
 // A file where the save folder belongs: start-up cannot make its folders.
 TEST_F(EntryExitTest, ADamagedSaveFolderStopsStartUpWithItsReason) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server (scripts/test starts one)";
     fs::create_directories(save_folder().parent_path());
     std::ofstream(save_folder()) << "not a folder";
     for (const char* arguments : {"--no-ui --no-draw", "--no-ui"}) {
         SCOPED_TRACE(arguments);
-        if (std::string(arguments) == "--no-ui" && std::getenv("DISPLAY") == nullptr) continue;
         const GameRun game = run(KORVELLA_EXECUTABLE_FOLDER, arguments);
         EXPECT_EQ(game.exit_code, 1) << game.output << game.errors;
         EXPECT_EQ(game.errors, "Korvella stopped: Start-up stopped at step 7 (first launch): " +

@@ -1,11 +1,9 @@
-// The game itself in a real window under the X server of scripts/test: started from the build's executable
-// folder (or another, where a test says) with a save folder of its own, driven with scripted mouse input
-// (xdotool) and looked at through screenshots of the screen (xwd), which are kept as PNG files for a person
-// to look at.
-#include <gtest/gtest.h>
+// The game itself in a real window under the X server of scripts/test (tests/support/game_window.hpp): started
+// from the build's executable folder (or another, where a test says) with a save folder of its own, driven with
+// scripted mouse input and looked at through screenshots of the screen.
+#include "support/game_window.hpp"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,217 +21,75 @@
 #include "model/files/pk_save_monger/pk_save_monger.hpp"
 #include "model/files/save_monger/save_monger.hpp"
 #include "model/networking/loopback_server.hpp"
+#include "support/hub_package.hpp"
 
 namespace korvella {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool has_tool(const std::string& name) { return std::system(("command -v " + name + " >/dev/null").c_str()) == 0; }
-
-// In one read: a screen's 5 MB byte by byte is slow in a sanitized build.
-std::string read_file(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) return {};
-    std::string bytes(static_cast<size_t>(file.tellg()), '\0');
-    file.seekg(0);
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
-
-uint32_t big_endian_word(const std::string& bytes, size_t field) {
-    uint32_t value = 0;
-    for (size_t k = 0; k < 4; ++k) value = value << 8 | static_cast<unsigned char>(bytes[field * 4 + k]);
-    return value;
-}
-
-// The whole screen as xwd wrote it (a 24-bit TrueColor screen, 32 bits a pixel); pixels are read on demand,
-// so a script can look often.
-struct Screen {
-    int width = 0;
-    int height = 0;
-    std::string bytes{};
-    size_t start = 0;
-    uint32_t line = 0;
-    bool lsb_first = false;
-    std::array<int, 3> at(int x, int y) const {
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + start + size_t(y) * line + size_t(x) * 4);
-        const uint32_t pixel = lsb_first ? (p[0] | p[1] << 8 | p[2] << 16) : (p[3] | p[2] << 8 | p[1] << 16);
-        return {int(pixel >> 16 & 0xFF), int(pixel >> 8 & 0xFF), int(pixel & 0xFF)};
-    }
-};
-
-Screen grab() {
-    const fs::path xwd = fs::path(KORVELLA_SCREENSHOT_FOLDER) / "screen.xwd";
-    EXPECT_EQ(std::system(("xwd -root -silent > " + xwd.string()).c_str()), 0);
-    Screen screen{.bytes = read_file(xwd)};
-    fs::remove(xwd);
-    const std::string& bytes = screen.bytes;
-    if (bytes.size() < 100) return {};
-    screen.width = int(big_endian_word(bytes, 4));
-    screen.height = int(big_endian_word(bytes, 5));
-    screen.lsb_first = big_endian_word(bytes, 7) == 0;
-    screen.line = big_endian_word(bytes, 12);
-    screen.start = big_endian_word(bytes, 0) + size_t(big_endian_word(bytes, 19)) * 12;
-    if (big_endian_word(bytes, 11) != 32 || bytes.size() < screen.start + size_t(screen.line) * size_t(screen.height)) {
-        return {};
-    }
-    return screen;
-}
-
-// Kept as a PNG for a person to look at.
-void save(const Screen& screen, const std::string& name) {
-    std::vector<unsigned char> rgb;
-    rgb.reserve(size_t(screen.width) * size_t(screen.height) * 3);
-    for (int y = 0; y < screen.height; ++y) {
-        for (int x = 0; x < screen.width; ++x) {
-            for (int c : screen.at(x, y)) rgb.push_back(static_cast<unsigned char>(c));
-        }
-    }
-    const fs::path png = fs::path(KORVELLA_SCREENSHOT_FOLDER) / (name + ".png");
-    stbi_write_png(png.c_str(), screen.width, screen.height, 3, rgb.data(), screen.width * 3);
-}
-
-// The screen once `shows` holds for it (the frames have caught up), or the last one after `seconds`; kept as
-// `name` when one is given. The wait is long: a sanitizer build on two busy cores draws a frame in seconds.
-template <typename Shows>
-Screen wait_for_screen(Shows shows, const std::string& name = "", int seconds = 90) {
-    Screen screen = grab();
-    for (int i = 0; i < seconds * 5 && !(screen.width > 0 && shows(screen)); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        screen = grab();
-    }
-    if (!name.empty()) save(screen, name);
-    return screen;
-}
-
 class GameWindowTest : public testing::Test {
 protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server (scripts/test starts one)";
-        profile_ = fs::temp_directory_path() / ("korvella-game-" + std::to_string(std::random_device{}()));
-        fs::create_directories(profile_);
+        game_.profile = fs::temp_directory_path() / ("korvella-game-" + std::to_string(std::random_device{}()));
+        game_.log = game_.profile / "game.log";
+        fs::create_directories(game_.profile);
     }
     void TearDown() override {
-        // A game that a failed test left running is ended, so it does not stand in the next test's way.
-        const std::string pid = read_file(profile_ / "pid");
-        if (!pid.empty() && read_file(profile_ / "rc").empty()) {
-            std::system(("kill " + pid + " 2>/dev/null").c_str());
-            wait_for_exit(10);
-        }
-        if (!profile_.empty()) fs::remove_all(profile_);
+        end_game(game_);
+        if (!game_.profile.empty()) fs::remove_all(game_.profile);
     }
 
-    // The game's command with its save folder, started in its own folder unless another is given; the GL driver
-    // keeps allocations to the end, so no leak check. Without a session bus a token stays in memory: no test
-    // writes into the desktop's keyring.
-    std::string command(const std::string& arguments, const fs::path& folder = KORVELLA_EXECUTABLE_FOLDER) const {
-        return "cd " + folder.string() + " && USERPROFILE=" + profile_.string() +
-               " DBUS_SESSION_BUS_ADDRESS= ASAN_OPTIONS=detect_leaks=0 exec " KORVELLA_EXECUTABLE_FOLDER "/korvella " +
-               arguments + " > " + log_path().string() + " 2>&1";
+    // Started in its own folder unless another is given.
+    std::string command(const std::string& arguments, const fs::path& folder = game_executable_folder()) const {
+        return game_command(game_, arguments, folder);
     }
-    fs::path save_folder() const { return profile_ / "AppData/Roaming/Korvella"; }
-    fs::path log_path() const { return profile_ / "game.log"; }
-    std::string log() const { return read_file(log_path()); }
-
-    // In the background; its process id and, once it ends, its exit code are written to the save folder.
-    void start(const std::string& arguments) {
-        const std::string pid = (profile_ / "pid").string();
-        const std::string rc = (profile_ / "rc").string();
-        ASSERT_EQ(
-            std::system(
-                ("( (" + command(arguments) + ") & echo $! > " + pid + "; wait $!; echo $? > " + rc + ") &").c_str()),
-            0);
-    }
-    // The game's exit code, or -1 when it is still running after `seconds`.
-    int wait_for_exit(int seconds) const {
-        for (int i = 0; i < seconds * 10; ++i) {
-            const std::string rc = read_file(profile_ / "rc");
-            if (!rc.empty()) return std::stoi(rc);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return -1;
-    }
+    fs::path save_folder() const { return korvella::save_folder(game_); }
+    std::string log() const { return game_log(game_); }
+    void start(const std::string& arguments) { start_game(game_, arguments); }
+    int wait_for_exit(int seconds) const { return wait_for_game_exit(game_, seconds); }
+    bool wait_for_log(const std::string& text, int seconds) const { return wait_for_game_log(game_, text, seconds); }
     // Started, through the main menu (kept as `menu_shot` when named) into the sandbox.
     void open_sandbox(const std::string& menu_shot);
-    bool wait_for_log(const std::string& text, int seconds) const {
-        for (int i = 0; i < seconds * 10; ++i) {
-            if (log().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
 
-public:
-    // Scripted input goes out at once: the game takes the mouse's moves and buttons one step a frame, in order,
-    // so only a wait on what the screen shows is needed where a frame must have seen the mouse somewhere.
-    static void input(const std::string& actions) { ASSERT_EQ(std::system(("xdotool " + actions).c_str()), 0); }
-
-protected:
-    fs::path profile_{};
+    GameProcess game_{};
 };
 
-// A point on the 1280 x 1024 screen of scripts/test.
-struct Spot {
-    int x = 0;
-    int y = 0;
-};
-
-std::string operator+(const std::string& text, Spot spot) {
-    return text + std::to_string(spot.x) + " " + std::to_string(spot.y);
-}
-
-bool is_greenish(std::array<int, 3> c) { return c[1] > 150 && c[1] > c[0] + 60 && c[1] > c[2] + 40; }
-bool is_reddish(std::array<int, 3> c) { return c[0] > 150 && c[0] > c[1] + 60 && c[0] > c[2] + 40; }
-bool is_teal(std::array<int, 3> c) { return c[1] > 100 && c[2] > 100 && c[0] + 40 < c[1]; }  // a body's rim
-bool is_part(std::array<int, 3> c) { return is_greenish(c) || is_reddish(c) || is_teal(c); }
-// The component menu's open folder (red) or the entry the mouse rests on (orange).
-bool is_menu_lit(std::array<int, 3> c) { return c[0] > 180 && c[1] > 50 && c[1] < 170 && c[2] > 50 && c[2] < 100; }
-// A wire on the bare board (whose cells and grid lines stay below these).
-bool is_wire(std::array<int, 3> c) { return c[0] > 70 || c[1] > 100; }
-// The probe's lamp, lit and dark.
-bool is_lamp_on(std::array<int, 3> c) { return c[1] > 100 && c[1] > c[0] + 60 && c[1] > c[2] + 60; }
-bool is_lamp_off(std::array<int, 3> c) { return c[0] > 100 && c[0] > c[1] + 50 && c[0] > c[2] + 40; }
-bool is_white(std::array<int, 3> c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; }
-// The main menu's logo, a yellow gate.
-bool is_logo(std::array<int, 3> c) { return c[0] > 200 && c[1] > 150 && c[2] < 100; }
-
-// A part snaps to the grid cell under the click: its face lies within a few pixels.
-template <typename Test>
-bool seen_near(const Screen& screen, Spot spot, Test test, int reach = 12) {
-    for (int dy = -reach; dy <= reach; ++dy) {
-        for (int dx = -reach; dx <= reach; ++dx) {
-            if (test(screen.at(spot.x + dx, spot.y + dy))) return true;
-        }
-    }
-    return false;
-}
-
-template <typename Test>
-bool all_near(const Screen& screen, Spot spot, Test test, int reach) {
-    for (int dy = -reach; dy <= reach; ++dy) {
-        for (int dx = -reach; dx <= reach; ++dx) {
-            if (!test(screen.at(spot.x + dx, spot.y + dy))) return false;
-        }
-    }
-    return true;
-}
-
+// Each switch alone and both together still run frames: with both, the window shows only its clear colour while
+// the model and the network go on, so the level sync's answer reaches "levels.txt" before the 300 frames end.
 TEST_F(GameWindowTest, NoDrawAndNoUiEachRun300FramesAndEndCleanly) {
-    for (const char* option : {"--no-draw", "--no-ui"}) {
-        SCOPED_TRACE(option);
-        EXPECT_EQ(std::system(command(std::string("--frames 300 ") + option).c_str()), 0) << log();
+    for (const char* options : {"--no-draw", "--no-ui", "--no-ui --no-draw"}) {
+        SCOPED_TRACE(options);
+        CannedHub hub{};
+        hub.level_frontiers = {{"not_gate", {{3, 2, 0}, {2, 4, 0}}}};
+        LoopbackServer server(std::move(hub));
+        fs::remove_all(save_folder());
+        fs::create_directories(save_folder());
+        std::ofstream(save_folder() / "levels.txt") << "\"not_gate\",true,\"Default\",\n";
+        std::ofstream(save_folder() / "settings.txt")
+            << "setting_server_address = " << server.address() << "\nsetting_server_token = token-of-the-frames-test\n";
+        EXPECT_EQ(std::system(command(std::string("--frames 300 ") + options).c_str()), 0) << log();
         EXPECT_EQ(log().find("Korvella stopped"), std::string::npos) << log();
+        std::vector<ServedRequest> syncs;
+        for (const ServedRequest& request : server.served()) {
+            if (request.kind == req_get_level_sync_states) syncs.push_back(request);
+        }
+        ASSERT_EQ(syncs.size(), 1u);
+        EXPECT_EQ(syncs.back().levels, std::vector<std::string>{"not_gate"});
+        EXPECT_NE(read_file(save_folder() / "levels.txt").find("\"not_gate\",true,\"Default\",2&4&0|3&2&0|\n"),
+                  std::string::npos)
+            << "the canned frontier, applied in a frame";
     }
 }
 
 // A desktop launcher or a shell elsewhere starts the game the same: a folder with an asset and a campaign
 // folder of its own changes nothing.
 TEST_F(GameWindowTest, StartedFromAnotherFolderTheGameFindsItsOwnFiles) {
-    const fs::path elsewhere = profile_ / "elsewhere";
+    const fs::path elsewhere = game_.profile / "elsewhere";
     fs::create_directories(elsewhere / "asset");
     fs::create_directories(elsewhere / "campaign");
-    for (const char* arguments : {"--no-ui --no-draw", "--frames 60"}) {
+    for (const char* arguments : {"--no-ui --no-draw --frames 60", "--frames 60"}) {
         SCOPED_TRACE(arguments);
         EXPECT_EQ(std::system(command(arguments, elsewhere).c_str()), 0) << log();
         EXPECT_NE(log().find("Campaign loaded:"), std::string::npos) << log();
@@ -257,11 +113,8 @@ TEST_F(GameWindowTest, WithoutASoundDeviceTheAudioLibrariesSpeakAtMostOnce) {
     EXPECT_EQ(count("AL lib:"), 0) << text;
 }
 
-// At the board's first zoom (about 12.9 pixels a cell): the main menu's "sandbox" and "exit", the menu bar's
-// way back, and the component menu's folders and tiles, which open leftwards as the mouse rests on their folder.
-constexpr Spot SANDBOX{90, 870};
-constexpr Spot EXIT{55, 987};
-constexpr Spot MAIN_MENU{29, 25};
+// At the board's first zoom (about 12.9 pixels a cell): the component menu's folders and tiles, which open
+// leftwards as the mouse rests on their folder.
 constexpr Spot BIT_FOLDER{1251, 81};
 constexpr Spot LOGIC_FOLDER{1146, 81};
 constexpr Spot IO_FOLDER{1251, 238};
@@ -296,13 +149,11 @@ constexpr Spot LOOSE_WIRE_TO{700, 620};
 
 constexpr Spot CUSTOM_FOLDER{1251, 290};
 constexpr int FOLDER_TILE_WIDTH = 48;  // 60 at the smallest scale the menu is drawn at, 0.8
-constexpr Spot LOGO{640, 551};
 
 void GameWindowTest::open_sandbox(const std::string& menu_shot) {
     start("");
     ASSERT_TRUE(wait_for_log("Resolution:", 60)) << log();
-    const auto main_menu_shown = [](const Screen& screen) { return seen_near(screen, LOGO, is_logo, 30); };
-    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown, menu_shot, 60)));
+    ASSERT_TRUE(is_main_menu_shown(wait_for_screen(is_main_menu_shown, menu_shot, 60)));
     input(std::string("mousemove ") + SANDBOX + " click 1");
     ASSERT_TRUE(wait_for_log("LOADING: campaign/sandbox", 30)) << log();
 }
@@ -321,35 +172,13 @@ int white_width(const Screen& screen, Spot centre) {
     return right >= left ? right - left + 1 : 0;
 }
 
-// Rests the mouse on each stop until the menu answers there (the folder opens, the entry lights up around its
-// preview).
-void hover_menu(std::initializer_list<Spot> stops) {
-    for (Spot stop : stops) {
-        GameWindowTest::input(std::string("mousemove ") + stop);
-        wait_for_screen([&](const Screen& screen) { return seen_near(screen, stop, is_menu_lit, 22); });
-    }
-}
-
-void pick(std::initializer_list<Spot> stops, Spot tile, Spot place) {
-    hover_menu(stops);
-    hover_menu({tile});
-    GameWindowTest::input(std::string("click 1 mousemove ") + place + " click 1");
-}
-
-// A press on `from`, a drag to `to` and a release, all sent at once.
-std::string drag(Spot from, Spot to) {
-    return std::string("mousemove ") + from + " mousedown 1 mousemove " + to + " mouseup 1";
-}
-
-Spot between(Spot a, Spot b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
-
 // The description's highlighted truth-table column in the bottom panel (200 pixels high at this screen's scale),
 // between two x.
 int table_lit(const Screen& screen, int x0, int x1) {
     int lit = 0;
     for (int y = 830; y < 1020; ++y) {
         for (int x = x0; x < x1; ++x) {
-            const std::array<int, 3> c = screen.at(x, y);
+            const Rgb c = screen.at(x, y);
             lit += std::abs(c[0] - 221) < 30 && std::abs(c[1] - 155) < 30 && std::abs(c[2] - 68) < 30;
         }
     }
@@ -443,8 +272,7 @@ TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButto
     input(drag(LOOSE_WIRE_FROM, LOOSE_WIRE_TO) + " mousemove " + MAIN_MENU + " click 1 mousemove " + EXIT + " click 1");
     ASSERT_EQ(wait_for_exit(60), 0) << log();
     // The sandbox is an architecture: its schematics share the architectures' folder.
-    const std::string saved =
-        read_file(profile_ / "AppData/Roaming/Korvella/schematics/architecture/Default/circuit.data");
+    const std::string saved = read_file(save_folder() / "schematics/architecture/Default/circuit.data");
     SchematicState state = parse_state(ByteString(saved.begin(), saved.end()), false);
     std::map<ComponentKind, int> kinds;
     for (const Component& component : state.schematic.components) ++kinds[component.kind];
@@ -458,20 +286,12 @@ TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButto
 }
 
 // The instruction line's box while it shows a message or a notice.
-bool is_notice(std::array<int, 3> c) {
-    return std::abs(c[0] - 0xBC) < 12 && std::abs(c[1] - 0x86) < 12 && std::abs(c[2] - 0x47) < 12;
-}
+bool is_notice(Rgb c) { return std::abs(c[0] - 0xBC) < 12 && std::abs(c[1] - 0x86) < 12 && std::abs(c[2] - 0x47) < 12; }
 
 ByteString circuit_with_one(ComponentKind kind) {
     Schematic schematic{};
     schematic.components.push_back(Component{.kind = kind, .position = {2, 2}, .permanent_id = PermanentId{77}});
     return state_to_binary(5, schematic, Design{}, 0, 0, false, 0, "", 0, "", ss_never_uploaded, {});
-}
-
-void write_bytes(const fs::path& path, const ByteString& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // A damaged circuit no longer opens as a silently empty board: the newest backup that reads takes its place,
@@ -511,7 +331,6 @@ void prepare_level_map_save(const fs::path& save) {
 // The map at its first zoom (about 12.8 pixels a cell, centred on the map's origin): the main menu's first
 // button, the campaign's gate at (-40, 30), the ARITHMETIC section's line (y -22.1) and its MEMORY title,
 // the bar's main-menu button and search field, the hint box at (15, 75) × 2/3 and the search's first result.
-constexpr Spot PLAY_CAMPAIGN{90, 831};
 constexpr Spot MAP_GATE{128, 896};
 constexpr Spot SECTION_LINE{350, 229};
 constexpr Spot MEMORY_TITLE{757, 245};
@@ -520,32 +339,21 @@ constexpr Spot HINT_BOX{20, 62};
 constexpr Spot FIRST_RESULT{1230, 51};
 constexpr Spot BARE_MAP{320, 900};
 
-bool is_legend_green(std::array<int, 3> c) { return c[1] > 150 && c[1] > c[0] + 80 && c[1] > c[2] + 60; }
-bool is_key_cap(std::array<int, 3> c) { return c[0] > 150 && c[2] > c[0] + 15 && c[2] < 240; }
+bool is_legend_green(Rgb c) { return c[1] > 150 && c[1] > c[0] + 80 && c[1] > c[2] + 60; }
+bool is_key_cap(Rgb c) { return c[0] > 150 && c[2] > c[0] + 15 && c[2] < 240; }
 
-template <typename Test>
-bool seen_anywhere(const Screen& screen, Test test) {
-    for (int y = 0; y < screen.height; y += 2) {
-        for (int x = 0; x < screen.width; x += 2) {
-            if (test(screen.at(x, y))) return true;
-        }
-    }
-    return false;
-}
-
-bool is_search_field(std::array<int, 3> c) { return c == std::array<int, 3>{0x6D, 0x7D, 0x8D}; }
-bool is_hint_box(std::array<int, 3> c) { return c == std::array<int, 3>{0x12, 0x17, 0x1F}; }
-bool is_map_line(std::array<int, 3> c) { return c[2] > 150 && c[2] > c[0] + 20; }
+bool is_search_field(Rgb c) { return c == Rgb{0x6D, 0x7D, 0x8D}; }
+bool is_hint_box(Rgb c) { return c == Rgb{0x12, 0x17, 0x1F}; }
+bool is_map_line(Rgb c) { return c[2] > 150 && c[2] > c[0] + 20; }
 // The bottom panel's background, #2E2B3C.
-bool is_panel(std::array<int, 3> c) { return c == std::array<int, 3>{0x2E, 0x2B, 0x3C}; }
+bool is_panel(Rgb c) { return c == Rgb{0x2E, 0x2B, 0x3C}; }
 
 TEST_F(GameWindowTest, LevelMapFromTheMainMenuShowsItsBarDecorationAndHintsAndSelectsAGateFromTheSearch) {
     if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
-    prepare_level_map_save(profile_ / "AppData/Roaming/Korvella");
+    prepare_level_map_save(save_folder());
     start("");
     ASSERT_TRUE(wait_for_log("Resolution:", 60)) << log();
-    const auto main_menu_shown = [](const Screen& screen) { return seen_near(screen, LOGO, is_logo, 30); };
-    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown)));
+    ASSERT_TRUE(is_main_menu_shown(wait_for_screen(is_main_menu_shown)));
     input(std::string("mousemove ") + PLAY_CAMPAIGN + " click 1 mousemove " + BARE_MAP);
 
     // The bar at the top of the screen, not in a box of its own, over the map's pictures and titles.
@@ -602,7 +410,7 @@ TEST_F(GameWindowTest, LevelMapFromTheMainMenuShowsItsBarDecorationAndHintsAndSe
     EXPECT_TRUE(seen_anywhere(keys, is_key_cap)) << "the pan keys' caps";
 
     input(std::string("mousemove ") + MAIN_MENU + " click 1");
-    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown)));
+    ASSERT_TRUE(is_main_menu_shown(wait_for_screen(is_main_menu_shown)));
     input(std::string("mousemove ") + EXIT + " click 1");
     ASSERT_EQ(wait_for_exit(60), 0) << log();
     EXPECT_EQ(log().find("Korvella stopped"), std::string::npos) << log();
@@ -630,10 +438,10 @@ constexpr Spot EXPLAINER_CLOSE{881, 367};
 constexpr Spot explainer_bit(int bit) { return {458 + 52 * (7 - bit), 551}; }
 constexpr Spot below_glint(Spot bit) { return {bit.x + 5, bit.y + 5}; }
 
-bool is_popup_blue(std::array<int, 3> c) { return c == std::array<int, 3>{0x3D, 0x49, 0x80}; }
-bool is_bit_one(std::array<int, 3> c) { return c[1] > 120 && c[1] > c[0] + 60 && c[1] > c[2] + 60; }
-bool is_bit_zero(std::array<int, 3> c) { return c[0] > 130 && c[0] > c[1] + 50 && c[0] > c[2] + 40; }
-bool is_value_orange(std::array<int, 3> c) { return c[0] > 200 && c[1] > 130 && c[1] < 190 && c[2] < 110; }
+bool is_popup_blue(Rgb c) { return c == Rgb{0x3D, 0x49, 0x80}; }
+bool is_bit_one(Rgb c) { return c[1] > 120 && c[1] > c[0] + 60 && c[1] > c[2] + 60; }
+bool is_bit_zero(Rgb c) { return c[0] > 130 && c[0] > c[1] + 50 && c[0] > c[2] + 40; }
+bool is_value_orange(Rgb c) { return c[0] > 200 && c[1] > 130 && c[1] < 190 && c[2] < 110; }
 
 // The bits' middles show the byte, bit 7 first.
 bool shows_byte(const Screen& screen, int byte) {
@@ -649,8 +457,7 @@ TEST_F(GameWindowTest, TheInstructionExplainerOnAnOvertureLevelTogglesItsBitsAnd
     prepare_overture_save(save_folder());
     start("");
     ASSERT_TRUE(wait_for_log("Resolution:", 60)) << log();
-    const auto main_menu_shown = [](const Screen& screen) { return seen_near(screen, LOGO, is_logo, 30); };
-    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown)));
+    ASSERT_TRUE(is_main_menu_shown(wait_for_screen(is_main_menu_shown)));
     const Spot aside{640, 990};
     input(std::string("mousemove ") + PLAY_CAMPAIGN + " click 1 mousemove " + aside);
     ASSERT_TRUE(wait_for_log("LOADING: campaign/overture_5_conditionals", 30)) << log();
@@ -689,7 +496,7 @@ TEST_F(GameWindowTest, TheInstructionExplainerOnAnOvertureLevelTogglesItsBitsAnd
     EXPECT_TRUE(closed(wait_for_screen(closed, "", 30)));
 
     input(std::string("mousemove ") + MAIN_MENU + " click 1");
-    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown)));
+    ASSERT_TRUE(is_main_menu_shown(wait_for_screen(is_main_menu_shown)));
     input(std::string("mousemove ") + EXIT + " click 1");
     ASSERT_EQ(wait_for_exit(60), 0) << log();
     EXPECT_EQ(log().find("Failed to load the picture"), std::string::npos) << log();
@@ -719,21 +526,11 @@ constexpr Spot SHARE_BUTTON{835, 381};
 constexpr Spot SHARE_NAME{665, 358};
 constexpr Spot SHARE_AGREE{649, 633};
 constexpr Spot SHARE_CONFIRM{576, 665};
-bool is_share_blue(std::array<int, 3> c) { return c[2] > 120 && c[2] > c[0] + 40; }
+bool is_share_blue(Rgb c) { return c[2] > 120 && c[2] > c[0] + 40; }
 // The dialog's share button, also while it is dimmed until the licence is agreed to.
-bool is_share_red(std::array<int, 3> c) { return c[0] > 110 && c[0] > c[1] + 50 && c[0] > c[2] + 50; }
+bool is_share_red(Rgb c) { return c[0] > 110 && c[0] > c[1] + 50 && c[0] > c[2] + 50; }
 
-bool is_canned_red(std::array<int, 3> c) { return c[0] > 200 && c[1] < 50 && c[2] < 50; }
-
-ByteString solid_png(int width, int height, std::array<uint8_t, 3> color) {
-    std::vector<unsigned char> rgb;
-    for (int i = 0; i < width * height; ++i) rgb.insert(rgb.end(), color.begin(), color.end());
-    int size = 0;
-    unsigned char* png = stbi_write_png_to_mem(rgb.data(), width * 3, width, height, 3, &size);
-    ByteString bytes(png, png + size);
-    STBIW_FREE(png);
-    return bytes;
-}
+bool is_canned_red(Rgb c) { return c[0] > 200 && c[1] < 50 && c[2] < 50; }
 
 // A hub package of an architecture with an AND gate between an on bit and a probe, as an upload makes it.
 ByteString package_of_shared_cpu(const fs::path& scratch) {
@@ -743,18 +540,7 @@ ByteString package_of_shared_cpu(const fs::path& scratch) {
         Component{.kind = com_and_bit, .position = {0, 0}, .permanent_id = PermanentId{2}},
         Component{.kind = com_probe_wire_bit, .position = {6, 0}, .permanent_id = PermanentId{3}},
     };
-    const fs::path folder = scratch / "shared" / "cpu";
-    write_bytes(folder / "circuit.data",
-                state_to_binary(0, schematic, Design{}, 0, 0, false, 0, "", 0, "", ss_never_uploaded, {}));
-    PackageSources sources{};
-    sources.get_schematic_safe = [](const std::string& path, bool header_only) {
-        const std::string bytes = read_file(path);
-        return std::pair{false, parse_state(ByteString(bytes.begin(), bytes.end()), header_only)};
-    };
-    const PkSerResult package =
-        serialize_hub_package(folder.string(), "sandbox", (scratch / "shared" / "foundry").string(), sources);
-    EXPECT_EQ(package.kind, PkSer_Success) << package.message;
-    return package.data;
+    return hub_package_of(scratch, schematic);
 }
 
 CannedHub hub_with_one_cpu(const fs::path& scratch) {
@@ -776,15 +562,14 @@ CannedHub hub_with_one_cpu(const fs::path& scratch) {
 
 TEST_F(GameWindowTest, AHubDownloadOpensTheReadOnlyPreview) {
     if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
-    LoopbackServer server(hub_with_one_cpu(profile_));
+    LoopbackServer server(hub_with_one_cpu(game_.profile));
     fs::create_directories(save_folder());
     std::ofstream(save_folder() / "levels.txt") << "\"xor_gate\",true,\"Default\",\n";
     std::ofstream(save_folder() / "settings.txt")
         << "setting_server_address = " << server.address() << "\nsetting_server_token = " << HUB_TOKEN << "\n";
     start("");
     ASSERT_TRUE(wait_for_log("Resolution:", 60)) << log();
-    const auto main_menu_shown = [](const Screen& screen) { return seen_near(screen, LOGO, is_logo, 30); };
-    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown, "game_hub_main_menu", 60)));
+    ASSERT_TRUE(is_main_menu_shown(wait_for_screen(is_main_menu_shown, "game_hub_main_menu", 60)));
 
     // Start-up asked for the level sync with the token the settings line handed over, then dropped the line.
     const std::vector<ServedRequest> syncs = server.await_served(req_get_level_sync_states);
@@ -837,7 +622,7 @@ TEST_F(GameWindowTest, AHubDownloadOpensTheReadOnlyPreview) {
     input(std::string("mousemove ") + MAIN_MENU + " click 1");
     ASSERT_TRUE(list_shown(wait_for_screen(list_shown, "game_hub_main_menu_after_preview", 30)));
     input(std::string("mousemove ") + HUB_CLOSE + " click 1");
-    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown, "", 30)));
+    ASSERT_TRUE(is_main_menu_shown(wait_for_screen(is_main_menu_shown, "", 30)));
     input(std::string("mousemove ") + EXIT + " click 1");
     ASSERT_EQ(wait_for_exit(60), 0) << log();
     const std::string text = log();
@@ -872,8 +657,7 @@ TEST_F(GameWindowTest, ASandboxShareUploadsTheSchematicWithItsPicture) {
     write_bytes(schematic / "icon.png", icon);
     start("");
     ASSERT_TRUE(wait_for_log("Resolution:", 60)) << log();
-    const auto main_menu_shown = [](const Screen& screen) { return seen_near(screen, LOGO, is_logo, 30); };
-    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown, "", 60)));
+    ASSERT_TRUE(is_main_menu_shown(wait_for_screen(is_main_menu_shown, "", 60)));
     input(std::string("mousemove ") + SANDBOX_WITH_HUB + " click 1");
     ASSERT_TRUE(wait_for_log("LOADING: campaign/sandbox", 30)) << log();
     wait_for_screen([](const Screen&) { return false; }, "game_share_sandbox", 5);
@@ -907,7 +691,7 @@ TEST_F(GameWindowTest, ASandboxShareUploadsTheSchematicWithItsPicture) {
     EXPECT_EQ(shared.sync_state, ss_uploaded);
 
     input(std::string("key Escape mousemove ") + MAIN_MENU + " click 1");
-    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown, "", 30)));
+    ASSERT_TRUE(is_main_menu_shown(wait_for_screen(is_main_menu_shown, "", 30)));
     input(std::string("mousemove ") + EXIT + " click 1");
     ASSERT_EQ(wait_for_exit(60), 0) << log();
     EXPECT_EQ(log().find("Failed to upload"), std::string::npos) << log();
@@ -922,7 +706,7 @@ std::string text_line_colours(const Screen& screen, int x0, int x1, int y0, int 
     for (int y = y0; y < y1; ++y) {
         char row = ' ';
         for (int x = x0; x < x1 && row == ' '; ++x) {
-            const std::array<int, 3> c = screen.at(x, y);
+            const Rgb c = screen.at(x, y);
             if (is_white(c)) row = 'w';
             if (is_greenish(c)) row = 'g';
             if (is_reddish(c)) row = 'r';
@@ -934,7 +718,7 @@ std::string text_line_colours(const Screen& screen, int x0, int x1, int y0, int 
     return lines;
 }
 
-bool is_console_background(std::array<int, 3> c) { return c == std::array<int, 3>{0x23, 0x23, 0x23}; }
+bool is_console_background(Rgb c) { return c == Rgb{0x23, 0x23, 0x23}; }
 
 // The console on the main menu through the real keyboard: its key opens it at the top right, three typed
 // commands are echoed with their replies (a "%" typed shows as typed), and "q" closes it again.
@@ -942,8 +726,7 @@ TEST_F(GameWindowTest, TheMainMenuConsoleTakesThreeCommandsTypedOnTheKeyboard) {
     if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
     start("");
     ASSERT_TRUE(wait_for_log("Resolution:", 60)) << log();
-    const auto main_menu_shown = [](const Screen& screen) { return seen_near(screen, LOGO, is_logo, 30); };
-    ASSERT_TRUE(main_menu_shown(wait_for_screen(main_menu_shown)));
+    ASSERT_TRUE(is_main_menu_shown(wait_for_screen(is_main_menu_shown)));
     // 960 of the 1280 pixels wide (0.75 of the screen), at the top right.
     const Spot empty_log{900, 400};
     const auto console_shown = [&](const Screen& screen) {

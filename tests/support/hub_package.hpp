@@ -1,0 +1,39 @@
+// hub_package: files of small circuits as the game writes them, for the window tests that give the game a save
+// folder or serve it a hub: a file's bytes in place, and a circuit packed as a hub upload packs it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "model/files/pk_save_monger/pk_save_monger.hpp"
+#include "model/files/save_monger/save_monger.hpp"
+#include "support/game_window.hpp"
+
+namespace korvella {
+
+inline void write_bytes(const std::filesystem::path& path, const ByteString& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The schematic saved in a folder of `scratch`, packed with its custom components (none) as an upload does.
+inline ByteString hub_package_of(const std::filesystem::path& scratch, const Schematic& schematic) {
+    const std::filesystem::path folder = scratch / "shared" / "cpu";
+    write_bytes(folder / "circuit.data",
+                state_to_binary(0, schematic, Design{}, 0, 0, false, 0, "", 0, "", ss_never_uploaded, {}));
+    PackageSources sources{};
+    sources.get_schematic_safe = [](const std::string& path, bool header_only) {
+        const std::string bytes = read_file(path);
+        return std::pair{false, parse_state(ByteString(bytes.begin(), bytes.end()), header_only)};
+    };
+    const PkSerResult package =
+        serialize_hub_package(folder.string(), "sandbox", (scratch / "shared" / "foundry").string(), sources);
+    EXPECT_EQ(package.kind, PkSer_Success) << package.message;
+    return package.data;
+}
+
+}  // namespace korvella
