@@ -314,6 +314,10 @@ void handle_keys(TextEditor& editor, const EditorLayout& layout) {
     } else if (ctrl && pressed(ImGuiKey::Z)) {
         undo_edit(editor);
     }
+    // The characters of a frame go in before its editing keys: a key state holds no order, and the keys
+    // typed within one slow frame came after its text far more often ("put 3" then Return).
+    std::string typed = take_typed_text();
+    if (!typed.empty() && (!ctrl || io.KeyAlt)) replace_selection(editor, typed, true);
     float view_height = layout.view.GetHeight();
     int32_t page = std::max(1, static_cast<int32_t>(view_height / layout.line_height) - 1);
     bool collapse = has_selection(selection) && !shift && !ctrl;
@@ -345,8 +349,6 @@ void handle_keys(TextEditor& editor, const EditorLayout& layout) {
         replace_selection(editor, line_end(line) < static_cast<int32_t>(line.bytes.size()) ? "\r\n" : "\n", false);
     }
     if (pressed(ImGuiKey::Tab) && !ctrl) replace_selection(editor, std::string(TAB_SPACES, ' '), false);
-    std::string typed = take_typed_text();
-    if (!typed.empty() && (!ctrl || io.KeyAlt)) replace_selection(editor, typed, true);
 }
 
 // Brings a row (and, when x is not negative, the x within it) into view.

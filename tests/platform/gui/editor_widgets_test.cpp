@@ -208,6 +208,19 @@ TEST_F(CodeEditorTest, TypingAndTheCaretKeysEditWhereThePlayerExpects) {
     EXPECT_EQ(text(), "move a, b\n; addX \n    !");
 }
 
+// A slow frame can carry a line's last characters and the Return typed after them.
+TEST_F(CodeEditorTest, TextAndReturnInOneFrameKeepTheirOrder) {
+    igCodeEditorSetText("", 0);
+    click(at(0, 0));
+    HeadlessInput input;
+    input.typed = "put 3";
+    input.keys_down = {ImGuiKey::Enter};
+    frame(input);
+    frame();
+    type("put 5");
+    EXPECT_EQ(text(), "put 3\nput 5");
+}
+
 TEST_F(CodeEditorTest, SelectionByMouseAndKeysWithTheClipboard) {
     igCodeEditorSetText("mov a, b\nadd c\n", 0);
     double_click(at(0, 1));
