@@ -88,8 +88,7 @@ constexpr Spot MANUAL_PAGE_TITLE{740, 144};
 constexpr Spot HOME_FIRST_WITH_HUB{60, 753};
 constexpr Spot SCHEMATIC_HUB{90, 831};
 bool is_home_text(Rgb c) { return c[0] > 150 && c[1] > 150 && c[2] > 150; }
-// The first hub entry's picture.
-constexpr std::array<uint8_t, 3> FIRST_PICTURE{230, 20, 20};
+// The first hub entry's picture (hub_with_one_cpu's red).
 bool is_first_picture(Rgb c) { return c[0] > 200 && c[1] < 50 && c[2] < 50; }
 // The hub page's first card: its up-vote arrow and Load. The preview at its first zoom: the three parts round the
 // screen's middle; its save button. Where the copy goes.
@@ -1256,35 +1255,17 @@ const Step STEPS[] = {
 
 // The hub the run meets: two entries with pictures of their own, the first of which can be downloaded.
 CannedHub canned_hub(const fs::path& scratch) {
-    Schematic circuit{};
-    circuit.components = {
-        Component{.kind = com_on, .position = {-6, 0}, .permanent_id = PermanentId{1}},
-        Component{.kind = com_and_bit, .position = {0, 0}, .permanent_id = PermanentId{2}},
-        Component{.kind = com_probe_wire_bit, .position = {6, 0}, .permanent_id = PermanentId{3}},
-    };
-    CannedHub hub{};
-    hub.items = {ListItem{.id = 31,
-                          .name = "Shared CPU",
-                          .user_id = 9,
-                          .username = "player nine",
-                          .description = "Three parts",
-                          .votes = 4,
-                          .download_count = 8,
-                          .image_data = solid_png(64, 48, FIRST_PICTURE),
-                          .upload_time = 100,
-                          .size = 2048},
-                 ListItem{.id = 32,
-                          .name = "Another CPU",
-                          .user_id = 10,
-                          .username = "player ten",
-                          .description = "Not downloaded",
-                          .votes = 1,
-                          .download_count = 2,
-                          .image_data = solid_png(64, 48, {20, 20, 230}),
-                          .upload_time = 200,
-                          .size = 1024}};
-    hub.downloads[31] = {hc_arch, "cpu", "A shared CPU of three parts", hub_package_of(scratch, circuit)};
-    hub.level_frontiers = {{"xor_gate", {{5, 3, 0}}}};
+    CannedHub hub = hub_with_one_cpu(scratch);
+    hub.items.push_back(ListItem{.id = 32,
+                                 .name = "Another CPU",
+                                 .user_id = 10,
+                                 .username = "player ten",
+                                 .description = "Not downloaded",
+                                 .votes = 1,
+                                 .download_count = 2,
+                                 .image_data = solid_png(64, 48, {20, 20, 230}),
+                                 .upload_time = 200,
+                                 .size = 1024});
     hub.next_upload_id = 77;
     return hub;
 }

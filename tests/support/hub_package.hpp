@@ -1,5 +1,6 @@
 // hub_package: files of small circuits as the game writes them, for the window tests that give the game a save
-// folder or serve it a hub: a file's bytes in place, and a circuit packed as a hub upload packs it.
+// folder or serve it a hub: a file's bytes in place, a circuit packed as a hub upload packs it, and the hub of one
+// shared CPU that those tests download.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "model/files/pk_save_monger/pk_save_monger.hpp"
 #include "model/files/save_monger/save_monger.hpp"
+#include "model/networking/loopback_server.hpp"
 #include "support/game_window.hpp"
 
 namespace korvella {
@@ -34,6 +36,31 @@ inline ByteString hub_package_of(const std::filesystem::path& scratch, const Sch
         serialize_hub_package(folder.string(), "sandbox", (scratch / "shared" / "foundry").string(), sources);
     EXPECT_EQ(package.kind, PkSer_Success) << package.message;
     return package.data;
+}
+
+// The hub of one shared architecture, "Shared CPU" (id 31, a red picture): an AND gate between an on bit and a
+// probe, as an upload packs it. The level sync answers a frontier for "xor_gate".
+inline CannedHub hub_with_one_cpu(const std::filesystem::path& scratch) {
+    Schematic circuit{};
+    circuit.components = {
+        Component{.kind = com_on, .position = {-6, 0}, .permanent_id = PermanentId{1}},
+        Component{.kind = com_and_bit, .position = {0, 0}, .permanent_id = PermanentId{2}},
+        Component{.kind = com_probe_wire_bit, .position = {6, 0}, .permanent_id = PermanentId{3}},
+    };
+    CannedHub hub{};
+    hub.items = {ListItem{.id = 31,
+                          .name = "Shared CPU",
+                          .user_id = 9,
+                          .username = "player nine",
+                          .description = "Three parts",
+                          .votes = 4,
+                          .download_count = 8,
+                          .image_data = solid_png(64, 48, {230, 20, 20}),
+                          .upload_time = 100,
+                          .size = 2048}};
+    hub.downloads[31] = {hc_arch, "cpu", "A shared CPU of three parts", hub_package_of(scratch, circuit)};
+    hub.level_frontiers = {{"xor_gate", {{5, 3, 0}}}};
+    return hub;
 }
 
 }  // namespace korvella

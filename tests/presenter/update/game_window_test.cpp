@@ -532,34 +532,6 @@ bool is_share_red(Rgb c) { return c[0] > 110 && c[0] > c[1] + 50 && c[0] > c[2] 
 
 bool is_canned_red(Rgb c) { return c[0] > 200 && c[1] < 50 && c[2] < 50; }
 
-// A hub package of an architecture with an AND gate between an on bit and a probe, as an upload makes it.
-ByteString package_of_shared_cpu(const fs::path& scratch) {
-    Schematic schematic{};
-    schematic.components = {
-        Component{.kind = com_on, .position = {-6, 0}, .permanent_id = PermanentId{1}},
-        Component{.kind = com_and_bit, .position = {0, 0}, .permanent_id = PermanentId{2}},
-        Component{.kind = com_probe_wire_bit, .position = {6, 0}, .permanent_id = PermanentId{3}},
-    };
-    return hub_package_of(scratch, schematic);
-}
-
-CannedHub hub_with_one_cpu(const fs::path& scratch) {
-    CannedHub hub{};
-    hub.items = {ListItem{.id = 31,
-                          .name = "Shared CPU",
-                          .user_id = 9,
-                          .username = "player nine",
-                          .description = "Three parts",
-                          .votes = 4,
-                          .download_count = 8,
-                          .image_data = solid_png(64, 48, {230, 20, 20}),
-                          .upload_time = 100,
-                          .size = 2048}};
-    hub.downloads[31] = {hc_arch, "cpu", "A shared CPU of three parts", package_of_shared_cpu(scratch)};
-    hub.level_frontiers = {{"xor_gate", {{5, 3, 0}}}};
-    return hub;
-}
-
 TEST_F(GameWindowTest, AHubDownloadOpensTheReadOnlyPreview) {
     if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
     LoopbackServer server(hub_with_one_cpu(game_.profile));
