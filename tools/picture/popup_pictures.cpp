@@ -106,7 +106,7 @@ Picture draw_level_complete() {
 // The instruction explainer's bracket over a group of bits: a bar with a foot down at each end towards the bits
 // and a point up at its middle towards the group's label. The game stretches it across groups of two and three
 // bits, so every stroke is straight and upright.
-Picture draw_specification_selection() {
+Picture draw_group_bracket() {
     constexpr float W = BRACKET_WIDTH;
     constexpr float H = BRACKET_HEIGHT;
     constexpr float STROKE = 7.0f;
@@ -129,7 +129,7 @@ std::vector<NamedPicture> draw_popup_pictures() {
     pictures.emplace_back("dialogue/mentor_neutral.png", draw_mentor(false));
     pictures.emplace_back("dialogue/mentor_smile.png", draw_mentor(true));
     pictures.emplace_back("dialogue/level_complete.png", draw_level_complete());
-    pictures.emplace_back("dialogue/specification_selection.png", draw_specification_selection());
+    pictures.emplace_back("dialogue/specification_selection.png", draw_group_bracket());
     return pictures;
 }
 

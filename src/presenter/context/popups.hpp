@@ -200,15 +200,15 @@ struct IdeState {
     uint8_t secondary_tab_shown = SECONDARY_TAB_FILES;
     uint8_t secondary_tab_selected = SECONDARY_TAB_FILES;
     bool spec_tab_shown = false;
-    bool spec_tab_selected = false;              // asked for by a click or by a specification error
+    bool spec_tab_selected = false;              // asked for by a click or by an instruction-set error
     std::optional<LineMessage> spec_error{};     // while set, program tabs are disabled and program errors hidden
     std::optional<LineMessage> program_error{};  // the first error located in the shown program
-    bool spec_highlight_pending = false;         // recolour once the saved specification's parse is in
+    bool spec_highlight_pending = false;         // recolour once the saved instruction set's parse is in
     bool program_highlight_pending = false;      // recolour once no parse or assembly is outstanding
     AsmRelativePath loaded_path{};               // the program file shown, below its program root
     double loaded_state = 0.0;                   // kept with loaded_path
-    IsaSpecPath isa_spec_path{};                 // where the edited specification is written
-    // Why the specification or the shown program could not be read (the file layer's error, translated
+    IsaSpecPath isa_spec_path{};                 // where the edited instruction set is written
+    // Why the instruction set or the shown program could not be read (the file layer's error, translated
     // around), empty when it was read. While set, its editor is read-only and nothing is written to its file.
     std::string spec_load_error{};
     std::string program_load_error{};

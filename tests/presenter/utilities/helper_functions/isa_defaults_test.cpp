@@ -15,7 +15,7 @@ namespace {
 
 class IsaDefaults : public test::HelperTest {};
 
-TEST_F(IsaDefaults, TheBuiltInSpecification) {
+TEST_F(IsaDefaults, TheBuiltInInstructionSet) {
     EXPECT_EQ(DEFAULT_ISA_SPEC.size(), 248u);
     EXPECT_EQ(std::ranges::count(DEFAULT_ISA_SPEC, '\n'), 24);
     EXPECT_TRUE(DEFAULT_ISA_SPEC.ends_with("# Jumps to %a.\n\n"));

@@ -93,10 +93,10 @@ const KindColors& section_colors(SpecSection section) {
     case sec_patterns: return PATTERNS_COLORS;
     case sec_instructions: return INSTRUCTIONS_COLORS;
     }
-    internal_fault("unknown specification section");
+    internal_fault("unknown instruction-set section");
 }
 
-// One pass over a specification's tokens.
+// One pass over an instruction set's tokens.
 struct SpecPass {
     HighlightState cursor{};
     SpecSection section = sec_other;
@@ -250,7 +250,7 @@ void highlight_asm_editor(const ModelContext& model_ctx, IdeState& state) {
     const AssemblyResult& result = model_ctx.last_assembly_result;
     std::vector<int32_t> error_lines;
     for (const LineMessage& error : result.top_file_errors) error_lines.push_back(static_cast<int32_t>(error.line));
-    // Program errors found against a broken specification say nothing about the program.
+    // Program errors found against a broken instruction set say nothing about the program.
     if (!error_lines.empty() && !state.spec_error) {
         state.program_error = result.top_file_errors.front();
         igCodeEditorSetErrors(error_lines);

@@ -29,17 +29,17 @@ void push_highlight(std::string_view text, ImEditorPaletteIndex color, Highlight
 // The operand colour of a name's 0-based position: Isainstructionoperand0 to 5, round and round.
 ImEditorPaletteIndex field_color(int64_t position);
 
-// The regions of a specification's tokens. Colours follow the section ("[settings]", "[fields]",
+// The regions of an instruction set's tokens. Colours follow the section ("[settings]", "[fields]",
 // "[patterns]", "[instructions]"); each pattern variable and instruction operand takes the next operand
 // colour, and its later mentions (references, bit-pattern letters, "%" words of the description) take it too.
 std::vector<int32_t> isa_spec_highlight_regions(const std::vector<TokenString>& tokens);
 // The regions of a program's tokens: one colour per token kind.
 std::vector<int32_t> asm_highlight_regions(const std::vector<TokenString>& tokens);
 
-// The last specification parse: its error line marked and its tab brought to the front (spec_error set), or
+// The last instruction-set parse: its error line marked and its tab brought to the front (spec_error set), or
 // the marks cleared (spec_error emptied); then its colours.
 void highlight_isa_spec_editor(const ModelContext& model_ctx, IdeState& state);
-// The last assembly: its error lines marked and the first kept in program_error, unless a specification
+// The last assembly: its error lines marked and the first kept in program_error, unless an instruction set
 // error hides them; then its colours.
 void highlight_asm_editor(const ModelContext& model_ctx, IdeState& state);
 

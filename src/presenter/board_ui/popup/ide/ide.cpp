@@ -91,7 +91,7 @@ void run_banner_action(const Banner& banner, IdeState& editor) {
     switch (banner.action) {
     case ba_none: return;
     case ba_switch_view: editor.spec_tab_selected = !editor.spec_tab_shown; return;
-    case ba_scroll_spec: igIsaEditorScrollToLine(line); return;
+    case ba_scroll_isa: igIsaEditorScrollToLine(line); return;
     case ba_scroll_code: igCodeEditorScrollToLine(line); return;
     }
 }
@@ -211,12 +211,12 @@ std::optional<Banner> choose_banner(const IdeState& editor) {
     };
     if (editor.spec_tab_shown) {
         if (!editor.spec_error) return std::nullopt;
-        return Banner{line_text(*editor.spec_error, editor.spec_error->line), ba_scroll_spec, editor.spec_error->line};
+        return Banner{line_text(*editor.spec_error, editor.spec_error->line), ba_scroll_isa, editor.spec_error->line};
     }
     if (editor.spec_error) {
-        // Seen from the program view: a negative line asks the player over to the specification.
+        // Seen from the program view: a negative line asks the player over to the instruction set.
         const int64_t negated = -editor.spec_error->line;
-        const std::string text = negated < 0 ? translate(TEXT_SPEC_ERROR_BANNER, {{"msg", editor.spec_error->message}})
+        const std::string text = negated < 0 ? translate(TEXT_ISA_ERROR_BANNER, {{"msg", editor.spec_error->message}})
                                              : line_text(*editor.spec_error, negated);
         return Banner{text, ba_switch_view, editor.spec_error->line};
     }

@@ -1,6 +1,6 @@
 // ide: the program editor popup, in which the player edits the level's instruction set and the programs of
 // one program memory. Its window "##Ide" sits in the middle of the screen at 0.8 of it: the popup title bar,
-// the main table, and a banner with the error of the specification or of the program (or the file that
+// the main table, and a banner with the error of the instruction set or of the program (or the file that
 // could not be saved or read). Every frame the running program's current lines are marked in the code editor, and
 // the popup says whether one of its editors has the keyboard. While a signal link is dragged from a watcher
 // the window hides and the popup stays open. A memory that goes away or stops being filled by the assembler
@@ -33,7 +33,7 @@ inline constexpr float IDE_PADDING = 10.0f;
 inline constexpr float IDE_TITLE_ROOM = 34.0f + 10.0f;
 inline constexpr float BANNER_HEIGHT = 40.0f;
 
-inline const TranslatableText TEXT_SPEC_ERROR_BANNER{3133711967666262990, "Spec error! Open the spec editor to fix it"};
+inline const TranslatableText TEXT_ISA_ERROR_BANNER{3133711967666262990, "Spec error! Open the spec editor to fix it"};
 inline const TranslatableText TEXT_LINE_BANNER{3133713400106910274, "Line {nr}: {msg}"};
 
 // Lives for the whole run: the memory for which the editor was last opened.
@@ -61,8 +61,8 @@ std::vector<int32_t> current_lines(const Component& memory, const FileLineInform
 // The banner's choice: what it says and what a click does.
 enum BannerAction : uint8_t {
     ba_none = 0,
-    ba_switch_view = 1,  // a specification error seen from the program view
-    ba_scroll_spec = 2,  // to the error's line in the spec editor
+    ba_switch_view = 1,  // an instruction-set error seen from the program view
+    ba_scroll_isa = 2,   // to the error's line in the instruction-set editor
     ba_scroll_code = 3,  // to the error's line in the code editor
 };
 struct Banner {
@@ -72,7 +72,7 @@ struct Banner {
     bool operator==(const Banner&) const = default;
 };
 // None when there is nothing to report. A failed save comes first (the player's text is not on disk), then why
-// the shown editor's file could not be read, then the errors of the specification and of the program.
+// the shown editor's file could not be read, then the errors of the instruction set and of the program.
 std::optional<Banner> choose_banner(const IdeState& editor);
 
 }  // namespace korvella::ide

@@ -1,5 +1,5 @@
 // ide/loading: fills the program editor's two text widgets from disk and runs the editor's open and close
-// steps. The specification is the loaded schematic's "spec.isa" (rewritten with the level's fixed text when
+// steps. The instruction set is the loaded schematic's "spec.isa" (rewritten with the level's fixed text when
 // the level fixes it); a program is one of the player's files below the save folder, or one the level
 // supplies below the level's own folder. A file that is there but cannot be read is shown read-only with the
 // file layer's error (IdeState's spec_load_error / program_load_error) and nothing is written or linked, so
@@ -20,12 +20,12 @@ namespace korvella::loading {
 AsmRelativePath opening_program_path(const ModelContext& model_ctx, int64_t component_id);
 
 // The popup's opening for state.component_id: the program path, the file browser at its folder, the tabs,
-// the watcher names, the specification loaded and coloured, the program loaded, its current line in view.
+// the watcher names, the instruction set loaded and coloured, the program loaded, its current line in view.
 void on_open(ModelContext& model_ctx, PresenterContext& presenter_ctx, IdeState& state);
 // The watcher list closes (a static redraw); the files and the widgets' texts stay.
 void on_close(PresenterContext& presenter_ctx);
 
-// The loaded level's specification into the instruction-set editor, with its read-only state; sets
+// The loaded level's instruction set into the instruction-set editor, with its read-only state; sets
 // state.isa_spec_path and state.spec_load_error.
 void load_isa_spec(IdeState& state);
 // The program at `path` (below the component's program root) into the code editor: it becomes

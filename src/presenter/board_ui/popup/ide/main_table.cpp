@@ -84,7 +84,7 @@ void build_program_editor(ModelContext& model_ctx, PresenterContext& presenter_c
         presenter_ctx.breakpoints[state.loaded_path] = igCodeEditorGetBreakpoints();
         set_breakpoints(model_ctx, component_id, presenter_ctx.breakpoints);
     }
-    // A new specification changes the assembly too, so both answers must be in.
+    // A new instruction set changes the assembly too, so both answers must be in.
     if (state.program_highlight_pending && !model_ctx.spec_pending && !model_ctx.assembly_pending) {
         set_breakpoints(model_ctx, state.component_id, presenter_ctx.breakpoints);
         highlight_asm_editor(model_ctx, state);

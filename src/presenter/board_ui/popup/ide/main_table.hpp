@@ -1,5 +1,5 @@
 // ide/main_table: the program editor window's table of two columns. The left one holds the tab bar and the
-// specification editor or the program editor; the right one the secondary tab bar and the register watchers
+// instruction-set editor or the program editor; the right one the secondary tab bar and the register watchers
 // or the program-file browser. Every edit is written to disk in the frame the widget reports it (through a
 // temporary file) and sent to the build worker stamped with the widget's undo id; once no answer is awaited
 // the editor is recoloured from the latest one. A file that cannot be written keeps the widget's text, sends

@@ -1,5 +1,5 @@
 // ide/tab_list: the program editor's two tab bars and the list of open program tabs. The main bar holds the
-// specification tab and one tab per open program; the secondary bar switches between the file browser and
+// instruction-set tab and one tab per open program; the secondary bar switches between the file browser and
 // the register watchers and carries the watchers' lock. The list keeps in step with files the browser moved
 // or deleted, and links the selected tab's program to the memory whenever the selection changes.
 // Invariant once the main bar was drawn: open_tabs is not empty and selected_tab indexes it, and no path is
@@ -35,7 +35,7 @@ void add_new_tab(ModelContext& model_ctx, IdeState& state, const AsmRelativePath
 // Links the selected tab's program to the memory (a FileError of the linking goes to the caller).
 void relink_asm_file(ModelContext& model_ctx, IdeState& state);
 
-// The specification tab; a click asks for it from the next frame on.
+// The instruction-set tab; a click asks for it from the next frame on.
 void build_isa_tab(IdeState& state, double scale);
 // One program tab, with a close button while `open` is given; true when the player switched to it.
 bool build_asm_tab(const AsmRelativePath& path, bool* open, bool selected, IdeState& state);

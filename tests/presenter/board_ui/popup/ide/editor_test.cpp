@@ -30,7 +30,7 @@ TEST(FieldColor, SixOperandColoursRoundAndRound) {
     EXPECT_EQ(field_color(-1), ImEditorPaletteIndex::Isainstructionoperand5);
 }
 
-// The default specification's first instruction, through the parser.
+// The default instruction set's first instruction, through the parser.
 TEST(IsaSpecHighlightRegions, AnInstructionsOperandsColourTheirBitPatternAndDescription) {
     const SpecParseResult parsed = parse_isa_spec(
         "[fields]\nregister\nr0 000\n\n[instructions]\nmov %a(register), %b(register)\n00aaabbb\n# Moves %b to %a.\n",
@@ -108,7 +108,7 @@ protected:
     IdeState state{};
 };
 
-TEST_F(EditorMarks, ASpecificationErrorIsMarkedAndShownUntilTheNextParseSucceeds) {
+TEST_F(EditorMarks, AnInstructionSetErrorIsMarkedAndShownUntilTheNextParseSucceeds) {
     model_ctx.isa_editor_undo_index = 4;
     model_ctx.isa_editor_undo_id = 9;
     model_ctx.last_spec_result.error = {7, "Line 7: a field needs at least one bit"};
@@ -128,7 +128,7 @@ TEST_F(EditorMarks, ASpecificationErrorIsMarkedAndShownUntilTheNextParseSucceeds
     EXPECT_EQ(fake_platform().isa_regions, (Regions{0, 8, 28}));
 }
 
-TEST_F(EditorMarks, ProgramErrorsAreMarkedUnlessTheSpecificationHasOne) {
+TEST_F(EditorMarks, ProgramErrorsAreMarkedUnlessTheInstructionSetHasOne) {
     model_ctx.code_editor_undo_index = 2;
     model_ctx.code_editor_undo_id = 5;
     model_ctx.last_assembly_result.top_file_errors = {{3, "first"}, {1, "second"}};

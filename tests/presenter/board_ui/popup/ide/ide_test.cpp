@@ -129,7 +129,7 @@ TEST_F(IdePopup, FocusFollowsTheEditorThatIsShown) {
     EXPECT_TRUE(frame());
     EXPECT_TRUE(editor().is_focused);
     editor().data.spec_tab_selected = true;
-    EXPECT_FALSE(frame()) << "the spec view asks the spec editor";
+    EXPECT_FALSE(frame()) << "the instruction-set view asks the instruction-set editor";
     fake().isa_active = true;
     EXPECT_TRUE(frame());
     fake().code_active = false;
@@ -137,7 +137,7 @@ TEST_F(IdePopup, FocusFollowsTheEditorThatIsShown) {
     EXPECT_FALSE(frame());
 }
 
-TEST_F(IdePopup, ASpecificationErrorFromTheProgramViewLeadsToTheSpecEditor) {
+TEST_F(IdePopup, AnInstructionSetErrorFromTheProgramViewLeadsToTheInstructionSetEditor) {
     open_editor();
     editor().data.spec_error = LineMessage{4, "a field needs at least one bit"};
     frame();
@@ -197,11 +197,13 @@ TEST(ChooseBanner, SaveFailuresFirstThenReadFailuresThenTheErrorsOfTheShownView)
         {"line 0 keeps the line text",
          {.spec_error = spec_at_0},
          ide::Banner{"Line 0: no instructions", ide::ba_switch_view, 0}},
-        {"the spec view",
+        {"the instruction-set view",
          {.spec_tab_shown = true, .spec_error = spec},
-         ide::Banner{"Line 4: bad field", ide::ba_scroll_spec, 4}},
+         ide::Banner{"Line 4: bad field", ide::ba_scroll_isa, 4}},
         {"a program error", {.program_error = program}, ide::Banner{"Line 2: unknown", ide::ba_scroll_code, 2}},
-        {"a program error is not the spec view's", {.spec_tab_shown = true, .program_error = program}, std::nullopt},
+        {"a program error is not the instruction-set view's",
+         {.spec_tab_shown = true, .program_error = program},
+         std::nullopt},
         {"the shown file could not be read",
          {.program_error = program, .program_load_error = "unreadable"},
          ide::Banner{"unreadable", ide::ba_none, 0}},

@@ -1,4 +1,4 @@
-// The program editor's file loading in a scratch save folder and campaign: the specification (fixed by the
+// The program editor's file loading in a scratch save folder and campaign: the instruction set (fixed by the
 // level, missing, empty, unreadable), the player's and the level's programs, breakpoints, the path the editor
 // opens on, and the whole opening with the requests it sends. The widgets are the real ones, typed into in a
 // host window of the headless GUI.
@@ -84,7 +84,7 @@ protected:
     Level* level = nullptr;
 };
 
-TEST_F(Loading, AFixedSpecificationIsWrittenOverTheFileAndShownReadOnly) {
+TEST_F(Loading, AFixedInstructionSetIsWrittenOverTheFileAndShownReadOnly) {
     level->immutable_isa = true;
     level->default_isa_spec = "[fields]\nfixed\n";
     write(spec_file(), "the player's own text");
@@ -96,7 +96,7 @@ TEST_F(Loading, AFixedSpecificationIsWrittenOverTheFileAndShownReadOnly) {
     EXPECT_FALSE(takes_typing(draw_isa_editor));
 }
 
-TEST_F(Loading, AWritableSpecificationShowsItsFileOrTheDefaultAndWritesNothing) {
+TEST_F(Loading, AWritableInstructionSetShowsItsFileOrTheDefaultAndWritesNothing) {
     level->default_isa_spec = "[fields]\nlevel default\n";
     loading::load_isa_spec(state);
     EXPECT_STREQ(widget::igIsaEditorGetText(), "[fields]\nlevel default\n");
@@ -108,7 +108,7 @@ TEST_F(Loading, AWritableSpecificationShowsItsFileOrTheDefaultAndWritesNothing) 
     EXPECT_TRUE(takes_typing(draw_isa_editor));
 }
 
-TEST_F(Loading, AnUnreadableSpecificationStaysOnDiskAndIsShownReadOnlyWithWhy) {
+TEST_F(Loading, AnUnreadableInstructionSetStaysOnDiskAndIsShownReadOnlyWithWhy) {
     std::filesystem::create_directories(spec_file());  // there, but no file that can be read
     std::filesystem::create_directories(spec_file() + "/inside");
     loading::load_isa_spec(state);

@@ -150,7 +150,7 @@ TEST_F(MainTable, EditsAreWrittenAndSentAndRecolouredOnceTheLatestAnswersAreIn) 
              EXPECT_TRUE(state.program_highlight_pending);
              EXPECT_EQ(recolourings(), std::vector<std::string>{});
          }},
-        {"a specification edit in the spec view writes spec.isa and sends the instruction set",
+        {"an instruction-set edit in the instruction-set view writes spec.isa and sends the instruction set",
          [&] {
              state.spec_tab_selected = true;
              fake().isa_text_changed = true;
@@ -177,7 +177,7 @@ TEST_F(MainTable, EditsAreWrittenAndSentAndRecolouredOnceTheLatestAnswersAreIn) 
              EXPECT_EQ(recolourings(), std::vector<std::string>{});
              EXPECT_EQ(breakpoint_words(1), std::vector<uint16_t>{0}) << "not sent yet";
          }},
-        {"an answer for an older specification changes no colours and leaves the flag set",
+        {"an answer for an older instruction set changes no colours and leaves the flag set",
          [&] { answer_and_take({.build_id = 5, .kind = tr_isa}); },
          [&] {
              EXPECT_TRUE(model_ctx.spec_pending);
@@ -189,7 +189,7 @@ TEST_F(MainTable, EditsAreWrittenAndSentAndRecolouredOnceTheLatestAnswersAreIn) 
              EXPECT_EQ(breakpoint_words(2), (std::vector<uint16_t>{1, 4}));
              EXPECT_EQ(recolourings(), std::vector<std::string>{"igCodeEditorSetHighlighting(3, 3, 40)"});
              EXPECT_FALSE(state.program_highlight_pending);
-             EXPECT_TRUE(state.spec_highlight_pending) << "the spec editor recolours when it shows";
+             EXPECT_TRUE(state.spec_highlight_pending) << "the instruction-set editor recolours when it shows";
          }},
         {"a breakpoint toggle is stored under the shown file and sent for the memory at once",
          [&] {
@@ -353,8 +353,8 @@ TEST_F(MainTable, TheRegistersColumnIsAtLeast300AndFitsBothTitles) {
     EXPECT_FLOAT_EQ(width, 120.0f + titles);
 }
 
-// The secondary tabs take no click while the specification has an error.
-TEST_F(MainTable, TheRightColumnIsDisabledWhileTheSpecificationHasAnError) {
+// The secondary tabs take no click while the instruction set has an error.
+TEST_F(MainTable, TheRightColumnIsDisabledWhileTheInstructionSetHasAnError) {
     for (const bool spec_error : {true, false}) {
         SCOPED_TRACE(spec_error ? "with an error" : "without");
         state.secondary_tab_selected = SECONDARY_TAB_FILES;
