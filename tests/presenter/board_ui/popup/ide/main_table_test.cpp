@@ -164,7 +164,8 @@ TEST_F(MainTable, EditsAreWrittenAndSentAndRecolouredOnceTheLatestAnswersAreIn) 
              EXPECT_TRUE(model_ctx.spec_pending);
              EXPECT_TRUE(state.spec_highlight_pending);
          }},
-        {"back in the program view, the latest assembly answer alone does not recolour: the spec is pending",
+        {"back in the program view, the latest assembly answer alone does not recolour: the instruction set's parse is "
+         "pending",
          [&] {
              state.spec_tab_selected = false;
              presenter_ctx.breakpoints[MAIN] = {3};
