@@ -801,7 +801,70 @@ void bench_burst(benchmark::State& state, const EditCircuit& entry, EditPace pac
     state.counters["load_average"] = load_average();
 }
 
-// Routed boards beside the generated ones, at 1,000, 10,000 and 100,000 components.
+// ---- an edit undone ----
+
+// On boards up to this size the undone program's optimized code is waited for and counted: a larger
+// program's optimizing compile takes minutes.
+constexpr int64_t UNDO_OPTIMIZED_LIMIT = 10'000;
+
+// An edit, then its undo: the board as it was, whose program the worker ran before the edit. Figures: the
+// undo's time to running beside the edit's, and the optimizing compiles begun for the undone program, which
+// takes the code kept for it when its compile had ended (boards up to UNDO_OPTIMIZED_LIMIT).
+void bench_undo(benchmark::State& state, const EditCircuit& entry) {
+    const BenchCircuit circuit = entry.make();
+    compile_thread_start();
+    if (!build(circuit).error.empty()) {
+        compile_thread_stop();
+        state.SkipWithError("the first build failed");
+        return;
+    }
+    const bool optimized = entry.shape.components <= UNDO_OPTIMIZED_LIMIT;
+    std::mt19937_64 random(13);
+    std::vector<double> edit{}, undo{}, compiles{};
+    for (auto _ : state) {
+        if (optimized) {
+            wait_for_quiet_worker();
+        } else {
+            std::this_thread::sleep_for(BETWEEN_EDITS);
+        }
+        const Schematic before = main_thread.model_ctx.schematic;
+        if (!move_one_wire(main_thread.model_ctx.schematic, random, entry.shape)) {
+            state.SkipWithError("no wire could be moved");
+            break;
+        }
+        const EditFigures edited = build_edit();
+        std::this_thread::sleep_for(BETWEEN_EDITS);
+        main_thread.model_ctx.schematic = before;
+        const OptimizingCensus census = optimizing_census();
+        const EditFigures undone = edited.error.empty() ? build_edit() : edited;
+        if (!undone.error.empty()) {
+            state.SkipWithError(undone.error.c_str());
+            break;
+        }
+        state.SetIterationTime(undone.running_seconds);
+        edit.push_back(1000 * edited.running_seconds);
+        undo.push_back(1000 * undone.running_seconds);
+        if (optimized) {
+            wait_for_quiet_worker();
+            compiles.push_back(double(optimizing_census().begun - census.begun));
+        }
+    }
+    compile_thread_stop();
+    if (undo.empty()) return;
+    state.counters["components"] = double(circuit.components);
+    state.counters["edit_to_running_ms"] = median(edit);
+    state.counters["undo_to_running_ms"] = median(undo);
+    if (!compiles.empty()) state.counters["optimizing_compiles_after_undo"] = median(compiles);
+    state.counters["load_average"] = load_average();
+}
+
+void register_undo(const EditCircuit& entry, int64_t iterations) {
+    benchmark::RegisterBenchmark(("edit_undo/" + entry.name).c_str(), bench_undo, entry)
+        ->Iterations(iterations)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 // Routed boards beside the generated ones, at 1,000, 10,000 and 100,000 components, and a board of 10,000 whose
 // wires reach three times as far.
 void register_edit_circuits() {
@@ -1010,6 +1073,7 @@ int main(int argc, char** argv) {
             if (entry.shape.components <= 10'000) register_burst(entry, BURST);
             if (entry.name == "routed_10000") register_burst(entry, PAUSES);
         }
+        for (const EditCircuit& entry : edit_circuits) register_undo(entry, entry.shape.components >= 100'000 ? 3 : 5);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
