@@ -9,8 +9,10 @@
 // 10,000 and 100,000 components: each step of the build is run on its own and timed (the main thread's
 // request, ordering, program text, the compiler's parse, check, C text, libtcc and test links, and the
 // start of the simulation thread), beside the whole build through the worker: the first on a new worker, then
-// edits, each a build of the same circuit requested a player's pause after the one before it, while the
-// worker keeps what that build left running (the simulation, and the optimizing tier once it has begun).
+// builds of the same circuit, each requested a player's pause after the one before it, while the worker keeps
+// what that build left running (the simulation, the code it keeps by the program's text, and the optimizing
+// tier once it has begun): the program text is the same, so these take no compile.
+// `edit_undo` times an edit and its undo, whose program the worker has run before.
 // Figures are medians of the iterations, with the 1-minute load average at the end; the table printed at
 // the end gives their ranges.
 // `tiers` runs a circuit on the fast tier, then compiles it with the optimizing tier, swaps that code in
@@ -389,7 +391,7 @@ enum SplitStep : uint8_t {
     st_libtcc,
     st_links,            // measuring the stack and the two test links
     st_start,            // placing the code, starting the thread, its first command taken
-    st_edit_to_running,  // the whole build again, as the next edit on the same worker (the mean of its edits)
+    st_edit_to_running,  // the whole build again on the same worker, the text unchanged (the mean of its builds)
     st_count,
 };
 
@@ -404,6 +406,7 @@ constexpr auto EDIT_PAUSE = std::chrono::milliseconds(500);
 struct SplitFigures {
     double seconds[st_count] = {};
     double text_bytes = 0;
+    double code_bytes = 0;  // the fast tier's machine code
     std::string error{};
 };
 
@@ -443,10 +446,11 @@ GeneratedSource circuit_source(const BenchCircuit& circuit, BufferTable& buffers
 SplitFigures time_steps(const BenchCircuit& circuit, SimHost& host, BufferTable& buffers) {
     SplitFigures figures{};
     const GeneratedSource source = circuit_source(circuit, buffers, figures);
-    if (!source.error.empty()) return {{}, 0, source.error};
+    if (!source.error.empty()) return {{}, 0, 0, source.error};
     simlang::CompilePhases phases{};
     simlang::CompileOutcome compiled = simlang::compile_program(source.text, &host.runtime->table, &phases);
-    if (!compiled.error.empty()) return {{}, 0, compiled.error};
+    if (!compiled.error.empty()) return {{}, 0, 0, compiled.error};
+    figures.code_bytes = double(compiled.code.size());
     figures.seconds[st_parse] = phases.parse_seconds;
     figures.seconds[st_check] = phases.check_seconds;
     figures.seconds[st_emit_c] = phases.emit_seconds;
@@ -462,7 +466,8 @@ SplitFigures time_steps(const BenchCircuit& circuit, SimHost& host, BufferTable&
     return figures;
 }
 
-// The first build on a new worker, then EDITS edits of the same circuit; the worker is stopped after them.
+// The first build on a new worker, then EDITS builds of the same circuit, whose program the worker then starts
+// from the code it kept; the worker is stopped after them.
 void time_builds(const BenchCircuit& circuit, SplitFigures& figures) {
     compile_thread_start();
     const BuildFigures first = build(circuit);
@@ -525,6 +530,7 @@ void bench_split(benchmark::State& state, const BenchEntry& entry) {
     }
     const double front_end = runs[0].seconds[st_parse] + runs[0].seconds[st_check];
     state.counters["text_MB"] = runs[0].text_bytes / 1e6;
+    state.counters["code_MB"] = runs[0].code_bytes / 1e6;
     state.counters["front_end_MBps"] = front_end > 0 ? runs[0].text_bytes / 1e6 / front_end : 0;
     state.counters["load_average"] = load_average();
     add_split_rows(circuit.name, runs);

@@ -17,9 +17,10 @@
 namespace korvella {
 
 // An edit and its undo need two; a few more cover trying one change after another. The bytes bound the
-// largest circuits (some 150 MB of text and code a program at 100,000 components).
+// largest circuits: a program of 100,000 components keeps some 65 MB (40 MB of text, 12 MB of fast code, the
+// optimized code), one of 10,000 a tenth of that.
 inline constexpr size_t COMPILED_PROGRAMS_KEPT = 4;
-inline constexpr size_t COMPILED_PROGRAMS_BYTES = size_t(512) << 20;
+inline constexpr size_t COMPILED_PROGRAMS_BYTES = size_t(256) << 20;
 
 struct CompiledCode {
     CompilerOutput fast{};
