@@ -582,9 +582,10 @@ bool take_ordering_timed(double& apply_seconds, double& apply_cpu_seconds, std::
         CompileThreadResult answer =
             try_update_preorder_result(main_thread.model_ctx, main_thread.lookups, main_thread.services);
         if (answer.kind == tr_preordered && answer.build_id == awaited) {
+            error = answer.error_message;
+            release_answer(std::move(answer));  // as the frame loop does when it has applied it
             apply_seconds = seconds_since(call);
             apply_cpu_seconds = thread_cpu_seconds() - call_cpu;
-            error = answer.error_message;
             return true;
         }
         if (answer.build_id == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));

@@ -1,5 +1,5 @@
 // compiled_programs: the code of the last few programs the host ran, keyed by their whole text. A build whose
-// text one of them had (an edit undone, a board changed in a way that leaves what it computes alone) starts
+// text one of them had (an edit undone, or any change after which the program text is the same) starts
 // without compiling, and with its optimized code at once when that compile had ended. Reusing is sound: a
 // compile depends on nothing but the text and the runtime table, and a host keeps its table in place.
 #pragma once
