@@ -9,8 +9,10 @@
 // 10,000 and 100,000 components: each step of the build is run on its own and timed (the main thread's
 // request, ordering, program text, the compiler's parse, check, C text, libtcc and test links, and the
 // start of the simulation thread), beside the whole build through the worker: the first on a new worker, then
-// edits, each a build of the same circuit requested a player's pause after the one before it, while the
-// worker keeps what that build left running (the simulation, and the optimizing tier once it has begun).
+// builds of the same circuit, each requested a player's pause after the one before it, while the worker keeps
+// what that build left running (the simulation, the code it keeps by the program's text, and the optimizing
+// tier once it has begun): the program text is the same, so these take no compile.
+// `edit_undo` times an edit and its undo, whose program the worker has run before.
 // Figures are medians of the iterations, with the 1-minute load average at the end; the table printed at
 // the end gives their ranges.
 // `tiers` runs a circuit on the fast tier, then compiles it with the optimizing tier, swaps that code in
@@ -389,7 +391,7 @@ enum SplitStep : uint8_t {
     st_libtcc,
     st_links,            // measuring the stack and the two test links
     st_start,            // placing the code, starting the thread, its first command taken
-    st_edit_to_running,  // the whole build again, as the next edit on the same worker (the mean of its edits)
+    st_edit_to_running,  // the whole build again on the same worker, the text unchanged (the mean of its builds)
     st_count,
 };
 
@@ -404,6 +406,7 @@ constexpr auto EDIT_PAUSE = std::chrono::milliseconds(500);
 struct SplitFigures {
     double seconds[st_count] = {};
     double text_bytes = 0;
+    double code_bytes = 0;  // the fast tier's machine code
     std::string error{};
 };
 
@@ -443,10 +446,11 @@ GeneratedSource circuit_source(const BenchCircuit& circuit, BufferTable& buffers
 SplitFigures time_steps(const BenchCircuit& circuit, SimHost& host, BufferTable& buffers) {
     SplitFigures figures{};
     const GeneratedSource source = circuit_source(circuit, buffers, figures);
-    if (!source.error.empty()) return {{}, 0, source.error};
+    if (!source.error.empty()) return {{}, 0, 0, source.error};
     simlang::CompilePhases phases{};
     simlang::CompileOutcome compiled = simlang::compile_program(source.text, &host.runtime->table, &phases);
-    if (!compiled.error.empty()) return {{}, 0, compiled.error};
+    if (!compiled.error.empty()) return {{}, 0, 0, compiled.error};
+    figures.code_bytes = double(compiled.code.size());
     figures.seconds[st_parse] = phases.parse_seconds;
     figures.seconds[st_check] = phases.check_seconds;
     figures.seconds[st_emit_c] = phases.emit_seconds;
@@ -462,7 +466,8 @@ SplitFigures time_steps(const BenchCircuit& circuit, SimHost& host, BufferTable&
     return figures;
 }
 
-// The first build on a new worker, then EDITS edits of the same circuit; the worker is stopped after them.
+// The first build on a new worker, then EDITS builds of the same circuit, whose program the worker then starts
+// from the code it kept; the worker is stopped after them.
 void time_builds(const BenchCircuit& circuit, SplitFigures& figures) {
     compile_thread_start();
     const BuildFigures first = build(circuit);
@@ -525,6 +530,7 @@ void bench_split(benchmark::State& state, const BenchEntry& entry) {
     }
     const double front_end = runs[0].seconds[st_parse] + runs[0].seconds[st_check];
     state.counters["text_MB"] = runs[0].text_bytes / 1e6;
+    state.counters["code_MB"] = runs[0].code_bytes / 1e6;
     state.counters["front_end_MBps"] = front_end > 0 ? runs[0].text_bytes / 1e6 / front_end : 0;
     state.counters["load_average"] = load_average();
     add_split_rows(circuit.name, runs);
@@ -576,9 +582,10 @@ bool take_ordering_timed(double& apply_seconds, double& apply_cpu_seconds, std::
         CompileThreadResult answer =
             try_update_preorder_result(main_thread.model_ctx, main_thread.lookups, main_thread.services);
         if (answer.kind == tr_preordered && answer.build_id == awaited) {
+            error = answer.error_message;
+            release_answer(std::move(answer));  // as the frame loop does when it has applied it
             apply_seconds = seconds_since(call);
             apply_cpu_seconds = thread_cpu_seconds() - call_cpu;
-            error = answer.error_message;
             return true;
         }
         if (answer.build_id == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
@@ -801,7 +808,70 @@ void bench_burst(benchmark::State& state, const EditCircuit& entry, EditPace pac
     state.counters["load_average"] = load_average();
 }
 
-// Routed boards beside the generated ones, at 1,000, 10,000 and 100,000 components.
+// ---- an edit undone ----
+
+// On boards up to this size the undone program's optimized code is waited for and counted: a larger
+// program's optimizing compile takes minutes.
+constexpr int64_t UNDO_OPTIMIZED_LIMIT = 10'000;
+
+// An edit, then its undo: the board as it was, whose program the worker ran before the edit. Figures: the
+// undo's time to running beside the edit's, and the optimizing compiles begun for the undone program, which
+// takes the code kept for it when its compile had ended (boards up to UNDO_OPTIMIZED_LIMIT).
+void bench_undo(benchmark::State& state, const EditCircuit& entry) {
+    const BenchCircuit circuit = entry.make();
+    compile_thread_start();
+    if (!build(circuit).error.empty()) {
+        compile_thread_stop();
+        state.SkipWithError("the first build failed");
+        return;
+    }
+    const bool optimized = entry.shape.components <= UNDO_OPTIMIZED_LIMIT;
+    std::mt19937_64 random(13);
+    std::vector<double> edit{}, undo{}, compiles{};
+    for (auto _ : state) {
+        if (optimized) {
+            wait_for_quiet_worker();
+        } else {
+            std::this_thread::sleep_for(BETWEEN_EDITS);
+        }
+        const Schematic before = main_thread.model_ctx.schematic;
+        if (!move_one_wire(main_thread.model_ctx.schematic, random, entry.shape)) {
+            state.SkipWithError("no wire could be moved");
+            break;
+        }
+        const EditFigures edited = build_edit();
+        std::this_thread::sleep_for(BETWEEN_EDITS);
+        main_thread.model_ctx.schematic = before;
+        const OptimizingCensus census = optimizing_census();
+        const EditFigures undone = edited.error.empty() ? build_edit() : edited;
+        if (!undone.error.empty()) {
+            state.SkipWithError(undone.error.c_str());
+            break;
+        }
+        state.SetIterationTime(undone.running_seconds);
+        edit.push_back(1000 * edited.running_seconds);
+        undo.push_back(1000 * undone.running_seconds);
+        if (optimized) {
+            wait_for_quiet_worker();
+            compiles.push_back(double(optimizing_census().begun - census.begun));
+        }
+    }
+    compile_thread_stop();
+    if (undo.empty()) return;
+    state.counters["components"] = double(circuit.components);
+    state.counters["edit_to_running_ms"] = median(edit);
+    state.counters["undo_to_running_ms"] = median(undo);
+    if (!compiles.empty()) state.counters["optimizing_compiles_after_undo"] = median(compiles);
+    state.counters["load_average"] = load_average();
+}
+
+void register_undo(const EditCircuit& entry, int64_t iterations) {
+    benchmark::RegisterBenchmark(("edit_undo/" + entry.name).c_str(), bench_undo, entry)
+        ->Iterations(iterations)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 // Routed boards beside the generated ones, at 1,000, 10,000 and 100,000 components, and a board of 10,000 whose
 // wires reach three times as far.
 void register_edit_circuits() {
@@ -1010,6 +1080,7 @@ int main(int argc, char** argv) {
             if (entry.shape.components <= 10'000) register_burst(entry, BURST);
             if (entry.name == "routed_10000") register_burst(entry, PAUSES);
         }
+        for (const EditCircuit& entry : edit_circuits) register_undo(entry, entry.shape.components >= 100'000 ? 3 : 5);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,7 @@
 #include "game_scene.hpp"
 
 #include <string>
+#include <utility>
 
 #include "model/core/globals.hpp"
 #include "model/core/model_state.hpp"
@@ -8,6 +9,7 @@
 #include "model/game/utilities/run_control.hpp"
 #include "model/simulation/host/controller.hpp"
 #include "model/simulation/worker/build_results.hpp"
+#include "model/simulation/worker/build_worker.hpp"
 #include "presenter/board_ui/board_ui.hpp"
 #include "presenter/level_tree_ui/level_tree_ui.hpp"
 #include "presenter/renderer/camera.hpp"
@@ -48,8 +50,9 @@ uint16_t build_scene_ui(ModelContext& model_ctx, PresenterContext& presenter_ctx
 void take_build_result(ModelContext& model_ctx, PresenterContext& presenter_ctx) {
     CompileThreadResult result = try_update_preorder_result(model_ctx, board_lookups, build_result_services);
     if (result.kind == tr_preordered) update_context_on_preorder_done(model_ctx, presenter_ctx, result.preorder_result);
-    const bool need_reset = (result.kind == tr_isa && result.isa.need_reset) ||
-                            (result.kind == tr_asm && result.assembly.need_reset);
+    const bool need_reset =
+        (result.kind == tr_isa && result.isa.need_reset) || (result.kind == tr_asm && result.assembly.need_reset);
+    if (result.kind == tr_preordered) release_answer(std::move(result));
     if (!need_reset) return;
     reset_cycle(model_ctx);
     clear_messages(model_ctx.messages);

@@ -114,8 +114,14 @@ std::vector<CompilerOutput> compile_parts(const std::string& text, SimlangRuntim
     return outputs;
 }
 
+bool all_ended_well(const std::vector<CompilerOutput>& outputs, size_t parts) {
+    return outputs.size() == parts && std::all_of(outputs.begin(), outputs.end(), [](const CompilerOutput& output) {
+               return !output.cancelled && output.error.empty();
+           });
+}
+
 void run_compile(std::thread previous, std::shared_ptr<TierSwap> swap, SimlangRuntime* runtime, FastProgram fast,
-                 size_t parts, SettleClock::time_point settled) {
+                 size_t parts, SettleClock::time_point settled, CompiledPrograms* kept) {
     if (previous.joinable()) previous.join();
     std::optional<std::string> text = take_settled_text(*swap, settled);
     if (!text) return;
@@ -126,6 +132,7 @@ void run_compile(std::thread previous, std::shared_ptr<TierSwap> swap, SimlangRu
     const std::vector<CompilerOutput> outputs = compile_parts(fast.text, *runtime, *swap, parts, cpu_seconds);
     const std::string refused = install_optimized(*swap, *runtime, fast, outputs);
     if (!refused.empty()) log("The optimizing compile was not used:", refused);
+    if (kept != nullptr && refused.empty() && all_ended_well(outputs, parts)) keep_optimized(*kept, fast.text, outputs);
     count_compile_ended(cpu_seconds + thread_cpu_seconds() - began, optimizing_state_of(*swap));
 }
 
@@ -136,14 +143,21 @@ OptimizingTier::~OptimizingTier() {
     if (thread.joinable()) thread.join();
 }
 
-void start_optimizing(OptimizingTier& tier, SimlangRuntime& runtime, FastProgram program) {
+void start_optimizing(OptimizingTier& tier, SimlangRuntime& runtime, FastProgram program, CompiledPrograms* kept) {
     if (program.segment_count == 0 || !has_optimizing_tier()) return;
     cancel_optimizing(tier);
     const size_t parts = optimizing_parts(program.text.size(), program.segment_count, tier.part_text_bytes);
     tier.swap = std::make_shared<TierSwap>();
     tier.swap->text = std::move(program.text);
     tier.thread = std::thread(run_compile, std::move(tier.thread), tier.swap, &runtime, std::move(program), parts,
-                              SettleClock::now() + tier.settle);
+                              SettleClock::now() + tier.settle, kept);
+}
+
+std::string offer_optimized(OptimizingTier& tier, SimlangRuntime& runtime, const FastProgram& program,
+                            const std::vector<CompilerOutput>& parts) {
+    cancel_optimizing(tier);
+    tier.swap = std::make_shared<TierSwap>();
+    return install_optimized(*tier.swap, runtime, program, parts);
 }
 
 size_t optimizing_parts(size_t text_bytes, size_t segment_count, size_t part_text_bytes) {

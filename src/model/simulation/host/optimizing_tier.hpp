@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/simulation/host/compiled_programs.hpp"
 #include "model/simulation/host/simlang_loader.hpp"
 #include "native/executable_code.hpp"
 #include "simlang/simlang.h"
@@ -72,8 +73,14 @@ struct OptimizingTier {
 
 // Starts the compile for the program that now runs on `runtime`: it begins `tier.settle` from now, unless
 // cancelled before, and after the compile before it has ended. A program without segments has nothing to
-// swap, and a library without the tier has nothing to compile with: nothing starts.
-void start_optimizing(OptimizingTier& tier, SimlangRuntime& runtime, FastProgram program);
+// swap, and a library without the tier has nothing to compile with: nothing starts. A compile whose every part
+// ended well is kept in `kept` (when given) beside the program's fast code, swapped in or not.
+void start_optimizing(OptimizingTier& tier, SimlangRuntime& runtime, FastProgram program,
+                      CompiledPrograms* kept = nullptr);
+// Offers optimized code compiled before for this very program at once, in place of a compile; "" or why the
+// code was not taken (the caller logs it).
+std::string offer_optimized(OptimizingTier& tier, SimlangRuntime& runtime, const FastProgram& program,
+                            const std::vector<CompilerOutput>& parts);
 // Asks the compile to give up and never to swap; returns at once. A compile that has not begun never does;
 // the optimizer process of one that has is ended within a few milliseconds; the next compile starts after.
 void cancel_optimizing(OptimizingTier& tier);

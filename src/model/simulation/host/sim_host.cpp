@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "model/core/added_texts.hpp"
@@ -145,12 +146,21 @@ std::string handle_request_compile_and_run(SimHost& host, const SimulatorRequest
     end_simulation(host);
     host.first_thread = false;
     if (request.kind != SimulatorRequestKind::compile_and_run) internal_fault(kind_mismatch("code", request.kind));
-    CompilerOutput output = compile_simulation(request.code, host.runtime->table);
-    if (!output.error.empty()) return output.error;
+    std::optional<CompiledCode> kept = find_compiled(host.compiled, request.code);
+    if (!kept) {
+        kept = CompiledCode{compile_simulation(request.code, host.runtime->table), {}};
+        if (!kept->fast.error.empty()) return kept->fast.error;
+        keep_compiled(host.compiled, request.code, kept->fast);
+    }
+    const CompilerOutput& output = kept->fast;
     const std::string started = start_compiled_program(host, output);
-    if (started.empty() && host.optimize) {
-        start_optimizing(host.optimizing, host.runtime->table,
-                         {request.code, output.layout, output.segments.size(), output.stack_bytes});
+    if (!started.empty() || !host.optimize) return started;
+    FastProgram fast{request.code, output.layout, output.segments.size(), output.stack_bytes};
+    if (kept->optimized.empty()) {
+        start_optimizing(host.optimizing, host.runtime->table, std::move(fast), &host.compiled);
+    } else {
+        const std::string refused = offer_optimized(host.optimizing, host.runtime->table, fast, kept->optimized);
+        if (!refused.empty()) log("The kept optimized code was not used:", refused);
     }
     return started;
 }

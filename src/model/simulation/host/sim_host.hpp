@@ -1,6 +1,7 @@
 // sim_host: turns a simulation program text into running machine code. It
-// compiles the text with the compiler library, places the code in executable
-// memory and runs it on the simulation thread, of which at most one exists;
+// compiles the text with the compiler library (or takes the code kept from a
+// program of the same text), places the code in executable memory and runs it
+// on the simulation thread, of which at most one exists;
 // it replaces that thread for every new program and forwards run commands.
 // Everything here runs on the build worker thread but the simulation thread's
 // body; the two meet only in the shared areas.
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "model/core/simulator_types.hpp"
+#include "model/simulation/host/compiled_programs.hpp"
 #include "model/simulation/host/optimizing_tier.hpp"
 #include "model/simulation/host/simlang_loader.hpp"
 #include "native/executable_code.hpp"
@@ -66,6 +68,7 @@ struct SimHost {
     bool ended_by_host = false;  // the host quit or stopped the program of sim_thread
     bool optimize = true;        // a started program is compiled again by the optimizing tier
     std::unique_ptr<SimRuntime> runtime = make_sim_runtime();
+    CompiledPrograms compiled{};  // compiled for `runtime`'s table; outlives the optimizing compile that adds to it
     OptimizingTier optimizing{};  // after `runtime`, whose table its compile reads: it goes first
 };
 

@@ -1,4 +1,4 @@
-// build_channels: the two message channels between the main thread and the
+// build_channels: the message channels between the main thread and the
 // build worker. Sending never blocks and queues without limit; a message is
 // moved in as the sender's own copy, so no object is shared between threads.
 // Both channels exist before any thread starts (function-local statics).
@@ -49,6 +49,13 @@ inline Channel<CompileThreadInput>& request_channel() {
 
 // Worker to main thread.
 inline Channel<CompileThreadResult>& response_channel() {
+    static Channel<CompileThreadResult> channel;
+    return channel;
+}
+
+// Main thread to worker: answers the main thread is done with, for the worker to free. An ordering's answer
+// holds an ordered copy of the whole board, which takes milliseconds to free (40-60 ms at 100,000 components).
+inline Channel<CompileThreadResult>& spent_answer_channel() {
     static Channel<CompileThreadResult> channel;
     return channel;
 }

@@ -46,6 +46,11 @@ CompileThreadResult serve_one(CompileContext& glob, CompileThreadInput& request,
     internal_fault("no answer for a request of kind " + to_text(request.kind));
 }
 
+void free_spent_answers() {
+    while (try_receive(spent_answer_channel())) {
+    }
+}
+
 }  // namespace
 
 void compile_thread_start() {
@@ -67,6 +72,7 @@ void compile_thread() {
     log_silent("Worker thread id", std::this_thread::get_id());
     CompileContext glob = init_compile_context();
     while (true) {
+        free_spent_answers();
         if (has_message(request_channel())) {
             try {
                 process_request(glob);
@@ -81,8 +87,13 @@ void compile_thread() {
         if (get_command_setting(ctl_exit) == 1) break;
         std::this_thread::sleep_for(IDLE_SLEEP);
     }
+    free_spent_answers();
     destroy_compile_context(glob);
     release_compile_context(glob);
+}
+
+void release_answer(CompileThreadResult answer) {
+    if (is_compile_thread_running()) send(spent_answer_channel(), std::move(answer));
 }
 
 void process_request(CompileContext& glob) {

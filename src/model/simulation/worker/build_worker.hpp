@@ -2,8 +2,8 @@
 // main thread: it drains the request channel in batches, drops the requests a
 // newer one has made outdated, serves the rest in arrival order and sends one
 // answer per served request (none for saving buffers) to the response channel.
-// It owns its context alone; the main thread talks to it only through the two
-// channels of build_channels.
+// It owns its context alone; the main thread talks to it only through the
+// channels of build_channels. It also frees the answers the main thread is done with.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,9 @@ void compile_thread_start();
 void compile_thread_stop();
 bool is_compile_thread_running();
 void compile_thread();
+// Hands an answer the main thread is done with to the worker, which frees it between its batches; without a
+// running worker it is freed here. Main thread.
+void release_answer(CompileThreadResult answer);
 
 // One batch: drains the channel, coalesces, serves, then the after-batch steps.
 void process_request(CompileContext& glob);

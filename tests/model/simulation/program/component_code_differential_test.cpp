@@ -180,6 +180,36 @@ TEST_F(ComponentCodeDifferential, TheHostSwapsTheOptimizedCodeInOnceTheProgramHa
     EXPECT_EQ(taken_segments(), host.optimizing.swap->table.data());
 }
 
+// An edit undone: the program of a text run before starts from its kept code, with the optimized code
+// that was compiled for it swapped in at once, and runs as the reference says.
+TEST_F(ComponentCodeDifferential, AProgramBuiltAgainStartsWithTheCodeKeptForItsText) {
+    std::mt19937_64 random(17);
+    host.optimizing.settle = {};
+    ASSERT_NO_FATAL_FAILURE(start_random(random, TIER_MIN_PARTS, TIER_MAX_PARTS));
+    ASSERT_EQ(wait_for_optimizing(host.optimizing), TierState::swapped);
+    const reference::Circuit undone = circuit;
+    const PreorderResult undone_order = order;
+    const std::string undone_program = program;
+    ASSERT_NO_FATAL_FAILURE(start_random(random, TIER_MIN_PARTS, TIER_MAX_PARTS));
+    ASSERT_NE(program, undone_program);
+    ASSERT_EQ(wait_for_optimizing(host.optimizing), TierState::swapped);
+    EXPECT_EQ(host.compiled.programs.size(), 2u);
+
+    circuit = undone;
+    order = undone_order;
+    program = undone_program;
+    state = reference::initial_state(circuit);
+    const OptimizingCensus before = optimizing_census();
+    host.optimizing.settle = std::chrono::hours(1);  // a compile begun now would never swap in
+    ASSERT_EQ(start_program(), "");
+    EXPECT_EQ(optimizing_state(host.optimizing), TierState::swapped);
+    EXPECT_EQ(optimizing_census().begun, before.begun);
+    EXPECT_EQ(host.compiled.programs.front().text, undone_program);
+    EXPECT_EQ(host.compiled.programs.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 0, TIER_CYCLES));
+    EXPECT_EQ(taken_segments(), host.optimizing.swap->table.data());
+}
+
 // Rapid edits: each build cancels the compile of the one before while it still waits, so none begins.
 TEST_F(ComponentCodeDifferential, AnEditWithinTheSettleTimeCancelsTheCompileBeforeItBegins) {
     std::mt19937_64 random(13);

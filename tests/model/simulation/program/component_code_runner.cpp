@@ -61,6 +61,10 @@ std::string SimulationTest::start(const ordering_test::Circuit& circuit, const L
                         order.delay, script + REFRESH_COUNTER_HOOK);
     if (!source.error.empty()) return source.error;
     program = source.text;
+    return start_program();
+}
+
+std::string SimulationTest::start_program() {
     refresh_counter().store(0);
     refreshes_seen_ = 0;
     set_command_setting(ctl_cycle_speed_ms, -1);

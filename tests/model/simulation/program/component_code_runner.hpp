@@ -57,6 +57,8 @@ protected:
     // `script` is level-script text pasted into the program before the runner's own hook.
     std::string start(const ordering_test::Circuit& circuit, const Level& level = runner_level(),
                       const std::string& script = "");
+    // Compiles and starts `program` as it stands, with `order` its ordering; "" or why it did not start.
+    std::string start_program();
     // Runs up to `cycle` (the first cycle is 0) and waits until the refresh after the run is written.
     void run_to(int64_t cycle);
     // The value on output `output` of component `index` of the ordered list, and whether it is driven.

@@ -162,6 +162,29 @@ TEST_F(WorkerEndToEnd, TheWorkerOutlivesAFailingBuildAndServesWhatIsQueuedBefore
     EXPECT_FALSE(is_compile_thread_running());
 }
 
+// The main thread hands its applied answers back; the worker frees them between its batches, and once it has
+// stopped they are freed at once.
+TEST_F(WorkerEndToEnd, AnswersTheMainThreadIsDoneWithAreFreedByTheWorker) {
+    const Adder adder = adder_of(1, 2);
+    send_build(adder.circuit);
+    CompileThreadResult answer = next_answer();
+    ASSERT_EQ(answer.kind, tr_preordered);
+    ASSERT_FALSE(answer.preorder_result.components.empty());
+    release_answer(std::move(answer));
+    const auto began = std::chrono::steady_clock::now();
+    while (has_message(spent_answer_channel())) {
+        ASSERT_LT(std::chrono::steady_clock::now() - began, test::E2E_WAIT_LIMIT)
+            << "the worker never freed the answer";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    compile_thread_stop();
+    CompileThreadResult late{};
+    late.kind = tr_preordered;
+    late.preorder_result.components.resize(3);
+    release_answer(std::move(late));
+    EXPECT_FALSE(has_message(spent_answer_channel()));
+}
+
 // The third build frees the memory the second one dropped: its answer no longer lists it.
 TEST_F(WorkerEndToEnd, AnAnswerListsNoMemoryItsBuildFreed) {
     Circuit with_memory{};
@@ -220,8 +243,9 @@ TEST_F(WorkerEndToEnd, ACircuitOfMoreLevelInputsThanTheReplayAreaHoldsIsRefused)
     send_build(circuit);
     const CompileThreadResult answer = next_answer();
     ASSERT_EQ(answer.kind, tr_preordered);
-    EXPECT_EQ(answer.error_message, "The circuit has too many level inputs to simulate: at most 1024 fit, counting "
-                                    "those inside custom components.");
+    EXPECT_EQ(answer.error_message,
+              "The circuit has too many level inputs to simulate: at most 1024 fit, counting "
+              "those inside custom components.");
 }
 
 }  // namespace
