@@ -305,8 +305,18 @@ std::optional<Spot> popup_button(const Screen& screen) {
 
 bool has_popup_button(const Screen& screen) { return popup_button(screen).has_value(); }
 bool has_no_popup(const Screen& screen) { return !find_popup(screen).has_value(); }
+// The statistics' labels ("Level", "Type" and the scores) at the left edge of the page's left column, where the
+// centred headings and unlocked tiles do not reach; the rows size themselves in the page's first frame.
+bool has_stat_labels(const Screen& screen) {
+    for (int y = 400; y < 660; ++y) {
+        for (int x = 328; x < 372; ++x) {
+            if (is_white(screen.at(x, y))) return true;
+        }
+    }
+    return false;
+}
 bool is_level_complete_shown(const Screen& screen) {
-    return has_popup_button(screen) && seen_anywhere(screen, is_medal);
+    return has_popup_button(screen) && seen_anywhere(screen, is_medal) && has_stat_labels(screen);
 }
 
 // Clicks the popup's button and waits until the screen shows another page or none.
@@ -912,7 +922,7 @@ Screen schematic_browser(Playthrough& run) {
 // ---- A restart ----------------------------------------------------------------------------------------------
 
 // The options' Verilog mode check box, and its tick.
-constexpr Spot OPTIONS_VERILOG_MODE{682, 330};
+constexpr Spot OPTIONS_VERILOG_MODE{687, 385};
 bool is_tick(Rgb c) { return c[0] + c[1] + c[2] > 360; }
 bool is_options_shown(const Screen& screen) {
     return seen_near(screen, OPTIONS_CLOSE, is_reddish, 10) && seen_near(screen, OPTIONS_PANEL, is_page_panel);

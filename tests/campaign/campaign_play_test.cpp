@@ -25,6 +25,7 @@
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/simulation/worker/build_results.hpp"
 #include "model/simulation/worker/program_requests.hpp"
+#include "presenter/utilities/level_flow/level_design.hpp"
 
 namespace korvella {
 namespace {
@@ -446,12 +447,36 @@ const std::vector<LevelSolution> SOLUTIONS = {
      }},
 };
 
+// A truth table's history rows (a row of one cell) show what the circuit gave, cycle by cycle: after a win,
+// each holds what the table's "Expected" row of the same place in order says.
+void expect_history_as_expected(const Level& level) {
+    for (const UiElement& element : level.level_ui.ui_elements) {
+        if (element.kind != ui_table) continue;
+        const UiTable& table = element.table;
+        std::vector<const std::vector<UiTableText>*> expected{};
+        for (const std::vector<UiTableText>& row : table.cells) {
+            if (row.size() > 1 && row.front().text.value.starts_with("Expected")) expected.push_back(&row);
+        }
+        const auto outputs = static_cast<size_t>(table.dimension.row_output);
+        ASSERT_EQ(expected.size(), outputs) << "an expected row for each history row";
+        for (size_t r = 0; r < outputs; ++r) {
+            for (size_t k = 1; k < expected[r]->size(); ++k) {
+                const auto [is_z, value] = get_output_history(int64_t((k - 1) * outputs + r));
+                EXPECT_FALSE(is_z);
+                EXPECT_EQ(std::to_string(value), (*expected[r])[k].text.value)
+                    << "history row " << r << ", cycle " << k - 1;
+            }
+        }
+    }
+}
+
 TEST_P(LevelSolutions, TheReferenceWinsEveryTest) {
     const LevelSolution& solution = GetParam();
     open(solution.level_id);
     solution.build(*this, false);
     expect_offered(solution.level_id);
     EXPECT_EQ(play(solution.level_id), TestState::win) << get_sim_error();
+    expect_history_as_expected(campaign.levels.at(solution.level_id));
 }
 
 TEST_P(LevelSolutions, AFaultLosesAndTheScriptSaysWhy) {

@@ -165,6 +165,28 @@ int grow_string_callback(::ImGuiInputTextCallbackData* data) {
 // Pushes of style variables and colours the library lacks still take a stack entry, so pops pair.
 void push_no_op_style_var() { ImGui::PushStyleVar(::ImGuiStyleVar_Alpha, ImGui::GetStyle().Alpha); }
 
+// The library draws a nested window's text (a child's, a popup's) at the window's own scale times its parent's.
+// A window's scale is kept as the text's whole scale divided by the parent's, so that text is drawn at the
+// scale asked for however deep the window is nested.
+float nested_parent_font_scale(const ImGuiWindow& window) {
+    const ImGuiWindow* parent = window.ParentWindow;
+    return parent != nullptr && parent->FontWindowScale > 0.0f ? parent->FontWindowScale : 1.0f;
+}
+
+float nested_text_scale(const ImGuiWindow& window) { return window.FontWindowScale * nested_parent_font_scale(window); }
+
+void set_nested_text_scale(float scale) {
+    const ImGuiWindow& window = *ImGui::GetCurrentWindow();
+    ImGui::SetWindowFontScale(scale / nested_parent_font_scale(window));
+}
+
+// A nested window that was just begun draws at its parent's scale until it sets its own.
+bool inherit_nested_text_scale(bool shown) {
+    const ImGuiWindow& window = *ImGui::GetCurrentWindow();
+    if (window.ParentWindow != nullptr) set_nested_text_scale(nested_text_scale(*window.ParentWindow));
+    return shown;
+}
+
 }  // namespace
 
 // Windows, children, popups and tooltips.
@@ -178,7 +200,8 @@ bool igBeginChild_Str(const char* str_id, ImVec2 size, int32_t child_flags, int3
     int32_t flags = translate_window_flags(window_flags);
     if ((child_flags & ImGuiChildFlags_AlwaysUseWindowPadding) != 0) flags |= ::ImGuiWindowFlags_AlwaysUseWindowPadding;
     bool border = (child_flags & ImGuiChildFlags_Borders) != 0;
-    return ImGui::BeginChild(str_id, to_imgui(auto_resized_size(str_id, size, child_flags)), border, flags);
+    return inherit_nested_text_scale(
+        ImGui::BeginChild(str_id, to_imgui(auto_resized_size(str_id, size, child_flags)), border, flags));
 }
 
 bool igBeginChild(const char* str_id, ImVec2 size, int32_t child_flags, int32_t window_flags) {
@@ -188,11 +211,13 @@ bool igBeginChild(const char* str_id, ImVec2 size, int32_t child_flags, int32_t 
 void igEndChild() { ImGui::EndChild(); }
 
 bool igBeginPopupModal(const char* name, bool* p_open, int32_t flags) {
-    return ImGui::BeginPopupModal(name, p_open, translate_window_flags(flags));
+    if (!ImGui::BeginPopupModal(name, p_open, translate_window_flags(flags))) return false;
+    return inherit_nested_text_scale(true);
 }
 
 bool igBeginPopup(const char* str_id, int32_t flags) {
-    return ImGui::BeginPopup(str_id, translate_window_flags(flags));
+    if (!ImGui::BeginPopup(str_id, translate_window_flags(flags))) return false;
+    return inherit_nested_text_scale(true);
 }
 
 void igEndPopup() { ImGui::EndPopup(); }
@@ -325,7 +350,7 @@ void igPushID_Str(const char* str_id) { ImGui::PushID(str_id); }
 void igPopID() { ImGui::PopID(); }
 void igPushFont(ImFont* font) { ImGui::PushFont(font); }
 void igPopFont() { ImGui::PopFont(); }
-void igSetWindowFontScale(float scale) { ImGui::SetWindowFontScale(scale); }
+void igSetWindowFontScale(float scale) { set_nested_text_scale(scale); }
 uint32_t igGetFontAtlasTexID() { return from_texture_id(ImGui::GetIO().Fonts->TexID); }
 
 // Text.
@@ -425,7 +450,8 @@ bool igInputTextMultilineString(const char* label, std::string& text, ImVec2 siz
 }
 
 bool igBeginCombo(const char* label, const char* preview_value, int32_t flags) {
-    return ImGui::BeginCombo(label, preview_value, flags & 0x7F);
+    if (!ImGui::BeginCombo(label, preview_value, flags & 0x7F)) return false;
+    return inherit_nested_text_scale(true);
 }
 
 void igEndCombo() { ImGui::EndCombo(); }

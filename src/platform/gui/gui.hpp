@@ -138,6 +138,7 @@ void igPushID_Str(const char* str_id);
 void igPopID();
 void igPushFont(ImFont* font);
 void igPopFont();
+// The current window's text scale, not multiplied by the scale of the window it is nested in.
 void igSetWindowFontScale(float scale);
 uint32_t igGetFontAtlasTexID();
 

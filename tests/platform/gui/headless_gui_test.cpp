@@ -92,9 +92,9 @@ TEST_F(HeadlessGuiTest, TextFieldTakesTypingAndEnter) {
     auto build = [&] {
         if (to_focus) igSetKeyboardFocusHere();
         to_focus = false;
-        entered = igInputTextEx("##Field", "", text, sizeof text, {200.0f, 0.0f},
-                                ImGuiInputTextFlags_EnterReturnsTrue) ||
-                  entered;
+        entered =
+            igInputTextEx("##Field", "", text, sizeof text, {200.0f, 0.0f}, ImGuiInputTextFlags_EnterReturnsTrue) ||
+            entered;
     };
     frame({}, build);  // asks for the focus
     frame({}, build);  // takes it
@@ -249,6 +249,46 @@ TEST_F(HeadlessGuiTest, NextWindowScrollSetsOneAxis) {
         end_headless_frame();
     }
     EXPECT_EQ(scroll, 20.0f);
+}
+
+// A window's text scale is the one set for it, however deep it is nested (children and popups); a window that
+// sets none draws at its parent's.
+TEST_F(HeadlessGuiTest, AWindowFontScaleIsNotMultipliedByItsParents) {
+    struct Heights {
+        float outer, child, inherited, grandchild, popup_inherited, popup, child_reset;
+    } seen{};
+    frame({}, [&seen] {
+        igSetWindowFontScale(2.0f);
+        seen.outer = igCalcTextSize("a").y;
+        igBeginChild_Str("##Child", {200.0f, 200.0f}, 0, 0);
+        igSetWindowFontScale(0.5f);
+        seen.child = igCalcTextSize("a").y;
+        igBeginChild_Str("##Plain", {100.0f, 100.0f}, 0, 0);
+        seen.inherited = igCalcTextSize("a").y;
+        igEndChild();
+        igBeginChild_Str("##Grandchild", {100.0f, 100.0f}, 0, 0);
+        igSetWindowFontScale(3.0f);
+        seen.grandchild = igCalcTextSize("a").y;
+        igEndChild();
+        igOpenPopup_Str("##Popup", 0);
+        if (igBeginPopup("##Popup", 0)) {
+            seen.popup_inherited = igCalcTextSize("a").y;
+            igSetWindowFontScale(4.0f);
+            seen.popup = igCalcTextSize("a").y;
+            igEndPopup();
+        }
+        igSetWindowFontScale(1.0f);
+        seen.child_reset = igCalcTextSize("a").y;
+        igEndChild();
+        igSetWindowFontScale(1.0f);
+    });
+    EXPECT_EQ(seen.outer, 2.0f * HEADLESS_FONT_SIZE);
+    EXPECT_EQ(seen.child, 0.5f * HEADLESS_FONT_SIZE);
+    EXPECT_EQ(seen.inherited, 0.5f * HEADLESS_FONT_SIZE);
+    EXPECT_EQ(seen.grandchild, 3.0f * HEADLESS_FONT_SIZE);
+    EXPECT_EQ(seen.popup_inherited, 0.5f * HEADLESS_FONT_SIZE);
+    EXPECT_EQ(seen.popup, 4.0f * HEADLESS_FONT_SIZE);
+    EXPECT_EQ(seen.child_reset, HEADLESS_FONT_SIZE);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The main menu in a real window under an X server (scripts/test starts Xvfb): the home, credits and both
-// options pages at 1920 x 1080 and at 1280 x 720, with the game's fonts and pictures. The screenshots are
+// options pages at 1920 x 1080, 1280 x 720 and 800 x 600, with the game's fonts and pictures. The screenshots are
 // left in the build folder; each is checked for its panel where the layout puts it.
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -143,6 +143,9 @@ TEST_F(MainMenuWindow, EveryPageInASmallerWindow) {
     ASSERT_EQ(change_window_mode(false, 0, 0, 1280, 720), SUCCESS);
     for (int f = 0; f < 3; ++f) frame();
     check_pages(1280, 720);
+    ASSERT_EQ(change_window_mode(false, 0, 0, 800, 600), SUCCESS);
+    for (int f = 0; f < 3; ++f) frame();
+    check_pages(800, 600);
     ASSERT_EQ(change_window_mode(false, 0, 0, 1920, 1080), SUCCESS);
 }
 

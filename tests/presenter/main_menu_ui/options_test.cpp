@@ -5,6 +5,7 @@
 
 #include "menu_fixture.hpp"
 #include "model/store/progress_store.hpp"
+#include "presenter/imgui/imgui.hpp"
 #include "presenter/main_menu_ui/common.hpp"
 
 namespace korvella::test {
@@ -87,6 +88,20 @@ TEST_F(Options, FreshSettingsShowEverythingOffAndEnglish) {
     EXPECT_EQ(general_options.language_labels[3], "Deutsch (0% done)") << "no language file is shipped";
     EXPECT_FALSE(restart_note_text().has_value());
     EXPECT_EQ(frames().size(), 9u);
+}
+
+// The labels are drawn at their own font scale, not at it times the tab bar's: at 800 x 600 (UI scale 5/12) the
+// checkbox rows follow each other a label's line (font scale 1.3) and the item spacing (30) apart.
+TEST_F(Options, AtASmallWindowTheRowsKeepTheirFontScales) {
+    ImGui::GetIO().DisplaySize = {800.0f, 600.0f};
+    idle();
+    const double s = 800.0 / 1920.0;
+    const auto line = [s](double k) { return HEADLESS_FONT_SIZE * k * s / igGetFontPremultipliedScale(font_regular); };
+    const std::vector<Drawn> controls = frames();
+    ASSERT_EQ(controls.size(), 9u);
+    for (size_t i = 2; i < 5; ++i) {
+        EXPECT_NEAR(controls[i + 1].min.y - controls[i].min.y, line(1.3) + 30.0 * s, 1.0) << "row " << i;
+    }
 }
 
 TEST_F(Options, DraggingTheEffectsSliderTicksAndStoresEveryChange) {

@@ -66,9 +66,7 @@ bool build_automatic_toggle(ModelContext& model_ctx, PresenterContext& presenter
     igBeginChild_Str("##autosize", toggle, ImGuiChildFlags_AlwaysUseWindowPadding, 0);
     ScopeExit end_child{[] { igEndChild(); }};
     const float height = igGetWindowHeight();
-    // A child window's font scale multiplies its parent's; the glyph is meant at its own factor of the UI
-    // scale, which the scale alone would shrink with the square of the UI scale (a dot at 1280 x 720).
-    igPushFontScale(GLYPH_FACTOR / TOGGLE_FONT_FACTOR);
+    igPushFontScale(GLYPH_FACTOR * args.scale / igGetFontPremultipliedScale(font_icon));
     ScopeExit pop_scale{[] { igPopFontScale(); }};
     const ImVec2 origin = igGetCursorPos();
     igSetCursorPosY(origin.y + (height - toggle.y) * 0.5f);

@@ -52,7 +52,8 @@ protected:
 
     // Frames of the board's popups with `draw` before them, as the board screen draws its windows first; the
     // last one's picture.
-    Pixels shoot(const std::string& name, const std::function<void()>& draw = [] {}) {
+    Pixels shoot(
+        const std::string& name, const std::function<void()>& draw = [] {}) {
         const std::string screenshot = std::string(KORVELLA_SCREENSHOT_FOLDER) + "/" + name;
         std::filesystem::remove(screenshot);
         // The modals size themselves to their content in the frames after they open.
@@ -95,9 +96,9 @@ TEST_F(PopupWindow, ATitleBarWithItsCloseButtonAndCross) {
     ASSERT_EQ(pixels.width, 1280);
     const float s = float(SCALE);
     const int bar_bottom = int(POS.y + 34.0f * s);
-    EXPECT_GT(pixels_near(pixels, int(POS.x), int(POS.y), int(POS.x + WIDTH), bar_bottom,
-                          rgb_of(TITLE_BAR_COLOR_DEFAULT)),
-              int(WIDTH * 34.0f * s * 0.7f))
+    EXPECT_GT(
+        pixels_near(pixels, int(POS.x), int(POS.y), int(POS.x + WIDTH), bar_bottom, rgb_of(TITLE_BAR_COLOR_DEFAULT)),
+        int(WIDTH * 34.0f * s * 0.7f))
         << "the bar fills its width";
     // The button at (W − 37, 7), 30 square, red around a light cross.
     const int left = int(POS.x + WIDTH - 37.0f * s);
@@ -117,13 +118,14 @@ TEST_F(PopupWindow, TheStaticValueEditorWithItsAutomaticToggle) {
     std::optional<test::WindowRect> toggle = test::child_rect(static_value_editor::POPUP_ID, "##autosize");
     ASSERT_TRUE(toggle.has_value());
     const ImVec2 end = toggle->pos + toggle->size;
-    EXPECT_GT(light_pixels(pixels, int(toggle->pos.x), int(toggle->pos.y), int(end.x), int(end.y)), 6)
-        << "the toggle's wand, at half the UI scale";
+    const int wand = light_pixels(pixels, int(toggle->pos.x), int(toggle->pos.y), int(end.x), int(end.y));
+    EXPECT_GT(wand, 6) << "the toggle's wand, at half the UI scale";
+    EXPECT_LT(wand, 60) << "and no larger: a wand as large as the toggle lights some 150 pixels";
 }
 
 TEST_F(PopupWindow, TheWireCommentEditor) {
-    const int64_t wire = add_wire(model_ctx.schematic,
-                                  Wire{.comment = "carry out", .path = board_test::path_through({{0, 0}, {4, 0}})});
+    const int64_t wire =
+        add_wire(model_ctx.schematic, Wire{.comment = "carry out", .path = board_test::path_through({{0, 0}, {4, 0}})});
     open(popups().wire_comment_editor, WireCommentData{wire, "carry out"});
     expect_modal_in_the_middle(shoot("popup_wire_comment.png"));
 }
@@ -256,7 +258,8 @@ TEST_F(DialogueWindow, TheLevelCompletePageAndTheManualOpenedFromIt) {
     const int bottom = int(window->pos.y + window->size.y);
     EXPECT_GT(light_pixels(page, left, top, middle, bottom), 200) << "the headings and statistics";
     EXPECT_GT(light_pixels(page, middle, top, right, bottom), 200) << "\"Level Complete\" and \"Onwards\"";
-    EXPECT_GT(pixels_near(page, middle, top, right, bottom, rgb_of(0x1B1B1BFF)), int(window->size.x * window->size.y * 0.2f))
+    EXPECT_GT(pixels_near(page, middle, top, right, bottom, rgb_of(0x1B1B1BFF)),
+              int(window->size.x * window->size.y * 0.2f))
         << "the right panel";
     EXPECT_GT(pixels_near(page, int(window->pos.x), int(window->pos.y), int(window->pos.x + window->size.x),
                           int(window->pos.y + window->size.y), rgb_of(0xEAEAEAFF)),

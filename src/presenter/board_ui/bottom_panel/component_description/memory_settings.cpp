@@ -161,7 +161,7 @@ void build_memory_size_row(ModelContext& model_ctx, PresenterContext& presenter,
         }
     }
     pop_font_at();
-    // The GUI scales a popup's text by its parent window's font scale too: the dialog comes after the row's.
+    // The dialog sets its own fonts, after the row's.
     build_size_warning(model_ctx, presenter, state, frame);
     pop_frame_style();
     if (read_only) igEndDisabled();

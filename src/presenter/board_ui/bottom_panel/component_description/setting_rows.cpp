@@ -151,7 +151,7 @@ void build_input_row(const std::string& name, const TranslatableText& legend, co
     push_font_at(font_regular, ROW_TEXT_SCALE * s);
     const float y0 = igGetCursorPosY();
     const float line = igGetTextLineHeight();
-    // The GUI scales a child's text by its parent's font scale too: the legend is drawn without the row's.
+    // The legend's child draws its markup at its own scale; the row's font comes back for the field.
     pop_font_at();
     const MarkupStyle style = legend_style(s);
     const float h = get_markup_size(legend_width, to_markup_text(legend_text), ROW_TEXT_SCALE * s, style).size.y;
