@@ -33,7 +33,8 @@ inline constexpr float IDE_PADDING = 10.0f;
 inline constexpr float IDE_TITLE_ROOM = 34.0f + 10.0f;
 inline constexpr float BANNER_HEIGHT = 40.0f;
 
-inline const TranslatableText TEXT_ISA_ERROR_BANNER{3133711967666262990, "Spec error! Open the spec editor to fix it"};
+inline const TranslatableText TEXT_ISA_ERROR_BANNER{3133711967666262990,
+                                                    "Instruction set error! Open the instruction set editor to fix it"};
 inline const TranslatableText TEXT_LINE_BANNER{3133713400106910274, "Line {nr}: {msg}"};
 
 // Lives for the whole run: the memory for which the editor was last opened.

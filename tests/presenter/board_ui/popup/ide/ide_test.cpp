@@ -193,7 +193,7 @@ TEST(ChooseBanner, SaveFailuresFirstThenReadFailuresThenTheErrorsOfTheShownView)
         {"nothing", {}, std::nullopt},
         {"a spec error from the program view",
          {.spec_error = spec, .program_error = program},
-         ide::Banner{"Spec error! Open the spec editor to fix it", ide::ba_switch_view, 4}},
+         ide::Banner{"Instruction set error! Open the instruction set editor to fix it", ide::ba_switch_view, 4}},
         {"line 0 keeps the line text",
          {.spec_error = spec_at_0},
          ide::Banner{"Line 0: no instructions", ide::ba_switch_view, 0}},
