@@ -142,8 +142,8 @@ TEST_F(IdePopup, AnInstructionSetErrorFromTheProgramViewLeadsToTheInstructionSet
     editor().data.spec_error = LineMessage{4, "a field needs at least one bit"};
     frame();
     const std::string text = test::drawn_text(ide::WINDOW_ID);
-    EXPECT_NE(text.find("Specerror!Openthespeceditortofixit"), std::string::npos) << text;
-    click_text("Specerror!");
+    EXPECT_NE(text.find("Instructionseterror!Opentheinstructionseteditortofixit"), std::string::npos) << text;
+    click_text("Instructionseterror!");
     EXPECT_TRUE(editor().data.spec_tab_selected);
     frame();
     EXPECT_TRUE(editor().data.spec_tab_shown);
