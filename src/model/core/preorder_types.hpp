@@ -12,6 +12,7 @@
 
 #include "model/core/allocation.hpp"
 #include "model/core/model_types.hpp"
+#include "model/core/schematic.hpp"
 #include "model/core/sizes.hpp"
 
 namespace korvella {
@@ -76,6 +77,7 @@ struct PreorderResult {
     std::vector<WireResult> wire_results{};  // one per input wire
     BusFlows bus_flows{};
     std::vector<Component> components{};  // the input components, then parts, input buffers and late copies
+    std::vector<Wire> wires{};            // the input wires, then those of parts and memory port links
     std::map<PermanentId, std::pair<int64_t, int64_t>> live_buffer_refs{};  // filled by the build worker
     int64_t critical_inside_custom_id = 0;
     int64_t critical_path_custom = 0;

@@ -7,7 +7,6 @@
 #include "model/core/model_state.hpp"
 #include "model/core/path.hpp"
 #include "model/files/save_monger/file_access.hpp"
-#include "model/simulation/ordering/nets.hpp"
 #include "model/store/localized_files.hpp"
 
 namespace korvella {
@@ -47,18 +46,27 @@ std::string read_level_source(const Level& level) {
     return source;
 }
 
+// Copy-assigned element by element, so that the elements of `to` lend their own lists' memory to the copy.
+// Storage that must grow gets room to spare: the next board, a few elements longer, then fits, and the build
+// worker can add the late copies in place (the storage kept from its last ordering has room for them).
+template <typename Element>
+void copy_into(std::vector<Element>& to, const std::vector<Element>& from) {
+    if (to.capacity() < from.size()) to.reserve(from.size() + from.size() / 8);
+    to.assign(from.begin(), from.end());
+}
+
 // Copied only now, so the request carries this call's ghost marks and push-button numbers.
 CompileThreadInput compile_and_run_request(const Schematic& schematic, const Level& level,
                                            const std::string& save_data_path, const std::string& language,
-                                           bool is_custom_component) {
+                                           bool is_custom_component, CopyStorage copy_storage) {
     CompileThreadInput request{};
     request.kind = tm_compile_and_run;
     request.campaign_name = campaign_name;
     request.level = level;
-    // Room for the late copies, so the build worker can order the list in place.
-    request.components.reserve(schematic.components.size() + count_late_copies(schematic.components));
-    request.components.assign(schematic.components.begin(), schematic.components.end());
-    request.wires = schematic.wires;
+    request.components = std::move(copy_storage.components);
+    copy_into(request.components, schematic.components);
+    request.wires = std::move(copy_storage.wires);
+    copy_into(request.wires, schematic.wires);
     request.breakpoint_component_ids = schematic.breakpoint_component_ids;
     request.is_custom_component = is_custom_component;
     request.save_data_path = save_data_path;
@@ -71,7 +79,7 @@ CompileThreadInput compile_and_run_request(const Schematic& schematic, const Lev
 
 CompileThreadInput get_preorder_input(ModelContext& model_ctx, BoardLookups& lookups, const Level& level,
                                       const std::string& save_data_path, const std::string& language,
-                                      bool is_custom_component) {
+                                      bool is_custom_component, CopyStorage copy_storage) {
     std::string level_source{};
     try {
         level_source = read_level_source(level);
@@ -85,7 +93,8 @@ CompileThreadInput get_preorder_input(ModelContext& model_ctx, BoardLookups& loo
     update_board_lookups(lookups, model_ctx.schematic);
     number_push_buttons(model_ctx.schematic);
     CompileThreadInput request =
-        compile_and_run_request(model_ctx.schematic, level, save_data_path, language, is_custom_component);
+        compile_and_run_request(model_ctx.schematic, level, save_data_path, language, is_custom_component,
+                                std::move(copy_storage));
     request.level_source = std::move(level_source);
     return request;
 }

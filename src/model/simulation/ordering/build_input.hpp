@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/board/game_state.hpp"
 #include "model/core/level_types.hpp"
@@ -16,10 +17,17 @@
 
 namespace korvella {
 
+// Lists the request's copy of the board is written into. An earlier request's lists, whose elements keep the
+// memory of their own lists, let the copy allocate little; the values they hold do not matter.
+struct CopyStorage {
+    std::vector<Component> components{};
+    std::vector<Wire> wires{};
+};
+
 // FileError when a level script is there but cannot be read: the lookups then stay as they were, while the
 // ghost marks and push-button numbers are already written.
 CompileThreadInput get_preorder_input(ModelContext& model_ctx, BoardLookups& lookups, const Level& level,
                                       const std::string& save_data_path, const std::string& language,
-                                      bool is_custom_component);
+                                      bool is_custom_component, CopyStorage copy_storage = {});
 
 }  // namespace korvella

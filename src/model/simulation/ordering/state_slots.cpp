@@ -177,6 +177,7 @@ void assemble_result(OrderingState& state, size_t input_components, size_t input
     for (size_t index = 0; index < input_wires; ++index) result.wire_results.push_back(wire_result(state, index));
     result.bus_flows = std::move(state.bus_flows);
     result.components = std::move(state.components);
+    result.wires = std::move(state.wires);
 }
 
 }  // namespace korvella

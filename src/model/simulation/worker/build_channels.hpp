@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "model/simulation/ordering/build_input.hpp"
 #include "model/simulation/ordering/compile_thread_input.hpp"
 
 namespace korvella {
@@ -57,6 +58,13 @@ inline Channel<CompileThreadResult>& response_channel() {
 // holds an ordered copy of the whole board, which takes milliseconds to free (40-60 ms at 100,000 components).
 inline Channel<CompileThreadResult>& spent_answer_channel() {
     static Channel<CompileThreadResult> channel;
+    return channel;
+}
+
+// Worker to main thread: a spent ordering's component and wire lists, cut to the board's, for the next request
+// to copy the board into (docs/build-worker.md). At most one waits.
+inline Channel<CopyStorage>& spare_list_channel() {
+    static Channel<CopyStorage> channel;
     return channel;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "model/board/budget.hpp"
@@ -149,7 +150,9 @@ bool preorder(ModelContext& model_ctx, BoardLookups& lookups, const std::string&
     update_switched_input_widths(schematic, level);
     CompileThreadInput request{};
     try {
-        request = get_preorder_input(model_ctx, lookups, level, get_build_save_path(level), language, false);
+        std::optional<CopyStorage> spare = try_receive(spare_list_channel());
+        request = get_preorder_input(model_ctx, lookups, level, get_build_save_path(level), language, false,
+                                     spare ? std::move(*spare) : CopyStorage{});
     } catch (const FileError& error) {
         log("Failed to read the level's scripts:", error.what());
         return false;

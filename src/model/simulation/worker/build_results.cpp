@@ -90,14 +90,16 @@ void take_failed_build(ModelContext& model_ctx, BoardLookups& lookups, const Com
     send_fallback_build(model_ctx, lookups);
 }
 
-void copy_ordering_values(ModelContext& model_ctx, const PreorderResult& ordering) {
+// Tables are swapped in where they can be, so that the ones they replace are freed with the answer, on the
+// build worker.
+void take_ordering_values(ModelContext& model_ctx, PreorderResult& ordering) {
     model_ctx.critical_path_custom = ordering.critical_path_custom;
-    model_ctx.live_buffer_refs = ordering.live_buffer_refs;
+    model_ctx.live_buffer_refs.swap(ordering.live_buffer_refs);
     model_ctx.memory_buffers = memory_buffers_of(ordering.components);
     model_ctx.gate_score = ordering.gates;
     model_ctx.delay_score = ordering.delay;
     model_ctx.compile_error = ordering.compile_error;
-    model_ctx.bus_flows = ordering.bus_flows;
+    std::swap(model_ctx.bus_flows, ordering.bus_flows);
 }
 
 // The player's component stays on the board: deleting it unasked would lose their work.
@@ -125,27 +127,24 @@ void clear_test_run(ModelContext& model_ctx) {
     model_ctx.awaiting_next_test = false;
 }
 
-void apply_ordering(ModelContext& model_ctx, const BuildResultServices& services, const CompileThreadResult& result) {
-    const PreorderResult& ordering = result.preorder_result;
+void apply_ordering(ModelContext& model_ctx, const BuildResultServices& services, CompileThreadResult& result) {
+    PreorderResult& ordering = result.preorder_result;
     sim_stop_and_refresh(model_ctx);
     clear_test_run(model_ctx);
-    copy_ordering_values(model_ctx, ordering);
+    take_ordering_values(model_ctx, ordering);
     if (result.build_id != model_ctx.fallback_build_id) model_ctx.build_error_text.clear();
     note_recursive_custom(model_ctx, ordering);
     number_global_inputs(model_ctx.schematic);
-    for (size_t wire_id = 0; wire_id < model_ctx.schematic.wires.size(); ++wire_id) {
-        set_wire_value_index(model_ctx.schematic, static_cast<int64_t>(wire_id), NO_ALLOC);
-    }
     apply_component_results(model_ctx.schematic, ordering);
     apply_wire_results(model_ctx.schematic, ordering);
-    top_and_inlined_component_memory = ordering.top_and_inlined_component_memory;
+    top_and_inlined_component_memory.swap(ordering.top_and_inlined_component_memory);
     // The board now holds this build's memories; those older builds dropped may be released.
     note_build_results_taken(result.build_id);
     save_applied_circuit(model_ctx, services);
 }
 
 void take_ordering(ModelContext& model_ctx, BoardLookups& lookups, const BuildResultServices& services,
-                   const CompileThreadResult& result) {
+                   CompileThreadResult& result) {
     // A newer compile-and-run request is on its way; this ordering is already outdated.
     if (result.build_id != waiting_for_build_result) return;
     if (!result.error_message.empty()) {
@@ -186,7 +185,7 @@ CompileThreadResult try_update_preorder_result(ModelContext& model_ctx, BoardLoo
                                                const BuildResultServices& services) {
     std::optional<CompileThreadResult> taken = try_receive(response_channel());
     if (!taken) return CompileThreadResult{};
-    const CompileThreadResult& result = *taken;
+    CompileThreadResult& result = *taken;
     check_build_answer(result);
     if (is_build_answer(result.kind)) sim_current_version = result.build_id;
     switch (result.kind) {
@@ -224,17 +223,18 @@ void number_global_inputs(Schematic& schematic, const PrototypeTable& prototypes
 }
 
 // A board edited while the build ran may differ in length; the next build brings it in line.
-void apply_component_results(Schematic& schematic, const PreorderResult& result) {
+// Swapped rather than copied: the answer, freed on the build worker, takes the board's old lists with it.
+void apply_component_results(Schematic& schematic, PreorderResult& result) {
     const size_t count = std::min(result.component_results.size(), schematic.components.size());
     for (size_t k = 0; k < count; ++k) {
-        const ComponentResult& from = result.component_results[k];
+        ComponentResult& from = result.component_results[k];
         Component& to = schematic.components[k];
-        to.inputs = from.inputs;
-        to.outputs = from.outputs;
+        to.inputs.swap(from.inputs);
+        to.outputs.swap(from.outputs);
         to.memory = from.memory;
-        to.linked_indexes = from.linked_indexes;
+        to.linked_indexes.swap(from.linked_indexes);
         to.computed_word_size = from.computed_word_size;
-        to.connected_port_data = from.connected_port_data;
+        to.connected_port_data.swap(from.connected_port_data);
         to.port_index_on_ram = from.port_index_on_ram;
         to.buffer = from.buffer;
         to.calculated_gate = from.calculated_gate;
@@ -249,6 +249,10 @@ void apply_wire_results(Schematic& schematic, const PreorderResult& result) {
         const WireResult& from = result.wire_results[k];
         set_wire_static_data(schematic, static_cast<int64_t>(k), from.value_index, from.word_size, from.comp_kind,
                              from.delay, from.circular_dependency, from.critical_path, from.reverse_flow);
+    }
+    // Wires drawn while the build ran have no state in this program.
+    for (size_t k = count; k < schematic.wires.size(); ++k) {
+        set_wire_value_index(schematic, static_cast<int64_t>(k), NO_ALLOC);
     }
 }
 

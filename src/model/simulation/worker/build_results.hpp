@@ -30,6 +30,8 @@ bool rebuild_edited_custom_prototype(ModelContext& model_ctx);
 
 // The answer taken, for the caller's part; the empty result (build id 0, tr_sync) when none was waiting.
 // An answer for a request never sent, or out of order, is our own fault: InternalError before anything changes.
+// An applied ordering's component results and tables were moved into the board and the model context: what
+// they hold after is unspecified.
 CompileThreadResult try_update_preorder_result(ModelContext& model_ctx, BoardLookups& lookups,
                                                const BuildResultServices& services);
 
@@ -38,7 +40,7 @@ CompileThreadResult try_update_preorder_result(ModelContext& model_ctx, BoardLoo
 std::map<PermanentId, Buffer> memory_buffers_of(const std::vector<Component>& components);
 void number_global_inputs(Schematic& schematic);
 void number_global_inputs(Schematic& schematic, const PrototypeTable& prototypes);
-void apply_component_results(Schematic& schematic, const PreorderResult& result);
-void apply_wire_results(Schematic& schematic, const PreorderResult& result);
+void apply_component_results(Schematic& schematic, PreorderResult& result);  // moves the results' lists in
+void apply_wire_results(Schematic& schematic, const PreorderResult& result);  // no state for wires it lacks
 
 }  // namespace korvella

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <iterator>
+#include <cstddef>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -46,8 +49,28 @@ CompileThreadResult serve_one(CompileContext& glob, CompileThreadInput& request,
     internal_fault("no answer for a request of kind " + to_text(request.kind));
 }
 
+// Keeps the first `count` elements, with a quarter to spare. A list that held many more (the parts of large
+// custom components) moves into storage of that size rather than holding its memory while it waits.
+template <typename Element>
+void cut_to(std::vector<Element>& list, size_t count) {
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(std::min(count, list.size())), list.end());
+    const size_t room = list.size() + list.size() / 4;
+    if (list.capacity() <= 2 * room) return;
+    std::vector<Element> smaller{};
+    smaller.reserve(room);
+    std::move(list.begin(), list.end(), std::back_inserter(smaller));
+    list = std::move(smaller);
+}
+
+// What is left of a spent ordering once its lists, cut to the board's components and wires, have gone back to
+// the main thread: the next request's copy of the board reuses the memory of their elements' lists.
 void free_spent_answers() {
-    while (try_receive(spent_answer_channel())) {
+    while (std::optional<CompileThreadResult> spent = try_receive(spent_answer_channel())) {
+        if (spent->kind != tr_preordered || has_message(spare_list_channel())) continue;
+        PreorderResult& ordering = spent->preorder_result;
+        cut_to(ordering.components, ordering.component_results.size());
+        cut_to(ordering.wires, ordering.wire_results.size());
+        send(spare_list_channel(), CopyStorage{std::move(ordering.components), std::move(ordering.wires)});
     }
 }
 

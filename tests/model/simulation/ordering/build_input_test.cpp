@@ -160,6 +160,35 @@ TEST(GetPreorderInput, SameBoardTwiceGivesTheSameRequest) {
     EXPECT_EQ(lookups.component_at_cell.count, cells);
 }
 
+// The storage a request is copied into lends memory only: whatever it held, the request is the board's copy.
+TEST(GetPreorderInput, StorageOfAnyLengthAndContentGivesTheSameRequest) {
+    ModelContext context = board({{com_not_bit, {0, 0}}, {com_push_button, {0, 4}}},
+                                 {straight({-3, 0}, 0, 2), straight({-3, 8}, 0, 5)});
+    context.schematic.components[1].user_label = "a label longer than the short string buffer";
+    context.schematic.wires[1].comment = "kept";
+    BoardLookups lookups{};
+    const CompileThreadInput expected = collect(context, lookups);
+
+    Component other{};
+    other.kind = com_ram;
+    other.inputs.resize(7);
+    other.settings = {1, 2, 3, 4};
+    other.user_label = "something else entirely, and long";
+    other.selected_programs["x"] = AsmRelativePath{"p.asm"};
+    const Wire other_wire{.comment = "old", .path = straight({9, 9}, 1, 30), .delay = 4};
+    const struct {
+        const char* name;
+        size_t components;
+        size_t wires;
+    } cases[] = {{"empty", 0, 0}, {"shorter", 1, 1}, {"as long", 3, 2}, {"longer", 40, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyStorage storage{std::vector<Component>(c.components, other), std::vector<Wire>(c.wires, other_wire)};
+        BoardLookups again{};
+        EXPECT_EQ(get_preorder_input(context, again, Level{}, "data", "en", false, std::move(storage)), expected);
+    }
+}
+
 // A campaign folder of one level with a shared script folder.
 struct LevelFolders {
     ScratchFolder folder{};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,32 @@ TEST_F(WorkerEndToEnd, AnswersTheMainThreadIsDoneWithAreFreedByTheWorker) {
     late.preorder_result.components.resize(3);
     release_answer(std::move(late));
     EXPECT_FALSE(has_message(spent_answer_channel()));
+}
+
+// The worker frees an ordering's parts, memory buffers and late copies, and hands its board-long lists back
+// for the next request to copy the board into; a second spent answer while one pair waits is freed whole.
+TEST_F(WorkerEndToEnd, ASpentAnswersListsCutToTheBoardComeBackForTheNextRequest) {
+    while (try_receive(spare_list_channel())) {
+    }
+    const Adder adder = adder_of(1, 2);
+    for (int round = 0; round < 2; ++round) {
+        send_build(adder.circuit);
+        CompileThreadResult answer = next_answer();
+        ASSERT_EQ(answer.kind, tr_preordered);
+        ASSERT_EQ(answer.preorder_result.component_results.size(), adder.circuit.components.size());
+        answer.preorder_result.components.resize(adder.circuit.components.size() + 5);  // stands for late copies
+        release_answer(std::move(answer));
+        const auto began = std::chrono::steady_clock::now();
+        while (has_message(spent_answer_channel())) {
+            ASSERT_LT(std::chrono::steady_clock::now() - began, test::E2E_WAIT_LIMIT) << "never freed";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    std::optional<CopyStorage> spare = try_receive(spare_list_channel());
+    ASSERT_TRUE(spare.has_value());
+    EXPECT_EQ(spare->components.size(), adder.circuit.components.size());
+    EXPECT_EQ(spare->wires.size(), adder.circuit.wires.size());
+    EXPECT_FALSE(has_message(spare_list_channel()));
 }
 
 // The third build frees the memory the second one dropped: its answer no longer lists it.
