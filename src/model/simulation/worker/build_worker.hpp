@@ -22,8 +22,9 @@ void compile_thread_start();
 void compile_thread_stop();
 bool is_compile_thread_running();
 void compile_thread();
-// Hands an answer the main thread is done with to the worker, which frees it between its batches; without a
-// running worker it is freed here. Main thread.
+// Hands an answer the main thread is done with to the worker, which frees it between its batches and sends an
+// ordering's lists, cut to the board's, back for the next request to copy into; without a running worker it
+// is freed here. Main thread.
 void release_answer(CompileThreadResult answer);
 
 // One batch: drains the channel, coalesces, serves, then the after-batch steps.
