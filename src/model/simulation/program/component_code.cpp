@@ -121,11 +121,22 @@ constexpr std::array<ComponentRule, COMPONENT_KIND_COUNT> make_rule_table() {
 
 constexpr std::array<ComponentRule, COMPONENT_KIND_COUNT> RULES = make_rule_table();
 
-std::string one_line(std::string text) {
-    for (char& c : text) {
-        if (c == '\r' || c == '\n') c = ' ';
-    }
-    return text;
+// The label on the header's one line.
+void append_one_line(std::string& text, const std::string& label) {
+    for (char c : label) text += c == '\r' || c == '\n' ? ' ' : c;
+}
+
+void append_component_header(std::string& text, const Component& component, int64_t component_index) {
+    text += "// ";
+    append_decimal(text, component_index);
+    text += ' ';
+    text += to_text(component.kind);
+    text += ' ';
+    append_decimal(text, component.word_size.amount);
+    text += component.is_late_version ? " LATE " : " ";
+    append_decimal(text, component.permanent_id.value);
+    text += ' ';
+    append_one_line(text, component.user_label);
 }
 
 bool is_level_input(ComponentKind kind) { return get_builtin_prototype(kind).global_input_count != 0; }
@@ -139,12 +150,13 @@ void add_bus_checks(const Component& component, CodeGenContext& ctx) {
         if (found == ctx.bus_infos.end()) throw KeyError("key not found: " + get_id(output.index));
         BusValueInfo& info = found->second;
         if (info.fast_pass_uses_left == 1 && ctx.declared_values.contains(output.index)) {
-            const std::string id = get_id(output.index);
-            add_line("if v" + id + " > and_field_" + id + " {", ctx);
-            add_line("    halt()", ctx);
-            add_line("}", ctx);
+            KV_CHECK(output.index.index != 0, "slot 0 names no value");
+            const int64_t id = output.index.index;
+            add_line_of(ctx, "if vid", id, " > and_field_id", id, " {");
+            add_line_of(ctx, "    halt()");
+            add_line_of(ctx, "}");
             ctx.declared_z_values.insert(output.index);
-            add_line("let z" + id + " = v" + id + " >= and_field_" + id, ctx);
+            add_line_of(ctx, "let zid", id, " = vid", id, " >= and_field_id", id);
         }
         info.fast_pass_uses_left -= 1;
     }
@@ -152,7 +164,7 @@ void add_bus_checks(const Component& component, CodeGenContext& ctx) {
 
 }  // namespace
 
-void store_value(const ComponentCodeEntry& entry, int64_t output, const std::string& value, CodeGenContext& ctx) {
+void store_value(const ComponentCodeEntry& entry, int64_t output, std::string_view value, CodeGenContext& ctx) {
     store_output(*entry.component, entry.component_index, output, value, "", ctx);
 }
 
@@ -176,21 +188,28 @@ std::string plain_input(const ComponentCodeEntry& entry, int64_t pin, int64_t wi
     return input(*entry.component, pin, width, false, ctx);
 }
 
+void append_plain_input(std::string& text, const ComponentCodeEntry& entry, int64_t pin, Bits width,
+                        const CodeGenContext& ctx) {
+    append_input(text, *entry.component, pin, width, false, ctx);
+}
+
 ComponentRule find_component_rule(ComponentKind kind) {
     if (size_t(kind) >= RULES.size()) return nullptr;
     return RULES[kind];
 }
 
 std::string component_header(const Component& component, int64_t component_index) {
-    return "// " + decimal(component_index) + " " + to_text(component.kind) + " " + decimal(component.word_size) +
-           (component.is_late_version ? " LATE " : " ") + decimal(component.permanent_id.value) + " " +
-           one_line(component.user_label);
+    std::string text{};
+    append_component_header(text, component, component_index);
+    return text;
 }
 
 void add_component_code(const ComponentCodeEntry& entry, CodeGenContext& ctx) {
     const Component& component = *entry.component;
     add_line("\n\n", ctx);
-    add_line(component_header(component, entry.component_index), ctx);
+    start_line(ctx);
+    append_component_header(ctx.text, component, entry.component_index);
+    ctx.text += '\n';
     if (is_level_input(component.kind)) add_level_input_code(entry, ctx);
     if (ComponentRule rule = find_component_rule(component.kind)) rule(entry, ctx);
     if (!ctx.refresh_pass) add_bus_checks(component, ctx);

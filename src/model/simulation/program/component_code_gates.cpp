@@ -55,9 +55,10 @@ void add_gate_code(const ComponentCodeEntry& entry, CodeGenContext& ctx) {
     const GateForm& form = gate_form(component.kind);
     const Bits width = form.word_wide ? component.word_size : bits(1);
     std::string value = form.open;
+    value.reserve(64);
     for (int pin = 0; pin < form.inputs; ++pin) {
         if (pin > 0) value += form.joint;
-        value += plain_input(entry, pin, width, ctx);
+        append_plain_input(value, entry, pin, width, ctx);
     }
     value += form.close;
     store_output(component, entry.component_index, 0, value, "", ctx);

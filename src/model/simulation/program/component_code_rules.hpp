@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/core/model_types.hpp"
@@ -16,12 +17,15 @@ namespace korvella {
 
 // Shared helpers.
 // Stores the value in output pin `output` of the entry's component.
-void store_value(const ComponentCodeEntry& entry, int64_t output, const std::string& value, CodeGenContext& ctx);
+void store_value(const ComponentCodeEntry& entry, int64_t output, std::string_view value, CodeGenContext& ctx);
 uint64_t get_component_setting(const Component& component, size_t position);  // IndexError when missing
 std::string binary_ones(Bits count);  // the digits of a mask; RangeError below 0
 // The entry's input at a width, read without the bus guard.
 std::string plain_input(const ComponentCodeEntry& entry, int64_t pin, Bits width, const CodeGenContext& ctx);
 std::string plain_input(const ComponentCodeEntry& entry, int64_t pin, int64_t width, const CodeGenContext& ctx);
+// The same appended to `text`.
+void append_plain_input(std::string& text, const ComponentCodeEntry& entry, int64_t pin, Bits width,
+                        const CodeGenContext& ctx);
 // Raises the indent by 4 around the statements `write` adds.
 template <class Write>
 void add_indented(CodeGenContext& ctx, Write write) {

@@ -1,5 +1,7 @@
 #include "model/simulation/program/program_emitters.hpp"
 
+#include <charconv>
+
 #include "model/core/errors.hpp"
 
 namespace korvella {
@@ -49,11 +51,27 @@ std::string string_literal(std::string_view text, char delimiter) {
     return literal;
 }
 
-void add_line(const std::string& line, CodeGenContext& context) {
+void start_line(CodeGenContext& context) {
     if (context.indent < 0) throw RangeError("indent " + std::to_string(context.indent) + " is negative");
     context.text.append(size_t(context.indent), ' ');
+}
+
+void add_line(std::string_view line, CodeGenContext& context) {
+    start_line(context);
     context.text += line;
     context.text += '\n';
+}
+
+void append_decimal(std::string& text, int64_t value) {
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, end.ptr);
+}
+
+void append_decimal(std::string& text, uint64_t value) {
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, end.ptr);
 }
 
 std::string get_property_name(const Component& component) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "model/core/model_types.hpp"
 #include "model/core/sizes.hpp"
@@ -26,7 +27,37 @@ std::string decimal(Bits value);
 std::string state_slot(int64_t index);
 
 // Appends `indent` blanks, the line and a line feed; RangeError for a negative indent.
-void add_line(const std::string& line, CodeGenContext& context);
+void add_line(std::string_view line, CodeGenContext& context);
+
+// Appends a number's decimal digits, as decimal() writes them, without a string of its own.
+void append_decimal(std::string& text, int64_t value);
+void append_decimal(std::string& text, uint64_t value);
+
+// One piece of add_line_of: a text as it stands, a number in decimal. Numbers are int64_t:
+// a char or a bool would pass for one.
+template <class Piece>
+void append_piece(std::string& text, const Piece& piece) {
+    if constexpr (std::is_same_v<Piece, Bits>) {
+        append_decimal(text, piece.amount);
+    } else if constexpr (std::is_integral_v<Piece>) {
+        static_assert(std::is_same_v<Piece, int64_t>, "a number piece is an int64_t");
+        append_decimal(text, piece);
+    } else {
+        text += std::string_view(piece);
+    }
+}
+
+// The blanks of the indent that starts every line; RangeError for a negative indent.
+void start_line(CodeGenContext& context);
+
+// add_line of the pieces joined, written straight into the text: the hot rules write
+// thousands of lines, and a string per line and per piece would cost more than the text.
+template <class... Pieces>
+void add_line_of(CodeGenContext& context, const Pieces&... pieces) {
+    start_line(context);
+    (append_piece(context.text, pieces), ...);
+    context.text += '\n';
+}
 
 // The field name of a level pin in the Input and Output records: "input" and
 // "output" for the switched pins, else the label made into a lower-case name.

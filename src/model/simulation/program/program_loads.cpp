@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/core/checked_math.hpp"
+#include "model/core/errors.hpp"
 #include "model/simulation/program/program_emitters.hpp"
 
 namespace korvella {
@@ -17,35 +18,75 @@ std::string allocation_slot(const Allocation& allocation) {
 
 }  // namespace
 
-std::string input(const Component& component, int64_t input_position, Bits width, bool z_aware,
+void append_input(std::string& text, const Component& component, int64_t input_position, Bits width, bool z_aware,
                   const CodeGenContext& context) {
     const ValueStructure& value = get_pin(component.inputs, input_position, "input");
     const int64_t wanted = std::max<int64_t>(1, width.amount);
-    if (value.index == NO_ALLOC) return "(" + unsigned_type(wanted) + " 0x0)";
-
-    const std::string read_type = unsigned_type(std::max<int64_t>(1, std::min(value.word_size.amount, wanted)));
-    const std::string id = get_id(value.index);
-    std::string text;
-    if (context.refresh_pass) {
-        text = "load(<" + read_type + ">, " + allocation_slot(value.index) + ")";
-    } else if (context.declared_values.contains(value.index)) {
-        text = "(" + read_type + " v" + id + ")";
-    } else {
-        text = "(" + read_type + " 0)";
-        if (z_aware) return text;
+    if (value.index == NO_ALLOC) {
+        text += "(U";
+        append_decimal(text, wanted);
+        text += " 0x0)";
+        return;
     }
 
-    if (z_aware && value.kind == wck_bus) {
-        if (context.refresh_pass) {
-            text = "(load(<U8>, #SIMULATION_STATE + " + std::to_string(get_z_state_index(value.index)) +
-                   ") != 0 ? U64 " + text + " : U64 0)";
-        } else if (context.declared_z_values.contains(value.index)) {
-            text = "(z" + id + " ? " + text + " : 0)";
-        } else {
-            return read_type + " 0";
+    const int64_t read_width = std::max<int64_t>(1, std::min(value.word_size.amount, wanted));
+    KV_CHECK(value.index.index != 0, "slot 0 names no value");
+    const bool refresh = context.refresh_pass;
+    const int64_t state_index = refresh ? get_state_index(value.index, 0) : 0;
+    const bool declared = !refresh && context.declared_values.contains(value.index);
+    // Undriven in the run pass: no variable to read yet.
+    if (!refresh && !declared && z_aware) {
+        text += "(U";
+        append_decimal(text, read_width);
+        text += " 0)";
+        return;
+    }
+    const bool z_guard = z_aware && value.kind == wck_bus;
+    if (z_guard && !refresh && !context.declared_z_values.contains(value.index)) {
+        text += 'U';
+        append_decimal(text, read_width);
+        text += " 0";
+        return;
+    }
+    // From the inside out: the read, the bus guard, the cut or widening to the width asked for.
+    const bool resized = wanted != value.word_size.amount;
+    if (resized) {
+        text += "(U";
+        append_decimal(text, wanted);
+        text += " (";
+    }
+    if (z_guard && refresh) {
+        text += "(load(<U8>, #SIMULATION_STATE + ";
+        append_decimal(text, get_z_state_index(value.index));
+        text += ") != 0 ? U64 ";
+    } else if (z_guard) {
+        text += "(zid";
+        append_decimal(text, value.index.index);
+        text += " ? ";
+    }
+    if (refresh) {
+        text += "load(<U";
+        append_decimal(text, read_width);
+        text += ">, #SIMULATION_STATE + ";
+        append_decimal(text, state_index);
+        text += ')';
+    } else {
+        text += "(U";
+        append_decimal(text, read_width);
+        text += declared ? " vid" : " 0)";
+        if (declared) {
+            append_decimal(text, value.index.index);
+            text += ')';
         }
     }
-    if (wanted != value.word_size.amount) text = "(" + unsigned_type(wanted) + " (" + text + "))";
+    if (z_guard) text += refresh ? " : U64 0)" : " : 0)";
+    if (resized) text += "))";
+}
+
+std::string input(const Component& component, int64_t input_position, Bits width, bool z_aware,
+                  const CodeGenContext& context) {
+    std::string text{};
+    append_input(text, component, input_position, width, z_aware, context);
     return text;
 }
 

@@ -18,6 +18,9 @@ namespace korvella {
 // nothing drives reads as 0. IndexError for a position outside the inputs.
 std::string input(const Component& component, int64_t input_position, Bits width, bool z_aware,
                   const CodeGenContext& context);
+// The same appended to `text`.
+void append_input(std::string& text, const Component& component, int64_t input_position, Bits width, bool z_aware,
+                  const CodeGenContext& context);
 std::string input(const Component& component, int64_t input_position, int64_t width, bool z_aware,
                   const CodeGenContext& context);
 
