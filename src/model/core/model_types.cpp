@@ -186,6 +186,10 @@ std::string to_text(PermanentId permanent_id) { return std::to_string(permanent_
 
 std::string to_text(ComponentKind kind) { return enum_text(COMPONENT_KIND_NAMES, kind); }
 
+std::string_view component_kind_name(ComponentKind kind) {
+    return size_t(kind) < COMPONENT_KIND_NAMES.size() ? COMPONENT_KIND_NAMES[kind] : "";
+}
+
 std::string to_text(WireCompKind kind) { return enum_text(std::array<const char*, 2>{"wck_normal", "wck_bus"}, kind); }
 
 std::string to_text(CostVariantKind kind) {

@@ -26,7 +26,11 @@ inline constexpr size_t PROGRAM_TEXT_PER_COMPONENT = 512;
 
 // Keys of the sets and tables below: all three fields take part.
 struct AllocationHash {
-    size_t operator()(const Allocation& allocation) const noexcept;
+    size_t operator()(const Allocation& allocation) const noexcept {
+        size_t seed = std::hash<int64_t>{}(allocation.index);
+        seed ^= std::hash<int64_t>{}(allocation.size.amount) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+        return seed ^ size_t(allocation.can_be_z);
+    }
 };
 
 using AllocationSet = std::unordered_set<Allocation, AllocationHash>;
@@ -53,9 +57,19 @@ struct CodeGenContext {
     Bits pipeline_word_size{};
 };
 
-// Checked reads of the lists the writers index; IndexError outside them.
-const Component& get_list_entry(const std::vector<Component>& components, int64_t position);
+// Checked reads of the lists the writers index; IndexError outside them. Every entry reads several, so
+// the test is inline and the error made out of line.
+[[noreturn]] void throw_list_index_error(const char* what, int64_t position, size_t size);
+inline const Component& get_list_entry(const std::vector<Component>& components, int64_t position) {
+    if (position < 0 || position >= int64_t(components.size())) {
+        throw_list_index_error("component", position, components.size());
+    }
+    return components[size_t(position)];
+}
 // `what` names the list in the error: "input", "output".
-const ValueStructure& get_pin(const std::vector<ValueStructure>& pins, int64_t position, const char* what);
+inline const ValueStructure& get_pin(const std::vector<ValueStructure>& pins, int64_t position, const char* what) {
+    if (position < 0 || position >= int64_t(pins.size())) throw_list_index_error(what, position, pins.size());
+    return pins[size_t(position)];
+}
 
 }  // namespace korvella

@@ -21,8 +21,7 @@ namespace {
 std::string check_circuit_size(const std::vector<int64_t>& solve_order) {
     const auto parts = int64_t(solve_order.size());
     if (parts <= MAX_SIMULATED_PARTS) return "";
-    return translate(TEXT_TOO_MANY_SIMULATED_PARTS,
-                     {{"count", decimal(parts)}, {"max", decimal(MAX_SIMULATED_PARTS)}});
+    return translate(TEXT_TOO_MANY_SIMULATED_PARTS, {{"count", decimal(parts)}, {"max", decimal(MAX_SIMULATED_PARTS)}});
 }
 
 // The checks before any text: a level needs its test script to be simulated.
@@ -41,6 +40,9 @@ CodeGenContext start_context(const Level& level, const std::vector<int64_t>& sol
     context.level = level;
     context.solve_order = solve_order;
     context.text.reserve(PROGRAM_TEXT_RESERVE + PROGRAM_TEXT_PER_COMPONENT * solve_order.size());
+    // Every entry declares about one value a pass; rehashing tables of thousands would cost more than the text.
+    context.declared_values.reserve(solve_order.size());
+    context.declared_z_values.reserve(solve_order.size());
     context.text += "\n";
     return context;
 }
@@ -70,6 +72,7 @@ void add_memory_constants(const Component& component, CodeGenContext& context) {
 
 // Returns the error for the player when two memories share one permanent id.
 std::string add_memory_buffers(const std::vector<Component>& components, CodeGenContext& context) {
+    context.component_index_by_id.reserve(components.size());
     for (size_t i = 0; i < components.size(); ++i) {
         const Component& component = components[i];
         if (component.buffer.data != 0) {
