@@ -194,6 +194,7 @@ void expand_custom(OrderingState& state, FlattenWalk& walk, PreorderResult& resu
 
 void flatten_customs(OrderingState& state, PreorderResult& result) {
     FlattenWalk walk{};
+    state.component_index_by_id.reserve(state.components.size());
     // Appended parts are walked too, so nested customs expand in turn.
     for (int64_t index = 0; index < static_cast<int64_t>(state.components.size()); ++index) {
         prepare_component(state, index);

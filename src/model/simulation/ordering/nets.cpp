@@ -43,7 +43,14 @@ void add_late_copy_and_pins(OrderingState& state, int64_t index) {
 void start_cluster(OrderingState& state, size_t entry, std::vector<char>& visited_wires) {
     state.cluster_drivers.clear();
     state.current_cluster_mark = static_cast<int64_t>(entry);
-    state.current_cluster = Cluster{.wires = wires_at_entry(state, entry).wires, .driver = -1};
+    // The lists of the net being built keep their room from one net to the next; a kept net takes a copy
+    // of just its size, and a dropped one allocates nothing.
+    std::vector<int64_t> wires = std::move(state.current_cluster.wires);
+    std::vector<ClusterPin> pins = std::move(state.current_cluster.pins);
+    const std::vector<int64_t>& first = wires_at_entry(state, entry).wires;
+    wires.assign(first.begin(), first.end());
+    pins.clear();
+    state.current_cluster = Cluster{.wires = std::move(wires), .pins = std::move(pins), .driver = -1};
     for (int64_t wire : state.current_cluster.wires) visited_wires[static_cast<size_t>(wire)] = 1;
 }
 
@@ -83,7 +90,7 @@ void keep_cluster(OrderingState& state) {
         check_index(pin.pin_index, clusters.size(), "pin");
         clusters[static_cast<size_t>(pin.pin_index)] = cluster_index;
     }
-    state.clusters.push_back(std::move(state.current_cluster));
+    state.clusters.push_back(state.current_cluster);
 }
 
 }  // namespace
@@ -140,6 +147,15 @@ void build_clusters(OrderingState& state) {
 
 void collect_cluster_readers(OrderingState& state) {
     state.cluster_readers.assign(state.clusters.size(), {});
+    // Counted first, so each list is allocated once at its size.
+    std::vector<size_t> readers(state.clusters.size(), 0);
+    for (const std::vector<int64_t>& clusters : state.input_clusters) {
+        for (int64_t cluster : clusters) {
+            if (cluster != 0) readers[static_cast<size_t>(cluster)] += 1;
+        }
+    }
+    for (size_t cluster = 0; cluster < readers.size(); ++cluster)
+        state.cluster_readers[cluster].reserve(readers[cluster]);
     for (size_t index = 0; index < state.input_clusters.size(); ++index) {
         for (int64_t cluster : state.input_clusters[index]) {
             if (cluster == 0) continue;

@@ -22,8 +22,7 @@ Point3 component_point(const Component& component, Point offset) {
     return p3(component.parent_permanent_id, rotate(offset, component.rotation) + component.position);
 }
 
-void check_index(int64_t index, size_t size, const char* what) {
-    if (index >= 0 && static_cast<size_t>(index) < size) return;
+void throw_index_error(int64_t index, size_t size, const char* what) {
     throw IndexError(std::string(what) + " " + std::to_string(index) + " not in 0 .. " +
                      std::to_string(static_cast<int64_t>(size) - 1));
 }

@@ -157,7 +157,11 @@ Cost component_cost(const OrderingState& state, const Component& component);
 
 bool is_port_kind(ComponentKind kind);  // load, pipelined load and store ports
 
-// Index checks shared by the steps.
-void check_index(int64_t index, size_t size, const char* what);
+// Index checks shared by the steps. The steps check millions of indexes a run: the test is inline,
+// the error is made out of line.
+[[noreturn]] void throw_index_error(int64_t index, size_t size, const char* what);
+inline void check_index(int64_t index, size_t size, const char* what) {
+    if (index < 0 || static_cast<size_t>(index) >= size) throw_index_error(index, size, what);
+}
 
 }  // namespace korvella

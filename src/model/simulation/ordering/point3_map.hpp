@@ -33,12 +33,18 @@ struct std::hash<korvella::Point3> {
 
 namespace korvella {
 
+// One slot of the table: key, value and mark side by side, so a probe touches one cache line, not three.
+template <typename T>
+struct Point3Slot {
+    Point3 key{};
+    T value{};
+    bool used = false;
+};
+
 // Linear probing over a power-of-two number of slots, kept at most half full.
 template <typename T>
 struct Point3Map {
-    std::vector<Point3> keys{};
-    std::vector<T> values{};
-    std::vector<char> used{};
+    std::vector<Point3Slot<T>> slots{};
     size_t count = 0;
 };
 
@@ -46,21 +52,18 @@ namespace point3_map_detail {
 
 template <typename T>
 size_t slot_of(const Point3Map<T>& map, Point3 key) {
-    const size_t mask = map.keys.size() - 1;
+    const size_t mask = map.slots.size() - 1;
     size_t slot = std::hash<Point3>{}(key)&mask;
-    while (map.used[slot] && !(map.keys[slot] == key)) slot = (slot + 1) & mask;
+    while (map.slots[slot].used && !(map.slots[slot].key == key)) slot = (slot + 1) & mask;
     return slot;
 }
 
 template <typename T>
 void grow(Point3Map<T>& map, size_t slots) {
-    Point3Map<T> grown{std::vector<Point3>(slots), std::vector<T>(slots), std::vector<char>(slots, 0), 0};
-    for (size_t slot = 0; slot < map.keys.size(); ++slot) {
-        if (!map.used[slot]) continue;
-        const size_t to = slot_of(grown, map.keys[slot]);
-        grown.keys[to] = map.keys[slot];
-        grown.values[to] = std::move(map.values[slot]);
-        grown.used[to] = 1;
+    Point3Map<T> grown{std::vector<Point3Slot<T>>(slots), 0};
+    for (Point3Slot<T>& slot : map.slots) {
+        if (!slot.used) continue;
+        grown.slots[slot_of(grown, slot.key)] = std::move(slot);
         grown.count += 1;
     }
     map = std::move(grown);
@@ -73,30 +76,28 @@ template <typename T>
 void reserve_points(Point3Map<T>& map, size_t keys) {
     size_t slots = 16;
     while (slots < 2 * keys) slots *= 2;
-    if (slots > map.keys.size()) point3_map_detail::grow(map, slots);
+    if (slots > map.slots.size()) point3_map_detail::grow(map, slots);
 }
 
 // The value at the key, nullptr when there is none.
 template <typename T>
 const T* find_point(const Point3Map<T>& map, Point3 key) {
     if (map.count == 0) return nullptr;
-    const size_t slot = point3_map_detail::slot_of(map, key);
-    return map.used[slot] ? &map.values[slot] : nullptr;
+    const Point3Slot<T>& slot = map.slots[point3_map_detail::slot_of(map, key)];
+    return slot.used ? &slot.value : nullptr;
 }
 
 // The value at the key, a default one added first when there is none; `added` tells which.
 template <typename T>
 T& point_value(Point3Map<T>& map, Point3 key, bool& added) {
-    if (2 * (map.count + 1) > map.keys.size()) reserve_points(map, map.count + 1);
-    const size_t slot = point3_map_detail::slot_of(map, key);
-    added = !map.used[slot];
+    if (2 * (map.count + 1) > map.slots.size()) reserve_points(map, map.count + 1);
+    Point3Slot<T>& slot = map.slots[point3_map_detail::slot_of(map, key)];
+    added = !slot.used;
     if (added) {
-        map.keys[slot] = key;
-        map.values[slot] = T{};
-        map.used[slot] = 1;
+        slot = {key, T{}, true};
         map.count += 1;
     }
-    return map.values[slot];
+    return slot.value;
 }
 
 // Sets the value at the key; a later value replaces an earlier one.
