@@ -1,7 +1,5 @@
 #include "model/simulation/program/program_emitters.hpp"
 
-#include <charconv>
-
 #include "model/core/errors.hpp"
 
 namespace korvella {
@@ -60,18 +58,6 @@ void add_line(std::string_view line, CodeGenContext& context) {
     start_line(context);
     context.text += line;
     context.text += '\n';
-}
-
-void append_decimal(std::string& text, int64_t value) {
-    char digits[24];
-    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    text.append(digits, end.ptr);
-}
-
-void append_decimal(std::string& text, uint64_t value) {
-    char digits[24];
-    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    text.append(digits, end.ptr);
 }
 
 std::string get_property_name(const Component& component) {

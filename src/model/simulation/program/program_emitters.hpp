@@ -6,6 +6,7 @@
 // Every writer appends to the context it is given; none keeps state.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,12 +30,18 @@ std::string state_slot(int64_t index);
 // Appends `indent` blanks, the line and a line feed; RangeError for a negative indent.
 void add_line(std::string_view line, CodeGenContext& context);
 
-// Appends a number's decimal digits, as decimal() writes them, without a string of its own.
-void append_decimal(std::string& text, int64_t value);
-void append_decimal(std::string& text, uint64_t value);
+// Appends a number's decimal digits, as decimal() writes them, without a string of its own. Inline,
+// as the text holds hundreds of thousands of numbers.
+template <class Number>
+void append_decimal(std::string& text, Number value) {
+    static_assert(std::is_same_v<Number, int64_t> || std::is_same_v<Number, uint64_t>, "a 64-bit number");
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, static_cast<size_t>(end.ptr - digits));
+}
 
 // One piece of add_line_of: a text as it stands, a number in decimal. Numbers are int64_t:
-// a char or a bool would pass for one.
+// a char or a bool would pass for one. A char array is a string literal, its length known.
 template <class Piece>
 void append_piece(std::string& text, const Piece& piece) {
     if constexpr (std::is_same_v<Piece, Bits>) {
@@ -42,6 +49,9 @@ void append_piece(std::string& text, const Piece& piece) {
     } else if constexpr (std::is_integral_v<Piece>) {
         static_assert(std::is_same_v<Piece, int64_t>, "a number piece is an int64_t");
         append_decimal(text, piece);
+    } else if constexpr (std::is_array_v<Piece>) {
+        static_assert(std::is_same_v<std::remove_extent_t<Piece>, char>, "a string literal");
+        text.append(piece, std::extent_v<Piece> - 1);
     } else {
         text += std::string_view(piece);
     }
