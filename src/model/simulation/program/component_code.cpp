@@ -121,6 +121,18 @@ constexpr std::array<ComponentRule, COMPONENT_KIND_COUNT> make_rule_table() {
 
 constexpr std::array<ComponentRule, COMPONENT_KIND_COUNT> RULES = make_rule_table();
 
+constexpr size_t PREFETCH_AHEAD = 4;
+
+// The fields the header and the pins are read from; a position outside the list is left alone.
+void prefetch_record(const std::vector<Component>& components, int64_t position) {
+    if (position < 0 || position >= int64_t(components.size())) return;
+    const Component& component = components[size_t(position)];
+    __builtin_prefetch(&component.kind);
+    __builtin_prefetch(&component.inputs);
+    __builtin_prefetch(&component.user_label);
+    __builtin_prefetch(&component.word_size);
+}
+
 // The label on the header's one line.
 void append_one_line(std::string& text, const std::string& label) {
     for (char c : label) text += c == '\r' || c == '\n' ? ' ' : c;
@@ -222,7 +234,11 @@ std::vector<std::string> add_circuit_code(const std::vector<Component>& componen
     ctx.declared_values.clear();
     ctx.declared_z_values.clear();
     std::vector<std::string> reported_names{};
-    for (int64_t component_index : ctx.solve_order) {
+    const std::vector<int64_t>& order = ctx.solve_order;
+    for (size_t step = 0; step < order.size(); ++step) {
+        // The solve order jumps about the list: ask for a later record while this one is written.
+        if (step + PREFETCH_AHEAD < order.size()) prefetch_record(components, order[step + PREFETCH_AHEAD]);
+        const int64_t component_index = order[step];
         const Component& component = get_list_entry(components, component_index);
         const ComponentCodeEntry entry{&components,           &component,     component_index,
                                        &input_property_names, &output_widths, &reported_names};
