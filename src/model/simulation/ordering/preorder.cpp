@@ -94,10 +94,33 @@ void time_component(OrderingState& state, PreorderResult& result, int64_t index)
     }
 }
 
+// The steps jump about the lists: a record a few steps ahead is asked for while this one is handled.
+constexpr size_t PREFETCH_AHEAD = 4;
+
+void prefetch_step(const OrderingState& state, const SolveStep& step) {
+    const auto index = static_cast<size_t>(step.index);
+    if (step.is_cluster) {
+        if (index >= state.clusters.size()) return;
+        const Cluster& cluster = state.clusters[index];
+        __builtin_prefetch(&cluster);
+        if (!cluster.wires.empty()) __builtin_prefetch(cluster.wires.data());
+        return;
+    }
+    if (index >= state.components.size()) return;
+    const Component& component = state.components[index];
+    __builtin_prefetch(&component.kind);
+    __builtin_prefetch(&component.word_size);
+    __builtin_prefetch(&component.cost_variant);
+    if (index < state.input_clusters.size()) __builtin_prefetch(state.input_clusters[index].data());
+}
+
 void place_nets_and_time(OrderingState& state, PreorderResult& result) {
     state.critical_end = 0;
     state.clustered_wires.assign(state.wires.size(), 0);
-    for (const SolveStep& step : state.solve_steps) {
+    const std::vector<SolveStep>& steps = state.solve_steps;
+    for (size_t at = 0; at < steps.size(); ++at) {
+        if (at + PREFETCH_AHEAD < steps.size()) prefetch_step(state, steps[at + PREFETCH_AHEAD]);
+        const SolveStep& step = steps[at];
         if (step.is_cluster) {
             handle_cluster(state, step.index);
         } else {
