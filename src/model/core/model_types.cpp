@@ -186,7 +186,7 @@ std::string to_text(PermanentId permanent_id) { return std::to_string(permanent_
 
 std::string to_text(ComponentKind kind) { return enum_text(COMPONENT_KIND_NAMES, kind); }
 
-std::string_view component_kind_name(ComponentKind kind) {
+std::string_view kind_name_view(ComponentKind kind) {
     return size_t(kind) < COMPONENT_KIND_NAMES.size() ? COMPONENT_KIND_NAMES[kind] : "";
 }
 

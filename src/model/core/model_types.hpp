@@ -338,7 +338,7 @@ Cost get_explicit_cost(const CostVariant& variant);  // InternalError unless cvk
 // Names of values; an unknown number gives the empty text.
 std::string to_text(PermanentId permanent_id);
 std::string to_text(ComponentKind kind);
-std::string_view component_kind_name(ComponentKind kind);  // to_text's name, for writers that append it
+std::string_view kind_name_view(ComponentKind kind);  // to_text's name, for writers that append it
 std::string to_text(WireCompKind kind);
 std::string to_text(CostVariantKind kind);
 std::string to_text(InitialDataKind kind);

@@ -142,7 +142,7 @@ void append_component_header(std::string& text, const Component& component, int6
     text += "// ";
     append_decimal(text, component_index);
     text += ' ';
-    text += component_kind_name(component.kind);
+    text += kind_name_view(component.kind);
     text += ' ';
     append_decimal(text, component.word_size.amount);
     text += component.is_late_version ? " LATE " : " ";
