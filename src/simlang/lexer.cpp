@@ -231,9 +231,14 @@ void read_name(Lexer& lx) {
     push(lx, {tk_name, sy_none, lx.line, lx.text.substr(start, lx.pos - start)});
 }
 
+// Generated programs indent deeply and align their declarations: runs of blanks are common.
+void skip_blanks(Lexer& lx) {
+    while (lx.pos < lx.text.size() && char_class(lx.text[lx.pos]) == cc_blank) ++lx.pos;
+}
+
 void read_token(Lexer& lx) {
     switch (char_class(lx.text[lx.pos])) {
-    case cc_blank: ++lx.pos; return;
+    case cc_blank: return skip_blanks(lx);
     case cc_newline: return read_newline(lx);
     case cc_digit: return read_number(lx);
     case cc_name: return read_name(lx);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "large_lists.hpp"
+
 namespace simlang {
 
 enum TokenKind : uint8_t {
@@ -41,7 +43,7 @@ struct Token {
 };
 
 struct TokenList {
-    std::vector<Token> tokens{};
+    LargeList<Token> tokens{};
     std::vector<std::string> strings{};
 };
 

@@ -684,7 +684,7 @@ int parse_block(Parser& p) {
 }
 
 void find_type_names(Parser& p) {
-    const std::vector<Token>& ts = p.tokens.tokens;
+    const LargeList<Token>& ts = p.tokens.tokens;
     for (size_t i = 0; i + 1 < ts.size(); ++i)
         if (ts[i].kind == tk_name && ts[i].text == "type" && ts[i + 1].kind == tk_name)
             p.type_names.insert(ts[i + 1].text);

@@ -137,18 +137,18 @@ struct SyntaxTree {
     std::vector<std::string> names{};
     std::vector<NameSlot> name_index{};  // open addressing over `names`, a power of two long, at most half full
     std::vector<std::string> strings{};
-    std::vector<TypeSyntax> types{};
-    std::vector<Expr> exprs{};
+    LargeList<TypeSyntax> types{};
+    LargeList<Expr> exprs{};
     std::vector<FieldInit> field_inits{};
-    std::vector<Stmt> stmts{};
+    LargeList<Stmt> stmts{};
     std::vector<Block> blocks{};
     std::vector<CaseSyntax> cases{};
     std::vector<Param> params{};
     std::vector<FuncSyntax> funcs{};
     std::vector<Member> members{};
     std::vector<TypeDecl> type_decls{};
-    std::vector<int> expr_lists{};
-    std::vector<int> stmt_lists{};
+    LargeList<int> expr_lists{};
+    LargeList<int> stmt_lists{};
     int main_block = -1;
 };
 
