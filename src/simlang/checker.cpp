@@ -16,7 +16,7 @@ const Stmt& stmt_at(const Checker& c, int stmt) { return c.tree.stmts[size_t(stm
 const Block& block_at(const Checker& c, int block) { return c.tree.blocks[size_t(block)]; }
 int stmt_of_block(const Checker& c, const Block& b, int i) { return c.tree.stmt_lists[size_t(b.first + i)]; }
 
-int builtin_type(std::string_view name) {
+int builtin_type_of_text(std::string_view name) {
     if (name == "Int") return TYPE_INT;
     if (name == "Bool") return TYPE_BOOL;
     if (name == "String") return TYPE_STRING;
@@ -25,6 +25,11 @@ int builtin_type(std::string_view name) {
     if (name == "Seed") return TYPE_SEED;
     if (!is_builtin_type_name(name)) return -1;
     return integer_type(name[0] == 'S', std::stoi(std::string(name.substr(1))));
+}
+
+void learn_name(Checker& c, int name) {
+    c.builtin_types.push_back(builtin_type_of_text(name_text(c, name)));
+    c.builtin_calls.push_back(find_builtin_call(name_text(c, name)));
 }
 
 // ---- scopes and declarations ----
@@ -172,7 +177,7 @@ void check_record_cycles(Checker& c, int type, std::vector<int>& path, int line)
 void declare_types(Checker& c) {
     std::vector<int> ids;
     for (const TypeDecl& d : c.tree.type_decls) {
-        if (c.type_of_name.count(d.name) > 0 || builtin_type(name_text(c, d.name)) >= 0)
+        if (c.type_of_name.count(d.name) > 0 || c.builtin_types[size_t(d.name)] >= 0)
             fail_at(d.line, "the type " + name_text(c, d.name) + " is declared twice");
         int id = add_named_type(c.out.types, d.is_enum ? ty_enum : ty_record, d.name);
         c.type_of_name[d.name] = id;
@@ -583,7 +588,7 @@ int resolve_type(Checker& c, int type_syntax) {
     const TypeSyntax& t = c.tree.types[size_t(type_syntax)];
     switch (t.kind) {
     case ts_named: {
-        int builtin = builtin_type(name_text(c, t.name));
+        int builtin = c.builtin_types[size_t(t.name)];
         if (builtin >= 0) return builtin;
         auto it = c.type_of_name.find(t.name);
         if (it == c.type_of_name.end()) fail_at(t.line, "unknown type " + name_text(c, t.name));
@@ -681,6 +686,7 @@ Program check_program(const SyntaxTree& tree) {
     c.out.names = tree.names;
     c.out.strings = tree.strings;
     c.name_in_scope = find_name(tree, "in_scope");
+    for (size_t name = 0; name < c.out.names.size(); ++name) learn_name(c, int(name));
     declare_types(c);
     collect_module_functions(c, tree.main_block);
     c.ctx.scope = new_scope(c, -1, -1);
@@ -689,6 +695,7 @@ Program check_program(const SyntaxTree& tree) {
     if (seed.name < 0) {
         seed.name = int(c.out.names.size());
         c.out.names.push_back("global_seed");
+        learn_name(c, seed.name);
     }
     seed.type = TYPE_SEED;
     c.out.variables.push_back(seed);

@@ -24,6 +24,15 @@ struct Constant {
     int array = -1;       // const array
 };
 
+// The built-in functions, by name: the special forms first (in_scope to type_of), then the ordinary ones.
+enum BuiltinCall : uint8_t {
+    bc_none,
+    bc_in_scope, bc_size, bc_load, bc_type_of,
+    bc_min, bc_max, bc_asr, bc_rol, bc_ror, bc_clz, bc_ctz, bc_popcount,
+    bc_store, bc_memory_clear, bc_memory_copy, bc_len, bc_random, bc_to_string, bc_get_time, bc_sleep,
+    bc_ns, bc_us, bc_ms, bc_s,
+};
+
 struct ConstSlot {
     int name = -1;
     int expr = -1;
@@ -86,6 +95,10 @@ struct Checker {
     std::deque<PendingBody> pending{};
     Context ctx{};
     int name_in_scope = -1;
+    // Per name, found once rather than at every use: the built-in type it names (-1: none) and the built-in
+    // function.
+    std::vector<int> builtin_types{};
+    std::vector<BuiltinCall> builtin_calls{};
 };
 
 // Values and lists of the checked program.
@@ -121,6 +134,7 @@ Constant constant_of(Checker& c, int value);
 int check_special_call(Checker& c, const Expr& call, int receiver);
 int check_builtin_call(Checker& c, int name, const std::vector<int>& args, int line);
 bool is_reserved_builtin(const Checker& c, int name);
+BuiltinCall find_builtin_call(std::string_view name);
 
 // Functions (checker.cpp).
 int call_function(Checker& c, int name, const std::vector<int>& args, int line, bool* found);
