@@ -17,8 +17,8 @@ bool integer(const Checker& c, int type) { return is_integer(c.out.types, type);
 int find_plain_variable(const Checker& c, int name) {
     for (int s = c.ctx.scope; s >= 0 && c.scopes[size_t(s)].function == c.ctx.function;
          s = c.scopes[size_t(s)].parent) {
-        auto it = c.scopes[size_t(s)].vars.find(name);
-        if (it != c.scopes[size_t(s)].vars.end()) return it->second;
+        const int var = find_id(c.scope_vars, scope_key(s, name));
+        if (var >= 0) return var;
     }
     return -1;
 }
@@ -392,8 +392,8 @@ std::string type_text(const Checker& c, int type) { return type_name(c.out.types
 
 int find_outer_variable(Checker& c, int name) {
     for (int s = c.ctx.scope; s >= 0; s = c.scopes[size_t(s)].parent) {
-        auto it = c.scopes[size_t(s)].vars.find(name);
-        if (it != c.scopes[size_t(s)].vars.end()) return it->second;
+        const int var = find_id(c.scope_vars, scope_key(s, name));
+        if (var >= 0) return var;
     }
     return -1;
 }

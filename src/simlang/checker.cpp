@@ -144,10 +144,10 @@ void declare_block_names(Checker& c, int block, int scope) {
         int stmt = stmt_of_block(c, b, i);
         const Stmt& s = stmt_at(c, stmt);
         if (s.kind == sk_const) {
-            if (c.scopes[size_t(scope)].consts.count(s.name) > 0)
+            if (find_id(c.scope_consts, scope_key(scope, s.name)) >= 0)
                 fail_at(s.line, "the constant #" + name_text(c, s.name) + " is declared twice");
             c.consts.push_back({s.name, s.a, scope, s.line});
-            c.scopes[size_t(scope)].consts[s.name] = int(c.consts.size()) - 1;
+            set_id(c.scope_consts, scope_key(scope, s.name), int(c.consts.size()) - 1);
         }
         if (s.kind != sk_def) continue;
         auto known = c.decl_of_stmt.find(stmt);
@@ -219,8 +219,8 @@ int check_block(Checker& c, int block);
 void check_statement(Checker& c, int stmt, std::vector<int>& actions);
 
 int new_variable(Checker& c, int name, int type, bool is_mutable, int line) {
-    Scope& scope = c.scopes[size_t(c.ctx.scope)];
-    if (scope.vars.count(name) > 0) fail_at(line, "'" + name_text(c, name) + "' is already declared here");
+    if (find_id(c.scope_vars, scope_key(c.ctx.scope, name)) >= 0)
+        fail_at(line, "'" + name_text(c, name) + "' is already declared here");
     if (type == TYPE_VOID) fail_at(line, "'" + name_text(c, name) + "' would have no value");
     Variable v;
     v.name = name;
@@ -230,7 +230,7 @@ int new_variable(Checker& c, int name, int type, bool is_mutable, int line) {
     v.line = line;
     c.out.variables.push_back(v);
     int id = int(c.out.variables.size()) - 1;
-    scope.vars[name] = id;
+    set_id(c.scope_vars, scope_key(c.ctx.scope, name), id);
     return id;
 }
 
@@ -411,7 +411,12 @@ void check_statement(Checker& c, int stmt, std::vector<int>& actions) {
     case sk_expr: return check_expression_statement(c, s, actions);
     case sk_var:
     case sk_let: return check_variable(c, s, actions);
-    case sk_const: evaluate_const(c, c.scopes[size_t(c.ctx.scope)].consts.at(s.name), s.line); return;
+    case sk_const: {
+        const int slot = find_id(c.scope_consts, scope_key(c.ctx.scope, s.name));
+        if (slot < 0) compiler_fault("a constant of the block was never declared");
+        evaluate_const(c, slot, s.line);
+        return;
+    }
     case sk_assign: return check_assignment(c, s, actions);
     case sk_if:
     case sk_static_if: return check_if(c, s, actions);
@@ -674,8 +679,8 @@ Constant evaluate_const(Checker& c, int slot, int line) {
 
 int find_const(Checker& c, int name) {
     for (int s = c.ctx.scope; s >= 0; s = c.scopes[size_t(s)].parent) {
-        auto it = c.scopes[size_t(s)].consts.find(name);
-        if (it != c.scopes[size_t(s)].consts.end()) return it->second;
+        const int slot = find_id(c.scope_consts, scope_key(s, name));
+        if (slot >= 0) return slot;
     }
     return -1;
 }
@@ -699,7 +704,7 @@ Program check_program(const SyntaxTree& tree) {
     }
     seed.type = TYPE_SEED;
     c.out.variables.push_back(seed);
-    c.scopes[size_t(c.ctx.scope)].vars[seed.name] = int(c.out.variables.size()) - 1;
+    set_id(c.scope_vars, scope_key(c.ctx.scope, seed.name), int(c.out.variables.size()) - 1);
     c.out.main_body = check_block_in_scope(c, tree.main_block);
     for (const auto& [name, decls] : c.module_funcs)
         for (int decl : decls) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "id_table.hpp"
 #include "ir.hpp"
 #include "syntax.hpp"
 
@@ -42,11 +43,10 @@ struct ConstSlot {
     Constant value{};
 };
 
+// The variables and constants of the scopes are in the checker's tables, by scope_key.
 struct Scope {
     int parent = -1;
     int function = -1;    // the IR function whose body holds the scope; -1: the main program
-    std::unordered_map<int, int> vars{};                 // name -> Variable
-    std::unordered_map<int, int> consts{};               // name -> ConstSlot
     std::unordered_map<int, std::vector<int>> funcs{};   // name -> FuncDecl (nested defs)
 };
 
@@ -86,6 +86,8 @@ struct Checker {
     const SyntaxTree& tree;
     Program out{};
     std::vector<Scope> scopes{};
+    IdTable scope_vars{};    // scope_key -> Variable
+    IdTable scope_consts{};  // scope_key -> ConstSlot
     std::vector<ConstSlot> consts{};
     std::vector<FuncDecl> decls{};
     std::unordered_map<int, std::vector<int>> module_funcs{};   // name -> FuncDecl
@@ -100,6 +102,9 @@ struct Checker {
     std::vector<int> builtin_types{};
     std::vector<BuiltinCall> builtin_calls{};
 };
+
+// A name declared in a scope, as the scope tables know it.
+inline uint64_t scope_key(int scope, int name) { return uint64_t(uint32_t(scope)) << 32 | uint32_t(name); }
 
 // Values and lists of the checked program.
 int add_value(Checker& c, Value v);
