@@ -10,7 +10,7 @@ namespace simlang {
 namespace {
 
 // The names of the built-in functions, by BuiltinCall.
-const char* const BUILTIN_CALL_NAMES[] = {
+constexpr std::string_view BUILTIN_CALL_NAMES[] = {
     "",          "in_scope", "size",  "load",     "type_of", "min",          "max",         "asr", "rol",
     "ror",       "clz",      "ctz",   "popcount", "store",   "memory_clear", "memory_copy", "len", "random",
     "to_string", "get_time", "sleep", "ns",       "us",      "ms",           "s",
