@@ -206,23 +206,21 @@ int check_conditional(Checker& c, const Expr& e, int expected) {
     return add_value(c, {vk_conditional, 0, e.line, type, -1, condition, yes, no});
 }
 
-std::vector<int> check_arguments(Checker& c, const Expr& e) {
-    std::vector<int> args;
+void check_arguments(Checker& c, const Expr& e, std::vector<int>& args) {
     for (int i = 0; i < e.count; ++i) {
         int arg = c.tree.expr_lists[size_t(e.first + i)];
         if (expr_at(c, arg).kind == ek_type_arg) fail_at(e.line, "a type is not a value here");
         args.push_back(check_expr(c, arg));
     }
-    return args;
 }
 
 int check_call(Checker& c, const Expr& e, int receiver) {
     int special = check_special_call(c, e, receiver);
     if (special >= 0) return special;
     std::vector<int> args;
+    args.reserve(size_t(e.count) + 1);
     if (receiver >= 0) args.push_back(receiver);
-    std::vector<int> rest = check_arguments(c, e);
-    args.insert(args.end(), rest.begin(), rest.end());
+    check_arguments(c, e, args);
     bool found = false;
     int call = call_function(c, e.name, args, e.line, &found);
     if (call < 0) fail_at(e.line, "unknown function " + name_text(c, e.name));
