@@ -690,6 +690,11 @@ Program check_program(const SyntaxTree& tree) {
     c.out.types = make_type_table();
     c.out.names = tree.names;
     c.out.strings = tree.strings;
+    // About one value per expression and one statement per statement: most of the growth is reserved at once.
+    c.out.values.reserve(tree.exprs.size() + tree.stmts.size());
+    c.out.value_lists.reserve(tree.expr_lists.size());
+    c.out.actions.reserve(tree.stmts.size());
+    c.out.action_lists.reserve(tree.stmt_lists.size());
     c.name_in_scope = find_name(tree, "in_scope");
     for (size_t name = 0; name < c.out.names.size(); ++name) learn_name(c, int(name));
     declare_types(c);
