@@ -107,7 +107,7 @@ struct Lexer {
     size_t pos = 0;
     int line = 1;
     TokenList out{};
-    std::vector<Symbol> brackets{};          // open ( [ { not yet closed
+    std::vector<Symbol> brackets{};              // open ( [ { not yet closed
     std::vector<SpellingSlot> spelling_index{};  // open addressing over out.spellings, at most half full
 };
 
