@@ -273,7 +273,7 @@ int parse_primary(Parser& p, bool records_allowed) {
         return parse_cast(p, records_allowed);
     }
     switch (t.kind) {
-    case tk_number: next(p); return add_expr(p, {ek_number, sy_none, 1, t.line, -1, -1, -1, -1, -1, 0, 0, t.number});
+    case tk_number: next(p); return add_expr(p, {ek_number, sy_none, 1, t.line, -1, -1, -1, -1, -1, 0, 0, -1, t.number});
     case tk_string: {
         next(p);
         Expr e{ek_string, sy_none, 1, t.line};
@@ -284,7 +284,7 @@ int parse_primary(Parser& p, bool records_allowed) {
     case tk_name: {
         next(p);
         if (t.text == "true" || t.text == "false")
-            return add_expr(p, {ek_bool, sy_none, 1, t.line, -1, -1, -1, -1, -1, 0, 0, t.text == "true" ? 1u : 0u});
+            return add_expr(p, {ek_bool, sy_none, 1, t.line, -1, -1, -1, -1, -1, 0, 0, -1, t.text == "true" ? 1u : 0u});
         int name = name_of(p, t);
         if (at_symbol(p, sy_lparen)) {
             auto [first, count] = parse_arguments(p);

@@ -55,8 +55,8 @@ struct Expr {
     int name = -1;            // ek_name, ek_outer, ek_const, ek_call, ek_method, ek_field
     int type = -1;            // ek_cast, ek_record, ek_type_arg: a TypeSyntax
     int first = 0, count = 0; // ek_call, ek_method, ek_array: expr_lists; ek_record: field_inits
-    uint64_t number = 0;      // ek_number; ek_bool (0 or 1)
     int string = -1;          // ek_string: index into strings
+    uint64_t number = 0;      // ek_number; ek_bool (0 or 1)
 };
 
 struct FieldInit {
