@@ -79,6 +79,7 @@ struct PreorderResult {
     std::vector<Component> components{};  // the input components, then parts, input buffers and late copies
     std::vector<Wire> wires{};            // the input wires, then those of parts and memory port links
     std::map<PermanentId, std::pair<int64_t, int64_t>> live_buffer_refs{};  // filled by the build worker
+    std::map<PermanentId, Buffer> memory_buffers{};                         // filled by the build worker
     int64_t critical_inside_custom_id = 0;
     int64_t critical_path_custom = 0;
     int64_t recursive_custom = 0;

@@ -95,7 +95,7 @@ void take_failed_build(ModelContext& model_ctx, BoardLookups& lookups, const Com
 void take_ordering_values(ModelContext& model_ctx, PreorderResult& ordering) {
     model_ctx.critical_path_custom = ordering.critical_path_custom;
     model_ctx.live_buffer_refs.swap(ordering.live_buffer_refs);
-    model_ctx.memory_buffers = memory_buffers_of(ordering.components);
+    std::swap(model_ctx.memory_buffers, ordering.memory_buffers);
     model_ctx.gate_score = ordering.gates;
     model_ctx.delay_score = ordering.delay;
     model_ctx.compile_error = ordering.compile_error;
@@ -196,16 +196,6 @@ CompileThreadResult try_update_preorder_result(ModelContext& model_ctx, BoardLoo
     case tr_preordered: take_ordering(model_ctx, lookups, services, result); break;
     }
     return std::move(*taken);
-}
-
-std::map<PermanentId, Buffer> memory_buffers_of(const std::vector<Component>& components) {
-    std::map<PermanentId, Buffer> buffers{};
-    for (const Component& component : components) {
-        if (MEMORY_COMPONENTS.contains(component.kind) && component.buffer.reset_data != 0) {
-            buffers[component.permanent_id] = component.buffer;
-        }
-    }
-    return buffers;
 }
 
 void number_global_inputs(Schematic& schematic) { number_global_inputs(schematic, PROTOTYPES); }

@@ -36,11 +36,9 @@ CompileThreadResult try_update_preorder_result(ModelContext& model_ctx, BoardLoo
                                                const BuildResultServices& services);
 
 // Steps of applying an ordering, in the order they run.
-// The memory components of the ordered list (flattened ones included) with their buffers, by permanent id.
-std::map<PermanentId, Buffer> memory_buffers_of(const std::vector<Component>& components);
 void number_global_inputs(Schematic& schematic);
 void number_global_inputs(Schematic& schematic, const PrototypeTable& prototypes);
-void apply_component_results(Schematic& schematic, PreorderResult& result);  // moves the results' lists in
+void apply_component_results(Schematic& schematic, PreorderResult& result);   // moves the results' lists in
 void apply_wire_results(Schematic& schematic, const PreorderResult& result);  // no state for wires it lacks
 
 }  // namespace korvella

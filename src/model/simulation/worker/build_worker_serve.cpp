@@ -108,6 +108,7 @@ CompileThreadResult build_and_start(CompileContext& glob, CompileThreadInput& re
     for (size_t i = 0; i < result.component_results.size() && i < result.components.size(); ++i) {
         result.component_results[i].buffer = result.components[i].buffer;
     }
+    result.memory_buffers = memory_buffers_of(result.components);
     answer.error_message = start_program(glob, request, result);
     record_live_buffers(glob.buffers, result);
     return answer;
@@ -122,6 +123,16 @@ void destroy_compile_context(CompileContext&) {}
 void release_compile_context(CompileContext& glob) {
     end_simulation(glob.host);
     release_all_buffers(glob.buffers);
+}
+
+std::map<PermanentId, Buffer> memory_buffers_of(const std::vector<Component>& components) {
+    std::map<PermanentId, Buffer> buffers{};
+    for (const Component& component : components) {
+        if (component.buffer.reset_data != 0 && MEMORY_COMPONENTS.contains(component.kind)) {
+            buffers[component.permanent_id] = component.buffer;
+        }
+    }
+    return buffers;
 }
 
 SpecParseResult compile_isa(const std::string& file_name, const std::string& source, bool record_tokens) {

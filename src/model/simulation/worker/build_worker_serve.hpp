@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ CompileContext init_compile_context();
 void destroy_compile_context(CompileContext& glob);
 // Stops the simulation and frees every buffer; the worker's last step.
 void release_compile_context(CompileContext& glob);
+
+// The memory components of the ordered list (flattened ones included) with their buffers, by permanent id:
+// what an ordering's answer carries for the board.
+std::map<PermanentId, Buffer> memory_buffers_of(const std::vector<Component>& components);
 
 // Parsing and assembling.
 SpecParseResult compile_isa(const std::string& file_name, const std::string& source, bool record_tokens);

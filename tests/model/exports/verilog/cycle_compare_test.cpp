@@ -26,6 +26,7 @@
 #include "model/exports/verilog/verilog_tools.hpp"
 #include "model/game/utilities/schematic_commands.hpp"
 #include "model/simulation/worker/build_results.hpp"
+#include "model/simulation/worker/build_worker_serve.hpp"
 #include "model/simulation/worker/end_to_end_fixture.hpp"
 #include "support/scratch_folder.hpp"
 

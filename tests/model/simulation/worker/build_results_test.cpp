@@ -16,6 +16,7 @@
 #include "model/simulation/ordering/ordering_fixture.hpp"
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/simulation/worker/build_requests_fixture.hpp"
+#include "model/simulation/worker/build_worker_serve.hpp"
 
 namespace korvella {
 namespace {
@@ -70,12 +71,13 @@ protected:
         ordering.compile_error = wire_mix;
         ordering.critical_path_custom = 99;
         ordering.live_buffer_refs = {{PermanentId{5}, {100, 200}}};
-        // The flattened list: a memory with its buffer and one that has none.
+        // The flattened list: a memory with its buffer and one that has none; the worker files the first.
         ordering.components.resize(3);
         ordering.components[1].kind = ordering.components[2].kind = com_ram;
         ordering.components[1].permanent_id = PermanentId{5};
         ordering.components[1].buffer = Buffer{.size = bytes(300), .reset_data = 100};
         ordering.components[2].permanent_id = PermanentId{6};
+        ordering.memory_buffers = memory_buffers_of(ordering.components);
         ordering.top_and_inlined_component_memory = {{PermanentId{5}, ValueStructure{}}};
         ordering.component_results.resize(2);
         ordering.component_results[1].calculated_gate = 7;

@@ -97,6 +97,10 @@ TEST_F(WorkerEndToEnd, AMemoryRunsTheProgramAssembledIntoIt) {
     build(circuit);
     const PermanentId memory = circuit.components[size_t(ram)].permanent_id;
     ASSERT_TRUE(order.live_buffer_refs.contains(memory));
+    // The answer names the memory with the buffer it was given.
+    ASSERT_EQ(order.memory_buffers.size(), 1u);
+    EXPECT_NE(order.memory_buffers.at(memory).reset_data, 0);
+    EXPECT_EQ(order.memory_buffers.at(memory).size, bytes(256));
 
     // The instruction set arrives with the memory's program; the worker assembles it into the memory.
     CompileThreadInput isa{};
