@@ -6,6 +6,7 @@
 #include "c_prelude.hpp"
 #include "call_facts.hpp"
 #include "diagnostics.hpp"
+#include "large_lists.hpp"
 #include "outline.hpp"
 #include "runtime_table.hpp"
 #include "stack_use.hpp"
@@ -30,14 +31,26 @@ struct Emitter {
 
 void put(Emitter& e, std::string_view text) { e.out.append(text); }
 
+// Digits are written from the end of the buffer, so that the number goes out in one append.
 void put_number(Emitter& e, uint64_t n) {
     char digits[24];
-    int len = 0;
+    char* first = digits + sizeof digits;
     do {
-        digits[len++] = char('0' + n % 10);
+        *--first = char('0' + n % 10);
         n /= 10;
     } while (n != 0);
-    while (len > 0) e.out.push_back(digits[--len]);
+    e.out.append(first, size_t(digits + sizeof digits - first));
+}
+
+// Lower-case digits without leading zeros, as printf's %llx writes them.
+void put_hex(Emitter& e, uint64_t n) {
+    char digits[20];
+    char* first = digits + sizeof digits;
+    do {
+        *--first = "0123456789abcdef"[n % 16];
+        n /= 16;
+    } while (n != 0);
+    e.out.append(first, size_t(digits + sizeof digits - first));
 }
 
 void end_line(Emitter& e) {
@@ -109,9 +122,8 @@ Repr repr(const Emitter& e, int type) {
 
 void put_mask(Emitter& e, int bits) {
     put(e, "0x");
-    char hex[20];
-    std::snprintf(hex, sizeof hex, "%llxULL", (unsigned long long)((uint64_t(1) << bits) - 1));
-    put(e, hex);
+    put_hex(e, (uint64_t(1) << bits) - 1);
+    put(e, "ULL");
 }
 
 // What the consumer of a value needs: the value, or only the low bits of its type's width (the others may
@@ -1390,6 +1402,7 @@ void emit_stack_table(Emitter& e) {
 CProgram emit_c(const Program& program, const SimlangRuntime* runtime) {
     Emitter e{program};
     e.out.reserve(program.values.size() * 24 + 65536);
+    advise_huge_pages(e.out.data(), e.out.capacity());
     plan_stack_table(e);
     put_lines(e, c_prelude_base());
     put_lines(e, runtime_table_declaration());

@@ -9,13 +9,20 @@
 namespace simlang {
 namespace {
 
-const char* const RESERVED[] = {"in_scope", "size", "load", "type_of"};
+// The names of the built-in functions, by BuiltinCall.
+constexpr std::string_view BUILTIN_CALL_NAMES[] = {
+    "",          "in_scope", "size",  "load",     "type_of", "min",          "max",         "asr", "rol",
+    "ror",       "clz",      "ctz",   "popcount", "store",   "memory_clear", "memory_copy", "len", "random",
+    "to_string", "get_time", "sleep", "ns",       "us",      "ms",           "s",
+};
+static_assert(sizeof BUILTIN_CALL_NAMES / sizeof BUILTIN_CALL_NAMES[0] == bc_s + 1);
 
 struct TimeUnit {
     const char* name;
     uint64_t nanoseconds;
 };
 
+// By BuiltinCall, from bc_ns.
 const TimeUnit TIME_UNITS[] = {{"ns", 1}, {"us", 1000}, {"ms", 1000000}, {"s", 1000000000}};
 
 int builtin_value(Checker& c, Builtin op, int type, const std::vector<int>& args, int line, int operand_type = -1) {
@@ -80,14 +87,15 @@ int check_bit_operation(Checker& c, int name, Builtin op, const std::vector<int>
     return constant_value(c, type, r, line);
 }
 
+int check_store(Checker& c, int name, const std::vector<int>& args, int line) {
+    expect_count(c, name, args, 2, line);
+    expect_type(c, name, args, 0, arg_type(c, args, 0) == TYPE_PTR, "a Ptr", line);
+    expect_type(c, name, args, 1, storable(c, arg_type(c, args, 1)), "an integer, Bool, Ptr, Time or enumeration value",
+                line);
+    return builtin_value(c, bi_store, TYPE_VOID, args, line);
+}
+
 int check_memory(Checker& c, int name, Builtin op, std::vector<int> args, int line) {
-    if (op == bi_store) {
-        expect_count(c, name, args, 2, line);
-        expect_type(c, name, args, 0, arg_type(c, args, 0) == TYPE_PTR, "a Ptr", line);
-        expect_type(c, name, args, 1, storable(c, arg_type(c, args, 1)),
-                    "an integer, Bool, Ptr, Time or enumeration value", line);
-        return builtin_value(c, op, TYPE_VOID, args, line);
-    }
     size_t pointers = op == bi_memory_copy ? 2 : 1;
     expect_count(c, name, args, pointers + 1, line);
     for (size_t i = 0; i < pointers; ++i)
@@ -181,41 +189,55 @@ int check_load(Checker& c, const Expr& call) {
 
 }  // namespace
 
+BuiltinCall find_builtin_call(std::string_view name) {
+    for (int call = bc_in_scope; call <= bc_s; ++call)
+        if (name == BUILTIN_CALL_NAMES[call]) return BuiltinCall(call);
+    return bc_none;
+}
+
 bool is_reserved_builtin(const Checker& c, int name) {
-    for (const char* r : RESERVED)
-        if (name_text(c, name) == r) return true;
-    return false;
+    const BuiltinCall call = c.builtin_calls[size_t(name)];
+    return call >= bc_in_scope && call <= bc_type_of;
 }
 
 int check_special_call(Checker& c, const Expr& call, int receiver) {
     if (receiver >= 0 || !is_reserved_builtin(c, call.name)) return -1;
-    const std::string& name = name_text(c, call.name);
-    if (name == "in_scope") return check_in_scope(c, call);
-    if (name == "size") return check_size(c, call);
-    if (name == "load") return check_load(c, call);
+    const BuiltinCall kind = c.builtin_calls[size_t(call.name)];
+    if (kind == bc_in_scope) return check_in_scope(c, call);
+    if (kind == bc_size) return check_size(c, call);
+    if (kind == bc_load) return check_load(c, call);
     fail_at(call.line, "type_of gives a type; use it where a type is expected, as in load(type_of(x), p)");
 }
 
 int check_builtin_call(Checker& c, int name, const std::vector<int>& args, int line) {
-    const std::string& n = name_text(c, name);
-    if (n == "min") return check_min_max(c, name, bi_min, args, line);
-    if (n == "max") return check_min_max(c, name, bi_max, args, line);
-    if (n == "asr") return check_bit_operation(c, name, bi_asr, args, line);
-    if (n == "rol") return check_bit_operation(c, name, bi_rol, args, line);
-    if (n == "ror") return check_bit_operation(c, name, bi_ror, args, line);
-    if (n == "clz") return check_bit_operation(c, name, bi_clz, args, line);
-    if (n == "ctz") return check_bit_operation(c, name, bi_ctz, args, line);
-    if (n == "popcount") return check_bit_operation(c, name, bi_popcount, args, line);
-    if (n == "store") return check_memory(c, name, bi_store, args, line);
-    if (n == "memory_clear") return check_memory(c, name, bi_memory_clear, args, line);
-    if (n == "memory_copy") return check_memory(c, name, bi_memory_copy, args, line);
-    if (n == "len") return check_len(c, name, args, line);
-    if (n == "random") return check_random(c, name, args, line);
-    if (n == "to_string") return check_to_string(c, name, args, line);
-    if (n == "get_time") return check_clock(c, name, args, line, false);
-    if (n == "sleep") return check_clock(c, name, args, line, true);
-    for (const TimeUnit& unit : TIME_UNITS)
-        if (n == unit.name) return check_time_unit(c, name, unit, args, line);
+    const BuiltinCall call = c.builtin_calls[size_t(name)];
+    switch (call) {
+    case bc_min: return check_min_max(c, name, bi_min, args, line);
+    case bc_max: return check_min_max(c, name, bi_max, args, line);
+    case bc_asr: return check_bit_operation(c, name, bi_asr, args, line);
+    case bc_rol: return check_bit_operation(c, name, bi_rol, args, line);
+    case bc_ror: return check_bit_operation(c, name, bi_ror, args, line);
+    case bc_clz: return check_bit_operation(c, name, bi_clz, args, line);
+    case bc_ctz: return check_bit_operation(c, name, bi_ctz, args, line);
+    case bc_popcount: return check_bit_operation(c, name, bi_popcount, args, line);
+    case bc_store: return check_store(c, name, args, line);
+    case bc_memory_clear: return check_memory(c, name, bi_memory_clear, args, line);
+    case bc_memory_copy: return check_memory(c, name, bi_memory_copy, args, line);
+    case bc_len: return check_len(c, name, args, line);
+    case bc_random: return check_random(c, name, args, line);
+    case bc_to_string: return check_to_string(c, name, args, line);
+    case bc_get_time: return check_clock(c, name, args, line, false);
+    case bc_sleep: return check_clock(c, name, args, line, true);
+    case bc_ns:
+    case bc_us:
+    case bc_ms:
+    case bc_s: return check_time_unit(c, name, TIME_UNITS[call - bc_ns], args, line);
+    case bc_none:
+    case bc_in_scope:
+    case bc_size:
+    case bc_load:
+    case bc_type_of: return -1;
+    }
     return -1;
 }
 

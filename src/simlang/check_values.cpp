@@ -17,8 +17,8 @@ bool integer(const Checker& c, int type) { return is_integer(c.out.types, type);
 int find_plain_variable(const Checker& c, int name) {
     for (int s = c.ctx.scope; s >= 0 && c.scopes[size_t(s)].function == c.ctx.function;
          s = c.scopes[size_t(s)].parent) {
-        auto it = c.scopes[size_t(s)].vars.find(name);
-        if (it != c.scopes[size_t(s)].vars.end()) return it->second;
+        const int var = find_id(c.scope_vars, scope_key(s, name));
+        if (var >= 0) return var;
     }
     return -1;
 }
@@ -206,23 +206,21 @@ int check_conditional(Checker& c, const Expr& e, int expected) {
     return add_value(c, {vk_conditional, 0, e.line, type, -1, condition, yes, no});
 }
 
-std::vector<int> check_arguments(Checker& c, const Expr& e) {
-    std::vector<int> args;
+void check_arguments(Checker& c, const Expr& e, std::vector<int>& args) {
     for (int i = 0; i < e.count; ++i) {
         int arg = c.tree.expr_lists[size_t(e.first + i)];
         if (expr_at(c, arg).kind == ek_type_arg) fail_at(e.line, "a type is not a value here");
         args.push_back(check_expr(c, arg));
     }
-    return args;
 }
 
 int check_call(Checker& c, const Expr& e, int receiver) {
     int special = check_special_call(c, e, receiver);
     if (special >= 0) return special;
     std::vector<int> args;
+    args.reserve(size_t(e.count) + 1);
     if (receiver >= 0) args.push_back(receiver);
-    std::vector<int> rest = check_arguments(c, e);
-    args.insert(args.end(), rest.begin(), rest.end());
+    check_arguments(c, e, args);
     bool found = false;
     int call = call_function(c, e.name, args, e.line, &found);
     if (call < 0) fail_at(e.line, "unknown function " + name_text(c, e.name));
@@ -392,8 +390,8 @@ std::string type_text(const Checker& c, int type) { return type_name(c.out.types
 
 int find_outer_variable(Checker& c, int name) {
     for (int s = c.ctx.scope; s >= 0; s = c.scopes[size_t(s)].parent) {
-        auto it = c.scopes[size_t(s)].vars.find(name);
-        if (it != c.scopes[size_t(s)].vars.end()) return it->second;
+        const int var = find_id(c.scope_vars, scope_key(s, name));
+        if (var >= 0) return var;
     }
     return -1;
 }

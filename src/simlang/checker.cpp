@@ -16,7 +16,7 @@ const Stmt& stmt_at(const Checker& c, int stmt) { return c.tree.stmts[size_t(stm
 const Block& block_at(const Checker& c, int block) { return c.tree.blocks[size_t(block)]; }
 int stmt_of_block(const Checker& c, const Block& b, int i) { return c.tree.stmt_lists[size_t(b.first + i)]; }
 
-int builtin_type(std::string_view name) {
+int builtin_type_of_text(std::string_view name) {
     if (name == "Int") return TYPE_INT;
     if (name == "Bool") return TYPE_BOOL;
     if (name == "String") return TYPE_STRING;
@@ -25,6 +25,11 @@ int builtin_type(std::string_view name) {
     if (name == "Seed") return TYPE_SEED;
     if (!is_builtin_type_name(name)) return -1;
     return integer_type(name[0] == 'S', std::stoi(std::string(name.substr(1))));
+}
+
+void learn_name(Checker& c, int name) {
+    c.builtin_types.push_back(builtin_type_of_text(name_text(c, name)));
+    c.builtin_calls.push_back(find_builtin_call(name_text(c, name)));
 }
 
 // ---- scopes and declarations ----
@@ -139,10 +144,10 @@ void declare_block_names(Checker& c, int block, int scope) {
         int stmt = stmt_of_block(c, b, i);
         const Stmt& s = stmt_at(c, stmt);
         if (s.kind == sk_const) {
-            if (c.scopes[size_t(scope)].consts.count(s.name) > 0)
+            if (find_id(c.scope_consts, scope_key(scope, s.name)) >= 0)
                 fail_at(s.line, "the constant #" + name_text(c, s.name) + " is declared twice");
             c.consts.push_back({s.name, s.a, scope, s.line});
-            c.scopes[size_t(scope)].consts[s.name] = int(c.consts.size()) - 1;
+            set_id(c.scope_consts, scope_key(scope, s.name), int(c.consts.size()) - 1);
         }
         if (s.kind != sk_def) continue;
         auto known = c.decl_of_stmt.find(stmt);
@@ -172,7 +177,7 @@ void check_record_cycles(Checker& c, int type, std::vector<int>& path, int line)
 void declare_types(Checker& c) {
     std::vector<int> ids;
     for (const TypeDecl& d : c.tree.type_decls) {
-        if (c.type_of_name.count(d.name) > 0 || builtin_type(name_text(c, d.name)) >= 0)
+        if (c.type_of_name.count(d.name) > 0 || c.builtin_types[size_t(d.name)] >= 0)
             fail_at(d.line, "the type " + name_text(c, d.name) + " is declared twice");
         int id = add_named_type(c.out.types, d.is_enum ? ty_enum : ty_record, d.name);
         c.type_of_name[d.name] = id;
@@ -214,8 +219,8 @@ int check_block(Checker& c, int block);
 void check_statement(Checker& c, int stmt, std::vector<int>& actions);
 
 int new_variable(Checker& c, int name, int type, bool is_mutable, int line) {
-    Scope& scope = c.scopes[size_t(c.ctx.scope)];
-    if (scope.vars.count(name) > 0) fail_at(line, "'" + name_text(c, name) + "' is already declared here");
+    if (find_id(c.scope_vars, scope_key(c.ctx.scope, name)) >= 0)
+        fail_at(line, "'" + name_text(c, name) + "' is already declared here");
     if (type == TYPE_VOID) fail_at(line, "'" + name_text(c, name) + "' would have no value");
     Variable v;
     v.name = name;
@@ -225,7 +230,7 @@ int new_variable(Checker& c, int name, int type, bool is_mutable, int line) {
     v.line = line;
     c.out.variables.push_back(v);
     int id = int(c.out.variables.size()) - 1;
-    scope.vars[name] = id;
+    set_id(c.scope_vars, scope_key(c.ctx.scope, name), id);
     return id;
 }
 
@@ -406,7 +411,12 @@ void check_statement(Checker& c, int stmt, std::vector<int>& actions) {
     case sk_expr: return check_expression_statement(c, s, actions);
     case sk_var:
     case sk_let: return check_variable(c, s, actions);
-    case sk_const: evaluate_const(c, c.scopes[size_t(c.ctx.scope)].consts.at(s.name), s.line); return;
+    case sk_const: {
+        const int slot = find_id(c.scope_consts, scope_key(c.ctx.scope, s.name));
+        if (slot < 0) compiler_fault("a constant of the block was never declared");
+        evaluate_const(c, slot, s.line);
+        return;
+    }
     case sk_assign: return check_assignment(c, s, actions);
     case sk_if:
     case sk_static_if: return check_if(c, s, actions);
@@ -583,7 +593,7 @@ int resolve_type(Checker& c, int type_syntax) {
     const TypeSyntax& t = c.tree.types[size_t(type_syntax)];
     switch (t.kind) {
     case ts_named: {
-        int builtin = builtin_type(name_text(c, t.name));
+        int builtin = c.builtin_types[size_t(t.name)];
         if (builtin >= 0) return builtin;
         auto it = c.type_of_name.find(t.name);
         if (it == c.type_of_name.end()) fail_at(t.line, "unknown type " + name_text(c, t.name));
@@ -669,8 +679,8 @@ Constant evaluate_const(Checker& c, int slot, int line) {
 
 int find_const(Checker& c, int name) {
     for (int s = c.ctx.scope; s >= 0; s = c.scopes[size_t(s)].parent) {
-        auto it = c.scopes[size_t(s)].consts.find(name);
-        if (it != c.scopes[size_t(s)].consts.end()) return it->second;
+        const int slot = find_id(c.scope_consts, scope_key(s, name));
+        if (slot >= 0) return slot;
     }
     return -1;
 }
@@ -680,7 +690,13 @@ Program check_program(const SyntaxTree& tree) {
     c.out.types = make_type_table();
     c.out.names = tree.names;
     c.out.strings = tree.strings;
+    // About one value per expression and one statement per statement: most of the growth is reserved at once.
+    c.out.values.reserve(tree.exprs.size() + tree.stmts.size());
+    c.out.value_lists.reserve(tree.expr_lists.size());
+    c.out.actions.reserve(tree.stmts.size());
+    c.out.action_lists.reserve(tree.stmt_lists.size());
     c.name_in_scope = find_name(tree, "in_scope");
+    for (size_t name = 0; name < c.out.names.size(); ++name) learn_name(c, int(name));
     declare_types(c);
     collect_module_functions(c, tree.main_block);
     c.ctx.scope = new_scope(c, -1, -1);
@@ -689,10 +705,11 @@ Program check_program(const SyntaxTree& tree) {
     if (seed.name < 0) {
         seed.name = int(c.out.names.size());
         c.out.names.push_back("global_seed");
+        learn_name(c, seed.name);
     }
     seed.type = TYPE_SEED;
     c.out.variables.push_back(seed);
-    c.scopes[size_t(c.ctx.scope)].vars[seed.name] = int(c.out.variables.size()) - 1;
+    set_id(c.scope_vars, scope_key(c.ctx.scope, seed.name), int(c.out.variables.size()) - 1);
     c.out.main_body = check_block_in_scope(c, tree.main_block);
     for (const auto& [name, decls] : c.module_funcs)
         for (int decl : decls) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "id_table.hpp"
 #include "ir.hpp"
 #include "syntax.hpp"
 
@@ -24,6 +25,15 @@ struct Constant {
     int array = -1;       // const array
 };
 
+// The built-in functions, by name: the special forms first (in_scope to type_of), then the ordinary ones.
+enum BuiltinCall : uint8_t {
+    bc_none,
+    bc_in_scope, bc_size, bc_load, bc_type_of,
+    bc_min, bc_max, bc_asr, bc_rol, bc_ror, bc_clz, bc_ctz, bc_popcount,
+    bc_store, bc_memory_clear, bc_memory_copy, bc_len, bc_random, bc_to_string, bc_get_time, bc_sleep,
+    bc_ns, bc_us, bc_ms, bc_s,
+};
+
 struct ConstSlot {
     int name = -1;
     int expr = -1;
@@ -33,11 +43,10 @@ struct ConstSlot {
     Constant value{};
 };
 
+// The variables and constants of the scopes are in the checker's tables, by scope_key.
 struct Scope {
     int parent = -1;
     int function = -1;    // the IR function whose body holds the scope; -1: the main program
-    std::unordered_map<int, int> vars{};                 // name -> Variable
-    std::unordered_map<int, int> consts{};               // name -> ConstSlot
     std::unordered_map<int, std::vector<int>> funcs{};   // name -> FuncDecl (nested defs)
 };
 
@@ -77,6 +86,8 @@ struct Checker {
     const SyntaxTree& tree;
     Program out{};
     std::vector<Scope> scopes{};
+    IdTable scope_vars{};    // scope_key -> Variable
+    IdTable scope_consts{};  // scope_key -> ConstSlot
     std::vector<ConstSlot> consts{};
     std::vector<FuncDecl> decls{};
     std::unordered_map<int, std::vector<int>> module_funcs{};   // name -> FuncDecl
@@ -86,7 +97,14 @@ struct Checker {
     std::deque<PendingBody> pending{};
     Context ctx{};
     int name_in_scope = -1;
+    // Per name, found once rather than at every use: the built-in type it names (-1: none) and the built-in
+    // function.
+    std::vector<int> builtin_types{};
+    std::vector<BuiltinCall> builtin_calls{};
 };
+
+// A name declared in a scope, as the scope tables know it.
+inline uint64_t scope_key(int scope, int name) { return uint64_t(uint32_t(scope)) << 32 | uint32_t(name); }
 
 // Values and lists of the checked program.
 int add_value(Checker& c, Value v);
@@ -121,6 +139,7 @@ Constant constant_of(Checker& c, int value);
 int check_special_call(Checker& c, const Expr& call, int receiver);
 int check_builtin_call(Checker& c, int name, const std::vector<int>& args, int line);
 bool is_reserved_builtin(const Checker& c, int name);
+BuiltinCall find_builtin_call(std::string_view name);
 
 // Functions (checker.cpp).
 int call_function(Checker& c, int name, const std::vector<int>& args, int line, bool* found);

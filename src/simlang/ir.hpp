@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "large_lists.hpp"
 #include "types.hpp"
 
 namespace simlang {
@@ -119,15 +120,15 @@ struct Program {
     TypeTable types{};
     std::vector<std::string> names{};
     std::vector<std::string> strings{};
-    std::vector<Value> values{};
-    std::vector<Action> actions{};
+    LargeList<Value> values{};
+    LargeList<Action> actions{};
     std::vector<ActionBlock> blocks{};
     std::vector<SwitchCase> switch_cases{};
     std::vector<Variable> variables{};      // variables[0] is global_seed, the random generator's state
     std::vector<Function> functions{};
     std::vector<ConstArray> const_arrays{};
-    std::vector<int> value_lists{};
-    std::vector<int> action_lists{};
+    LargeList<int> value_lists{};
+    LargeList<int> action_lists{};
     std::vector<std::pair<int, int>> calls{};  // (caller, callee); caller -1 is the main program
     std::vector<int> segments{};               // the segment table: functions called through it
     int main_body = -1;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "large_lists.hpp"
+
 namespace simlang {
 
 enum TokenKind : uint8_t {
@@ -37,12 +39,14 @@ struct Token {
     Symbol symbol = sy_none;    // tk_symbol
     int line = 0;
     std::string_view text{};    // tk_name, tk_const_name; the source text for the others
-    uint64_t number = 0;        // tk_number: the value; tk_string: the index in TokenList::strings
+    uint64_t number = 0;        // tk_number: the value; tk_string: the index in TokenList::strings;
+                                // tk_name, tk_const_name: the index in TokenList::spellings
 };
 
 struct TokenList {
-    std::vector<Token> tokens{};
+    LargeList<Token> tokens{};
     std::vector<std::string> strings{};
+    std::vector<std::string_view> spellings{};  // each name's text once, in the order they first appear
 };
 
 // Throws CompileError for a character, number or string that cannot be read. The tokens view

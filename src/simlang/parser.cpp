@@ -1,7 +1,5 @@
 #include "parser.hpp"
 
-#include <unordered_set>
-
 #include "diagnostics.hpp"
 
 namespace simlang {
@@ -11,7 +9,10 @@ struct Parser {
     TokenList tokens{};
     size_t pos = 0;
     SyntaxTree tree{};
-    std::unordered_set<std::string_view> type_names{};  // declared with `type`, found before parsing
+    // Per spelling of the tokens: its name in the tree (-1 until first used), and whether it names a type,
+    // built in or declared with `type` (found before parsing).
+    std::vector<int> spelling_names{};
+    std::vector<bool> spelling_types{};
     int nesting = 0;
 };
 
@@ -81,9 +82,16 @@ void expect_symbol(Parser& p, Symbol symbol) {
     next(p);
 }
 
+// The tree's name for a tk_name or tk_const_name token.
+int name_of(Parser& p, const Token& t) {
+    int& name = p.spelling_names[size_t(t.number)];
+    if (name < 0) name = intern_name(p.tree, t.text);
+    return name;
+}
+
 int expect_name(Parser& p, const char* what) {
     if (peek(p).kind != tk_name) fail_expected(p, what);
-    return intern_name(p.tree, next(p).text);
+    return name_of(p, next(p));
 }
 
 void skip_newlines(Parser& p) {
@@ -99,9 +107,7 @@ struct Nest {
     ~Nest() { --p.nesting; }
 };
 
-bool is_type_name(const Parser& p, const Token& t) {
-    return t.kind == tk_name && (is_builtin_type_name(t.text) || p.type_names.count(t.text) > 0);
-}
+bool is_type_name(const Parser& p, const Token& t) { return t.kind == tk_name && p.spelling_types[size_t(t.number)]; }
 
 int add_expr(Parser& p, Expr e) {
     for (int child : {e.a, e.b, e.c})
@@ -159,7 +165,7 @@ int parse_type(Parser& p) {
     }
     if (!is_type_name(p, t)) fail_expected(p, "a type");
     next(p);
-    return add_type(p, {ts_named, t.line, intern_name(p.tree, t.text), -1, 0, -1});
+    return add_type(p, {ts_named, t.line, name_of(p, t), -1, 0, -1});
 }
 
 // Arguments may be types: load(<U16>, p), load(type_of(x), p), size(U8).
@@ -191,7 +197,7 @@ std::pair<int, int> parse_arguments(Parser& p) {
 }
 
 int parse_record(Parser& p, const Token& type_token) {
-    int type = add_type(p, {ts_named, type_token.line, intern_name(p.tree, type_token.text), -1, 0, -1});
+    int type = add_type(p, {ts_named, type_token.line, name_of(p, type_token), -1, 0, -1});
     expect_symbol(p, sy_lbrace);
     std::vector<FieldInit> fields;
     for (;;) {
@@ -267,21 +273,19 @@ int parse_primary(Parser& p, bool records_allowed) {
         return parse_cast(p, records_allowed);
     }
     switch (t.kind) {
-    case tk_number: next(p); return add_expr(p, {ek_number, sy_none, 1, t.line, -1, -1, -1, -1, -1, 0, 0, t.number});
+    case tk_number: next(p); return add_expr(p, {ek_number, sy_none, 1, t.line, -1, -1, -1, -1, -1, 0, 0, -1, t.number});
     case tk_string: {
         next(p);
         Expr e{ek_string, sy_none, 1, t.line};
         e.string = int(t.number);
         return add_expr(p, e);
     }
-    case tk_const_name:
-        next(p);
-        return add_expr(p, {ek_const, sy_none, 1, t.line, -1, -1, -1, intern_name(p.tree, t.text)});
+    case tk_const_name: next(p); return add_expr(p, {ek_const, sy_none, 1, t.line, -1, -1, -1, name_of(p, t)});
     case tk_name: {
         next(p);
         if (t.text == "true" || t.text == "false")
-            return add_expr(p, {ek_bool, sy_none, 1, t.line, -1, -1, -1, -1, -1, 0, 0, t.text == "true" ? 1u : 0u});
-        int name = intern_name(p.tree, t.text);
+            return add_expr(p, {ek_bool, sy_none, 1, t.line, -1, -1, -1, -1, -1, 0, 0, -1, t.text == "true" ? 1u : 0u});
+        int name = name_of(p, t);
         if (at_symbol(p, sy_lparen)) {
             auto [first, count] = parse_arguments(p);
             return add_expr(p, {ek_call, sy_none, 1, t.line, -1, -1, -1, name, -1, first, count});
@@ -408,7 +412,7 @@ int parse_variable(Parser& p, StmtKind kind, int line) {
 int parse_const(Parser& p, int line) {
     if (peek(p).kind != tk_const_name) fail_expected(p, "a constant name such as #SIZE");
     Stmt s{sk_const, sy_assign, line};
-    s.name = intern_name(p.tree, next(p).text);
+    s.name = name_of(p, next(p));
     expect_symbol(p, sy_assign);
     s.a = parse_expr(p);
     expect_statement_end(p);
@@ -558,7 +562,7 @@ int parse_loop(Parser& p, int label) {
 
 int parse_jump(Parser& p, StmtKind kind, int line) {
     Stmt s{kind, sy_assign, line};
-    if (peek(p).kind == tk_name) s.name = intern_name(p.tree, next(p).text);
+    if (peek(p).kind == tk_name) s.name = name_of(p, next(p));
     expect_statement_end(p);
     return add_stmt(p, s);
 }
@@ -633,7 +637,7 @@ int parse_statement(Parser& p) {
         return parse_if(p, sk_static_if, t.line);
     }
     if (at_labelled_loop(p)) {
-        int label = intern_name(p.tree, next(p).text);
+        int label = name_of(p, next(p));
         next(p);
         return parse_loop(p, label);
     }
@@ -684,10 +688,14 @@ int parse_block(Parser& p) {
 }
 
 void find_type_names(Parser& p) {
-    const std::vector<Token>& ts = p.tokens.tokens;
+    const std::vector<std::string_view>& spellings = p.tokens.spellings;
+    p.spelling_names.assign(spellings.size(), -1);
+    p.spelling_types.resize(spellings.size());
+    for (size_t s = 0; s < spellings.size(); ++s) p.spelling_types[s] = is_builtin_type_name(spellings[s]);
+    const LargeList<Token>& ts = p.tokens.tokens;
     for (size_t i = 0; i + 1 < ts.size(); ++i)
         if (ts[i].kind == tk_name && ts[i].text == "type" && ts[i + 1].kind == tk_name)
-            p.type_names.insert(ts[i + 1].text);
+            p.spelling_types[size_t(ts[i + 1].number)] = true;
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ struct Expr {
     int name = -1;            // ek_name, ek_outer, ek_const, ek_call, ek_method, ek_field
     int type = -1;            // ek_cast, ek_record, ek_type_arg: a TypeSyntax
     int first = 0, count = 0; // ek_call, ek_method, ek_array: expr_lists; ek_record: field_inits
-    uint64_t number = 0;      // ek_number; ek_bool (0 or 1)
     int string = -1;          // ek_string: index into strings
+    uint64_t number = 0;      // ek_number; ek_bool (0 or 1)
 };
 
 struct FieldInit {
@@ -137,18 +137,18 @@ struct SyntaxTree {
     std::vector<std::string> names{};
     std::vector<NameSlot> name_index{};  // open addressing over `names`, a power of two long, at most half full
     std::vector<std::string> strings{};
-    std::vector<TypeSyntax> types{};
-    std::vector<Expr> exprs{};
+    LargeList<TypeSyntax> types{};
+    LargeList<Expr> exprs{};
     std::vector<FieldInit> field_inits{};
-    std::vector<Stmt> stmts{};
+    LargeList<Stmt> stmts{};
     std::vector<Block> blocks{};
     std::vector<CaseSyntax> cases{};
     std::vector<Param> params{};
     std::vector<FuncSyntax> funcs{};
     std::vector<Member> members{};
     std::vector<TypeDecl> type_decls{};
-    std::vector<int> expr_lists{};
-    std::vector<int> stmt_lists{};
+    LargeList<int> expr_lists{};
+    LargeList<int> stmt_lists{};
     int main_block = -1;
 };
 
