@@ -1,9 +1,7 @@
 #include "model/simulation/ordering/board_lookups.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
-#include <span>
 #include <utility>
 
 #include "model/board/component_cells.hpp"
@@ -23,61 +21,19 @@ const Path NO_PATH{};
 
 const Path& path_to_file(const Wire& wire) { return is_tombstone(wire) ? NO_PATH : wire.path; }
 
-std::span<const Segment> filed_segments_of(const BoardLookups& lookups, const FiledPath& filed) {
-    return {lookups.filed_segments.data() + filed.first_segment, filed.segment_count};
-}
-
-bool is_filed_as(const BoardLookups& lookups, const FiledPath& filed, const Path& path) {
-    if (filed.start != path.start || filed.finish != path.finish || filed.segment_count != path.segments.size()) {
-        return false;
-    }
-    const std::span<const Segment> run = filed_segments_of(lookups, filed);
-    return std::equal(run.begin(), run.end(), path.segments.begin());
-}
-
-// The path's segments go at the end of the block.
-FiledPath file_path(BoardLookups& lookups, const Path& path) {
-    KV_CHECK(lookups.filed_segments.size() + path.segments.size() <= std::numeric_limits<uint32_t>::max(),
-             "the filed segments fit their 32-bit positions");
-    FiledPath filed{path.start, path.finish, static_cast<uint32_t>(lookups.filed_segments.size()),
-                    static_cast<uint32_t>(path.segments.size())};
-    lookups.filed_segments.insert(lookups.filed_segments.end(), path.segments.begin(), path.segments.end());
-    return filed;
-}
-
-// The live runs moved to the front, in wire order, once the runs left behind outnumber them.
-void drop_stale_segments(BoardLookups& lookups) {
-    const size_t live = lookups.filed_segments.size() - lookups.stale_segments;
-    if (lookups.stale_segments <= live) return;
-    std::vector<Segment> kept{};
-    kept.reserve(live + live / 4);
-    for (FiledPath& filed : lookups.filed_paths) {
-        const std::span<const Segment> run = filed_segments_of(lookups, filed);
-        filed.first_segment = static_cast<uint32_t>(kept.size());
-        kept.insert(kept.end(), run.begin(), run.end());
-    }
-    lookups.filed_segments = std::move(kept);
-    lookups.stale_segments = 0;
-}
-
 // The start, then one point per unit step of every segment.
 template <typename Visit>
-void visit_wire_points(Point start, std::span<const Segment> segments, Visit visit) {
-    if (segments.empty()) return;
-    Point point = start;
+void visit_wire_points(const Path& path, Visit visit) {
+    if (path.segments.empty()) return;
+    Point point = get_start(path);
     visit(point);
-    for (const Segment& segment : segments) {
+    for (const Segment& segment : path.segments) {
         const Point step = direction_step(segment.direction);
         for (uint16_t k = 0; k < segment.length; ++k) {
             point += step;
             visit(point);
         }
     }
-}
-
-template <typename Visit>
-void visit_wire_points(const Path& path, Visit visit) {
-    visit_wire_points(path.start, path.segments, visit);
 }
 
 int64_t claim_code(size_t component_id, bool is_pin) { return 2 * static_cast<int64_t>(component_id) + is_pin; }
@@ -122,15 +78,15 @@ void count_cell(BoardLookups& lookups, Point cell, bool under_wire, int64_t sign
 
 // ---- wires ----
 
-void remove_wire(BoardLookups& lookups, int64_t wire_id, const FiledPath& filed) {
-    if (filed.segment_count == 0) return;
-    visit_wire_points(filed.start, filed_segments_of(lookups, filed), [&](Point point) {
+void remove_wire(BoardLookups& lookups, int64_t wire_id, const Path& path) {
+    if (path.segments.empty()) return;
+    visit_wire_points(path, [&](Point point) {
         remove_listed(lookups.wires_at_point, point, wire_id);
         if (is_under_wire(lookups, point)) return;
         count_cell(lookups, point, true, -1);
         count_cell(lookups, point, false, 1);
     });
-    for (Point end : {filed.start, filed.finish}) {
+    for (Point end : {get_start(path), get_finish(path)}) {
         const int64_t* count = find_value(lookups.wire_ends, end);
         if (count == nullptr) continue;
         if (*count <= 1) {
@@ -206,12 +162,13 @@ void check_path(const Path& path) {
 BoardChanges find_changes(const BoardLookups& lookups, const Schematic& schematic) {
     BoardChanges changes{};
     const size_t wire_count = std::max(schematic.wires.size(), lookups.filed_paths.size());
-    // Each board path's segments lie apart on the heap; fetching them ahead keeps the scan from waiting on each.
+    // Each path's segments lie apart on the heap; fetching them ahead keeps the scan from waiting on each.
     for (size_t id = 0; id < wire_count; ++id) {
         if (id + 16 < schematic.wires.size()) __builtin_prefetch(schematic.wires[id + 16].path.segments.data());
+        if (id + 16 < lookups.filed_paths.size()) __builtin_prefetch(lookups.filed_paths[id + 16].segments.data());
         const Path& now = id < schematic.wires.size() ? path_to_file(schematic.wires[id]) : NO_PATH;
-        const FiledPath filed = id < lookups.filed_paths.size() ? lookups.filed_paths[id] : FiledPath{};
-        if (is_filed_as(lookups, filed, now)) continue;
+        const Path& filed = id < lookups.filed_paths.size() ? lookups.filed_paths[id] : NO_PATH;
+        if (now == filed) continue;
         check_path(now);
         changes.wires.push_back(static_cast<int64_t>(id));
     }
@@ -238,16 +195,12 @@ bool is_large(const BoardChanges& changes, const Schematic& schematic) {
 void apply_changes(BoardLookups& lookups, const Schematic& schematic, BoardChanges& changes) {
     lookups.filed_paths.resize(std::max(lookups.filed_paths.size(), schematic.wires.size()));
     for (int64_t id : changes.wires) {
-        FiledPath& filed = lookups.filed_paths[static_cast<size_t>(id)];
+        Path& filed = lookups.filed_paths[static_cast<size_t>(id)];
         remove_wire(lookups, id, filed);
-        lookups.stale_segments += filed.segment_count;
-        const Path& now =
-            static_cast<size_t>(id) < schematic.wires.size() ? path_to_file(schematic.wires[size_t(id)]) : NO_PATH;
-        filed = file_path(lookups, now);
-        add_wire(lookups, id, now);
+        filed = static_cast<size_t>(id) < schematic.wires.size() ? path_to_file(schematic.wires[size_t(id)]) : NO_PATH;
+        add_wire(lookups, id, filed);
     }
     lookups.filed_paths.resize(schematic.wires.size());
-    drop_stale_segments(lookups);
     const size_t grown = std::max(lookups.footprints.size(), schematic.components.size());
     lookups.footprints.resize(grown);
     lookups.defeated_claims.resize(grown, 0);
@@ -324,13 +277,10 @@ void file_wires(BoardLookups& lookups, const Schematic& schematic) {
         reserve_points(lookups.wires_at_point, wire_visits(schematic), wire_visits(schematic));
     }
     reserve_points(lookups.wire_ends, 2 * static_cast<int64_t>(schematic.wires.size()));
-    size_t segments = 0;
-    for (const Wire& wire : schematic.wires) segments += path_to_file(wire).segments.size();
-    lookups.filed_segments.reserve(segments + segments / 8);
     lookups.filed_paths.reserve(schematic.wires.size());
     for (size_t id = 0; id < schematic.wires.size(); ++id) {
         const Path& path = path_to_file(schematic.wires[id]);
-        lookups.filed_paths.push_back(file_path(lookups, path));
+        lookups.filed_paths.push_back(path);
         if (path.segments.empty()) continue;
         visit_wire_points(path, [&](Point point) { add_listed(lookups.wires_at_point, point, int64_t(id)); });
         for (Point end : {get_start(path), get_finish(path)}) {
@@ -396,10 +346,8 @@ void update_board_lookups(BoardLookups& lookups, Schematic& schematic) {
         apply_changes(lookups, schematic, changes);
     }
     lookups.is_filed = true;
-    // Written only where it changes: a store to every record would send the whole board back to memory.
     for (size_t id = 0; id < schematic.components.size(); ++id) {
-        const bool is_ghost = lookups.defeated_claims[id] > 0;
-        if (schematic.components[id].is_overlap_ghost != is_ghost) schematic.components[id].is_overlap_ghost = is_ghost;
+        schematic.components[id].is_overlap_ghost = lookups.defeated_claims[id] > 0;
     }
 }
 

@@ -28,15 +28,6 @@ struct ComponentFootprint {
     bool operator==(const ComponentFootprint&) const = default;
 };
 
-// Where a wire's filed path lies: its ends, and its run of segments in `BoardLookups::filed_segments`.
-struct FiledPath {
-    Point start{};
-    Point finish{};
-    uint32_t first_segment = 0;
-    uint32_t segment_count = 0;  // 0 for a tombstone
-    bool operator==(const FiledPath&) const = default;
-};
-
 struct BoardLookups {
     // What the input handling reads.
     PointTable component_at_cell{};  // body cells; a cell keeps the first component that claimed it
@@ -44,15 +35,10 @@ struct BoardLookups {
     // What they are kept from. A component claims each of its cells in turn, bodies before pins, components
     // in id order; the first claim of a cell takes it, but a wire defeats body claims. A component any of
     // whose claims was defeated is an overlap ghost.
-    PointLists wires_at_point{};           // per point: the live wires through it, a wire once per visit
-    PointTable wire_ends{};                // per point: how many ends of live wires lie there
-    PointLists claims{};                   // per cell: 2 * component id, plus 1 for a pin
-    std::vector<FiledPath> filed_paths{};  // per wire id
-    // The filed paths' segments in one block, which the scan for changes reads in order rather than one heap
-    // block per wire. A changed path's new run goes at the end; the runs left behind are dropped once they
-    // outnumber the live ones.
-    std::vector<Segment> filed_segments{};
-    size_t stale_segments = 0;
+    PointLists wires_at_point{};                   // per point: the live wires through it, a wire once per visit
+    PointTable wire_ends{};                        // per point: how many ends of live wires lie there
+    PointLists claims{};                           // per cell: 2 * component id, plus 1 for a pin
+    std::vector<Path> filed_paths{};               // per wire id: the path filed, without segments for a tombstone
     std::vector<ComponentFootprint> footprints{};  // per component id
     std::vector<int64_t> defeated_claims{};        // per component id
     bool is_filed = false;                         // false: the next update makes a whole pass

@@ -141,9 +141,8 @@ std::string get_build_save_path(const Level& level) {
 
 bool preorder(ModelContext& model_ctx, BoardLookups& lookups, const std::string& language) {
     Schematic& schematic = model_ctx.schematic;
-    // Only where it changes: a store to every wire would send them all back to memory.
-    for (Wire& wire : schematic.wires) {
-        if (wire.runtime_kind != r_normal) wire.runtime_kind = r_normal;
+    for (size_t wire_id = 0; wire_id < schematic.wires.size(); ++wire_id) {
+        set_wire_runtime_kind(schematic, static_cast<int64_t>(wire_id), r_normal);
     }
     model_ctx.probe_overlap = false;
     const Level& level = get_loaded_level();

@@ -121,23 +121,6 @@ void expect_same_lookups(const BoardLookups& kept, const RebuiltLookups& rebuilt
     for (Point head : list_points(rebuilt.wire_heads)) EXPECT_TRUE(is_wire_end(kept, head));
 }
 
-// Every wire's filed run holds its path (none for a tombstone), and the runs left behind never outnumber them.
-void expect_filed_paths(const BoardLookups& kept, const Schematic& schematic) {
-    ASSERT_EQ(kept.filed_paths.size(), schematic.wires.size());
-    size_t live = 0;
-    for (size_t id = 0; id < schematic.wires.size(); ++id) {
-        const FiledPath& filed = kept.filed_paths[id];
-        const Path expected = is_tombstone(schematic.wires[id]) ? Path{} : schematic.wires[id].path;
-        ASSERT_LE(size_t{filed.first_segment} + filed.segment_count, kept.filed_segments.size());
-        const std::vector<Segment> run(kept.filed_segments.begin() + filed.first_segment,
-                                       kept.filed_segments.begin() + filed.first_segment + filed.segment_count);
-        EXPECT_EQ((Path{filed.start, filed.finish, run}), expected) << "wire " << id;
-        live += filed.segment_count;
-    }
-    EXPECT_EQ(kept.filed_segments.size(), live + kept.stale_segments);
-    EXPECT_LE(kept.stale_segments, live);
-}
-
 // ---- random boards and edits ----
 
 constexpr int64_t CUSTOM_ID = 0x7A11;
@@ -258,7 +241,6 @@ void run_sequence(uint64_t seed, int64_t components, int64_t wires, int64_t step
         ASSERT_EQ(request, expected);
         ASSERT_EQ(kept.schematic, rebuilt.schematic);
         expect_same_lookups(lookups, rebuilt_lookups);
-        expect_filed_paths(lookups, kept.schematic);
         if (testing::Test::HasFailure()) return;
         for (int64_t k = edits.below(3); k >= 0; --k) edits.edit(kept.schematic);
         // Now and then a new board, as a load does: more changed than kept.
