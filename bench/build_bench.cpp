@@ -13,6 +13,7 @@
 // what that build left running (the simulation, the code it keeps by the program's text, and the optimizing
 // tier once it has begun): the program text is the same, so these take no compile.
 // `edit_undo` times an edit and its undo, whose program the worker has run before.
+// `lookups` times the board lookups' update alone after one moved wire, with the caches emptied before it.
 // Figures are medians of the iterations, with the 1-minute load average at the end; the table printed at
 // the end gives their ranges.
 // `tiers` runs a circuit on the fast tier, then compiles it with the optimizing tier, swaps that code in
@@ -888,6 +889,49 @@ void register_edit_circuits() {
     }
 }
 
+// ---- the board lookups alone ----
+
+// Memory the size of a large build's, written between updates, as the worker's build between two edits
+// leaves none of the board in the caches.
+void evict_caches() {
+    static std::vector<uint64_t> scratch(size_t(64) << 17);  // 64 MiB
+    for (size_t k = 0; k < scratch.size(); k += 8) scratch[k] += 1;
+    benchmark::DoNotOptimize(scratch.data());
+}
+
+// One wire moved, then the lookups brought in line with the board (the first update, the whole pass, is not
+// counted). Counters: `update_ms`, the median of the updates, with the caches emptied before each.
+void bench_lookups(benchmark::State& state, const EditCircuit& entry) {
+    const BenchCircuit circuit = entry.make();
+    ModelContext model_ctx{};
+    load_schematic(model_ctx, WIDE_LEVEL_SIZE, circuit.file, LevelKind::misc, std::nullopt);
+    BoardLookups lookups{};
+    update_board_lookups(lookups, model_ctx.schematic);
+    std::mt19937_64 random(7);
+    std::vector<double> updates{};
+    for (auto _ : state) {
+        if (!move_one_wire(model_ctx.schematic, random, entry.shape)) {
+            state.SkipWithError("no wire could be moved");
+            break;
+        }
+        evict_caches();
+        const Clock::time_point began = Clock::now();
+        update_board_lookups(lookups, model_ctx.schematic);
+        const double seconds = seconds_since(began);
+        state.SetIterationTime(seconds);
+        updates.push_back(1000 * seconds);
+    }
+    if (updates.empty()) return;
+    state.counters["update_ms"] = median(updates);
+}
+
+void register_lookups(const EditCircuit& entry) {
+    benchmark::RegisterBenchmark(("lookups/" + entry.name).c_str(), bench_lookups, entry)
+        ->Iterations(30)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 void register_edits(const EditCircuit& entry, int64_t edits) {
     benchmark::RegisterBenchmark(("edit/" + entry.name).c_str(), bench_edits, entry)
         ->Iterations(edits)
@@ -1074,6 +1118,7 @@ int main(int argc, char** argv) {
         register_circuit({"generated_10000", [] { return generated_circuit(10'000, 10'000); }}, 3);
         register_circuit({"generated_100000", [] { return generated_circuit(100'000, 2'000); }}, 2);
         register_circuit({"generated_1000000", [] { return generated_circuit(1'000'000, 100); }}, 1);
+        for (const EditCircuit& entry : edit_circuits) register_lookups(entry);
         for (const EditCircuit& entry : edit_circuits)
             register_edits(entry, entry.shape.components >= 100'000 ? 5 : 10);
         for (const EditCircuit& entry : edit_circuits) {
