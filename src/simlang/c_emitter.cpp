@@ -1,6 +1,7 @@
 #include "c_emitter.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "c_prelude.hpp"
@@ -31,26 +32,11 @@ struct Emitter {
 
 void put(Emitter& e, std::string_view text) { e.out.append(text); }
 
-// Digits are written from the end of the buffer, so that the number goes out in one append.
-void put_number(Emitter& e, uint64_t n) {
+// In one append; base 16 in lower-case digits without leading zeros, as printf's %llx writes them.
+void put_number(Emitter& e, uint64_t n, int base = 10) {
     char digits[24];
-    char* first = digits + sizeof digits;
-    do {
-        *--first = char('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    e.out.append(first, size_t(digits + sizeof digits - first));
-}
-
-// Lower-case digits without leading zeros, as printf's %llx writes them.
-void put_hex(Emitter& e, uint64_t n) {
-    char digits[20];
-    char* first = digits + sizeof digits;
-    do {
-        *--first = "0123456789abcdef"[n % 16];
-        n /= 16;
-    } while (n != 0);
-    e.out.append(first, size_t(digits + sizeof digits - first));
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, n, base);
+    e.out.append(digits, size_t(end.ptr - digits));
 }
 
 void end_line(Emitter& e) {
@@ -122,7 +108,7 @@ Repr repr(const Emitter& e, int type) {
 
 void put_mask(Emitter& e, int bits) {
     put(e, "0x");
-    put_hex(e, (uint64_t(1) << bits) - 1);
+    put_number(e, (uint64_t(1) << bits) - 1, 16);
     put(e, "ULL");
 }
 
