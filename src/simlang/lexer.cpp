@@ -95,58 +95,17 @@ int digit_value(char c) {
     return 99;
 }
 
-// A slot of the spelling index: the spelling's number and its hash, so that most probes that miss
-// compare no text.
-struct SpellingSlot {
-    uint32_t hash = 0;
-    int id = -1;  // -1: free
-};
-
 struct Lexer {
     std::string_view text{};
     size_t pos = 0;
     int line = 1;
     TokenList out{};
-    std::vector<Symbol> brackets{};              // open ( [ { not yet closed
-    std::vector<SpellingSlot> spelling_index{};  // open addressing over out.spellings, at most half full
+    std::vector<Symbol> brackets{};          // open ( [ { not yet closed
+    std::vector<NameSlot> spelling_index{};  // finds out.spellings
 };
 
-constexpr size_t FIRST_SPELLING_SLOTS = 1024;
-
-uint32_t spelling_hash(std::string_view name) {
-    uint32_t hash = 2166136261u;
-    for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash;
-}
-
-// The slot holding the spelling, or the free slot where it would go.
-size_t find_spelling_slot(const Lexer& lx, std::string_view name, uint32_t hash) {
-    const size_t mask = lx.spelling_index.size() - 1;
-    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const SpellingSlot& entry = lx.spelling_index[slot];
-        if (entry.id < 0) return slot;
-        if (entry.hash == hash && lx.out.spellings[size_t(entry.id)] == name) return slot;
-    }
-}
-
-void grow_spelling_index(Lexer& lx) {
-    const size_t slots = lx.spelling_index.empty() ? FIRST_SPELLING_SLOTS : lx.spelling_index.size() * 2;
-    lx.spelling_index.assign(slots, SpellingSlot{});
-    for (size_t id = 0; id < lx.out.spellings.size(); ++id) {
-        const uint32_t hash = spelling_hash(lx.out.spellings[id]);
-        lx.spelling_index[find_spelling_slot(lx, lx.out.spellings[id], hash)] = {hash, int(id)};
-    }
-}
-
 uint64_t spelling_of(Lexer& lx, std::string_view name) {
-    if ((lx.out.spellings.size() + 1) * 2 > lx.spelling_index.size()) grow_spelling_index(lx);
-    const uint32_t hash = spelling_hash(name);
-    SpellingSlot& entry = lx.spelling_index[find_spelling_slot(lx, name, hash)];
-    if (entry.id < 0) {
-        entry = {hash, int(lx.out.spellings.size())};
-        lx.out.spellings.push_back(name);
-    }
-    return uint64_t(entry.id);
+    return uint64_t(intern_name_in(lx.spelling_index, lx.out.spellings, name));
 }
 
 bool newlines_are_tokens(const Lexer& lx) { return lx.brackets.empty() || lx.brackets.back() == sy_lbrace; }

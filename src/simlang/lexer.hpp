@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "large_lists.hpp"
+#include "name_index.hpp"
 
 namespace simlang {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lexer.hpp"
+#include "name_index.hpp"
 
 namespace simlang {
 
@@ -128,10 +129,6 @@ struct TypeDecl {
 
 // A slot of the name index: the name's id and the low bits of its hash, so that most probes that miss
 // compare no text.
-struct NameSlot {
-    uint32_t hash = 0;
-    int id = -1;  // -1: free
-};
 
 struct SyntaxTree {
     std::vector<std::string> names{};

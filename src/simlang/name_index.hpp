@@ -1,0 +1,69 @@
+// name_index: numbers for names, in the order the names first come, found by open addressing over the list
+// that holds each name once (the syntax tree's names, the lexer's spellings).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace simlang {
+
+struct NameSlot {
+    uint32_t hash = 0;  // the name's hash, cut short: most probes that miss compare no text
+    int id = -1;        // -1: free
+};
+
+namespace name_index_detail {
+
+constexpr size_t FIRST_NAME_SLOTS = 1024;
+
+inline uint64_t name_hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+// The slot holding the name, or the free slot where it would go.
+template <typename Names>
+size_t find_name_slot(const std::vector<NameSlot>& index, const Names& names, std::string_view name, uint64_t hash) {
+    const size_t mask = index.size() - 1;
+    const auto short_hash = uint32_t(hash);
+    for (size_t slot = size_t(hash) & mask;; slot = (slot + 1) & mask) {
+        const NameSlot& entry = index[slot];
+        if (entry.id < 0) return slot;
+        if (entry.hash == short_hash && names[size_t(entry.id)] == name) return slot;
+    }
+}
+
+template <typename Names>
+void grow_name_index(std::vector<NameSlot>& index, const Names& names) {
+    index.assign(index.empty() ? FIRST_NAME_SLOTS : index.size() * 2, NameSlot{});
+    for (size_t id = 0; id < names.size(); ++id) {
+        const uint64_t hash = name_hash(names[id]);
+        index[find_name_slot(index, names, names[id], hash)] = {uint32_t(hash), int(id)};
+    }
+}
+
+}  // namespace name_index_detail
+
+// The name's number; a new name is added to `names` and numbered next. `index` is a power of two long, at
+// most half full.
+template <typename Names>
+int intern_name_in(std::vector<NameSlot>& index, Names& names, std::string_view name) {
+    using namespace name_index_detail;
+    if ((names.size() + 1) * 2 > index.size()) grow_name_index(index, names);
+    const uint64_t hash = name_hash(name);
+    NameSlot& entry = index[find_name_slot(index, names, name, hash)];
+    if (entry.id >= 0) return entry.id;
+    entry = {uint32_t(hash), int(names.size())};
+    names.emplace_back(name);
+    return entry.id;
+}
+
+// -1 when the name was never given a number.
+template <typename Names>
+int find_name_in(const std::vector<NameSlot>& index, const Names& names, std::string_view name) {
+    using namespace name_index_detail;
+    if (index.empty()) return -1;
+    return index[find_name_slot(index, names, name, name_hash(name))].id;
+}
+
+}  // namespace simlang
