@@ -685,16 +685,28 @@ int find_const(Checker& c, int name) {
     return -1;
 }
 
+namespace {
+
+// About one value per expression and one action per statement; moving the segments out adds about as many
+// action list items again; in generated programs nearly every name is a variable.
+void reserve_for_tree(Checker& c) {
+    const SyntaxTree& tree = c.tree;
+    c.out.values.reserve(tree.exprs.size() + tree.stmts.size());
+    c.out.value_lists.reserve(tree.expr_lists.size());
+    c.out.actions.reserve(tree.stmts.size());
+    c.out.action_lists.reserve(tree.stmt_lists.size() * 2);
+    c.out.variables.reserve(tree.names.size() + 1);
+    reserve_ids(c.scope_vars, tree.names.size() + 1);
+}
+
+}  // namespace
+
 Program check_program(const SyntaxTree& tree) {
     Checker c{tree};
     c.out.types = make_type_table();
     c.out.names = tree.names;
     c.out.strings = tree.strings;
-    // About one value per expression and one statement per statement: most of the growth is reserved at once.
-    c.out.values.reserve(tree.exprs.size() + tree.stmts.size());
-    c.out.value_lists.reserve(tree.expr_lists.size());
-    c.out.actions.reserve(tree.stmts.size());
-    c.out.action_lists.reserve(tree.stmt_lists.size());
+    reserve_for_tree(c);
     c.name_in_scope = find_name(tree, "in_scope");
     for (size_t name = 0; name < c.out.names.size(); ++name) learn_name(c, int(name));
     declare_types(c);

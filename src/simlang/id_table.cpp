@@ -19,9 +19,9 @@ size_t find_id_slot(const IdTable& table, uint64_t key) {
     }
 }
 
-void grow_id_table(IdTable& table) {
+void rehash_id_table(IdTable& table, size_t slots) {
     std::vector<IdSlot> old = std::move(table.slots);
-    table.slots.assign(old.empty() ? FIRST_ID_SLOTS : old.size() * 2, IdSlot{});
+    table.slots.assign(slots, IdSlot{});
     for (const IdSlot& entry : old)
         if (entry.id >= 0) table.slots[find_id_slot(table, entry.key)] = entry;
 }
@@ -34,10 +34,17 @@ int find_id(const IdTable& table, uint64_t key) {
 }
 
 void set_id(IdTable& table, uint64_t key, int id) {
-    if ((table.count + 1) * 2 > table.slots.size()) grow_id_table(table);
+    if ((table.count + 1) * 2 > table.slots.size())
+        rehash_id_table(table, table.slots.empty() ? FIRST_ID_SLOTS : table.slots.size() * 2);
     IdSlot& entry = table.slots[find_id_slot(table, key)];
     if (entry.id < 0) ++table.count;
     entry = {key, id};
+}
+
+void reserve_ids(IdTable& table, size_t count) {
+    size_t slots = FIRST_ID_SLOTS;
+    while ((count + 1) * 2 > slots) slots *= 2;
+    if (slots > table.slots.size()) rehash_id_table(table, slots);
 }
 
 }  // namespace simlang

@@ -22,5 +22,7 @@ struct IdTable {
 int find_id(const IdTable& table, uint64_t key);
 // Gives the key its id, replacing the one it had.
 void set_id(IdTable& table, uint64_t key, int id);
+// Sizes the table so that it takes `count` keys without growing.
+void reserve_ids(IdTable& table, size_t count);
 
 }  // namespace simlang

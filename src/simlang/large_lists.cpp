@@ -3,12 +3,104 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <mutex>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define LARGE_LISTS_POISON(data, bytes) ASAN_POISON_MEMORY_REGION(data, bytes)
+#define LARGE_LISTS_UNPOISON(data, bytes) ASAN_UNPOISON_MEMORY_REGION(data, bytes)
+#else
+#define LARGE_LISTS_POISON(data, bytes) ((void)(data), (void)(bytes))
+#define LARGE_LISTS_UNPOISON(data, bytes) ((void)(data), (void)(bytes))
+#endif
 
 namespace simlang {
 
 namespace {
 
 constexpr uintptr_t HUGE_PAGE_BYTES = uintptr_t(2) << 20;
+// Before the room of a mapped block: its mapped size. Keeps the room aligned for any table's records.
+constexpr size_t BLOCK_HEADER_BYTES = 64;
+
+struct KeptBlock {
+    char* mapping = nullptr;
+    size_t bytes = 0;
+};
+
+// Oldest first. Never destroyed, so that a list freed late at exit still finds it.
+struct BlockPool {
+    std::mutex mutex{};
+    KeptBlock blocks[KEPT_BLOCKS_MAX_COUNT]{};
+    size_t count = 0;
+    size_t bytes = 0;
+};
+
+BlockPool& block_pool() {
+    static BlockPool* pool = new BlockPool{};
+    return *pool;
+}
+
+size_t round_to_huge_pages(size_t bytes) { return (bytes + HUGE_PAGE_BYTES - 1) & ~(HUGE_PAGE_BYTES - 1); }
+
+// A little more room than asked for, so that the next compile of a slightly longer text still fits.
+size_t mapped_size_for(size_t bytes) {
+    if (bytes > SIZE_MAX / 2) throw std::bad_alloc();
+    return round_to_huge_pages(BLOCK_HEADER_BYTES + bytes + bytes / 8);
+}
+
+// At a huge page boundary, so that every huge page of it can be backed as one.
+char* map_block(size_t bytes) {
+    const size_t padded = bytes + HUGE_PAGE_BYTES;
+    void* mapped = mmap(nullptr, padded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (begin + HUGE_PAGE_BYTES - 1) & ~(HUGE_PAGE_BYTES - 1);
+    if (aligned > begin) munmap(mapped, aligned - begin);
+    if (const size_t tail = begin + padded - (aligned + bytes); tail > 0)
+        munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+    char* block = reinterpret_cast<char*>(aligned);
+    madvise(block, bytes, MADV_HUGEPAGE);
+    return block;
+}
+
+void unmap_block(const KeptBlock& block) {
+    LARGE_LISTS_UNPOISON(block.mapping, block.bytes);
+    munmap(block.mapping, block.bytes);
+}
+
+// The smallest kept block with room for `bytes`, taken out of the pool; none when no block is large enough.
+KeptBlock take_kept_block(BlockPool& pool, size_t bytes) {
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    size_t best = pool.count;
+    for (size_t k = 0; k < pool.count; ++k) {
+        const size_t room = pool.blocks[k].bytes - BLOCK_HEADER_BYTES;
+        if (room >= bytes && (best == pool.count || pool.blocks[k].bytes < pool.blocks[best].bytes)) best = k;
+    }
+    if (best == pool.count) return {};
+    const KeptBlock block = pool.blocks[best];
+    for (size_t k = best; k + 1 < pool.count; ++k) pool.blocks[k] = pool.blocks[k + 1];
+    --pool.count;
+    pool.bytes -= block.bytes;
+    return block;
+}
+
+// Keeps the block, making room by dropping the oldest; the blocks dropped are handed back in `dropped`, to be
+// unmapped outside the lock.
+size_t keep_block(BlockPool& pool, KeptBlock block, KeptBlock (&dropped)[KEPT_BLOCKS_MAX_COUNT]) {
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    size_t drop = 0;
+    while (drop < pool.count &&
+           (pool.count - drop == KEPT_BLOCKS_MAX_COUNT || pool.bytes + block.bytes > KEPT_BLOCKS_MAX_BYTES)) {
+        dropped[drop] = pool.blocks[drop];
+        pool.bytes -= pool.blocks[drop].bytes;
+        ++drop;
+    }
+    for (size_t k = drop; k < pool.count; ++k) pool.blocks[k - drop] = pool.blocks[k];
+    pool.count -= drop;
+    pool.blocks[pool.count++] = block;
+    pool.bytes += block.bytes;
+    return drop;
+}
 
 }  // namespace
 
@@ -16,6 +108,57 @@ void advise_huge_pages(void* data, size_t bytes) {
     const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + HUGE_PAGE_BYTES - 1) & ~(HUGE_PAGE_BYTES - 1);
     const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(HUGE_PAGE_BYTES - 1);
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+void* take_large_block(size_t bytes) {
+    if (bytes < KEPT_BLOCK_MIN_BYTES) {
+        void* data = ::operator new(bytes);
+        advise_huge_pages(data, bytes);
+        return data;
+    }
+    KeptBlock block = take_kept_block(block_pool(), bytes);
+    if (block.mapping == nullptr) {
+        block.bytes = mapped_size_for(bytes);
+        block.mapping = map_block(block.bytes);
+    }
+    LARGE_LISTS_UNPOISON(block.mapping, block.bytes);
+    *reinterpret_cast<size_t*>(block.mapping) = block.bytes;
+    // The header and the room beyond what was asked for are not the list's to touch.
+    LARGE_LISTS_POISON(block.mapping, BLOCK_HEADER_BYTES);
+    LARGE_LISTS_POISON(block.mapping + BLOCK_HEADER_BYTES + bytes, block.bytes - BLOCK_HEADER_BYTES - bytes);
+    return block.mapping + BLOCK_HEADER_BYTES;
+}
+
+void give_back_large_block(void* data, size_t bytes) noexcept {
+    if (data == nullptr) return;
+    if (bytes < KEPT_BLOCK_MIN_BYTES) {
+        ::operator delete(data);
+        return;
+    }
+    KeptBlock block{static_cast<char*>(data) - BLOCK_HEADER_BYTES, 0};
+    LARGE_LISTS_UNPOISON(block.mapping, BLOCK_HEADER_BYTES);
+    block.bytes = *reinterpret_cast<const size_t*>(block.mapping);
+    if (block.bytes > KEPT_BLOCKS_MAX_BYTES) return unmap_block(block);
+    // Kept blocks are the kernel's to take back when memory runs short; until then reusing them costs nothing.
+    madvise(block.mapping, block.bytes, MADV_FREE);
+    LARGE_LISTS_POISON(block.mapping, block.bytes);
+    KeptBlock dropped[KEPT_BLOCKS_MAX_COUNT]{};
+    const size_t drop = keep_block(block_pool(), block, dropped);
+    for (size_t k = 0; k < drop; ++k) unmap_block(dropped[k]);
+}
+
+KeptBlocks kept_blocks() {
+    BlockPool& pool = block_pool();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    return {pool.count, pool.bytes};
+}
+
+void release_kept_blocks() {
+    for (;;) {
+        KeptBlock block = take_kept_block(block_pool(), 0);
+        if (block.mapping == nullptr) return;
+        unmap_block(block);
+    }
 }
 
 }  // namespace simlang

@@ -1,6 +1,9 @@
 // large_lists: the flat tables of a large program (tokens, syntax, checked values) in memory that the
 // kernel backs with huge pages where it can. Such a table is written once, front to back, into memory
-// just mapped: with small pages, the faults that map it cost as much as filling it.
+// just mapped: with small pages, the faults that map it cost as much as filling it, and even huge pages
+// are zeroed by the kernel on first touch. Each build of an edited board compiles a text of about the
+// same size, so large blocks are kept when freed, a few of them process-wide, for the next compile to
+// fill again without faults.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +12,30 @@
 
 namespace simlang {
 
+// Blocks of this size or more are mapped on their own and kept when freed; smaller ones come from the heap.
+constexpr size_t KEPT_BLOCK_MIN_BYTES = size_t(4) << 20;
+// What the kept blocks may add up to, and how many there may be; beyond that the oldest are unmapped.
+constexpr size_t KEPT_BLOCKS_MAX_BYTES = size_t(1) << 30;
+constexpr size_t KEPT_BLOCKS_MAX_COUNT = 16;
+
 // Asks for huge pages for the whole huge pages inside the block; only advice, which the kernel may ignore.
 void advise_huge_pages(void* data, size_t bytes);
+
+// Room for `bytes`: a kept block large enough, else a new one. Safe to call from any thread. Throws
+// std::bad_alloc.
+void* take_large_block(size_t bytes);
+// Frees what take_large_block gave for the same `bytes`.
+void give_back_large_block(void* data, size_t bytes) noexcept;
+
+// The blocks kept for reuse: how many and their mapped bytes.
+struct KeptBlocks {
+    size_t count = 0;
+    size_t bytes = 0;
+};
+
+KeptBlocks kept_blocks();
+// Unmaps every kept block.
+void release_kept_blocks();
 
 template <typename T>
 struct LargeAllocator {
@@ -18,12 +43,8 @@ struct LargeAllocator {
     LargeAllocator() = default;
     template <typename U>
     LargeAllocator(const LargeAllocator<U>&) {}
-    T* allocate(size_t count) {
-        void* data = ::operator new(count * sizeof(T));
-        advise_huge_pages(data, count * sizeof(T));
-        return static_cast<T*>(data);
-    }
-    void deallocate(T* data, size_t) { ::operator delete(data); }
+    T* allocate(size_t count) { return static_cast<T*>(take_large_block(count * sizeof(T))); }
+    void deallocate(T* data, size_t count) { give_back_large_block(data, count * sizeof(T)); }
     template <typename U>
     bool operator==(const LargeAllocator<U>&) const {
         return true;

@@ -258,12 +258,21 @@ void read_token(Lexer& lx) {
     }
 }
 
+// Generated program texts, the large ones, have 0.15 to 0.18 tokens per byte and a new name every 150 to
+// 200 bytes: sized so, the lists rarely grow while they fill.
+void reserve_for_text(Lexer& lx) {
+    lx.out.tokens.reserve(lx.text.size() / 5 + 16);
+    const size_t names = lx.text.size() / 160;
+    lx.out.spellings.reserve(names);
+    reserve_name_index(lx.spelling_index, lx.out.spellings, names);
+}
+
 }  // namespace
 
 TokenList read_tokens(std::string_view text) {
     Lexer lx;
     lx.text = text;
-    lx.out.tokens.reserve(text.size() / 3 + 16);
+    reserve_for_text(lx);
     while (lx.pos < text.size()) read_token(lx);
     if (lx.out.tokens.empty() || lx.out.tokens.back().kind != tk_newline) push(lx, {tk_newline, sy_none, lx.line, {}});
     push(lx, {tk_end, sy_none, lx.line, {}});

@@ -34,8 +34,8 @@ size_t find_name_slot(const std::vector<NameSlot>& index, const Names& names, st
 }
 
 template <typename Names>
-void grow_name_index(std::vector<NameSlot>& index, const Names& names) {
-    index.assign(index.empty() ? FIRST_NAME_SLOTS : index.size() * 2, NameSlot{});
+void rehash_name_index(std::vector<NameSlot>& index, const Names& names, size_t slots) {
+    index.assign(slots, NameSlot{});
     for (size_t id = 0; id < names.size(); ++id) {
         const uint64_t hash = name_hash(names[id]);
         index[find_name_slot(index, names, names[id], hash)] = {uint32_t(hash), int(id)};
@@ -49,13 +49,23 @@ void grow_name_index(std::vector<NameSlot>& index, const Names& names) {
 template <typename Names>
 int intern_name_in(std::vector<NameSlot>& index, Names& names, std::string_view name) {
     using namespace name_index_detail;
-    if ((names.size() + 1) * 2 > index.size()) grow_name_index(index, names);
+    if ((names.size() + 1) * 2 > index.size())
+        rehash_name_index(index, names, index.empty() ? FIRST_NAME_SLOTS : index.size() * 2);
     const uint64_t hash = name_hash(name);
     NameSlot& entry = index[find_name_slot(index, names, name, hash)];
     if (entry.id >= 0) return entry.id;
     entry = {uint32_t(hash), int(names.size())};
     names.emplace_back(name);
     return entry.id;
+}
+
+// Sizes the index so that it takes `count` names without growing.
+template <typename Names>
+void reserve_name_index(std::vector<NameSlot>& index, const Names& names, size_t count) {
+    using namespace name_index_detail;
+    size_t slots = FIRST_NAME_SLOTS;
+    while ((count + 1) * 2 > slots) slots *= 2;
+    if (slots > index.size()) rehash_name_index(index, names, slots);
 }
 
 // -1 when the name was never given a number.

@@ -698,6 +698,19 @@ void find_type_names(Parser& p) {
             p.spelling_types[size_t(ts[i + 1].number)] = true;
 }
 
+// Per token, generated programs have 0.45 expressions, up to 0.11 types and 0.12 list items, 0.07 statements
+// (each in one block's list); the tree's names are at most the tokens' spellings.
+void reserve_for_tokens(Parser& p) {
+    const size_t tokens = p.tokens.tokens.size();
+    p.tree.exprs.reserve(tokens / 2);
+    p.tree.types.reserve(tokens / 8);
+    p.tree.expr_lists.reserve(tokens / 6);
+    p.tree.stmts.reserve(tokens / 8);
+    p.tree.stmt_lists.reserve(tokens / 8);
+    p.tree.names.reserve(p.tokens.spellings.size());
+    reserve_name_index(p.tree.name_index, p.tree.names, p.tokens.spellings.size());
+}
+
 }  // namespace
 
 bool is_builtin_type_name(std::string_view name) {
@@ -717,9 +730,7 @@ SyntaxTree parse_program(std::string_view text) {
     p.tokens = read_tokens(text);
     find_type_names(p);
     p.tree.strings = std::move(p.tokens.strings);
-    size_t estimate = p.tokens.tokens.size();
-    p.tree.exprs.reserve(estimate / 2);
-    p.tree.stmts.reserve(estimate / 8);
+    reserve_for_tokens(p);
     std::vector<int> stmts = parse_statements(p, false);
     p.tree.main_block = add_block(p, 1, stmts);
     return std::move(p.tree);

@@ -1,0 +1,109 @@
+#include "large_lists.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace simlang {
+namespace {
+
+constexpr size_t MIB = size_t(1) << 20;
+
+TEST(LargeBlocks, AFreedBlockServesTheNextRequestThatFitsIt) {
+    release_kept_blocks();
+    char* first = static_cast<char*>(take_large_block(40 * MIB));
+    std::memset(first, 7, 40 * MIB);
+    give_back_large_block(first, 40 * MIB);
+    EXPECT_EQ(kept_blocks().count, 1u);
+    EXPECT_GE(kept_blocks().bytes, 40 * MIB);
+
+    // A little larger than before: the room kept beyond the request takes it.
+    char* again = static_cast<char*>(take_large_block(42 * MIB));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(kept_blocks().count, 0u);
+    std::memset(again, 1, 42 * MIB);
+    give_back_large_block(again, 42 * MIB);
+
+    char* larger = static_cast<char*>(take_large_block(200 * MIB));
+    EXPECT_NE(larger, first);
+    EXPECT_EQ(kept_blocks().count, 1u);
+    larger[200 * MIB - 1] = 1;
+    give_back_large_block(larger, 200 * MIB);
+
+    // The smallest block that fits.
+    EXPECT_EQ(take_large_block(10 * MIB), first);
+    give_back_large_block(first, 10 * MIB);
+    EXPECT_EQ(kept_blocks().count, 2u);
+
+    void* small = take_large_block(KEPT_BLOCK_MIN_BYTES - 1);
+    give_back_large_block(small, KEPT_BLOCK_MIN_BYTES - 1);
+    EXPECT_EQ(kept_blocks().count, 2u);
+    release_kept_blocks();
+    EXPECT_EQ(kept_blocks().count, 0u);
+    EXPECT_EQ(kept_blocks().bytes, 0u);
+}
+
+TEST(LargeBlocks, TheKeptBlocksStayBoundedAndTheNewestAreKept) {
+    release_kept_blocks();
+    std::vector<void*> blocks{};
+    for (size_t k = 0; k < KEPT_BLOCKS_MAX_COUNT + 3; ++k) blocks.push_back(take_large_block(8 * MIB));
+    for (void* block : blocks) give_back_large_block(block, 8 * MIB);
+    EXPECT_EQ(kept_blocks().count, KEPT_BLOCKS_MAX_COUNT);
+    for (size_t k = 0; k < KEPT_BLOCKS_MAX_COUNT; ++k) {
+        void* block = take_large_block(8 * MIB);
+        EXPECT_NE(std::find(blocks.begin() + 3, blocks.end(), block), blocks.end());
+    }
+    EXPECT_EQ(kept_blocks().count, 0u);
+    release_kept_blocks();
+
+    // Only mapped, never touched: the bound is on what the blocks could hold.
+    const size_t third = KEPT_BLOCKS_MAX_BYTES / 3;
+    std::vector<void*> large{};
+    for (int k = 0; k < 4; ++k) large.push_back(take_large_block(third));
+    for (void* block : large) give_back_large_block(block, third);
+    EXPECT_LE(kept_blocks().bytes, KEPT_BLOCKS_MAX_BYTES);
+    EXPECT_EQ(kept_blocks().count, 2u);
+    release_kept_blocks();
+
+    void* huge = take_large_block(KEPT_BLOCKS_MAX_BYTES);
+    give_back_large_block(huge, KEPT_BLOCKS_MAX_BYTES);
+    EXPECT_EQ(kept_blocks().count, 0u);
+}
+
+// Two compiles at once (the fast one on the build worker, an optimizing one in the host): no block is handed
+// out twice.
+TEST(LargeBlocks, ThreadsNeverShareABlock) {
+    release_kept_blocks();
+    auto churn = [](uint8_t mark, bool* intact) {
+        for (int round = 0; round < 200; ++round) {
+            const size_t bytes = (4 + size_t(round % 5)) * MIB;
+            auto* block = static_cast<uint8_t*>(take_large_block(bytes));
+            for (size_t at = 0; at < bytes; at += 4096) block[at] = mark;
+            for (size_t at = 0; at < bytes; at += 4096) *intact = *intact && block[at] == mark;
+            give_back_large_block(block, bytes);
+        }
+    };
+    bool intact[2] = {true, true};
+    std::thread other(churn, uint8_t(1), &intact[0]);
+    churn(2, &intact[1]);
+    other.join();
+    EXPECT_TRUE(intact[0]);
+    EXPECT_TRUE(intact[1]);
+    EXPECT_LE(kept_blocks().count, KEPT_BLOCKS_MAX_COUNT);
+    release_kept_blocks();
+}
+
+TEST(LargeBlocks, AListKeepsItsItemsAcrossBlocks) {
+    LargeList<uint64_t> list{};
+    for (uint64_t k = 0; k < 3 * MIB; ++k) list.push_back(k * 3);
+    bool in_order = true;
+    for (uint64_t k = 0; k < list.size(); ++k) in_order = in_order && list[k] == k * 3;
+    EXPECT_TRUE(in_order);
+}
+
+}  // namespace
+}  // namespace simlang
