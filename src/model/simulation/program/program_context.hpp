@@ -9,7 +9,6 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "model/core/allocation.hpp"
@@ -33,7 +32,32 @@ struct AllocationHash {
     }
 };
 
-using AllocationSet = std::unordered_set<Allocation, AllocationHash>;
+// The values declared in one pass, flat and open-addressed: the text asks it once or twice for every value it
+// writes, and a node per value cost more than the lookups. Kept at most half full.
+class AllocationSet {
+public:
+    void reserve(size_t keys);
+    void insert(const Allocation& allocation);
+    bool contains(const Allocation& allocation) const {
+        if (count_ == 0) return false;
+        return slots_[slot_of(allocation)].used;
+    }
+    void clear();
+
+private:
+    struct Slot {
+        Allocation key{};
+        bool used = false;
+    };
+    size_t slot_of(const Allocation& allocation) const {
+        const size_t mask = slots_.size() - 1;
+        size_t slot = (AllocationHash{}(allocation)*0x9E3779B97F4A7C15ULL) >> 20 & mask;
+        while (slots_[slot].used && !(slots_[slot].key == allocation)) slot = (slot + 1) & mask;
+        return slot;
+    }
+    std::vector<Slot> slots_{};
+    size_t count_ = 0;
+};
 
 // One bus value driven in the solve order.
 struct BusValueInfo {
