@@ -51,7 +51,7 @@ std::vector<int64_t> wires_at_inputs(OrderingState& state, int64_t component_ind
     const std::vector<Pin>& pins = component.is_late_version ? prototype.late_input_pins : prototype.early_input_pins;
     std::vector<int64_t> wires{};
     for (const Pin& pin : pins) {
-        const std::vector<int64_t>& at_pin = find_wires_at(state, component_point(component, pin.position));
+        const PointWires& at_pin = find_wires_at(state, component_point(component, pin.position));
         wires.insert(wires.end(), at_pin.begin(), at_pin.end());
     }
     return wires;

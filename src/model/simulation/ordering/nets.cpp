@@ -47,7 +47,7 @@ void start_cluster(OrderingState& state, size_t entry, std::vector<char>& visite
     // of just its size, and a dropped one allocates nothing.
     std::vector<int64_t> wires = std::move(state.current_cluster.wires);
     std::vector<ClusterPin> pins = std::move(state.current_cluster.pins);
-    const std::vector<int64_t>& first = wires_at_entry(state, entry).wires;
+    const PointWires& first = wires_at_entry(state, entry).wires;
     wires.assign(first.begin(), first.end());
     pins.clear();
     state.current_cluster = Cluster{.wires = std::move(wires), .pins = std::move(pins), .driver = -1};

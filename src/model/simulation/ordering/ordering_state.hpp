@@ -5,6 +5,7 @@
 // of its lists and the run's snapshots of costs and custom prototypes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -69,9 +70,38 @@ struct WireEnds {
     bool operator==(const WireEnds&) const = default;
 };
 
+// The wires that end at one point, in registration order; a wire with both ends there is listed twice. Most
+// points hold one or two: those stay inline, so a point needs no block of its own and a net walk reads none.
+class PointWires {
+public:
+    void push_back(int64_t wire) {
+        if (count_ < INLINE) {
+            inline_[count_++] = wire;
+            return;
+        }
+        if (count_ == INLINE) more_.assign(inline_, inline_ + INLINE);
+        more_.push_back(wire);
+        count_ += 1;
+    }
+    const int64_t* begin() const { return count_ <= INLINE ? inline_ : more_.data(); }
+    const int64_t* end() const { return begin() + count_; }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    int64_t front() const { return *begin(); }
+    bool operator==(const std::vector<int64_t>& list) const {
+        return std::equal(begin(), end(), list.begin(), list.end());
+    }
+
+private:
+    static constexpr size_t INLINE = 2;
+    int64_t inline_[INLINE]{};
+    size_t count_ = 0;
+    std::vector<int64_t> more_{};  // every wire, once they no longer fit inline
+};
+
 struct WiresAtEntry {
     Point3 point{};
-    std::vector<int64_t> wires{};  // in registration order; a wire with both ends here is listed twice
+    PointWires wires{};
     // The pin at the point, copied from pin_at once every pin is registered (before nets are built).
     bool has_pin = false;
     ClusterPin pin{};
@@ -142,7 +172,7 @@ const WireEnds& get_wire_ends(const OrderingState& state, int64_t wire_index);
 int64_t input_cluster(const OrderingState& state, int64_t component_index, int64_t pin_index);
 
 // The wires that end at a point, in registration order; empty when none do.
-const std::vector<int64_t>& find_wires_at(const OrderingState& state, Point3 point);
+const PointWires& find_wires_at(const OrderingState& state, Point3 point);
 WiresAtEntry& wires_at_entry(OrderingState& state, size_t entry);
 const WiresAtEntry& wires_at_entry(const OrderingState& state, size_t entry);
 
