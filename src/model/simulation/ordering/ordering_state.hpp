@@ -140,8 +140,8 @@ struct OrderingState {
     int64_t walk_count = 0;
     CompileError compile_error = no_error;
     BusFlows bus_flows{};
-    std::vector<char> circular_visited{};  // by component index
-    std::unordered_map<PermanentId, int64_t> component_index_by_id{};
+    std::vector<char> circular_visited{};                           // by component index
+    IdIndexMap component_index_by_id{};                             // the last component listed with each id
     std::unordered_map<PermanentId, int64_t> custom_index_by_id{};  // expanded instance -> its com_custom
     std::vector<SolveStep> solve_steps{};
     std::vector<char> is_ordered{};         // by component index: taken into initial_solve_order
