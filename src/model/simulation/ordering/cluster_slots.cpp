@@ -25,7 +25,7 @@ struct DriverSummary {
 // The last wire whose start lies on the top-level board, 0 when none does.
 int64_t mark_clustered_wires(OrderingState& state, const Cluster& cluster) {
     int64_t top_level_wire = 0;
-    for (int64_t wire : cluster.wires) {
+    for (int64_t wire : cluster_wires(state, cluster)) {
         const WireEnds& ends = get_wire_ends(state, wire);
         state.clustered_wires[static_cast<size_t>(wire)] = 1;
         if (ends.start.layer == NO_ID) top_level_wire = wire;
@@ -39,7 +39,7 @@ DriverSummary summarize_drivers(const OrderingState& state, const Cluster& clust
     DriverSummary summary{};
     int64_t driver_pins = 0;
     bool has_constant = false;
-    for (const ClusterPin& pin : cluster.pins) {
+    for (const ClusterPin& pin : cluster_pins(state, cluster)) {
         if (pin.is_input) continue;
         const std::vector<Pin>& outputs = catalogue_entry(component_at(state, pin.component_index).kind).output_pins;
         check_index(pin.pin_index, outputs.size(), "output pin");
@@ -54,7 +54,7 @@ DriverSummary summarize_drivers(const OrderingState& state, const Cluster& clust
 }
 
 void set_wire_values(OrderingState& state, const Cluster& cluster, const ValueStructure& value) {
-    for (int64_t wire_index : cluster.wires) {
+    for (int64_t wire_index : cluster_wires(state, cluster)) {
         Wire& wire = wire_at(state, wire_index);
         wire.comp_kind = value.kind;
         wire.value_index = value.index;
@@ -149,7 +149,7 @@ void handle_cluster(OrderingState& state, int64_t cluster_index) {
                      top_level_wire};
     set_wire_values(state, cluster, context.value);
     context.is_bus = cluster.input_count > 1;
-    for (int64_t wire : cluster.wires) {
+    for (int64_t wire : cluster_wires(state, cluster)) {
         const WireEnds ends = get_wire_ends(state, wire);
         handle_pin(state, context, ends.start_entry);
         handle_pin(state, context, ends.finish_entry);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "model/board/component_cells.hpp"
@@ -40,7 +41,8 @@ void walk_back(const OrderingState& state, CriticalSets& sets) {
         if (best == -1) return;
         const Cluster& cluster = cluster_at(state, best);
         if (cluster.driver == -1) return;
-        sets.wires.insert(cluster.wires.begin(), cluster.wires.end());
+        const std::span<const int64_t> wires = cluster_wires(state, cluster);
+        sets.wires.insert(wires.begin(), wires.end());
         component = cluster.driver;
     }
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -38,11 +39,14 @@ struct ClusterPin {
 };
 
 // One net: wires joined end to end and the pins on their ends. Cluster 0 is the
-// dummy net of unconnected pins.
+// dummy net of unconnected pins. Its wires and pins lie in the run's net lists, one
+// stretch per net (cluster_wires, cluster_pins): a block per net cost more than the nets.
 struct Cluster {
-    std::vector<int64_t> wires{};
+    size_t first_wire = 0;  // in net_wires
+    size_t wire_count = 0;
     int16_t input_count = 0;  // distinct driving components
-    std::vector<ClusterPin> pins{};
+    size_t first_pin = 0;     // in net_pins
+    size_t pin_count = 0;
     Bits word_size{};
     int64_t delay = 0;
     int64_t driver = -1;  // the component that gave the net its delay
@@ -54,6 +58,12 @@ struct ReadyFacts {
     int64_t other_version = 0;
     bool is_custom = false;
     bool is_late_version = false;
+};
+
+// The lists of the net being built; they keep their room from one net to the next.
+struct NetInProgress {
+    std::vector<int64_t> wires{};
+    std::vector<ClusterPin> pins{};
 };
 
 struct SolveStep {
@@ -128,12 +138,14 @@ struct OrderingState {
     std::vector<int64_t> cluster_drivers{};  // distinct driving components of the cluster being built
     std::vector<int64_t> driver_marks{};     // by component: the last cluster being built it drives
     int64_t current_cluster_mark = 0;        // names the cluster being built in the marks; they start at -1
-    Cluster current_cluster{};
+    NetInProgress current_cluster{};
     std::vector<int64_t> initial_solve_order{};
     std::vector<std::vector<int64_t>> input_clusters{};   // per component, per input pin; 0 = unconnected
     std::vector<std::vector<int64_t>> output_clusters{};  // per component, per output pin; 0 = unconnected
     std::vector<int64_t> drivers_done{};                  // per cluster
     std::vector<Cluster> clusters{};
+    std::vector<int64_t> net_wires{};                     // the wires of every kept net, net after net
+    std::vector<ClusterPin> net_pins{};                   // the pins of every kept net, net after net
     std::vector<std::vector<int64_t>> cluster_readers{};  // per cluster, in component order
     std::vector<char> clustered_wires{};                  // by wire index
     std::vector<int64_t> wire_walks{};                    // by wire index: the last flow walk that crossed it
@@ -170,6 +182,13 @@ const Cluster& cluster_at(const OrderingState& state, int64_t index);
 Wire& wire_at(OrderingState& state, int64_t index);
 const WireEnds& get_wire_ends(const OrderingState& state, int64_t wire_index);
 int64_t input_cluster(const OrderingState& state, int64_t component_index, int64_t pin_index);
+// A net's wires and pins, in the order the net was gathered.
+inline std::span<const int64_t> cluster_wires(const OrderingState& state, const Cluster& cluster) {
+    return {state.net_wires.data() + cluster.first_wire, cluster.wire_count};
+}
+inline std::span<const ClusterPin> cluster_pins(const OrderingState& state, const Cluster& cluster) {
+    return {state.net_pins.data() + cluster.first_pin, cluster.pin_count};
+}
 
 // The wires that end at a point, in registration order; empty when none do.
 const PointWires& find_wires_at(const OrderingState& state, Point3 point);

@@ -103,7 +103,7 @@ void prefetch_step(const OrderingState& state, const SolveStep& step) {
         if (index >= state.clusters.size()) return;
         const Cluster& cluster = state.clusters[index];
         __builtin_prefetch(&cluster);
-        if (!cluster.wires.empty()) __builtin_prefetch(cluster.wires.data());
+        if (cluster.wire_count != 0) __builtin_prefetch(state.net_wires.data() + cluster.first_wire);
         return;
     }
     if (index >= state.components.size()) return;
@@ -131,7 +131,7 @@ void place_nets_and_time(OrderingState& state, PreorderResult& result) {
 
 void set_wire_delays(OrderingState& state) {
     for (const Cluster& cluster : state.clusters) {
-        for (int64_t wire : cluster.wires) wire_at(state, wire).delay = cluster.delay;
+        for (int64_t wire : cluster_wires(state, cluster)) wire_at(state, wire).delay = cluster.delay;
     }
 }
 
