@@ -899,14 +899,22 @@ void evict_caches() {
     benchmark::DoNotOptimize(scratch.data());
 }
 
-// One wire moved, then the lookups brought in line with the board (the first update, the whole pass, is not
-// counted). Counters: `update_ms`, the median of the updates, with the caches emptied before each.
+// One wire moved, then the lookups brought in line with the board. Counters: `update_ms`, the median of the
+// updates, with the caches emptied before each; `whole_pass_ms`, the median of three first updates (the whole
+// pass, as after a load) into new lookups.
 void bench_lookups(benchmark::State& state, const EditCircuit& entry) {
     const BenchCircuit circuit = entry.make();
     ModelContext model_ctx{};
     load_schematic(model_ctx, WIDE_LEVEL_SIZE, circuit.file, LevelKind::misc, std::nullopt);
     BoardLookups lookups{};
-    update_board_lookups(lookups, model_ctx.schematic);
+    std::vector<double> whole_passes{};
+    for (int pass = 0; pass < 3; ++pass) {
+        lookups = BoardLookups{};
+        evict_caches();
+        const Clock::time_point began = Clock::now();
+        update_board_lookups(lookups, model_ctx.schematic);
+        whole_passes.push_back(1000 * seconds_since(began));
+    }
     std::mt19937_64 random(7);
     std::vector<double> updates{};
     for (auto _ : state) {
@@ -921,6 +929,7 @@ void bench_lookups(benchmark::State& state, const EditCircuit& entry) {
         state.SetIterationTime(seconds);
         updates.push_back(1000 * seconds);
     }
+    state.counters["whole_pass_ms"] = median(whole_passes);
     if (updates.empty()) return;
     state.counters["update_ms"] = median(updates);
 }
