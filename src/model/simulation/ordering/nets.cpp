@@ -48,6 +48,7 @@ void start_cluster(OrderingState& state, size_t entry, std::vector<char>& visite
     const PointWires& first = wires_at_entry(state, entry).wires;
     state.current_cluster.wires.assign(first.begin(), first.end());
     state.current_cluster.pins.clear();
+    state.current_cluster.pin_entries.clear();
     for (int64_t wire : state.current_cluster.wires) visited_wires[static_cast<size_t>(wire)] = 1;
 }
 
@@ -96,6 +97,7 @@ void keep_cluster(OrderingState& state) {
                                      .driver = -1});
     state.net_wires.insert(state.net_wires.end(), net.wires.begin(), net.wires.end());
     state.net_pins.insert(state.net_pins.end(), net.pins.begin(), net.pins.end());
+    state.net_pin_entries.insert(state.net_pin_entries.end(), net.pin_entries.begin(), net.pin_entries.end());
 }
 
 }  // namespace
@@ -144,6 +146,8 @@ void build_clusters(OrderingState& state) {
     state.net_wires.reserve(state.wires.size());  // a wire lies in one net at most
     state.net_pins.clear();
     state.net_pins.reserve(state.wires_at.entries.size());  // a point holds one pin at most
+    state.net_pin_entries.clear();
+    state.net_pin_entries.reserve(state.wires_at.entries.size());
     state.driver_marks.assign(state.components.size(), -1);
     std::vector<char> visited_wires(state.wires.size(), 0);
     for (size_t entry = 0; entry < state.wires_at.entries.size(); ++entry) {

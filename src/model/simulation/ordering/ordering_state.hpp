@@ -64,6 +64,7 @@ struct ReadyFacts {
 struct NetInProgress {
     std::vector<int64_t> wires{};
     std::vector<ClusterPin> pins{};
+    std::vector<size_t> pin_entries{};  // the point of each pin, in wires_at
 };
 
 struct SolveStep {
@@ -115,9 +116,8 @@ struct WiresAtEntry {
     // The pin at the point, copied from pin_at once every pin is registered (before nets are built).
     bool has_pin = false;
     ClusterPin pin{};
-    // Marks of the net steps: the last net being built that took this pin, the last net placed on it.
+    // Marks the last net being built that took this pin.
     int64_t connected_in = -1;
-    int64_t handled_in = -1;
 };
 
 // Kept in the order points were first registered: nets are numbered in that
@@ -146,6 +146,7 @@ struct OrderingState {
     std::vector<Cluster> clusters{};
     std::vector<int64_t> net_wires{};                     // the wires of every kept net, net after net
     std::vector<ClusterPin> net_pins{};                   // the pins of every kept net, net after net
+    std::vector<size_t> net_pin_entries{};                // the point of each of net_pins, in wires_at
     std::vector<std::vector<int64_t>> cluster_readers{};  // per cluster, in component order
     std::vector<char> clustered_wires{};                  // by wire index
     std::vector<int64_t> wire_walks{};                    // by wire index: the last flow walk that crossed it

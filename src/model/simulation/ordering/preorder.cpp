@@ -244,7 +244,9 @@ OrderingState start_ordering(std::vector<Component>&& components, std::vector<Wi
     state.components.reserve(state.components.size() + late_copies);
     state.wires = std::move(wires);
     state.wires_at.entries.reserve(state.wires.size() * 2);
-    reserve_points(state.wires_at.entry_of, state.wires.size() * 2);
+    // Wire ends share points (a fan-out, two wires meeting): boards have about one and a half points a wire.
+    // The table is probed at random, so room for more would only be more memory to miss in; it grows if needed.
+    reserve_points(state.wires_at.entry_of, state.wires.size() + state.wires.size() / 2);
     state.state_base = services.state_base;
     state.costs = cost_store_snapshot();
     reset_allocation_index(state.allocator);

@@ -51,6 +51,7 @@ void connect(OrderingState& state, size_t entry) {
         mark = state.current_cluster_mark;
     }
     state.current_cluster.pins.push_back(pin);
+    state.current_cluster.pin_entries.push_back(entry);
 }
 
 }  // namespace korvella
