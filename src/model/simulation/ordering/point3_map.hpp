@@ -1,9 +1,10 @@
-// point3_map: tables keyed by layered points or permanent ids, flat and open-addressed.
+// point3_map: tables keyed by layered points, permanent ids and other small keys, flat and open-addressed.
 // An ordering run looks up every wire end and pin by point several times, and
 // node-based hash tables spend most of that time allocating and chasing nodes.
 // Plain values; lookups never add; iteration order is the table's and means nothing.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -118,6 +119,14 @@ template <typename Key, typename T, typename Hash>
 void set_key(FlatMap<Key, T, Hash>& map, Key key, const T& value) {
     bool added = false;
     key_value(map, key, added) = value;
+}
+
+// Empties the table; it keeps its room.
+template <typename Key, typename T, typename Hash>
+void clear_keys(FlatMap<Key, T, Hash>& map) {
+    if (map.count == 0) return;
+    std::fill(map.slots.begin(), map.slots.end(), FlatSlot<Key, T>{});
+    map.count = 0;
 }
 
 // The same, by layered point.

@@ -15,6 +15,7 @@
 #include "model/core/level_types.hpp"
 #include "model/core/model_types.hpp"
 #include "model/core/sizes.hpp"
+#include "model/simulation/ordering/point3_map.hpp"
 
 namespace korvella {
 
@@ -32,31 +33,24 @@ struct AllocationHash {
     }
 };
 
+// Spreads an allocation's hash over the high bits that the flat table's mask keeps.
+struct AllocationSpread {
+    size_t operator()(const Allocation& allocation) const noexcept {
+        return static_cast<size_t>((AllocationHash{}(allocation)*0x9E3779B97F4A7C15ULL) >> 20);
+    }
+};
+
 // The values declared in one pass, flat and open-addressed: the text asks it once or twice for every value it
-// writes, and a node per value cost more than the lookups. Kept at most half full.
+// writes, and a node per value cost more than the lookups.
 class AllocationSet {
 public:
-    void reserve(size_t keys);
-    void insert(const Allocation& allocation);
-    bool contains(const Allocation& allocation) const {
-        if (count_ == 0) return false;
-        return slots_[slot_of(allocation)].used;
-    }
-    void clear();
+    void reserve(size_t keys) { reserve_keys(table_, keys); }
+    void insert(const Allocation& allocation) { set_key(table_, allocation, true); }
+    bool contains(const Allocation& allocation) const { return find_key(table_, allocation) != nullptr; }
+    void clear() { clear_keys(table_); }
 
 private:
-    struct Slot {
-        Allocation key{};
-        bool used = false;
-    };
-    size_t slot_of(const Allocation& allocation) const {
-        const size_t mask = slots_.size() - 1;
-        size_t slot = (AllocationHash{}(allocation)*0x9E3779B97F4A7C15ULL) >> 20 & mask;
-        while (slots_[slot].used && !(slots_[slot].key == allocation)) slot = (slot + 1) & mask;
-        return slot;
-    }
-    std::vector<Slot> slots_{};
-    size_t count_ = 0;
+    FlatMap<Allocation, bool, AllocationSpread> table_{};
 };
 
 // One bus value driven in the solve order.
