@@ -26,6 +26,11 @@ struct Emitter {
     std::vector<int> stack_slot{};
     StackTable stack_table{};
     std::vector<int> frame_groups{};  // per variable (outline.hpp)
+    // Byte stores to constant addresses in the function being written go through `sl_p`, which holds the
+    // first of them; its declaration goes in at `store_base_at` once the function is written.
+    bool has_store_base = false;
+    uint64_t store_base = 0;
+    size_t store_base_at = 0;
 };
 
 // ---- text ----
@@ -607,10 +612,10 @@ int arg(const Emitter& e, const Value& v, int i) { return e.p.value_lists[size_t
 
 const char* sized_pointer(int bytes) {
     switch (bytes) {
-    case 1: return "*(volatile u8*)";
-    case 2: return "*(volatile u16*)";
-    case 4: return "*(volatile u32*)";
-    case 8: return "*(volatile u64*)";
+    case 1: return "*(P8)";
+    case 2: return "*(P16)";
+    case 4: return "*(P32)";
+    case 8: return "*(P64)";
     default: return nullptr;
     }
 }
@@ -688,6 +693,25 @@ void emit_load(Emitter& e, int type, int address, const std::string& address_tex
     emit_normal(e, type, nd_value, context, loads_u64, raw);
 }
 
+// A byte store to a constant address, as `sl_p[offset]` from the function's first such address: shorter
+// for libtcc than a cast of the address, and not a constant address either. False where it does not fit.
+bool put_byte_store_target(Emitter& e, int bytes, int address) {
+    if (bytes != 1 || !is_constant_address(e, address)) return false;
+    const Value& v = e.p.values[size_t(address)];
+    if (c_signed(e, v.type)) return false;
+    if (!e.has_store_base) {
+        e.has_store_base = true;
+        e.store_base = v.number;
+    }
+    const int64_t offset = int64_t(v.number - e.store_base);
+    if (offset <= INT32_MIN || offset >= INT32_MAX) return false;
+    put(e, "sl_p[");
+    if (offset < 0) put(e, "-");
+    put_number(e, offset < 0 ? uint64_t(0) - uint64_t(offset) : uint64_t(offset));
+    put(e, "]");
+    return true;
+}
+
 // A store of whole bytes needs only the value's low bits.
 void emit_store(Emitter& e, int address, const std::string& address_text, int value, Prec context) {
     const int type = e.p.values[size_t(value)].type;
@@ -705,8 +729,10 @@ void emit_store(Emitter& e, int address, const std::string& address_text, int va
         return put(e, ")");
     }
     const bool open = open_paren(e, pr_full, context);
-    put(e, pointer);
-    emit_address(e, address, address_text, true);
+    if (!put_byte_store_target(e, bytes, address)) {
+        put(e, pointer);
+        emit_address(e, address, address_text, true);
+    }
     put(e, " = ");
     emit_operand(e, value, "(u64)", need, pr_full);
     close_paren(e, open);
@@ -1379,6 +1405,21 @@ void emit_stack_check(Emitter& e, int f) {
     end_line(e);
 }
 
+// `sl_p` is set where the body begins, on the line of its brace, after the stack is checked.
+void begin_store_base(Emitter& e) {
+    e.has_store_base = false;
+    e.store_base_at = e.out.size();
+}
+
+void end_store_base(Emitter& e) {
+    if (!e.has_store_base) return;
+    std::string declaration = "P8 sl_p = (P8)";
+    declaration += std::to_string(e.store_base);
+    declaration += "ULL; ";
+    e.out.insert(e.store_base_at, declaration);
+    e.has_store_base = false;
+}
+
 void emit_function(Emitter& e, int f) {
     const Function& fn = e.p.functions[size_t(f)];
     e.function = f;
@@ -1406,7 +1447,9 @@ void emit_function(Emitter& e, int f) {
         put(e, ";");
         end_line(e);
     }
+    begin_store_base(e);
     emit_block(e, fn.body);
+    end_store_base(e);
     if (fn.result != TYPE_VOID) {
         put(e, "return ");
         put_zero(e, fn.result);
@@ -1425,7 +1468,9 @@ void emit_entry(Emitter& e) {
     end_line(e);
     put(e, "u64 sl_a;");
     end_line(e);
+    begin_store_base(e);
     emit_block(e, e.p.main_body);
+    end_store_base(e);
     put(e, "}");
     end_line(e);
     std::string too_big = line_message(0, "the program needs more stack than the host gives");
