@@ -511,6 +511,53 @@ void emit_comparison(Emitter& e, const Value& v, Prec context) {
     close_paren(e, open);
 }
 
+// Whether a value of a narrow unsigned type writes a mask of its own when its whole value is needed, which
+// it leaves out where only its low bits are.
+bool masks_itself(const Emitter& e, int value) {
+    const Value& v = e.p.values[size_t(value)];
+    const Repr r = repr(e, v.type);
+    if (info(e, v.type).kind != ty_integer || r.is_signed || r.bits >= 64) return false;
+    switch (v.kind) {
+    case vk_builtin: return v.op == bi_load && r.bits != storage_bytes(e.p.types, v.type) * 8;
+    case vk_unary: return v.op == uo_negate || v.op == uo_complement;
+    case vk_convert: {
+        const Repr f = repr(e, e.p.values[size_t(v.a)].type);
+        return f.is_signed || f.bits > r.bits;
+    }
+    case vk_binary:
+        switch (BinaryOp(v.op)) {
+        case bo_add:
+        case bo_sub:
+        case bo_mul:
+        case bo_shl: return true;
+        case bo_and:
+        case bo_or:
+        case bo_xor: return masks_itself(e, v.a) && masks_itself(e, v.b);
+        default: return false;
+        }
+    default: return false;
+    }
+}
+
+// `a & b`, `a | b`, `a ^ b`. Of two operands that would mask themselves, the mask is taken once, of the
+// result; `&` with a whole (so already masked) operand needs the other one's low bits only.
+void emit_bitwise(Emitter& e, const Value& v, Need need, Prec context) {
+    const BinaryOp op = BinaryOp(v.op);
+    const bool a_masks = masks_itself(e, v.a), b_masks = masks_itself(e, v.b);
+    if (need == nd_value && a_masks && b_masks)
+        return emit_normal(e, v.type, need, context, true,
+                           [&](Prec raw) { emit_pair(e, v, "", c_operator(op), c_precedence(op), nd_low_bits, raw); });
+    if (need == nd_value && op == bo_and && (a_masks || b_masks) && info(e, v.type).kind == ty_integer &&
+        !c_signed(e, v.type)) {
+        const bool open = open_paren(e, pr_and, context);
+        emit_value(e, v.a, a_masks ? nd_low_bits : nd_value, pr_and);
+        put(e, " & ");
+        emit_value(e, v.b, b_masks ? nd_low_bits : nd_value, pr_and);
+        return close_paren(e, open);
+    }
+    emit_pair(e, v, "", c_operator(op), c_precedence(op), need, context);
+}
+
 void emit_binary(Emitter& e, const Value& v, Need need, Prec context) {
     BinaryOp op = BinaryOp(v.op);
     switch (op) {
@@ -525,7 +572,7 @@ void emit_binary(Emitter& e, const Value& v, Need need, Prec context) {
     case bo_mod: return emit_division(e, v, context);
     case bo_and:
     case bo_or:
-    case bo_xor: return emit_pair(e, v, "", c_operator(op), c_precedence(op), need, context);
+    case bo_xor: return emit_bitwise(e, v, need, context);
     case bo_shl:
     case bo_shr: return emit_shift(e, v, need, context);
     case bo_eq:
@@ -657,8 +704,8 @@ void emit_address(Emitter& e, int address, const std::string& address_text, bool
 }
 
 // Reads a value of `type` at an address given by a value or, with address < 0, by the text already in
-// `address_text`.
-void emit_load(Emitter& e, int type, int address, const std::string& address_text, Prec context) {
+// `address_text`. Where only the low bits are needed, the bytes are taken as they are.
+void emit_load(Emitter& e, int type, int address, const std::string& address_text, Need need, Prec context) {
     const int bytes = storage_bytes(e.p.types, type);
     const char* pointer = sized_pointer(bytes);
     const Repr r = repr(e, type);
@@ -683,7 +730,7 @@ void emit_load(Emitter& e, int type, int address, const std::string& address_tex
         put(e, " != 0");
         return close_paren(e, open);
     }
-    if (!r.is_signed && r.bits == bytes * 8) {
+    if (need == nd_low_bits || (!r.is_signed && r.bits == bytes * 8)) {
         if (loads_u64) return raw(context);
         const bool open = open_paren(e, pr_unary, context);
         put(e, "(u64)");
@@ -803,9 +850,9 @@ void emit_to_string(Emitter& e, const Value& v) {
     put(e, ")");
 }
 
-void emit_builtin(Emitter& e, const Value& v, Prec context) {
+void emit_builtin(Emitter& e, const Value& v, Need need, Prec context) {
     switch (Builtin(v.op)) {
-    case bi_load: return emit_load(e, v.type, arg(e, v, 0), "", context);
+    case bi_load: return emit_load(e, v.type, arg(e, v, 0), "", need, context);
     case bi_store: return emit_store(e, arg(e, v, 0), "", arg(e, v, 1), context);
     case bi_memory_clear: put(e, "sl_memory_clear("); break;
     case bi_memory_copy: put(e, "sl_memory_copy("); break;
@@ -849,7 +896,7 @@ void emit_index(Emitter& e, const Value& v, Prec context) {
         emit_value(e, v.b, pr_full);
         return put(e, ")");
     }
-    if (t.kind == ty_view) return emit_load(e, t.element, -1, view_element_address(e, v), context);
+    if (t.kind == ty_view) return emit_load(e, t.element, -1, view_element_address(e, v), nd_value, context);
     int n = next_temp(e);
     put(e, "({ i64 ");
     put_temp(e, "_i", n);
@@ -889,7 +936,7 @@ void emit_value(Emitter& e, int value, Need need, Prec context) {
     case vk_binary: return emit_binary(e, v, need, context);
     case vk_conditional: return emit_conditional(e, v, context);
     case vk_call: return emit_call(e, v);
-    case vk_builtin: return emit_builtin(e, v, context);
+    case vk_builtin: return emit_builtin(e, v, need, context);
     case vk_field:
         emit_value(e, v.a, pr_primary);
         put(e, ".f");
