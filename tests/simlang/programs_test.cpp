@@ -121,8 +121,10 @@ const ProgramCase PROGRAM_CASES[] = {
         out(11, (v8(5) > v8(3) ? v64(7) : v64(9)) + v64(1))
         out(12, U64 ((vs8(-128) - vs8(1)) < vs8(0)))
         out(13, U64 (U8 (v64(0x1ff) - v64(0x100)) << 4))
-        out(14, U64 (v64(1) == v64(1)) << 40))",
-     {9, ALL - 3, 14, 2, 1, 0xf3, 0x30, 0x3f, 3, 2, 0, 8, 0, 0xf0, uint64_t(1) << 40}},
+        out(14, U64 (v64(1) == v64(1)) << 40)
+        store(#OUT + 120, U8 0xfd)
+        out(15, U64 (U16 (load(<S8>, #OUT + 120) * vs8(2)))))",
+     {9, ALL - 3, 14, 2, 1, 0xf3, 0x30, 0x3f, 3, 2, 0, 8, 0, 0xf0, uint64_t(1) << 40, 0xfffa}},
     {"C & 1 + a + b adds the low bit",
      R"(let c = v64(3)
         out(0, (c & 1 + v64(10) + v64(20)))
