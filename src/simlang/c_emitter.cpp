@@ -152,9 +152,9 @@ void put_mask(Emitter& e, int bits) {
 
 // What the consumer of a value needs: the value, or only the low bits of its type's width (the others may
 // hold anything), as arithmetic whose result is masked anyway, and stores of whole bytes, do. Masks of
-// intermediate results are left out then.
-// A signed value made a wider unsigned one is taken as the optimizing tier takes it, so that both compute
-// the same: its intermediate results unmasked as for its low bits, but the values it loads whole.
+// intermediate results and of loaded bytes are left out then. A signed value made a wider unsigned one is
+// taken as the optimizing tier takes it, so that both tiers compute the same: its intermediate results
+// unmasked, but the values it loads whole (nd_wider_bits).
 enum Need : uint8_t { nd_value, nd_low_bits, nd_wider_bits };
 
 // What the operands of a value needed for `need` need when they only count in their low bits.
