@@ -55,6 +55,7 @@
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/simulation/worker/build_results.hpp"
 #include "model/simulation/worker/build_worker.hpp"
+#include "model/store/save.hpp"
 #include "native/memory_retention.hpp"
 #include "routed_boards.hpp"
 
@@ -554,7 +555,8 @@ void register_circuit(const BenchEntry& entry, int64_t iterations) {
 // ---- edits ----
 
 // An edit as a player makes it, then the build it asks for: the main thread's part (collecting the request,
-// applying the answer) and the time from the edit to the new program running on the fast tier. The first
+// applying the answer; then, timed apart, the save of the circuit that the game makes after applying it) and the
+// time from the edit to the new program running on the fast tier. The first
 // build of a process is measured in a process of its own (this program, started again with
 // --first-build=NAME:FILE).
 
@@ -661,6 +663,21 @@ double first_build_ms(const std::string& name) {
 // A player's pause between two edits, so that each build starts on an idle worker.
 constexpr auto BETWEEN_EDITS = std::chrono::milliseconds(300);
 
+// The game saves the circuit each time it has applied a build, on the main thread; the benchmark's services
+// save nothing, so that the save is timed on its own, as the game makes it, into the sandbox.
+double save_seconds() {
+    CircuitSaveServices services{};
+    services.immutable_loaded = [] { return false; };
+    services.encode_circuit = [](int64_t custom_id, const Schematic& schematic, int64_t cycle_speed_ms) {
+        return schematic_state_to_binary(main_thread.model_ctx, custom_id, schematic, uint64_t(cycle_speed_ms));
+    };
+    services.cycle_speed_ms = [] { return int64_t{0}; };
+    LoadedCircuitState circuit{false, main_thread.model_ctx.sync_state, main_thread.model_ctx.custom_id};
+    const Clock::time_point began = Clock::now();
+    save(main_thread.model_ctx.schematic, circuit, services);
+    return seconds_since(began);
+}
+
 void bench_edits(benchmark::State& state, const EditCircuit& entry) {
     const double first_in_process = first_build_ms(entry.name);
     const BenchCircuit circuit = entry.make();
@@ -673,7 +690,7 @@ void bench_edits(benchmark::State& state, const EditCircuit& entry) {
     }
     const RoutedBoardShape& shape = entry.shape;
     std::mt19937_64 random(7);
-    std::vector<double> request{}, apply{}, main_cpu{}, running{};
+    std::vector<double> request{}, apply{}, main_cpu{}, running{}, saves{};
     for (auto _ : state) {
         std::this_thread::sleep_for(BETWEEN_EDITS);
         if (!move_one_wire(main_thread.model_ctx.schematic, random, shape)) {
@@ -690,9 +707,11 @@ void bench_edits(benchmark::State& state, const EditCircuit& entry) {
         apply.push_back(1000 * figures.apply_seconds);
         main_cpu.push_back(1000 * figures.main_cpu_seconds);
         running.push_back(1000 * figures.running_seconds);
+        saves.push_back(1000 * save_seconds());
     }
     compile_thread_stop();
     if (request.empty()) return;
+    state.counters["save_ms"] = median(saves);
     state.counters["components"] = double(circuit.components);
     state.counters["wire_cells"] = double(wire_cells(main_thread.model_ctx.schematic));
     state.counters["wire_points"] = double(wire_point_count(main_thread.lookups));
@@ -706,12 +725,12 @@ void bench_edits(benchmark::State& state, const EditCircuit& entry) {
     state.counters["load_average"] = load_average();
     char row[240];
     std::snprintf(row, sizeof row,
-                  "%-16s request %.1f ms [%.1f - %.1f], apply %.1f ms, main thread cpu %.1f ms, edit to running %.0f "
-                  "ms [%.0f - %.0f], first build in a process %.0f ms",
+                  "%-16s request %.1f ms [%.1f - %.1f], apply %.1f ms, main thread cpu %.1f ms, save %.1f ms, edit to "
+                  "running %.0f ms [%.0f - %.0f], first build in a process %.0f ms",
                   entry.name.c_str(), median(request), *std::min_element(request.begin(), request.end()),
-                  *std::max_element(request.begin(), request.end()), median(apply), median(main_cpu), median(running),
-                  *std::min_element(running.begin(), running.end()), *std::max_element(running.begin(), running.end()),
-                  first_in_process);
+                  *std::max_element(request.begin(), request.end()), median(apply), median(main_cpu), median(saves),
+                  median(running), *std::min_element(running.begin(), running.end()),
+                  *std::max_element(running.begin(), running.end()), first_in_process);
     split_table.emplace_back(row);
 }
 
@@ -899,14 +918,22 @@ void evict_caches() {
     benchmark::DoNotOptimize(scratch.data());
 }
 
-// One wire moved, then the lookups brought in line with the board (the first update, the whole pass, is not
-// counted). Counters: `update_ms`, the median of the updates, with the caches emptied before each.
+// One wire moved, then the lookups brought in line with the board. Counters: `update_ms`, the median of the
+// updates, with the caches emptied before each; `whole_pass_ms`, the median of three first updates (the whole
+// pass, as after a load) into new lookups.
 void bench_lookups(benchmark::State& state, const EditCircuit& entry) {
     const BenchCircuit circuit = entry.make();
     ModelContext model_ctx{};
     load_schematic(model_ctx, WIDE_LEVEL_SIZE, circuit.file, LevelKind::misc, std::nullopt);
     BoardLookups lookups{};
-    update_board_lookups(lookups, model_ctx.schematic);
+    std::vector<double> whole_passes{};
+    for (int pass = 0; pass < 3; ++pass) {
+        lookups = BoardLookups{};
+        evict_caches();
+        const Clock::time_point began = Clock::now();
+        update_board_lookups(lookups, model_ctx.schematic);
+        whole_passes.push_back(1000 * seconds_since(began));
+    }
     std::mt19937_64 random(7);
     std::vector<double> updates{};
     for (auto _ : state) {
@@ -921,6 +948,7 @@ void bench_lookups(benchmark::State& state, const EditCircuit& entry) {
         state.SetIterationTime(seconds);
         updates.push_back(1000 * seconds);
     }
+    state.counters["whole_pass_ms"] = median(whole_passes);
     if (updates.empty()) return;
     state.counters["update_ms"] = median(updates);
 }
@@ -1079,6 +1107,7 @@ void set_up_sandbox(const std::filesystem::path& folder) {
     loaded_level = LEVEL_ID;
     global_save_level_path = folder.string() + "/";
     global_save_schematic_path = folder.string() + "/";
+    global_save_arch_path = (folder / "circuit").string() + "/";
     main_thread.model_ctx.no_save = true;
 }
 

@@ -26,6 +26,11 @@ struct Emitter {
     std::vector<int> stack_slot{};
     StackTable stack_table{};
     std::vector<int> frame_groups{};  // per variable (outline.hpp)
+    // Byte stores to constant addresses in the function being written go through `sl_p`, which holds the
+    // first of them; its declaration goes in at `store_base_at` once the function is written.
+    bool has_store_base = false;
+    uint64_t store_base = 0;
+    size_t store_base_at = 0;
 };
 
 // ---- text ----
@@ -106,56 +111,99 @@ Repr repr(const Emitter& e, int type) {
     return {64, t.kind == ty_time};
 }
 
+// C's binding strengths, loosest first. A value is written for the strength its place needs and is
+// parenthesised only where its own operator binds more loosely: libtcc's time goes per token and per node.
+enum Prec : uint8_t {
+    pr_full,  // an initializer, an argument, a statement: anything but a comma
+    pr_cond,
+    pr_lor,
+    pr_land,
+    pr_or,
+    pr_xor,
+    pr_and,
+    pr_eq,
+    pr_rel,
+    pr_shift,
+    pr_add,
+    pr_mul,
+    pr_unary,    // casts, `!`, `~`, `*`
+    pr_primary,  // names, numbers, calls, members, parenthesised text
+};
+
+Prec tighter(Prec p) { return Prec(p + 1); }
+
+// An expression whose operator binds as `own`, where `context` is needed.
+bool open_paren(Emitter& e, Prec own, Prec context) {
+    if (own >= context) return false;
+    put(e, "(");
+    return true;
+}
+
+void close_paren(Emitter& e, bool open) {
+    if (open) put(e, ")");
+}
+
+// The other operand of a mask is always a u64, so the constant needs no suffix.
 void put_mask(Emitter& e, int bits) {
+    if (bits == 1) return put(e, "1");
     put(e, "0x");
     put_number(e, (uint64_t(1) << bits) - 1, 16);
-    put(e, "ULL");
 }
 
 // What the consumer of a value needs: the value, or only the low bits of its type's width (the others may
 // hold anything), as arithmetic whose result is masked anyway, and stores of whole bytes, do. Masks of
-// intermediate results are left out then.
-enum Need : uint8_t { nd_value, nd_low_bits };
+// intermediate results and of loaded bytes are left out then. A signed value made a wider unsigned one is
+// taken as the optimizing tier takes it, so that both tiers compute the same: its intermediate results
+// unmasked, but the values it loads whole (nd_wider_bits).
+enum Need : uint8_t { nd_value, nd_low_bits, nd_wider_bits };
 
-// A raw 64-bit result brought to the representation of `type`: masked or sign-extended.
-void open_normal(Emitter& e, int type) {
-    Repr r = repr(e, type);
-    if (r.bits >= 64)
-        put(e, r.is_signed ? "((i64)(" : "((u64)(");
-    else
-        put(e, r.is_signed ? "SL_SX(" : "(((u64)(");
-}
+// What the operands of a value needed for `need` need when they only count in their low bits.
+Need low_bits_need(Need need) { return need == nd_wider_bits ? nd_wider_bits : nd_low_bits; }
 
-void close_normal(Emitter& e, int type) {
-    Repr r = repr(e, type);
+// A raw 64-bit result, written by `raw` for a given strength, brought to the representation of `type`:
+// masked or sign-extended, or left raw when only its low bits are needed. `raw_u64`: the raw text is a u64
+// already, so it needs no cast.
+template <typename Raw>
+void emit_normal(Emitter& e, int type, Need need, Prec context, bool raw_u64, Raw raw) {
+    const Repr r = repr(e, type);
+    if (need != nd_value || (r.bits >= 64 && !r.is_signed && raw_u64)) return raw(context);
     if (r.bits >= 64) {
-        put(e, "))");
-    } else if (r.is_signed) {
-        put(e, ", ");
-        put_number(e, uint64_t(64 - r.bits));
-        put(e, ")");
-    } else {
-        put(e, ")) & ");
-        put_mask(e, r.bits);
-        put(e, ")");
+        const bool open = open_paren(e, pr_unary, context);
+        put(e, r.is_signed ? "(i64)" : "(u64)");
+        raw(pr_unary);
+        return close_paren(e, open);
     }
-}
-
-// Only for the value's need: a result needed in its low bits stays raw.
-void open_normal(Emitter& e, int type, Need need) {
-    if (need == nd_value) open_normal(e, type);
-}
-
-void close_normal(Emitter& e, int type, Need need) {
-    if (need == nd_value) close_normal(e, type);
+    if (r.is_signed) {
+        const bool open = open_paren(e, pr_shift, context);
+        put(e, raw_u64 ? "(i64)(" : "(i64)((u64)");
+        raw(raw_u64 ? pr_shift : pr_unary);
+        put(e, " << ");
+        put_number(e, uint64_t(64 - r.bits));
+        put(e, ") >> ");
+        put_number(e, uint64_t(64 - r.bits));
+        return close_paren(e, open);
+    }
+    const bool open = open_paren(e, pr_and, context);
+    if (!raw_u64) put(e, "(u64)");
+    raw(raw_u64 ? pr_and : pr_unary);
+    put(e, " & ");
+    put_mask(e, r.bits);
+    close_paren(e, open);
 }
 
 // ---- values ----
 
-void emit_value(Emitter& e, int value, Need need);
-void emit_value(Emitter& e, int value) { emit_value(e, value, nd_value); }
+void emit_value(Emitter& e, int value, Need need, Prec context);
+void emit_value(Emitter& e, int value, Prec context) { emit_value(e, value, nd_value, context); }
 
-void put_constant(Emitter& e, int type, uint64_t bits) {
+// Whether the text of a value is a u64: that of every unsigned scalar but a truth value, which comparisons
+// give as an int.
+bool is_u64_text(const Emitter& e, int value) {
+    const int type = e.p.values[size_t(value)].type;
+    return is_scalar(e, type) && !c_signed(e, type) && info(e, type).kind != ty_bool;
+}
+
+void put_constant(Emitter& e, int type, uint64_t bits, Prec context = pr_primary) {
     if (!c_signed(e, type)) {
         put_number(e, bits);
         put(e, "ULL");
@@ -163,9 +211,11 @@ void put_constant(Emitter& e, int type, uint64_t bits) {
     }
     int64_t v = int64_t(bits);
     if (v == INT64_MIN) return put(e, "(-9223372036854775807LL - 1)");
-    if (v < 0) put(e, "(-");
+    const bool open = v < 0 && open_paren(e, pr_unary, context);
+    if (v < 0) put(e, "-");
     put_number(e, v < 0 ? uint64_t(0) - bits : bits);
-    put(e, v < 0 ? "LL)" : "LL");
+    put(e, "LL");
+    close_paren(e, open);
 }
 
 void put_string_literal(Emitter& e, const std::string& text) {
@@ -224,45 +274,73 @@ void emit_variable(Emitter& e, int var) {
     put_number(e, uint64_t(var));
 }
 
-void emit_convert(Emitter& e, int from, int to, int operand, Need need) {
+// A cast, which binds as a unary operator, of a value.
+void emit_cast(Emitter& e, const char* cast, int value, Need need, Prec context) {
+    const bool open = open_paren(e, pr_unary, context);
+    put(e, cast);
+    emit_value(e, value, need, pr_unary);
+    close_paren(e, open);
+}
+
+void emit_convert(Emitter& e, int from, int to, int operand, Need need, Prec context) {
     const TypeInfo& t = info(e, to);
     if (t.kind == ty_bool) {
-        put(e, "((");
-        emit_value(e, operand);
-        return put(e, ") != 0)");
+        const bool open = open_paren(e, pr_eq, context);
+        emit_value(e, operand, pr_eq);
+        put(e, " != 0");
+        return close_paren(e, open);
     }
-    if (t.kind != ty_integer) {
-        put(e, t.kind == ty_time ? "((i64)(" : "((u64)(");
-        emit_value(e, operand);
-        return put(e, "))");
-    }
+    if (t.kind != ty_integer) return emit_cast(e, t.kind == ty_time ? "(i64)" : "(u64)", operand, nd_value, context);
     Repr f = repr(e, from), r = repr(e, to);
     bool keeps_value = f.is_signed == r.is_signed ? r.bits >= f.bits : (!f.is_signed && r.bits > f.bits);
     if (keeps_value || r.bits == 64) {
-        if (c_signed(e, from) == r.is_signed) return emit_value(e, operand);
-        put(e, r.is_signed ? "((i64)" : "((u64)");
-        emit_value(e, operand);
-        return put(e, ")");
+        // A truth value may be an int: the integer is a 64-bit value, which a shift needs.
+        if (c_signed(e, from) == r.is_signed && info(e, from).kind != ty_bool) return emit_value(e, operand, context);
+        return emit_cast(e, r.is_signed ? "(i64)" : "(u64)", operand, nd_value, context);
     }
-    // Narrower (or the same width, the other signedness): only the operand's low bits count.
-    open_normal(e, to, need);
-    emit_value(e, operand, nd_low_bits);
-    close_normal(e, to, need);
+    // Narrower, or the same width, the other signedness: only the operand's low bits count.
+    const Need operand_need = r.bits <= f.bits ? low_bits_need(need) : nd_wider_bits;
+    emit_normal(e, to, need, context, is_u64_text(e, operand),
+                [&](Prec raw) { emit_value(e, operand, operand_need, raw); });
 }
 
-void emit_unary(Emitter& e, const Value& v, Need need) {
+// An operand brought to the C type `cast` names ("" for none).
+void emit_operand(Emitter& e, int value, const char* cast, Need need, Prec context) {
+    bool is_signed = c_signed(e, e.p.values[size_t(value)].type);
+    bool same = cast[0] == '\0' || (is_signed ? std::strcmp(cast, "(i64)") == 0 : std::strcmp(cast, "(u64)") == 0);
+    if (same) return emit_value(e, value, need, context);
+    emit_cast(e, cast, value, need, context);
+}
+
+// Whether an operand written with emit_operand(..., "(u64)", ...) is a u64.
+bool is_u64_operand(const Emitter& e, int value) {
+    return c_signed(e, e.p.values[size_t(value)].type) || is_u64_text(e, value);
+}
+
+// A value as a u64.
+void emit_u64(Emitter& e, int value, Need need, Prec context) {
+    if (is_u64_text(e, value)) return emit_value(e, value, need, context);
+    emit_cast(e, "(u64)", value, need, context);
+}
+
+void emit_unary(Emitter& e, const Value& v, Need need, Prec context) {
     switch (UnaryOp(v.op)) {
-    case uo_not:
-        put(e, "(!");
-        emit_value(e, v.a);
-        return put(e, ")");
+    case uo_not: {
+        const bool open = open_paren(e, pr_unary, context);
+        put(e, "!");
+        emit_value(e, v.a, pr_unary);
+        return close_paren(e, open);
+    }
     case uo_negate:
-    case uo_complement:
-        open_normal(e, v.type, need);
-        put(e, v.op == uo_negate ? "(0 - (u64)" : "(~(u64)");
-        emit_value(e, v.a, nd_low_bits);
-        put(e, ")");
-        return close_normal(e, v.type, need);
+    case uo_complement: {
+        const bool negate = v.op == uo_negate;
+        return emit_normal(e, v.type, need, context, true, [&](Prec raw) {
+            const bool open = open_paren(e, negate ? pr_add : pr_unary, raw);
+            put(e, negate ? "0 - " : "~");
+            emit_u64(e, v.a, low_bits_need(need), negate ? pr_mul : pr_unary);
+            close_paren(e, open);
+        });
+    }
     }
     compiler_fault("unknown unary operator");
 }
@@ -292,85 +370,108 @@ const char* c_operator(BinaryOp op) {
     compiler_fault("unknown operator");
 }
 
-// An operand brought to the C type `cast` names ("" for none). Every value's text is a primary expression
-// (a name, a number, a call or parenthesised), so it needs no parentheses of its own.
-void emit_operand(Emitter& e, int value, const char* cast, Need need) {
-    bool is_signed = c_signed(e, e.p.values[size_t(value)].type);
-    bool same = cast[0] == '\0' || (is_signed ? std::strcmp(cast, "(i64)") == 0 : std::strcmp(cast, "(u64)") == 0);
-    if (!same) put(e, cast);
-    emit_value(e, value, need);
+Prec c_precedence(BinaryOp op) {
+    switch (op) {
+    case bo_add:
+    case bo_sub:
+    case bo_concat: return pr_add;
+    case bo_mul:
+    case bo_div:
+    case bo_mod: return pr_mul;
+    case bo_and: return pr_and;
+    case bo_or: return pr_or;
+    case bo_xor: return pr_xor;
+    case bo_shl:
+    case bo_shr: return pr_shift;
+    case bo_eq:
+    case bo_ne: return pr_eq;
+    case bo_lt:
+    case bo_le:
+    case bo_gt:
+    case bo_ge: return pr_rel;
+    case bo_land: return pr_land;
+    case bo_lor: return pr_lor;
+    }
+    compiler_fault("unknown operator");
 }
 
-void emit_pair(Emitter& e, const Value& v, const char* cast, const char* op, Need need = nd_value) {
-    put(e, "(");
-    emit_operand(e, v.a, cast, need);
+// `a op b`, where op binds as `own` and groups from the left. The bitwise operators are associative, so
+// their right operand may be of the same operator too.
+void emit_pair(Emitter& e, const Value& v, const char* cast, const char* op, Prec own, Need need, Prec context) {
+    const bool open = open_paren(e, own, context);
+    const bool associative = own == pr_and || own == pr_xor || own == pr_or;
+    emit_operand(e, v.a, cast, need, own);
     put(e, op);
-    emit_operand(e, v.b, cast, need);
-    put(e, ")");
+    emit_operand(e, v.b, cast, need, associative ? own : tighter(own));
+    close_paren(e, open);
 }
 
 // Division and remainder by zero give 0; the most negative value divided by -1 wraps.
-void emit_division(Emitter& e, const Value& v) {
+void emit_division(Emitter& e, const Value& v, Prec context) {
     int n = next_temp(e);
     bool is_signed = c_signed(e, v.operand_type);
-    if (is_signed) open_normal(e, v.type);
-    put(e, is_signed ? "({ i64 " : "({ u64 ");
-    put_temp(e, "_a", n);
-    put(e, " = (");
-    emit_value(e, v.a);
-    put(e, "), ");
-    put_temp(e, "_b", n);
-    put(e, " = (");
-    emit_value(e, v.b);
-    put(e, "); ");
-    put_temp(e, "_b", n);
-    put(e, " == 0 ? 0 : ");
-    if (is_signed) {
+    auto raw = [&](Prec) {
+        put(e, is_signed ? "({ i64 " : "({ u64 ");
+        put_temp(e, "_a", n);
+        put(e, " = ");
+        emit_value(e, v.a, pr_full);
+        put(e, ", ");
         put_temp(e, "_b", n);
-        put(e, " == -1 ? ");
-        if (v.op == bo_div) {
-            put(e, "(i64)(0 - (u64)");
-            put_temp(e, "_a", n);
-            put(e, ")");
-        } else {
-            put(e, "0");
+        put(e, " = ");
+        emit_value(e, v.b, pr_full);
+        put(e, "; ");
+        put_temp(e, "_b", n);
+        put(e, " == 0 ? 0 : ");
+        if (is_signed) {
+            put_temp(e, "_b", n);
+            put(e, " == -1 ? ");
+            if (v.op == bo_div) {
+                put(e, "(i64)(0 - (u64)");
+                put_temp(e, "_a", n);
+                put(e, ")");
+            } else {
+                put(e, "0");
+            }
+            put(e, " : ");
         }
-        put(e, " : ");
-    }
-    put_temp(e, "_a", n);
-    put(e, v.op == bo_div ? " / " : " % ");
-    put_temp(e, "_b", n);
-    put(e, "; })");
-    if (is_signed) close_normal(e, v.type);
+        put_temp(e, "_a", n);
+        put(e, v.op == bo_div ? " / " : " % ");
+        put_temp(e, "_b", n);
+        put(e, "; })");
+    };
+    if (!is_signed) return raw(context);
+    emit_normal(e, v.type, nd_value, context, false, raw);
 }
 
 // Shifts by the width or more give 0, or the sign for a signed right shift. Bits shifted left come only
 // from the low bits of the value.
-void emit_shift(Emitter& e, const Value& v, Need need) {
+void emit_shift(Emitter& e, const Value& v, Need need, Prec context) {
     int width = repr(e, v.type).bits;
     bool left = v.op == bo_shl;
     bool arithmetic = !left && c_signed(e, v.type);
-    Need value_need = left ? nd_low_bits : nd_value;
+    const char* cast = arithmetic ? "(i64)" : "(u64)";
+    Need value_need = left ? low_bits_need(need) : nd_value;
     const Value& count = e.p.values[size_t(v.b)];
     if (count.kind == vk_constant && count.number < uint64_t(width)) {
-        if (left) open_normal(e, v.type, need);
-        put(e, "(");
-        emit_operand(e, v.a, arithmetic ? "(i64)" : "(u64)", value_need);
-        put(e, left ? " << " : " >> ");
-        put_number(e, count.number);
-        put(e, ")");
-        if (left) close_normal(e, v.type, need);
-        return;
+        auto raw = [&](Prec raw_context) {
+            const bool open = open_paren(e, pr_shift, raw_context);
+            emit_operand(e, v.a, cast, value_need, pr_shift);
+            put(e, left ? " << " : " >> ");
+            put_number(e, count.number);
+            close_paren(e, open);
+        };
+        if (!left) return raw(context);
+        return emit_normal(e, v.type, need, context, is_u64_operand(e, v.a), raw);
     }
     int n = next_temp(e);
     put(e, arithmetic ? "({ i64 " : "({ u64 ");
     put_temp(e, "_v", n);
     put(e, " = ");
-    emit_operand(e, v.a, arithmetic ? "(i64)" : "(u64)", value_need);
+    emit_operand(e, v.a, cast, value_need, pr_full);
     put(e, "; u64 ");
     put_temp(e, "_s", n);
     put(e, " = ");
-    emit_operand(e, v.b, "(u64)", nd_value);
+    emit_operand(e, v.b, "(u64)", nd_value, pr_full);
     put(e, "; ");
     put_temp(e, "_s", n);
     put(e, " >= ");
@@ -383,106 +484,155 @@ void emit_shift(Emitter& e, const Value& v, Need need) {
         put(e, "0");
     }
     put(e, " : ");
-    if (left) open_normal(e, v.type, need);
-    put_temp(e, "_v", n);
-    put(e, left ? " << " : " >> ");
-    put_temp(e, "_s", n);
-    if (left) close_normal(e, v.type, need);
+    auto raw = [&](Prec raw_context) {
+        const bool open = open_paren(e, pr_shift, raw_context);
+        put_temp(e, "_v", n);
+        put(e, left ? " << " : " >> ");
+        put_temp(e, "_s", n);
+        close_paren(e, open);
+    };
+    if (left)
+        emit_normal(e, v.type, need, pr_cond, true, raw);
+    else
+        raw(pr_cond);
     put(e, "; })");
 }
 
-void emit_comparison(Emitter& e, const Value& v) {
+void emit_comparison(Emitter& e, const Value& v, Prec context) {
     BinaryOp op = BinaryOp(v.op);
-    if (v.operand_type == TYPE_STRING) {
-        if (op == bo_eq || op == bo_ne)
-            put(e, op == bo_eq ? "sl_str_eq(" : "(!sl_str_eq(");
-        else
-            put(e, "(sl_str_cmp(");
-        emit_value(e, v.a);
-        put(e, ", ");
-        emit_value(e, v.b);
-        if (op == bo_eq) return put(e, ")");
-        if (op == bo_ne) return put(e, "))");
-        put(e, ")");
+    if (v.operand_type != TYPE_STRING)
+        return emit_pair(e, v, c_signed(e, v.operand_type) ? "(i64)" : "(u64)", c_operator(op), c_precedence(op),
+                         nd_value, context);
+    const Prec own = op == bo_eq ? pr_primary : op == bo_ne ? pr_unary : pr_rel;
+    const bool open = open_paren(e, own, context);
+    put(e, op == bo_eq ? "sl_str_eq(" : op == bo_ne ? "!sl_str_eq(" : "sl_str_cmp(");
+    emit_value(e, v.a, pr_full);
+    put(e, ", ");
+    emit_value(e, v.b, pr_full);
+    put(e, ")");
+    if (op != bo_eq && op != bo_ne) {
         put(e, c_operator(op));
-        return put(e, "0)");
+        put(e, "0");
     }
-    emit_pair(e, v, c_signed(e, v.operand_type) ? "(i64)" : "(u64)", c_operator(op));
+    close_paren(e, open);
 }
 
-// `a && b` and `a || b` of plain operands without a branch: Bool values are 0 or 1.
-bool emit_branch_free_logic(Emitter& e, const Value& v) {
-    if (!is_plain(e.p, v.b)) return false;
-    emit_pair(e, v, "", v.op == bo_land ? " & " : " | ");
-    return true;
+// Whether a value of a narrow unsigned type writes a mask of its own when its whole value is needed, which
+// it leaves out where only its low bits are.
+bool masks_itself(const Emitter& e, int value) {
+    const Value& v = e.p.values[size_t(value)];
+    const Repr r = repr(e, v.type);
+    if (info(e, v.type).kind != ty_integer || r.is_signed || r.bits >= 64) return false;
+    switch (v.kind) {
+    case vk_builtin: return v.op == bi_load && r.bits != storage_bytes(e.p.types, v.type) * 8;
+    case vk_unary: return v.op == uo_negate || v.op == uo_complement;
+    case vk_convert: {
+        const Repr f = repr(e, e.p.values[size_t(v.a)].type);
+        return f.is_signed || f.bits > r.bits;
+    }
+    case vk_binary:
+        switch (BinaryOp(v.op)) {
+        case bo_add:
+        case bo_sub:
+        case bo_mul:
+        case bo_shl: return true;
+        case bo_and:
+        case bo_or:
+        case bo_xor: return masks_itself(e, v.a) && masks_itself(e, v.b);
+        default: return false;
+        }
+    default: return false;
+    }
 }
 
-void emit_binary(Emitter& e, const Value& v, Need need) {
+// `a & b`, `a | b`, `a ^ b`. Of two operands that would mask themselves, the mask is taken once, of the
+// result; `&` with a whole (so already masked) operand needs the other one's low bits only.
+void emit_bitwise(Emitter& e, const Value& v, Need need, Prec context) {
+    const BinaryOp op = BinaryOp(v.op);
+    const bool a_masks = masks_itself(e, v.a), b_masks = masks_itself(e, v.b);
+    if (need == nd_value && a_masks && b_masks)
+        return emit_normal(e, v.type, need, context, true,
+                           [&](Prec raw) { emit_pair(e, v, "", c_operator(op), c_precedence(op), nd_low_bits, raw); });
+    if (need == nd_value && op == bo_and && (a_masks || b_masks) && info(e, v.type).kind == ty_integer &&
+        !c_signed(e, v.type)) {
+        const bool open = open_paren(e, pr_and, context);
+        emit_value(e, v.a, a_masks ? nd_low_bits : nd_value, pr_and);
+        put(e, " & ");
+        emit_value(e, v.b, b_masks ? nd_low_bits : nd_value, pr_and);
+        return close_paren(e, open);
+    }
+    emit_pair(e, v, "", c_operator(op), c_precedence(op), need, context);
+}
+
+void emit_binary(Emitter& e, const Value& v, Need need, Prec context) {
     BinaryOp op = BinaryOp(v.op);
     switch (op) {
     case bo_add:
     case bo_sub:
     case bo_mul:
-        if (v.type == TYPE_PTR) return emit_pair(e, v, "(u64)", c_operator(op));
-        open_normal(e, v.type, need);
-        emit_pair(e, v, "(u64)", c_operator(op), nd_low_bits);
-        return close_normal(e, v.type, need);
+        if (v.type == TYPE_PTR) return emit_pair(e, v, "(u64)", c_operator(op), c_precedence(op), nd_value, context);
+        return emit_normal(e, v.type, need, context, is_u64_operand(e, v.a) || is_u64_operand(e, v.b), [&](Prec raw) {
+            emit_pair(e, v, "(u64)", c_operator(op), c_precedence(op), low_bits_need(need), raw);
+        });
     case bo_div:
-    case bo_mod: return emit_division(e, v);
+    case bo_mod: return emit_division(e, v, context);
     case bo_and:
     case bo_or:
-    case bo_xor: return emit_pair(e, v, "", c_operator(op), need);
+    case bo_xor: return emit_bitwise(e, v, need, context);
     case bo_shl:
-    case bo_shr: return emit_shift(e, v, need);
+    case bo_shr: return emit_shift(e, v, need, context);
     case bo_eq:
     case bo_ne:
     case bo_lt:
     case bo_le:
     case bo_gt:
-    case bo_ge: return emit_comparison(e, v);
+    case bo_ge: return emit_comparison(e, v, context);
     case bo_land:
     case bo_lor:
-        if (emit_branch_free_logic(e, v)) return;
-        return emit_pair(e, v, "", c_operator(op));
+        // Of plain operands without a branch: truth values are 0 or 1.
+        if (is_plain(e.p, v.b))
+            return emit_pair(e, v, "", op == bo_land ? " & " : " | ", op == bo_land ? pr_and : pr_or, nd_value,
+                             context);
+        return emit_pair(e, v, "", c_operator(op), c_precedence(op), nd_value, context);
     case bo_concat:
         put(e, "sl_concat(g, ");
-        emit_value(e, v.a);
+        emit_value(e, v.a, pr_full);
         put(e, ", ");
-        emit_value(e, v.b);
+        emit_value(e, v.b, pr_full);
         return put(e, ")");
     }
     compiler_fault("unknown operator");
 }
 
 // `c ? a : b` of plain scalar arms without a branch: b, with the bits where a differs where c holds.
-void emit_conditional(Emitter& e, const Value& v) {
+void emit_conditional(Emitter& e, const Value& v, Prec context) {
     if (is_scalar(e, v.type) && is_plain(e.p, v.a) && is_plain(e.p, v.b) && is_plain(e.p, v.c)) {
-        const char* cast = c_signed(e, v.type) ? "(i64)" : "(u64)";
-        put(e, cast);
-        put(e, "((u64)");
-        emit_value(e, v.c);
-        put(e, " ^ (((u64)");
-        emit_value(e, v.b);
-        put(e, " ^ (u64)");
-        emit_value(e, v.c);
-        put(e, ") & (0 - (u64)");
-        emit_value(e, v.a);
-        put(e, ")))");
-        return;
+        const bool is_signed = c_signed(e, v.type);
+        const bool open = open_paren(e, is_signed ? pr_unary : pr_xor, context);
+        if (is_signed) put(e, "(i64)(");
+        emit_u64(e, v.c, nd_value, pr_xor);
+        put(e, " ^ (");
+        emit_u64(e, v.b, nd_value, pr_xor);
+        put(e, " ^ ");
+        emit_u64(e, v.c, nd_value, pr_and);
+        put(e, ") & 0 - (u64)");
+        emit_value(e, v.a, pr_unary);
+        if (is_signed) put(e, ")");
+        return close_paren(e, open);
     }
-    put(e, "(");
-    emit_value(e, v.a);
+    const bool open = open_paren(e, pr_cond, context);
+    emit_value(e, v.a, pr_lor);
     put(e, " ? ");
-    emit_value(e, v.b);
+    emit_value(e, v.b, pr_full);
     put(e, " : ");
-    emit_value(e, v.c);
-    put(e, ")");
+    emit_value(e, v.c, pr_cond);
+    close_paren(e, open);
 }
 
 void emit_list(Emitter& e, int first, int count, bool leading_comma) {
     for (int i = 0; i < count; ++i) {
         if (i > 0 || leading_comma) put(e, ", ");
-        emit_value(e, e.p.value_lists[size_t(first + i)]);
+        emit_value(e, e.p.value_lists[size_t(first + i)], pr_full);
     }
 }
 
@@ -515,10 +665,10 @@ int arg(const Emitter& e, const Value& v, int i) { return e.p.value_lists[size_t
 
 const char* sized_pointer(int bytes) {
     switch (bytes) {
-    case 1: return "(*(volatile u8*)(";
-    case 2: return "(*(volatile u16*)(";
-    case 4: return "(*(volatile u32*)(";
-    case 8: return "(*(volatile u64*)(";
+    case 1: return "*(P8)";
+    case 2: return "*(P16)";
+    case 4: return "*(P32)";
+    case 8: return "*(P64)";
     default: return nullptr;
     }
 }
@@ -527,21 +677,31 @@ bool is_constant_address(const Emitter& e, int address) {
     return address >= 0 && e.p.values[size_t(address)].kind == vk_constant;
 }
 
+// A constant address that a signed 64-bit number holds needs no suffix: it is converted to a pointer or to
+// `sl_a` as it stands. The shorter number is quicker to read for libtcc.
+void put_address_constant(Emitter& e, int address) {
+    const Value& v = e.p.values[size_t(address)];
+    if (v.number > uint64_t(INT64_MAX) || c_signed(e, v.type)) return put_constant(e, v.type, v.number);
+    put_number(e, v.number);
+}
+
 // libtcc miscompiles dereferences of some addresses with a 64-bit constant in them: a store to a constant
 // address is cut to 32 bits, a load from `constant - x` loads from the constant. A constant address is
 // read as it is and stored through the function's scratch variable `sl_a`; any other address is taken
-// once into a temporary of its own.
+// once into a temporary of its own. The text is a primary expression.
 void emit_address(Emitter& e, int address, const std::string& address_text, bool is_store) {
     if (is_constant_address(e, address)) {
-        if (is_store) put(e, "sl_a = ");
-        return emit_value(e, address);
+        if (is_store) put(e, "(sl_a = ");
+        put_address_constant(e, address);
+        if (is_store) put(e, ")");
+        return;
     }
     int n = next_temp(e);
     put(e, "({ u64 ");
     put_temp(e, "_p", n);
     put(e, " = ");
     if (address >= 0)
-        emit_operand(e, address, "(u64)", nd_value);
+        emit_operand(e, address, "(u64)", nd_value, pr_full);
     else
         put(e, address_text);
     put(e, "; ");
@@ -550,37 +710,63 @@ void emit_address(Emitter& e, int address, const std::string& address_text, bool
 }
 
 // Reads a value of `type` at an address given by a value or, with address < 0, by the text already in
-// `address_text`.
-void emit_load(Emitter& e, int type, int address, const std::string& address_text) {
-    int bytes = storage_bytes(e.p.types, type);
+// `address_text`. Where only the low bits are needed, the bytes are taken as they are.
+void emit_load(Emitter& e, int type, int address, const std::string& address_text, Need need, Prec context) {
+    const int bytes = storage_bytes(e.p.types, type);
     const char* pointer = sized_pointer(bytes);
-    Repr r = repr(e, type);
-    bool exact = !r.is_signed && r.bits == bytes * 8;
-    if (type == TYPE_BOOL)
-        put(e, "((u64)(");
-    else if (!exact)
-        open_normal(e, type);
-    else
-        put(e, c_signed(e, type) ? "((i64)(" : "((u64)(");
-    put(e, pointer ? pointer : "sl_load_bytes(");
-    emit_address(e, address, address_text, false);
-    if (pointer) {
-        put(e, "))");
-    } else {
-        put(e, ", ");
-        put_number(e, uint64_t(bytes));
-        put(e, ")");
+    const Repr r = repr(e, type);
+    // The text of the load itself: a u64 when it reads 8 bytes or through the helper.
+    const bool loads_u64 = pointer == nullptr || bytes == 8;
+    auto raw = [&](Prec raw_context) {
+        if (pointer == nullptr) {
+            put(e, "sl_load_bytes(");
+            emit_address(e, address, address_text, false);
+            put(e, ", ");
+            put_number(e, uint64_t(bytes));
+            return put(e, ")");
+        }
+        const bool open = open_paren(e, pr_unary, raw_context);
+        put(e, pointer);
+        emit_address(e, address, address_text, false);
+        close_paren(e, open);
+    };
+    if (type == TYPE_BOOL) {
+        const bool open = open_paren(e, pr_eq, context);
+        raw(pr_eq);
+        put(e, " != 0");
+        return close_paren(e, open);
     }
-    if (type == TYPE_BOOL)
-        put(e, ") != 0)");
-    else if (!exact)
-        close_normal(e, type);
-    else
-        put(e, "))");
+    if (need == nd_low_bits || (!r.is_signed && r.bits == bytes * 8)) {
+        if (loads_u64) return raw(context);
+        const bool open = open_paren(e, pr_unary, context);
+        put(e, "(u64)");
+        raw(pr_unary);
+        return close_paren(e, open);
+    }
+    emit_normal(e, type, nd_value, context, loads_u64, raw);
+}
+
+// A byte store to a constant address, as `sl_p[offset]` from the function's first such address: shorter
+// for libtcc than a cast of the address, and not a constant address either. False where it does not fit.
+bool put_byte_store_target(Emitter& e, int bytes, int address) {
+    if (bytes != 1 || !is_constant_address(e, address)) return false;
+    const Value& v = e.p.values[size_t(address)];
+    if (c_signed(e, v.type)) return false;
+    if (!e.has_store_base) {
+        e.has_store_base = true;
+        e.store_base = v.number;
+    }
+    const int64_t offset = int64_t(v.number - e.store_base);
+    if (offset <= INT32_MIN || offset >= INT32_MAX) return false;
+    put(e, "sl_p[");
+    if (offset < 0) put(e, "-");
+    put_number(e, offset < 0 ? uint64_t(0) - uint64_t(offset) : uint64_t(offset));
+    put(e, "]");
+    return true;
 }
 
 // A store of whole bytes needs only the value's low bits.
-void emit_store(Emitter& e, int address, const std::string& address_text, int value) {
+void emit_store(Emitter& e, int address, const std::string& address_text, int value, Prec context) {
     const int type = e.p.values[size_t(value)].type;
     const int bytes = storage_bytes(e.p.types, type);
     const char* pointer = sized_pointer(bytes);
@@ -590,28 +776,32 @@ void emit_store(Emitter& e, int address, const std::string& address_text, int va
         put(e, "sl_store_bytes(");
         emit_address(e, address, address_text, true);
         put(e, ", ");
-        emit_operand(e, value, "(u64)", need);
+        emit_operand(e, value, "(u64)", need, pr_full);
         put(e, ", ");
         put_number(e, uint64_t(bytes));
         return put(e, ")");
     }
-    put(e, pointer);
-    emit_address(e, address, address_text, true);
-    put(e, ")) = ");
-    emit_operand(e, value, "(u64)", need);
+    const bool open = open_paren(e, pr_full, context);
+    if (!put_byte_store_target(e, bytes, address)) {
+        put(e, pointer);
+        emit_address(e, address, address_text, true);
+    }
+    put(e, " = ");
+    emit_operand(e, value, "(u64)", need, pr_full);
+    close_paren(e, open);
 }
 
 // The address of element v.b of the view v.a, as text for emit_load or emit_store.
 std::string view_element_address(Emitter& e, const Value& v) {
     std::string saved;
     saved.swap(e.out);
-    put(e, "((u64)(");
-    emit_value(e, v.a);
-    put(e, ") + (u64)(");
-    emit_value(e, v.b);
-    put(e, ") * ");
+    put(e, "(u64)");
+    emit_value(e, v.a, pr_unary);
+    put(e, " + (u64)");
+    emit_value(e, v.b, pr_unary);
+    put(e, " * ");
     put_number(e, uint64_t(storage_bytes(e.p.types, info(e, e.p.values[size_t(v.a)].type).element)));
-    put(e, "ULL)");
+    put(e, "ULL");
     saved.swap(e.out);
     return saved;
 }
@@ -622,13 +812,13 @@ void emit_min_max(Emitter& e, const Value& v) {
     put_c_type(e, v.type);
     put(e, " ");
     put_temp(e, "_x", n);
-    put(e, " = (");
-    emit_value(e, arg(e, v, 0));
-    put(e, "), ");
+    put(e, " = ");
+    emit_value(e, arg(e, v, 0), pr_full);
+    put(e, ", ");
     put_temp(e, "_y", n);
-    put(e, " = (");
-    emit_value(e, arg(e, v, 1));
-    put(e, "); ");
+    put(e, " = ");
+    emit_value(e, arg(e, v, 1), pr_full);
+    put(e, "; ");
     put_temp(e, "_x", n);
     put(e, v.op == bi_min ? " < " : " > ");
     put_temp(e, "_y", n);
@@ -639,12 +829,12 @@ void emit_min_max(Emitter& e, const Value& v) {
     put(e, "; })");
 }
 
+// The helpers take u64 arguments, which their prototypes convert to.
 void emit_helper_call(Emitter& e, const Value& v, const char* name, int width, const char* tail) {
     put(e, name);
     for (int i = 0; i < v.count; ++i) {
-        put(e, i == 0 ? "(u64)(" : ", (u64)(");
-        emit_value(e, arg(e, v, i));
-        put(e, ")");
+        if (i > 0) put(e, ", ");
+        emit_value(e, arg(e, v, i), pr_full);
     }
     put(e, ", ");
     put_number(e, uint64_t(width));
@@ -662,14 +852,14 @@ void emit_to_string(Emitter& e, const Value& v) {
     } else {
         put(e, c_signed(e, v.operand_type) ? "sl_str_i64(g, " : "sl_str_u64(g, ");
     }
-    emit_value(e, arg(e, v, 0));
+    emit_value(e, arg(e, v, 0), pr_full);
     put(e, ")");
 }
 
-void emit_builtin(Emitter& e, const Value& v) {
+void emit_builtin(Emitter& e, const Value& v, Need need, Prec context) {
     switch (Builtin(v.op)) {
-    case bi_load: return emit_load(e, v.type, arg(e, v, 0), "");
-    case bi_store: return emit_store(e, arg(e, v, 0), "", arg(e, v, 1));
+    case bi_load: return emit_load(e, v.type, arg(e, v, 0), "", need, context);
+    case bi_store: return emit_store(e, arg(e, v, 0), "", arg(e, v, 1), context);
     case bi_memory_clear: put(e, "sl_memory_clear("); break;
     case bi_memory_copy: put(e, "sl_memory_copy("); break;
     case bi_min:
@@ -677,26 +867,23 @@ void emit_builtin(Emitter& e, const Value& v) {
     case bi_asr:
     case bi_rol:
     case bi_ror: {
-        open_normal(e, v.type);
         int width = repr(e, v.type).bits;
-        if (v.op == bi_asr)
-            emit_helper_call(e, v, "sl_asr(", width, ")");
-        else
-            emit_helper_call(e, v, "sl_rotate(", width, v.op == bi_rol ? ", 1)" : ", 0)");
-        return close_normal(e, v.type);
+        return emit_normal(e, v.type, nd_value, context, true, [&](Prec) {
+            if (v.op == bi_asr)
+                emit_helper_call(e, v, "sl_asr(", width, ")");
+            else
+                emit_helper_call(e, v, "sl_rotate(", width, v.op == bi_rol ? ", 1)" : ", 0)");
+        });
     }
     case bi_clz:
     case bi_ctz:
-        put(e, v.op == bi_clz ? "sl_clz((u64)(" : "sl_ctz((u64)(");
-        emit_value(e, arg(e, v, 0));
-        return put(e, "))");
+        put(e, v.op == bi_clz ? "sl_clz(" : "sl_ctz(");
+        emit_value(e, arg(e, v, 0), pr_full);
+        return put(e, ")");
     case bi_popcount: return emit_helper_call(e, v, "sl_popcount(", repr(e, v.operand_type).bits, ")");
     case bi_get_time: return put(e, "RT->clock_ns(RT->context)");
     case bi_sleep: put(e, "sl_sleep(g, "); break;
-    case bi_len:
-        put(e, "(");
-        emit_value(e, arg(e, v, 0));
-        return put(e, ").n");
+    case bi_len: emit_value(e, arg(e, v, 0), pr_primary); return put(e, ".n");
     case bi_random: return put(e, "sl_random(g)");
     case bi_random_below: put(e, "sl_random_below(g, "); break;
     case bi_to_string: return emit_to_string(e, v);
@@ -705,29 +892,29 @@ void emit_builtin(Emitter& e, const Value& v) {
     put(e, ")");
 }
 
-void emit_index(Emitter& e, const Value& v) {
+void emit_index(Emitter& e, const Value& v, Prec context) {
     const Value& base = e.p.values[size_t(v.a)];
     const TypeInfo& t = info(e, base.type);
     if (t.kind == ty_string) {
         put(e, "sl_str_at(");
-        emit_value(e, v.a);
+        emit_value(e, v.a, pr_full);
         put(e, ", ");
-        emit_value(e, v.b);
+        emit_value(e, v.b, pr_full);
         return put(e, ")");
     }
-    if (t.kind == ty_view) return emit_load(e, t.element, -1, view_element_address(e, v));
+    if (t.kind == ty_view) return emit_load(e, t.element, -1, view_element_address(e, v), nd_value, context);
     int n = next_temp(e);
     put(e, "({ i64 ");
     put_temp(e, "_i", n);
-    put(e, " = (");
-    emit_value(e, v.b);
-    put(e, "); (u64)");
+    put(e, " = ");
+    emit_value(e, v.b, pr_full);
+    put(e, "; (u64)");
     put_temp(e, "_i", n);
     put(e, " < ");
     put_number(e, t.count);
-    put(e, "ULL ? (");
-    emit_value(e, v.a);
-    put(e, ").e[");
+    put(e, "ULL ? ");
+    emit_value(e, v.a, pr_primary);
+    put(e, ".e[");
     put_temp(e, "_i", n);
     put(e, "] : ");
     put_zero(e, t.element);
@@ -742,28 +929,30 @@ void emit_aggregate(Emitter& e, const Value& v) {
     put(e, v.kind == vk_array ? "}})" : "})");
 }
 
-void emit_value(Emitter& e, int value, Need need) {
+// `context`: the strength the value's place in the text needs.
+void emit_value(Emitter& e, int value, Need need, Prec context) {
     const Value& v = e.p.values[size_t(value)];
     switch (v.kind) {
-    case vk_constant: return put_constant(e, v.type, v.number);
+    case vk_constant: return put_constant(e, v.type, v.number, context);
     case vk_string: return put_string_literal(e, e.p.strings[size_t(v.id)]);
     case vk_const_array: put(e, "sl_ca"); return put_number(e, uint64_t(v.id));
     case vk_variable: return emit_variable(e, v.id);
-    case vk_convert: return emit_convert(e, e.p.values[size_t(v.a)].type, v.type, v.a, need);
-    case vk_unary: return emit_unary(e, v, need);
-    case vk_binary: return emit_binary(e, v, need);
-    case vk_conditional: return emit_conditional(e, v);
+    case vk_convert: return emit_convert(e, e.p.values[size_t(v.a)].type, v.type, v.a, need, context);
+    case vk_unary: return emit_unary(e, v, need, context);
+    case vk_binary: return emit_binary(e, v, need, context);
+    case vk_conditional: return emit_conditional(e, v, context);
     case vk_call: return emit_call(e, v);
-    case vk_builtin: return emit_builtin(e, v);
+    case vk_builtin: return emit_builtin(e, v, need, context);
     case vk_field:
-        put(e, "(");
-        emit_value(e, v.a);
-        put(e, ").f");
+        emit_value(e, v.a, pr_primary);
+        put(e, ".f");
         return put_number(e, uint64_t(v.id));
-    case vk_index: return emit_index(e, v);
+    case vk_index: return emit_index(e, v, context);
     case vk_record:
     case vk_array: return emit_aggregate(e, v);
-    case vk_zero: return put_zero(e, v.type);
+    case vk_zero:  // a typed zero: an int would be a value of another type (~0 >> 1)
+        if (is_scalar(e, v.type)) return put_constant(e, v.type, 0);
+        return put_zero(e, v.type);
     }
     compiler_fault("unknown value kind");
 }
@@ -786,9 +975,9 @@ void emit_place(Emitter& e, int place, std::string& setup, std::string& guard) {
     lvalue.swap(e.out);
     put(e, "i64 ");
     put_temp(e, "_i", n);
-    put(e, " = (");
-    emit_value(e, v.b);
-    put(e, "); ");
+    put(e, " = ");
+    emit_value(e, v.b, pr_full);
+    put(e, "; ");
     setup += e.out;
     e.out.clear();
     put(e, guard.empty() ? "" : " && ");
@@ -809,7 +998,7 @@ void emit_place(Emitter& e, int place, std::string& setup, std::string& guard) {
 void emit_assign(Emitter& e, int place, int value) {
     const Value& target = e.p.values[size_t(place)];
     if (target.kind == vk_index && info(e, e.p.values[size_t(target.a)].type).kind == ty_view) {
-        emit_store(e, -1, view_element_address(e, target), value);
+        emit_store(e, -1, view_element_address(e, target), value, pr_full);
         return put(e, ";");
     }
     std::string setup, guard;
@@ -822,7 +1011,7 @@ void emit_assign(Emitter& e, int place, int value) {
     if (guard.empty()) {
         put(e, lvalue);
         put(e, " = ");
-        emit_value(e, value);
+        emit_value(e, value, pr_full);
         return put(e, ";");
     }
     int n = next_temp(e);
@@ -831,7 +1020,7 @@ void emit_assign(Emitter& e, int place, int value) {
     put(e, " ");
     put_temp(e, "_w", n);
     put(e, " = ");
-    emit_value(e, value);
+    emit_value(e, value, pr_full);
     put(e, "; ");
     put(e, setup);
     put(e, "if (");
@@ -866,7 +1055,7 @@ void emit_declare(Emitter& e, const Action& a) {
     emit_variable(e, a.var);
     put(e, " = ");
     if (a.a >= 0)
-        emit_value(e, a.a);
+        emit_value(e, a.a, pr_full);
     else
         put_zero(e, var.type);
     put(e, ";");
@@ -881,9 +1070,9 @@ void emit_loop_tail(Emitter& e, int loop) {
 }
 
 void emit_while(Emitter& e, const Action& a) {
-    put(e, "for (;;) { if (!(");
-    emit_value(e, a.a);
-    put(e, ")) break;");
+    put(e, "for (;;) { if (!");
+    emit_value(e, a.a, pr_unary);
+    put(e, ") break;");
     end_line(e);
     emit_block(e, a.body);
     emit_loop_tail(e, a.loop);
@@ -901,7 +1090,7 @@ void emit_for(Emitter& e, const Action& a) {
     put(e, " ");
     put_temp(e, "_e", n);
     put(e, " = ");
-    emit_value(e, a.b);
+    emit_value(e, a.b, pr_full);
     put(e, "; ");
     if (is_plain_local(e, a.var)) {
         put_c_type(e, var.type);
@@ -909,7 +1098,7 @@ void emit_for(Emitter& e, const Action& a) {
     }
     emit_variable(e, a.var);
     put(e, " = ");
-    emit_value(e, a.a);
+    emit_value(e, a.a, pr_full);
     put(e, ";");
     end_line(e);
     put(e, "for (;;) { if (!(");
@@ -932,7 +1121,7 @@ void emit_string_switch(Emitter& e, const Action& a) {
     put(e, "{ SlStr ");
     put_temp(e, "_s", n);
     put(e, " = ");
-    emit_value(e, a.a);
+    emit_value(e, a.a, pr_full);
     put(e, ";");
     end_line(e);
     bool any = false;
@@ -944,7 +1133,7 @@ void emit_string_switch(Emitter& e, const Action& a) {
             put(e, i ? " || sl_str_eq(" : "sl_str_eq(");
             put_temp(e, "_s", n);
             put(e, ", ");
-            emit_value(e, e.p.value_lists[size_t(c.first + i)]);
+            emit_value(e, e.p.value_lists[size_t(c.first + i)], pr_full);
             put(e, ")");
         }
         put(e, ")");
@@ -963,16 +1152,16 @@ void emit_string_switch(Emitter& e, const Action& a) {
 void emit_switch(Emitter& e, const Action& a) {
     int subject = e.p.values[size_t(a.a)].type;
     if (subject == TYPE_STRING) return emit_string_switch(e, a);
-    put(e, c_signed(e, subject) ? "switch ((i64)(" : "switch ((u64)(");
-    emit_value(e, a.a);
-    put(e, ")) {");
+    put(e, c_signed(e, subject) ? "switch ((i64)" : "switch ((u64)");
+    emit_value(e, a.a, pr_unary);
+    put(e, ") {");
     end_line(e);
     for (int k = 0; k < a.count; ++k) {
         const SwitchCase& c = e.p.switch_cases[size_t(a.first + k)];
         if (c.count == 0) continue;
         for (int i = 0; i < c.count; ++i) {
             put(e, "case ");
-            emit_value(e, e.p.value_lists[size_t(c.first + i)]);
+            emit_value(e, e.p.value_lists[size_t(c.first + i)], pr_cond);
             put(e, ": ");
         }
         end_line(e);
@@ -993,7 +1182,7 @@ void emit_switch(Emitter& e, const Action& a) {
 void emit_return(Emitter& e, const Action& a) {
     if (a.a < 0) return put(e, "return;");
     put(e, "return ");
-    emit_value(e, a.a);
+    emit_value(e, a.a, pr_full);
     put(e, ";");
 }
 
@@ -1012,14 +1201,14 @@ void emit_action_code(Emitter& e, int action) {
     e.line = a.line;
     switch (a.kind) {
     case ak_eval:
-        emit_value(e, a.a);
+        emit_value(e, a.a, pr_full);
         put(e, ";");
         break;
     case ak_declare: emit_declare(e, a); break;
     case ak_assign: emit_assign(e, a.a, a.b); break;
     case ak_if:
         put(e, "if (");
-        emit_value(e, a.a);
+        emit_value(e, a.a, pr_full);
         put(e, ")");
         end_line(e);
         emit_block(e, a.body);
@@ -1269,6 +1458,21 @@ void emit_stack_check(Emitter& e, int f) {
     end_line(e);
 }
 
+// `sl_p` is set where the body begins, on the line of its brace, after the stack is checked.
+void begin_store_base(Emitter& e) {
+    e.has_store_base = false;
+    e.store_base_at = e.out.size();
+}
+
+void end_store_base(Emitter& e) {
+    if (!e.has_store_base) return;
+    std::string declaration = "P8 sl_p = (P8)";
+    declaration += std::to_string(e.store_base);
+    declaration += "ULL; ";
+    e.out.insert(e.store_base_at, declaration);
+    e.has_store_base = false;
+}
+
 void emit_function(Emitter& e, int f) {
     const Function& fn = e.p.functions[size_t(f)];
     e.function = f;
@@ -1296,7 +1500,9 @@ void emit_function(Emitter& e, int f) {
         put(e, ";");
         end_line(e);
     }
+    begin_store_base(e);
     emit_block(e, fn.body);
+    end_store_base(e);
     if (fn.result != TYPE_VOID) {
         put(e, "return ");
         put_zero(e, fn.result);
@@ -1315,7 +1521,9 @@ void emit_entry(Emitter& e) {
     end_line(e);
     put(e, "u64 sl_a;");
     end_line(e);
+    begin_store_base(e);
     emit_block(e, e.p.main_body);
+    end_store_base(e);
     put(e, "}");
     end_line(e);
     std::string too_big = line_message(0, "the program needs more stack than the host gives");

@@ -8,6 +8,10 @@ typedef long long i64;
 typedef unsigned int u32;
 typedef unsigned short u16;
 typedef unsigned char u8;
+typedef volatile u8* P8;
+typedef volatile u16* P16;
+typedef volatile u32* P32;
+typedef volatile u64* P64;
 typedef unsigned long size_t;
 typedef struct SlStr { const u8* p; i64 n; } SlStr;
 #define SL_SX(x, s) ((i64)((u64)(x) << (s)) >> (s))

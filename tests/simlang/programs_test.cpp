@@ -106,6 +106,25 @@ const ProgramCase PROGRAM_CASES[] = {
         out(8, U64 (S8 300))
         out(9, U64 (U1 true) + U64 (Bool v8(2))))",
      {ALL, ALL, 255, 1, 8, 1, 10, 256, 44, 2}},
+    {"operands group as the program writes them, whatever the grouping of C",
+     R"(out(0, v64(10) - (v64(3) - v64(2)))
+        out(1, v64(1) - v64(2) - v64(3))
+        out(2, v64(2) * (v64(3) + v64(4)))
+        out(3, v64(12) / (v64(2) * v64(3)))
+        out(4, U64 ((v64(6) & v64(3)) == v64(2)))
+        out(5, v64(0xff) ^ (v64(0x0f) & v64(0x3c)))
+        out(6, (v64(0xff) ^ v64(0x0f)) & v64(0x3c))
+        out(7, v64(0xff) & (v64(0x0f) | v64(0x30)))
+        out(8, U64 ~(v8(0xf0) | v8(0x0c)))
+        out(9, U64 (- (v8(5) - v8(7))))
+        out(10, U64 ((v64(1) == v64(1)) == (v64(2) < v64(1))))
+        out(11, (v8(5) > v8(3) ? v64(7) : v64(9)) + v64(1))
+        out(12, U64 ((vs8(-128) - vs8(1)) < vs8(0)))
+        out(13, U64 (U8 (v64(0x1ff) - v64(0x100)) << 4))
+        out(14, U64 (v64(1) == v64(1)) << 40)
+        store(#OUT + 120, U8 0xfd)
+        out(15, U64 (U16 (load(<S8>, #OUT + 120) * vs8(2)))))",
+     {9, ALL - 3, 14, 2, 1, 0xf3, 0x30, 0x3f, 3, 2, 0, 8, 0, 0xf0, uint64_t(1) << 40, 0xfffa}},
     {"C & 1 + a + b adds the low bit",
      R"(let c = v64(3)
         out(0, (c & 1 + v64(10) + v64(20)))

@@ -4,6 +4,7 @@
 // Plain values; iteration order is the table's and means nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
@@ -16,8 +17,34 @@ namespace korvella {
 // A point packed into the low 32 bits; EMPTY_KEY marks a free slot.
 inline constexpr uint64_t EMPTY_KEY = UINT64_MAX;
 
+// Asks the kernel to back the whole huge pages inside the block with huge pages; only advice.
+void advise_table_huge_pages(void* data, size_t bytes);
+
+// A table of millions of points is probed at random: with small pages nearly every probe also misses the
+// address cache, so a large table's memory asks for huge pages before it is first written.
+template <typename T>
+struct TableAllocator {
+    using value_type = T;
+    TableAllocator() = default;
+    template <typename U>
+    TableAllocator(const TableAllocator<U>&) {}
+    T* allocate(size_t count) {
+        void* data = ::operator new(count * sizeof(T));
+        advise_table_huge_pages(data, count * sizeof(T));
+        return static_cast<T*>(data);
+    }
+    void deallocate(T* data, size_t) { ::operator delete(data); }
+    template <typename U>
+    bool operator==(const TableAllocator<U>&) const {
+        return true;
+    }
+};
+
+template <typename T>
+using TableList = std::vector<T, TableAllocator<T>>;
+
 struct PointSet {
-    std::vector<uint64_t> keys{};  // a power of two long, at most half full
+    TableList<uint64_t> keys{};  // a power of two long, at most half full
     int64_t count = 0;
 };
 
@@ -28,7 +55,7 @@ struct PointSlot {
 };
 
 struct PointTable {
-    std::vector<PointSlot> slots{};  // a power of two long, at most half full
+    TableList<PointSlot> slots{};  // a power of two long, at most half full
     int64_t count = 0;
 };
 
@@ -41,7 +68,7 @@ struct ListedNode {
 
 struct PointLists {
     PointTable firsts{};  // >= 0: the point's one value; below 0: -1 - the first node of its list
-    std::vector<ListedNode> nodes{};
+    TableList<ListedNode> nodes{};
     int64_t free_nodes = -1;  // the first node of the unused ones
 };
 
@@ -63,6 +90,9 @@ void set_value(PointTable& table, Point point, int64_t value);
 void remove_value(PointTable& table, Point point);  // nothing when absent
 std::vector<std::pair<Point, int64_t>> list_entries(const PointTable& table);
 void reserve_points(PointTable& table, int64_t points);
+// Asks the processor for the slot where a search for the point begins: a caller filing many points at random
+// places of a large table asks ahead of each, so that the searches do not wait on memory one after the other.
+void prefetch_point(const PointTable& table, Point point);
 
 // Lists. Values are not negative; removing takes one of a value's repeats, and nothing when it is absent.
 void add_listed(PointLists& lists, Point point, int64_t value);

@@ -79,6 +79,8 @@ Path new_path(Point start, const std::vector<Segment>& segments) {
 
 Path empty_path(Point point) { return {point, point, {}}; }
 
+bool walks_to_finish(const Path& path) { return walk_all(path.start, path.segments) == path.finish; }
+
 Path teleport_path(Point a, Point b) { return {a, b, {new_segment(1, 0)}}; }
 
 Path point_list_to_path(const std::vector<Point>& points) {

@@ -45,6 +45,7 @@ Segment get_segment(const Path& path, uint32_t index);
 int64_t draw_segment_count(const Path& path);
 bool is_path_short(const Path& path);
 bool is_tombstone(const Path& path);
+bool walks_to_finish(const Path& path);  // walking the segments from the start ends at the finish
 bool has_segments(const Path& path);
 bool in(Point point, const Path& path);
 // Every cell of the path in walking order: the start, then the cell after each unit step; a path without

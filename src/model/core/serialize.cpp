@@ -11,9 +11,12 @@ namespace korvella {
 
 namespace {
 
+// Grown once per value rather than once per byte: a large board writes millions of them.
 template <std::unsigned_integral U>
 void append_le(ByteString& out, U value) {
-    for (size_t i = 0; i < sizeof(U); ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    const size_t at = out.size();
+    out.resize(at + sizeof(U));
+    for (size_t i = 0; i < sizeof(U); ++i) out[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 // Throws before anything moves when fewer than `width` bytes remain at pos.

@@ -49,7 +49,9 @@ bool is_stored_kind(ComponentKind kind) {
 // A repeated permanent id is a stale copy; id 0 means "none" and repeats freely.
 std::vector<const Component*> kept_components(const Schematic& schematic) {
     std::vector<const Component*> kept{};
+    kept.reserve(schematic.components.size());
     std::unordered_set<int64_t> seen{};
+    seen.reserve(schematic.components.size());
     for (const Component& component : schematic.components) {
         if (!is_stored_kind(component.kind)) continue;
         int64_t permanent_id = get_value(component.permanent_id);
@@ -123,11 +125,13 @@ int sign(int value) { return (value > 0) - (value < 0); }
 // An old file's teleport wire has a finish but no route to it, and a file
 // stores only the route: the writer draws one (diagonal, then straight) so that
 // both ends survive a save. A start equal to its finish has no route to draw.
-Path stored_route(const Path& path) {
-    if (path.segments.empty() || new_path(path.start, path.segments).finish == path.finish) return path;
+bool needs_drawn_route(const Path& path) {
+    return !path.segments.empty() && !walks_to_finish(path) && path.start != path.finish;
+}
+
+Path drawn_route(const Path& path) {
     int dx = path.finish.x - path.start.x;
     int dy = path.finish.y - path.start.y;
-    if (dx == 0 && dy == 0) return path;
     int diagonal = std::min(std::abs(dx), std::abs(dy));
     int straight = std::max(std::abs(dx), std::abs(dy)) - diagonal;
     std::vector<Segment> segments{};
@@ -186,6 +190,8 @@ ByteString state_to_binary(int64_t custom_id, const Schematic& schematic, const 
                            uint32_t hub_id, const std::string& hub_description, SyncState sync_state,
                            const ByteString& reserved_bytes) {
     ByteString payload{};
+    // Room for a typical board's records, so that the payload is not copied as it grows.
+    payload.reserve(128 * schematic.components.size() + 32 * schematic.wires.size() + 256);
     add_i64(payload, custom_id);
     add_u32(payload, hub_id);
     add_i64(payload, gate);
@@ -237,7 +243,11 @@ void add_component(ByteString& out, const Component& component) {
 void add_wire(ByteString& out, const Wire& wire) {
     add_u8(out, wire.color);
     add_string(out, wire.comment);
-    add_path(out, stored_route(wire.path));
+    if (needs_drawn_route(wire.path)) {
+        add_path(out, drawn_route(wire.path));
+    } else {
+        add_path(out, wire.path);
+    }
 }
 
 std::string to_text(SchematicReadStatus status) { return enum_text(READ_STATUS_NAMES, status); }

@@ -1,6 +1,7 @@
 #include "model/simulation/ordering/board_lookups.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -278,15 +279,28 @@ void file_wires(BoardLookups& lookups, const Schematic& schematic) {
     }
     reserve_points(lookups.wire_ends, 2 * static_cast<int64_t>(schematic.wires.size()));
     lookups.filed_paths.reserve(schematic.wires.size());
+    // Points are filed in the order visited, a few visits behind the one whose slot is asked for.
+    constexpr size_t AHEAD = 16;
+    std::array<std::pair<Point, int64_t>, AHEAD> pending{};
+    size_t visited = 0;
     for (size_t id = 0; id < schematic.wires.size(); ++id) {
         const Path& path = path_to_file(schematic.wires[id]);
         lookups.filed_paths.push_back(path);
         if (path.segments.empty()) continue;
-        visit_wire_points(path, [&](Point point) { add_listed(lookups.wires_at_point, point, int64_t(id)); });
+        visit_wire_points(path, [&](Point point) {
+            prefetch_point(lookups.wires_at_point.firsts, point);
+            std::pair<Point, int64_t>& slot = pending[visited % AHEAD];
+            if (visited >= AHEAD) add_listed(lookups.wires_at_point, slot.first, slot.second);
+            slot = {point, int64_t(id)};
+            visited += 1;
+        });
         for (Point end : {get_start(path), get_finish(path)}) {
             const int64_t* count = find_value(lookups.wire_ends, end);
             set_value(lookups.wire_ends, end, count == nullptr ? 1 : *count + 1);
         }
+    }
+    for (size_t k = visited > AHEAD ? visited - AHEAD : 0; k < visited; ++k) {
+        add_listed(lookups.wires_at_point, pending[k % AHEAD].first, pending[k % AHEAD].second);
     }
 }
 

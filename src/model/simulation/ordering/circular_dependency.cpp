@@ -1,6 +1,7 @@
 #include "model/simulation/ordering/circular_dependency.hpp"
 
 #include <cstddef>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -86,7 +87,7 @@ void mark_circular_dependency(OrderingState& state) {
     std::unordered_set<int64_t> loop_wires{};
     for (int64_t component : loop) {
         for (int64_t cluster : state.output_clusters[static_cast<size_t>(component)]) {
-            const std::vector<int64_t>& wires = cluster_at(state, cluster).wires;
+            const std::span<const int64_t> wires = cluster_wires(state, cluster_at(state, cluster));
             loop_wires.insert(wires.begin(), wires.end());
         }
     }

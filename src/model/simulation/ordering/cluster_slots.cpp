@@ -1,5 +1,6 @@
 #include "model/simulation/ordering/cluster_slots.hpp"
 
+#include <span>
 #include <vector>
 
 #include "model/core/errors.hpp"
@@ -9,8 +10,7 @@ namespace korvella {
 namespace {
 
 struct ClusterContext {
-    int64_t cluster_index = 0;  // marks the pins handled in this cluster
-    ValueStructure value{};     // the net's shared value
+    ValueStructure value{};  // the net's shared value
     int64_t byte_size = 0;
     bool is_bus = false;  // more than one driving component
     uint16_t next_output_index = 1;
@@ -25,7 +25,7 @@ struct DriverSummary {
 // The last wire whose start lies on the top-level board, 0 when none does.
 int64_t mark_clustered_wires(OrderingState& state, const Cluster& cluster) {
     int64_t top_level_wire = 0;
-    for (int64_t wire : cluster.wires) {
+    for (int64_t wire : cluster_wires(state, cluster)) {
         const WireEnds& ends = get_wire_ends(state, wire);
         state.clustered_wires[static_cast<size_t>(wire)] = 1;
         if (ends.start.layer == NO_ID) top_level_wire = wire;
@@ -39,7 +39,7 @@ DriverSummary summarize_drivers(const OrderingState& state, const Cluster& clust
     DriverSummary summary{};
     int64_t driver_pins = 0;
     bool has_constant = false;
-    for (const ClusterPin& pin : cluster.pins) {
+    for (const ClusterPin& pin : cluster_pins(state, cluster)) {
         if (pin.is_input) continue;
         const std::vector<Pin>& outputs = catalogue_entry(component_at(state, pin.component_index).kind).output_pins;
         check_index(pin.pin_index, outputs.size(), "output pin");
@@ -54,7 +54,7 @@ DriverSummary summarize_drivers(const OrderingState& state, const Cluster& clust
 }
 
 void set_wire_values(OrderingState& state, const Cluster& cluster, const ValueStructure& value) {
-    for (int64_t wire_index : cluster.wires) {
+    for (int64_t wire_index : cluster_wires(state, cluster)) {
         Wire& wire = wire_at(state, wire_index);
         wire.comp_kind = value.kind;
         wire.value_index = value.index;
@@ -115,25 +115,12 @@ void handle_driver(OrderingState& state, ClusterContext& context, const ClusterP
     state.bus_flows[key] = flows;
 }
 
-void handle_pin(OrderingState& state, ClusterContext& context, size_t entry) {
-    WiresAtEntry& point = wires_at_entry(state, entry);
-    if (!point.has_pin || point.handled_in == context.cluster_index) return;
-    point.handled_in = context.cluster_index;
-    const ClusterPin pin = point.pin;
-    if (pin.is_input) {
-        pin_value(state, pin) = context.value;
-        return;
-    }
-    handle_driver(state, context, pin, entry);
-}
-
 }  // namespace
 
 void handle_cluster(OrderingState& state, int64_t cluster_index) {
     const Cluster& cluster = cluster_at(state, cluster_index);
     if (state.wire_walks.size() < state.wires.size()) state.wire_walks.resize(state.wires.size(), 0);
     ClusterContext context{};
-    context.cluster_index = cluster_index;
     const int64_t top_level_wire = mark_clustered_wires(state, cluster);
     const DriverSummary drivers = summarize_drivers(state, cluster);
     if (drivers.mixes_constant) state.compile_error = wire_mix;
@@ -149,10 +136,16 @@ void handle_cluster(OrderingState& state, int64_t cluster_index) {
                      top_level_wire};
     set_wire_values(state, cluster, context.value);
     context.is_bus = cluster.input_count > 1;
-    for (int64_t wire : cluster.wires) {
-        const WireEnds ends = get_wire_ends(state, wire);
-        handle_pin(state, context, ends.start_entry);
-        handle_pin(state, context, ends.finish_entry);
+    // The net's pins in the order it was gathered, each once: the ends of its wires in turn, as walking the
+    // wires again would find them, without visiting every end's point once more.
+    const std::span<const ClusterPin> pins = cluster_pins(state, cluster);
+    for (size_t k = 0; k < pins.size(); ++k) {
+        const ClusterPin& pin = pins[k];
+        if (pin.is_input) {
+            pin_value(state, pin) = context.value;
+        } else {
+            handle_driver(state, context, pin, state.net_pin_entries[cluster.first_pin + k]);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "model/board/component_cells.hpp"
@@ -40,7 +41,8 @@ void walk_back(const OrderingState& state, CriticalSets& sets) {
         if (best == -1) return;
         const Cluster& cluster = cluster_at(state, best);
         if (cluster.driver == -1) return;
-        sets.wires.insert(cluster.wires.begin(), cluster.wires.end());
+        const std::span<const int64_t> wires = cluster_wires(state, cluster);
+        sets.wires.insert(wires.begin(), wires.end());
         component = cluster.driver;
     }
 }
@@ -51,7 +53,7 @@ std::vector<int64_t> wires_at_inputs(OrderingState& state, int64_t component_ind
     const std::vector<Pin>& pins = component.is_late_version ? prototype.late_input_pins : prototype.early_input_pins;
     std::vector<int64_t> wires{};
     for (const Pin& pin : pins) {
-        const std::vector<int64_t>& at_pin = find_wires_at(state, component_point(component, pin.position));
+        const PointWires& at_pin = find_wires_at(state, component_point(component, pin.position));
         wires.insert(wires.end(), at_pin.begin(), at_pin.end());
     }
     return wires;

@@ -54,7 +54,7 @@ void prepare_component(OrderingState& state, int64_t index) {
     if (component.kind == com_custom && component.top_level_permanent_id == NO_ID) {
         component.top_level_permanent_id = component.permanent_id;
     }
-    state.component_index_by_id[component.permanent_id] = index;
+    set_key(state.component_index_by_id, component.permanent_id, index);
     register_port_anchors(state, index);
 }
 
@@ -194,7 +194,7 @@ void expand_custom(OrderingState& state, FlattenWalk& walk, PreorderResult& resu
 
 void flatten_customs(OrderingState& state, PreorderResult& result) {
     FlattenWalk walk{};
-    state.component_index_by_id.reserve(state.components.size());
+    reserve_keys(state.component_index_by_id, state.components.size());
     // Appended parts are walked too, so nested customs expand in turn.
     for (int64_t index = 0; index < static_cast<int64_t>(state.components.size()); ++index) {
         prepare_component(state, index);

@@ -176,15 +176,15 @@ LinkedIndex get_linked_index(const OrderingState& state, PermanentId target_id, 
     const Component* outer_probe = nullptr;
     LinkedIndex link{};
     while (true) {
-        auto found = state.component_index_by_id.find(target_id);
-        if (found == state.component_index_by_id.end()) break;
-        const Component& target = component_at(state, found->second);
+        const int64_t* found = find_key(state.component_index_by_id, target_id);
+        if (found == nullptr) break;
+        const Component& target = component_at(state, *found);
         if (!is_memory_probe(target.kind)) {
-            link = resolve_component(state, found->second, offset, word_size);
+            link = resolve_component(state, *found, offset, word_size);
             break;
         }
         if (outer_probe == nullptr) outer_probe = &target;
-        if (!probes_seen.insert(found->second).second || target.linked_components.empty()) break;
+        if (!probes_seen.insert(*found).second || target.linked_components.empty()) break;
         target_id = link_target(target, target.linked_components.front());
         offset = 0;
         word_size = Bits{0};

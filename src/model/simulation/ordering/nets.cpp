@@ -43,14 +43,12 @@ void add_late_copy_and_pins(OrderingState& state, int64_t index) {
 void start_cluster(OrderingState& state, size_t entry, std::vector<char>& visited_wires) {
     state.cluster_drivers.clear();
     state.current_cluster_mark = static_cast<int64_t>(entry);
-    // The lists of the net being built keep their room from one net to the next; a kept net takes a copy
-    // of just its size, and a dropped one allocates nothing.
-    std::vector<int64_t> wires = std::move(state.current_cluster.wires);
-    std::vector<ClusterPin> pins = std::move(state.current_cluster.pins);
-    const std::vector<int64_t>& first = wires_at_entry(state, entry).wires;
-    wires.assign(first.begin(), first.end());
-    pins.clear();
-    state.current_cluster = Cluster{.wires = std::move(wires), .pins = std::move(pins), .driver = -1};
+    // The lists of the net being built keep their room from one net to the next; a kept net is copied to the
+    // end of the net lists, and a dropped one allocates nothing.
+    const PointWires& first = wires_at_entry(state, entry).wires;
+    state.current_cluster.wires.assign(first.begin(), first.end());
+    state.current_cluster.pins.clear();
+    state.current_cluster.pin_entries.clear();
     for (int64_t wire : state.current_cluster.wires) visited_wires[static_cast<size_t>(wire)] = 1;
 }
 
@@ -82,15 +80,24 @@ std::vector<int64_t>& pin_clusters(OrderingState& state, const ClusterPin& pin) 
 // A net without a driver is dropped: its input pins stay on cluster 0.
 void keep_cluster(OrderingState& state) {
     // A net of more than 32,767 drivers does not fit the count; the run ends with an overflow error.
-    state.current_cluster.input_count = checked_narrow<int16_t>(state.cluster_drivers.size());
-    if (state.current_cluster.input_count == 0) return;
+    const auto input_count = checked_narrow<int16_t>(state.cluster_drivers.size());
+    if (input_count == 0) return;
     const auto cluster_index = static_cast<int64_t>(state.clusters.size());
-    for (const ClusterPin& pin : state.current_cluster.pins) {
+    const NetInProgress& net = state.current_cluster;
+    for (const ClusterPin& pin : net.pins) {
         std::vector<int64_t>& clusters = pin_clusters(state, pin);
         check_index(pin.pin_index, clusters.size(), "pin");
         clusters[static_cast<size_t>(pin.pin_index)] = cluster_index;
     }
-    state.clusters.push_back(state.current_cluster);
+    state.clusters.push_back(Cluster{.first_wire = state.net_wires.size(),
+                                     .wire_count = net.wires.size(),
+                                     .input_count = input_count,
+                                     .first_pin = state.net_pins.size(),
+                                     .pin_count = net.pins.size(),
+                                     .driver = -1});
+    state.net_wires.insert(state.net_wires.end(), net.wires.begin(), net.wires.end());
+    state.net_pins.insert(state.net_pins.end(), net.pins.begin(), net.pins.end());
+    state.net_pin_entries.insert(state.net_pin_entries.end(), net.pin_entries.begin(), net.pin_entries.end());
 }
 
 }  // namespace
@@ -135,6 +142,12 @@ void build_clusters(OrderingState& state) {
     resolve_point_pins(state);
     state.clusters = {Cluster{.driver = -1}};
     state.clusters.reserve(state.wires_at.entries.size() + 1);  // each net starts at a point of its own
+    state.net_wires.clear();
+    state.net_wires.reserve(state.wires.size());  // a wire lies in one net at most
+    state.net_pins.clear();
+    state.net_pins.reserve(state.wires_at.entries.size());  // a point holds one pin at most
+    state.net_pin_entries.clear();
+    state.net_pin_entries.reserve(state.wires_at.entries.size());
     state.driver_marks.assign(state.components.size(), -1);
     std::vector<char> visited_wires(state.wires.size(), 0);
     for (size_t entry = 0; entry < state.wires_at.entries.size(); ++entry) {

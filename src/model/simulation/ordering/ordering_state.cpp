@@ -10,7 +10,7 @@ namespace korvella {
 
 namespace {
 
-const std::vector<int64_t> NO_WIRES{};
+const PointWires NO_WIRES{};
 
 }  // namespace
 
@@ -68,7 +68,7 @@ int64_t input_cluster(const OrderingState& state, int64_t component_index, int64
     return clusters[static_cast<size_t>(pin_index)];
 }
 
-const std::vector<int64_t>& find_wires_at(const OrderingState& state, Point3 point) {
+const PointWires& find_wires_at(const OrderingState& state, Point3 point) {
     const size_t* entry = find_point(state.wires_at.entry_of, point);
     return entry == nullptr ? NO_WIRES : state.wires_at.entries[*entry].wires;
 }

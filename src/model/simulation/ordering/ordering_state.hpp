@@ -5,10 +5,12 @@
 // of its lists and the run's snapshots of costs and custom prototypes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -37,11 +39,14 @@ struct ClusterPin {
 };
 
 // One net: wires joined end to end and the pins on their ends. Cluster 0 is the
-// dummy net of unconnected pins.
+// dummy net of unconnected pins. Its wires and pins lie in the run's net lists, one
+// stretch per net (cluster_wires, cluster_pins): a block per net cost more than the nets.
 struct Cluster {
-    std::vector<int64_t> wires{};
+    size_t first_wire = 0;  // in net_wires
+    size_t wire_count = 0;
     int16_t input_count = 0;  // distinct driving components
-    std::vector<ClusterPin> pins{};
+    size_t first_pin = 0;     // in net_pins
+    size_t pin_count = 0;
     Bits word_size{};
     int64_t delay = 0;
     int64_t driver = -1;  // the component that gave the net its delay
@@ -53,6 +58,13 @@ struct ReadyFacts {
     int64_t other_version = 0;
     bool is_custom = false;
     bool is_late_version = false;
+};
+
+// The lists of the net being built; they keep their room from one net to the next.
+struct NetInProgress {
+    std::vector<int64_t> wires{};
+    std::vector<ClusterPin> pins{};
+    std::vector<size_t> pin_entries{};  // the point of each pin, in wires_at
 };
 
 struct SolveStep {
@@ -69,15 +81,43 @@ struct WireEnds {
     bool operator==(const WireEnds&) const = default;
 };
 
+// The wires that end at one point, in registration order; a wire with both ends there is listed twice. Most
+// points hold one or two: those stay inline, so a point needs no block of its own and a net walk reads none.
+class PointWires {
+public:
+    void push_back(int64_t wire) {
+        if (count_ < INLINE) {
+            inline_[count_++] = wire;
+            return;
+        }
+        if (count_ == INLINE) more_.assign(inline_, inline_ + INLINE);
+        more_.push_back(wire);
+        count_ += 1;
+    }
+    const int64_t* begin() const { return count_ <= INLINE ? inline_ : more_.data(); }
+    const int64_t* end() const { return begin() + count_; }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    int64_t front() const { return *begin(); }
+    bool operator==(const std::vector<int64_t>& list) const {
+        return std::equal(begin(), end(), list.begin(), list.end());
+    }
+
+private:
+    static constexpr size_t INLINE = 2;
+    int64_t inline_[INLINE]{};
+    size_t count_ = 0;
+    std::vector<int64_t> more_{};  // every wire, once they no longer fit inline
+};
+
 struct WiresAtEntry {
     Point3 point{};
-    std::vector<int64_t> wires{};  // in registration order; a wire with both ends here is listed twice
+    PointWires wires{};
     // The pin at the point, copied from pin_at once every pin is registered (before nets are built).
     bool has_pin = false;
     ClusterPin pin{};
-    // Marks of the net steps: the last net being built that took this pin, the last net placed on it.
+    // Marks the last net being built that took this pin.
     int64_t connected_in = -1;
-    int64_t handled_in = -1;
 };
 
 // Kept in the order points were first registered: nets are numbered in that
@@ -98,20 +138,23 @@ struct OrderingState {
     std::vector<int64_t> cluster_drivers{};  // distinct driving components of the cluster being built
     std::vector<int64_t> driver_marks{};     // by component: the last cluster being built it drives
     int64_t current_cluster_mark = 0;        // names the cluster being built in the marks; they start at -1
-    Cluster current_cluster{};
+    NetInProgress current_cluster{};
     std::vector<int64_t> initial_solve_order{};
     std::vector<std::vector<int64_t>> input_clusters{};   // per component, per input pin; 0 = unconnected
     std::vector<std::vector<int64_t>> output_clusters{};  // per component, per output pin; 0 = unconnected
     std::vector<int64_t> drivers_done{};                  // per cluster
     std::vector<Cluster> clusters{};
+    std::vector<int64_t> net_wires{};                     // the wires of every kept net, net after net
+    std::vector<ClusterPin> net_pins{};                   // the pins of every kept net, net after net
+    std::vector<size_t> net_pin_entries{};                // the point of each of net_pins, in wires_at
     std::vector<std::vector<int64_t>> cluster_readers{};  // per cluster, in component order
     std::vector<char> clustered_wires{};                  // by wire index
     std::vector<int64_t> wire_walks{};                    // by wire index: the last flow walk that crossed it
     int64_t walk_count = 0;
     CompileError compile_error = no_error;
     BusFlows bus_flows{};
-    std::vector<char> circular_visited{};  // by component index
-    std::unordered_map<PermanentId, int64_t> component_index_by_id{};
+    std::vector<char> circular_visited{};                           // by component index
+    IdIndexMap component_index_by_id{};                             // the last component listed with each id
     std::unordered_map<PermanentId, int64_t> custom_index_by_id{};  // expanded instance -> its com_custom
     std::vector<SolveStep> solve_steps{};
     std::vector<char> is_ordered{};         // by component index: taken into initial_solve_order
@@ -140,9 +183,16 @@ const Cluster& cluster_at(const OrderingState& state, int64_t index);
 Wire& wire_at(OrderingState& state, int64_t index);
 const WireEnds& get_wire_ends(const OrderingState& state, int64_t wire_index);
 int64_t input_cluster(const OrderingState& state, int64_t component_index, int64_t pin_index);
+// A net's wires and pins, in the order the net was gathered.
+inline std::span<const int64_t> cluster_wires(const OrderingState& state, const Cluster& cluster) {
+    return {state.net_wires.data() + cluster.first_wire, cluster.wire_count};
+}
+inline std::span<const ClusterPin> cluster_pins(const OrderingState& state, const Cluster& cluster) {
+    return {state.net_pins.data() + cluster.first_pin, cluster.pin_count};
+}
 
 // The wires that end at a point, in registration order; empty when none do.
-const std::vector<int64_t>& find_wires_at(const OrderingState& state, Point3 point);
+const PointWires& find_wires_at(const OrderingState& state, Point3 point);
 WiresAtEntry& wires_at_entry(OrderingState& state, size_t entry);
 const WiresAtEntry& wires_at_entry(const OrderingState& state, size_t entry);
 

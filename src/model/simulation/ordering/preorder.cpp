@@ -103,7 +103,7 @@ void prefetch_step(const OrderingState& state, const SolveStep& step) {
         if (index >= state.clusters.size()) return;
         const Cluster& cluster = state.clusters[index];
         __builtin_prefetch(&cluster);
-        if (!cluster.wires.empty()) __builtin_prefetch(cluster.wires.data());
+        if (cluster.wire_count != 0) __builtin_prefetch(state.net_wires.data() + cluster.first_wire);
         return;
     }
     if (index >= state.components.size()) return;
@@ -131,7 +131,7 @@ void place_nets_and_time(OrderingState& state, PreorderResult& result) {
 
 void set_wire_delays(OrderingState& state) {
     for (const Cluster& cluster : state.clusters) {
-        for (int64_t wire : cluster.wires) wire_at(state, wire).delay = cluster.delay;
+        for (int64_t wire : cluster_wires(state, cluster)) wire_at(state, wire).delay = cluster.delay;
     }
 }
 
@@ -244,7 +244,9 @@ OrderingState start_ordering(std::vector<Component>&& components, std::vector<Wi
     state.components.reserve(state.components.size() + late_copies);
     state.wires = std::move(wires);
     state.wires_at.entries.reserve(state.wires.size() * 2);
-    reserve_points(state.wires_at.entry_of, state.wires.size() * 2);
+    // Wire ends share points (a fan-out, two wires meeting): boards have about one and a half points a wire.
+    // The table is probed at random, so room for more would only be more memory to miss in; it grows if needed.
+    reserve_points(state.wires_at.entry_of, state.wires.size() + state.wires.size() / 2);
     state.state_base = services.state_base;
     state.costs = cost_store_snapshot();
     reset_allocation_index(state.allocator);

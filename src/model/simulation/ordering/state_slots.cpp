@@ -49,7 +49,7 @@ void allocate_output_slots(OrderingState& state, Component& component) {
 void show_wire_values(const OrderingState& state, const Component& custom, const std::vector<Pin>& pins,
                       std::vector<ValueStructure>& values) {
     for (size_t k = 0; k < pins.size(); ++k) {
-        const std::vector<int64_t>& wires =
+        const PointWires& wires =
             find_wires_at(state, p3(NO_ID, get_position(custom.position, pins[k], custom.rotation)));
         if (wires.empty()) continue;
         check_index(static_cast<int64_t>(k), values.size(), "pin");

@@ -186,7 +186,7 @@ Bits pin_width(const Pin& pin, Bits width, const std::vector<uint64_t>& settings
 
 void set_cluster_width(OrderingState& state, int64_t cluster_index) {
     Bits width = AUTO_SIZE;
-    for (const ClusterPin& pin : cluster_at(state, cluster_index).pins) {
+    for (const ClusterPin& pin : cluster_pins(state, cluster_at(state, cluster_index))) {
         if (pin.is_input) continue;
         const Component& driver = component_at(state, pin.component_index);
         const std::vector<Pin>& outputs = catalogue_entry(driver.kind).output_pins;

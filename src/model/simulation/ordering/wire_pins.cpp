@@ -11,7 +11,6 @@ size_t list_wire_at(OrderingState& state, Point3 point, int64_t wire_index) {
     if (added) {
         entry = table.entries.size();
         table.entries.push_back({point, {}});
-        table.entries.back().wires.reserve(2);  // most points join two wires, or a wire and a pin
     }
     table.entries[entry].wires.push_back(wire_index);
     return entry;
@@ -52,6 +51,7 @@ void connect(OrderingState& state, size_t entry) {
         mark = state.current_cluster_mark;
     }
     state.current_cluster.pins.push_back(pin);
+    state.current_cluster.pin_entries.push_back(entry);
 }
 
 }  // namespace korvella

@@ -9,13 +9,13 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "model/core/allocation.hpp"
 #include "model/core/level_types.hpp"
 #include "model/core/model_types.hpp"
 #include "model/core/sizes.hpp"
+#include "model/simulation/ordering/point3_map.hpp"
 
 namespace korvella {
 
@@ -33,7 +33,25 @@ struct AllocationHash {
     }
 };
 
-using AllocationSet = std::unordered_set<Allocation, AllocationHash>;
+// Spreads an allocation's hash over the high bits that the flat table's mask keeps.
+struct AllocationSpread {
+    size_t operator()(const Allocation& allocation) const noexcept {
+        return static_cast<size_t>((AllocationHash{}(allocation)*0x9E3779B97F4A7C15ULL) >> 20);
+    }
+};
+
+// The values declared in one pass, flat and open-addressed: the text asks it once or twice for every value it
+// writes, and a node per value cost more than the lookups.
+class AllocationSet {
+public:
+    void reserve(size_t keys) { reserve_keys(table_, keys); }
+    void insert(const Allocation& allocation) { set_key(table_, allocation, true); }
+    bool contains(const Allocation& allocation) const { return find_key(table_, allocation) != nullptr; }
+    void clear() { clear_keys(table_); }
+
+private:
+    FlatMap<Allocation, bool, AllocationSpread> table_{};
+};
 
 // One bus value driven in the solve order.
 struct BusValueInfo {

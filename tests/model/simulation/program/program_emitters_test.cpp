@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/core/errors.hpp"
+#include "model/simulation/program/program_context.hpp"
 #include "program_fixture.hpp"
 
 namespace korvella {
@@ -360,6 +361,24 @@ TEST(StoreBitAndWord, Failures) {
     EXPECT_THROW(store_word(components, 2, 0, "x", context), IndexError);
     components[1].memory.index = {400, Bytes{8}, false};
     EXPECT_THROW(store_word(components, 1, 3, "x", context), IndexError);
+}
+
+// The declared values' table tells values apart by every field of the key, while it grows and once cleared.
+TEST(AllocationSet, KeysDifferInEveryFieldAndSurviveGrowth) {
+    AllocationSet set{};
+    EXPECT_FALSE(set.contains(Allocation{300, Bytes{1}, false}));
+    for (int64_t index = 0; index < 1'000; ++index) set.insert(Allocation{256 + 2 * index, Bytes{1}, false});
+    set.insert(Allocation{256, Bytes{1}, false});  // again: still one
+    EXPECT_TRUE(set.contains(Allocation{256, Bytes{1}, false}));
+    EXPECT_TRUE(set.contains(Allocation{256 + 2 * 999, Bytes{1}, false}));
+    EXPECT_FALSE(set.contains(Allocation{257, Bytes{1}, false}));
+    EXPECT_FALSE(set.contains(Allocation{256, Bytes{2}, false}));
+    EXPECT_FALSE(set.contains(Allocation{256, Bytes{1}, true}));
+    set.clear();
+    EXPECT_FALSE(set.contains(Allocation{256, Bytes{1}, false}));
+    set.insert(Allocation{256, Bytes{1}, true});
+    EXPECT_TRUE(set.contains(Allocation{256, Bytes{1}, true}));
+    EXPECT_FALSE(set.contains(Allocation{256, Bytes{1}, false}));
 }
 
 }  // namespace
