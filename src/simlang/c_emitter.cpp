@@ -152,13 +152,8 @@ void put_mask(Emitter& e, int bits) {
 
 // What the consumer of a value needs: the value, or only the low bits of its type's width (the others may
 // hold anything), as arithmetic whose result is masked anyway, and stores of whole bytes, do. Masks of
-// intermediate results and of loaded bytes are left out then. A signed value made a wider unsigned one is
-// taken as the optimizing tier takes it, so that both tiers compute the same: its intermediate results
-// unmasked, but the values it loads whole (nd_wider_bits).
-enum Need : uint8_t { nd_value, nd_low_bits, nd_wider_bits };
-
-// What the operands of a value needed for `need` need when they only count in their low bits.
-Need low_bits_need(Need need) { return need == nd_wider_bits ? nd_wider_bits : nd_low_bits; }
+// intermediate results and of loaded bytes are left out then.
+enum Need : uint8_t { nd_value, nd_low_bits };
 
 // A raw 64-bit result, written by `raw` for a given strength, brought to the representation of `type`:
 // masked or sign-extended, or left raw when only its low bits are needed. `raw_u64`: the raw text is a u64
@@ -298,8 +293,9 @@ void emit_convert(Emitter& e, int from, int to, int operand, Need need, Prec con
         if (c_signed(e, from) == r.is_signed && info(e, from).kind != ty_bool) return emit_value(e, operand, context);
         return emit_cast(e, r.is_signed ? "(i64)" : "(u64)", operand, nd_value, context);
     }
-    // Narrower, or the same width, the other signedness: only the operand's low bits count.
-    const Need operand_need = r.bits <= f.bits ? low_bits_need(need) : nd_wider_bits;
+    // Narrower, or the same width, the other signedness: only the operand's low bits count. A signed value made
+    // a wider unsigned one is taken at its own width first, so that its sign fills the bits above it.
+    const Need operand_need = r.bits <= f.bits ? nd_low_bits : nd_value;
     emit_normal(e, to, need, context, is_u64_text(e, operand),
                 [&](Prec raw) { emit_value(e, operand, operand_need, raw); });
 }
@@ -337,7 +333,7 @@ void emit_unary(Emitter& e, const Value& v, Need need, Prec context) {
         return emit_normal(e, v.type, need, context, true, [&](Prec raw) {
             const bool open = open_paren(e, negate ? pr_add : pr_unary, raw);
             put(e, negate ? "0 - " : "~");
-            emit_u64(e, v.a, low_bits_need(need), negate ? pr_mul : pr_unary);
+            emit_u64(e, v.a, nd_low_bits, negate ? pr_mul : pr_unary);
             close_paren(e, open);
         });
     }
@@ -450,7 +446,7 @@ void emit_shift(Emitter& e, const Value& v, Need need, Prec context) {
     bool left = v.op == bo_shl;
     bool arithmetic = !left && c_signed(e, v.type);
     const char* cast = arithmetic ? "(i64)" : "(u64)";
-    Need value_need = left ? low_bits_need(need) : nd_value;
+    Need value_need = left ? nd_low_bits : nd_value;
     const Value& count = e.p.values[size_t(v.b)];
     if (count.kind == vk_constant && count.number < uint64_t(width)) {
         auto raw = [&](Prec raw_context) {
@@ -572,7 +568,7 @@ void emit_binary(Emitter& e, const Value& v, Need need, Prec context) {
     case bo_mul:
         if (v.type == TYPE_PTR) return emit_pair(e, v, "(u64)", c_operator(op), c_precedence(op), nd_value, context);
         return emit_normal(e, v.type, need, context, is_u64_operand(e, v.a) || is_u64_operand(e, v.b), [&](Prec raw) {
-            emit_pair(e, v, "(u64)", c_operator(op), c_precedence(op), low_bits_need(need), raw);
+            emit_pair(e, v, "(u64)", c_operator(op), c_precedence(op), nd_low_bits, raw);
         });
     case bo_div:
     case bo_mod: return emit_division(e, v, context);

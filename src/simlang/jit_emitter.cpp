@@ -285,7 +285,10 @@ gcc_jit_rvalue* emit_convert(Jit& j, int from, int to, int operand, Need need) {
     Repr f = repr(j, from), r = repr(j, to);
     bool keeps_value = f.is_signed == r.is_signed ? r.bits >= f.bits : (!f.is_signed && r.bits > f.bits);
     if (keeps_value || r.bits == 64) return as_type(j, emit(j, operand), to);
-    return as_type(j, normal(j, emit(j, operand, nd_low_bits), to, need), need == nd_value ? to : TYPE_U64);
+    // Narrower, or the same width, the other signedness: only the operand's low bits count. A signed value made
+    // a wider unsigned one is taken at its own width first, so that its sign fills the bits above it.
+    const Need operand_need = r.bits <= f.bits ? nd_low_bits : nd_value;
+    return as_type(j, normal(j, emit(j, operand, operand_need), to, need), need == nd_value ? to : TYPE_U64);
 }
 
 gcc_jit_rvalue* emit_unary(Jit& j, const Value& v, Need need) {

@@ -125,6 +125,12 @@ const ProgramCase PROGRAM_CASES[] = {
         store(#OUT + 120, U8 0xfd)
         out(15, U64 (U16 (load(<S8>, #OUT + 120) * vs8(2)))))",
      {9, ALL - 3, 14, 2, 1, 0xf3, 0x30, 0x3f, 3, 2, 0, 8, 0, 0xf0, uint64_t(1) << 40, 0xfffa}},
+    {"a signed value made a wider unsigned one wraps at its own width first",
+     R"(out(0, U64 (U16 (vs8(100) + vs8(100))))
+        out(1, U64 (U32 (vs8(-128) - vs8(1))))
+        out(2, U64 (U16 (vs8(127) + vs8(1))))
+        out(3, U64 (U32 (vs8(-3) * vs8(2)))))",
+     {0xffc8, 0x7f, 0xff80, 0xfffffffa}},
     {"C & 1 + a + b adds the low bit",
      R"(let c = v64(3)
         out(0, (c & 1 + v64(10) + v64(20)))
