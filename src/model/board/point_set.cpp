@@ -27,8 +27,8 @@ size_t home_of(uint64_t key, size_t capacity) {
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - std::countr_zero(capacity)));
 }
 
-uint64_t key_at(const TableList<uint64_t>& keys, size_t slot) { return keys[slot]; }
-uint64_t key_at(const TableList<PointSlot>& slots, size_t slot) { return slots[slot].key; }
+uint64_t key_at(const std::vector<uint64_t>& keys, size_t slot) { return keys[slot]; }
+uint64_t key_at(const std::vector<PointSlot>& slots, size_t slot) { return slots[slot].key; }
 
 // The slot holding the key, or the free slot where it would go.
 template <class Slots>
@@ -49,18 +49,35 @@ size_t capacity_for(int64_t count) {
     return std::max(FIRST_CAPACITY, std::bit_ceil(static_cast<size_t>(std::max<int64_t>(count, 0)) * 2));
 }
 
+// A table of millions of points is probed at random: with small pages nearly every probe also misses the
+// address cache, so a large table's memory asks for huge pages before it is first written. Only advice.
+void advise_table_huge_pages(void* data, size_t bytes) {
+    constexpr uintptr_t HUGE_PAGE_BYTES = uintptr_t(2) << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + HUGE_PAGE_BYTES - 1) & ~(HUGE_PAGE_BYTES - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(HUGE_PAGE_BYTES - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+// Fresh room for `capacity` slots, all set to `empty`.
+template <class Slot>
+void fill_fresh_slots(std::vector<Slot>& slots, size_t capacity, const Slot& empty) {
+    slots.reserve(capacity);
+    advise_table_huge_pages(slots.data(), capacity * sizeof(Slot));
+    slots.assign(capacity, empty);
+}
+
 // Rebuilds the entries into `capacity` slots.
-void regrow(TableList<uint64_t>& keys, size_t capacity) {
-    TableList<uint64_t> old_keys = std::move(keys);
-    keys.assign(capacity, EMPTY_KEY);
+void regrow(std::vector<uint64_t>& keys, size_t capacity) {
+    std::vector<uint64_t> old_keys = std::move(keys);
+    fill_fresh_slots(keys, capacity, EMPTY_KEY);
     for (uint64_t key : old_keys) {
         if (key != EMPTY_KEY) keys[find_slot(keys, key)] = key;
     }
 }
 
-void regrow(TableList<PointSlot>& slots, size_t capacity) {
-    TableList<PointSlot> old_slots = std::move(slots);
-    slots.assign(capacity, PointSlot{});
+void regrow(std::vector<PointSlot>& slots, size_t capacity) {
+    std::vector<PointSlot> old_slots = std::move(slots);
+    fill_fresh_slots(slots, capacity, PointSlot{});
     for (const PointSlot& entry : old_slots) {
         if (entry.key != EMPTY_KEY) slots[find_slot(slots, entry.key)] = entry;
     }
@@ -76,8 +93,8 @@ bool may_fill_gap(size_t home, size_t gap, size_t slot) {
     return gap <= slot ? (home <= gap || home > slot) : (home <= gap && home > slot);
 }
 
-void clear_slot(TableList<uint64_t>& keys, size_t slot) { keys[slot] = EMPTY_KEY; }
-void clear_slot(TableList<PointSlot>& slots, size_t slot) { slots[slot] = PointSlot{}; }
+void clear_slot(std::vector<uint64_t>& keys, size_t slot) { keys[slot] = EMPTY_KEY; }
+void clear_slot(std::vector<PointSlot>& slots, size_t slot) { slots[slot] = PointSlot{}; }
 
 // Linear probing without tombstones: later keys of the run shift back into the freed slot.
 template <class Slots>
@@ -115,13 +132,6 @@ void free_node(PointLists& lists, int64_t node) {
 int64_t first_node(int64_t first) { return -1 - first; }
 
 }  // namespace
-
-void advise_table_huge_pages(void* data, size_t bytes) {
-    constexpr uintptr_t HUGE_PAGE_BYTES = uintptr_t(2) << 20;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + HUGE_PAGE_BYTES - 1) & ~(HUGE_PAGE_BYTES - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(HUGE_PAGE_BYTES - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
 
 PointSet make_point_set(std::initializer_list<Point> points) {
     PointSet set{};
@@ -284,6 +294,7 @@ std::vector<Point> listed_points(const PointLists& lists) {
 void reserve_points(PointLists& lists, int64_t points, int64_t listed_nodes) {
     reserve_points(lists.firsts, points);
     lists.nodes.reserve(static_cast<size_t>(std::max<int64_t>(listed_nodes, 0)));
+    advise_table_huge_pages(lists.nodes.data(), lists.nodes.capacity() * sizeof(ListedNode));
 }
 
 }  // namespace korvella

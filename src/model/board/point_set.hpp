@@ -4,7 +4,6 @@
 // Plain values; iteration order is the table's and means nothing.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
@@ -17,34 +16,8 @@ namespace korvella {
 // A point packed into the low 32 bits; EMPTY_KEY marks a free slot.
 inline constexpr uint64_t EMPTY_KEY = UINT64_MAX;
 
-// Asks the kernel to back the whole huge pages inside the block with huge pages; only advice.
-void advise_table_huge_pages(void* data, size_t bytes);
-
-// A table of millions of points is probed at random: with small pages nearly every probe also misses the
-// address cache, so a large table's memory asks for huge pages before it is first written.
-template <typename T>
-struct TableAllocator {
-    using value_type = T;
-    TableAllocator() = default;
-    template <typename U>
-    TableAllocator(const TableAllocator<U>&) {}
-    T* allocate(size_t count) {
-        void* data = ::operator new(count * sizeof(T));
-        advise_table_huge_pages(data, count * sizeof(T));
-        return static_cast<T*>(data);
-    }
-    void deallocate(T* data, size_t) { ::operator delete(data); }
-    template <typename U>
-    bool operator==(const TableAllocator<U>&) const {
-        return true;
-    }
-};
-
-template <typename T>
-using TableList = std::vector<T, TableAllocator<T>>;
-
 struct PointSet {
-    TableList<uint64_t> keys{};  // a power of two long, at most half full
+    std::vector<uint64_t> keys{};  // a power of two long, at most half full
     int64_t count = 0;
 };
 
@@ -55,7 +28,7 @@ struct PointSlot {
 };
 
 struct PointTable {
-    TableList<PointSlot> slots{};  // a power of two long, at most half full
+    std::vector<PointSlot> slots{};  // a power of two long, at most half full
     int64_t count = 0;
 };
 
@@ -68,7 +41,7 @@ struct ListedNode {
 
 struct PointLists {
     PointTable firsts{};  // >= 0: the point's one value; below 0: -1 - the first node of its list
-    TableList<ListedNode> nodes{};
+    std::vector<ListedNode> nodes{};
     int64_t free_nodes = -1;  // the first node of the unused ones
 };
 
