@@ -304,7 +304,48 @@ void file_wires(BoardLookups& lookups, const Schematic& schematic) {
     }
 }
 
-void file_claims(BoardLookups& lookups) {
+// The claimed cells that a wire passes. The wires visit millions of points; each is looked up in a bit per
+// cell of the claims' bounding box, which the caches hold, or, when the box is too large for that, in the
+// claims' table.
+PointSet claimed_cells_under_wires(const BoardLookups& lookups, const Schematic& schematic) {
+    constexpr int64_t LARGEST_BOX = int64_t(1) << 27;
+    PointSet under{};
+    int32_t low_x = INT16_MAX, low_y = INT16_MAX, high_x = INT16_MIN, high_y = INT16_MIN;
+    for (const ComponentFootprint& footprint : lookups.footprints) {
+        for (Point cell : footprint.cells) {
+            low_x = std::min<int32_t>(low_x, cell.x);
+            high_x = std::max<int32_t>(high_x, cell.x);
+            low_y = std::min<int32_t>(low_y, cell.y);
+            high_y = std::max<int32_t>(high_y, cell.y);
+        }
+    }
+    if (low_x > high_x) return under;
+    const int64_t width = int64_t{high_x} - low_x + 1;
+    const int64_t height = int64_t{high_y} - low_y + 1;
+    if (width * height > LARGEST_BOX) {
+        for (const Wire& wire : schematic.wires) {
+            visit_wire_points(path_to_file(wire), [&](Point point) {
+                if (has_listed(lookups.claims, point)) add_point(under, point);
+            });
+        }
+        return under;
+    }
+    std::vector<uint64_t> claimed(static_cast<size_t>((width * height + 63) / 64));
+    const auto bit_of = [&](Point cell) { return static_cast<size_t>((cell.y - low_y) * width + (cell.x - low_x)); };
+    for (const ComponentFootprint& footprint : lookups.footprints) {
+        for (Point cell : footprint.cells) claimed[bit_of(cell) / 64] |= uint64_t{1} << (bit_of(cell) % 64);
+    }
+    for (const Wire& wire : schematic.wires) {
+        visit_wire_points(path_to_file(wire), [&](Point point) {
+            if (uint64_t(point.x - low_x) >= uint64_t(width) || uint64_t(point.y - low_y) >= uint64_t(height)) return;
+            const size_t bit = bit_of(point);
+            if ((claimed[bit / 64] >> (bit % 64)) & 1) add_point(under, point);
+        });
+    }
+    return under;
+}
+
+void file_claims(BoardLookups& lookups, const Schematic& schematic) {
     int64_t cells = 0;
     int64_t body_cells = 0;
     for (const ComponentFootprint& footprint : lookups.footprints) {
@@ -320,9 +361,11 @@ void file_claims(BoardLookups& lookups) {
             add_listed(lookups.claims, footprint.cells[k], claim_code(id, k >= footprint.body_cells));
         }
     }
-    for (Point cell : listed_points(lookups.claims)) count_cell(lookups, cell, is_under_wire(lookups, cell), 1);
+    const PointSet under_wires = claimed_cells_under_wires(lookups, schematic);
+    for (Point cell : listed_points(lookups.claims)) count_cell(lookups, cell, has_point(under_wires, cell), 1);
 }
 
+// Everything but the wires' own tables, which file_pending_wires fills.
 void make_whole_pass(BoardLookups& lookups, const Schematic& schematic) {
     std::vector<ComponentFootprint> footprints{};
     footprints.reserve(schematic.components.size());
@@ -333,8 +376,8 @@ void make_whole_pass(BoardLookups& lookups, const Schematic& schematic) {
     lookups = BoardLookups{};
     lookups.footprints = std::move(footprints);
     lookups.defeated_claims.assign(schematic.components.size(), 0);
-    file_wires(lookups, schematic);
-    file_claims(lookups);
+    file_claims(lookups, schematic);
+    lookups.wires_pending = true;
 }
 
 }  // namespace
@@ -350,6 +393,11 @@ bool is_wire_end(const BoardLookups& lookups, Point point) { return find_value(l
 int64_t wire_point_count(const BoardLookups& lookups) { return lookups.wires_at_point.firsts.count; }
 
 void update_board_lookups(BoardLookups& lookups, Schematic& schematic) {
+    mark_overlap_ghosts(lookups, schematic);
+    file_pending_wires(lookups, schematic);
+}
+
+void mark_overlap_ghosts(BoardLookups& lookups, Schematic& schematic) {
     BoardChanges changes{};
     if (lookups.is_filed) changes = find_changes(lookups, schematic);
     if (!lookups.is_filed || is_large(changes, schematic)) {
@@ -358,11 +406,18 @@ void update_board_lookups(BoardLookups& lookups, Schematic& schematic) {
         // A throw half-way would leave the lookups between two boards.
         lookups.is_filed = false;
         apply_changes(lookups, schematic, changes);
+        lookups.is_filed = true;
     }
-    lookups.is_filed = true;
     for (size_t id = 0; id < schematic.components.size(); ++id) {
         schematic.components[id].is_overlap_ghost = lookups.defeated_claims[id] > 0;
     }
+}
+
+void file_pending_wires(BoardLookups& lookups, const Schematic& schematic) {
+    if (!lookups.wires_pending) return;
+    file_wires(lookups, schematic);
+    lookups.wires_pending = false;
+    lookups.is_filed = true;
 }
 
 }  // namespace korvella

@@ -152,12 +152,14 @@ bool preorder(ModelContext& model_ctx, BoardLookups& lookups, const std::string&
     try {
         std::optional<CopyStorage> spare = try_receive(spare_list_channel());
         request = get_preorder_input(model_ctx, lookups, level, get_build_save_path(level), language, false,
-                                     spare ? std::move(*spare) : CopyStorage{});
+                                     spare ? std::move(*spare) : CopyStorage{}, WireFiling::after_send);
     } catch (const FileError& error) {
         log("Failed to read the level's scripts:", error.what());
         return false;
     }
     compile_thread_send(std::move(request), schematic);
+    // After a load, the wires of the lookups' whole pass are filed while the worker builds.
+    file_pending_wires(lookups, schematic);
     return true;
 }
 
