@@ -21,6 +21,10 @@ namespace korvella {
 namespace {
 
 constexpr uint64_t NO_BEST_DELAY = std::numeric_limits<uint64_t>::max();
+// What the worker's first build of a board takes of its heap, measured on the benchmark boards: about 3 KiB a
+// component, besides the compiler's own tables.
+constexpr size_t FIRST_BUILD_HEAP_BYTES = size_t(2) << 20;
+constexpr size_t FIRST_BUILD_HEAP_BYTES_PER_COMPONENT = 3 << 10;
 constexpr int64_t DEFAULT_SWITCHED_INPUT_BITS = 8;
 
 // A value that cannot be read counts as none; the build must still go out.
@@ -146,6 +150,11 @@ bool preorder(ModelContext& model_ctx, BoardLookups& lookups, const std::string&
     }
     model_ctx.probe_overlap = false;
     const Level& level = get_loaded_level();
+    // After a load: the worker faults in heap for the board while this thread makes the request.
+    if (!lookups.is_filed) {
+        send(heap_warm_up_channel(),
+             FIRST_BUILD_HEAP_BYTES + FIRST_BUILD_HEAP_BYTES_PER_COMPONENT * schematic.components.size());
+    }
     update_level_gates(schematic);
     update_switched_input_widths(schematic, level);
     CompileThreadInput request{};
