@@ -269,6 +269,30 @@ std::optional<WirePointCount> count_wire_points(const Schematic& schematic) {
     return count;
 }
 
+// Points filed in the order given, a few behind the one whose slot is asked for, so that the searches of a
+// large table do not wait on memory one after the other.
+struct FilingAhead {
+    static constexpr size_t AHEAD = 16;
+    std::array<std::pair<Point, int64_t>, AHEAD> pending{};
+    size_t given = 0;
+};
+
+void file_ahead(PointLists& lists, FilingAhead& ahead, Point point, int64_t value) {
+    prefetch_point(lists.firsts, point);
+    std::pair<Point, int64_t>& slot = ahead.pending[ahead.given % FilingAhead::AHEAD];
+    if (ahead.given >= FilingAhead::AHEAD) add_listed(lists, slot.first, slot.second);
+    slot = {point, value};
+    ahead.given += 1;
+}
+
+void file_the_rest(PointLists& lists, const FilingAhead& ahead) {
+    const size_t given = ahead.given;
+    for (size_t k = given > FilingAhead::AHEAD ? given - FilingAhead::AHEAD : 0; k < given; ++k) {
+        const std::pair<Point, int64_t>& slot = ahead.pending[k % FilingAhead::AHEAD];
+        add_listed(lists, slot.first, slot.second);
+    }
+}
+
 // The tables are sized once up front: growing a table of millions of points rehashes all of them.
 void file_wires(BoardLookups& lookups, const Schematic& schematic) {
     const std::optional<WirePointCount> count = count_wire_points(schematic);
@@ -279,29 +303,18 @@ void file_wires(BoardLookups& lookups, const Schematic& schematic) {
     }
     reserve_points(lookups.wire_ends, 2 * static_cast<int64_t>(schematic.wires.size()));
     lookups.filed_paths.reserve(schematic.wires.size());
-    // Points are filed in the order visited, a few visits behind the one whose slot is asked for.
-    constexpr size_t AHEAD = 16;
-    std::array<std::pair<Point, int64_t>, AHEAD> pending{};
-    size_t visited = 0;
+    FilingAhead ahead{};
     for (size_t id = 0; id < schematic.wires.size(); ++id) {
         const Path& path = path_to_file(schematic.wires[id]);
         lookups.filed_paths.push_back(path);
         if (path.segments.empty()) continue;
-        visit_wire_points(path, [&](Point point) {
-            prefetch_point(lookups.wires_at_point.firsts, point);
-            std::pair<Point, int64_t>& slot = pending[visited % AHEAD];
-            if (visited >= AHEAD) add_listed(lookups.wires_at_point, slot.first, slot.second);
-            slot = {point, int64_t(id)};
-            visited += 1;
-        });
+        visit_wire_points(path, [&](Point point) { file_ahead(lookups.wires_at_point, ahead, point, int64_t(id)); });
         for (Point end : {get_start(path), get_finish(path)}) {
             const int64_t* count = find_value(lookups.wire_ends, end);
             set_value(lookups.wire_ends, end, count == nullptr ? 1 : *count + 1);
         }
     }
-    for (size_t k = visited > AHEAD ? visited - AHEAD : 0; k < visited; ++k) {
-        add_listed(lookups.wires_at_point, pending[k % AHEAD].first, pending[k % AHEAD].second);
-    }
+    file_the_rest(lookups.wires_at_point, ahead);
 }
 
 // The claimed cells that a wire passes. The wires visit millions of points; each is looked up in a bit per
@@ -355,12 +368,14 @@ void file_claims(BoardLookups& lookups, const Schematic& schematic) {
     reserve_points(lookups.claims, cells, cells);
     reserve_points(lookups.component_at_cell, body_cells);
     reserve_points(lookups.component_at_pin, cells - body_cells);
+    FilingAhead ahead{};
     for (size_t id = 0; id < lookups.footprints.size(); ++id) {
         const ComponentFootprint& footprint = lookups.footprints[id];
         for (size_t k = 0; k < footprint.cells.size(); ++k) {
-            add_listed(lookups.claims, footprint.cells[k], claim_code(id, k >= footprint.body_cells));
+            file_ahead(lookups.claims, ahead, footprint.cells[k], claim_code(id, k >= footprint.body_cells));
         }
     }
+    file_the_rest(lookups.claims, ahead);
     const PointSet under_wires = claimed_cells_under_wires(lookups, schematic);
     for (Point cell : listed_points(lookups.claims)) count_cell(lookups, cell, has_point(under_wires, cell), 1);
 }
