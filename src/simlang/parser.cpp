@@ -1,12 +1,25 @@
 #include "parser.hpp"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <thread>
+
 #include "diagnostics.hpp"
+#include "large_lists.hpp"
 
 namespace simlang {
 namespace {
 
+struct ParsedRun;
+
 struct Parser {
-    TokenList tokens{};
+    const Token* tokens = nullptr;
+    size_t token_count = 0;
+    Token end_token{};  // what peeking at or past `token_count` finds
     size_t pos = 0;
     SyntaxTree tree{};
     // Per spelling of the tokens: its name in the tree (-1 until first used), and whether it names a type,
@@ -14,6 +27,12 @@ struct Parser {
     std::vector<int> spelling_names{};
     std::vector<bool> spelling_types{};
     int nesting = 0;
+    // A text read in slices: runs of statements parsed ahead on other threads, in token order, and where
+    // the next one begins (none: never reached).
+    std::vector<ParsedRun>* runs = nullptr;
+    size_t next_run = 0;
+    size_t next_run_begin = SIZE_MAX;
+    size_t statements_ahead = 0;  // taken from runs
 };
 
 // Binding strength of the binary operators; 0 for tokens that are not one.
@@ -45,7 +64,7 @@ bool is_assignment(Symbol symbol) { return symbol >= sy_assign && symbol <= sy_s
 
 const Token& peek(const Parser& p, size_t ahead = 0) {
     size_t i = p.pos + ahead;
-    return i < p.tokens.tokens.size() ? p.tokens.tokens[i] : p.tokens.tokens.back();
+    return i < p.token_count ? p.tokens[i] : p.end_token;
 }
 
 const Token& next(Parser& p) {
@@ -663,11 +682,14 @@ int parse_statement(Parser& p) {
     return parse_simple(p);
 }
 
+bool take_run(Parser& p, std::vector<int>& stmts);
+
 // Statements until "}" (inside a block) or the end of the text (the main program).
 std::vector<int> parse_statements(Parser& p, bool braced) {
     std::vector<int> stmts;
     for (;;) {
         skip_newlines(p);
+        if (p.pos >= p.next_run_begin && take_run(p, stmts)) continue;
         if (braced && at_symbol(p, sy_rbrace)) return stmts;
         if (peek(p).kind == tk_end) {
             if (braced) fail_expected(p, "'}'");
@@ -687,28 +709,470 @@ int parse_block(Parser& p) {
     return add_block(p, line, stmts);
 }
 
-void find_type_names(Parser& p) {
-    const std::vector<std::string_view>& spellings = p.tokens.spellings;
-    p.spelling_names.assign(spellings.size(), -1);
-    p.spelling_types.resize(spellings.size());
-    for (size_t s = 0; s < spellings.size(); ++s) p.spelling_types[s] = is_builtin_type_name(spellings[s]);
-    const LargeList<Token>& ts = p.tokens.tokens;
-    for (size_t i = 0; i + 1 < ts.size(); ++i)
+// Marks the spellings that follow `type`: they name types wherever they are used, before or after.
+void mark_declared_types(const Token* ts, size_t count, std::vector<bool>& types) {
+    for (size_t i = 0; i + 1 < count; ++i)
         if (ts[i].kind == tk_name && ts[i].text == "type" && ts[i + 1].kind == tk_name)
-            p.spelling_types[size_t(ts[i + 1].number)] = true;
+            types[size_t(ts[i + 1].number)] = true;
+}
+
+std::vector<bool> builtin_types(const std::vector<std::string_view>& spellings) {
+    std::vector<bool> types(spellings.size());
+    for (size_t s = 0; s < spellings.size(); ++s) types[s] = is_builtin_type_name(spellings[s]);
+    return types;
 }
 
 // Per token, generated programs have 0.45 expressions, up to 0.11 types and 0.12 list items, 0.07 statements
 // (each in one block's list); the tree's names are at most the tokens' spellings.
-void reserve_for_tokens(Parser& p) {
-    const size_t tokens = p.tokens.tokens.size();
+void reserve_for_tokens(Parser& p, size_t tokens, size_t spellings) {
     p.tree.exprs.reserve(tokens / 2);
     p.tree.types.reserve(tokens / 8);
     p.tree.expr_lists.reserve(tokens / 6);
     p.tree.stmts.reserve(tokens / 8);
     p.tree.stmt_lists.reserve(tokens / 8);
-    p.tree.names.reserve(p.tokens.spellings.size());
-    reserve_name_index(p.tree.name_index, p.tree.names, p.tokens.spellings.size());
+    p.tree.names.reserve(spellings);
+    reserve_name_index(p.tree.name_index, p.tree.names, spellings);
+}
+
+void start_parser(Parser& p, const Token* tokens, size_t count, std::vector<bool> types) {
+    p.tokens = tokens;
+    p.token_count = count;
+    p.end_token = tokens[count - 1];
+    p.spelling_names.assign(types.size(), -1);
+    p.spelling_types = std::move(types);
+}
+
+SyntaxTree parse_on_one_thread(std::string_view text) {
+    TokenList list = read_tokens(text);
+    Parser p;
+    std::vector<bool> types = builtin_types(list.spellings);
+    mark_declared_types(list.tokens.data(), list.tokens.size(), types);
+    start_parser(p, list.tokens.data(), list.tokens.size(), std::move(types));
+    p.tree.strings = std::move(list.strings);
+    reserve_for_tokens(p, list.tokens.size(), list.spellings.size());
+    std::vector<int> stmts = parse_statements(p, false);
+    p.tree.main_block = add_block(p, 1, stmts);
+    return std::move(p.tree);
+}
+
+// ---- Large texts, read in slices on several threads ----
+//
+// The text is cut at line starts. Each slice is lexed on its own thread as if it followed a line break
+// outside any brackets; the cuts are then checked against the brackets each slice leaves open and closes,
+// and any doubt sends the whole text down the one-thread path. The tokens are gathered into one list, and
+// each slice's thread parses the stretches of its slice that lie between brackets opened or closed in other
+// slices, as runs of whole statements, each into a tree of its own. The main thread then parses the text as
+// the one-thread path does, but where it meets the first statement of a run, at the nesting the run was
+// parsed at, it takes the run's statements whole, renumbered into its tree. A run that was cut short (a
+// statement that reaches past the run or fails, or one that might look past the run for an `else` or a
+// `case`) simply ends before that statement, which the main thread then reads itself.
+
+constexpr size_t SLICED_TEXT_MIN_BYTES = size_t(256) << 10;
+constexpr unsigned MAX_SLICES = 8;
+
+struct ParsedRun {
+    size_t begin = 0;  // the token of its first statement
+    size_t end = 0;    // where the main thread goes on after its last
+    int nesting = 0;
+    SyntaxTree tree{};
+    std::vector<int> stmts{};  // its statements, in `tree`
+};
+
+// Counts of the tree's tables, to take back a statement that was parsed in part or must be read again.
+struct TreeCounts {
+    size_t names = 0, types = 0, exprs = 0, field_inits = 0, stmts = 0, blocks = 0, cases = 0, params = 0, funcs = 0,
+           members = 0, type_decls = 0, expr_lists = 0, stmt_lists = 0;
+};
+
+TreeCounts counts_of(const SyntaxTree& t) {
+    return {t.names.size(),      t.types.size(),      t.exprs.size(),     t.field_inits.size(), t.stmts.size(),
+            t.blocks.size(),     t.cases.size(),      t.params.size(),    t.funcs.size(),       t.members.size(),
+            t.type_decls.size(), t.expr_lists.size(), t.stmt_lists.size()};
+}
+
+// The name index still knows the names taken back; the run's tree is only read through its tables.
+void cut_back(SyntaxTree& t, const TreeCounts& c) {
+    t.names.resize(c.names);
+    t.types.resize(c.types);
+    t.exprs.resize(c.exprs);
+    t.field_inits.resize(c.field_inits);
+    t.stmts.resize(c.stmts);
+    t.blocks.resize(c.blocks);
+    t.cases.resize(c.cases);
+    t.params.resize(c.params);
+    t.funcs.resize(c.funcs);
+    t.members.resize(c.members);
+    t.type_decls.resize(c.type_decls);
+    t.expr_lists.resize(c.expr_lists);
+    t.stmt_lists.resize(c.stmt_lists);
+}
+
+// Statements from `begin` at the given nesting, up to `end` (seen as the end of the text), a '}' or the
+// first statement that fails. A statement that may have looked past `end` for its `else` or `case` is
+// left out.
+ParsedRun parse_run(const Token* tokens, size_t begin, size_t end, const std::vector<bool>& types, int nesting) {
+    Parser p;
+    p.tokens = tokens;
+    p.token_count = end;
+    p.end_token = Token{tk_end, sy_none, tokens[end - 1].line, {}};
+    p.pos = begin;
+    p.nesting = nesting;
+    p.spelling_names.assign(types.size(), -1);
+    p.spelling_types = types;
+    reserve_for_tokens(p, end - begin, 0);
+    ParsedRun run;
+    run.nesting = nesting;
+    skip_newlines(p);
+    run.begin = p.pos;
+    size_t last_start = p.pos;
+    TreeCounts last_counts{};
+    for (;;) {
+        skip_newlines(p);
+        if (peek(p).kind == tk_end || at_symbol(p, sy_rbrace)) break;
+        const size_t start = p.pos;
+        const TreeCounts counts = counts_of(p.tree);
+        try {
+            run.stmts.push_back(parse_statement(p));
+        } catch (const CompileError&) {
+            cut_back(p.tree, counts);
+            p.pos = start;
+            break;
+        }
+        last_start = start;
+        last_counts = counts;
+    }
+    if (!run.stmts.empty()) {
+        const StmtKind last = p.tree.stmts[size_t(run.stmts.back())].kind;
+        if (last == sk_if || last == sk_static_if || last == sk_switch) {
+            cut_back(p.tree, last_counts);
+            run.stmts.pop_back();
+            p.pos = last_start;
+        }
+    }
+    run.end = p.pos;
+    run.tree = std::move(p.tree);
+    return run;
+}
+
+int moved(int index, int by) { return index < 0 ? index : index + by; }
+
+// Appends the run's tables to the tree, renumbered: the run's tables only refer within the run, and its
+// names are interned in the order the run first used them, as the one-thread parse would have.
+void merge_run(SyntaxTree& tree, const ParsedRun& run, std::vector<int>& stmts) {
+    const SyntaxTree& r = run.tree;
+    std::vector<int> names(r.names.size());
+    for (size_t n = 0; n < r.names.size(); ++n) names[n] = intern_name(tree, r.names[n]);
+    auto name = [&](int n) { return n < 0 ? n : names[size_t(n)]; };
+    const TreeCounts base = counts_of(tree);
+    const int types = int(base.types), exprs = int(base.exprs), field_inits = int(base.field_inits),
+              stmt_base = int(base.stmts), blocks = int(base.blocks), cases = int(base.cases),
+              params = int(base.params), funcs = int(base.funcs), members = int(base.members),
+              type_decls = int(base.type_decls), expr_lists = int(base.expr_lists), stmt_lists = int(base.stmt_lists);
+    for (TypeSyntax t : r.types) {
+        t.name = name(t.name);
+        t.element = moved(t.element, types);
+        t.expr = moved(t.expr, exprs);
+        tree.types.push_back(t);
+    }
+    for (Expr e : r.exprs) {
+        e.a = moved(e.a, exprs);
+        e.b = moved(e.b, exprs);
+        e.c = moved(e.c, exprs);
+        e.name = name(e.name);
+        e.type = moved(e.type, types);
+        if (e.kind == ek_call || e.kind == ek_method || e.kind == ek_array) e.first += expr_lists;
+        if (e.kind == ek_record) e.first += field_inits;
+        tree.exprs.push_back(e);
+    }
+    for (FieldInit f : r.field_inits) {
+        f.name = name(f.name);
+        f.expr = moved(f.expr, exprs);
+        tree.field_inits.push_back(f);
+    }
+    for (Stmt s : r.stmts) {
+        s.name = name(s.name);
+        s.type = moved(s.type, types);
+        s.a = moved(s.a, exprs);
+        s.b = moved(s.b, exprs);
+        s.body = moved(s.body, blocks);
+        s.else_body = moved(s.else_body, blocks);
+        if (s.kind == sk_switch) s.first += cases;
+        if (s.kind == sk_for) s.def = moved(s.def, stmt_base);
+        if (s.kind == sk_def) s.def = moved(s.def, funcs);
+        if (s.kind == sk_type) s.def = moved(s.def, type_decls);
+        tree.stmts.push_back(s);
+    }
+    for (Block b : r.blocks) {
+        b.first += stmt_lists;
+        tree.blocks.push_back(b);
+    }
+    for (CaseSyntax c : r.cases) {
+        c.first += expr_lists;
+        c.body = moved(c.body, blocks);
+        tree.cases.push_back(c);
+    }
+    for (Param param : r.params) {
+        param.name = name(param.name);
+        param.type = moved(param.type, types);
+        tree.params.push_back(param);
+    }
+    for (FuncSyntax f : r.funcs) {
+        f.name = name(f.name);
+        f.first_param += params;
+        f.result = moved(f.result, types);
+        f.body = moved(f.body, blocks);
+        tree.funcs.push_back(f);
+    }
+    for (Member m : r.members) {
+        m.name = name(m.name);
+        m.type = moved(m.type, types);
+        m.default_value = moved(m.default_value, exprs);
+        tree.members.push_back(m);
+    }
+    for (TypeDecl d : r.type_decls) {
+        d.name = name(d.name);
+        d.first += members;
+        tree.type_decls.push_back(d);
+    }
+    for (int e : r.expr_lists) tree.expr_lists.push_back(e + exprs);
+    for (int s : r.stmt_lists) tree.stmt_lists.push_back(s + stmt_base);
+    for (int s : run.stmts) stmts.push_back(s + stmt_base);
+}
+
+void aim_at_next_run(Parser& p) {
+    const std::vector<ParsedRun>& runs = *p.runs;
+    while (p.next_run < runs.size() && runs[p.next_run].begin < p.pos) ++p.next_run;
+    p.next_run_begin = p.next_run < runs.size() ? runs[p.next_run].begin : SIZE_MAX;
+}
+
+// At the start of a statement: takes the run that begins here when it was parsed at this nesting.
+bool take_run(Parser& p, std::vector<int>& stmts) {
+    aim_at_next_run(p);
+    if (p.next_run_begin != p.pos) return false;
+    ParsedRun& run = (*p.runs)[p.next_run++];
+    if (run.nesting == p.nesting) {
+        merge_run(p.tree, run, stmts);
+        p.statements_ahead += run.tree.stmts.size();
+        p.pos = run.end;
+        run.tree = SyntaxTree{};
+    }
+    aim_at_next_run(p);
+    return run.nesting == p.nesting;
+}
+
+unsigned usable_cores() {
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) cores = std::min(cores, unsigned(std::max(1, CPU_COUNT(&set))));
+    return cores;
+}
+
+// Where to cut the text for `slices` slices of about the same size: each cut just after a blank line near
+// its share, where statements are most likely to begin at the outer level, else just after a line break.
+std::vector<size_t> choose_cuts(std::string_view text, unsigned slices) {
+    std::vector<size_t> cuts;
+    constexpr size_t SEARCH_BYTES = 4096;
+    for (unsigned k = 1; k < slices; ++k) {
+        const size_t share = text.size() / slices * k;
+        const size_t line = text.find('\n', share);
+        if (line == std::string_view::npos) break;
+        size_t cut = line + 1;
+        const size_t blank = text.substr(share, SEARCH_BYTES).find("\n\n");
+        if (blank != std::string_view::npos) cut = share + blank + 2;
+        if (cut >= text.size() || (!cuts.empty() && cut <= cuts.back())) continue;
+        cuts.push_back(cut);
+    }
+    return cuts;
+}
+
+// Runs `work(k)` for k in [0, count): k = 0 on this thread, the others each on a thread of its own (on this
+// one when no thread can be started). What a call throws is kept for its k.
+template <typename Work>
+std::vector<std::exception_ptr> on_threads(size_t count, const Work& work) {
+    std::vector<std::exception_ptr> errors(count);
+    auto guarded = [&](size_t k) {
+        try {
+            work(k);
+        } catch (...) {
+            errors[k] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    std::vector<size_t> left;
+    for (size_t k = 1; k < count; ++k) {
+        try {
+            threads.emplace_back(guarded, k);
+        } catch (const std::system_error&) {
+            left.push_back(k);
+        }
+    }
+    guarded(0);
+    for (size_t k : left) guarded(k);
+    for (std::thread& t : threads) t.join();
+    return errors;
+}
+
+struct LexedSlice {
+    std::string_view text{};
+    TokenSlice tokens{};
+    std::vector<bool> declared_types{};  // per spelling of the slice
+    bool failed = false;                 // a CompileError: the one-thread path tells which one
+    // Filled once every slice is read:
+    int first_line = 0;
+    size_t first_token = 0, first_string = 0;
+    int depth = 0;                      // brackets open where the slice begins
+    std::vector<uint32_t> spellings{};  // the slice's spellings, as the whole text's
+};
+
+// Room for the tokens of the whole text, filled by the slices' threads side by side.
+struct TokenBuffer {
+    Token* data = nullptr;
+    size_t count = 0;
+    explicit TokenBuffer(size_t n) : data(static_cast<Token*>(take_large_block(n * sizeof(Token)))), count(n) {}
+    TokenBuffer(const TokenBuffer&) = delete;
+    TokenBuffer& operator=(const TokenBuffer&) = delete;
+    ~TokenBuffer() { give_back_large_block(data, count * sizeof(Token)); }
+};
+
+// True when the one-thread lexer would have read each slice as its own thread did: every cut ends a slice
+// that ends in a line break token, and only braces are open there (inside them line breaks are tokens).
+bool cuts_are_sound(std::vector<LexedSlice>& slices) {
+    std::vector<Symbol> open;
+    for (size_t k = 0; k < slices.size(); ++k) {
+        LexedSlice& slice = slices[k];
+        const LargeList<Token>& ts = slice.tokens.list.tokens;
+        if (ts.empty() || ts.front().kind == tk_newline) return false;
+        if (k + 1 < slices.size() && ts.back().kind != tk_newline) return false;
+        if (std::any_of(open.begin(), open.end(), [](Symbol s) { return s != sy_lbrace; })) return false;
+        slice.depth = int(open.size());
+        open.resize(open.size() - std::min(open.size(), size_t(slice.tokens.unmatched_closes)));
+        open.insert(open.end(), slice.tokens.open_brackets.begin(), slice.tokens.open_brackets.end());
+    }
+    return true;
+}
+
+// Copies the slice's tokens into the whole list, as the whole text's (lines, spellings, strings), and
+// parses its runs.
+void gather_and_parse_slice(const LexedSlice& slice, Token* all, const std::vector<bool>& types, size_t min_run_tokens,
+                            std::vector<ParsedRun>& runs) {
+    const LargeList<Token>& ts = slice.tokens.list.tokens;
+    Token* out = all + slice.first_token;
+    // Stretches between the brackets this slice closes for earlier ones or leaves open for later ones:
+    // the closing ones all come before the open ones.
+    std::vector<size_t> open;
+    std::vector<size_t> closes;
+    for (size_t i = 0; i < ts.size(); ++i) {
+        Token t = ts[i];
+        t.line += slice.first_line;
+        if (t.kind == tk_name || t.kind == tk_const_name) t.number = slice.spellings[size_t(t.number)];
+        if (t.kind == tk_string) t.number += slice.first_string;
+        new (out + i) Token(t);
+        if (t.kind != tk_symbol) continue;
+        if (t.symbol == sy_lparen || t.symbol == sy_lbracket || t.symbol == sy_lbrace) {
+            open.push_back(i);
+        } else if (t.symbol == sy_rparen || t.symbol == sy_rbracket || t.symbol == sy_rbrace) {
+            if (open.empty())
+                closes.push_back(i);
+            else
+                open.pop_back();
+        }
+    }
+    std::vector<size_t> edges = closes;
+    edges.insert(edges.end(), open.begin(), open.end());
+    size_t from = 0;
+    int depth = slice.depth;
+    for (size_t e = 0; e <= edges.size(); ++e) {
+        size_t to = e < edges.size() ? edges[e] : ts.size();
+        // A stretch that ends at a bracket ends at its last line break: what follows it belongs with the
+        // bracket's statement.
+        if (e < edges.size()) {
+            while (to > from && ts[to - 1].kind != tk_newline) --to;
+        } else if (ts.back().kind == tk_end) {
+            --to;
+        }
+        if (to > from && to - from >= min_run_tokens) {
+            ParsedRun run = parse_run(all, slice.first_token + from, slice.first_token + to, types, 2 * depth);
+            if (!run.stmts.empty()) runs.push_back(std::move(run));
+        }
+        if (e == edges.size()) break;
+        from = edges[e] + 1;
+        if (e < closes.size())
+            depth = std::max(0, depth - 1);
+        else
+            ++depth;
+    }
+}
+
+SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cuts, size_t min_run_tokens,
+                           size_t* statements_ahead) {
+    std::vector<LexedSlice> slices(cuts.size() + 1);
+    for (size_t k = 0; k < slices.size(); ++k) {
+        const size_t from = k == 0 ? 0 : cuts[k - 1];
+        const size_t to = k < cuts.size() ? cuts[k] : text.size();
+        slices[k].text = text.substr(from, to - from);
+    }
+    std::vector<std::exception_ptr> errors = on_threads(slices.size(), [&](size_t k) {
+        LexedSlice& slice = slices[k];
+        try {
+            slice.tokens = read_token_slice(slice.text, 0, k + 1 == slices.size());
+        } catch (const CompileError&) {
+            slice.failed = true;
+            return;
+        }
+        slice.declared_types.assign(slice.tokens.list.spellings.size(), false);
+        mark_declared_types(slice.tokens.list.tokens.data(), slice.tokens.list.tokens.size(), slice.declared_types);
+    });
+    for (const std::exception_ptr& error : errors)
+        if (error) std::rethrow_exception(error);
+    if (std::any_of(slices.begin(), slices.end(), [](const LexedSlice& s) { return s.failed; }) ||
+        !cuts_are_sound(slices))
+        return parse_on_one_thread(text);
+
+    // The whole text's spellings in the order they first appear, as one lexer would have numbered them.
+    std::vector<std::string_view> spellings;
+    std::vector<NameSlot> spelling_index;
+    std::vector<bool> declared;
+    Parser p;
+    int line = 1;
+    size_t tokens = 0;
+    for (LexedSlice& slice : slices) {
+        slice.first_line = line;
+        slice.first_token = tokens;
+        slice.first_string = p.tree.strings.size();
+        line += slice.tokens.end_line;
+        tokens += slice.tokens.list.tokens.size();
+        const std::vector<std::string_view>& own = slice.tokens.list.spellings;
+        slice.spellings.resize(own.size());
+        for (size_t s = 0; s < own.size(); ++s) {
+            const int id = intern_name_in(spelling_index, spellings, own[s]);
+            slice.spellings[s] = uint32_t(id);
+            if (size_t(id) >= declared.size()) declared.resize(size_t(id) + 1);
+            if (slice.declared_types[s]) declared[size_t(id)] = true;
+        }
+        for (std::string& s : slice.tokens.list.strings) p.tree.strings.push_back(std::move(s));
+    }
+    std::vector<bool> types = builtin_types(spellings);
+    for (size_t s = 0; s < types.size(); ++s) types[s] = types[s] || declared[s];
+
+    TokenBuffer all(tokens);
+    std::vector<std::vector<ParsedRun>> slice_runs(slices.size());
+    errors = on_threads(slices.size(), [&](size_t k) {
+        gather_and_parse_slice(slices[k], all.data, types, min_run_tokens, slice_runs[k]);
+    });
+    for (const std::exception_ptr& error : errors)
+        if (error) std::rethrow_exception(error);
+    std::vector<ParsedRun> runs;
+    for (std::vector<ParsedRun>& own : slice_runs)
+        for (ParsedRun& run : own) runs.push_back(std::move(run));
+
+    start_parser(p, all.data, all.count, std::move(types));
+    reserve_for_tokens(p, all.count, spellings.size());
+    p.runs = &runs;
+    aim_at_next_run(p);
+    std::vector<int> stmts = parse_statements(p, false);
+    p.tree.main_block = add_block(p, 1, stmts);
+    if (statements_ahead != nullptr) *statements_ahead = p.statements_ahead;
+    return std::move(p.tree);
 }
 
 }  // namespace
@@ -726,14 +1190,19 @@ bool is_builtin_type_name(std::string_view name) {
 }
 
 SyntaxTree parse_program(std::string_view text) {
-    Parser p;
-    p.tokens = read_tokens(text);
-    find_type_names(p);
-    p.tree.strings = std::move(p.tokens.strings);
-    reserve_for_tokens(p);
-    std::vector<int> stmts = parse_statements(p, false);
-    p.tree.main_block = add_block(p, 1, stmts);
-    return std::move(p.tree);
+    const unsigned slices = text.size() < SLICED_TEXT_MIN_BYTES ? 1 : std::min(usable_cores(), MAX_SLICES);
+    return parse_program_in_slices(text, choose_cuts(text, slices));
+}
+
+SyntaxTree parse_program_in_slices(std::string_view text, const std::vector<size_t>& cuts, size_t min_run_tokens,
+                                   size_t* statements_ahead) {
+    bool line_starts = true;
+    for (size_t k = 0; k < cuts.size(); ++k)
+        line_starts =
+            line_starts && cuts[k] > (k == 0 ? 0 : cuts[k - 1]) && cuts[k] < text.size() && text[cuts[k] - 1] == '\n';
+    if (statements_ahead != nullptr) *statements_ahead = 0;
+    if (cuts.empty() || !line_starts) return parse_on_one_thread(text);
+    return parse_in_slices(text, cuts, min_run_tokens, statements_ahead);
 }
 
 }  // namespace simlang
