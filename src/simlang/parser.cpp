@@ -770,18 +770,24 @@ SyntaxTree parse_on_one_thread(std::string_view text) {
 constexpr size_t SLICED_TEXT_MIN_BYTES = size_t(256) << 10;
 constexpr unsigned MAX_SLICES = 8;
 
+// Counts of the tree's tables, to take back a statement that was parsed in part or must be read again.
+struct TreeCounts {
+    size_t names = 0, types = 0, exprs = 0, field_inits = 0, stmts = 0, blocks = 0, cases = 0, params = 0, funcs = 0,
+           members = 0, type_decls = 0, expr_lists = 0, stmt_lists = 0;
+};
+
 struct ParsedRun {
     size_t begin = 0;  // the token of its first statement
     size_t end = 0;    // where the main thread goes on after its last
     int nesting = 0;
     SyntaxTree tree{};
     std::vector<int> stmts{};  // its statements, in `tree`
-};
-
-// Counts of the tree's tables, to take back a statement that was parsed in part or must be read again.
-struct TreeCounts {
-    size_t names = 0, types = 0, exprs = 0, field_inits = 0, stmts = 0, blocks = 0, cases = 0, params = 0, funcs = 0,
-           members = 0, type_decls = 0, expr_lists = 0, stmt_lists = 0;
+    std::vector<uint32_t> name_spellings{};  // per name of `tree`: its spelling in the tokens
+    size_t slice = 0;
+    // Where the main thread took it: the tree's names for the run's, and where its rows go.
+    bool taken = false;
+    std::vector<int> tree_names{};
+    TreeCounts base{};
 };
 
 TreeCounts counts_of(const SyntaxTree& t) {
@@ -850,31 +856,69 @@ ParsedRun parse_run(const Token* tokens, size_t begin, size_t end, const std::ve
         }
     }
     run.end = p.pos;
+    run.name_spellings.resize(p.tree.names.size());
+    for (size_t spelling = 0; spelling < p.spelling_names.size(); ++spelling) {
+        const int name = p.spelling_names[spelling];
+        if (name >= 0 && size_t(name) < p.tree.names.size()) run.name_spellings[size_t(name)] = uint32_t(spelling);
+    }
     run.tree = std::move(p.tree);
     return run;
 }
 
 int moved(int index, int by) { return index < 0 ? index : index + by; }
 
-// Appends the run's tables to the tree, renumbered: the run's tables only refer within the run, and its
-// names are interned in the order the run first used them, as the one-thread parse would have.
-void merge_run(SyntaxTree& tree, const ParsedRun& run, std::vector<int>& stmts) {
+// The main thread, where it takes a run: interns the run's names in the order the run first used them, as
+// the one-thread parse would have, and makes room for the run's rows after the tree's, to be filled later.
+void place_run(Parser& p, ParsedRun& run, std::vector<int>& stmts) {
+    SyntaxTree& tree = p.tree;
     const SyntaxTree& r = run.tree;
-    std::vector<int> names(r.names.size());
-    for (size_t n = 0; n < r.names.size(); ++n) names[n] = intern_name(tree, r.names[n]);
-    auto name = [&](int n) { return n < 0 ? n : names[size_t(n)]; };
-    const TreeCounts base = counts_of(tree);
-    const int types = int(base.types), exprs = int(base.exprs), field_inits = int(base.field_inits),
-              stmt_base = int(base.stmts), blocks = int(base.blocks), cases = int(base.cases),
-              params = int(base.params), funcs = int(base.funcs), members = int(base.members),
-              type_decls = int(base.type_decls), expr_lists = int(base.expr_lists), stmt_lists = int(base.stmt_lists);
-    for (TypeSyntax t : r.types) {
+    run.tree_names.resize(r.names.size());
+    for (size_t n = 0; n < r.names.size(); ++n) {
+        int& name = p.spelling_names[run.name_spellings[n]];
+        if (name < 0) name = intern_name(tree, r.names[n]);
+        run.tree_names[n] = name;
+    }
+    run.base = counts_of(tree);
+    run.taken = true;
+    tree.types.resize(tree.types.size() + r.types.size());
+    tree.exprs.resize(tree.exprs.size() + r.exprs.size());
+    tree.field_inits.resize(tree.field_inits.size() + r.field_inits.size());
+    tree.stmts.resize(tree.stmts.size() + r.stmts.size());
+    tree.blocks.resize(tree.blocks.size() + r.blocks.size());
+    tree.cases.resize(tree.cases.size() + r.cases.size());
+    tree.params.resize(tree.params.size() + r.params.size());
+    tree.funcs.resize(tree.funcs.size() + r.funcs.size());
+    tree.members.resize(tree.members.size() + r.members.size());
+    tree.type_decls.resize(tree.type_decls.size() + r.type_decls.size());
+    tree.expr_lists.resize(tree.expr_lists.size() + r.expr_lists.size());
+    tree.stmt_lists.resize(tree.stmt_lists.size() + r.stmt_lists.size());
+    for (int s : run.stmts) stmts.push_back(s + int(run.base.stmts));
+}
+
+template <typename List, typename Fix>
+void fill_rows(List& to, size_t at, const List& from, const Fix& fix) {
+    for (size_t i = 0; i < from.size(); ++i) {
+        auto row = from[i];
+        fix(row);
+        to[at + i] = row;
+    }
+}
+
+// Writes the run's rows into the room made for them, renumbered: a run's rows only refer within the run.
+void fill_run(SyntaxTree& tree, const ParsedRun& run) {
+    const SyntaxTree& r = run.tree;
+    const TreeCounts& at = run.base;
+    auto name = [&](int n) { return n < 0 ? n : run.tree_names[size_t(n)]; };
+    const int types = int(at.types), exprs = int(at.exprs), field_inits = int(at.field_inits), stmts = int(at.stmts),
+              blocks = int(at.blocks), cases = int(at.cases), params = int(at.params), funcs = int(at.funcs),
+              members = int(at.members), type_decls = int(at.type_decls), expr_lists = int(at.expr_lists),
+              stmt_lists = int(at.stmt_lists);
+    fill_rows(tree.types, at.types, r.types, [&](TypeSyntax& t) {
         t.name = name(t.name);
         t.element = moved(t.element, types);
         t.expr = moved(t.expr, exprs);
-        tree.types.push_back(t);
-    }
-    for (Expr e : r.exprs) {
+    });
+    fill_rows(tree.exprs, at.exprs, r.exprs, [&](Expr& e) {
         e.a = moved(e.a, exprs);
         e.b = moved(e.b, exprs);
         e.c = moved(e.c, exprs);
@@ -882,14 +926,12 @@ void merge_run(SyntaxTree& tree, const ParsedRun& run, std::vector<int>& stmts) 
         e.type = moved(e.type, types);
         if (e.kind == ek_call || e.kind == ek_method || e.kind == ek_array) e.first += expr_lists;
         if (e.kind == ek_record) e.first += field_inits;
-        tree.exprs.push_back(e);
-    }
-    for (FieldInit f : r.field_inits) {
+    });
+    fill_rows(tree.field_inits, at.field_inits, r.field_inits, [&](FieldInit& f) {
         f.name = name(f.name);
         f.expr = moved(f.expr, exprs);
-        tree.field_inits.push_back(f);
-    }
-    for (Stmt s : r.stmts) {
+    });
+    fill_rows(tree.stmts, at.stmts, r.stmts, [&](Stmt& s) {
         s.name = name(s.name);
         s.type = moved(s.type, types);
         s.a = moved(s.a, exprs);
@@ -897,46 +939,36 @@ void merge_run(SyntaxTree& tree, const ParsedRun& run, std::vector<int>& stmts) 
         s.body = moved(s.body, blocks);
         s.else_body = moved(s.else_body, blocks);
         if (s.kind == sk_switch) s.first += cases;
-        if (s.kind == sk_for) s.def = moved(s.def, stmt_base);
+        if (s.kind == sk_for) s.def = moved(s.def, stmts);
         if (s.kind == sk_def) s.def = moved(s.def, funcs);
         if (s.kind == sk_type) s.def = moved(s.def, type_decls);
-        tree.stmts.push_back(s);
-    }
-    for (Block b : r.blocks) {
-        b.first += stmt_lists;
-        tree.blocks.push_back(b);
-    }
-    for (CaseSyntax c : r.cases) {
+    });
+    fill_rows(tree.blocks, at.blocks, r.blocks, [&](Block& b) { b.first += stmt_lists; });
+    fill_rows(tree.cases, at.cases, r.cases, [&](CaseSyntax& c) {
         c.first += expr_lists;
         c.body = moved(c.body, blocks);
-        tree.cases.push_back(c);
-    }
-    for (Param param : r.params) {
+    });
+    fill_rows(tree.params, at.params, r.params, [&](Param& param) {
         param.name = name(param.name);
         param.type = moved(param.type, types);
-        tree.params.push_back(param);
-    }
-    for (FuncSyntax f : r.funcs) {
+    });
+    fill_rows(tree.funcs, at.funcs, r.funcs, [&](FuncSyntax& f) {
         f.name = name(f.name);
         f.first_param += params;
         f.result = moved(f.result, types);
         f.body = moved(f.body, blocks);
-        tree.funcs.push_back(f);
-    }
-    for (Member m : r.members) {
+    });
+    fill_rows(tree.members, at.members, r.members, [&](Member& m) {
         m.name = name(m.name);
         m.type = moved(m.type, types);
         m.default_value = moved(m.default_value, exprs);
-        tree.members.push_back(m);
-    }
-    for (TypeDecl d : r.type_decls) {
+    });
+    fill_rows(tree.type_decls, at.type_decls, r.type_decls, [&](TypeDecl& d) {
         d.name = name(d.name);
         d.first += members;
-        tree.type_decls.push_back(d);
-    }
-    for (int e : r.expr_lists) tree.expr_lists.push_back(e + exprs);
-    for (int s : r.stmt_lists) tree.stmt_lists.push_back(s + stmt_base);
-    for (int s : run.stmts) stmts.push_back(s + stmt_base);
+    });
+    fill_rows(tree.expr_lists, at.expr_lists, r.expr_lists, [&](int& e) { e += exprs; });
+    fill_rows(tree.stmt_lists, at.stmt_lists, r.stmt_lists, [&](int& s) { s += stmts; });
 }
 
 void aim_at_next_run(Parser& p) {
@@ -950,14 +982,14 @@ bool take_run(Parser& p, std::vector<int>& stmts) {
     aim_at_next_run(p);
     if (p.next_run_begin != p.pos) return false;
     ParsedRun& run = (*p.runs)[p.next_run++];
-    if (run.nesting == p.nesting) {
-        merge_run(p.tree, run, stmts);
+    const bool fits = run.nesting == p.nesting;
+    if (fits) {
+        place_run(p, run, stmts);
         p.statements_ahead += run.tree.stmts.size();
         p.pos = run.end;
-        run.tree = SyntaxTree{};
     }
     aim_at_next_run(p);
-    return run.nesting == p.nesting;
+    return fits;
 }
 
 unsigned usable_cores() {
@@ -1013,6 +1045,7 @@ std::vector<std::exception_ptr> on_threads(size_t count, const Work& work) {
 }
 
 struct LexedSlice {
+    size_t index = 0;
     std::string_view text{};
     TokenSlice tokens{};
     std::vector<bool> declared_types{};  // per spelling of the slice
@@ -1092,6 +1125,7 @@ void gather_and_parse_slice(const LexedSlice& slice, Token* all, const std::vect
         }
         if (to > from && to - from >= min_run_tokens) {
             ParsedRun run = parse_run(all, slice.first_token + from, slice.first_token + to, types, 2 * depth);
+            run.slice = slice.index;
             if (!run.stmts.empty()) runs.push_back(std::move(run));
         }
         if (e == edges.size()) break;
@@ -1109,6 +1143,7 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
     for (size_t k = 0; k < slices.size(); ++k) {
         const size_t from = k == 0 ? 0 : cuts[k - 1];
         const size_t to = k < cuts.size() ? cuts[k] : text.size();
+        slices[k].index = k;
         slices[k].text = text.substr(from, to - from);
     }
     std::vector<std::exception_ptr> errors = on_threads(slices.size(), [&](size_t k) {
@@ -1171,6 +1206,15 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
     aim_at_next_run(p);
     std::vector<int> stmts = parse_statements(p, false);
     p.tree.main_block = add_block(p, 1, stmts);
+    errors = on_threads(slices.size(), [&](size_t k) {
+        for (ParsedRun& run : runs) {
+            if (run.slice != k) continue;
+            if (run.taken) fill_run(p.tree, run);
+            run.tree = SyntaxTree{};
+        }
+    });
+    for (const std::exception_ptr& error : errors)
+        if (error) std::rethrow_exception(error);
     if (statements_ahead != nullptr) *statements_ahead = p.statements_ahead;
     return std::move(p.tree);
 }
