@@ -999,18 +999,23 @@ unsigned usable_cores() {
     return cores;
 }
 
-// Where to cut the text for `slices` slices of about the same size: each cut just after a blank line near
-// its share, where statements are most likely to begin at the outer level, else just after a line break.
+// Where to cut the text for `slices` slices: the first, which the main thread reads before it gathers the
+// others' work, a twelfth of the text shorter than the others, which are of about the same size. Each cut
+// is just after a blank line near its place, where statements are most likely to begin at the outer level,
+// else just after a line break.
 std::vector<size_t> choose_cuts(std::string_view text, unsigned slices) {
     std::vector<size_t> cuts;
     constexpr size_t SEARCH_BYTES = 4096;
+    const double others = (1.0 + 1.0 / 12) / slices;
+    const double first = std::max(others / 4, others - 1.0 / 12);
     for (unsigned k = 1; k < slices; ++k) {
-        const size_t share = text.size() / slices * k;
-        const size_t line = text.find('\n', share);
+        const auto place = size_t(double(text.size()) * (first + others * (k - 1)));
+        if (place >= text.size()) break;
+        const size_t line = text.find('\n', place);
         if (line == std::string_view::npos) break;
         size_t cut = line + 1;
-        const size_t blank = text.substr(share, SEARCH_BYTES).find("\n\n");
-        if (blank != std::string_view::npos) cut = share + blank + 2;
+        const size_t blank = text.substr(place, SEARCH_BYTES).find("\n\n");
+        if (blank != std::string_view::npos) cut = place + blank + 2;
         if (cut >= text.size() || (!cuts.empty() && cut <= cuts.back())) continue;
         cuts.push_back(cut);
     }
@@ -1166,8 +1171,11 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
     // The whole text's spellings in the order they first appear, as one lexer would have numbered them.
     std::vector<std::string_view> spellings;
     std::vector<NameSlot> spelling_index;
-    std::vector<bool> declared;
     Parser p;
+    size_t local_spellings = 0;
+    for (const LexedSlice& slice : slices) local_spellings += slice.tokens.list.spellings.size();
+    spellings.reserve(local_spellings);
+    reserve_name_index(spelling_index, spellings, local_spellings);
     int line = 1;
     size_t tokens = 0;
     for (LexedSlice& slice : slices) {
@@ -1178,16 +1186,14 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
         tokens += slice.tokens.list.tokens.size();
         const std::vector<std::string_view>& own = slice.tokens.list.spellings;
         slice.spellings.resize(own.size());
-        for (size_t s = 0; s < own.size(); ++s) {
-            const int id = intern_name_in(spelling_index, spellings, own[s]);
-            slice.spellings[s] = uint32_t(id);
-            if (size_t(id) >= declared.size()) declared.resize(size_t(id) + 1);
-            if (slice.declared_types[s]) declared[size_t(id)] = true;
-        }
+        for (size_t s = 0; s < own.size(); ++s)
+            slice.spellings[s] = uint32_t(intern_name_in(spelling_index, spellings, own[s]));
         for (std::string& s : slice.tokens.list.strings) p.tree.strings.push_back(std::move(s));
     }
     std::vector<bool> types = builtin_types(spellings);
-    for (size_t s = 0; s < types.size(); ++s) types[s] = types[s] || declared[s];
+    for (const LexedSlice& slice : slices)
+        for (size_t s = 0; s < slice.spellings.size(); ++s)
+            if (slice.declared_types[s]) types[slice.spellings[s]] = true;
 
     TokenBuffer all(tokens);
     std::vector<std::vector<ParsedRun>> slice_runs(slices.size());
