@@ -179,8 +179,9 @@ TEST(SlicedParse, NestingLimitHoldsAcrossCuts) {
     for (int depth : {limit_depth - 1, limit_depth, limit_depth + 1}) {
         const std::string text = nested_blocks(depth);
         const std::vector<size_t> starts = line_starts(text);
-        for (size_t i = 0; i < starts.size(); i += 7)
-            expect_same_outcome(text, {starts[i], starts[starts.size() - 1 - i / 2]});
+        // One cut among the opening lines, one among the closing ones.
+        const size_t closing = starts.size() * 2 / 3;
+        for (size_t i = 0; i < closing; i += 7) expect_same_outcome(text, {starts[i], starts[closing + i / 3]});
     }
 }
 
