@@ -1091,7 +1091,7 @@ bool cuts_are_sound(std::vector<LexedSlice>& slices) {
 
 // Copies the slice's tokens into the whole list, as the whole text's (lines, spellings, strings), and
 // parses its runs.
-void gather_and_parse_slice(const LexedSlice& slice, Token* all, const std::vector<bool>& types, size_t min_run_tokens,
+void gather_and_parse_slice(LexedSlice& slice, Token* all, const std::vector<bool>& types, size_t min_run_tokens,
                             std::vector<ParsedRun>& runs) {
     const LargeList<Token>& ts = slice.tokens.list.tokens;
     Token* out = all + slice.first_token;
@@ -1115,17 +1115,20 @@ void gather_and_parse_slice(const LexedSlice& slice, Token* all, const std::vect
                 open.pop_back();
         }
     }
+    // The slice's own list is read no more: given back before the runs take room of their own.
+    const size_t count = ts.size();
+    slice.tokens.list.tokens = LargeList<Token>{};
     std::vector<size_t> edges = closes;
     edges.insert(edges.end(), open.begin(), open.end());
     size_t from = 0;
     int depth = slice.depth;
     for (size_t e = 0; e <= edges.size(); ++e) {
-        size_t to = e < edges.size() ? edges[e] : ts.size();
-        // A stretch that ends at a bracket ends at its last line break: what follows it belongs with the
+        size_t to = e < edges.size() ? edges[e] : count;
+        // A stretch that ends at a bracket ends after its last line break: what follows it belongs with the
         // bracket's statement.
         if (e < edges.size()) {
-            while (to > from && ts[to - 1].kind != tk_newline) --to;
-        } else if (ts.back().kind == tk_end) {
+            while (to > from && out[to - 1].kind != tk_newline) --to;
+        } else if (out[count - 1].kind == tk_end) {
             --to;
         }
         if (to > from && to - from >= min_run_tokens) {
