@@ -143,6 +143,8 @@ const char* const AWKWARD_PROGRAMS[] = {
     ("var e = E b\nrun: while true {\n    for i in 0..3 {\n        if i == 2 { break run }\n    }\n}\n"
      "type E Enum[a, b]\ndef g(x: @T) @T {\n    return x\n}\nconst #K = 4\nvar k = #K\n#if in_scope(g) {\n"
      "    var w = 1\n}\n"),
+    // Comments: after a statement, on lines of their own, in a string; a comment-only slice.
+    "var a = 1 // one\n// only a comment\n// another\nvar s = \"a // b\"\n\nvar b = 2 // two\n",
     // Statements on one line, a block closed and opened on the same line.
     "var a = 1; var b = 2\nwhile a < b { a += 1 }\nif a == b {\n    a = 0\n} else {\n    b = 0\n}\n\n\n\nvar c = a\n",
     // Errors: in a later line, at the end of the text, a stray brace, an else alone, a bad character.
