@@ -165,6 +165,24 @@ ByteString schematic_state_to_binary(const ModelContext& ctx, int64_t custom_id,
                            ctx.sync_state, {});
 }
 
+SchematicState schematic_state_snapshot(const ModelContext& ctx, int64_t custom_id, const Schematic& schematic,
+                                        uint64_t cycle_speed) {
+    SchematicState state{};
+    state.custom_id = custom_id;
+    state.schematic.components = schematic.components;  // the file holds nothing else of the board
+    state.schematic.wires = schematic.wires;
+    state.design = custom_design(custom_id);
+    state.gate = ctx.gate_score;
+    state.delay = ctx.delay_score;
+    state.menu_visible = ctx.menu_visible;
+    state.clock_speed = cycle_speed;
+    state.description = ctx.description;
+    state.hub_id = ctx.hub_id;
+    state.hub_description = ctx.uploaded_description;
+    state.sync_state = ctx.sync_state;
+    return state;
+}
+
 void save_state(const std::string& path, const Schematic& schematic, int64_t custom_id, uint32_t hub_id,
                 const std::string& hub_description, uint64_t cycle_speed, SyncState sync_state) {
     ByteString bytes = state_to_binary(custom_id, schematic, custom_design(custom_id), 0, 0, true, cycle_speed, "",

@@ -26,6 +26,7 @@
 #include "model/store/progress_store.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "model/store/save.hpp"
+#include "model/store/saver.hpp"
 
 namespace fs = std::filesystem;
 
@@ -190,6 +191,7 @@ LevelProgress new_level_progress(const Level& level) {
 }
 
 void load_level(ModelContext& model_ctx, const std::string& level_id) {
+    wait_for_saves();  // the level's files, and the custom components it loads, as last saved
     auto found = campaign.levels.find(level_id);
     if (found == campaign.levels.end()) {
         log("Level '" + level_id + "' not found");
