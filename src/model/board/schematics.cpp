@@ -165,11 +165,40 @@ ByteString schematic_state_to_binary(const ModelContext& ctx, int64_t custom_id,
                            ctx.sync_state, {});
 }
 
+namespace {
+
+// The fields the file keeps, those marked "saved" on Component: the build's and the view's working values would
+// only make the copy dearer.
+Component saved_fields(const Component& from) {
+    Component to{};
+    to.kind = from.kind;
+    to.position = from.position;
+    to.rotation = from.rotation;
+    to.permanent_id = from.permanent_id;
+    to.settings = from.settings;
+    to.ui_order = from.ui_order;
+    to.user_label = from.user_label;
+    to.custom_string = from.custom_string;
+    to.word_size = from.word_size;
+    to.linked_components = from.linked_components;
+    to.buffer_info = from.buffer_info;
+    to.custom_id = from.custom_id;
+    to.custom_explicit_word_sizes = from.custom_explicit_word_sizes;
+    to.selected_programs = from.selected_programs;
+    to.is_immutable = from.is_immutable;
+    to.cost_variant = from.cost_variant;
+    return to;
+}
+
+}  // namespace
+
 SchematicState schematic_state_snapshot(const ModelContext& ctx, int64_t custom_id, const Schematic& schematic,
                                         uint64_t cycle_speed) {
     SchematicState state{};
     state.custom_id = custom_id;
-    state.schematic.components = schematic.components;  // the file holds nothing else of the board
+    state.schematic.components.reserve(schematic.components.size());
+    for (const Component& component : schematic.components)
+        state.schematic.components.push_back(saved_fields(component));
     state.schematic.wires = schematic.wires;
     state.design = custom_design(custom_id);
     state.gate = ctx.gate_score;

@@ -82,7 +82,8 @@ void write_circuit(const SanitizedFolder& folder, bool rotate, const Schematic& 
 void queue_circuit_save(const SanitizedFolder& folder, bool rotate, SchematicState snapshot) {
     const std::string absolute = to_absolute_path(folder);
     if (rotate) {
-        queue_save({absolute, file_in(folder, backup_name(0)), [folder] { write_logged([&] { rotate_backups(folder); }); }});
+        queue_save(
+            {absolute, file_in(folder, backup_name(0)), [folder] { write_logged([&] { rotate_backups(folder); }); }});
     }
     auto circuit = std::make_shared<const SchematicState>(std::move(snapshot));
     queue_save({absolute, file_in(folder, CIRCUIT_FILE),

@@ -14,8 +14,8 @@
 namespace korvella {
 
 struct QueuedSave {
-    std::string folder{};  // where the save writes; waits compare paths against it
-    std::string file{};    // what it replaces: a newer save of this file takes a waiting one's place
+    std::string folder{};           // where the save writes; waits compare paths against it
+    std::string file{};             // what it replaces: a newer save of this file takes a waiting one's place
     std::function<void()> write{};  // runs on the saver thread; what it throws is logged
 };
 
