@@ -30,13 +30,17 @@ struct Saver {
 };
 
 Saver* saver_instance = nullptr;
+Saver* parents_saver = nullptr;  // kept reachable after a fork: a leak checker in the child would count it
 
 // Never destroyed: a save may still be waited for while the program's statics go at exit. A child process
 // starts without the thread, so it gets a saver of its own rather than the parent's locks and queue.
 Saver& the_saver() {
     static const bool made = [] {
         saver_instance = new Saver();
-        ::pthread_atfork(nullptr, nullptr, [] { saver_instance = new Saver(); });
+        ::pthread_atfork(nullptr, nullptr, [] {
+            parents_saver = saver_instance;
+            saver_instance = new Saver();
+        });
         return true;
     }();
     (void)made;
