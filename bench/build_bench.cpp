@@ -678,8 +678,9 @@ SaveFigures save_seconds() {
     services.encode_circuit = [](int64_t custom_id, const Schematic& schematic, int64_t cycle_speed_ms) {
         return schematic_state_to_binary(main_thread.model_ctx, custom_id, schematic, uint64_t(cycle_speed_ms));
     };
-    services.snapshot_circuit = [](int64_t custom_id, const Schematic& schematic, int64_t cycle_speed_ms) {
-        return schematic_state_snapshot(main_thread.model_ctx, custom_id, schematic, uint64_t(cycle_speed_ms));
+    services.snapshot_circuit = [](SchematicState& snapshot, int64_t custom_id, const Schematic& schematic,
+                                   int64_t cycle_speed_ms) {
+        schematic_state_snapshot(snapshot, main_thread.model_ctx, custom_id, schematic, uint64_t(cycle_speed_ms));
     };
     services.cycle_speed_ms = [] { return int64_t{0}; };
     LoadedCircuitState circuit{false, main_thread.model_ctx.sync_state, main_thread.model_ctx.custom_id};

@@ -167,10 +167,9 @@ ByteString schematic_state_to_binary(const ModelContext& ctx, int64_t custom_id,
 
 namespace {
 
-// The fields the file keeps, those marked "saved" on Component: the build's and the view's working values would
-// only make the copy dearer.
-Component saved_fields(const Component& from) {
-    Component to{};
+// The fields the file keeps, those marked "saved" on Component: the build's working values would only make the
+// copy dearer.
+void copy_saved_fields(Component& to, const Component& from) {
     to.kind = from.kind;
     to.position = from.position;
     to.rotation = from.rotation;
@@ -187,29 +186,28 @@ Component saved_fields(const Component& from) {
     to.selected_programs = from.selected_programs;
     to.is_immutable = from.is_immutable;
     to.cost_variant = from.cost_variant;
-    return to;
 }
 
 }  // namespace
 
-SchematicState schematic_state_snapshot(const ModelContext& ctx, int64_t custom_id, const Schematic& schematic,
-                                        uint64_t cycle_speed) {
-    SchematicState state{};
-    state.custom_id = custom_id;
-    state.schematic.components.reserve(schematic.components.size());
-    for (const Component& component : schematic.components)
-        state.schematic.components.push_back(saved_fields(component));
-    state.schematic.wires = schematic.wires;
-    state.design = custom_design(custom_id);
-    state.gate = ctx.gate_score;
-    state.delay = ctx.delay_score;
-    state.menu_visible = ctx.menu_visible;
-    state.clock_speed = cycle_speed;
-    state.description = ctx.description;
-    state.hub_id = ctx.hub_id;
-    state.hub_description = ctx.uploaded_description;
-    state.sync_state = ctx.sync_state;
-    return state;
+// Assigned element by element, the components and wires reuse the lists and strings of the snapshot before.
+void schematic_state_snapshot(SchematicState& snapshot, const ModelContext& ctx, int64_t custom_id,
+                              const Schematic& schematic, uint64_t cycle_speed) {
+    snapshot.custom_id = custom_id;
+    std::vector<Component>& components = snapshot.schematic.components;  // the file holds nothing else of the board
+    components.resize(schematic.components.size());
+    for (size_t k = 0; k < components.size(); ++k) copy_saved_fields(components[k], schematic.components[k]);
+    snapshot.schematic.wires = schematic.wires;
+    snapshot.design = custom_design(custom_id);
+    snapshot.gate = ctx.gate_score;
+    snapshot.delay = ctx.delay_score;
+    snapshot.menu_visible = ctx.menu_visible;
+    snapshot.clock_speed = cycle_speed;
+    snapshot.description = ctx.description;
+    snapshot.hub_id = ctx.hub_id;
+    snapshot.hub_description = ctx.uploaded_description;
+    snapshot.sync_state = ctx.sync_state;
+    snapshot.reserved_bytes.clear();
 }
 
 void save_state(const std::string& path, const Schematic& schematic, int64_t custom_id, uint32_t hub_id,

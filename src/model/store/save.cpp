@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -78,16 +79,41 @@ void write_circuit(const SanitizedFolder& folder, bool rotate, const Schematic& 
     });
 }
 
+// The snapshot the saver wrote last, for the next one to copy into: board-long lists taken fresh from the system
+// would cost the main thread a page fault per page (some 90 ms at 100,000 components).
+struct SpareSnapshot {
+    std::mutex mutex{};
+    std::shared_ptr<SchematicState> state{};
+};
+
+SpareSnapshot& spare_snapshot() {
+    static SpareSnapshot* spare = new SpareSnapshot();  // never destroyed: the saver may still hand one back at exit
+    return *spare;
+}
+
+std::shared_ptr<SchematicState> take_spare_snapshot() {
+    SpareSnapshot& spare = spare_snapshot();
+    std::lock_guard lock(spare.mutex);
+    return spare.state ? std::move(spare.state) : std::make_shared<SchematicState>();
+}
+
+void keep_spare_snapshot(std::shared_ptr<SchematicState> state) {
+    SpareSnapshot& spare = spare_snapshot();
+    std::lock_guard lock(spare.mutex);
+    spare.state = std::move(state);
+}
+
 // The rotation and the write run on the saver thread in this order; the snapshot is encoded there too.
-void queue_circuit_save(const SanitizedFolder& folder, bool rotate, SchematicState snapshot) {
+void queue_circuit_save(const SanitizedFolder& folder, bool rotate, std::shared_ptr<SchematicState> circuit) {
     const std::string absolute = to_absolute_path(folder);
     if (rotate) {
         queue_save(
             {absolute, file_in(folder, backup_name(0)), [folder] { write_logged([&] { rotate_backups(folder); }); }});
     }
-    auto circuit = std::make_shared<const SchematicState>(std::move(snapshot));
-    queue_save({absolute, file_in(folder, CIRCUIT_FILE),
-                [folder, circuit] { write_logged([&] { write_circuit_file(folder, state_to_binary(*circuit)); }); }});
+    queue_save({absolute, file_in(folder, CIRCUIT_FILE), [folder, circuit] {
+                    write_logged([&] { write_circuit_file(folder, state_to_binary(*circuit)); });
+                    keep_spare_snapshot(circuit);
+                }});
 }
 
 bool is_skipped(const LoadedCircuitState& state, const CircuitSaveServices& services) {
@@ -200,8 +226,9 @@ void save(const Schematic& schematic, LoadedCircuitState& state, const CircuitSa
     const bool rotate = save_count() % BACKUP_EVERY_SAVES == 0;
     if (state.sync_state == ss_uploaded) state.sync_state = ss_changed;
     if (services.snapshot_circuit) {
-        queue_circuit_save(folder, rotate,
-                           services.snapshot_circuit(state.custom_id, schematic, services.cycle_speed_ms()));
+        std::shared_ptr<SchematicState> snapshot = take_spare_snapshot();
+        services.snapshot_circuit(*snapshot, state.custom_id, schematic, services.cycle_speed_ms());
+        queue_circuit_save(folder, rotate, std::move(snapshot));
         return;
     }
     write_circuit(folder, rotate, schematic, state, services);

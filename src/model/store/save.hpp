@@ -38,9 +38,10 @@ struct CircuitSaveServices {
     std::function<int64_t()> cycle_speed_ms{};  // the build host's cycle-speed command slot
     // A schematic file read safely; nothing when it was broken (it is then set aside).
     std::function<std::optional<SchematicState>(const std::string& path)> read_schematic{};
-    // Everything encode_circuit reads, copied, so that the saver thread encodes the same bytes while the board
-    // changes on; when set, `save` saves in the background.
-    std::function<SchematicState(int64_t custom_id, const Schematic& schematic, int64_t cycle_speed_ms)>
+    // Everything encode_circuit reads, copied into snapshot, so that the saver thread encodes the same bytes while
+    // the board changes on; snapshot holds the one written before, whose room the copy reuses. When set, `save`
+    // saves in the background.
+    std::function<void(SchematicState& snapshot, int64_t custom_id, const Schematic& schematic, int64_t cycle_speed_ms)>
         snapshot_circuit{};
 };
 

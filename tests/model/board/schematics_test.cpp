@@ -104,7 +104,8 @@ TEST_F(SchematicsTest, ASaveAndLoadKeepsComponentsWiresAndHeader) {
     EXPECT_EQ(loaded.gate_score, 1);  // kept until the circuit is ordered again
 }
 
-// The saver thread encodes a snapshot while the board changes on: its bytes are the board's as it was.
+// The saver thread encodes a snapshot while the board changes on: its bytes are the board's as it was, also
+// when it is copied over the snapshot of another board.
 TEST_F(SchematicsTest, ASnapshotEncodesToTheBytesOfTheBoardItCopied) {
     ModelContext ctx{};
     ctx.schematic = board_test::empty_schematic(40);
@@ -146,7 +147,33 @@ TEST_F(SchematicsTest, ASnapshotEncodesToTheBytesOfTheBoardItCopied) {
     ctx.delay_score = 20;
 
     const ByteString on_the_spot = schematic_state_to_binary(ctx, ctx.custom_id, ctx.schematic, 12345);
-    const SchematicState snapshot = schematic_state_snapshot(ctx, ctx.custom_id, ctx.schematic, 12345);
+    // The snapshot before was of a larger board whose every kept field differs.
+    ModelContext other{};
+    other.schematic = board_test::empty_schematic(40);
+    const int64_t other_custom = store_custom({});
+    for (int16_t k = 0; k < 5; ++k) {
+        ASSERT_GT(board_add_component(other.schematic,
+                                      {.kind = com_custom,
+                                       .buffer_info = {Bytes{64}, false, ini_zeroes, 0},
+                                       .position = {30, int16_t(3 * k)},
+                                       .rotation = 2,
+                                       .user_label = "other",
+                                       .custom_string = "other",
+                                       .custom_id = other_custom,
+                                       .word_size = bits(2),
+                                       .cost_variant = {cvk_min_gate, {}},
+                                       .custom_explicit_word_sizes = {{PermanentId{9}, bits(2)}},
+                                       .selected_programs = {{"other", {"other.asm"}}},
+                                       .settings = {9, 9},
+                                       .ui_order = 9,
+                                       .linked_components = {{PermanentId{8}, PermanentId{8}, "other", 1, bits(1)}}}),
+                  0);
+    }
+    board_test::add_plain_wire(other.schematic, board_test::path_through({{0, 14}, {4, 14}}), 2, "other");
+    other.description = "of the other board";
+    SchematicState snapshot{};
+    schematic_state_snapshot(snapshot, other, other_custom, other.schematic, 1);
+    schematic_state_snapshot(snapshot, ctx, ctx.custom_id, ctx.schematic, 12345);
     board_add_component(ctx.schematic, {.kind = com_or_bit, .position = {20, 20}});
     ctx.description = "changed since";
     EXPECT_EQ(state_to_binary(snapshot), on_the_spot);

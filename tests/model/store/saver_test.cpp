@@ -195,14 +195,12 @@ Schematic labelled_circuit(const std::string& label) {
 }
 
 // The same values the encoder stand-in writes, copied for the saver thread.
-SchematicState fake_snapshot(int64_t custom_id, const Schematic& schematic, int64_t speed) {
-    SchematicState state{};
+void fake_snapshot(SchematicState& state, int64_t custom_id, const Schematic& schematic, int64_t speed) {
     state.custom_id = custom_id;
     state.schematic = schematic;
     state.gate = 1;
     state.delay = 2;
     state.clock_speed = static_cast<uint64_t>(speed);
-    return state;
 }
 
 class BackgroundSave : public SaverTest {
@@ -217,7 +215,9 @@ protected:
         on_the_spot.immutable_loaded = [] { return false; };
         on_the_spot.cycle_speed_ms = [] { return SAVER_TEST_CYCLE_SPEED; };
         on_the_spot.encode_circuit = [](int64_t custom_id, const Schematic& schematic, int64_t speed) {
-            return state_to_binary(fake_snapshot(custom_id, schematic, speed));
+            SchematicState state{};
+            fake_snapshot(state, custom_id, schematic, speed);
+            return state_to_binary(state);
         };
         in_background = on_the_spot;
         in_background.snapshot_circuit = fake_snapshot;
