@@ -23,6 +23,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -648,7 +649,8 @@ int run_first_build(const std::string& request) {
 
 // The first build in a new process of this program; negative when it failed.
 double first_build_ms(const std::string& name) {
-    const std::filesystem::path figure = std::filesystem::temp_directory_path() / "korvella_first_build.txt";
+    const std::filesystem::path figure =
+        std::filesystem::temp_directory_path() / ("korvella_first_build_" + std::to_string(::getpid()) + ".txt");
     std::string flag = "--first-build=" + name + ":" + figure.string();
     char* const arguments[] = {program_path.data(), flag.data(), nullptr};
     pid_t child = 0;
@@ -1145,10 +1147,16 @@ int main(int argc, char** argv) {
     if (!init_shared_areas()) return 1;
     load_compiler(SIMLANG_LIBRARY_PATH);
     set_command_setting(ctl_cycle_speed_ms, -1);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korvella_build_bench";
+    // One sandbox per process: a benchmark run beside another must not find its folder removed by the other.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korvella_build_bench_" + std::to_string(::getpid()));
     set_up_sandbox(folder);
     register_edit_circuits();
-    if (!first_build.empty()) return run_first_build(first_build);
+    if (!first_build.empty()) {
+        const int status = run_first_build(first_build);
+        std::filesystem::remove_all(folder);
+        return status;
+    }
     if (argc > 1) {
         const std::string path = argv[1];
         register_circuit({std::filesystem::path(path).filename().string(), [path] { return file_circuit(path); }}, 3);

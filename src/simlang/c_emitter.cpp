@@ -26,6 +26,9 @@ struct Emitter {
     std::vector<int> stack_slot{};
     StackTable stack_table{};
     std::vector<int> frame_groups{};  // per variable (outline.hpp)
+    // Per variable: its number among its function's variables, which names a plain local in C. Numbers
+    // that restart in every function keep libtcc's table of names small on programs of millions of values.
+    std::vector<int> local_names{};
     // Byte stores to constant addresses in the function being written go through `sl_p`, which holds the
     // first of them; its declaration goes in at `store_base_at` once the function is written.
     bool has_store_base = false;
@@ -258,6 +261,7 @@ void emit_variable(Emitter& e, int var) {
         put(e, "g->v");
     } else if (v.function == e.function && !v.captured) {
         put(e, "v");
+        return put_number(e, uint64_t(e.local_names[size_t(var)]));
     } else if (v.function == e.function) {
         put(e, "fr.");
         put_frame_group(e, var);
@@ -1416,8 +1420,9 @@ void emit_signature(Emitter& e, int f) {
     for (int param : fn.params) {
         put(e, ", ");
         put_c_type(e, e.p.variables[size_t(param)].type);
-        put(e, e.p.variables[size_t(param)].captured ? " p" : " v");
-        put_number(e, uint64_t(param));
+        const bool captured = e.p.variables[size_t(param)].captured;
+        put(e, captured ? " p" : " v");
+        put_number(e, uint64_t(captured ? param : e.local_names[size_t(param)]));
     }
     put(e, ")");
 }
@@ -1587,6 +1592,16 @@ void emit_stack_table(Emitter& e) {
     end_line(e);
 }
 
+std::vector<int> local_names(const Program& program) {
+    std::vector<int> names(program.variables.size(), -1);
+    std::vector<int> next(program.functions.size(), 0);
+    for (size_t v = 0; v < program.variables.size(); ++v) {
+        const int function = program.variables[v].function;
+        if (function >= 0) names[v] = next[size_t(function)]++;
+    }
+    return names;
+}
+
 }  // namespace
 
 CProgram emit_c(const Program& program, const SimlangRuntime* runtime) {
@@ -1604,6 +1619,7 @@ CProgram emit_c(const Program& program, const SimlangRuntime* runtime) {
     emit_enum_names(e);
     emit_const_arrays(e);
     e.frame_groups = frame_groups(program);
+    e.local_names = local_names(program);
     emit_frames(e);
     emit_prototypes(e);
     for (size_t f = 0; f < program.functions.size(); ++f) emit_function(e, int(f));

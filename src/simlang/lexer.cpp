@@ -101,6 +101,7 @@ struct Lexer {
     int line = 1;
     TokenList out{};
     std::vector<Symbol> brackets{};          // open ( [ { not yet closed
+    int unmatched_closes = 0;                // closing brackets met with none open
     std::vector<NameSlot> spelling_index{};  // finds out.spellings
 };
 
@@ -201,8 +202,12 @@ void track_bracket(Lexer& lx, Symbol symbol) {
         lx.brackets.push_back(symbol);
         return;
     }
-    if ((symbol == sy_rparen || symbol == sy_rbracket || symbol == sy_rbrace) && !lx.brackets.empty())
-        lx.brackets.pop_back();
+    if (symbol == sy_rparen || symbol == sy_rbracket || symbol == sy_rbrace) {
+        if (lx.brackets.empty())
+            ++lx.unmatched_closes;
+        else
+            lx.brackets.pop_back();
+    }
 }
 
 void read_symbol(Lexer& lx) {
@@ -269,14 +274,20 @@ void reserve_for_text(Lexer& lx) {
 
 }  // namespace
 
-TokenList read_tokens(std::string_view text) {
+TokenList read_tokens(std::string_view text) { return std::move(read_token_slice(text, 1, true).list); }
+
+TokenSlice read_token_slice(std::string_view text, int first_line, bool last) {
     Lexer lx;
     lx.text = text;
+    lx.line = first_line;
     reserve_for_text(lx);
     while (lx.pos < text.size()) read_token(lx);
-    if (lx.out.tokens.empty() || lx.out.tokens.back().kind != tk_newline) push(lx, {tk_newline, sy_none, lx.line, {}});
-    push(lx, {tk_end, sy_none, lx.line, {}});
-    return std::move(lx.out);
+    if (last) {
+        if (lx.out.tokens.empty() || lx.out.tokens.back().kind != tk_newline)
+            push(lx, {tk_newline, sy_none, lx.line, {}});
+        push(lx, {tk_end, sy_none, lx.line, {}});
+    }
+    return {std::move(lx.out), lx.line, lx.unmatched_closes, std::move(lx.brackets)};
 }
 
 const char* symbol_text(Symbol symbol) { return symbol <= sy_shr_assign ? SYMBOL_TEXTS[symbol] : "?"; }

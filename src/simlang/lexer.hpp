@@ -54,6 +54,18 @@ struct TokenList {
 // `text`, which must outlive them.
 TokenList read_tokens(std::string_view text);
 
+// The tokens of a piece of a larger text that starts at a line start, read as if what came before ended
+// in a line break outside any parentheses or brackets: lines are counted from `first_line`, and only the
+// last piece (`last`) ends in the line break and the end token that close every token list.
+struct TokenSlice {
+    TokenList list{};
+    int end_line = 0;                     // the line the piece ends on
+    int unmatched_closes = 0;             // ) ] } that close what an earlier piece opened
+    std::vector<Symbol> open_brackets{};  // ( [ { still open at the end, outermost first
+};
+
+TokenSlice read_token_slice(std::string_view text, int first_line, bool last);
+
 // The spelling of a symbol, for messages.
 const char* symbol_text(Symbol symbol);
 

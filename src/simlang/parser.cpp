@@ -1,12 +1,25 @@
 #include "parser.hpp"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <thread>
+
 #include "diagnostics.hpp"
+#include "large_lists.hpp"
 
 namespace simlang {
 namespace {
 
+struct ParsedRun;
+
 struct Parser {
-    TokenList tokens{};
+    const Token* tokens = nullptr;
+    size_t token_count = 0;
+    Token end_token{};  // what peeking at or past `token_count` finds
     size_t pos = 0;
     SyntaxTree tree{};
     // Per spelling of the tokens: its name in the tree (-1 until first used), and whether it names a type,
@@ -14,6 +27,12 @@ struct Parser {
     std::vector<int> spelling_names{};
     std::vector<bool> spelling_types{};
     int nesting = 0;
+    // A text read in slices: runs of statements parsed ahead on other threads, in token order, and where
+    // the next one begins (none: never reached).
+    std::vector<ParsedRun>* runs = nullptr;
+    size_t next_run = 0;
+    size_t next_run_begin = SIZE_MAX;
+    size_t statements_ahead = 0;  // taken from runs
 };
 
 // Binding strength of the binary operators; 0 for tokens that are not one.
@@ -45,7 +64,7 @@ bool is_assignment(Symbol symbol) { return symbol >= sy_assign && symbol <= sy_s
 
 const Token& peek(const Parser& p, size_t ahead = 0) {
     size_t i = p.pos + ahead;
-    return i < p.tokens.tokens.size() ? p.tokens.tokens[i] : p.tokens.tokens.back();
+    return i < p.token_count ? p.tokens[i] : p.end_token;
 }
 
 const Token& next(Parser& p) {
@@ -663,11 +682,14 @@ int parse_statement(Parser& p) {
     return parse_simple(p);
 }
 
+bool take_run(Parser& p, std::vector<int>& stmts);
+
 // Statements until "}" (inside a block) or the end of the text (the main program).
 std::vector<int> parse_statements(Parser& p, bool braced) {
     std::vector<int> stmts;
     for (;;) {
         skip_newlines(p);
+        if (p.pos >= p.next_run_begin && take_run(p, stmts)) continue;
         if (braced && at_symbol(p, sy_rbrace)) return stmts;
         if (peek(p).kind == tk_end) {
             if (braced) fail_expected(p, "'}'");
@@ -687,28 +709,523 @@ int parse_block(Parser& p) {
     return add_block(p, line, stmts);
 }
 
-void find_type_names(Parser& p) {
-    const std::vector<std::string_view>& spellings = p.tokens.spellings;
-    p.spelling_names.assign(spellings.size(), -1);
-    p.spelling_types.resize(spellings.size());
-    for (size_t s = 0; s < spellings.size(); ++s) p.spelling_types[s] = is_builtin_type_name(spellings[s]);
-    const LargeList<Token>& ts = p.tokens.tokens;
-    for (size_t i = 0; i + 1 < ts.size(); ++i)
+// Marks the spellings that follow `type`: they name types wherever they are used, before or after.
+void mark_declared_types(const Token* ts, size_t count, std::vector<bool>& types) {
+    for (size_t i = 0; i + 1 < count; ++i)
         if (ts[i].kind == tk_name && ts[i].text == "type" && ts[i + 1].kind == tk_name)
-            p.spelling_types[size_t(ts[i + 1].number)] = true;
+            types[size_t(ts[i + 1].number)] = true;
+}
+
+std::vector<bool> builtin_types(const std::vector<std::string_view>& spellings) {
+    std::vector<bool> types(spellings.size());
+    for (size_t s = 0; s < spellings.size(); ++s) types[s] = is_builtin_type_name(spellings[s]);
+    return types;
 }
 
 // Per token, generated programs have 0.45 expressions, up to 0.11 types and 0.12 list items, 0.07 statements
 // (each in one block's list); the tree's names are at most the tokens' spellings.
-void reserve_for_tokens(Parser& p) {
-    const size_t tokens = p.tokens.tokens.size();
+void reserve_for_tokens(Parser& p, size_t tokens, size_t spellings) {
     p.tree.exprs.reserve(tokens / 2);
     p.tree.types.reserve(tokens / 8);
     p.tree.expr_lists.reserve(tokens / 6);
     p.tree.stmts.reserve(tokens / 8);
     p.tree.stmt_lists.reserve(tokens / 8);
-    p.tree.names.reserve(p.tokens.spellings.size());
-    reserve_name_index(p.tree.name_index, p.tree.names, p.tokens.spellings.size());
+    p.tree.names.reserve(spellings);
+    reserve_name_index(p.tree.name_index, p.tree.names, spellings);
+}
+
+void start_parser(Parser& p, const Token* tokens, size_t count, std::vector<bool> types) {
+    p.tokens = tokens;
+    p.token_count = count;
+    p.end_token = tokens[count - 1];
+    p.spelling_names.assign(types.size(), -1);
+    p.spelling_types = std::move(types);
+}
+
+SyntaxTree parse_on_one_thread(std::string_view text) {
+    TokenList list = read_tokens(text);
+    Parser p;
+    std::vector<bool> types = builtin_types(list.spellings);
+    mark_declared_types(list.tokens.data(), list.tokens.size(), types);
+    start_parser(p, list.tokens.data(), list.tokens.size(), std::move(types));
+    p.tree.strings = std::move(list.strings);
+    reserve_for_tokens(p, list.tokens.size(), list.spellings.size());
+    std::vector<int> stmts = parse_statements(p, false);
+    p.tree.main_block = add_block(p, 1, stmts);
+    return std::move(p.tree);
+}
+
+// ---- Large texts, read in slices on several threads ----
+//
+// The text is cut at line starts. Each slice is lexed on its own thread as if it followed a line break
+// outside any brackets; the cuts are then checked against the brackets each slice leaves open and closes,
+// and any doubt sends the whole text down the one-thread path. The tokens are gathered into one list, and
+// each slice's thread parses the stretches of its slice that lie between brackets opened or closed in other
+// slices, as runs of whole statements, each into a tree of its own. The main thread then parses the text as
+// the one-thread path does, but where it meets the first statement of a run, at the nesting the run was
+// parsed at, it takes the run's statements whole, renumbered into its tree. A run that was cut short (a
+// statement that reaches past the run or fails, or one that might look past the run for an `else` or a
+// `case`) simply ends before that statement, which the main thread then reads itself.
+
+constexpr size_t SLICED_TEXT_MIN_BYTES = size_t(256) << 10;
+constexpr unsigned MAX_SLICES = 8;
+
+// Counts of the tree's tables, to take back a statement that was parsed in part or must be read again.
+struct TreeCounts {
+    size_t names = 0, types = 0, exprs = 0, field_inits = 0, stmts = 0, blocks = 0, cases = 0, params = 0, funcs = 0,
+           members = 0, type_decls = 0, expr_lists = 0, stmt_lists = 0;
+};
+
+struct ParsedRun {
+    size_t begin = 0;  // the token of its first statement
+    size_t end = 0;    // where the main thread goes on after its last
+    int nesting = 0;
+    SyntaxTree tree{};
+    std::vector<int> stmts{};  // its statements, in `tree`
+    std::vector<uint32_t> name_spellings{};  // per name of `tree`: its spelling in the tokens
+    size_t slice = 0;
+    // Where the main thread took it: the tree's names for the run's, and where its rows go.
+    bool taken = false;
+    std::vector<int> tree_names{};
+    TreeCounts base{};
+};
+
+TreeCounts counts_of(const SyntaxTree& t) {
+    return {t.names.size(),      t.types.size(),      t.exprs.size(),     t.field_inits.size(), t.stmts.size(),
+            t.blocks.size(),     t.cases.size(),      t.params.size(),    t.funcs.size(),       t.members.size(),
+            t.type_decls.size(), t.expr_lists.size(), t.stmt_lists.size()};
+}
+
+// The name index still knows the names taken back; the run's tree is only read through its tables.
+void cut_back(SyntaxTree& t, const TreeCounts& c) {
+    t.names.resize(c.names);
+    t.types.resize(c.types);
+    t.exprs.resize(c.exprs);
+    t.field_inits.resize(c.field_inits);
+    t.stmts.resize(c.stmts);
+    t.blocks.resize(c.blocks);
+    t.cases.resize(c.cases);
+    t.params.resize(c.params);
+    t.funcs.resize(c.funcs);
+    t.members.resize(c.members);
+    t.type_decls.resize(c.type_decls);
+    t.expr_lists.resize(c.expr_lists);
+    t.stmt_lists.resize(c.stmt_lists);
+}
+
+// Statements from `begin` at the given nesting, up to `end` (seen as the end of the text), a '}' or the
+// first statement that fails. A statement that may have looked past `end` for its `else` or `case` is
+// left out.
+ParsedRun parse_run(const Token* tokens, size_t begin, size_t end, const std::vector<bool>& types, int nesting) {
+    Parser p;
+    p.tokens = tokens;
+    p.token_count = end;
+    p.end_token = Token{tk_end, sy_none, tokens[end - 1].line, {}};
+    p.pos = begin;
+    p.nesting = nesting;
+    p.spelling_names.assign(types.size(), -1);
+    p.spelling_types = types;
+    reserve_for_tokens(p, end - begin, 0);
+    ParsedRun run;
+    run.nesting = nesting;
+    skip_newlines(p);
+    run.begin = p.pos;
+    size_t last_start = p.pos;
+    TreeCounts last_counts{};
+    for (;;) {
+        skip_newlines(p);
+        if (peek(p).kind == tk_end || at_symbol(p, sy_rbrace)) break;
+        const size_t start = p.pos;
+        const TreeCounts counts = counts_of(p.tree);
+        try {
+            run.stmts.push_back(parse_statement(p));
+        } catch (const CompileError&) {
+            cut_back(p.tree, counts);
+            p.pos = start;
+            break;
+        }
+        last_start = start;
+        last_counts = counts;
+    }
+    if (!run.stmts.empty()) {
+        const StmtKind last = p.tree.stmts[size_t(run.stmts.back())].kind;
+        if (last == sk_if || last == sk_static_if || last == sk_switch) {
+            cut_back(p.tree, last_counts);
+            run.stmts.pop_back();
+            p.pos = last_start;
+        }
+    }
+    run.end = p.pos;
+    run.name_spellings.resize(p.tree.names.size());
+    for (size_t spelling = 0; spelling < p.spelling_names.size(); ++spelling) {
+        const int name = p.spelling_names[spelling];
+        if (name >= 0 && size_t(name) < p.tree.names.size()) run.name_spellings[size_t(name)] = uint32_t(spelling);
+    }
+    run.tree = std::move(p.tree);
+    return run;
+}
+
+int moved(int index, int by) { return index < 0 ? index : index + by; }
+
+// The main thread, where it takes a run: interns the run's names in the order the run first used them, as
+// the one-thread parse would have, and makes room for the run's rows after the tree's, to be filled later.
+void place_run(Parser& p, ParsedRun& run, std::vector<int>& stmts) {
+    SyntaxTree& tree = p.tree;
+    const SyntaxTree& r = run.tree;
+    run.tree_names.resize(r.names.size());
+    for (size_t n = 0; n < r.names.size(); ++n) {
+        int& name = p.spelling_names[run.name_spellings[n]];
+        if (name < 0) name = intern_name(tree, r.names[n]);
+        run.tree_names[n] = name;
+    }
+    run.base = counts_of(tree);
+    run.taken = true;
+    tree.types.resize(tree.types.size() + r.types.size());
+    tree.exprs.resize(tree.exprs.size() + r.exprs.size());
+    tree.field_inits.resize(tree.field_inits.size() + r.field_inits.size());
+    tree.stmts.resize(tree.stmts.size() + r.stmts.size());
+    tree.blocks.resize(tree.blocks.size() + r.blocks.size());
+    tree.cases.resize(tree.cases.size() + r.cases.size());
+    tree.params.resize(tree.params.size() + r.params.size());
+    tree.funcs.resize(tree.funcs.size() + r.funcs.size());
+    tree.members.resize(tree.members.size() + r.members.size());
+    tree.type_decls.resize(tree.type_decls.size() + r.type_decls.size());
+    tree.expr_lists.resize(tree.expr_lists.size() + r.expr_lists.size());
+    tree.stmt_lists.resize(tree.stmt_lists.size() + r.stmt_lists.size());
+    for (int s : run.stmts) stmts.push_back(s + int(run.base.stmts));
+}
+
+template <typename List, typename Fix>
+void fill_rows(List& to, size_t at, const List& from, const Fix& fix) {
+    for (size_t i = 0; i < from.size(); ++i) {
+        auto row = from[i];
+        fix(row);
+        to[at + i] = row;
+    }
+}
+
+// Writes the run's rows into the room made for them, renumbered: a run's rows only refer within the run.
+void fill_run(SyntaxTree& tree, const ParsedRun& run) {
+    const SyntaxTree& r = run.tree;
+    const TreeCounts& at = run.base;
+    auto name = [&](int n) { return n < 0 ? n : run.tree_names[size_t(n)]; };
+    const int types = int(at.types), exprs = int(at.exprs), field_inits = int(at.field_inits), stmts = int(at.stmts),
+              blocks = int(at.blocks), cases = int(at.cases), params = int(at.params), funcs = int(at.funcs),
+              members = int(at.members), type_decls = int(at.type_decls), expr_lists = int(at.expr_lists),
+              stmt_lists = int(at.stmt_lists);
+    fill_rows(tree.types, at.types, r.types, [&](TypeSyntax& t) {
+        t.name = name(t.name);
+        t.element = moved(t.element, types);
+        t.expr = moved(t.expr, exprs);
+    });
+    fill_rows(tree.exprs, at.exprs, r.exprs, [&](Expr& e) {
+        e.a = moved(e.a, exprs);
+        e.b = moved(e.b, exprs);
+        e.c = moved(e.c, exprs);
+        e.name = name(e.name);
+        e.type = moved(e.type, types);
+        if (e.kind == ek_call || e.kind == ek_method || e.kind == ek_array) e.first += expr_lists;
+        if (e.kind == ek_record) e.first += field_inits;
+    });
+    fill_rows(tree.field_inits, at.field_inits, r.field_inits, [&](FieldInit& f) {
+        f.name = name(f.name);
+        f.expr = moved(f.expr, exprs);
+    });
+    fill_rows(tree.stmts, at.stmts, r.stmts, [&](Stmt& s) {
+        s.name = name(s.name);
+        s.type = moved(s.type, types);
+        s.a = moved(s.a, exprs);
+        s.b = moved(s.b, exprs);
+        s.body = moved(s.body, blocks);
+        s.else_body = moved(s.else_body, blocks);
+        if (s.kind == sk_switch) s.first += cases;
+        if (s.kind == sk_for) s.def = moved(s.def, stmts);
+        if (s.kind == sk_def) s.def = moved(s.def, funcs);
+        if (s.kind == sk_type) s.def = moved(s.def, type_decls);
+    });
+    fill_rows(tree.blocks, at.blocks, r.blocks, [&](Block& b) { b.first += stmt_lists; });
+    fill_rows(tree.cases, at.cases, r.cases, [&](CaseSyntax& c) {
+        c.first += expr_lists;
+        c.body = moved(c.body, blocks);
+    });
+    fill_rows(tree.params, at.params, r.params, [&](Param& param) {
+        param.name = name(param.name);
+        param.type = moved(param.type, types);
+    });
+    fill_rows(tree.funcs, at.funcs, r.funcs, [&](FuncSyntax& f) {
+        f.name = name(f.name);
+        f.first_param += params;
+        f.result = moved(f.result, types);
+        f.body = moved(f.body, blocks);
+    });
+    fill_rows(tree.members, at.members, r.members, [&](Member& m) {
+        m.name = name(m.name);
+        m.type = moved(m.type, types);
+        m.default_value = moved(m.default_value, exprs);
+    });
+    fill_rows(tree.type_decls, at.type_decls, r.type_decls, [&](TypeDecl& d) {
+        d.name = name(d.name);
+        d.first += members;
+    });
+    fill_rows(tree.expr_lists, at.expr_lists, r.expr_lists, [&](int& e) { e += exprs; });
+    fill_rows(tree.stmt_lists, at.stmt_lists, r.stmt_lists, [&](int& s) { s += stmts; });
+}
+
+void aim_at_next_run(Parser& p) {
+    const std::vector<ParsedRun>& runs = *p.runs;
+    while (p.next_run < runs.size() && runs[p.next_run].begin < p.pos) ++p.next_run;
+    p.next_run_begin = p.next_run < runs.size() ? runs[p.next_run].begin : SIZE_MAX;
+}
+
+// At the start of a statement: takes the run that begins here when it was parsed at this nesting.
+bool take_run(Parser& p, std::vector<int>& stmts) {
+    aim_at_next_run(p);
+    if (p.next_run_begin != p.pos) return false;
+    ParsedRun& run = (*p.runs)[p.next_run++];
+    const bool fits = run.nesting == p.nesting;
+    if (fits) {
+        place_run(p, run, stmts);
+        p.statements_ahead += run.tree.stmts.size();
+        p.pos = run.end;
+    }
+    aim_at_next_run(p);
+    return fits;
+}
+
+unsigned usable_cores() {
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) cores = std::min(cores, unsigned(std::max(1, CPU_COUNT(&set))));
+    return cores;
+}
+
+// Where to cut the text for `slices` slices: the first, which the main thread reads before it gathers the
+// others' work, a twelfth of the text shorter than the others, which are of about the same size. Each cut
+// is just after a blank line near its place, where statements are most likely to begin at the outer level,
+// else just after a line break.
+std::vector<size_t> choose_cuts(std::string_view text, unsigned slices) {
+    std::vector<size_t> cuts;
+    constexpr size_t SEARCH_BYTES = 4096;
+    const double others = (1.0 + 1.0 / 12) / slices;
+    const double first = std::max(others / 4, others - 1.0 / 12);
+    for (unsigned k = 1; k < slices; ++k) {
+        const auto place = size_t(double(text.size()) * (first + others * (k - 1)));
+        if (place >= text.size()) break;
+        const size_t line = text.find('\n', place);
+        if (line == std::string_view::npos) break;
+        size_t cut = line + 1;
+        const size_t blank = text.substr(place, SEARCH_BYTES).find("\n\n");
+        if (blank != std::string_view::npos) cut = place + blank + 2;
+        if (cut >= text.size() || (!cuts.empty() && cut <= cuts.back())) continue;
+        cuts.push_back(cut);
+    }
+    return cuts;
+}
+
+// Runs `work(k)` for k in [0, count): k = 0 on this thread, the others each on a thread of its own (on this
+// one when no thread can be started). What a call throws is kept for its k.
+template <typename Work>
+std::vector<std::exception_ptr> on_threads(size_t count, const Work& work) {
+    std::vector<std::exception_ptr> errors(count);
+    auto guarded = [&](size_t k) {
+        try {
+            work(k);
+        } catch (...) {
+            errors[k] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    std::vector<size_t> left;
+    for (size_t k = 1; k < count; ++k) {
+        try {
+            threads.emplace_back(guarded, k);
+        } catch (const std::system_error&) {
+            left.push_back(k);
+        }
+    }
+    guarded(0);
+    for (size_t k : left) guarded(k);
+    for (std::thread& t : threads) t.join();
+    return errors;
+}
+
+struct LexedSlice {
+    size_t index = 0;
+    std::string_view text{};
+    TokenSlice tokens{};
+    std::vector<bool> declared_types{};  // per spelling of the slice
+    bool failed = false;                 // a CompileError: the one-thread path tells which one
+    // Filled once every slice is read:
+    int first_line = 0;
+    size_t first_token = 0, first_string = 0;
+    int depth = 0;                      // brackets open where the slice begins
+    std::vector<uint32_t> spellings{};  // the slice's spellings, as the whole text's
+};
+
+// Room for the tokens of the whole text, filled by the slices' threads side by side.
+struct TokenBuffer {
+    Token* data = nullptr;
+    size_t count = 0;
+    explicit TokenBuffer(size_t n) : data(static_cast<Token*>(take_large_block(n * sizeof(Token)))), count(n) {}
+    TokenBuffer(const TokenBuffer&) = delete;
+    TokenBuffer& operator=(const TokenBuffer&) = delete;
+    ~TokenBuffer() { give_back_large_block(data, count * sizeof(Token)); }
+};
+
+// True when the one-thread lexer would have read each slice as its own thread did: every cut ends a slice
+// that ends in a line break token, and only braces are open there (inside them line breaks are tokens).
+bool cuts_are_sound(std::vector<LexedSlice>& slices) {
+    std::vector<Symbol> open;
+    for (size_t k = 0; k < slices.size(); ++k) {
+        LexedSlice& slice = slices[k];
+        const LargeList<Token>& ts = slice.tokens.list.tokens;
+        if (ts.empty() || ts.front().kind == tk_newline) return false;
+        if (k + 1 < slices.size() && ts.back().kind != tk_newline) return false;
+        if (std::any_of(open.begin(), open.end(), [](Symbol s) { return s != sy_lbrace; })) return false;
+        slice.depth = int(open.size());
+        open.resize(open.size() - std::min(open.size(), size_t(slice.tokens.unmatched_closes)));
+        open.insert(open.end(), slice.tokens.open_brackets.begin(), slice.tokens.open_brackets.end());
+    }
+    return true;
+}
+
+// Copies the slice's tokens into the whole list, as the whole text's (lines, spellings, strings), and
+// parses its runs.
+void gather_and_parse_slice(LexedSlice& slice, Token* all, const std::vector<bool>& types, size_t min_run_tokens,
+                            std::vector<ParsedRun>& runs) {
+    const LargeList<Token>& ts = slice.tokens.list.tokens;
+    Token* out = all + slice.first_token;
+    // Stretches between the brackets this slice closes for earlier ones or leaves open for later ones:
+    // the closing ones all come before the open ones.
+    std::vector<size_t> open;
+    std::vector<size_t> closes;
+    for (size_t i = 0; i < ts.size(); ++i) {
+        Token t = ts[i];
+        t.line += slice.first_line;
+        if (t.kind == tk_name || t.kind == tk_const_name) t.number = slice.spellings[size_t(t.number)];
+        if (t.kind == tk_string) t.number += slice.first_string;
+        new (out + i) Token(t);
+        if (t.kind != tk_symbol) continue;
+        if (t.symbol == sy_lparen || t.symbol == sy_lbracket || t.symbol == sy_lbrace) {
+            open.push_back(i);
+        } else if (t.symbol == sy_rparen || t.symbol == sy_rbracket || t.symbol == sy_rbrace) {
+            if (open.empty())
+                closes.push_back(i);
+            else
+                open.pop_back();
+        }
+    }
+    // The slice's own list is read no more: given back before the runs take room of their own.
+    const size_t count = ts.size();
+    slice.tokens.list.tokens = LargeList<Token>{};
+    std::vector<size_t> edges = closes;
+    edges.insert(edges.end(), open.begin(), open.end());
+    size_t from = 0;
+    int depth = slice.depth;
+    for (size_t e = 0; e <= edges.size(); ++e) {
+        size_t to = e < edges.size() ? edges[e] : count;
+        // A stretch that ends at a bracket ends after its last line break: what follows it belongs with the
+        // bracket's statement.
+        if (e < edges.size()) {
+            while (to > from && out[to - 1].kind != tk_newline) --to;
+        } else if (out[count - 1].kind == tk_end) {
+            --to;
+        }
+        if (to > from && to - from >= min_run_tokens) {
+            ParsedRun run = parse_run(all, slice.first_token + from, slice.first_token + to, types, 2 * depth);
+            run.slice = slice.index;
+            if (!run.stmts.empty()) runs.push_back(std::move(run));
+        }
+        if (e == edges.size()) break;
+        from = edges[e] + 1;
+        if (e < closes.size())
+            depth = std::max(0, depth - 1);
+        else
+            ++depth;
+    }
+}
+
+SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cuts, size_t min_run_tokens,
+                           size_t* statements_ahead) {
+    std::vector<LexedSlice> slices(cuts.size() + 1);
+    for (size_t k = 0; k < slices.size(); ++k) {
+        const size_t from = k == 0 ? 0 : cuts[k - 1];
+        const size_t to = k < cuts.size() ? cuts[k] : text.size();
+        slices[k].index = k;
+        slices[k].text = text.substr(from, to - from);
+    }
+    std::vector<std::exception_ptr> errors = on_threads(slices.size(), [&](size_t k) {
+        LexedSlice& slice = slices[k];
+        try {
+            slice.tokens = read_token_slice(slice.text, 0, k + 1 == slices.size());
+        } catch (const CompileError&) {
+            slice.failed = true;
+            return;
+        }
+        slice.declared_types.assign(slice.tokens.list.spellings.size(), false);
+        mark_declared_types(slice.tokens.list.tokens.data(), slice.tokens.list.tokens.size(), slice.declared_types);
+    });
+    for (const std::exception_ptr& error : errors)
+        if (error) std::rethrow_exception(error);
+    if (std::any_of(slices.begin(), slices.end(), [](const LexedSlice& s) { return s.failed; }) ||
+        !cuts_are_sound(slices))
+        return parse_on_one_thread(text);
+
+    // The whole text's spellings in the order they first appear, as one lexer would have numbered them.
+    std::vector<std::string_view> spellings;
+    std::vector<NameSlot> spelling_index;
+    Parser p;
+    size_t local_spellings = 0;
+    for (const LexedSlice& slice : slices) local_spellings += slice.tokens.list.spellings.size();
+    spellings.reserve(local_spellings);
+    reserve_name_index(spelling_index, spellings, local_spellings);
+    int line = 1;
+    size_t tokens = 0;
+    for (LexedSlice& slice : slices) {
+        slice.first_line = line;
+        slice.first_token = tokens;
+        slice.first_string = p.tree.strings.size();
+        line += slice.tokens.end_line;
+        tokens += slice.tokens.list.tokens.size();
+        const std::vector<std::string_view>& own = slice.tokens.list.spellings;
+        slice.spellings.resize(own.size());
+        for (size_t s = 0; s < own.size(); ++s)
+            slice.spellings[s] = uint32_t(intern_name_in(spelling_index, spellings, own[s]));
+        for (std::string& s : slice.tokens.list.strings) p.tree.strings.push_back(std::move(s));
+    }
+    std::vector<bool> types = builtin_types(spellings);
+    for (const LexedSlice& slice : slices)
+        for (size_t s = 0; s < slice.spellings.size(); ++s)
+            if (slice.declared_types[s]) types[slice.spellings[s]] = true;
+
+    TokenBuffer all(tokens);
+    std::vector<std::vector<ParsedRun>> slice_runs(slices.size());
+    errors = on_threads(slices.size(), [&](size_t k) {
+        gather_and_parse_slice(slices[k], all.data, types, min_run_tokens, slice_runs[k]);
+    });
+    for (const std::exception_ptr& error : errors)
+        if (error) std::rethrow_exception(error);
+    std::vector<ParsedRun> runs;
+    for (std::vector<ParsedRun>& own : slice_runs)
+        for (ParsedRun& run : own) runs.push_back(std::move(run));
+
+    start_parser(p, all.data, all.count, std::move(types));
+    reserve_for_tokens(p, all.count, spellings.size());
+    p.runs = &runs;
+    aim_at_next_run(p);
+    std::vector<int> stmts = parse_statements(p, false);
+    p.tree.main_block = add_block(p, 1, stmts);
+    errors = on_threads(slices.size(), [&](size_t k) {
+        for (ParsedRun& run : runs) {
+            if (run.slice != k) continue;
+            if (run.taken) fill_run(p.tree, run);
+            run.tree = SyntaxTree{};
+        }
+    });
+    for (const std::exception_ptr& error : errors)
+        if (error) std::rethrow_exception(error);
+    if (statements_ahead != nullptr) *statements_ahead = p.statements_ahead;
+    return std::move(p.tree);
 }
 
 }  // namespace
@@ -726,14 +1243,19 @@ bool is_builtin_type_name(std::string_view name) {
 }
 
 SyntaxTree parse_program(std::string_view text) {
-    Parser p;
-    p.tokens = read_tokens(text);
-    find_type_names(p);
-    p.tree.strings = std::move(p.tokens.strings);
-    reserve_for_tokens(p);
-    std::vector<int> stmts = parse_statements(p, false);
-    p.tree.main_block = add_block(p, 1, stmts);
-    return std::move(p.tree);
+    const unsigned slices = text.size() < SLICED_TEXT_MIN_BYTES ? 1 : std::min(usable_cores(), MAX_SLICES);
+    return parse_program_in_slices(text, choose_cuts(text, slices));
+}
+
+SyntaxTree parse_program_in_slices(std::string_view text, const std::vector<size_t>& cuts, size_t min_run_tokens,
+                                   size_t* statements_ahead) {
+    bool line_starts = true;
+    for (size_t k = 0; k < cuts.size(); ++k)
+        line_starts =
+            line_starts && cuts[k] > (k == 0 ? 0 : cuts[k - 1]) && cuts[k] < text.size() && text[cuts[k] - 1] == '\n';
+    if (statements_ahead != nullptr) *statements_ahead = 0;
+    if (cuts.empty() || !line_starts) return parse_on_one_thread(text);
+    return parse_in_slices(text, cuts, min_run_tokens, statements_ahead);
 }
 
 }  // namespace simlang

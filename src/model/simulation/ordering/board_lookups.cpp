@@ -269,6 +269,30 @@ std::optional<WirePointCount> count_wire_points(const Schematic& schematic) {
     return count;
 }
 
+// Points filed in the order given, a few behind the one whose slot is asked for, so that the searches of a
+// large table do not wait on memory one after the other.
+struct FilingAhead {
+    static constexpr size_t AHEAD = 16;
+    std::array<std::pair<Point, int64_t>, AHEAD> pending{};
+    size_t given = 0;
+};
+
+void file_ahead(PointLists& lists, FilingAhead& ahead, Point point, int64_t value) {
+    prefetch_point(lists.firsts, point);
+    std::pair<Point, int64_t>& slot = ahead.pending[ahead.given % FilingAhead::AHEAD];
+    if (ahead.given >= FilingAhead::AHEAD) add_listed(lists, slot.first, slot.second);
+    slot = {point, value};
+    ahead.given += 1;
+}
+
+void file_the_rest(PointLists& lists, const FilingAhead& ahead) {
+    const size_t given = ahead.given;
+    for (size_t k = given > FilingAhead::AHEAD ? given - FilingAhead::AHEAD : 0; k < given; ++k) {
+        const std::pair<Point, int64_t>& slot = ahead.pending[k % FilingAhead::AHEAD];
+        add_listed(lists, slot.first, slot.second);
+    }
+}
+
 // The tables are sized once up front: growing a table of millions of points rehashes all of them.
 void file_wires(BoardLookups& lookups, const Schematic& schematic) {
     const std::optional<WirePointCount> count = count_wire_points(schematic);
@@ -279,32 +303,62 @@ void file_wires(BoardLookups& lookups, const Schematic& schematic) {
     }
     reserve_points(lookups.wire_ends, 2 * static_cast<int64_t>(schematic.wires.size()));
     lookups.filed_paths.reserve(schematic.wires.size());
-    // Points are filed in the order visited, a few visits behind the one whose slot is asked for.
-    constexpr size_t AHEAD = 16;
-    std::array<std::pair<Point, int64_t>, AHEAD> pending{};
-    size_t visited = 0;
+    FilingAhead ahead{};
     for (size_t id = 0; id < schematic.wires.size(); ++id) {
         const Path& path = path_to_file(schematic.wires[id]);
         lookups.filed_paths.push_back(path);
         if (path.segments.empty()) continue;
-        visit_wire_points(path, [&](Point point) {
-            prefetch_point(lookups.wires_at_point.firsts, point);
-            std::pair<Point, int64_t>& slot = pending[visited % AHEAD];
-            if (visited >= AHEAD) add_listed(lookups.wires_at_point, slot.first, slot.second);
-            slot = {point, int64_t(id)};
-            visited += 1;
-        });
+        visit_wire_points(path, [&](Point point) { file_ahead(lookups.wires_at_point, ahead, point, int64_t(id)); });
         for (Point end : {get_start(path), get_finish(path)}) {
             const int64_t* count = find_value(lookups.wire_ends, end);
             set_value(lookups.wire_ends, end, count == nullptr ? 1 : *count + 1);
         }
     }
-    for (size_t k = visited > AHEAD ? visited - AHEAD : 0; k < visited; ++k) {
-        add_listed(lookups.wires_at_point, pending[k % AHEAD].first, pending[k % AHEAD].second);
-    }
+    file_the_rest(lookups.wires_at_point, ahead);
 }
 
-void file_claims(BoardLookups& lookups) {
+// The claimed cells that a wire passes. The wires visit millions of points; each is looked up in a bit per
+// cell of the claims' bounding box, which the caches hold, or, when the box is too large for that, in the
+// claims' table.
+PointSet claimed_cells_under_wires(const BoardLookups& lookups, const Schematic& schematic) {
+    constexpr int64_t LARGEST_BOX = int64_t(1) << 27;
+    PointSet under{};
+    int32_t low_x = INT16_MAX, low_y = INT16_MAX, high_x = INT16_MIN, high_y = INT16_MIN;
+    for (const ComponentFootprint& footprint : lookups.footprints) {
+        for (Point cell : footprint.cells) {
+            low_x = std::min<int32_t>(low_x, cell.x);
+            high_x = std::max<int32_t>(high_x, cell.x);
+            low_y = std::min<int32_t>(low_y, cell.y);
+            high_y = std::max<int32_t>(high_y, cell.y);
+        }
+    }
+    if (low_x > high_x) return under;
+    const int64_t width = int64_t{high_x} - low_x + 1;
+    const int64_t height = int64_t{high_y} - low_y + 1;
+    if (width * height > LARGEST_BOX) {
+        for (const Wire& wire : schematic.wires) {
+            visit_wire_points(path_to_file(wire), [&](Point point) {
+                if (has_listed(lookups.claims, point)) add_point(under, point);
+            });
+        }
+        return under;
+    }
+    std::vector<uint64_t> claimed(static_cast<size_t>((width * height + 63) / 64));
+    const auto bit_of = [&](Point cell) { return static_cast<size_t>((cell.y - low_y) * width + (cell.x - low_x)); };
+    for (const ComponentFootprint& footprint : lookups.footprints) {
+        for (Point cell : footprint.cells) claimed[bit_of(cell) / 64] |= uint64_t{1} << (bit_of(cell) % 64);
+    }
+    for (const Wire& wire : schematic.wires) {
+        visit_wire_points(path_to_file(wire), [&](Point point) {
+            if (uint64_t(point.x - low_x) >= uint64_t(width) || uint64_t(point.y - low_y) >= uint64_t(height)) return;
+            const size_t bit = bit_of(point);
+            if ((claimed[bit / 64] >> (bit % 64)) & 1) add_point(under, point);
+        });
+    }
+    return under;
+}
+
+void file_claims(BoardLookups& lookups, const Schematic& schematic) {
     int64_t cells = 0;
     int64_t body_cells = 0;
     for (const ComponentFootprint& footprint : lookups.footprints) {
@@ -314,15 +368,19 @@ void file_claims(BoardLookups& lookups) {
     reserve_points(lookups.claims, cells, cells);
     reserve_points(lookups.component_at_cell, body_cells);
     reserve_points(lookups.component_at_pin, cells - body_cells);
+    FilingAhead ahead{};
     for (size_t id = 0; id < lookups.footprints.size(); ++id) {
         const ComponentFootprint& footprint = lookups.footprints[id];
         for (size_t k = 0; k < footprint.cells.size(); ++k) {
-            add_listed(lookups.claims, footprint.cells[k], claim_code(id, k >= footprint.body_cells));
+            file_ahead(lookups.claims, ahead, footprint.cells[k], claim_code(id, k >= footprint.body_cells));
         }
     }
-    for (Point cell : listed_points(lookups.claims)) count_cell(lookups, cell, is_under_wire(lookups, cell), 1);
+    file_the_rest(lookups.claims, ahead);
+    const PointSet under_wires = claimed_cells_under_wires(lookups, schematic);
+    for (Point cell : listed_points(lookups.claims)) count_cell(lookups, cell, has_point(under_wires, cell), 1);
 }
 
+// Everything but the wires' own tables, which file_pending_wires fills.
 void make_whole_pass(BoardLookups& lookups, const Schematic& schematic) {
     std::vector<ComponentFootprint> footprints{};
     footprints.reserve(schematic.components.size());
@@ -333,8 +391,8 @@ void make_whole_pass(BoardLookups& lookups, const Schematic& schematic) {
     lookups = BoardLookups{};
     lookups.footprints = std::move(footprints);
     lookups.defeated_claims.assign(schematic.components.size(), 0);
-    file_wires(lookups, schematic);
-    file_claims(lookups);
+    file_claims(lookups, schematic);
+    lookups.wires_pending = true;
 }
 
 }  // namespace
@@ -350,6 +408,11 @@ bool is_wire_end(const BoardLookups& lookups, Point point) { return find_value(l
 int64_t wire_point_count(const BoardLookups& lookups) { return lookups.wires_at_point.firsts.count; }
 
 void update_board_lookups(BoardLookups& lookups, Schematic& schematic) {
+    mark_overlap_ghosts(lookups, schematic);
+    file_pending_wires(lookups, schematic);
+}
+
+void mark_overlap_ghosts(BoardLookups& lookups, Schematic& schematic) {
     BoardChanges changes{};
     if (lookups.is_filed) changes = find_changes(lookups, schematic);
     if (!lookups.is_filed || is_large(changes, schematic)) {
@@ -358,11 +421,18 @@ void update_board_lookups(BoardLookups& lookups, Schematic& schematic) {
         // A throw half-way would leave the lookups between two boards.
         lookups.is_filed = false;
         apply_changes(lookups, schematic, changes);
+        lookups.is_filed = true;
     }
-    lookups.is_filed = true;
     for (size_t id = 0; id < schematic.components.size(); ++id) {
         schematic.components[id].is_overlap_ghost = lookups.defeated_claims[id] > 0;
     }
+}
+
+void file_pending_wires(BoardLookups& lookups, const Schematic& schematic) {
+    if (!lookups.wires_pending) return;
+    file_wires(lookups, schematic);
+    lookups.wires_pending = false;
+    lookups.is_filed = true;
 }
 
 }  // namespace korvella

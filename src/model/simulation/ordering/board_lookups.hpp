@@ -42,6 +42,7 @@ struct BoardLookups {
     std::vector<ComponentFootprint> footprints{};  // per component id
     std::vector<int64_t> defeated_claims{};        // per component id
     bool is_filed = false;                         // false: the next update makes a whole pass
+    bool wires_pending = false;                    // a whole pass has filed all but the wires (mark_overlap_ghosts)
 };
 
 // Reading.
@@ -52,5 +53,10 @@ int64_t wire_point_count(const BoardLookups& lookups);  // points under at least
 // Brings the lookups in line with the board and writes every component's `is_overlap_ghost`. Throws what
 // working out a component's cells throws (a body off the 16-bit grid), having changed nothing.
 void update_board_lookups(BoardLookups& lookups, Schematic& schematic);
+// The same in two halves, for a caller with work that needs only the ghost marks (the build request, sent to
+// the worker first). The first brings all in line but, after a whole pass, the wires' tables, and writes the
+// marks; it throws as the update does. The second files those wires; nothing reads the lookups in between.
+void mark_overlap_ghosts(BoardLookups& lookups, Schematic& schematic);
+void file_pending_wires(BoardLookups& lookups, const Schematic& schematic);
 
 }  // namespace korvella

@@ -79,7 +79,7 @@ CompileThreadInput compile_and_run_request(const Schematic& schematic, const Lev
 
 CompileThreadInput get_preorder_input(ModelContext& model_ctx, BoardLookups& lookups, const Level& level,
                                       const std::string& save_data_path, const std::string& language,
-                                      bool is_custom_component, CopyStorage copy_storage) {
+                                      bool is_custom_component, CopyStorage copy_storage, WireFiling wire_filing) {
     std::string level_source{};
     try {
         level_source = read_level_source(level);
@@ -90,11 +90,11 @@ CompileThreadInput get_preorder_input(ModelContext& model_ctx, BoardLookups& loo
         number_push_buttons(model_ctx.schematic);
         throw;
     }
-    update_board_lookups(lookups, model_ctx.schematic);
+    mark_overlap_ghosts(lookups, model_ctx.schematic);
+    if (wire_filing == WireFiling::before_request) file_pending_wires(lookups, model_ctx.schematic);
     number_push_buttons(model_ctx.schematic);
-    CompileThreadInput request =
-        compile_and_run_request(model_ctx.schematic, level, save_data_path, language, is_custom_component,
-                                std::move(copy_storage));
+    CompileThreadInput request = compile_and_run_request(model_ctx.schematic, level, save_data_path, language,
+                                                         is_custom_component, std::move(copy_storage));
     request.level_source = std::move(level_source);
     return request;
 }

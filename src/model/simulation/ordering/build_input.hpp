@@ -7,6 +7,7 @@
 // do not change it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,15 @@ struct CopyStorage {
     std::vector<Wire> wires{};
 };
 
+// When a whole pass of the lookups files the wires: before the request is made, or after it has been sent
+// (file_pending_wires), so that the worker need not wait for them.
+enum class WireFiling : uint8_t { before_request, after_send };
+
 // FileError when a level script is there but cannot be read: the lookups then stay as they were, while the
 // ghost marks and push-button numbers are already written.
 CompileThreadInput get_preorder_input(ModelContext& model_ctx, BoardLookups& lookups, const Level& level,
                                       const std::string& save_data_path, const std::string& language,
-                                      bool is_custom_component, CopyStorage copy_storage = {});
+                                      bool is_custom_component, CopyStorage copy_storage = {},
+                                      WireFiling wire_filing = WireFiling::before_request);
 
 }  // namespace korvella

@@ -4,6 +4,7 @@
 // Both channels exist before any thread starts (function-local statics).
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -65,6 +66,13 @@ inline Channel<CompileThreadResult>& spent_answer_channel() {
 // to copy the board into (docs/build-worker.md). At most one waits.
 inline Channel<CopyStorage>& spare_list_channel() {
     static Channel<CopyStorage> channel;
+    return channel;
+}
+
+// Main thread to worker: how many bytes of its heap the worker should fault in ahead of the first build of a
+// board just loaded, while the main thread makes the request (build_worker).
+inline Channel<size_t>& heap_warm_up_channel() {
+    static Channel<size_t> channel;
     return channel;
 }
 

@@ -21,6 +21,10 @@ namespace korvella {
 namespace {
 
 constexpr uint64_t NO_BEST_DELAY = std::numeric_limits<uint64_t>::max();
+// What the worker's first build of a board takes of its heap, measured on the benchmark boards: about 3 KiB a
+// component, besides the compiler's own tables.
+constexpr size_t FIRST_BUILD_HEAP_BYTES = size_t(2) << 20;
+constexpr size_t FIRST_BUILD_HEAP_BYTES_PER_COMPONENT = 3 << 10;
 constexpr int64_t DEFAULT_SWITCHED_INPUT_BITS = 8;
 
 // A value that cannot be read counts as none; the build must still go out.
@@ -146,18 +150,25 @@ bool preorder(ModelContext& model_ctx, BoardLookups& lookups, const std::string&
     }
     model_ctx.probe_overlap = false;
     const Level& level = get_loaded_level();
+    // After a load: the worker faults in heap for the board while this thread makes the request.
+    if (!lookups.is_filed) {
+        send(heap_warm_up_channel(),
+             FIRST_BUILD_HEAP_BYTES + FIRST_BUILD_HEAP_BYTES_PER_COMPONENT * schematic.components.size());
+    }
     update_level_gates(schematic);
     update_switched_input_widths(schematic, level);
     CompileThreadInput request{};
     try {
         std::optional<CopyStorage> spare = try_receive(spare_list_channel());
         request = get_preorder_input(model_ctx, lookups, level, get_build_save_path(level), language, false,
-                                     spare ? std::move(*spare) : CopyStorage{});
+                                     spare ? std::move(*spare) : CopyStorage{}, WireFiling::after_send);
     } catch (const FileError& error) {
         log("Failed to read the level's scripts:", error.what());
         return false;
     }
     compile_thread_send(std::move(request), schematic);
+    // After a load, the wires of the lookups' whole pass are filed while the worker builds.
+    file_pending_wires(lookups, schematic);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
 #include <exception>
 #include <iterator>
 #include <optional>
@@ -75,6 +76,32 @@ void free_spent_answers() {
     }
 }
 
+// Blocks of this size come from the worker's own heap (below the threshold at which the allocator maps a block
+// on its own), and the warm-up stays below what that heap holds before the allocator adds another, which it
+// would unmap again once all of it is free.
+constexpr size_t WARM_UP_BLOCK_BYTES = size_t(4) << 20;
+constexpr size_t WARM_UP_MAX_BYTES = size_t(48) << 20;
+constexpr size_t PAGE_BYTES = 4096;
+
+// Memory new to the heap costs a page fault per page in the build that first touches it (some 7,000 faults, tens
+// of milliseconds, at 10,000 components). Touched here and freed, it stays in the heap (keep_freed_memory).
+// It stops when the request comes: the build would wait for it.
+void warm_up_heap() {
+    std::optional<size_t> asked{};
+    while (std::optional<size_t> next = try_receive(heap_warm_up_channel())) asked = next;
+    if (!asked) return;
+    std::vector<void*> blocks{};
+    for (size_t bytes = 0; bytes < std::min(*asked, WARM_UP_MAX_BYTES); bytes += WARM_UP_BLOCK_BYTES) {
+        if (has_message(request_channel())) break;
+        void* block = std::malloc(WARM_UP_BLOCK_BYTES);
+        if (block == nullptr) break;
+        volatile char* const first = static_cast<char*>(block);
+        for (size_t at = 0; at < WARM_UP_BLOCK_BYTES; at += PAGE_BYTES) first[at] = 0;
+        blocks.push_back(block);
+    }
+    for (void* block : blocks) std::free(block);
+}
+
 }  // namespace
 
 void compile_thread_start() {
@@ -97,6 +124,7 @@ void compile_thread() {
     CompileContext glob = init_compile_context();
     while (true) {
         free_spent_answers();
+        warm_up_heap();
         if (has_message(request_channel())) {
             try {
                 process_request(glob);

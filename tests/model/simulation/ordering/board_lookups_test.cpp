@@ -225,8 +225,10 @@ struct CustomPrototype {
     ~CustomPrototype() { custom_prototypes_del(CUSTOM_ID); }
 };
 
-// One board through a sequence of edits, a request after each step of one to three edits.
-void run_sequence(uint64_t seed, int64_t components, int64_t wires, int64_t steps) {
+// One board through a sequence of edits, a request after each step of one to three edits. With
+// WireFiling::after_send, the request is checked before the wires of a whole pass are filed, the lookups after.
+void run_sequence(uint64_t seed, int64_t components, int64_t wires, int64_t steps,
+                  WireFiling filing = WireFiling::before_request) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Edits edits{std::mt19937_64(seed)};
     ModelContext kept{};
@@ -237,9 +239,11 @@ void run_sequence(uint64_t seed, int64_t components, int64_t wires, int64_t step
         ModelContext rebuilt = kept;
         RebuiltLookups rebuilt_lookups{};
         const CompileThreadInput expected = rebuilt_request(rebuilt, rebuilt_lookups);
-        const CompileThreadInput request = get_preorder_input(kept, lookups, Level{}, "data", "en", false);
+        const CompileThreadInput request =
+            get_preorder_input(kept, lookups, Level{}, "data", "en", false, CopyStorage{}, filing);
         ASSERT_EQ(request, expected);
         ASSERT_EQ(kept.schematic, rebuilt.schematic);
+        file_pending_wires(lookups, kept.schematic);
         expect_same_lookups(lookups, rebuilt_lookups);
         if (testing::Test::HasFailure()) return;
         for (int64_t k = edits.below(3); k >= 0; --k) edits.edit(kept.schematic);
@@ -257,6 +261,36 @@ TEST(BoardLookups, KeptLookupsGiveTheRebuiltRequestAfterRandomEdits) {
 TEST(BoardLookups, LargeBoardsAgreeThroughWholePassesAndChanges) {
     CustomPrototype custom{};
     for (uint64_t seed = 500; seed <= 503; ++seed) run_sequence(seed, 400, 400, 12);
+}
+
+TEST(BoardLookups, RequestsMadeBeforeTheWiresAreFiledAgreeToo) {
+    CustomPrototype custom{};
+    for (uint64_t seed = 61; seed <= 90; ++seed) run_sequence(seed, 25, 25, 30, WireFiling::after_send);
+    for (uint64_t seed = 504; seed <= 505; ++seed) run_sequence(seed, 400, 400, 12, WireFiling::after_send);
+}
+
+// Components far apart make a box of cells too large to keep a bit per cell of; the marks are the same.
+TEST(BoardLookups, AWireOverABodyMakesAGhostOnNearAndFarBoards) {
+    for (const int16_t far : {int16_t{3}, int16_t{30000}}) {
+        SCOPED_TRACE("far " + std::to_string(far));
+        ModelContext kept{};
+        kept.schematic.components.emplace_back();
+        kept.schematic.components.push_back(Component{.kind = com_not_bit, .position = {far, far}});
+        kept.schematic.components.push_back(Component{.kind = com_not_bit, .position = {int16_t(-far), 0}});
+        const Point covered = component_shape_cells(kept.schematic.components[1]).front();
+        kept.schematic.wires = {Wire{.path = new_path(covered, {new_segment(3, 0)})}};
+        ModelContext rebuilt = kept;
+        RebuiltLookups rebuilt_lookups{};
+        const CompileThreadInput expected = rebuilt_request(rebuilt, rebuilt_lookups);
+        BoardLookups lookups{};
+        const CompileThreadInput request =
+            get_preorder_input(kept, lookups, Level{}, "data", "en", false, CopyStorage{}, WireFiling::after_send);
+        EXPECT_TRUE(kept.schematic.components[1].is_overlap_ghost);
+        EXPECT_FALSE(kept.schematic.components[2].is_overlap_ghost);
+        EXPECT_EQ(request, expected);
+        file_pending_wires(lookups, kept.schematic);
+        expect_same_lookups(lookups, rebuilt_lookups);
+    }
 }
 
 TEST(BoardLookups, WireAtAPointIsTheHighestIdAndEndsAreCounted) {

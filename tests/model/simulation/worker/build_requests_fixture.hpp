@@ -1,5 +1,5 @@
 // build_requests_fixture: the main thread's build bookkeeping back at its
-// start-up values for each test: next build id 1, nothing sent or taken, both channels empty, the
+// start-up values for each test: next build id 1, nothing sent or taken, the channels empty, the
 // shared areas zeroed, no campaign or progress, save folders in a scratch
 // folder. Helpers read what was sent and queue the worker's answers.
 #pragma once
@@ -42,6 +42,8 @@ protected:
         while (try_receive(request_channel())) {
         }
         while (try_receive(response_channel())) {
+        }
+        while (try_receive(heap_warm_up_channel())) {
         }
         next_sim_version = 1;
         waiting_for_sim_version = 0;

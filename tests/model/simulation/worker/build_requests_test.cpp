@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,30 @@ TEST_F(BuildRequestsTest, PreorderSendsTheRefreshedBoard) {
     ASSERT_EQ(request.components.size(), 3u);
     EXPECT_EQ(request.components[1].settings, std::vector<uint64_t>{1});
     EXPECT_EQ(request.components[2].word_size, bits(16));
+}
+
+// The first request after a load goes out before the lookups file the wires, and asks the worker to warm its
+// heap for the board; by the time preorder returns, the lookups are whole. The next request asks nothing.
+TEST_F(BuildRequestsTest, TheFirstRequestAfterALoadWarmsTheWorkerAndLeavesTheLookupsWhole) {
+    add_level("introduction", LevelKind::misc);
+    ModelContext model_ctx{};
+    model_ctx.schematic.components = {Component{}, component_of(com_not_bit)};
+    model_ctx.schematic.wires = {Wire{.path = new_path({5, 5}, {new_segment(3, 0)})}};
+    BoardLookups lookups{};
+
+    ASSERT_TRUE(preorder(model_ctx, lookups, "en"));
+    EXPECT_EQ(sent().size(), 1u);
+    const std::optional<size_t> warm_up = try_receive(heap_warm_up_channel());
+    ASSERT_TRUE(warm_up.has_value());
+    EXPECT_GT(*warm_up, 0u);
+    EXPECT_EQ(find_wire_at(lookups, {7, 5}), 0);
+    EXPECT_TRUE(is_wire_end(lookups, {8, 5}));
+
+    model_ctx.schematic.wires.push_back(Wire{.path = new_path({5, 6}, {new_segment(2, 0)})});
+    ASSERT_TRUE(preorder(model_ctx, lookups, "en"));
+    EXPECT_EQ(sent().size(), 1u);
+    EXPECT_FALSE(has_message(heap_warm_up_channel()));
+    EXPECT_EQ(find_wire_at(lookups, {6, 6}), 1);
 }
 
 TEST_F(BuildRequestsTest, SavePathHasTheArchitectureNameOnlyInArchitectureLevels) {

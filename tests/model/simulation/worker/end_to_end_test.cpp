@@ -84,6 +84,22 @@ TEST_F(WorkerEndToEnd, AnAdderIsReplacedByItsRebuildAndAStaleRunIsDropped) {
     EXPECT_FALSE(has_message(response_channel()));
 }
 
+// A board just loaded asks the worker to fault in heap for its first build; the worker takes the last of
+// several asks, and the build after it runs as ever.
+TEST_F(WorkerEndToEnd, AHeapWarmUpAheadOfABuildIsTakenAndTheBuildRuns) {
+    send(heap_warm_up_channel(), size_t(1) << 20);
+    send(heap_warm_up_channel(), size_t(6) << 20);
+    const auto began = std::chrono::steady_clock::now();
+    while (has_message(heap_warm_up_channel())) {
+        ASSERT_LT(std::chrono::steady_clock::now() - began, test::E2E_WAIT_LIMIT) << "the warm-up was never taken";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const Adder adder = adder_of(20, 22);
+    build(adder.circuit);
+    run_to(0);
+    EXPECT_EQ(output(adder.adder, 0), (PinValue{42, false}));
+}
+
 TEST_F(WorkerEndToEnd, AMemoryRunsTheProgramAssembledIntoIt) {
     Circuit circuit{};
     const int64_t ram = add(circuit, com_ram, Point{0, 20}, bits(8));
