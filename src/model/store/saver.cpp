@@ -108,6 +108,7 @@ void wait_at_exit() { stop_saver(); }
 void queue_save(QueuedSave save) {
     Saver& saver = the_saver();
     save.folder = comparable_path(save.folder);
+    QueuedSave replaced{};  // freed once the lock is let go: it may hold a copy of the whole board
     std::unique_lock lock(saver.mutex);
     if (saver.stopped) {
         lock.unlock();
@@ -120,6 +121,7 @@ void queue_save(QueuedSave save) {
     }
     // Only the newest waiting save is replaced, so saves of other files keep their order around it.
     if (!saver.queue.empty() && saver.queue.back().file == save.file) {
+        std::swap(replaced, saver.queue.back());
         saver.queue.back() = std::move(save);
     } else {
         saver.queue.push_back(std::move(save));
