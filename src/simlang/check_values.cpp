@@ -218,13 +218,20 @@ void check_arguments(Checker& c, const Expr& e, std::vector<int>& args) {
 int check_call(Checker& c, const Expr& e, int receiver) {
     int special = check_special_call(c, e, receiver);
     if (special >= 0) return special;
+    // Argument lists are reused: a large program makes tens of thousands of calls.
     std::vector<int> args;
+    if (!c.spare_args.empty()) {
+        args = std::move(c.spare_args.back());
+        c.spare_args.pop_back();
+    }
     args.reserve(size_t(e.count) + 1);
     if (receiver >= 0) args.push_back(receiver);
     check_arguments(c, e, args);
     bool found = false;
     int call = call_function(c, e.name, args, e.line, &found);
     if (call < 0) fail_at(e.line, "unknown function " + name_text(c, e.name));
+    args.clear();
+    c.spare_args.push_back(std::move(args));
     return call;
 }
 

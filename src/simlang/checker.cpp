@@ -708,6 +708,9 @@ void reserve_for_tree(Checker& c) {
     c.out.action_lists.reserve(tree.stmt_lists.size() * 2);
     c.out.variables.reserve(tree.names.size() + 1);
     reserve_ids(c.scope_vars, tree.names.size() + 1);
+    c.builtin_types.reserve(tree.names.size() + 1);
+    c.builtin_calls.reserve(tree.names.size() + 1);
+    c.declared_as.reserve(tree.names.size() + 1);
 }
 
 }  // namespace

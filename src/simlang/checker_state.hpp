@@ -105,6 +105,7 @@ struct Checker {
     // Per name, what some scope declares it as (NAME_* bits): a name that no scope declares as a variable,
     // constant or function (the built-ins, the types) finds nothing up the scope chain, so skips the walk.
     std::vector<uint8_t> declared_as{};
+    std::vector<std::vector<int>> spare_args{};  // emptied argument lists of checked calls, for the next ones
 };
 
 enum : uint8_t { NAME_VARIABLE = 1, NAME_CONSTANT = 2, NAME_FUNCTION = 4 };
