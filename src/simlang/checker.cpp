@@ -445,6 +445,7 @@ int check_block_in_scope(Checker& c, int block) {
     declare_block_names(c, block, c.ctx.scope);
     const Block& b = block_at(c, block);
     std::vector<int> actions;
+    actions.reserve(size_t(b.count));  // most statements give one action
     for (int i = 0; i < b.count; ++i) check_statement(c, stmt_of_block(c, b, i), actions);
     ActionBlock out{int(c.out.action_lists.size()), int(actions.size())};
     c.out.action_lists.insert(c.out.action_lists.end(), actions.begin(), actions.end());
