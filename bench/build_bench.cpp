@@ -57,6 +57,7 @@
 #include "model/simulation/worker/build_results.hpp"
 #include "model/simulation/worker/build_worker.hpp"
 #include "model/store/save.hpp"
+#include "model/store/saver.hpp"
 #include "native/memory_retention.hpp"
 #include "routed_boards.hpp"
 
@@ -665,19 +666,32 @@ double first_build_ms(const std::string& name) {
 // A player's pause between two edits, so that each build starts on an idle worker.
 constexpr auto BETWEEN_EDITS = std::chrono::milliseconds(300);
 
-// The game saves the circuit each time it has applied a build, on the main thread; the benchmark's services
-// save nothing, so that the save is timed on its own, as the game makes it, into the sandbox.
-double save_seconds() {
+// The game saves the circuit each time it has applied a build: the main thread copies it and the store's saver
+// thread encodes and writes it. The benchmark's services save nothing, so that the save is timed on its own, as
+// the game makes it, into the sandbox: the main thread's part, and the time until the file is on disk.
+struct SaveFigures {
+    double main_thread_seconds = 0;
+    double on_disk_seconds = 0;
+};
+
+SaveFigures save_seconds() {
     CircuitSaveServices services{};
     services.immutable_loaded = [] { return false; };
     services.encode_circuit = [](int64_t custom_id, const Schematic& schematic, int64_t cycle_speed_ms) {
         return schematic_state_to_binary(main_thread.model_ctx, custom_id, schematic, uint64_t(cycle_speed_ms));
     };
+    services.snapshot_circuit = [](SchematicState& snapshot, int64_t custom_id, const Schematic& schematic,
+                                   int64_t cycle_speed_ms) {
+        schematic_state_snapshot(snapshot, main_thread.model_ctx, custom_id, schematic, uint64_t(cycle_speed_ms));
+    };
     services.cycle_speed_ms = [] { return int64_t{0}; };
     LoadedCircuitState circuit{false, main_thread.model_ctx.sync_state, main_thread.model_ctx.custom_id};
     const Clock::time_point began = Clock::now();
     save(main_thread.model_ctx.schematic, circuit, services);
-    return seconds_since(began);
+    SaveFigures figures{seconds_since(began), 0};
+    wait_for_saves();
+    figures.on_disk_seconds = seconds_since(began);
+    return figures;
 }
 
 void bench_edits(benchmark::State& state, const EditCircuit& entry) {
@@ -692,7 +706,7 @@ void bench_edits(benchmark::State& state, const EditCircuit& entry) {
     }
     const RoutedBoardShape& shape = entry.shape;
     std::mt19937_64 random(7);
-    std::vector<double> request{}, apply{}, main_cpu{}, running{}, saves{};
+    std::vector<double> request{}, apply{}, main_cpu{}, running{}, saves{}, saves_on_disk{};
     for (auto _ : state) {
         std::this_thread::sleep_for(BETWEEN_EDITS);
         if (!move_one_wire(main_thread.model_ctx.schematic, random, shape)) {
@@ -709,11 +723,14 @@ void bench_edits(benchmark::State& state, const EditCircuit& entry) {
         apply.push_back(1000 * figures.apply_seconds);
         main_cpu.push_back(1000 * figures.main_cpu_seconds);
         running.push_back(1000 * figures.running_seconds);
-        saves.push_back(1000 * save_seconds());
+        const SaveFigures saved = save_seconds();
+        saves.push_back(1000 * saved.main_thread_seconds);
+        saves_on_disk.push_back(1000 * saved.on_disk_seconds);
     }
     compile_thread_stop();
     if (request.empty()) return;
     state.counters["save_ms"] = median(saves);
+    state.counters["save_on_disk_ms"] = median(saves_on_disk);
     state.counters["components"] = double(circuit.components);
     state.counters["wire_cells"] = double(wire_cells(main_thread.model_ctx.schematic));
     state.counters["wire_points"] = double(wire_point_count(main_thread.lookups));
@@ -725,14 +742,15 @@ void bench_edits(benchmark::State& state, const EditCircuit& entry) {
     state.counters["first_build_ms"] = 1000 * first.request_seconds;
     state.counters["first_in_process_ms"] = first_in_process;
     state.counters["load_average"] = load_average();
-    char row[240];
-    std::snprintf(row, sizeof row,
-                  "%-16s request %.1f ms [%.1f - %.1f], apply %.1f ms, main thread cpu %.1f ms, save %.1f ms, edit to "
-                  "running %.0f ms [%.0f - %.0f], first build in a process %.0f ms",
-                  entry.name.c_str(), median(request), *std::min_element(request.begin(), request.end()),
-                  *std::max_element(request.begin(), request.end()), median(apply), median(main_cpu), median(saves),
-                  median(running), *std::min_element(running.begin(), running.end()),
-                  *std::max_element(running.begin(), running.end()), first_in_process);
+    char row[280];
+    std::snprintf(
+        row, sizeof row,
+        "%-16s request %.1f ms [%.1f - %.1f], apply %.1f ms, main thread cpu %.1f ms, save %.1f ms (on disk %.1f "
+        "ms), edit to running %.0f ms [%.0f - %.0f], first build in a process %.0f ms",
+        entry.name.c_str(), median(request), *std::min_element(request.begin(), request.end()),
+        *std::max_element(request.begin(), request.end()), median(apply), median(main_cpu), median(saves),
+        median(saves_on_disk), median(running), *std::min_element(running.begin(), running.end()),
+        *std::max_element(running.begin(), running.end()), first_in_process);
     split_table.emplace_back(row);
 }
 

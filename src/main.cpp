@@ -30,6 +30,7 @@
 #include "model/simulation/worker/build_worker.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/sanitized_path.hpp"
+#include "model/store/saver.hpp"
 #include "model/store/settings_file.hpp"
 #include "model/store/token_store.hpp"
 #include "native/memory_retention.hpp"
@@ -141,6 +142,8 @@ void shut_down(RunGuard& guard) {
             log("Failed to stop the simulation:", error.what());
         }
     }
+    // The circuit's last saves are on disk before anything else goes.
+    stop_saver();
     if (guard.audio_started) audio_destroy();
     guard.audio_started = false;
     if (guard.renderer_started) {

@@ -17,6 +17,17 @@ constexpr std::string_view BUILTIN_CALL_NAMES[] = {
 };
 static_assert(sizeof BUILTIN_CALL_NAMES / sizeof BUILTIN_CALL_NAMES[0] == bc_s + 1);
 
+// Bit i: some built-in function's name starts with the letter 'a' + i.
+constexpr uint32_t BUILTIN_CALL_INITIALS = [] {
+    uint32_t initials = 0;
+    for (int call = bc_in_scope; call <= bc_s; ++call) {
+        const char first = BUILTIN_CALL_NAMES[call][0];
+        if (first < 'a' || first > 'z') throw "every built-in function's name starts with a lower-case letter";
+        initials |= 1u << (first - 'a');
+    }
+    return initials;
+}();
+
 struct TimeUnit {
     const char* name;
     uint64_t nanoseconds;
@@ -25,7 +36,7 @@ struct TimeUnit {
 // By BuiltinCall, from bc_ns.
 const TimeUnit TIME_UNITS[] = {{"ns", 1}, {"us", 1000}, {"ms", 1000000}, {"s", 1000000000}};
 
-int builtin_value(Checker& c, Builtin op, int type, const std::vector<int>& args, int line, int operand_type = -1) {
+int builtin_value(Checker& c, Builtin op, int type, std::span<const int> args, int line, int operand_type = -1) {
     Value v{vk_builtin, uint8_t(op), line, type, operand_type};
     v.first = add_list(c, args);
     v.count = int(args.size());
@@ -184,12 +195,16 @@ int check_load(Checker& c, const Expr& call) {
     int address = check_expr(c, c.tree.expr_lists[size_t(call.first + 1)]);
     if (value_type(c, address) != TYPE_PTR)
         fail_at(call.line, "load reads at a Ptr, not " + type_text(c, value_type(c, address)));
-    return builtin_value(c, bi_load, type, {address}, call.line, type);
+    const int operands[] = {address};
+    return builtin_value(c, bi_load, type, operands, call.line, type);
 }
 
 }  // namespace
 
 BuiltinCall find_builtin_call(std::string_view name) {
+    // Most names of a large program start with a letter that no built-in starts with.
+    if (name.empty() || name[0] < 'a' || name[0] > 'z' || (BUILTIN_CALL_INITIALS >> (name[0] - 'a') & 1) == 0)
+        return bc_none;
     for (int call = bc_in_scope; call <= bc_s; ++call)
         if (name == BUILTIN_CALL_NAMES[call]) return BuiltinCall(call);
     return bc_none;

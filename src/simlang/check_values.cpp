@@ -15,6 +15,7 @@ TypeKind kind_of(const Checker& c, int type) { return type_info(c.out.types, typ
 bool integer(const Checker& c, int type) { return is_integer(c.out.types, type); }
 
 int find_plain_variable(const Checker& c, int name) {
+    if (!may_be_declared(c, name, NAME_VARIABLE)) return -1;
     for (int s = c.ctx.scope; s >= 0 && c.scopes[size_t(s)].function == c.ctx.function;
          s = c.scopes[size_t(s)].parent) {
         const int var = find_id(c.scope_vars, scope_key(s, name));
@@ -217,13 +218,20 @@ void check_arguments(Checker& c, const Expr& e, std::vector<int>& args) {
 int check_call(Checker& c, const Expr& e, int receiver) {
     int special = check_special_call(c, e, receiver);
     if (special >= 0) return special;
+    // Argument lists are reused: a large program makes tens of thousands of calls.
     std::vector<int> args;
+    if (!c.spare_args.empty()) {
+        args = std::move(c.spare_args.back());
+        c.spare_args.pop_back();
+    }
     args.reserve(size_t(e.count) + 1);
     if (receiver >= 0) args.push_back(receiver);
     check_arguments(c, e, args);
     bool found = false;
     int call = call_function(c, e.name, args, e.line, &found);
     if (call < 0) fail_at(e.line, "unknown function " + name_text(c, e.name));
+    args.clear();
+    c.spare_args.push_back(std::move(args));
     return call;
 }
 
@@ -370,7 +378,7 @@ int add_value(Checker& c, Value v) {
     return int(c.out.values.size()) - 1;
 }
 
-int add_list(Checker& c, const std::vector<int>& items) {
+int add_list(Checker& c, std::span<const int> items) {
     int first = int(c.out.value_lists.size());
     c.out.value_lists.insert(c.out.value_lists.end(), items.begin(), items.end());
     return first;
@@ -389,6 +397,7 @@ const std::string& name_text(const Checker& c, int name) { return c.out.names[si
 std::string type_text(const Checker& c, int type) { return type_name(c.out.types, c.out.names, type); }
 
 int find_outer_variable(Checker& c, int name) {
+    if (!may_be_declared(c, name, NAME_VARIABLE)) return -1;
     for (int s = c.ctx.scope; s >= 0; s = c.scopes[size_t(s)].parent) {
         const int var = find_id(c.scope_vars, scope_key(s, name));
         if (var >= 0) return var;

@@ -17,6 +17,8 @@ const Block& block_at(const Checker& c, int block) { return c.tree.blocks[size_t
 int stmt_of_block(const Checker& c, const Block& b, int i) { return c.tree.stmt_lists[size_t(b.first + i)]; }
 
 int builtin_type_of_text(std::string_view name) {
+    // Every built-in type name is capitalised; most names of a large program are not.
+    if (name.empty() || name[0] < 'A' || name[0] > 'Z') return -1;
     if (name == "Int") return TYPE_INT;
     if (name == "Bool") return TYPE_BOOL;
     if (name == "String") return TYPE_STRING;
@@ -30,6 +32,7 @@ int builtin_type_of_text(std::string_view name) {
 void learn_name(Checker& c, int name) {
     c.builtin_types.push_back(builtin_type_of_text(name_text(c, name)));
     c.builtin_calls.push_back(find_builtin_call(name_text(c, name)));
+    c.declared_as.push_back(0);
 }
 
 // ---- scopes and declarations ----
@@ -111,7 +114,10 @@ void collect_module_functions(Checker& c, int block) {
         int stmt = stmt_of_block(c, b, i);
         const Stmt& s = stmt_at(c, stmt);
         switch (s.kind) {
-        case sk_def: declare_function(c, stmt, -1, c.module_funcs[s.name]); break;
+        case sk_def:
+            c.declared_as[size_t(s.name)] |= NAME_FUNCTION;
+            declare_function(c, stmt, -1, c.module_funcs[s.name]);
+            break;
         case sk_if:
             if (mentions_in_scope(c, s.a)) break;
             collect_module_functions(c, s.body);
@@ -147,6 +153,7 @@ void declare_block_names(Checker& c, int block, int scope) {
             if (find_id(c.scope_consts, scope_key(scope, s.name)) >= 0)
                 fail_at(s.line, "the constant #" + name_text(c, s.name) + " is declared twice");
             c.consts.push_back({s.name, s.a, scope, s.line});
+            c.declared_as[size_t(s.name)] |= NAME_CONSTANT;
             set_id(c.scope_consts, scope_key(scope, s.name), int(c.consts.size()) - 1);
         }
         if (s.kind != sk_def) continue;
@@ -155,6 +162,7 @@ void declare_block_names(Checker& c, int block, int scope) {
             c.decls[size_t(known->second)].scope = scope;
             continue;
         }
+        c.declared_as[size_t(s.name)] |= NAME_FUNCTION;
         int id = declare_function(c, stmt, c.ctx.function, c.scopes[size_t(scope)].funcs[s.name]);
         c.decls[size_t(id)].scope = scope;
         if (!c.decls[size_t(id)].generic) c.pending.push_back({id, c.decls[size_t(id)].ir, {}});
@@ -230,6 +238,7 @@ int new_variable(Checker& c, int name, int type, bool is_mutable, int line) {
     v.line = line;
     c.out.variables.push_back(v);
     int id = int(c.out.variables.size()) - 1;
+    c.declared_as[size_t(name)] |= NAME_VARIABLE;
     set_id(c.scope_vars, scope_key(c.ctx.scope, name), id);
     return id;
 }
@@ -436,6 +445,7 @@ int check_block_in_scope(Checker& c, int block) {
     declare_block_names(c, block, c.ctx.scope);
     const Block& b = block_at(c, block);
     std::vector<int> actions;
+    actions.reserve(size_t(b.count));  // most statements give one action
     for (int i = 0; i < b.count; ++i) check_statement(c, stmt_of_block(c, b, i), actions);
     ActionBlock out{int(c.out.action_lists.size()), int(actions.size())};
     c.out.action_lists.insert(c.out.action_lists.end(), actions.begin(), actions.end());
@@ -544,6 +554,7 @@ std::vector<int> instance_param_types(Checker& c, int decl, int ir) {
 // Candidate functions by nearness: nested ones of each enclosing scope, then the module's.
 std::vector<std::vector<int>> candidate_levels(Checker& c, int name) {
     std::vector<std::vector<int>> levels;
+    if (!may_be_declared(c, name, NAME_FUNCTION)) return levels;
     for (int s = c.ctx.scope; s >= 0; s = c.scopes[size_t(s)].parent) {
         auto it = c.scopes[size_t(s)].funcs.find(name);
         if (it != c.scopes[size_t(s)].funcs.end()) levels.push_back(it->second);
@@ -678,6 +689,7 @@ Constant evaluate_const(Checker& c, int slot, int line) {
 }
 
 int find_const(Checker& c, int name) {
+    if (!may_be_declared(c, name, NAME_CONSTANT)) return -1;
     for (int s = c.ctx.scope; s >= 0; s = c.scopes[size_t(s)].parent) {
         const int slot = find_id(c.scope_consts, scope_key(s, name));
         if (slot >= 0) return slot;
@@ -697,6 +709,9 @@ void reserve_for_tree(Checker& c) {
     c.out.action_lists.reserve(tree.stmt_lists.size() * 2);
     c.out.variables.reserve(tree.names.size() + 1);
     reserve_ids(c.scope_vars, tree.names.size() + 1);
+    c.builtin_types.reserve(tree.names.size() + 1);
+    c.builtin_calls.reserve(tree.names.size() + 1);
+    c.declared_as.reserve(tree.names.size() + 1);
 }
 
 }  // namespace
@@ -721,6 +736,7 @@ Program check_program(const SyntaxTree& tree) {
     }
     seed.type = TYPE_SEED;
     c.out.variables.push_back(seed);
+    c.declared_as[size_t(seed.name)] |= NAME_VARIABLE;
     set_id(c.scope_vars, scope_key(c.ctx.scope, seed.name), int(c.out.variables.size()) - 1);
     c.out.main_body = check_block_in_scope(c, tree.main_block);
     for (const auto& [name, decls] : c.module_funcs)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -101,14 +102,22 @@ struct Checker {
     // function.
     std::vector<int> builtin_types{};
     std::vector<BuiltinCall> builtin_calls{};
+    // Per name, what some scope declares it as (NAME_* bits): a name that no scope declares as a variable,
+    // constant or function (the built-ins, the types) finds nothing up the scope chain, so skips the walk.
+    std::vector<uint8_t> declared_as{};
+    std::vector<std::vector<int>> spare_args{};  // emptied argument lists of checked calls, for the next ones
 };
+
+enum : uint8_t { NAME_VARIABLE = 1, NAME_CONSTANT = 2, NAME_FUNCTION = 4 };
+
+inline bool may_be_declared(const Checker& c, int name, uint8_t as) { return (c.declared_as[size_t(name)] & as) != 0; }
 
 // A name declared in a scope, as the scope tables know it.
 inline uint64_t scope_key(int scope, int name) { return uint64_t(uint32_t(scope)) << 32 | uint32_t(name); }
 
 // Values and lists of the checked program.
 int add_value(Checker& c, Value v);
-int add_list(Checker& c, const std::vector<int>& items);
+int add_list(Checker& c, std::span<const int> items);
 int constant_value(Checker& c, int type, uint64_t bits, int line);
 bool is_constant(const Checker& c, int value);
 const Value& value_at(const Checker& c, int value);

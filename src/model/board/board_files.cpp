@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "model/core/globals.hpp"
+#include "model/store/saver.hpp"
 #include "model/store/text_files.hpp"
 
 namespace fs = std::filesystem;
@@ -30,11 +31,13 @@ std::string numbered(const std::string& base, int n) { return n == 0 ? base : ba
 }  // namespace
 
 bool is_file_at(const std::string& path) {
+    wait_for_saves_at(path);
     std::error_code error;
     return fs::is_regular_file(path, error);
 }
 
 bool is_folder_at(const std::string& path) {
+    wait_for_saves_at(path);
     std::error_code error;
     return fs::symlink_status(path, error).type() == fs::file_type::directory;
 }
@@ -54,9 +57,13 @@ std::vector<std::string> list_plain_folders(const std::string& folder) {
     return names;
 }
 
-ByteString read_whole_file(const std::string& path) { return file_get_bytes(path, ""); }
+ByteString read_whole_file(const std::string& path) {
+    wait_for_saves_at(path);
+    return file_get_bytes(path, "");
+}
 
 void read_file_chunks(const std::string& path, uint64_t limit, const ChunkSink& take) {
+    wait_for_saves_at(path);
     std::fstream file = open_when_ready(path, fm_read);
     std::array<char, CHUNK_SIZE> chunk{};
     uint64_t left = limit;

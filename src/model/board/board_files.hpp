@@ -3,8 +3,8 @@
 // paths can come from the player (folder and schematic names), so every such
 // operation lives here, in one place, ready to be confined below its root.
 // Saves go through a temporary file in the same folder and a rename; a file is
-// never moved or copied over one that exists. Failures are FileError. Built on
-// the whole-file operations of text_files and file_ops.
+// never moved or copied over one that exists. Failures are FileError. Built on the whole-file operations of
+// text_files and file_ops; like them, each first waits for the saver's saves at its path (model/store/saver.hpp).
 #pragma once
 
 #include <cstdint>

@@ -165,6 +165,51 @@ ByteString schematic_state_to_binary(const ModelContext& ctx, int64_t custom_id,
                            ctx.sync_state, {});
 }
 
+namespace {
+
+// The fields the file keeps, those marked "saved" on Component: the build's working values would only make the
+// copy dearer.
+void copy_saved_fields(Component& to, const Component& from) {
+    to.kind = from.kind;
+    to.position = from.position;
+    to.rotation = from.rotation;
+    to.permanent_id = from.permanent_id;
+    to.settings = from.settings;
+    to.ui_order = from.ui_order;
+    to.user_label = from.user_label;
+    to.custom_string = from.custom_string;
+    to.word_size = from.word_size;
+    to.linked_components = from.linked_components;
+    to.buffer_info = from.buffer_info;
+    to.custom_id = from.custom_id;
+    to.custom_explicit_word_sizes = from.custom_explicit_word_sizes;
+    to.selected_programs = from.selected_programs;
+    to.is_immutable = from.is_immutable;
+    to.cost_variant = from.cost_variant;
+}
+
+}  // namespace
+
+// Assigned element by element, the components and wires reuse the lists and strings of the snapshot before.
+void schematic_state_snapshot(SchematicState& snapshot, const ModelContext& ctx, int64_t custom_id,
+                              const Schematic& schematic, uint64_t cycle_speed) {
+    snapshot.custom_id = custom_id;
+    std::vector<Component>& components = snapshot.schematic.components;  // the file holds nothing else of the board
+    components.resize(schematic.components.size());
+    for (size_t k = 0; k < components.size(); ++k) copy_saved_fields(components[k], schematic.components[k]);
+    snapshot.schematic.wires = schematic.wires;
+    snapshot.design = custom_design(custom_id);
+    snapshot.gate = ctx.gate_score;
+    snapshot.delay = ctx.delay_score;
+    snapshot.menu_visible = ctx.menu_visible;
+    snapshot.clock_speed = cycle_speed;
+    snapshot.description = ctx.description;
+    snapshot.hub_id = ctx.hub_id;
+    snapshot.hub_description = ctx.uploaded_description;
+    snapshot.sync_state = ctx.sync_state;
+    snapshot.reserved_bytes.clear();
+}
+
 void save_state(const std::string& path, const Schematic& schematic, int64_t custom_id, uint32_t hub_id,
                 const std::string& hub_description, uint64_t cycle_speed, SyncState sync_state) {
     ByteString bytes = state_to_binary(custom_id, schematic, custom_design(custom_id), 0, 0, true, cycle_speed, "",

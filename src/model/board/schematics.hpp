@@ -48,6 +48,10 @@ std::optional<std::string> set_aside_damaged(const std::string& path);
 // Saving. Both write the design of the custom prototype under custom_id, or zeros.
 ByteString schematic_state_to_binary(const ModelContext& ctx, int64_t custom_id, const Schematic& schematic,
                                      uint64_t cycle_speed);
+// A copy of all that schematic_state_to_binary reads, whose state_to_binary is the same bytes: another thread
+// can encode it while the board changes. Copied over an earlier snapshot, it reuses that one's room.
+void schematic_state_snapshot(SchematicState& snapshot, const ModelContext& ctx, int64_t custom_id,
+                              const Schematic& schematic, uint64_t cycle_speed);
 void save_state(const std::string& path, const Schematic& schematic, int64_t custom_id, uint32_t hub_id,
                 const std::string& hub_description, uint64_t cycle_speed, SyncState sync_state);
 

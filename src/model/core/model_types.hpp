@@ -262,8 +262,8 @@ struct BufferInitializeInfo {
     bool operator==(const BufferInitializeInfo&) const = default;
 };
 
-// One placed component. Fields marked "saved" are stored in schematic files;
-// the others are working values rebuilt at run time.
+// One placed component. Fields marked "saved" are stored in schematic files (and copied for the saver thread,
+// board/schematics.cpp); the others are working values rebuilt at run time.
 struct Component {
     ComponentKind kind = com_none;  // saved
     Point position{};               // saved

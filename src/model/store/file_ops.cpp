@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "model/core/globals.hpp"
+#include "model/store/saver.hpp"
 #include "model/store/text_files.hpp"
 #include "model/store/unicode_text.hpp"
 
@@ -18,6 +19,7 @@ constexpr int CLONE_CANDIDATES = 128;
 
 // Links are neither folders nor files here: following one could leave the root.
 fs::file_type type_at(const std::string& path) {
+    wait_for_saves_at(path);
     std::error_code error;
     return fs::symlink_status(path, error).type();
 }
@@ -27,6 +29,7 @@ bool is_file_at(const std::string& path) { return type_at(path) == fs::file_type
 
 // The name of an entry of parent that equals name in any letter case.
 std::optional<std::string> find_entry_any_case(const std::string& parent, const std::string& name) {
+    wait_for_saves_at(parent);
     std::error_code error;
     for (fs::directory_iterator it(parent, error), end; !error && it != end; it.increment(error)) {
         std::string entry = it->path().filename().string();
@@ -54,6 +57,8 @@ std::optional<std::string> clone_into_free_name(const std::string& source, const
 
 // A move across file systems becomes a copy of the tree and a removal.
 RenameResult move_tree(const std::string& from, const std::string& to) {
+    wait_for_saves_at(from);
+    wait_for_saves_at(to);
     try {
         if (rename_no_replace(from, to)) return rename_done;
         return rename_target_exists;
@@ -74,6 +79,7 @@ RenameResult move_tree(const std::string& from, const std::string& to) {
 
 FolderListing list_dir(const SanitizedFolder& folder) {
     std::string absolute = to_absolute_path(folder);
+    wait_for_saves_at(absolute);
     FolderListing listing;
     if (!is_folder_at(absolute)) {
         make_folders(absolute);
@@ -163,7 +169,7 @@ RenameResult rename_folder(const SanitizedFolder& old_folder, const SanitizedFol
 
 bool remove_file(const AsmRelativePath& path, const SanitizedFolder& root) {
     std::string absolute = to_absolute_path(root / path);
-    if (!is_file_at(absolute)) return false;
+    if (!is_file_at(absolute)) return false;  // waits for the saves there
     std::error_code error;
     fs::remove(absolute, error);
     return !error && !is_file_at(absolute);
@@ -189,6 +195,7 @@ void write_text_replacing(const std::string& absolute_path, const std::string& c
 }
 
 void make_folders(const std::string& absolute_path) {
+    wait_for_saves_at(absolute_path);
     std::error_code error;
     fs::create_directories(absolute_path, error);
     if (error) throw FileError("Failed to create folder " + absolute_path + ": " + error.message());

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -12,6 +14,7 @@
 #include "model/files/save_monger/save_monger.hpp"
 #include "model/store/file_ops.hpp"
 #include "model/store/sanitized_path.hpp"
+#include "model/store/saver.hpp"
 #include "model/store/text_files.hpp"
 
 namespace fs = std::filesystem;
@@ -47,13 +50,70 @@ void rotate_backups(const SanitizedFolder& folder) {
     }
 }
 
-void write_circuit(const SanitizedFolder& folder, const Schematic& schematic, const LoadedCircuitState& state,
-                   const CircuitSaveServices& services) {
-    if (save_count() % BACKUP_EVERY_SAVES == 0) rotate_backups(folder);
-    ByteString bytes = services.encode_circuit(state.custom_id, schematic, services.cycle_speed_ms());
-    // One rename commits the save: a second step through another name would leave a killed save's newest
-    // circuit where nothing reads it.
+// What a save throws is logged; the file it was writing stays as it was.
+template <typename Write>
+void write_logged(const Write& write) {
+    try {
+        write();
+    } catch (const fs::filesystem_error& error) {
+        log("Failed to save the circuit:", error.what());
+    } catch (const InternalError&) {
+        throw;
+    } catch (const ModelError& error) {
+        log("Failed to save the circuit:", error.what());
+    }
+}
+
+// One rename commits the save: a second step through another name would leave a killed save's newest
+// circuit where nothing reads it.
+void write_circuit_file(const SanitizedFolder& folder, const ByteString& bytes) {
     write_file_atomically(file_in(folder, CIRCUIT_FILE), as_text(bytes));
+}
+
+// A failed rotation still lets the circuit be saved: the save matters more than its backups.
+void write_circuit(const SanitizedFolder& folder, bool rotate, const Schematic& schematic,
+                   const LoadedCircuitState& state, const CircuitSaveServices& services) {
+    if (rotate) write_logged([&] { rotate_backups(folder); });
+    write_logged([&] {
+        write_circuit_file(folder, services.encode_circuit(state.custom_id, schematic, services.cycle_speed_ms()));
+    });
+}
+
+// The snapshot the saver wrote last, for the next one to copy into: board-long lists taken fresh from the system
+// would cost the main thread a page fault per page (some 90 ms at 100,000 components).
+struct SpareSnapshot {
+    std::mutex mutex{};
+    std::shared_ptr<SchematicState> state{};
+};
+
+SpareSnapshot& spare_snapshot() {
+    static SpareSnapshot* spare = new SpareSnapshot();  // never destroyed: the saver may still hand one back at exit
+    return *spare;
+}
+
+std::shared_ptr<SchematicState> take_spare_snapshot() {
+    SpareSnapshot& spare = spare_snapshot();
+    std::lock_guard lock(spare.mutex);
+    return spare.state ? std::move(spare.state) : std::make_shared<SchematicState>();
+}
+
+void keep_spare_snapshot(std::shared_ptr<SchematicState> state) {
+    SpareSnapshot& spare = spare_snapshot();
+    std::lock_guard lock(spare.mutex);
+    spare.state = std::move(state);
+}
+
+// The rotation and the write run on the saver thread in this order; the snapshot is encoded there too.
+void queue_circuit_save(const SanitizedFolder& folder, bool rotate, std::shared_ptr<SchematicState> circuit) {
+    const std::string absolute = to_absolute_path(folder);
+    if (rotate) {
+        queue_save(
+            {absolute, file_in(folder, backup_name(0)), [folder] { write_logged([&] { rotate_backups(folder); }); }});
+    }
+    queue_save({absolute, file_in(folder, CIRCUIT_FILE), [folder, circuit] {
+                    write_logged([&] { write_circuit_file(folder, state_to_binary(*circuit)); });
+                    keep_spare_snapshot(circuit);
+                }});
 }
 
 bool is_skipped(const LoadedCircuitState& state, const CircuitSaveServices& services) {
@@ -163,15 +223,15 @@ void save(const Schematic& schematic, LoadedCircuitState& state, const CircuitSa
     fs::create_directories(to_absolute_path(folder), error);
     if (error) return;
     ++save_count();
+    const bool rotate = save_count() % BACKUP_EVERY_SAVES == 0;
     if (state.sync_state == ss_uploaded) state.sync_state = ss_changed;
-    // A failed save leaves "circuit.data" as it was; the next change saves again.
-    try {
-        write_circuit(folder, schematic, state, services);
-    } catch (const fs::filesystem_error&) {
-    } catch (const InternalError&) {
-        throw;
-    } catch (const ModelError&) {
+    if (services.snapshot_circuit) {
+        std::shared_ptr<SchematicState> snapshot = take_spare_snapshot();
+        services.snapshot_circuit(*snapshot, state.custom_id, schematic, services.cycle_speed_ms());
+        queue_circuit_save(folder, rotate, std::move(snapshot));
+        return;
     }
+    write_circuit(folder, rotate, schematic, state, services);
 }
 
 void convert_level_pins_to_custom_pins(Schematic& schematic) {
@@ -194,6 +254,7 @@ void convert_level_pins_to_custom_pins(Schematic& schematic) {
 
 SaveAsResult backend_save_as(const Schematic& schematic, const LoadedCircuitState&, std::string_view kind,
                              std::string_view name, int64_t mode, const CircuitSaveServices& services) {
+    wait_for_saves();  // the loaded folder is copied whole: its circuit must be the newest
     Schematic copy = schematic;
     if (kind != "architecture") {
         if (!campaign.levels.contains(std::string(kind))) return {false, {{"Default", "Default"}}};

@@ -1,6 +1,9 @@
 // save: keeps the player's circuits on disk. `save` writes the loaded circuit
 // into its folder after every change (whole, through a temporary file renamed
-// over "circuit.data") and rotates five backups every hundredth save of a run;
+// over "circuit.data") and rotates five backups every hundredth save of a run.
+// Given a snapshot service it only copies the circuit and hands the encoding,
+// the backups and the writing to the saver thread (saver.hpp), so the thread
+// that draws frames never waits for the disk; without one it writes at once.
 // `backend_save_as` copies the circuit into a new folder of the player's
 // schematics as a foundry component or an architecture, detecting and on
 // request resolving a clash with a folder of the same name.
@@ -35,6 +38,11 @@ struct CircuitSaveServices {
     std::function<int64_t()> cycle_speed_ms{};  // the build host's cycle-speed command slot
     // A schematic file read safely; nothing when it was broken (it is then set aside).
     std::function<std::optional<SchematicState>(const std::string& path)> read_schematic{};
+    // Everything encode_circuit reads, copied into snapshot, so that the saver thread encodes the same bytes while
+    // the board changes on; snapshot holds the one written before, whose room the copy reuses. When set, `save`
+    // saves in the background.
+    std::function<void(SchematicState& snapshot, int64_t custom_id, const Schematic& schematic, int64_t cycle_speed_ms)>
+        snapshot_circuit{};
 };
 
 // The loaded circuit's values that saving reads or changes.
@@ -55,6 +63,7 @@ struct SaveAsResult {
 // Saves of this run; the hundredth, two-hundredth ... rotate the backups.
 int64_t& save_count();
 
+// A failed save is logged and leaves "circuit.data" as it was; the next change saves again.
 void save(const Schematic& schematic, LoadedCircuitState& state, const CircuitSaveServices& services);
 
 // kind is "foundry" or "architecture"; any mode other than check and overwrite keeps both.

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/store/saver.hpp"
+
 namespace korvella {
 
 namespace {
@@ -74,6 +76,7 @@ bool is_alphanumeric(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <
 }  // namespace
 
 std::optional<std::string> read_text_file(const std::string& path) {
+    wait_for_saves_at(path);
     std::error_code error;
     std::filesystem::file_status status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
@@ -108,6 +111,7 @@ void remove_stale_temporary_files(const std::string& folder) {
 // The temporary file starts private (mkstemp), so a private file is never readable by others on the way.
 void write_file_in_pieces(const std::string& path, const std::function<void(const TextSink& put)>& produce,
                           unsigned mode) {
+    wait_for_saves_at(path);
     remove_stale_temporary_files(std::filesystem::path(path).parent_path().string());
     FileDescriptor file{};
     std::string temporary = temporary_sibling(path, file);
@@ -123,6 +127,7 @@ void write_file_in_pieces(const std::string& path, const std::function<void(cons
 }
 
 bool create_file_exclusively(const std::string& path, std::string_view content) {
+    wait_for_saves_at(path);
     FileDescriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
     if (file.fd < 0) {
         if (errno == EEXIST) return false;
@@ -138,6 +143,8 @@ bool create_file_exclusively(const std::string& path, std::string_view content) 
 }
 
 bool rename_no_replace(const std::string& from, const std::string& to) {
+    wait_for_saves_at(from);
+    wait_for_saves_at(to);
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno == EEXIST) return false;
     if (errno != EINVAL && errno != ENOSYS) throw FileError(os_error("Failed to move " + from + " to", to));

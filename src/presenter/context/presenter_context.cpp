@@ -4,6 +4,7 @@
 
 #include "model/core/enum_text.hpp"
 #include "model/core/globals.hpp"
+#include "model/store/saver.hpp"
 
 namespace korvella {
 
@@ -47,7 +48,9 @@ std::vector<int64_t>* list_of(WatchLists& lists, WatchList list) {
 
 }  // namespace
 
+// A scene change leaves the board: the circuit's saves land before the next scene reads the save folders.
 void change_scene(PresenterContext& context, Scene scene) {
+    wait_for_saves();
     context.scene = scene;
     context.scene_changed = true;
 }

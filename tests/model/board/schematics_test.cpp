@@ -104,6 +104,81 @@ TEST_F(SchematicsTest, ASaveAndLoadKeepsComponentsWiresAndHeader) {
     EXPECT_EQ(loaded.gate_score, 1);  // kept until the circuit is ordered again
 }
 
+// The saver thread encodes a snapshot while the board changes on: its bytes are the board's as it was, also
+// when it is copied over the snapshot of another board.
+TEST_F(SchematicsTest, ASnapshotEncodesToTheBytesOfTheBoardItCopied) {
+    ModelContext ctx{};
+    ctx.schematic = board_test::empty_schematic(40);
+    board_add_component(ctx.schematic, {.kind = com_and_bit, .position = {2, 2}, .rotation = 1, .user_label = "g"});
+    board_add_component(ctx.schematic, {.kind = com_ram,
+                                        .buffer_info = {Bytes{512}, true, ini_hex_editor, 0},
+                                        .position = {10, 10},
+                                        .word_size = bits(16),
+                                        .settings = {1, 2, 1}});
+    // Every field the file keeps, set.
+    ASSERT_GT(board_add_component(ctx.schematic,
+                                  {.kind = com_custom,
+                                   .position = {20, 4},
+                                   .user_label = "inner",
+                                   .custom_string = "text",
+                                   .custom_id = store_custom({}),
+                                   .word_size = bits(8),
+                                   .is_immutable = true,
+                                   .cost_variant = {cvk_min_delay, {}},
+                                   .custom_explicit_word_sizes = {{PermanentId{3}, bits(4)}},
+                                   .selected_programs = {{"main", {"prog/main.asm"}}},
+                                   .settings = {7},
+                                   .ui_order = 4,
+                                   .linked_components = {{PermanentId{5}, PermanentId{6}, "link", 2, bits(4)}}}),
+              0);
+    board_test::add_plain_wire(ctx.schematic, board_test::path_through({{0, 6}, {4, 6}}), 3, "first");
+    board_test::add_plain_wire(ctx.schematic, board_test::path_through({{0, 9}, {3, 12}}), 5, "last");
+    make_tombstone(ctx.schematic, 0);
+    ctx.custom_id = store_custom({});
+    Prototype painted = get_custom_prototype(ctx.custom_id);
+    painted.design[3 * 32 + 4] = 0x53;
+    custom_prototypes_set(ctx.custom_id, painted);
+    ctx.menu_visible = false;
+    ctx.description = "a description";
+    ctx.hub_id = 5;
+    ctx.uploaded_description = "on the hub";
+    ctx.sync_state = ss_uploaded;
+    ctx.gate_score = 10;
+    ctx.delay_score = 20;
+
+    const ByteString on_the_spot = schematic_state_to_binary(ctx, ctx.custom_id, ctx.schematic, 12345);
+    // The snapshot before was of a larger board whose every kept field differs.
+    ModelContext other{};
+    other.schematic = board_test::empty_schematic(40);
+    const int64_t other_custom = store_custom({});
+    for (int16_t k = 0; k < 5; ++k) {
+        ASSERT_GT(board_add_component(other.schematic,
+                                      {.kind = com_custom,
+                                       .buffer_info = {Bytes{64}, false, ini_zeroes, 0},
+                                       .position = {30, int16_t(3 * k)},
+                                       .rotation = 2,
+                                       .user_label = "other",
+                                       .custom_string = "other",
+                                       .custom_id = other_custom,
+                                       .word_size = bits(2),
+                                       .cost_variant = {cvk_min_gate, {}},
+                                       .custom_explicit_word_sizes = {{PermanentId{9}, bits(2)}},
+                                       .selected_programs = {{"other", {"other.asm"}}},
+                                       .settings = {9, 9},
+                                       .ui_order = 9,
+                                       .linked_components = {{PermanentId{8}, PermanentId{8}, "other", 1, bits(1)}}}),
+                  0);
+    }
+    board_test::add_plain_wire(other.schematic, board_test::path_through({{0, 14}, {4, 14}}), 2, "other");
+    other.description = "of the other board";
+    SchematicState snapshot{};
+    schematic_state_snapshot(snapshot, other, other_custom, other.schematic, 1);
+    schematic_state_snapshot(snapshot, ctx, ctx.custom_id, ctx.schematic, 12345);
+    board_add_component(ctx.schematic, {.kind = com_or_bit, .position = {20, 20}});
+    ctx.description = "changed since";
+    EXPECT_EQ(state_to_binary(snapshot), on_the_spot);
+}
+
 TEST_F(SchematicsTest, SaveStateWritesAFreshCircuitThroughATemporaryFile) {
     std::string file = write("main/circuit.data", {1, 2, 3});
     save_state(file, board_test::empty_schematic(), 0, 3, "hub text", 99, ss_uploaded);

@@ -29,6 +29,10 @@ CircuitSaveServices make_circuit_save_services(const ModelContext& model_ctx) {
     services.encode_circuit = [&model_ctx](int64_t custom_id, const Schematic& schematic, int64_t cycle_speed_ms) {
         return schematic_state_to_binary(model_ctx, custom_id, schematic, static_cast<uint64_t>(cycle_speed_ms));
     };
+    services.snapshot_circuit = [&model_ctx](SchematicState& snapshot, int64_t custom_id, const Schematic& schematic,
+                                             int64_t cycle_speed_ms) {
+        schematic_state_snapshot(snapshot, model_ctx, custom_id, schematic, static_cast<uint64_t>(cycle_speed_ms));
+    };
     services.cycle_speed_ms = [] { return get_command_setting(ctl_cycle_speed_ms); };
     services.read_schematic = read_schematic_safely;
     return services;

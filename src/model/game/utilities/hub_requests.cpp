@@ -9,6 +9,7 @@
 #include "model/game/utilities/schematic_folders.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/sanitized_path.hpp"
+#include "model/store/saver.hpp"
 
 namespace korvella {
 
@@ -73,6 +74,7 @@ void hub_upload(uint32_t hub_id, const std::string& path, const std::string& nam
         return;
     }
     const std::string folder = *category_folder + "/" + path;
+    wait_for_saves();  // the package takes the folder and every component it uses
     auto [broken, header] = get_schematic_safe(folder + "/circuit.data", true);
     if (broken) return;
     const PkSerResult package = serialize_hub_package(folder, category == hc_arch ? "sandbox" : "foundry",

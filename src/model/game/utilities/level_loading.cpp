@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "model/board/board_files.hpp"
 #include "model/board/board_state.hpp"
 #include "model/board/budget.hpp"
 #include "model/board/custom_prototype.hpp"
@@ -26,6 +27,7 @@
 #include "model/store/progress_store.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "model/store/save.hpp"
+#include "model/store/saver.hpp"
 
 namespace fs = std::filesystem;
 
@@ -142,7 +144,7 @@ void publish_save_paths(const Level& level, const std::string& selected) {
 void load_saved_circuit(ModelContext& model_ctx, const Level& level, const std::string& selected) {
     const std::string path = to_absolute_path(as_sanitized_folder_name(global_save_level_path, true) /
                                               SanitizedFolder{selected} / default_path<CircuitPath>());
-    const ByteString bytes = file_get_bytes(path, "");
+    const ByteString bytes = read_whole_file(path);
     const Budget budget = get_budget(level.level_id, get_completed_levels(), campaign.levels, dev_mode, is_campaign,
                                      get_progress_bool(setting_verilog_mode));
     SchematicReadStatus status = srs_whole;
@@ -190,6 +192,7 @@ LevelProgress new_level_progress(const Level& level) {
 }
 
 void load_level(ModelContext& model_ctx, const std::string& level_id) {
+    wait_for_saves();  // the level's files, and the custom components it loads, as last saved
     auto found = campaign.levels.find(level_id);
     if (found == campaign.levels.end()) {
         log("Level '" + level_id + "' not found");

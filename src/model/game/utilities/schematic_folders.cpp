@@ -123,7 +123,7 @@ std::vector<std::string> recurse(const std::string& level_folder, const std::str
 std::optional<std::pair<std::string, ByteString>> find_readable_backup(const std::string& circuit_path) {
     const fs::path folder = fs::path(circuit_path).parent_path();
     for (int i = 0; i < BACKUP_COUNT; ++i) {
-        ByteString bytes = file_get_bytes((folder / backup_name(i)).string(), "");
+        ByteString bytes = read_whole_file((folder / backup_name(i)).string());
         SchematicReadStatus status = srs_whole;
         parse_state(bytes, false, status);
         if (status == srs_whole) return std::pair{backup_name(i), std::move(bytes)};

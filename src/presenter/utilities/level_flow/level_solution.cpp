@@ -58,7 +58,7 @@ void load_hint_custom_components(PresenterContext& presenter_ctx) {
 // The player's own circuit keeps the protection of an ordinary load: a damaged file is set aside, a newer one
 // is never saved over.
 void load_page_circuit(ModelContext& model_ctx, const std::string& path) {
-    const ByteString bytes = path.empty() ? ByteString{} : file_get_bytes(path, "");
+    const ByteString bytes = path.empty() ? ByteString{} : read_whole_file(path);
     clear_on_new_scheamtic_load(model_ctx);
     const Level& level = get_loaded_level();
     SchematicReadStatus status = srs_whole;

@@ -7,6 +7,7 @@
 #include "model/board/board_files.hpp"
 #include "model/core/globals.hpp"
 #include "model/core/model_state.hpp"
+#include "model/store/saver.hpp"
 #include "model/store/unicode_text.hpp"
 
 namespace fs = std::filesystem;
@@ -17,13 +18,16 @@ namespace {
 
 constexpr const char* FOUNDRY_LEVEL = "foundry";
 
+// Each operation first lets the saves in its folders land, so that none races the saver.
 bool exists_at(const std::string& path) {
+    wait_for_saves_at(path);
     std::error_code error;
     return fs::exists(fs::symlink_status(path, error));
 }
 
 std::error_code rename_without_replacing(const std::string& from, const std::string& to) {
     if (exists_at(to)) return std::make_error_code(std::errc::file_exists);
+    wait_for_saves_at(from);
     std::error_code error;
     fs::rename(from, to, error);
     return error;
@@ -31,12 +35,14 @@ std::error_code rename_without_replacing(const std::string& from, const std::str
 
 std::error_code copy_whole_tree(const std::string& from, const std::string& to) {
     if (exists_at(to)) return std::make_error_code(std::errc::file_exists);
+    wait_for_saves_at(from);
     std::error_code error;
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
     return error;
 }
 
 std::error_code remove_whole_tree(const std::string& path) {
+    wait_for_saves_at(path);
     std::error_code error;
     fs::remove_all(path, error);
     return error;
@@ -49,6 +55,7 @@ SanitizedFolder get_schematic_save_root() { return as_sanitized_folder_name(glob
 bool is_foundry_loaded() { return loaded_level == FOUNDRY_LEVEL; }
 
 bool is_schematic_folder(const std::string& absolute_folder) {
+    wait_for_saves_at(absolute_folder);
     std::error_code error;
     return fs::symlink_status(absolute_folder + "/" + SCHEMATIC_FILE, error).type() == fs::file_type::regular;
 }
@@ -63,6 +70,7 @@ std::vector<std::string> list_real_sub_folders(const std::string& absolute_folde
 }
 
 std::optional<int64_t> modification_time(const std::string& absolute_path) {
+    wait_for_saves_at(absolute_path);
     std::error_code error;
     const fs::file_time_type changed = fs::last_write_time(absolute_path, error);
     if (error) {
@@ -76,6 +84,7 @@ std::optional<int64_t> modification_time(const std::string& absolute_path) {
 
 std::unordered_set<std::string> lower_case_entry_names(const std::string& absolute_folder) {
     std::unordered_set<std::string> names{};
+    wait_for_saves_at(absolute_folder);
     std::error_code error;
     for (fs::directory_iterator it(absolute_folder, error), end; !error && it != end; it.increment(error)) {
         names.insert(to_lower_case(it->path().filename().string()));
