@@ -103,7 +103,7 @@ PortData describe_port(OrderingState& state, int64_t port_index) {
 ComponentResult component_result(OrderingState& state, int64_t index) {
     const Component& component = component_at(state, index);
     ComponentResult entry{};
-    // One block for the early and the late inputs: a result per component, so a second one per component shows.
+    // The early and the late inputs in one block: a second block per component shows on large boards.
     const std::vector<ValueStructure>* late_inputs =
         component.other_version != 0 ? &component_at(state, component.other_version).inputs : nullptr;
     entry.inputs.reserve(component.inputs.size() + (late_inputs != nullptr ? late_inputs->size() : 0));
