@@ -31,6 +31,21 @@ void register_pins(OrderingState& state, int64_t index, const std::vector<Pin>& 
     }
 }
 
+// The pin table is far larger than the caches at large boards: the pins a few components ahead are asked for.
+constexpr size_t PINS_AHEAD = 8;
+
+void prefetch_pins(const OrderingState& state, const Component& component, const std::vector<Pin>& pins) {
+    for (const Pin& pin : pins) prefetch_point(state.pin_at, component_point(component, pin.position));
+}
+
+void prefetch_pins_of(const OrderingState& state, size_t index) {
+    if (index >= state.components.size()) return;
+    const Component& component = state.components[index];
+    const Prototype& entry = catalogue_entry(component.kind);
+    prefetch_pins(state, component, component.is_late_version ? entry.late_input_pins : entry.early_input_pins);
+    if (!component.is_late_version) prefetch_pins(state, component, entry.output_pins);
+}
+
 // A custom's catalogue entry has no pins: its own pins are never registered, its parts carry its behaviour.
 void add_late_copy_and_pins(OrderingState& state, int64_t index) {
     const Prototype& entry = catalogue_entry(component_at(state, index).kind);
@@ -115,6 +130,7 @@ void add_late_copies_and_pins(OrderingState& state) {
     state.components.reserve(state.components.size() + count_late_copies(state.components));
     reserve_points(state.pin_at, state.components.size() * 3);
     for (int64_t index = 0; index < static_cast<int64_t>(state.components.size()); ++index) {
+        prefetch_pins_of(state, static_cast<size_t>(index) + PINS_AHEAD);
         add_late_copy_and_pins(state, index);
     }
 }

@@ -101,6 +101,14 @@ const T* find_key(const FlatMap<Key, T, Hash>& map, Key key) {
     return slot.used ? &slot.value : nullptr;
 }
 
+// Asks for the key's first slot ahead of a find or an add. A large table misses the cache on nearly every
+// probe: a pass that knows its next keys asks a few ahead and finds them loaded.
+template <typename Key, typename T, typename Hash>
+void prefetch_key(const FlatMap<Key, T, Hash>& map, Key key) {
+    if (map.slots.empty()) return;
+    __builtin_prefetch(map.slots.data() + (Hash{}(key) & (map.slots.size() - 1)));
+}
+
 // The value at the key, a default one added first when there is none; `added` tells which.
 template <typename Key, typename T, typename Hash>
 T& key_value(FlatMap<Key, T, Hash>& map, Key key, bool& added) {
@@ -133,6 +141,10 @@ void clear_keys(FlatMap<Key, T, Hash>& map) {
 template <typename T>
 void reserve_points(Point3Map<T>& map, size_t keys) {
     reserve_keys(map, keys);
+}
+template <typename T>
+void prefetch_point(const Point3Map<T>& map, Point3 key) {
+    prefetch_key(map, key);
 }
 template <typename T>
 const T* find_point(const Point3Map<T>& map, Point3 key) {

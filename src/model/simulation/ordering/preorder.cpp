@@ -42,8 +42,16 @@ void reset_wires(OrderingState& state) {
     }
 }
 
+// The wire ends land at random in a table far larger than the caches: the ends a few wires ahead are asked for.
+constexpr size_t WIRE_ENDS_AHEAD = 8;
+
 void register_top_level_wires(OrderingState& state) {
     for (size_t index = 0; index < state.wires.size(); ++index) {
+        if (index + WIRE_ENDS_AHEAD < state.wires.size()) {
+            const Path& ahead = state.wires[index + WIRE_ENDS_AHEAD].path;
+            prefetch_point(state.wires_at.entry_of, p3(NO_ID, get_start(ahead)));
+            prefetch_point(state.wires_at.entry_of, p3(NO_ID, get_finish(ahead)));
+        }
         const Path& path = state.wires[index].path;
         add_wire_pins(state, static_cast<int64_t>(index), p3(NO_ID, get_start(path)), p3(NO_ID, get_finish(path)));
     }

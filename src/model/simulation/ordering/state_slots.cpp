@@ -103,7 +103,12 @@ PortData describe_port(OrderingState& state, int64_t port_index) {
 ComponentResult component_result(OrderingState& state, int64_t index) {
     const Component& component = component_at(state, index);
     ComponentResult entry{};
-    entry.inputs = component.inputs;
+    // The early and the late inputs in one block: a second block per component shows on large boards.
+    const std::vector<ValueStructure>* late_inputs =
+        component.other_version != 0 ? &component_at(state, component.other_version).inputs : nullptr;
+    entry.inputs.reserve(component.inputs.size() + (late_inputs != nullptr ? late_inputs->size() : 0));
+    entry.inputs.assign(component.inputs.begin(), component.inputs.end());
+    if (late_inputs != nullptr) entry.inputs.insert(entry.inputs.end(), late_inputs->begin(), late_inputs->end());
     entry.outputs = component.outputs;
     entry.memory = component.memory;
     entry.linked_indexes = component.linked_indexes;
@@ -116,10 +121,6 @@ ComponentResult component_result(OrderingState& state, int64_t index) {
         for (const PortData& port : component.connected_port_data) {
             entry.connected_port_data.push_back(describe_port(state, port.component_id));
         }
-    }
-    if (component.other_version != 0) {
-        const std::vector<ValueStructure>& late_inputs = component_at(state, component.other_version).inputs;
-        entry.inputs.insert(entry.inputs.end(), late_inputs.begin(), late_inputs.end());
     }
     return entry;
 }

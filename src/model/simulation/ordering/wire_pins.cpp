@@ -1,5 +1,8 @@
 #include "model/simulation/ordering/wire_pins.hpp"
 
+#include <cstddef>
+#include <vector>
+
 namespace korvella {
 
 namespace {
@@ -31,8 +34,14 @@ int64_t get_component_at_offset(const OrderingState& state, const Component& com
     return found == nullptr ? 0 : *found;
 }
 
+// Points are resolved in list order while their pins lie at random in a large table: ask a few points ahead.
+constexpr size_t POINT_PINS_AHEAD = 8;
+
 void resolve_point_pins(OrderingState& state) {
-    for (WiresAtEntry& entry : state.wires_at.entries) {
+    std::vector<WiresAtEntry>& entries = state.wires_at.entries;
+    for (size_t at = 0; at < entries.size(); ++at) {
+        if (at + POINT_PINS_AHEAD < entries.size()) prefetch_point(state.pin_at, entries[at + POINT_PINS_AHEAD].point);
+        WiresAtEntry& entry = entries[at];
         const ClusterPin* found = find_point(state.pin_at, entry.point);
         entry.has_pin = found != nullptr;
         if (found != nullptr) entry.pin = *found;
