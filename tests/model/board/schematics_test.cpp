@@ -63,15 +63,21 @@ std::vector<ComponentKind> ghost_kinds(const Schematic& schematic) {
     return result;
 }
 
+// A labelled gate and a memory with settings of its own: fields a save must keep.
+Schematic board_with_gate_and_ram() {
+    Schematic schematic = board_test::empty_schematic(40);
+    board_add_component(schematic, {.kind = com_and_bit, .position = {2, 2}, .rotation = 1, .user_label = "g"});
+    board_add_component(schematic, {.kind = com_ram,
+                                    .buffer_info = {Bytes{512}, true, ini_hex_editor, 0},
+                                    .position = {10, 10},
+                                    .word_size = bits(16),
+                                    .settings = {1, 2, 1}});
+    return schematic;
+}
+
 TEST_F(SchematicsTest, ASaveAndLoadKeepsComponentsWiresAndHeader) {
     ModelContext ctx{};
-    ctx.schematic = board_test::empty_schematic(40);
-    board_add_component(ctx.schematic, {.kind = com_and_bit, .position = {2, 2}, .rotation = 1, .user_label = "g"});
-    board_add_component(ctx.schematic, {.kind = com_ram,
-                                        .buffer_info = {Bytes{512}, true, ini_hex_editor, 0},
-                                        .position = {10, 10},
-                                        .word_size = bits(16),
-                                        .settings = {1, 2, 1}});
+    ctx.schematic = board_with_gate_and_ram();
     board_test::add_plain_wire(ctx.schematic, board_test::path_through({{0, 6}, {4, 6}}), 3, "first");
     board_test::add_plain_wire(ctx.schematic, board_test::path_through({{0, 8}, {4, 8}}));
     board_test::add_plain_wire(ctx.schematic, board_test::path_through({{0, 9}, {3, 12}}), 5, "last");
@@ -108,13 +114,7 @@ TEST_F(SchematicsTest, ASaveAndLoadKeepsComponentsWiresAndHeader) {
 // when it is copied over the snapshot of another board.
 TEST_F(SchematicsTest, ASnapshotEncodesToTheBytesOfTheBoardItCopied) {
     ModelContext ctx{};
-    ctx.schematic = board_test::empty_schematic(40);
-    board_add_component(ctx.schematic, {.kind = com_and_bit, .position = {2, 2}, .rotation = 1, .user_label = "g"});
-    board_add_component(ctx.schematic, {.kind = com_ram,
-                                        .buffer_info = {Bytes{512}, true, ini_hex_editor, 0},
-                                        .position = {10, 10},
-                                        .word_size = bits(16),
-                                        .settings = {1, 2, 1}});
+    ctx.schematic = board_with_gate_and_ram();
     // Every field the file keeps, set.
     ASSERT_GT(board_add_component(ctx.schematic,
                                   {.kind = com_custom,
