@@ -790,27 +790,35 @@ struct ParsedRun {
     TreeCounts base{};
 };
 
+// Calls `f(table, count)` for each table of rows and its count; the names, interned rather than appended,
+// are the callers' own.
+template <typename Tree, typename Counts, typename Visit>
+void for_each_row_table(Tree& t, Counts& c, const Visit& f) {
+    f(t.types, c.types);
+    f(t.exprs, c.exprs);
+    f(t.field_inits, c.field_inits);
+    f(t.stmts, c.stmts);
+    f(t.blocks, c.blocks);
+    f(t.cases, c.cases);
+    f(t.params, c.params);
+    f(t.funcs, c.funcs);
+    f(t.members, c.members);
+    f(t.type_decls, c.type_decls);
+    f(t.expr_lists, c.expr_lists);
+    f(t.stmt_lists, c.stmt_lists);
+}
+
 TreeCounts counts_of(const SyntaxTree& t) {
-    return {t.names.size(),      t.types.size(),      t.exprs.size(),     t.field_inits.size(), t.stmts.size(),
-            t.blocks.size(),     t.cases.size(),      t.params.size(),    t.funcs.size(),       t.members.size(),
-            t.type_decls.size(), t.expr_lists.size(), t.stmt_lists.size()};
+    TreeCounts c{};
+    c.names = t.names.size();
+    for_each_row_table(t, c, [](const auto& table, size_t& count) { count = table.size(); });
+    return c;
 }
 
 // The name index still knows the names taken back; the run's tree is only read through its tables.
 void cut_back(SyntaxTree& t, const TreeCounts& c) {
     t.names.resize(c.names);
-    t.types.resize(c.types);
-    t.exprs.resize(c.exprs);
-    t.field_inits.resize(c.field_inits);
-    t.stmts.resize(c.stmts);
-    t.blocks.resize(c.blocks);
-    t.cases.resize(c.cases);
-    t.params.resize(c.params);
-    t.funcs.resize(c.funcs);
-    t.members.resize(c.members);
-    t.type_decls.resize(c.type_decls);
-    t.expr_lists.resize(c.expr_lists);
-    t.stmt_lists.resize(c.stmt_lists);
+    for_each_row_table(t, c, [](auto& table, size_t count) { table.resize(count); });
 }
 
 // Statements from `begin` at the given nesting, up to `end` (seen as the end of the text), a '}' or the
@@ -880,18 +888,8 @@ void place_run(Parser& p, ParsedRun& run, std::vector<int>& stmts) {
     }
     run.base = counts_of(tree);
     run.taken = true;
-    tree.types.resize(tree.types.size() + r.types.size());
-    tree.exprs.resize(tree.exprs.size() + r.exprs.size());
-    tree.field_inits.resize(tree.field_inits.size() + r.field_inits.size());
-    tree.stmts.resize(tree.stmts.size() + r.stmts.size());
-    tree.blocks.resize(tree.blocks.size() + r.blocks.size());
-    tree.cases.resize(tree.cases.size() + r.cases.size());
-    tree.params.resize(tree.params.size() + r.params.size());
-    tree.funcs.resize(tree.funcs.size() + r.funcs.size());
-    tree.members.resize(tree.members.size() + r.members.size());
-    tree.type_decls.resize(tree.type_decls.size() + r.type_decls.size());
-    tree.expr_lists.resize(tree.expr_lists.size() + r.expr_lists.size());
-    tree.stmt_lists.resize(tree.stmt_lists.size() + r.stmt_lists.size());
+    const TreeCounts added = counts_of(r);
+    for_each_row_table(tree, added, [](auto& table, size_t count) { table.resize(table.size() + count); });
     for (int s : run.stmts) stmts.push_back(s + int(run.base.stmts));
 }
 
