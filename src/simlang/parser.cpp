@@ -1,15 +1,13 @@
 #include "parser.hpp"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cstring>
 #include <exception>
 #include <new>
-#include <thread>
 
 #include "diagnostics.hpp"
 #include "large_lists.hpp"
+#include "native/threads.hpp"
 
 namespace simlang {
 namespace {
@@ -990,13 +988,6 @@ bool take_run(Parser& p, std::vector<int>& stmts) {
     return fits;
 }
 
-unsigned usable_cores() {
-    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) cores = std::min(cores, unsigned(std::max(1, CPU_COUNT(&set))));
-    return cores;
-}
-
 // Where to cut the text for `slices` slices: the first, which the main thread reads before it gathers the
 // others' work, a twelfth of the text shorter than the others, which are of about the same size. Each cut
 // is just after a blank line near its place, where statements are most likely to begin at the outer level,
@@ -1018,33 +1009,6 @@ std::vector<size_t> choose_cuts(std::string_view text, unsigned slices) {
         cuts.push_back(cut);
     }
     return cuts;
-}
-
-// Runs `work(k)` for k in [0, count): k = 0 on this thread, the others each on a thread of its own (on this
-// one when no thread can be started). What a call throws is kept for its k.
-template <typename Work>
-std::vector<std::exception_ptr> on_threads(size_t count, const Work& work) {
-    std::vector<std::exception_ptr> errors(count);
-    auto guarded = [&](size_t k) {
-        try {
-            work(k);
-        } catch (...) {
-            errors[k] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> threads;
-    std::vector<size_t> left;
-    for (size_t k = 1; k < count; ++k) {
-        try {
-            threads.emplace_back(guarded, k);
-        } catch (const std::system_error&) {
-            left.push_back(k);
-        }
-    }
-    guarded(0);
-    for (size_t k : left) guarded(k);
-    for (std::thread& t : threads) t.join();
-    return errors;
 }
 
 struct LexedSlice {
@@ -1152,7 +1116,7 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
         slices[k].index = k;
         slices[k].text = text.substr(from, to - from);
     }
-    std::vector<std::exception_ptr> errors = on_threads(slices.size(), [&](size_t k) {
+    std::vector<std::exception_ptr> errors = korvella::on_threads(slices.size(), [&](size_t k) {
         LexedSlice& slice = slices[k];
         try {
             slice.tokens = read_token_slice(slice.text, 0, k + 1 == slices.size());
@@ -1198,7 +1162,7 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
 
     TokenBuffer all(tokens);
     std::vector<std::vector<ParsedRun>> slice_runs(slices.size());
-    errors = on_threads(slices.size(), [&](size_t k) {
+    errors = korvella::on_threads(slices.size(), [&](size_t k) {
         gather_and_parse_slice(slices[k], all.data, types, min_run_tokens, slice_runs[k]);
     });
     for (const std::exception_ptr& error : errors)
@@ -1213,7 +1177,7 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
     aim_at_next_run(p);
     std::vector<int> stmts = parse_statements(p, false);
     p.tree.main_block = add_block(p, 1, stmts);
-    errors = on_threads(slices.size(), [&](size_t k) {
+    errors = korvella::on_threads(slices.size(), [&](size_t k) {
         for (ParsedRun& run : runs) {
             if (run.slice != k) continue;
             if (run.taken) fill_run(p.tree, run);
@@ -1241,7 +1205,7 @@ bool is_builtin_type_name(std::string_view name) {
 }
 
 SyntaxTree parse_program(std::string_view text) {
-    const unsigned slices = text.size() < SLICED_TEXT_MIN_BYTES ? 1 : std::min(usable_cores(), MAX_SLICES);
+    const unsigned slices = text.size() < SLICED_TEXT_MIN_BYTES ? 1 : std::min(korvella::usable_cores(), MAX_SLICES);
     return parse_program_in_slices(text, choose_cuts(text, slices));
 }
 
