@@ -1621,12 +1621,16 @@ CProgram emit_c(const Program& program, const SimlangRuntime* runtime) {
     e.frame_groups = frame_groups(program);
     e.local_names = local_names(program);
     emit_frames(e);
+    const size_t prototypes_at = e.out.size();
     emit_prototypes(e);
+    const size_t definitions_at = e.out.size();
     for (size_t f = 0; f < program.functions.size(); ++f) emit_function(e, int(f));
+    const size_t entry_at = e.out.size();
     emit_entry(e);
     std::vector<std::string> segments{};
     for (int segment : program.segments) segments.push_back("f" + std::to_string(segment));
-    return {std::move(e.out), std::move(e.source_lines), std::move(e.stack_table), std::move(segments)};
+    return {std::move(e.out),     std::move(e.source_lines), std::move(e.stack_table), std::move(segments),
+            prototypes_at, definitions_at, entry_at};
 }
 
 }  // namespace simlang

@@ -20,6 +20,11 @@ struct CProgram {
     std::vector<int> source_lines{};
     StackTable stack_table{};  // the functions whose needs the compiler writes into the table
     std::vector<std::string> segment_functions{};  // the C names of the segments, in table order
+    // Where the prototypes of the program's functions begin, where their definitions begin (each starts a
+    // line with "static ") and where the entry's begin, so that the text can be compiled in parts.
+    size_t prototypes_at = 0;
+    size_t definitions_at = 0;
+    size_t entry_at = 0;
 };
 
 // The entry point the host calls: void sl_entry(void).
