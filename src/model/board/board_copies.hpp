@@ -1,6 +1,7 @@
-// board_copies: the board's lists copied for a build request or a save, element over element, so that the
-// elements of the copy lend their own lists' memory to it. The main thread waits for these copies, so those
-// of a large board are made in ranges side by side.
+// board_copies: the board's lists copied for the save after a build, element over element, so that the elements
+// of the copy lend their own lists' memory to it. The main thread waits for the copy, so that of a large board
+// is made in ranges side by side. (The build request's copy stays on one thread: measured, ranges made it slower,
+// its target lists coming fresh from the build worker.)
 #pragma once
 
 #include <cstddef>
