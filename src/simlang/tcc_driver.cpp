@@ -63,14 +63,15 @@ bool compile_c_into(const std::string& c_text, int fd, std::string& errors) {
 
 namespace {
 
-void write_all_to(int fd, const char* from, size_t size) {
+bool write_all_to(int fd, const char* from, size_t size) {
     size_t done = 0;
     while (done < size) {
         const ssize_t n = write(fd, from + done, size - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
+        if (n <= 0) return false;
         done += size_t(n);
     }
+    return true;
 }
 
 // ---- compiles in child processes ----
@@ -101,8 +102,7 @@ bool start_child_compile(const std::string& c_text, TccObject& object, size_t pa
     const int text = memfd_create("simlang-c-text", MFD_CLOEXEC);
     int ends[2] = {-1, -1};
     bool started = false;
-    if (text >= 0 && pipe2(ends, O_CLOEXEC) == 0) {
-        write_all_to(text, c_text.data(), c_text.size());
+    if (text >= 0 && write_all_to(text, c_text.data(), c_text.size()) && pipe2(ends, O_CLOEXEC) == 0) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, text, STDIN_FILENO);

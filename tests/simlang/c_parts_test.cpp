@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -159,12 +161,16 @@ TEST(CompilerProcesses, AnErrorNamesTheLineOfTheWholeText) {
 }
 
 TEST(CompilerProcesses, AKilledProcessGivesAnErrorAndLeavesNothingBehind) {
-    // Long enough to compile that it is still running when it is found and killed.
-    std::string slow = "int slow(int x) {\n";
-    for (int k = 0; k < 400000; ++k) slow += "  x = x * 3 + " + std::to_string(k) + ";\n";
-    slow += "  return x;\n}\n";
+    // The part's process waits at its include for a writer that never comes, until it is killed.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("c_parts_test_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string fifo = (folder / "never_written").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::vector<TccObject> objects{};
-    std::thread compiling([&] { objects = compile_c_to_objects({slow, "int quick(void) { return 1; }\n"}, 2); });
+    std::thread compiling([&] {
+        objects = compile_c_to_objects({"#include \"" + fifo + "\"\n", "int quick(void) { return 1; }\n"}, 2);
+    });
     std::vector<pid_t> children{};
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while ((children = compiler_processes()).empty() && std::chrono::steady_clock::now() < give_up)
@@ -172,6 +178,7 @@ TEST(CompilerProcesses, AKilledProcessGivesAnErrorAndLeavesNothingBehind) {
     ASSERT_EQ(children.size(), 1u);
     kill(children[0], SIGKILL);
     compiling.join();
+    std::filesystem::remove_all(folder);
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0].fd, -1);
     EXPECT_EQ(objects[0].error, "the compiling process ended by signal 9");
