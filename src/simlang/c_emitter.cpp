@@ -1263,18 +1263,22 @@ void emit_statements(Emitter& e, int block, int first, int count) {
     for (int i = first; i < first + count; ++i) emit_action(e, e.p.action_lists[size_t(b.first + i)]);
 }
 
+bool calls_segments(const Emitter& e, int block, int first, int count) {
+    const ActionBlock& b = e.p.blocks[size_t(block)];
+    for (int i = first; i < first + count; ++i)
+        if (is_segment_call(e, e.p.action_lists[size_t(b.first + i)])) return true;
+    return false;
+}
+
 // A block that calls segments takes the table the host may have given first, so that all its calls run
 // code of one compile. `statements()` writes the block's statements.
 template <typename Statements>
-void emit_block_around(Emitter& e, int block, const Statements& statements) {
-    const ActionBlock& b = e.p.blocks[size_t(block)];
+void emit_block_around(Emitter& e, bool takes_segments, const Statements& statements) {
     put(e, "{");
     end_line(e);
-    for (int i = 0; i < b.count; ++i) {
-        if (!is_segment_call(e, e.p.action_lists[size_t(b.first + i)])) continue;
+    if (takes_segments) {
         put(e, "SL_TAKE_SEGMENTS();");
         end_line(e);
-        break;
     }
     statements();
     put(e, "}");
@@ -1282,7 +1286,8 @@ void emit_block_around(Emitter& e, int block, const Statements& statements) {
 }
 
 void emit_block(Emitter& e, int block) {
-    emit_block_around(e, block, [&] { emit_statements(e, block, 0, e.p.blocks[size_t(block)].count); });
+    const int count = e.p.blocks[size_t(block)].count;
+    emit_block_around(e, calls_segments(e, block, 0, count), [&] { emit_statements(e, block, 0, count); });
 }
 
 // ---- declarations ----
@@ -1503,9 +1508,10 @@ void end_store_base(Emitter& e) {
     e.has_store_base = false;
 }
 
-// `statements(e, f)` writes the statements of the function's body, as it does `-1`'s for the main program.
-template <typename Statements>
-void emit_function(Emitter& e, int f, const Statements& statements) {
+// `body.write(e, f)` writes the statements of the function's body, as it does `-1`'s for the main program;
+// `body.calls_segments(e, f)` says whether any of them calls a segment.
+template <typename Body>
+void emit_function(Emitter& e, int f, Body& body) {
     const Function& fn = e.p.functions[size_t(f)];
     e.function = f;
     e.line = fn.line;
@@ -1533,7 +1539,7 @@ void emit_function(Emitter& e, int f, const Statements& statements) {
         end_line(e);
     }
     begin_store_base(e);
-    emit_block_around(e, fn.body, [&] { statements(e, f); });
+    emit_block_around(e, body.calls_segments(e, f), [&] { body.write(e, f); });
     end_store_base(e);
     if (fn.result != TYPE_VOID) {
         put(e, "return ");
@@ -1547,15 +1553,15 @@ void emit_function(Emitter& e, int f, const Statements& statements) {
 
 // The entry refuses to start when the host gives less stack than the program needs; below the
 // stack floor stays the margin for the runtime's calls.
-template <typename Statements>
-void emit_entry(Emitter& e, const Statements& statements) {
+template <typename Body>
+void emit_entry(Emitter& e, Body& body) {
     e.function = -1;
     put(e, "static void sl_main(G* g) {");
     end_line(e);
     put(e, "u64 sl_a;");
     end_line(e);
     begin_store_base(e);
-    emit_block_around(e, e.p.main_body, [&] { statements(e, -1); });
+    emit_block_around(e, body.calls_segments(e, -1), [&] { body.write(e, -1); });
     end_store_base(e);
     put(e, "}");
     end_line(e);
@@ -1638,11 +1644,9 @@ EmitPlan plan_emission(const Program& p) {
     return plan;
 }
 
-// The whole text, the statements of the functions' bodies written by `statements` (see emit_function).
-template <typename Statements>
-void emit_program(Emitter& e, const SimlangRuntime* runtime, size_t reserve, const Statements& statements) {
-    e.out.reserve(reserve);
-    advise_huge_pages(e.out.data(), e.out.capacity());
+// The whole text, the statements of the functions' bodies written by `body` (see emit_function).
+template <typename Body>
+void emit_program(Emitter& e, const SimlangRuntime* runtime, Body& body) {
     put_lines(e, c_prelude_base());
     put_lines(e, runtime_table_declaration());
     put_lines(e, runtime_table_address(runtime));
@@ -1654,8 +1658,8 @@ void emit_program(Emitter& e, const SimlangRuntime* runtime, size_t reserve, con
     emit_const_arrays(e);
     emit_frames(e);
     emit_prototypes(e);
-    for (size_t f = 0; f < e.p.functions.size(); ++f) emit_function(e, int(f), statements);
-    emit_entry(e, statements);
+    for (size_t f = 0; f < e.p.functions.size(); ++f) emit_function(e, int(f), body);
+    emit_entry(e, body);
 }
 
 int body_block(const Program& p, int function) {
@@ -1669,6 +1673,14 @@ size_t all_body_statements(const Program& p) {
     for (int f = -1; f < int(p.functions.size()); ++f) statements += size_t(body_statements(p, f));
     return statements;
 }
+
+// Every body written where it goes, in one pass.
+struct OnePassBody {
+    bool calls_segments(const Emitter& e, int f) const {
+        return simlang::calls_segments(e, body_block(e.p, f), 0, body_statements(e.p, f));
+    }
+    void write(Emitter& e, int f) const { emit_statements(e, body_block(e.p, f), 0, body_statements(e.p, f)); }
+};
 
 // ---- the bodies on several threads ----
 
@@ -1688,6 +1700,7 @@ struct StatementRun {
     int end_line = 0;
     bool used_base = false;
     uint64_t end_base = 0;  // the base once it is set, which a run that began without one may set
+    bool calls_segments = false;
     std::exception_ptr error{};
 };
 
@@ -1701,9 +1714,13 @@ void write_run(const Program& p, const EmitPlan& plan, StatementRun& run, bool u
     e.store_base = run.start_base;
     const ActionBlock& b = p.blocks[size_t(body_block(p, run.function))];
     int written = 0;
+    run.calls_segments = false;
     try {
-        for (; written < run.count && !(until_base && e.has_store_base); ++written)
-            emit_action(e, p.action_lists[size_t(b.first + run.first + written)]);
+        for (; written < run.count && !(until_base && e.has_store_base); ++written) {
+            const int action = p.action_lists[size_t(b.first + run.first + written)];
+            run.calls_segments = run.calls_segments || is_segment_call(e, action);
+            emit_action(e, action);
+        }
     } catch (...) {
         run.error = std::current_exception();
     }
@@ -1793,22 +1810,33 @@ bool recheck_store_bases(const Program& p, const EmitPlan& plan, std::vector<Sta
     return again;
 }
 
-// The runs of one body into the text, with the state their statements leave.
-void append_runs(Emitter& e, std::vector<StatementRun>& runs, size_t& next, int function) {
-    for (; next < runs.size() && runs[next].function == function; ++next) {
-        StatementRun& run = runs[next];
-        if (run.error) std::rethrow_exception(run.error);
-        e.out.append(run.out);
-        e.source_lines.insert(e.source_lines.end(), run.source_lines.begin(), run.source_lines.end());
-        e.line = run.end_line;
-        if (!e.has_store_base && run.used_base) {
-            e.has_store_base = true;
-            e.store_base = run.end_base;
-        }
-        run.out = std::string{};
-        run.source_lines = std::vector<int>{};
+// The bodies from their runs, with the state their statements leave, in the order the text holds them.
+struct BodyFromRuns {
+    std::vector<StatementRun>& runs;
+    size_t next = 0;
+
+    bool calls_segments(const Emitter&, int function) const {
+        for (size_t k = next; k < runs.size() && runs[k].function == function; ++k)
+            if (runs[k].calls_segments) return true;
+        return false;
     }
-}
+
+    void write(Emitter& e, int function) {
+        for (; next < runs.size() && runs[next].function == function; ++next) {
+            StatementRun& run = runs[next];
+            if (run.error) std::rethrow_exception(run.error);
+            e.out.append(run.out);
+            e.source_lines.insert(e.source_lines.end(), run.source_lines.begin(), run.source_lines.end());
+            e.line = run.end_line;
+            if (!e.has_store_base && run.used_base) {
+                e.has_store_base = true;
+                e.store_base = run.end_base;
+            }
+            run.out = std::string{};
+            run.source_lines = std::vector<int>{};
+        }
+    }
+};
 
 CProgram finish(Emitter& e, EmitPlan& plan) {
     std::vector<std::string> segments{};
@@ -1829,19 +1857,27 @@ CProgram emit_c_in_runs(const Program& program, const SimlangRuntime* runtime, u
     Emitter e{program, plan};
     const size_t reserve = program.values.size() * 24 + 65536;
     if (threads <= 1) {
-        emit_program(e, runtime, reserve,
-                     [](Emitter& w, int f) { emit_statements(w, body_block(w.p, f), 0, body_statements(w.p, f)); });
+        e.out.reserve(reserve);
+        advise_huge_pages(e.out.data(), e.out.capacity());
+        OnePassBody body;
+        emit_program(e, runtime, body);
         return finish(e, plan);
     }
     const int run_size = std::max({1, min_run, int(all_body_statements(program) / (threads * RUNS_PER_THREAD))});
     std::vector<StatementRun> runs = plan_runs(program, plan, run_size);
     write_runs(program, plan, runs, threads);
     if (recheck_store_bases(program, plan, runs)) write_runs(program, plan, runs, threads);
-    size_t bytes = 0;
-    for (const StatementRun& run : runs) bytes += run.out.size();
-    size_t next = 0;
-    emit_program(e, runtime, std::max(reserve, bytes + bytes / 8 + 65536),
-                 [&](Emitter& w, int f) { append_runs(w, runs, next, f); });
+    size_t bytes = 0, lines = 0;
+    for (const StatementRun& run : runs) {
+        bytes += run.out.size();
+        lines += run.source_lines.size();
+    }
+    // Room for the runs and what surrounds them.
+    e.out.reserve(std::max(reserve, bytes + bytes / 8 + 65536));
+    e.source_lines.reserve(lines + lines / 8 + 4096);
+    advise_huge_pages(e.out.data(), e.out.capacity());
+    BodyFromRuns body{runs};
+    emit_program(e, runtime, body);
     return finish(e, plan);
 }
 
