@@ -50,7 +50,7 @@ struct RunCut {
     int min_run;
 };
 
-// Runs of one statement up to runs longer than most bodies, on one thread more than there are cores and fewer.
+// Runs from one statement to longer than most bodies, on more threads than there are cores and on fewer.
 const RunCut RUN_CUTS[] = {{2, 1}, {3, 2}, {8, 1}, {8, 3}, {4, 7}, {5, 40}};
 
 void expect_same_in_every_cut(const Program& program) {
