@@ -1,0 +1,378 @@
+// Long blocks (the step functions of large boards: component after component) checked in slices on several
+// threads. Each slice is checked by a check of its own that reads the main check's tables and numbers what it
+// adds from zero; the main check then moves the slices' rows in, in order, renumbered, so that the program is
+// the one the serial check gives. A slice sees the variables that the block declares before it, with the
+// types a cheap pass over the block's statements foresees; a slice whose view may differ from the serial one
+// (a type foreseen wrongly or not at all, a mistake, anything it cannot do alone) is checked again by the main
+// check, and so is everything after it.
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+#include "checker_state.hpp"
+#include "native/threads.hpp"
+
+namespace simlang {
+namespace {
+
+// A slice numbers its loops from here, apart from the loops around the block.
+constexpr int SLICE_LOOP_BASE = 1 << 30;
+
+// The variables declared at the top of the block, by place.
+struct BlockPlan {
+    std::vector<int> first_decl{};
+    std::vector<uint8_t> repeated{};
+    std::vector<int> predicted{};
+};
+
+struct SliceResult {
+    SliceView view{};
+    int last = 0;  // one past its last statement
+    std::unique_ptr<Checker> check{};
+    std::vector<int> actions{};   // its statements' actions, as its check numbers them
+    std::vector<int> declared{};  // per statement of it that declares a variable: that variable, by local index
+    bool sound = false;
+    // Where its rows go in the main check's tables.
+    size_t values = 0, value_lists = 0, actions_at = 0, action_lists = 0, blocks = 0, switch_cases = 0;
+    int loops = 0;
+    std::vector<int> var_ids{};  // per local variable: its id in the main check
+};
+
+const Stmt& block_stmt(const Checker& c, int block, int place) {
+    return c.tree.stmts[size_t(c.tree.stmt_lists[size_t(c.tree.blocks[size_t(block)].first + place)])];
+}
+
+bool declares_variable(const Stmt& s) { return s.kind == sk_var || s.kind == sk_let; }
+
+// ---- foreseeing the types of the block's variables ----
+
+int named_type(const Checker& c, int type_syntax) {
+    const TypeSyntax& t = c.tree.types[size_t(type_syntax)];
+    if (t.kind != ts_named) return -1;
+    const int builtin = c.builtin_types[size_t(t.name)];
+    if (builtin >= 0) return builtin;
+    auto it = c.type_of_name.find(t.name);
+    return it == c.type_of_name.end() ? -1 : it->second;
+}
+
+int foreseen_name_type(Checker& c, const BlockPlan& plan, int name, bool outer) {
+    const int place = plan.first_decl[size_t(name)];
+    if (place >= 0) return plan.repeated[size_t(name)] ? -1 : plan.predicted[size_t(place)];
+    const int var = outer ? find_outer_variable(c, name) : find_plain_variable(c, name);
+    return var < 0 ? -1 : variable_at(c, var).type;
+}
+
+// The type the check gives the expression if it accepts it; -1 where that is not plain from the text.
+int foreseen_type(Checker& c, const BlockPlan& plan, int expr) {
+    const Expr& e = c.tree.exprs[size_t(expr)];
+    const TypeTable& types = c.out.types;
+    switch (e.kind) {
+    case ek_number: return e.number <= uint64_t(INT64_MAX) ? TYPE_INT : TYPE_U64;
+    case ek_bool: return TYPE_BOOL;
+    case ek_string: return TYPE_STRING;
+    case ek_name: return foreseen_name_type(c, plan, e.name, false);
+    case ek_outer: return foreseen_name_type(c, plan, e.name, true);
+    case ek_cast: return named_type(c, e.type);
+    case ek_unary: return e.op == sy_bang ? TYPE_BOOL : foreseen_type(c, plan, e.a);
+    case ek_call: {
+        if (c.builtin_calls[size_t(e.name)] != bc_load || e.count != 2) return -1;
+        const Expr& type_arg = c.tree.exprs[size_t(c.tree.expr_lists[size_t(e.first)])];
+        return type_arg.kind == ek_type_arg ? named_type(c, type_arg.type) : -1;
+    }
+    case ek_binary: {
+        switch (e.op) {
+        case sy_eq:
+        case sy_ne:
+        case sy_lt:
+        case sy_le:
+        case sy_gt:
+        case sy_ge:
+        case sy_andand:
+        case sy_oror: return TYPE_BOOL;
+        default: break;
+        }
+        const int a = foreseen_type(c, plan, e.a);
+        const int b = a < 0 ? -1 : foreseen_type(c, plan, e.b);
+        if (b < 0) return -1;
+        if (e.op == sy_shl || e.op == sy_shr) return is_integer(types, a) && is_integer(types, b) ? a : -1;
+        if (is_integer(types, a) && is_integer(types, b)) return common_integer_type(types, a, b);
+        const bool bitwise = e.op == sy_amp || e.op == sy_pipe || e.op == sy_caret;
+        if (bitwise && a == TYPE_BOOL && b == TYPE_BOOL) return TYPE_BOOL;
+        if (e.op == sy_plus && a == TYPE_STRING && b == TYPE_STRING) return TYPE_STRING;
+        return -1;
+    }
+    default: return -1;
+    }
+}
+
+// Runs in the main check with its scope at the block's: what each statement declares, and its type.
+BlockPlan plan_block(Checker& c, int block) {
+    const int count = c.tree.blocks[size_t(block)].count;
+    BlockPlan plan;
+    plan.first_decl.assign(c.out.names.size(), -1);
+    plan.repeated.assign(c.out.names.size(), 0);
+    plan.predicted.assign(size_t(count), -1);
+    for (int i = 0; i < count; ++i) {
+        const Stmt& s = block_stmt(c, block, i);
+        if (!declares_variable(s)) continue;
+        if (s.type >= 0)
+            plan.predicted[size_t(i)] = named_type(c, s.type);
+        else if (s.a >= 0)
+            plan.predicted[size_t(i)] = foreseen_type(c, plan, s.a);
+        int& first = plan.first_decl[size_t(s.name)];
+        if (first < 0)
+            first = i;
+        else
+            plan.repeated[size_t(s.name)] = 1;
+        // Only lets the lookups of the name through, which then find what the serial check finds.
+        c.declared_as[size_t(s.name)] |= NAME_VARIABLE;
+    }
+    return plan;
+}
+
+// ---- checking a slice ----
+
+void reserve_for_slice(Checker& w, double share) {
+    const SyntaxTree& tree = w.tree;
+    auto part = [&](size_t rows) { return size_t(double(rows) * share) + 256; };
+    w.out.values.reserve(part(tree.exprs.size() + tree.stmts.size()));
+    w.out.value_lists.reserve(part(tree.expr_lists.size()));
+    w.out.actions.reserve(part(tree.stmts.size()));
+    w.out.action_lists.reserve(part(tree.stmt_lists.size()));
+    reserve_ids(w.scope_vars, part(tree.stmts.size()));
+}
+
+void check_slice(const Checker& main, int block, double share, SliceResult& r) {
+    std::unique_ptr<Checker> check(new Checker{main.tree});
+    Checker& w = *check;
+    w.out.types = main.out.types;
+    w.out.strings = main.out.strings;
+    w.out.functions = main.out.functions;
+    w.out.const_arrays = main.out.const_arrays;
+    w.out.loop_count = SLICE_LOOP_BASE;
+    w.scopes = main.scopes;
+    w.scope_consts = main.scope_consts;
+    w.consts = main.consts;
+    w.decls = main.decls;
+    w.module_funcs = main.module_funcs;
+    w.decl_of_stmt = main.decl_of_stmt;
+    w.type_of_name = main.type_of_name;
+    w.enum_members = main.enum_members;
+    w.ctx = main.ctx;
+    w.name_in_scope = main.name_in_scope;
+    w.builtin_types = main.builtin_types;
+    w.builtin_calls = main.builtin_calls;
+    w.declared_as = main.declared_as;
+    w.slice = &r.view;
+    w.var_base = int(main.out.variables.size());
+    reserve_for_slice(w, share);
+    for (int i = r.view.first; i < r.last; ++i) {
+        const int stmt = main.tree.stmt_lists[size_t(main.tree.blocks[size_t(block)].first + i)];
+        check_statement(w, stmt, r.actions);
+        if (declares_variable(main.tree.stmts[size_t(stmt)])) r.declared.push_back(int(w.out.variables.size()) - 1);
+    }
+    // What a slice may not add (it would be numbered differently) stops it where it is added; a new type only
+    // shows here.
+    r.sound = w.out.types.types.size() == main.out.types.types.size() && w.pending.empty();
+    r.check = std::move(check);
+}
+
+// ---- moving the slices' rows into the main check ----
+
+void move_slice_rows(Checker& c, const SliceResult& r) {
+    const Checker& w = *r.check;
+    const auto value = [&](int v) { return v < 0 ? v : v + int(r.values); };
+    const auto block = [&](int b) { return b < 0 ? b : b + int(r.blocks); };
+    const auto variable = [&](int v) { return v < w.var_base ? v : r.var_ids[size_t(v - w.var_base)]; };
+    for (size_t i = 0; i < w.out.values.size(); ++i) {
+        Value v = w.out.values[i];
+        v.a = value(v.a);
+        v.b = value(v.b);
+        v.c = value(v.c);
+        if (v.kind == vk_call || v.kind == vk_builtin || v.kind == vk_record || v.kind == vk_array)
+            v.first += int(r.value_lists);
+        if (v.kind == vk_variable) v.id = variable(v.id);
+        c.out.values[r.values + i] = v;
+    }
+    for (size_t i = 0; i < w.out.value_lists.size(); ++i)
+        c.out.value_lists[r.value_lists + i] = value(w.out.value_lists[i]);
+    for (size_t i = 0; i < w.out.actions.size(); ++i) {
+        Action a = w.out.actions[i];
+        a.a = value(a.a);
+        a.b = value(a.b);
+        if (a.var >= 0) a.var = variable(a.var);
+        a.body = block(a.body);
+        a.else_body = block(a.else_body);
+        if (a.loop >= SLICE_LOOP_BASE) a.loop = a.loop - SLICE_LOOP_BASE + r.loops;
+        if (a.kind == ak_switch) a.first += int(r.switch_cases);
+        c.out.actions[r.actions_at + i] = a;
+    }
+    for (size_t i = 0; i < w.out.action_lists.size(); ++i)
+        c.out.action_lists[r.action_lists + i] = w.out.action_lists[i] + int(r.actions_at);
+    for (size_t i = 0; i < w.out.blocks.size(); ++i)
+        c.out.blocks[r.blocks + i] = {w.out.blocks[i].first + int(r.action_lists), w.out.blocks[i].count};
+    for (size_t i = 0; i < w.out.switch_cases.size(); ++i) {
+        const SwitchCase& s = w.out.switch_cases[i];
+        c.out.switch_cases[r.switch_cases + i] = {s.first + int(r.value_lists), s.count, block(s.body)};
+    }
+    for (size_t j = 0; j < w.out.variables.size(); ++j)
+        if (w.stands_for[j] < 0) c.out.variables[size_t(r.var_ids[j])] = w.out.variables[j];
+}
+
+// Numbers the kept slices' rows after the main check's, slice after slice, as long as each slice saw the
+// block as the serial check would; gives how many slices are kept.
+size_t number_slices(Checker& c, int block, std::vector<SliceResult>& results) {
+    const int count = c.tree.blocks[size_t(block)].count;
+    std::vector<int> decl_var(size_t(count), -1), decl_type(size_t(count), -1);
+    size_t values = c.out.values.size(), value_lists = c.out.value_lists.size(), actions = c.out.actions.size();
+    size_t action_lists = c.out.action_lists.size(), blocks = c.out.blocks.size();
+    size_t switch_cases = c.out.switch_cases.size();
+    int vars = int(c.out.variables.size()), loops = c.out.loop_count;
+    size_t kept = 0;
+    for (SliceResult& r : results) {
+        if (!r.sound) break;
+        const Checker& w = *r.check;
+        bool seen_right = true;
+        r.var_ids.assign(w.out.variables.size(), -1);
+        int next = vars;
+        for (size_t j = 0; j < w.out.variables.size() && seen_right; ++j) {
+            const int place = w.stands_for[j];
+            if (place < 0) {
+                r.var_ids[j] = next++;
+                continue;
+            }
+            seen_right = decl_type[size_t(place)] == w.out.variables[j].type;
+            r.var_ids[j] = decl_var[size_t(place)];
+        }
+        if (!seen_right) break;
+        vars = next;
+        size_t d = 0;
+        for (int i = r.view.first; i < r.last; ++i) {
+            if (!declares_variable(block_stmt(c, block, i))) continue;
+            const int local = r.declared[d++];
+            decl_var[size_t(i)] = r.var_ids[size_t(local)];
+            decl_type[size_t(i)] = w.out.variables[size_t(local)].type;
+        }
+        r.values = values;
+        values += w.out.values.size();
+        r.value_lists = value_lists;
+        value_lists += w.out.value_lists.size();
+        r.actions_at = actions;
+        actions += w.out.actions.size();
+        r.action_lists = action_lists;
+        action_lists += w.out.action_lists.size();
+        r.blocks = blocks;
+        blocks += w.out.blocks.size();
+        r.switch_cases = switch_cases;
+        switch_cases += w.out.switch_cases.size();
+        r.loops = loops;
+        loops += w.out.loop_count - SLICE_LOOP_BASE;
+        ++kept;
+    }
+    c.out.values.resize(values);
+    c.out.value_lists.resize(value_lists);
+    c.out.actions.resize(actions);
+    c.out.action_lists.resize(action_lists);
+    c.out.blocks.resize(blocks);
+    c.out.switch_cases.resize(switch_cases);
+    c.out.variables.resize(size_t(vars));
+    c.out.loop_count = loops;
+    return kept;
+}
+
+}  // namespace
+
+int slice_block_variable(Checker& c, int scope, int name) {
+    const SliceView& view = *c.slice;
+    if (size_t(scope) >= view.shared_scopes) return -1;
+    const int var = find_id(view.main->scope_vars, scope_key(scope, name));
+    if (var >= 0 || scope != view.block_scope) return var;
+    const int place = (*view.first_decl)[size_t(name)];
+    if (place < 0 || place >= view.first) return -1;
+    const int type = (*view.predicted)[size_t(place)];
+    if ((*view.repeated)[size_t(name)] || type < 0) abort_slice();
+    const Stmt& s = block_stmt(c, view.block, place);
+    Variable v;
+    v.name = name;
+    v.type = type;
+    v.function = view.main->ctx.function;
+    v.is_mutable = s.kind == sk_var;
+    v.line = s.line;
+    c.out.variables.push_back(v);
+    c.stands_for.push_back(place);
+    const int id = c.var_base + int(c.out.variables.size()) - 1;
+    set_id(c.scope_vars, scope_key(scope, name), id);
+    return id;
+}
+
+int check_statements_in_slices(Checker& c, int block, std::vector<int>& actions) {
+    const int count = c.tree.blocks[size_t(block)].count;
+    // A block of the least length that is sliced gets up to four slices.
+    const int slice_min = std::max(1, c.sliced_block_min / 4);
+    const size_t slices = std::min<size_t>(c.slice_threads, size_t(count / slice_min));
+    if (slices < 2) return 0;
+    const BlockPlan plan = plan_block(c, block);
+    // Cut at even spans of lines, which follow the work better than counts of statements.
+    const int first_line = block_stmt(c, block, 0).line, last_line = block_stmt(c, block, count - 1).line;
+    std::vector<SliceResult> results(slices);
+    int from = 0;
+    for (size_t k = 0; k < slices; ++k) {
+        int to = count;
+        if (k + 1 < slices) {
+            const int line = first_line + int(int64_t(last_line - first_line) * int64_t(k + 1) / int64_t(slices));
+            to = from + 1;
+            while (to < count && block_stmt(c, block, to).line < line) ++to;
+        }
+        SliceView& view = results[k].view;
+        view.main = &c;
+        view.block = block;
+        view.block_scope = c.ctx.scope;
+        view.first = from;
+        view.shared_scopes = c.scopes.size();
+        view.first_decl = &plan.first_decl;
+        view.repeated = &plan.repeated;
+        view.predicted = &plan.predicted;
+        results[k].last = to;
+        from = to;
+        if (from >= count) {
+            results.resize(k + 1);
+            break;
+        }
+    }
+    const double lines = std::max(1, c.tree.stmts.back().line);
+    // A slice that throws is checked again by the main check, which then throws what the serial check throws.
+    korvella::on_threads(results.size(), [&](size_t k) {
+        SliceResult& r = results[k];
+        const double share =
+            (block_stmt(c, block, r.last - 1).line - block_stmt(c, block, r.view.first).line + 1) / lines;
+        check_slice(c, block, share, r);
+    });
+    const size_t kept = number_slices(c, block, results);
+    if (kept > 0) {
+        std::vector<std::exception_ptr> errors =
+            korvella::on_threads(kept, [&](size_t k) { move_slice_rows(c, results[k]); });
+        for (const std::exception_ptr& error : errors)
+            if (error) std::rethrow_exception(error);
+    }
+    for (size_t k = 0; k < kept; ++k) {
+        const SliceResult& r = results[k];
+        const Checker& w = *r.check;
+        c.out.calls.insert(c.out.calls.end(), w.out.calls.begin(), w.out.calls.end());
+        for (int var : w.captured_outer) c.out.variables[size_t(var)].captured = true;
+        for (size_t j = 0; j < w.out.variables.size(); ++j) {
+            const Variable& v = c.out.variables[size_t(r.var_ids[j])];
+            if (w.out.variables[j].captured) c.out.variables[size_t(r.var_ids[j])].captured = true;
+            c.declared_as[size_t(v.name)] |= NAME_VARIABLE;
+        }
+        size_t d = 0;
+        for (int i = r.view.first; i < r.last; ++i) {
+            const Stmt& s = block_stmt(c, block, i);
+            if (!declares_variable(s)) continue;
+            set_id(c.scope_vars, scope_key(c.ctx.scope, s.name), r.var_ids[size_t(r.declared[d++])]);
+        }
+        for (int a : r.actions) actions.push_back(a + int(r.actions_at));
+    }
+    return kept == results.size() ? count : results[kept].view.first;
+}
+
+}  // namespace simlang
