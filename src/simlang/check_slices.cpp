@@ -22,15 +22,18 @@ constexpr int SLICE_LOOP_BASE = 1 << 30;
 struct BlockPlan {
     std::vector<int> first_decl{};
     std::vector<uint8_t> repeated{};
-    std::vector<int> predicted{};
+    // Whether what is checked after the block may look into its scope: the functions and constants it
+    // declares, or the main program's globals.
+    bool looked_into = false;
 };
 
 struct SliceResult {
     SliceView view{};
     int last = 0;  // one past its last statement
     std::unique_ptr<Checker> check{};
-    std::vector<int> actions{};   // its statements' actions, as its check numbers them
-    std::vector<int> declared{};  // per statement of it that declares a variable: that variable, by local index
+    std::vector<int> actions{};                   // its statements' actions, as its check numbers them
+    std::vector<std::pair<int, int>> declared{};  // per statement of it that declares a variable: place, variable
+    std::vector<int> foreseen{};                  // per place of the block before it: see SliceView
     bool sound = false;
     // Where its rows go in the main check's tables.
     size_t values = 0, value_lists = 0, actions_at = 0, action_lists = 0, blocks = 0, switch_cases = 0;
@@ -46,6 +49,13 @@ bool declares_variable(const Stmt& s) { return s.kind == sk_var || s.kind == sk_
 
 // ---- foreseeing the types of the block's variables ----
 
+// Foreseen types are worked out in a slice's check, when it meets a variable of the block declared before it:
+// few of them are, and a serial pass over them all would cost what a slice does.
+constexpr int FORESEEN_UNKNOWN = -1;
+constexpr int FORESEEN_NOT_YET = -2;
+// Deeper chains of declarations, each foreseen from the one before, are left to the serial check.
+constexpr int FORESEEN_MAX_DEPTH = 64;
+
 int named_type(const Checker& c, int type_syntax) {
     const TypeSyntax& t = c.tree.types[size_t(type_syntax)];
     if (t.kind != ts_named) return -1;
@@ -55,29 +65,41 @@ int named_type(const Checker& c, int type_syntax) {
     return it == c.type_of_name.end() ? -1 : it->second;
 }
 
-int foreseen_name_type(Checker& c, const BlockPlan& plan, int name, bool outer) {
-    const int place = plan.first_decl[size_t(name)];
-    if (place >= 0) return plan.repeated[size_t(name)] ? -1 : plan.predicted[size_t(place)];
-    const int var = outer ? find_outer_variable(c, name) : find_plain_variable(c, name);
-    return var < 0 ? -1 : variable_at(c, var).type;
+int foreseen_at(Checker& c, int place, int depth);
+
+// The type of the variable the name stands for at that place of the block: one the block declares before,
+// else one of the scopes around the block.
+int foreseen_name_type(Checker& c, int name, bool outer, int place, int depth) {
+    const SliceView& view = *c.slice;
+    const int declared = (*view.first_decl)[size_t(name)];
+    if (declared >= 0 && declared < place)
+        return (*view.repeated)[size_t(name)] ? FORESEEN_UNKNOWN : foreseen_at(c, declared, depth + 1);
+    const Checker& main = *view.main;
+    if (!may_be_declared(main, name, NAME_VARIABLE)) return FORESEEN_UNKNOWN;
+    for (int s = view.block_scope; s >= 0 && (outer || main.scopes[size_t(s)].function == main.ctx.function);
+         s = main.scopes[size_t(s)].parent) {
+        const int var = find_id(main.scope_vars, scope_key(s, name));
+        if (var >= 0) return main.out.variables[size_t(var)].type;
+    }
+    return FORESEEN_UNKNOWN;
 }
 
-// The type the check gives the expression if it accepts it; -1 where that is not plain from the text.
-int foreseen_type(Checker& c, const BlockPlan& plan, int expr) {
+// The type the check gives the expression if it accepts it; unknown where that is not plain from the text.
+int foreseen_type(Checker& c, int expr, int place, int depth) {
     const Expr& e = c.tree.exprs[size_t(expr)];
     const TypeTable& types = c.out.types;
     switch (e.kind) {
     case ek_number: return e.number <= uint64_t(INT64_MAX) ? TYPE_INT : TYPE_U64;
     case ek_bool: return TYPE_BOOL;
     case ek_string: return TYPE_STRING;
-    case ek_name: return foreseen_name_type(c, plan, e.name, false);
-    case ek_outer: return foreseen_name_type(c, plan, e.name, true);
+    case ek_name: return foreseen_name_type(c, e.name, false, place, depth);
+    case ek_outer: return foreseen_name_type(c, e.name, true, place, depth);
     case ek_cast: return named_type(c, e.type);
-    case ek_unary: return e.op == sy_bang ? TYPE_BOOL : foreseen_type(c, plan, e.a);
+    case ek_unary: return e.op == sy_bang ? TYPE_BOOL : foreseen_type(c, e.a, place, depth);
     case ek_call: {
-        if (c.builtin_calls[size_t(e.name)] != bc_load || e.count != 2) return -1;
+        if (c.builtin_calls[size_t(e.name)] != bc_load || e.count != 2) return FORESEEN_UNKNOWN;
         const Expr& type_arg = c.tree.exprs[size_t(c.tree.expr_lists[size_t(e.first)])];
-        return type_arg.kind == ek_type_arg ? named_type(c, type_arg.type) : -1;
+        return type_arg.kind == ek_type_arg ? named_type(c, type_arg.type) : FORESEEN_UNKNOWN;
     }
     case ek_binary: {
         switch (e.op) {
@@ -91,34 +113,44 @@ int foreseen_type(Checker& c, const BlockPlan& plan, int expr) {
         case sy_oror: return TYPE_BOOL;
         default: break;
         }
-        const int a = foreseen_type(c, plan, e.a);
-        const int b = a < 0 ? -1 : foreseen_type(c, plan, e.b);
-        if (b < 0) return -1;
+        const int a = foreseen_type(c, e.a, place, depth);
+        const int b = a < 0 ? FORESEEN_UNKNOWN : foreseen_type(c, e.b, place, depth);
+        if (b < 0) return FORESEEN_UNKNOWN;
         if (e.op == sy_shl || e.op == sy_shr) return is_integer(types, a) && is_integer(types, b) ? a : -1;
         if (is_integer(types, a) && is_integer(types, b)) return common_integer_type(types, a, b);
         const bool bitwise = e.op == sy_amp || e.op == sy_pipe || e.op == sy_caret;
         if (bitwise && a == TYPE_BOOL && b == TYPE_BOOL) return TYPE_BOOL;
         if (e.op == sy_plus && a == TYPE_STRING && b == TYPE_STRING) return TYPE_STRING;
-        return -1;
+        return FORESEEN_UNKNOWN;
     }
-    default: return -1;
+    default: return FORESEEN_UNKNOWN;
     }
 }
 
-// Runs in the main check with its scope at the block's: what each statement declares, and its type.
+// The foreseen type of the variable that the statement at the place declares.
+int foreseen_at(Checker& c, int place, int depth) {
+    int& known = (*c.slice->foreseen)[size_t(place)];
+    if (known != FORESEEN_NOT_YET) return known;
+    if (depth > FORESEEN_MAX_DEPTH) return FORESEEN_UNKNOWN;
+    const Stmt& s = block_stmt(c, c.slice->block, place);
+    int type = FORESEEN_UNKNOWN;
+    if (s.type >= 0)
+        type = named_type(c, s.type);
+    else if (s.a >= 0)
+        type = foreseen_type(c, s.a, place, depth);
+    known = type;  // the list never grows, so the reference holds across the calls above
+    return type;
+}
+
+// Runs in the main check before the slices: which places of the block declare which names.
 BlockPlan plan_block(Checker& c, int block) {
     const int count = c.tree.blocks[size_t(block)].count;
     BlockPlan plan;
     plan.first_decl.assign(c.out.names.size(), -1);
     plan.repeated.assign(c.out.names.size(), 0);
-    plan.predicted.assign(size_t(count), -1);
     for (int i = 0; i < count; ++i) {
         const Stmt& s = block_stmt(c, block, i);
         if (!declares_variable(s)) continue;
-        if (s.type >= 0)
-            plan.predicted[size_t(i)] = named_type(c, s.type);
-        else if (s.a >= 0)
-            plan.predicted[size_t(i)] = foreseen_type(c, plan, s.a);
         int& first = plan.first_decl[size_t(s.name)];
         if (first < 0)
             first = i;
@@ -126,6 +158,11 @@ BlockPlan plan_block(Checker& c, int block) {
             plan.repeated[size_t(s.name)] = 1;
         // Only lets the lookups of the name through, which then find what the serial check finds.
         c.declared_as[size_t(s.name)] |= NAME_VARIABLE;
+    }
+    plan.looked_into = c.ctx.function < 0;
+    for (int i = 0; i < count && !plan.looked_into; ++i) {
+        const StmtKind kind = block_stmt(c, block, i).kind;
+        plan.looked_into = kind == sk_def || kind == sk_const;
     }
     return plan;
 }
@@ -143,6 +180,7 @@ void reserve_for_slice(Checker& w, double share) {
 }
 
 void check_slice(const Checker& main, int block, double share, SliceResult& r) {
+    r.foreseen.assign(size_t(r.view.first), FORESEEN_NOT_YET);
     std::unique_ptr<Checker> check(new Checker{main.tree});
     Checker& w = *check;
     w.out.types = main.out.types;
@@ -169,7 +207,8 @@ void check_slice(const Checker& main, int block, double share, SliceResult& r) {
     for (int i = r.view.first; i < r.last; ++i) {
         const int stmt = main.tree.stmt_lists[size_t(main.tree.blocks[size_t(block)].first + i)];
         check_statement(w, stmt, r.actions);
-        if (declares_variable(main.tree.stmts[size_t(stmt)])) r.declared.push_back(int(w.out.variables.size()) - 1);
+        if (declares_variable(main.tree.stmts[size_t(stmt)]))
+            r.declared.push_back({i, int(w.out.variables.size()) - 1});
     }
     // What a slice may not add (it would be numbered differently) stops it where it is added; a new type only
     // shows here.
@@ -246,12 +285,9 @@ size_t number_slices(Checker& c, int block, std::vector<SliceResult>& results) {
         }
         if (!seen_right) break;
         vars = next;
-        size_t d = 0;
-        for (int i = r.view.first; i < r.last; ++i) {
-            if (!declares_variable(block_stmt(c, block, i))) continue;
-            const int local = r.declared[d++];
-            decl_var[size_t(i)] = r.var_ids[size_t(local)];
-            decl_type[size_t(i)] = w.out.variables[size_t(local)].type;
+        for (const auto& [place, local] : r.declared) {
+            decl_var[size_t(place)] = r.var_ids[size_t(local)];
+            decl_type[size_t(place)] = w.out.variables[size_t(local)].type;
         }
         r.values = values;
         values += w.out.values.size();
@@ -269,13 +305,16 @@ size_t number_slices(Checker& c, int block, std::vector<SliceResult>& results) {
         loops += w.out.loop_count - SLICE_LOOP_BASE;
         ++kept;
     }
-    c.out.values.resize(values);
-    c.out.value_lists.resize(value_lists);
-    c.out.actions.resize(actions);
-    c.out.action_lists.resize(action_lists);
-    c.out.blocks.resize(blocks);
-    c.out.switch_cases.resize(switch_cases);
-    c.out.variables.resize(size_t(vars));
+    // Filling the room is half the cost of moving the rows in: the tables are sized side by side.
+    korvella::on_threads(4, [&](size_t k) {
+        if (k == 0) c.out.values.resize(values);
+        if (k == 1) c.out.actions.resize(actions);
+        if (k == 2) c.out.value_lists.resize(value_lists);
+        if (k == 2) c.out.action_lists.resize(action_lists);
+        if (k == 3) c.out.variables.resize(size_t(vars));
+        if (k == 3) c.out.blocks.resize(blocks);
+        if (k == 3) c.out.switch_cases.resize(switch_cases);
+    });
     c.out.loop_count = loops;
     return kept;
 }
@@ -289,7 +328,7 @@ int slice_block_variable(Checker& c, int scope, int name) {
     if (var >= 0 || scope != view.block_scope) return var;
     const int place = (*view.first_decl)[size_t(name)];
     if (place < 0 || place >= view.first) return -1;
-    const int type = (*view.predicted)[size_t(place)];
+    const int type = foreseen_at(c, place, 0);
     if ((*view.repeated)[size_t(name)] || type < 0) abort_slice();
     const Stmt& s = block_stmt(c, view.block, place);
     Variable v;
@@ -331,7 +370,7 @@ int check_statements_in_slices(Checker& c, int block, std::vector<int>& actions)
         view.shared_scopes = c.scopes.size();
         view.first_decl = &plan.first_decl;
         view.repeated = &plan.repeated;
-        view.predicted = &plan.predicted;
+        view.foreseen = &results[k].foreseen;
         results[k].last = to;
         from = to;
         if (from >= count) {
@@ -358,18 +397,15 @@ int check_statements_in_slices(Checker& c, int block, std::vector<int>& actions)
         const SliceResult& r = results[k];
         const Checker& w = *r.check;
         c.out.calls.insert(c.out.calls.end(), w.out.calls.begin(), w.out.calls.end());
+        // The block's own variables are never captured where the block is checked (its nested functions are
+        // checked later), so only the main check's can be.
         for (int var : w.captured_outer) c.out.variables[size_t(var)].captured = true;
-        for (size_t j = 0; j < w.out.variables.size(); ++j) {
-            const Variable& v = c.out.variables[size_t(r.var_ids[j])];
-            if (w.out.variables[j].captured) c.out.variables[size_t(r.var_ids[j])].captured = true;
-            c.declared_as[size_t(v.name)] |= NAME_VARIABLE;
-        }
-        size_t d = 0;
-        for (int i = r.view.first; i < r.last; ++i) {
-            const Stmt& s = block_stmt(c, block, i);
-            if (!declares_variable(s)) continue;
-            set_id(c.scope_vars, scope_key(c.ctx.scope, s.name), r.var_ids[size_t(r.declared[d++])]);
-        }
+        // What the slices declared in blocks of their own is out of reach now; what they declared in the
+        // block is needed if anything is checked in it yet.
+        if (plan.looked_into || kept < results.size())
+            for (const auto& [place, local] : r.declared)
+                set_id(c.scope_vars, scope_key(c.ctx.scope, block_stmt(c, block, place).name),
+                       r.var_ids[size_t(local)]);
         for (int a : r.actions) actions.push_back(a + int(r.actions_at));
     }
     return kept == results.size() ? count : results[kept].view.first;
