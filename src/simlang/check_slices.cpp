@@ -6,6 +6,7 @@
 // (a type foreseen wrongly or not at all, a mistake, anything it cannot do alone) is checked again by the main
 // check, and so is everything after it.
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <memory>
 
@@ -15,6 +16,8 @@
 namespace simlang {
 namespace {
 
+// Slices a long block is cut into per thread.
+constexpr size_t SLICES_PER_THREAD = 3;
 // A slice numbers its loops from here, apart from the loops around the block.
 constexpr int SLICE_LOOP_BASE = 1 << 30;
 
@@ -346,10 +349,13 @@ int slice_block_variable(Checker& c, int scope, int name) {
 
 int check_statements_in_slices(Checker& c, int block, std::vector<int>& actions) {
     const int count = c.tree.blocks[size_t(block)].count;
-    // A block of the least length that is sliced gets up to four slices.
+    // A block of the least length that is sliced gets up to four slices. There are more slices than threads,
+    // taken in turn, so that a thread slowed by others takes fewer.
     const int slice_min = std::max(1, c.sliced_block_min / 4);
-    const size_t slices = std::min<size_t>(c.slice_threads, size_t(count / slice_min));
-    if (slices < 2) return 0;
+    const size_t most = size_t(count / slice_min);
+    const size_t threads = std::min<size_t>(c.slice_threads, most);
+    if (threads < 2) return 0;
+    const size_t slices = std::min(threads * SLICES_PER_THREAD, most);
     const BlockPlan plan = plan_block(c, block);
     // Cut at even spans of lines, which follow the work better than counts of statements.
     const int first_line = block_stmt(c, block, 0).line, last_line = block_stmt(c, block, count - 1).line;
@@ -379,17 +385,27 @@ int check_statements_in_slices(Checker& c, int block, std::vector<int>& actions)
         }
     }
     const double lines = std::max(1, c.tree.stmts.back().line);
-    // A slice that throws is checked again by the main check, which then throws what the serial check throws.
-    korvella::on_threads(results.size(), [&](size_t k) {
-        SliceResult& r = results[k];
-        const double share =
-            (block_stmt(c, block, r.last - 1).line - block_stmt(c, block, r.view.first).line + 1) / lines;
-        check_slice(c, block, share, r);
+    std::atomic<size_t> next_slice{0};
+    korvella::on_threads(threads, [&](size_t) {
+        for (size_t k = next_slice++; k < results.size(); k = next_slice++) {
+            SliceResult& r = results[k];
+            const double share =
+                (block_stmt(c, block, r.last - 1).line - block_stmt(c, block, r.view.first).line + 1) / lines;
+            // A slice that throws is checked again by the main check, which then throws what the serial check
+            // throws.
+            try {
+                check_slice(c, block, share, r);
+            } catch (...) {
+                r.sound = false;
+            }
+        }
     });
     const size_t kept = number_slices(c, block, results);
     if (kept > 0) {
-        std::vector<std::exception_ptr> errors =
-            korvella::on_threads(kept, [&](size_t k) { move_slice_rows(c, results[k]); });
+        std::atomic<size_t> next_move{0};
+        std::vector<std::exception_ptr> errors = korvella::on_threads(std::min(threads, kept), [&](size_t) {
+            for (size_t k = next_move++; k < kept; k = next_move++) move_slice_rows(c, results[k]);
+        });
         for (const std::exception_ptr& error : errors)
             if (error) std::rethrow_exception(error);
     }
