@@ -309,7 +309,7 @@ size_t number_slices(Checker& c, int block, std::vector<SliceResult>& results) {
         ++kept;
     }
     // Filling the room is half the cost of moving the rows in: the tables are sized side by side.
-    korvella::on_threads(4, [&](size_t k) {
+    const std::vector<std::exception_ptr> errors = korvella::on_threads(4, [&](size_t k) {
         if (k == 0) c.out.values.resize(values);
         if (k == 1) c.out.actions.resize(actions);
         if (k == 2) c.out.value_lists.resize(value_lists);
@@ -318,6 +318,8 @@ size_t number_slices(Checker& c, int block, std::vector<SliceResult>& results) {
         if (k == 3) c.out.blocks.resize(blocks);
         if (k == 3) c.out.switch_cases.resize(switch_cases);
     });
+    for (const std::exception_ptr& error : errors)
+        if (error) std::rethrow_exception(error);
     c.out.loop_count = loops;
     return kept;
 }
