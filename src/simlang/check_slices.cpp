@@ -30,18 +30,38 @@ struct BlockPlan {
     bool looked_into = false;
 };
 
-struct SliceResult {
-    SliceView view{};
-    int last = 0;  // one past its last statement
-    std::unique_ptr<Checker> check{};
-    std::vector<int> actions{};                   // its statements' actions, as its check numbers them
-    std::vector<std::pair<int, int>> declared{};  // per statement of it that declares a variable: place, variable
-    std::vector<int> foreseen{};                  // per place of the block before it: see SliceView
-    bool sound = false;
-    // Where its rows go in the main check's tables.
-    size_t values = 0, value_lists = 0, actions_at = 0, action_lists = 0, blocks = 0, switch_cases = 0;
+// Where a slice's rows begin or end in the tables of a check: the slice's own (a thread's check takes slice
+// after slice into the same tables) or the main check's.
+struct Rows {
+    size_t values = 0, value_lists = 0, actions = 0, action_lists = 0, blocks = 0, switch_cases = 0;
+    size_t variables = 0, calls = 0, captured = 0;
     int loops = 0;
-    std::vector<int> var_ids{};  // per local variable: its id in the main check
+};
+
+Rows rows_of(const Checker& w) {
+    return {w.out.values.size(),     w.out.value_lists.size(),  w.out.actions.size(),   w.out.action_lists.size(),
+            w.out.blocks.size(),     w.out.switch_cases.size(), w.out.variables.size(), w.out.calls.size(),
+            w.captured_outer.size(), w.out.loop_count};
+}
+
+struct SliceResult {
+    int first = 0, last = 0;     // its statements, by place in the block
+    const Checker* check{};      // the check that took it
+    Rows from{}, to{};           // its rows there
+    std::vector<int> actions{};  // its statements' actions, as its check numbers them
+    // Per statement of it that declares a variable: the place and the variable, counted from from.variables.
+    std::vector<std::pair<int, int>> declared{};
+    bool sound = false;
+    Rows at{};                   // where its rows go in the main check's tables
+    std::vector<int> var_ids{};  // per variable of it: its id in the main check
+};
+
+// The check that a thread runs its slices with, and those it gave up (their rows may still be kept).
+struct SliceWorker {
+    std::unique_ptr<Checker> check{};
+    SliceView view{};
+    std::vector<int> foreseen{};  // per place of the block: see SliceView
+    std::vector<std::unique_ptr<Checker>> retired{};
 };
 
 const Stmt& block_stmt(const Checker& c, int block, int place) {
@@ -172,18 +192,7 @@ BlockPlan plan_block(Checker& c, int block) {
 
 // ---- checking a slice ----
 
-void reserve_for_slice(Checker& w, double share) {
-    const SyntaxTree& tree = w.tree;
-    auto part = [&](size_t rows) { return size_t(double(rows) * share) + 256; };
-    w.out.values.reserve(part(tree.exprs.size() + tree.stmts.size()));
-    w.out.value_lists.reserve(part(tree.expr_lists.size()));
-    w.out.actions.reserve(part(tree.stmts.size()));
-    w.out.action_lists.reserve(part(tree.stmt_lists.size()));
-    reserve_ids(w.scope_vars, part(tree.stmts.size()));
-}
-
-void check_slice(const Checker& main, int block, double share, SliceResult& r) {
-    r.foreseen.assign(size_t(r.view.first), FORESEEN_NOT_YET);
+void start_slice_worker(SliceWorker& worker, const Checker& main, const SliceView& view, double share) {
     std::unique_ptr<Checker> check(new Checker{main.tree});
     Checker& w = *check;
     w.out.types = main.out.types;
@@ -199,66 +208,93 @@ void check_slice(const Checker& main, int block, double share, SliceResult& r) {
     w.decl_of_stmt = main.decl_of_stmt;
     w.type_of_name = main.type_of_name;
     w.enum_members = main.enum_members;
-    w.ctx = main.ctx;
     w.name_in_scope = main.name_in_scope;
     w.builtin_types = main.builtin_types;
     w.builtin_calls = main.builtin_calls;
     w.declared_as = main.declared_as;
-    w.slice = &r.view;
     w.var_base = int(main.out.variables.size());
-    reserve_for_slice(w, share);
-    for (int i = r.view.first; i < r.last; ++i) {
+    const SyntaxTree& tree = main.tree;
+    auto part = [&](size_t rows) { return size_t(double(rows) * share) + 256; };
+    w.out.values.reserve(part(tree.exprs.size() + tree.stmts.size()));
+    w.out.value_lists.reserve(part(tree.expr_lists.size()));
+    w.out.actions.reserve(part(tree.stmts.size()));
+    w.out.action_lists.reserve(part(tree.stmt_lists.size()));
+    worker.view = view;
+    worker.foreseen.assign(size_t(main.tree.blocks[size_t(view.block)].count), FORESEEN_NOT_YET);
+    worker.view.foreseen = &worker.foreseen;
+    w.slice = &worker.view;
+    worker.check = std::move(check);
+}
+
+void check_slice(SliceWorker& worker, const Checker& main, int block, SliceResult& r) {
+    Checker& w = *worker.check;
+    worker.view.first = r.first;
+    // What the slice before left in the scopes is out of its reach, but would be found by the same numbers.
+    w.ctx = main.ctx;
+    w.scopes.resize(main.scopes.size());
+    clear_ids(w.scope_vars);
+    r.check = &w;
+    r.from = rows_of(w);
+    for (int i = r.first; i < r.last; ++i) {
         const int stmt = main.tree.stmt_lists[size_t(main.tree.blocks[size_t(block)].first + i)];
         check_statement(w, stmt, r.actions);
         if (declares_variable(main.tree.stmts[size_t(stmt)]))
-            r.declared.push_back({i, int(w.out.variables.size()) - 1});
+            r.declared.push_back({i, int(w.out.variables.size() - r.from.variables) - 1});
     }
+    r.to = rows_of(w);
     // What a slice may not add (it would be numbered differently) stops it where it is added; a new type only
     // shows here.
     r.sound = w.out.types.types.size() == main.out.types.types.size() && w.pending.empty();
-    r.check = std::move(check);
 }
 
 // ---- moving the slices' rows into the main check ----
 
 void move_slice_rows(Checker& c, const SliceResult& r) {
     const Checker& w = *r.check;
-    const auto value = [&](int v) { return v < 0 ? v : v + int(r.values); };
-    const auto block = [&](int b) { return b < 0 ? b : b + int(r.blocks); };
-    const auto variable = [&](int v) { return v < w.var_base ? v : r.var_ids[size_t(v - w.var_base)]; };
-    for (size_t i = 0; i < w.out.values.size(); ++i) {
+    const Rows &from = r.from, &to = r.to, &at = r.at;
+    const int values = int(at.values) - int(from.values), value_lists = int(at.value_lists) - int(from.value_lists);
+    const int actions = int(at.actions) - int(from.actions);
+    const int action_lists = int(at.action_lists) - int(from.action_lists);
+    const int blocks = int(at.blocks) - int(from.blocks), cases = int(at.switch_cases) - int(from.switch_cases);
+    const int loops = at.loops - from.loops;
+    const auto value = [&](int v) { return v < 0 ? v : v + values; };
+    const auto block = [&](int b) { return b < 0 ? b : b + blocks; };
+    const auto variable = [&](int v) {
+        return v < w.var_base ? v : r.var_ids[size_t(v - w.var_base) - from.variables];
+    };
+    for (size_t i = from.values; i < to.values; ++i) {
         Value v = w.out.values[i];
         v.a = value(v.a);
         v.b = value(v.b);
         v.c = value(v.c);
         if (v.kind == vk_call || v.kind == vk_builtin || v.kind == vk_record || v.kind == vk_array)
-            v.first += int(r.value_lists);
+            v.first += value_lists;
         if (v.kind == vk_variable) v.id = variable(v.id);
-        c.out.values[r.values + i] = v;
+        c.out.values[size_t(int(i) + values)] = v;
     }
-    for (size_t i = 0; i < w.out.value_lists.size(); ++i)
-        c.out.value_lists[r.value_lists + i] = value(w.out.value_lists[i]);
-    for (size_t i = 0; i < w.out.actions.size(); ++i) {
+    for (size_t i = from.value_lists; i < to.value_lists; ++i)
+        c.out.value_lists[size_t(int(i) + value_lists)] = value(w.out.value_lists[i]);
+    for (size_t i = from.actions; i < to.actions; ++i) {
         Action a = w.out.actions[i];
         a.a = value(a.a);
         a.b = value(a.b);
         if (a.var >= 0) a.var = variable(a.var);
         a.body = block(a.body);
         a.else_body = block(a.else_body);
-        if (a.loop >= SLICE_LOOP_BASE) a.loop = a.loop - SLICE_LOOP_BASE + r.loops;
-        if (a.kind == ak_switch) a.first += int(r.switch_cases);
-        c.out.actions[r.actions_at + i] = a;
+        if (a.loop >= SLICE_LOOP_BASE) a.loop += loops;
+        if (a.kind == ak_switch) a.first += cases;
+        c.out.actions[size_t(int(i) + actions)] = a;
     }
-    for (size_t i = 0; i < w.out.action_lists.size(); ++i)
-        c.out.action_lists[r.action_lists + i] = w.out.action_lists[i] + int(r.actions_at);
-    for (size_t i = 0; i < w.out.blocks.size(); ++i)
-        c.out.blocks[r.blocks + i] = {w.out.blocks[i].first + int(r.action_lists), w.out.blocks[i].count};
-    for (size_t i = 0; i < w.out.switch_cases.size(); ++i) {
+    for (size_t i = from.action_lists; i < to.action_lists; ++i)
+        c.out.action_lists[size_t(int(i) + action_lists)] = w.out.action_lists[i] + actions;
+    for (size_t i = from.blocks; i < to.blocks; ++i)
+        c.out.blocks[size_t(int(i) + blocks)] = {w.out.blocks[i].first + action_lists, w.out.blocks[i].count};
+    for (size_t i = from.switch_cases; i < to.switch_cases; ++i) {
         const SwitchCase& s = w.out.switch_cases[i];
-        c.out.switch_cases[r.switch_cases + i] = {s.first + int(r.value_lists), s.count, block(s.body)};
+        c.out.switch_cases[size_t(int(i) + cases)] = {s.first + value_lists, s.count, block(s.body)};
     }
-    for (size_t j = 0; j < w.out.variables.size(); ++j)
-        if (w.stands_for[j] < 0) c.out.variables[size_t(r.var_ids[j])] = w.out.variables[j];
+    for (size_t j = from.variables; j < to.variables; ++j)
+        if (w.stands_for[j] < 0) c.out.variables[size_t(r.var_ids[j - from.variables])] = w.out.variables[j];
 }
 
 // Numbers the kept slices' rows after the main check's, slice after slice, as long as each slice saw the
@@ -266,61 +302,53 @@ void move_slice_rows(Checker& c, const SliceResult& r) {
 size_t number_slices(Checker& c, int block, std::vector<SliceResult>& results) {
     const int count = c.tree.blocks[size_t(block)].count;
     std::vector<int> decl_var(size_t(count), -1), decl_type(size_t(count), -1);
-    size_t values = c.out.values.size(), value_lists = c.out.value_lists.size(), actions = c.out.actions.size();
-    size_t action_lists = c.out.action_lists.size(), blocks = c.out.blocks.size();
-    size_t switch_cases = c.out.switch_cases.size();
-    int vars = int(c.out.variables.size()), loops = c.out.loop_count;
+    Rows next = rows_of(c);
     size_t kept = 0;
     for (SliceResult& r : results) {
         if (!r.sound) break;
         const Checker& w = *r.check;
         bool seen_right = true;
-        r.var_ids.assign(w.out.variables.size(), -1);
-        int next = vars;
-        for (size_t j = 0; j < w.out.variables.size() && seen_right; ++j) {
+        r.var_ids.assign(r.to.variables - r.from.variables, -1);
+        size_t vars = next.variables;
+        for (size_t j = r.from.variables; j < r.to.variables && seen_right; ++j) {
             const int place = w.stands_for[j];
+            int& id = r.var_ids[j - r.from.variables];
             if (place < 0) {
-                r.var_ids[j] = next++;
+                id = int(vars++);
                 continue;
             }
             seen_right = decl_type[size_t(place)] == w.out.variables[j].type;
-            r.var_ids[j] = decl_var[size_t(place)];
+            id = decl_var[size_t(place)];
         }
         if (!seen_right) break;
-        vars = next;
         for (const auto& [place, local] : r.declared) {
             decl_var[size_t(place)] = r.var_ids[size_t(local)];
-            decl_type[size_t(place)] = w.out.variables[size_t(local)].type;
+            decl_type[size_t(place)] = w.out.variables[r.from.variables + size_t(local)].type;
         }
-        r.values = values;
-        values += w.out.values.size();
-        r.value_lists = value_lists;
-        value_lists += w.out.value_lists.size();
-        r.actions_at = actions;
-        actions += w.out.actions.size();
-        r.action_lists = action_lists;
-        action_lists += w.out.action_lists.size();
-        r.blocks = blocks;
-        blocks += w.out.blocks.size();
-        r.switch_cases = switch_cases;
-        switch_cases += w.out.switch_cases.size();
-        r.loops = loops;
-        loops += w.out.loop_count - SLICE_LOOP_BASE;
+        r.at = next;
+        next.values += r.to.values - r.from.values;
+        next.value_lists += r.to.value_lists - r.from.value_lists;
+        next.actions += r.to.actions - r.from.actions;
+        next.action_lists += r.to.action_lists - r.from.action_lists;
+        next.blocks += r.to.blocks - r.from.blocks;
+        next.switch_cases += r.to.switch_cases - r.from.switch_cases;
+        next.variables = vars;
+        next.loops += r.to.loops - r.from.loops;
         ++kept;
     }
     // Filling the room is half the cost of moving the rows in: the tables are sized side by side.
     const std::vector<std::exception_ptr> errors = korvella::on_threads(4, [&](size_t k) {
-        if (k == 0) c.out.values.resize(values);
-        if (k == 1) c.out.actions.resize(actions);
-        if (k == 2) c.out.value_lists.resize(value_lists);
-        if (k == 2) c.out.action_lists.resize(action_lists);
-        if (k == 3) c.out.variables.resize(size_t(vars));
-        if (k == 3) c.out.blocks.resize(blocks);
-        if (k == 3) c.out.switch_cases.resize(switch_cases);
+        if (k == 0) c.out.values.resize(next.values);
+        if (k == 1) c.out.actions.resize(next.actions);
+        if (k == 2) c.out.value_lists.resize(next.value_lists);
+        if (k == 2) c.out.action_lists.resize(next.action_lists);
+        if (k == 3) c.out.variables.resize(next.variables);
+        if (k == 3) c.out.blocks.resize(next.blocks);
+        if (k == 3) c.out.switch_cases.resize(next.switch_cases);
     });
     for (const std::exception_ptr& error : errors)
         if (error) std::rethrow_exception(error);
-    c.out.loop_count = loops;
+    c.out.loop_count = next.loops;
     return kept;
 }
 
@@ -370,15 +398,7 @@ int check_statements_in_slices(Checker& c, int block, std::vector<int>& actions)
             to = from + 1;
             while (to < count && block_stmt(c, block, to).line < line) ++to;
         }
-        SliceView& view = results[k].view;
-        view.main = &c;
-        view.block = block;
-        view.block_scope = c.ctx.scope;
-        view.first = from;
-        view.shared_scopes = c.scopes.size();
-        view.first_decl = &plan.first_decl;
-        view.repeated = &plan.repeated;
-        view.foreseen = &results[k].foreseen;
+        results[k].first = from;
         results[k].last = to;
         from = to;
         if (from >= count) {
@@ -386,20 +406,30 @@ int check_statements_in_slices(Checker& c, int block, std::vector<int>& actions)
             break;
         }
     }
-    const double lines = std::max(1, c.tree.stmts.back().line);
+    SliceView view;
+    view.main = &c;
+    view.block = block;
+    view.block_scope = c.ctx.scope;
+    view.shared_scopes = c.scopes.size();
+    view.first_decl = &plan.first_decl;
+    view.repeated = &plan.repeated;
+    // Each thread's tables get room for its share of the block, and a quarter more.
+    const double share = 1.25 * (last_line - first_line + 1) / std::max(1, c.tree.stmts.back().line) / double(threads);
+    std::vector<SliceWorker> workers(threads);
     std::atomic<size_t> next_slice{0};
-    korvella::on_threads(threads, [&](size_t) {
+    korvella::on_threads(threads, [&](size_t t) {
+        SliceWorker& worker = workers[t];
         for (size_t k = next_slice++; k < results.size(); k = next_slice++) {
             SliceResult& r = results[k];
-            const double share =
-                (block_stmt(c, block, r.last - 1).line - block_stmt(c, block, r.view.first).line + 1) / lines;
             // A slice that throws is checked again by the main check, which then throws what the serial check
-            // throws.
+            // throws. Its check may hold a part of it: the next slice takes a new one.
             try {
-                check_slice(c, block, share, r);
+                if (worker.check == nullptr) start_slice_worker(worker, c, view, share);
+                check_slice(worker, c, block, r);
             } catch (...) {
                 r.sound = false;
             }
+            if (!r.sound && worker.check != nullptr) worker.retired.push_back(std::move(worker.check));
         }
     });
     const size_t kept = number_slices(c, block, results);
@@ -414,19 +444,21 @@ int check_statements_in_slices(Checker& c, int block, std::vector<int>& actions)
     for (size_t k = 0; k < kept; ++k) {
         const SliceResult& r = results[k];
         const Checker& w = *r.check;
-        c.out.calls.insert(c.out.calls.end(), w.out.calls.begin(), w.out.calls.end());
+        c.out.calls.insert(c.out.calls.end(), w.out.calls.begin() + ptrdiff_t(r.from.calls),
+                           w.out.calls.begin() + ptrdiff_t(r.to.calls));
         // The block's own variables are never captured where the block is checked (its nested functions are
         // checked later), so only the main check's can be.
-        for (int var : w.captured_outer) c.out.variables[size_t(var)].captured = true;
+        for (size_t i = r.from.captured; i < r.to.captured; ++i)
+            c.out.variables[size_t(w.captured_outer[i])].captured = true;
         // What the slices declared in blocks of their own is out of reach now; what they declared in the
         // block is needed if anything is checked in it yet.
         if (plan.looked_into || kept < results.size())
             for (const auto& [place, local] : r.declared)
                 set_id(c.scope_vars, scope_key(c.ctx.scope, block_stmt(c, block, place).name),
                        r.var_ids[size_t(local)]);
-        for (int a : r.actions) actions.push_back(a + int(r.actions_at));
+        for (int a : r.actions) actions.push_back(a + int(r.at.actions) - int(r.from.actions));
     }
-    return kept == results.size() ? count : results[kept].view.first;
+    return kept == results.size() ? count : results[kept].first;
 }
 
 }  // namespace simlang
