@@ -1,10 +1,10 @@
 // Long blocks (the step functions of large boards: component after component) checked in slices on several
-// threads. Each slice is checked by a check of its own that reads the main check's tables and numbers what it
-// adds from zero; the main check then moves the slices' rows in, in order, renumbered, so that the program is
-// the one the serial check gives. A slice sees the variables that the block declares before it, with the
-// types a cheap pass over the block's statements foresees; a slice whose view may differ from the serial one
-// (a type foreseen wrongly or not at all, a mistake, anything it cannot do alone) is checked again by the main
-// check, and so is everything after it.
+// threads. Each thread checks its slices with a check of its own that reads the main check's tables and numbers
+// what it adds apart; the main check then moves the slices' rows in, in order, renumbered, so that the program
+// is the one the serial check gives. A slice sees the variables that the block declares before it, with the
+// types their statements show (foreseen where the slice meets them); a slice whose view may differ from the
+// serial one (a type foreseen wrongly or not at all, a mistake, anything it cannot do alone) is checked again
+// by the main check, and so is everything after it.
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -229,7 +229,7 @@ void start_slice_worker(SliceWorker& worker, const Checker& main, const SliceVie
 void check_slice(SliceWorker& worker, const Checker& main, int block, SliceResult& r) {
     Checker& w = *worker.check;
     worker.view.first = r.first;
-    // What the slice before left in the scopes is out of its reach, but would be found by the same numbers.
+    // The slice before left its scopes and names behind: this one must not find them.
     w.ctx = main.ctx;
     w.scopes.resize(main.scopes.size());
     clear_ids(w.scope_vars);

@@ -95,8 +95,8 @@ struct SliceView {
     size_t shared_scopes = 0;                // scopes below this number are the main check's
     const std::vector<int>* first_decl{};    // per name: the first place in the block that declares it, -1 none
     const std::vector<uint8_t>* repeated{};  // per name: declared at more than one place of the block
-    // Per place before the slice: the type foreseen for the variable it declares, -1 not known, -2 not yet
-    // worked out; the slice's own.
+    // Per place of the block: the type foreseen for the variable it declares, -1 not known, -2 not yet worked
+    // out; each thread's own.
     std::vector<int>* foreseen{};
 };
 
