@@ -7,6 +7,7 @@
 // thread from the true state. So the text, the names, the context after the pass and the first error in solve
 // order are those of the pass on one thread, whatever the walk foresaw.
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -34,7 +35,8 @@ using BusInfos = std::unordered_map<Allocation, BusValueInfo, AllocationHash>;
 struct SliceForecast {
     size_t begin = 0;
     size_t end = 0;
-    std::vector<Allocation> declared{};    // the values its entries declare first in the pass
+    // The values its entries declare first in the pass, by part of the table.
+    std::array<std::vector<Allocation>, FIRST_STEP_PARTS> declared{};
     std::vector<Allocation> declared_z{};  // the buses its entries give a "z" variable
     BusInfos buses_at_start{};             // every bus its entries drive, as the slice starts
     BusInfos buses_at_end{};               // the same buses as it ends
@@ -63,77 +65,95 @@ BusValueInfo* walked_bus(const Allocation& bus, const BusInfos& at_pass_start, B
     return &walked.emplace(bus, known->second).first->second;
 }
 
-void declare_first(FirstSteps& first_steps, const Allocation& value, size_t step, std::vector<Allocation>& slice) {
+// Enters the value at its first step; true when it was not in the table yet.
+bool declare_first(FirstSteps& first_steps, size_t part, const Allocation& value, size_t step) {
     bool added = false;
-    int64_t& first = key_value(first_steps, value, added);
-    if (!added) return;
-    first = int64_t(step);
-    slice.push_back(value);
+    int64_t& first = key_value(first_steps.parts[part], value, added);
+    if (added) first = int64_t(step);
+    return added;
 }
 
-// One output of an entry, as the walk reads it (a hidden output, which chains memory ports, is never stored): the
-// entries lie all over memory, so the slices list theirs side by side first, each on its own thread, and the walk reads
-// the lists.
+// One output of an entry, as the walk reads it (a hidden output, which chains memory ports, is never stored).
+// The entries lie all over memory, so the slices list theirs side by side first, each on its own thread.
 struct WalkedOutput {
     Allocation value{};
     size_t step = 0;
-    bool bus = false;
+    size_t part = 0;      // of the table of first steps
     bool stored = false;  // it has a slot and a width, and is not hidden
 };
 
-// False when an entry is outside the list or has a pin the catalogue does not know.
-bool list_outputs(const std::vector<Component>& components, const std::vector<int64_t>& order, size_t begin, size_t end,
-                  std::vector<WalkedOutput>& outputs) {
-    outputs.reserve(end - begin);
+struct SliceOutputs {
+    std::vector<WalkedOutput> stored{};  // the outputs its entries store, for the run pass
+    std::vector<WalkedOutput> buses{};   // every bus output, stored or not
+    bool listed = false;                 // false when an entry is outside the list or has a pin the catalogue lacks
+};
+
+void list_outputs(const std::vector<Component>& components, const std::vector<int64_t>& order, bool refresh,
+                  const SliceForecast& slice, SliceOutputs& outputs) {
+    if (!refresh) outputs.stored.reserve(2 * (slice.end - slice.begin));
     try {
-        for (size_t step = begin; step < end; ++step) {
+        for (size_t step = slice.begin; step < slice.end; ++step) {
             const int64_t position = order[step];
-            if (position < 0 || position >= int64_t(components.size())) return false;
+            if (position < 0 || position >= int64_t(components.size())) return;
             const Component& component = components[size_t(position)];
             for (size_t pin = 0; pin < component.outputs.size(); ++pin) {
                 const ValueStructure& output = component.outputs[pin];
                 const bool stored = !store_output_early_return(component, int64_t(pin)) &&
                                     !get_builtin_prototype(component.kind).output_pins[pin].hidden;
-                outputs.push_back({output.index, step, output.kind == wck_bus, stored});
+                const WalkedOutput walked{output.index, step, first_step_part(output.index), stored};
+                if (stored && !refresh) outputs.stored.push_back(walked);
+                if (output.kind == wck_bus) outputs.buses.push_back(walked);
             }
         }
     } catch (const std::exception&) {
-        return false;
+        return;
     }
-    return true;
+    outputs.listed = true;
 }
 
-// One entry's outputs [first, last) as store_output and the bus checks change the context, on the guess that
-// the rule stores every output marked stored.
-void foresee_entry(const WalkedOutput* first, const WalkedOutput* last, bool refresh, const BusInfos& at_pass_start,
+// The run pass declares every output an entry stores, at its first store: part `part` of the table, from the
+// lists of all slices in order.
+void fill_part(size_t part, const std::vector<SliceOutputs>& outputs, PassForecast& forecast) {
+    size_t stored = 0;
+    for (const SliceOutputs& slice : outputs) stored += slice.stored.size();
+    reserve_keys(forecast.declared->parts[part], stored / FIRST_STEP_PARTS + stored / (4 * FIRST_STEP_PARTS) + 16);
+    for (size_t k = 0; k < outputs.size(); ++k) {
+        for (const WalkedOutput& output : outputs[k].stored) {
+            if (output.part != part || !declare_first(*forecast.declared, part, output.value, output.step)) continue;
+            forecast.slices[k].declared[part].push_back(output.value);
+        }
+    }
+}
+
+// One entry's bus outputs [first, last) as store_output and the bus checks change the buses, on the guess that
+// the rule stores every output marked stored. The refresh pass declares a bus at its first store in the build;
+// the run pass (whose table holds every first store already) gives a bus a "z" variable at its last driver when
+// it is declared by then.
+void foresee_buses(const WalkedOutput* first, const WalkedOutput* last, bool refresh, const BusInfos& at_pass_start,
                    BusInfos& walked, PassForecast& forecast, SliceForecast& slice) {
     for (const WalkedOutput* output = first; output != last; ++output) {
-        BusValueInfo* bus = nullptr;
-        if (output->bus) {
-            bus = walked_bus(output->value, at_pass_start, walked);
-            if (bus != nullptr) slice.buses_at_start.emplace(output->value, *bus);
+        BusValueInfo* bus = walked_bus(output->value, at_pass_start, walked);
+        if (bus == nullptr) continue;
+        slice.buses_at_start.emplace(output->value, *bus);
+        if (!output->stored || bus->slow_path_seen) continue;
+        bus->slow_path_seen = true;
+        if (refresh && declare_first(*forecast.declared, output->part, output->value, output->step)) {
+            slice.declared[output->part].push_back(output->value);
         }
-        if (!output->stored) continue;
-        if (bus != nullptr && !bus->slow_path_seen) {
-            bus->slow_path_seen = true;
-            declare_first(*forecast.declared, output->value, output->step, slice.declared);
-        }
-        if (!refresh) declare_first(*forecast.declared, output->value, output->step, slice.declared);
     }
     if (refresh) return;
     for (const WalkedOutput* output = first; output != last; ++output) {
-        if (!output->bus) continue;
         BusValueInfo* bus = walked_bus(output->value, at_pass_start, walked);
         if (bus == nullptr) continue;
-        if (bus->fast_pass_uses_left == 1 && find_key(*forecast.declared, output->value) != nullptr) {
-            declare_first(*forecast.declared_z, output->value, output->step, slice.declared_z);
+        const int64_t* declared = find_first_step(*forecast.declared, output->value);
+        const bool last_driver = bus->fast_pass_uses_left == 1;
+        if (last_driver && declared != nullptr && *declared <= int64_t(output->step) &&
+            declare_first(*forecast.declared_z, output->part, output->value, output->step)) {
+            slice.declared_z.push_back(output->value);
         }
         bus->fast_pass_uses_left -= 1;
     }
 }
-
-// The table is large and its slots are far apart: each is asked for a few outputs before it is read.
-constexpr size_t SLOTS_AHEAD = 8;
 
 // Nothing when the walk cannot go through: the pass is then written on one thread, where the entry fails as it
 // should. The refresh pass declares nothing but buses, so without buses there is nothing to walk.
@@ -148,25 +168,25 @@ std::optional<PassForecast> foresee_pass(const std::vector<Component>& component
     }
     if (refresh && ctx.bus_infos.empty()) return forecast;
 
-    std::vector<std::vector<WalkedOutput>> outputs(forecast.slices.size());
-    std::vector<char> listed(forecast.slices.size(), 0);
-    on_threads(forecast.slices.size(), [&](size_t k) {
-        listed[k] = list_outputs(components, order, forecast.slices[k].begin, forecast.slices[k].end, outputs[k]);
-    });
-    if (std::find(listed.begin(), listed.end(), 0) != listed.end()) return std::nullopt;
-
-    reserve_keys(*forecast.declared, refresh ? ctx.bus_infos.size() : order.size());
+    const size_t slices = forecast.slices.size();
+    std::vector<SliceOutputs> outputs(slices);
+    on_threads(slices, [&](size_t k) { list_outputs(components, order, refresh, forecast.slices[k], outputs[k]); });
+    if (!std::all_of(outputs.begin(), outputs.end(), [](const SliceOutputs& slice) { return slice.listed; })) {
+        return std::nullopt;
+    }
+    if (!refresh) {
+        on_threads(slices, [&](size_t k) {
+            for (size_t part = k; part < FIRST_STEP_PARTS; part += slices) fill_part(part, outputs, forecast);
+        });
+    }
     BusInfos walked{};
-    for (size_t k = 0; k < forecast.slices.size(); ++k) {
+    for (size_t k = 0; k < slices; ++k) {
         SliceForecast& slice = forecast.slices[k];
-        const std::vector<WalkedOutput>& list = outputs[k];
-        for (size_t i = 0; i < list.size();) {
+        const std::vector<WalkedOutput>& buses = outputs[k].buses;
+        for (size_t i = 0; i < buses.size();) {
             size_t next = i + 1;
-            while (next < list.size() && list[next].step == list[i].step) next += 1;
-            for (size_t ahead = i + SLOTS_AHEAD; ahead < std::min(next + SLOTS_AHEAD, list.size()); ++ahead) {
-                prefetch_key(*forecast.declared, list[ahead].value);
-            }
-            foresee_entry(list.data() + i, list.data() + next, refresh, ctx.bus_infos, walked, forecast, slice);
+            while (next < buses.size() && buses[next].step == buses[i].step) next += 1;
+            foresee_buses(buses.data() + i, buses.data() + next, refresh, ctx.bus_infos, walked, forecast, slice);
             i = next;
         }
         for (const auto& [bus, info] : slice.buses_at_start) slice.buses_at_end.emplace(bus, walked.at(bus));
@@ -179,7 +199,9 @@ CodeGenContext slice_context(const CodeGenContext& ctx, const PassForecast& fore
     part.text.reserve(SLICE_TEXT_PER_ENTRY * (slice.end - slice.begin));
     part.refresh_pass = ctx.refresh_pass;
     part.declared_values.start_after(forecast.declared, int64_t(slice.begin));
-    part.declared_values.reserve(slice.declared.size());
+    size_t declared = 0;
+    for (const std::vector<Allocation>& values : slice.declared) declared += values.size();
+    part.declared_values.reserve(declared);
     part.declared_z_values.start_after(forecast.declared_z, int64_t(slice.begin));
     part.indent = ctx.indent;
     part.level = ctx.level;
@@ -191,16 +213,24 @@ CodeGenContext slice_context(const CodeGenContext& ctx, const PassForecast& fore
 
 // Whether the slice declared just the values the walk foresaw, none of them declared before it.
 bool declared_as_foreseen(const AllocationSet& set, const std::vector<Allocation>& foreseen) {
-    const auto& inserted = set.inserted();
-    if (inserted.count != foreseen.size()) return false;
     return std::all_of(foreseen.begin(), foreseen.end(),
-                       [&](const Allocation& value) { return find_key(inserted, value) != nullptr; });
+                       [&](const Allocation& value) { return find_key(set.inserted(), value) != nullptr; });
+}
+
+bool declared_as_foreseen(const AllocationSet& set, const SliceForecast& slice) {
+    size_t count = 0;
+    for (const std::vector<Allocation>& part : slice.declared) {
+        if (!declared_as_foreseen(set, part)) return false;
+        count += part.size();
+    }
+    return set.inserted().count == count;
 }
 
 // Whether the slice leaves the context as the walk foresaw the next slice's start.
 bool ends_as_foreseen(const CodeGenContext& part, const CodeGenContext& ctx, const SliceForecast& slice) {
     return part.indent == ctx.indent && part.refresh_pass == ctx.refresh_pass && part.bus_infos == slice.buses_at_end &&
-           declared_as_foreseen(part.declared_values, slice.declared) &&
+           declared_as_foreseen(part.declared_values, slice) &&
+           part.declared_z_values.inserted().count == slice.declared_z.size() &&
            declared_as_foreseen(part.declared_z_values, slice.declared_z);
 }
 

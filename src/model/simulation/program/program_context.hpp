@@ -4,6 +4,7 @@
 // Also the checked reads of the lists they index.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,8 +42,20 @@ struct AllocationSpread {
     }
 };
 
-// The step of the solve order at which a pass declares each value first, as a pass written in slices foresees it.
-using FirstSteps = FlatMap<Allocation, int64_t, AllocationSpread>;
+// The step of the solve order at which a pass declares each value first, as a pass written in slices foresees it;
+// in parts by hash, so that threads can fill them side by side.
+inline constexpr size_t FIRST_STEP_PARTS = 8;
+struct FirstSteps {
+    std::array<FlatMap<Allocation, int64_t, AllocationSpread>, FIRST_STEP_PARTS> parts{};
+};
+
+// The part of the table a value is kept in: bits of its hash that the part's own slots do not use.
+inline size_t first_step_part(const Allocation& allocation) {
+    return size_t((AllocationHash{}(allocation)*0x9E3779B97F4A7C15ULL) >> 61);
+}
+inline const int64_t* find_first_step(const FirstSteps& first_steps, const Allocation& allocation) {
+    return find_key(first_steps.parts[first_step_part(allocation)], allocation);
+}
 
 // The values declared in one pass, flat and open-addressed: the text asks it once or twice for every value it
 // writes, and a node per value cost more than the lookups. A slice of a pass starts from the values the slices
@@ -71,7 +84,7 @@ public:
 private:
     bool declared_earlier(const Allocation& allocation) const {
         if (earlier_ == nullptr) return false;
-        const int64_t* step = find_key(*earlier_, allocation);
+        const int64_t* step = find_first_step(*earlier_, allocation);
         return step != nullptr && *step < limit_;
     }
 
