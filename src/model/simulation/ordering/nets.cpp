@@ -6,6 +6,7 @@
 
 #include "model/board/component_cells.hpp"
 #include "model/core/checked_math.hpp"
+#include "model/simulation/ordering/ordering_threads.hpp"
 #include "model/simulation/ordering/wire_pins.hpp"
 
 namespace korvella {
@@ -115,6 +116,20 @@ void keep_cluster(OrderingState& state) {
     state.net_pin_entries.insert(state.net_pin_entries.end(), net.pin_entries.begin(), net.pin_entries.end());
 }
 
+void size_pin_lists_of(OrderingState& state, size_t index, const Prototype& prototype) {
+    Component& component = state.components[index];
+    if (component.is_late_version) {
+        state.input_clusters[index].assign(prototype.late_input_pins.size(), 0);
+        component.inputs.assign(prototype.late_input_pins.size(), ValueStructure{});
+        component.outputs.clear();
+        return;
+    }
+    state.input_clusters[index].assign(prototype.early_input_pins.size(), 0);
+    state.output_clusters[index].assign(prototype.output_pins.size(), 0);
+    component.inputs.assign(prototype.early_input_pins.size(), ValueStructure{});
+    component.outputs.assign(prototype.output_pins.size(), ValueStructure{});
+}
+
 }  // namespace
 
 size_t count_late_copies(const std::vector<Component>& components) {
@@ -136,21 +151,25 @@ void add_late_copies_and_pins(OrderingState& state) {
 }
 
 void size_pin_lists(OrderingState& state) {
-    state.input_clusters.assign(state.components.size(), {});
-    state.output_clusters.assign(state.components.size(), {});
-    for (size_t index = 0; index < state.components.size(); ++index) {
-        Component& component = state.components[index];
-        const Prototype& prototype = component_prototype(state, component);
-        if (component.is_late_version) {
-            state.input_clusters[index].assign(prototype.late_input_pins.size(), 0);
-            component.inputs.assign(prototype.late_input_pins.size(), ValueStructure{});
-            component.outputs.clear();
-            continue;
+    const size_t count = state.components.size();
+    state.input_clusters.assign(count, {});
+    state.output_clusters.assign(count, {});
+    // Each component sizes its own lists, side by side. A custom's prototype may first have to be read into
+    // the run's table of them, which is no place for threads: the customs are sized after, in list order.
+    const size_t ranges = range_count(state.threads, count);
+    std::vector<std::vector<size_t>> customs(ranges);
+    run_ranges(ranges, count, [&](size_t range, size_t from, size_t to) {
+        for (size_t index = from; index < to; ++index) {
+            const Component& component = state.components[index];
+            if (component.kind == com_custom) {
+                customs[range].push_back(index);
+            } else {
+                size_pin_lists_of(state, index, catalogue_entry(component.kind));
+            }
         }
-        state.input_clusters[index].assign(prototype.early_input_pins.size(), 0);
-        state.output_clusters[index].assign(prototype.output_pins.size(), 0);
-        component.inputs.assign(prototype.early_input_pins.size(), ValueStructure{});
-        component.outputs.assign(prototype.output_pins.size(), ValueStructure{});
+    });
+    for (const std::vector<size_t>& list : customs) {
+        for (size_t index : list) size_pin_lists_of(state, index, component_prototype(state, state.components[index]));
     }
 }
 
