@@ -143,13 +143,14 @@ NetFacts net_facts(OrderingState& state, int64_t cluster_index) {
     return facts;
 }
 
-// The slots of every net in turn, as one allocator handing them out net after net would; the walks numbered
-// the same way. Nets that mix a constant make the run a wire_mix.
-void number_nets(OrderingState& state, const std::vector<int64_t>& nets, std::vector<NetFacts>& facts) {
-    for (size_t k = 0; k < nets.size(); ++k) {
-        NetFacts& net = facts[k];
+// The slots of every net in solve-step order, as one allocator handing them out net after net would; the
+// walks numbered the same way. Nets that mix a constant make the run a wire_mix.
+void number_nets(OrderingState& state, std::vector<NetFacts>& facts) {
+    for (const SolveStep& step : state.solve_steps) {
+        if (!step.is_cluster) continue;
+        NetFacts& net = facts[static_cast<size_t>(step.index)];
         if (net.drivers.mixes_constant) state.compile_error = wire_mix;
-        const int64_t byte_size = to_bytes(cluster_at(state, nets[k]).word_size).amount;
+        const int64_t byte_size = to_bytes(cluster_at(state, step.index).word_size).amount;
         net.first_slot = state.allocator;
         net.first_walk = state.walk_count + 1;
         for (int64_t slot = 0; slot <= net.drivers.driver_pins; ++slot) {
@@ -190,32 +191,40 @@ void place_net(OrderingState& state, NetRange& range, int64_t cluster_index, con
     }
 }
 
-std::vector<int64_t> net_steps(const OrderingState& state) {
-    std::vector<int64_t> nets{};
-    nets.reserve(state.clusters.size());
+// By cluster index: nets in the order of their points, so a range's wires and pins lie near each other in memory.
+std::vector<char> stepped_nets(const OrderingState& state) {
+    std::vector<char> stepped(state.clusters.size(), 0);
     for (const SolveStep& step : state.solve_steps) {
-        if (step.is_cluster) nets.push_back(step.index);
+        if (!step.is_cluster) continue;
+        check_index(step.index, stepped.size(), "cluster");
+        stepped[static_cast<size_t>(step.index)] = 1;
     }
-    return nets;
+    return stepped;
 }
 
 }  // namespace
 
-// A net's wires, pins and walks are its own, so nets are placed side by side once a serial pass has told each
-// where its slots and walks begin.
+// A net's wires, pins and walks are its own, so nets are placed side by side, in ranges of cluster indexes,
+// once a serial pass has told each where its slots and walks begin.
 void place_clusters(OrderingState& state) {
-    const std::vector<int64_t> nets = net_steps(state);
     if (state.wire_walks.size() < state.wires.size()) state.wire_walks.resize(state.wires.size(), 0);
-    const size_t ranges = range_count(state.threads, nets.size());
-    std::vector<NetFacts> facts(nets.size());
-    run_ranges(ranges, nets.size(), [&](size_t, size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k) facts[k] = net_facts(state, nets[k]);
+    const std::vector<char> stepped = stepped_nets(state);
+    const size_t count = stepped.size();
+    const size_t ranges = range_count(state.threads, count);
+    std::vector<NetFacts> facts(count);
+    run_ranges(ranges, count, [&](size_t, size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            if (stepped[k]) facts[k] = net_facts(state, static_cast<int64_t>(k));
+        }
     });
-    number_nets(state, nets, facts);
+    number_nets(state, facts);
     std::vector<NetRange> range_lists(ranges);
-    run_ranges(ranges, nets.size(), [&](size_t range, size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k) place_net(state, range_lists[range], nets[k], facts[k]);
+    run_ranges(ranges, count, [&](size_t range, size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            if (stepped[k]) place_net(state, range_lists[range], static_cast<int64_t>(k), facts[k]);
+        }
     });
+    // The table is ordered by its keys: the order the ranges found the flows in does not show.
     for (NetRange& range : range_lists) {
         for (auto& [key, flows] : range.bus_flows) {
             KV_CHECK(!state.bus_flows.contains(key),
