@@ -46,4 +46,17 @@ std::vector<std::exception_ptr> on_threads(size_t count, const Work& work) {
     return errors;
 }
 
+// Runs `work(begin, end)` over [0, count) cut into ranges of at least `min_range` elements, at most one per
+// usable core and at most `max_ranges`, with `on_threads`; rethrows what the first failing range threw.
+template <typename Work>
+void on_ranges(size_t count, size_t min_range, size_t max_ranges, const Work& work) {
+    const size_t ranges =
+        std::max<size_t>(1, std::min({count / std::max<size_t>(1, min_range), max_ranges, size_t(usable_cores())}));
+    const std::vector<std::exception_ptr> errors =
+        on_threads(ranges, [&](size_t k) { work(count * k / ranges, count * (k + 1) / ranges); });
+    for (const std::exception_ptr& error : errors) {
+        if (error) std::rethrow_exception(error);
+    }
+}
+
 }  // namespace korvella

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <set>
+#include <vector>
 
 #include "model/board/board_files.hpp"
 #include "model/core/checked_math.hpp"
@@ -297,12 +297,21 @@ void store_buffer(const LiveBuffer& live_buffer) {
 }
 
 void dealloc_dead_buffers(BufferTable& table, const std::vector<Component>& components, int64_t build_id) {
-    std::set<int64_t> live_keys{};
-    for (const Component& component : components) live_keys.insert(component.permanent_id.value);
+    // The table holds a few memories, the board thousands of components: each component is looked up among
+    // the table's keys, rather than the board's ids gathered into a set.
+    std::vector<int64_t> keys{};
+    keys.reserve(table.size());
+    for (const auto& [key, record] : table) keys.push_back(key);
+    std::vector<uint8_t> live(keys.size(), 0);
+    for (const Component& component : components) {
+        auto found = std::lower_bound(keys.begin(), keys.end(), component.permanent_id.value);
+        if (found != keys.end() && *found == component.permanent_id.value) live[size_t(found - keys.begin())] = 1;
+    }
     const int64_t taken = build_results_taken();
-    for (auto it = table.begin(); it != table.end();) {
+    size_t index = 0;
+    for (auto it = table.begin(); it != table.end(); ++index) {
         LiveBuffer& record = it->second;
-        if (live_keys.contains(it->first)) {
+        if (live[index] != 0) {
             ++it;
             continue;
         }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "model/board/board_copies.hpp"
 #include "model/board/board_files.hpp"
 #include "model/board/custom_prototype.hpp"
 #include "model/board/custom_prototype_list.hpp"
@@ -195,9 +196,8 @@ void schematic_state_snapshot(SchematicState& snapshot, const ModelContext& ctx,
                               const Schematic& schematic, uint64_t cycle_speed) {
     snapshot.custom_id = custom_id;
     std::vector<Component>& components = snapshot.schematic.components;  // the file holds nothing else of the board
-    components.resize(schematic.components.size());
-    for (size_t k = 0; k < components.size(); ++k) copy_saved_fields(components[k], schematic.components[k]);
-    snapshot.schematic.wires = schematic.wires;
+    assign_board_list(components, schematic.components, copy_saved_fields);
+    assign_board_list(snapshot.schematic.wires, schematic.wires);
     snapshot.design = custom_design(custom_id);
     snapshot.gate = ctx.gate_score;
     snapshot.delay = ctx.delay_score;

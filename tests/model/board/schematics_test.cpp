@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/board/board_copies.hpp"
 #include "model/board/board_data_fixture.hpp"
 #include "model/board/board_fixture.hpp"
 #include "model/board/custom_prototype_list.hpp"
@@ -177,6 +178,35 @@ TEST_F(SchematicsTest, ASnapshotEncodesToTheBytesOfTheBoardItCopied) {
     board_add_component(ctx.schematic, {.kind = com_or_bit, .position = {20, 20}});
     ctx.description = "changed since";
     EXPECT_EQ(state_to_binary(snapshot), on_the_spot);
+}
+
+// Boards long enough to be copied in several ranges side by side, the longer one copied first: every range of
+// the shorter one lands in place and the longer one's tail is gone.
+TEST_F(SchematicsTest, ASnapshotOfALargeBoardStillEncodesToTheBoardsBytes) {
+    auto board_of = [](size_t count, const std::string& label) {
+        ModelContext ctx{};
+        ctx.schematic = board_test::empty_schematic(255);
+        for (size_t k = 0; ctx.schematic.components.size() < count; ++k) {
+            const auto x = int16_t(-120 + 3 * int64_t(k % 80));
+            const auto y = int16_t(-120 + 3 * int64_t(k / 80));
+            board_add_component(ctx.schematic, {.kind = com_or_bit,
+                                                .position = {x, y},
+                                                .user_label = label + std::to_string(k),
+                                                .settings = {uint64_t(k)}});
+        }
+        for (int16_t k = 0; k < 40; ++k) {
+            board_test::add_plain_wire(ctx.schematic, board_test::path_through({{-125, k}, {-123, k}}), 1, label);
+        }
+        return ctx;
+    };
+    const size_t count = 2 * BOARD_SPLIT_RANGE + 3;
+    ModelContext board = board_of(count, "a");
+    ASSERT_EQ(board.schematic.components.size(), count);
+    const ModelContext longer = board_of(count + BOARD_SPLIT_RANGE, "b");
+    SchematicState snapshot{};
+    schematic_state_snapshot(snapshot, longer, 0, longer.schematic, 1);
+    schematic_state_snapshot(snapshot, board, 0, board.schematic, 1);
+    EXPECT_EQ(state_to_binary(snapshot), schematic_state_to_binary(board, 0, board.schematic, 1));
 }
 
 TEST_F(SchematicsTest, SaveStateWritesAFreshCircuitThroughATemporaryFile) {
