@@ -150,26 +150,13 @@ void add_late_copies_and_pins(OrderingState& state) {
     }
 }
 
+// Every component allocates its lists here: a pass of allocations gains nothing from threads, whose own heaps
+// the allocator hands back to the system between runs, so it stays on one.
 void size_pin_lists(OrderingState& state) {
-    const size_t count = state.components.size();
-    state.input_clusters.assign(count, {});
-    state.output_clusters.assign(count, {});
-    // Each component sizes its own lists, side by side. A custom's prototype may first have to be read into
-    // the run's table of them, which is no place for threads: the customs are sized after, in list order.
-    const size_t ranges = range_count(state.threads, count);
-    std::vector<std::vector<size_t>> customs(ranges);
-    run_ranges(ranges, count, [&](size_t range, size_t from, size_t to) {
-        for (size_t index = from; index < to; ++index) {
-            const Component& component = state.components[index];
-            if (component.kind == com_custom) {
-                customs[range].push_back(index);
-            } else {
-                size_pin_lists_of(state, index, catalogue_entry(component.kind));
-            }
-        }
-    });
-    for (const std::vector<size_t>& list : customs) {
-        for (size_t index : list) size_pin_lists_of(state, index, component_prototype(state, state.components[index]));
+    state.input_clusters.assign(state.components.size(), {});
+    state.output_clusters.assign(state.components.size(), {});
+    for (size_t index = 0; index < state.components.size(); ++index) {
+        size_pin_lists_of(state, index, component_prototype(state, state.components[index]));
     }
 }
 

@@ -171,13 +171,12 @@ void assemble_result(OrderingState& state, size_t input_components, size_t input
     result.max_value_index = get_allocation_top(state.allocator);
     result.gates = get_gate_cost(state.components, true);
     collect_memories(state, result);
-    // Each record reads the run's lists only: filled side by side, each range its own records.
-    result.component_results.resize(input_components);
-    run_ranges(range_count(state.threads, input_components), input_components, [&](size_t, size_t from, size_t to) {
-        for (size_t index = from; index < to; ++index) {
-            result.component_results[index] = component_result(state, static_cast<int64_t>(index));
-        }
-    });
+    // A component's record is mostly allocations, which gain nothing from threads; a wire's allocates nothing
+    // and reads the run's lists only: those are filled side by side, each range its own.
+    result.component_results.reserve(input_components);
+    for (size_t index = 0; index < input_components; ++index) {
+        result.component_results.push_back(component_result(state, static_cast<int64_t>(index)));
+    }
     result.wire_results.resize(input_wires);
     run_ranges(range_count(state.threads, input_wires), input_wires, [&](size_t, size_t from, size_t to) {
         for (size_t index = from; index < to; ++index) result.wire_results[index] = wire_result(state, index);
