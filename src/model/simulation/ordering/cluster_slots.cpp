@@ -218,15 +218,19 @@ void place_clusters(OrderingState& state) {
         }
     });
     number_nets(state, facts);
-    std::vector<NetRange> range_lists(ranges);
+    // Each range works on a record on its own thread's stack: records side by side in one list would share
+    // cache lines that every step writes.
+    std::vector<std::vector<std::pair<SizeAndIndex, std::vector<WireFlow>>>> range_flows(ranges);
     run_ranges(ranges, count, [&](size_t range, size_t from, size_t to) {
+        NetRange own{};
         for (size_t k = from; k < to; ++k) {
-            if (stepped[k]) place_net(state, range_lists[range], static_cast<int64_t>(k), facts[k]);
+            if (stepped[k]) place_net(state, own, static_cast<int64_t>(k), facts[k]);
         }
+        range_flows[range] = std::move(own.bus_flows);
     });
     // The table is ordered by its keys: the order the ranges found the flows in does not show.
-    for (NetRange& range : range_lists) {
-        for (auto& [key, flows] : range.bus_flows) {
+    for (auto& found : range_flows) {
+        for (auto& [key, flows] : found) {
             KV_CHECK(!state.bus_flows.contains(key),
                      "This is supposed to be the unique storage space for the value that goes on the bus wire");
             state.bus_flows[key] = std::move(flows);

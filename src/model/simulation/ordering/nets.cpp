@@ -6,7 +6,6 @@
 
 #include "model/board/component_cells.hpp"
 #include "model/core/checked_math.hpp"
-#include "model/simulation/ordering/ordering_threads.hpp"
 #include "model/simulation/ordering/wire_pins.hpp"
 
 namespace korvella {
@@ -150,8 +149,7 @@ void add_late_copies_and_pins(OrderingState& state) {
     }
 }
 
-// Every component allocates its lists here: a pass of allocations gains nothing from threads, whose own heaps
-// the allocator hands back to the system between runs, so it stays on one.
+// One thread: the pass is the components' allocations, which measured no faster on several.
 void size_pin_lists(OrderingState& state) {
     state.input_clusters.assign(state.components.size(), {});
     state.output_clusters.assign(state.components.size(), {});

@@ -171,8 +171,8 @@ void assemble_result(OrderingState& state, size_t input_components, size_t input
     result.max_value_index = get_allocation_top(state.allocator);
     result.gates = get_gate_cost(state.components, true);
     collect_memories(state, result);
-    // A component's record is mostly allocations, which gain nothing from threads; a wire's allocates nothing
-    // and reads the run's lists only: those are filled side by side, each range its own.
+    // A component's record is mostly allocations, which measured no faster on several threads; a wire's
+    // allocates nothing and reads the run's lists only: those are filled side by side, each range its own.
     result.component_results.reserve(input_components);
     for (size_t index = 0; index < input_components; ++index) {
         result.component_results.push_back(component_result(state, static_cast<int64_t>(index)));
