@@ -1,13 +1,16 @@
 #include "c_emitter.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
+#include <exception>
 
 #include "c_prelude.hpp"
 #include "call_facts.hpp"
 #include "diagnostics.hpp"
 #include "large_lists.hpp"
+#include "native/threads.hpp"
 #include "outline.hpp"
 #include "runtime_table.hpp"
 #include "stack_use.hpp"
@@ -15,13 +18,17 @@
 namespace simlang {
 namespace {
 
-struct Emitter {
-    const Program& p;
-    std::string out{};
-    std::vector<int> source_lines{};
-    int line = 0;       // source line of what is being written
-    int function = -1;  // function being written; -1: the main program
-    int temp = 0;       // numbers temporaries; a statement's are numbered afresh after it, as they are block-scoped
+// Bodies of fewer statements in all are written on one thread; a body is cut into runs of at least
+// EMIT_RUN_MIN_STATEMENTS, some RUNS_PER_THREAD for each thread, which take them in turn.
+constexpr size_t SLICED_EMIT_MIN_STATEMENTS = 8192;
+constexpr int EMIT_RUN_MIN_STATEMENTS = 256;
+constexpr unsigned RUNS_PER_THREAD = 8;
+// About what a statement of a circuit's evaluation takes, so that a run's text seldom grows by copying.
+constexpr size_t RUN_BYTES_PER_STATEMENT = 40;
+constexpr size_t RUN_LINES_PER_STATEMENT = 2;
+
+// What every writer of a piece of the text reads: worked out once, before any piece is written.
+struct EmitPlan {
     // Per function: its entry in the stack table, or -1 when it does not check the stack.
     std::vector<int> stack_slot{};
     StackTable stack_table{};
@@ -29,11 +36,22 @@ struct Emitter {
     // Per variable: its number among its function's variables, which names a plain local in C. Numbers
     // that restart in every function keep libtcc's table of names small on programs of millions of values.
     std::vector<int> local_names{};
+};
+
+struct Emitter {
+    const Program& p;
+    const EmitPlan& plan;
+    std::string out{};
+    std::vector<int> source_lines{};
+    int line = 0;       // source line of what is being written
+    int function = -1;  // function being written; -1: the main program
+    int temp = 0;       // numbers temporaries; a statement's are numbered afresh after it, as they are block-scoped
     // Byte stores to constant addresses in the function being written go through `sl_p`, which holds the
     // first of them; its declaration goes in at `store_base_at` once the function is written.
     bool has_store_base = false;
     uint64_t store_base = 0;
     size_t store_base_at = 0;
+    bool used_store_base = false;  // whether a store was written against the base (or made it)
 };
 
 // ---- text ----
@@ -251,7 +269,7 @@ void put_static_link(Emitter& e, int target) {
 
 void put_frame_group(Emitter& e, int var) {
     put(e, "k");
-    put_number(e, uint64_t(e.frame_groups[size_t(var)]));
+    put_number(e, uint64_t(e.plan.frame_groups[size_t(var)]));
     put(e, ".v");
 }
 
@@ -261,7 +279,7 @@ void emit_variable(Emitter& e, int var) {
         put(e, "g->v");
     } else if (v.function == e.function && !v.captured) {
         put(e, "v");
-        return put_number(e, uint64_t(e.local_names[size_t(var)]));
+        return put_number(e, uint64_t(e.plan.local_names[size_t(var)]));
     } else if (v.function == e.function) {
         put(e, "fr.");
         put_frame_group(e, var);
@@ -752,6 +770,7 @@ bool put_byte_store_target(Emitter& e, int bytes, int address) {
     if (bytes != 1 || !is_constant_address(e, address)) return false;
     const Value& v = e.p.values[size_t(address)];
     if (c_signed(e, v.type)) return false;
+    e.used_store_base = true;
     if (!e.has_store_base) {
         e.has_store_base = true;
         e.store_base = v.number;
@@ -1239,21 +1258,36 @@ bool is_segment_call(const Emitter& e, int action) {
     return v.kind == vk_call && e.p.functions[size_t(v.id)].segment >= 0;
 }
 
-// A block that calls segments takes the table the host may have given first, so that all its calls run
-// code of one compile.
-void emit_block(Emitter& e, int block) {
+void emit_statements(Emitter& e, int block, int first, int count) {
     const ActionBlock& b = e.p.blocks[size_t(block)];
+    for (int i = first; i < first + count; ++i) emit_action(e, e.p.action_lists[size_t(b.first + i)]);
+}
+
+bool calls_segments(const Emitter& e, int block, int first, int count) {
+    const ActionBlock& b = e.p.blocks[size_t(block)];
+    for (int i = first; i < first + count; ++i)
+        if (is_segment_call(e, e.p.action_lists[size_t(b.first + i)])) return true;
+    return false;
+}
+
+// A block that calls segments takes the table the host may have given first, so that all its calls run
+// code of one compile. `statements()` writes the block's statements.
+template <typename Statements>
+void emit_block_around(Emitter& e, bool takes_segments, const Statements& statements) {
     put(e, "{");
     end_line(e);
-    for (int i = 0; i < b.count; ++i) {
-        if (!is_segment_call(e, e.p.action_lists[size_t(b.first + i)])) continue;
+    if (takes_segments) {
         put(e, "SL_TAKE_SEGMENTS();");
         end_line(e);
-        break;
     }
-    for (int i = 0; i < b.count; ++i) emit_action(e, e.p.action_lists[size_t(b.first + i)]);
+    statements();
     put(e, "}");
     end_line(e);
+}
+
+void emit_block(Emitter& e, int block) {
+    const int count = e.p.blocks[size_t(block)].count;
+    emit_block_around(e, calls_segments(e, block, 0, count), [&] { emit_statements(e, block, 0, count); });
 }
 
 // ---- declarations ----
@@ -1380,13 +1414,13 @@ void emit_frames(Emitter& e) {
         for (size_t v = 0; v < e.p.variables.size(); ++v) {
             const Variable& var = e.p.variables[v];
             if (var.function != int(f) || !var.captured) continue;
-            if (e.frame_groups[v] != group) {
+            if (e.plan.frame_groups[v] != group) {
                 if (group >= 0) {
                     put(e, " } k");
                     put_number(e, uint64_t(group));
                     put(e, ";");
                 }
-                group = e.frame_groups[v];
+                group = e.plan.frame_groups[v];
                 put(e, " struct {");
             }
             put(e, " ");
@@ -1422,7 +1456,7 @@ void emit_signature(Emitter& e, int f) {
         put_c_type(e, e.p.variables[size_t(param)].type);
         const bool captured = e.p.variables[size_t(param)].captured;
         put(e, captured ? " p" : " v");
-        put_number(e, uint64_t(captured ? param : e.local_names[size_t(param)]));
+        put_number(e, uint64_t(captured ? param : e.plan.local_names[size_t(param)]));
     }
     put(e, ")");
 }
@@ -1452,7 +1486,7 @@ void emit_stack_check(Emitter& e, int f) {
     const Function& fn = e.p.functions[size_t(f)];
     std::string message = line_message(fn.line, "stack exhausted in " + e.p.names[size_t(fn.name)]);
     put(e, "SL_CHECK_STACK(");
-    put_number(e, uint64_t(e.stack_slot[size_t(f)]));
+    put_number(e, uint64_t(e.plan.stack_slot[size_t(f)]));
     put(e, ", ");
     put_string_arguments(e, message);
     put(e, ");");
@@ -1474,7 +1508,10 @@ void end_store_base(Emitter& e) {
     e.has_store_base = false;
 }
 
-void emit_function(Emitter& e, int f) {
+// `body.write(e, f)` writes the statements of the function's body, as it does `-1`'s for the main program;
+// `body.calls_segments(e, f)` says whether any of them calls a segment.
+template <typename Body>
+void emit_function(Emitter& e, int f, Body& body) {
     const Function& fn = e.p.functions[size_t(f)];
     e.function = f;
     e.line = fn.line;
@@ -1483,7 +1520,7 @@ void emit_function(Emitter& e, int f) {
     end_line(e);
     put(e, "u64 sl_a;");
     end_line(e);
-    if (e.stack_slot[size_t(f)] >= 0) emit_stack_check(e, f);
+    if (e.plan.stack_slot[size_t(f)] >= 0) emit_stack_check(e, f);
     if (fn.has_nested) {
         put(e, "struct F");
         put_number(e, uint64_t(f));
@@ -1502,7 +1539,7 @@ void emit_function(Emitter& e, int f) {
         end_line(e);
     }
     begin_store_base(e);
-    emit_block(e, fn.body);
+    emit_block_around(e, body.calls_segments(e, f), [&] { body.write(e, f); });
     end_store_base(e);
     if (fn.result != TYPE_VOID) {
         put(e, "return ");
@@ -1516,14 +1553,15 @@ void emit_function(Emitter& e, int f) {
 
 // The entry refuses to start when the host gives less stack than the program needs; below the
 // stack floor stays the margin for the runtime's calls.
-void emit_entry(Emitter& e) {
+template <typename Body>
+void emit_entry(Emitter& e, Body& body) {
     e.function = -1;
     put(e, "static void sl_main(G* g) {");
     end_line(e);
     put(e, "u64 sl_a;");
     end_line(e);
     begin_store_base(e);
-    emit_block(e, e.p.main_body);
+    emit_block_around(e, body.calls_segments(e, -1), [&] { body.write(e, -1); });
     end_store_base(e);
     put(e, "}");
     end_line(e);
@@ -1550,30 +1588,12 @@ void emit_entry(Emitter& e) {
               "    u64 top = (u64)__builtin_frame_address(0) + 16;\n"
               "    u64 floor = top > budget ? top - budget + SL_MARGIN : SL_MARGIN;\n");
     put(e, "    if (SL_STACK_SHORT(");
-    put_number(e, e.stack_table.needs.size() - 1);
+    put_number(e, e.plan.stack_table.needs.size() - 1);
     put(e, ", floor)) { if (RT->report_fault) RT->report_fault(RT->context, ");
     put_string_arguments(e, too_big);
     put(e, "); return; }");
     end_line(e);
     put_lines(e, "    sl_start(floor);\n}\n");
-}
-
-// Recursive functions check the stack, and so does the entry, last in the table.
-void plan_stack_table(Emitter& e) {
-    std::vector<bool> recursive = find_recursive(e.p);
-    e.stack_slot.assign(e.p.functions.size(), -1);
-    for (size_t f = 0; f < e.p.functions.size(); ++f) {
-        std::string name = "f" + std::to_string(f);
-        e.stack_table.argument_bytes[name] = argument_bytes(e.p, int(f));
-        if (!recursive[f]) continue;
-        e.stack_slot[f] = int(e.stack_table.needs.size());
-        e.stack_table.needs.push_back({name, sn_below_frame});
-    }
-    e.stack_table.needs.push_back({C_ENTRY_NAME, sn_below_frame});
-    // Segments are called through the table, which no relocation shows.
-    for (int segment : e.p.segments)
-        e.stack_table.calls.push_back(
-            {"f" + std::to_string(e.p.functions[size_t(segment)].parent), "f" + std::to_string(segment)});
 }
 
 // All ones until the compiler has measured the code: a check against it always fails.
@@ -1585,9 +1605,9 @@ void emit_stack_table(Emitter& e) {
     put(e, "static const volatile u64 ");
     put(e, STACK_TABLE_NAME);
     put(e, "[");
-    put_number(e, e.stack_table.needs.size());
+    put_number(e, e.plan.stack_table.needs.size());
     put(e, "] = {");
-    for (size_t k = 0; k < e.stack_table.needs.size(); ++k) put(e, k ? ", ~0ULL" : "~0ULL");
+    for (size_t k = 0; k < e.plan.stack_table.needs.size(); ++k) put(e, k ? ", ~0ULL" : "~0ULL");
     put(e, "};");
     end_line(e);
 }
@@ -1602,13 +1622,38 @@ std::vector<int> local_names(const Program& program) {
     return names;
 }
 
-}  // namespace
+// Recursive functions check the stack, and so does the entry, last in the table.
+EmitPlan plan_emission(const Program& p) {
+    EmitPlan plan;
+    std::vector<bool> recursive = find_recursive(p);
+    plan.stack_slot.assign(p.functions.size(), -1);
+    for (size_t f = 0; f < p.functions.size(); ++f) {
+        std::string name = "f" + std::to_string(f);
+        plan.stack_table.argument_bytes[name] = argument_bytes(p, int(f));
+        if (!recursive[f]) continue;
+        plan.stack_slot[f] = int(plan.stack_table.needs.size());
+        plan.stack_table.needs.push_back({name, sn_below_frame});
+    }
+    plan.stack_table.needs.push_back({C_ENTRY_NAME, sn_below_frame});
+    // Segments are called through the table, which no relocation shows.
+    for (int segment : p.segments)
+        plan.stack_table.calls.push_back(
+            {"f" + std::to_string(p.functions[size_t(segment)].parent), "f" + std::to_string(segment)});
+    plan.frame_groups = frame_groups(p);
+    plan.local_names = local_names(p);
+    return plan;
+}
 
-CProgram emit_c(const Program& program, const SimlangRuntime* runtime) {
-    Emitter e{program};
-    e.out.reserve(program.values.size() * 24 + 65536);
-    advise_huge_pages(e.out.data(), e.out.capacity());
-    plan_stack_table(e);
+// Where the prototypes, the functions' definitions and the entry's begin in the text (CProgram).
+struct TextMarks {
+    size_t prototypes_at = 0;
+    size_t definitions_at = 0;
+    size_t entry_at = 0;
+};
+
+// The whole text, the statements of the functions' bodies written by `body` (see emit_function).
+template <typename Body>
+TextMarks emit_program(Emitter& e, const SimlangRuntime* runtime, Body& body) {
     put_lines(e, c_prelude_base());
     put_lines(e, runtime_table_declaration());
     put_lines(e, runtime_table_address(runtime));
@@ -1618,15 +1663,235 @@ CProgram emit_c(const Program& program, const SimlangRuntime* runtime) {
     emit_stack_table(e);
     emit_enum_names(e);
     emit_const_arrays(e);
-    e.frame_groups = frame_groups(program);
-    e.local_names = local_names(program);
     emit_frames(e);
+    TextMarks marks{e.out.size()};
     emit_prototypes(e);
-    for (size_t f = 0; f < program.functions.size(); ++f) emit_function(e, int(f));
-    emit_entry(e);
+    marks.definitions_at = e.out.size();
+    for (size_t f = 0; f < e.p.functions.size(); ++f) emit_function(e, int(f), body);
+    marks.entry_at = e.out.size();
+    emit_entry(e, body);
+    return marks;
+}
+
+int body_block(const Program& p, int function) {
+    return function < 0 ? p.main_body : p.functions[size_t(function)].body;
+}
+
+int body_statements(const Program& p, int function) { return p.blocks[size_t(body_block(p, function))].count; }
+
+size_t all_body_statements(const Program& p) {
+    size_t statements = 0;
+    for (int f = -1; f < int(p.functions.size()); ++f) statements += size_t(body_statements(p, f));
+    return statements;
+}
+
+// Every body written where it goes, in one pass.
+struct OnePassBody {
+    bool calls_segments(const Emitter& e, int f) const {
+        return simlang::calls_segments(e, body_block(e.p, f), 0, body_statements(e.p, f));
+    }
+    void write(Emitter& e, int f) const { emit_statements(e, body_block(e.p, f), 0, body_statements(e.p, f)); }
+};
+
+// ---- the bodies on several threads ----
+
+// A run of statements of a function's body, written on its own from the state the emitter has between two
+// top-level statements: no temporaries, and only the store base carried from the statements before it
+// (the line is set by every statement before it writes). Where the base a run began with proves not to
+// be the one the statements before it leave, and the run wrote against it, it is written again.
+struct StatementRun {
+    int function = -1;
+    int first = 0;
+    int count = 0;
+    bool start_has_base = false;
+    uint64_t start_base = 0;
+    bool written = false;
+    std::string out{};
+    std::vector<int> source_lines{};
+    int end_line = 0;
+    bool used_base = false;
+    uint64_t end_base = 0;  // the base once it is set, which a run that began without one may set
+    bool calls_segments = false;
+    std::exception_ptr error{};
+};
+
+// Written statement by statement; with `until_base`, it stops after the statement that sets the base.
+void write_run(const Program& p, const EmitPlan& plan, StatementRun& run, bool until_base = false) {
+    Emitter e{p, plan};
+    e.out.reserve(size_t(run.count) * RUN_BYTES_PER_STATEMENT);
+    e.source_lines.reserve(size_t(run.count) * RUN_LINES_PER_STATEMENT);
+    e.function = run.function;
+    e.has_store_base = run.start_has_base;
+    e.store_base = run.start_base;
+    const ActionBlock& b = p.blocks[size_t(body_block(p, run.function))];
+    int written = 0;
+    run.calls_segments = false;
+    try {
+        for (; written < run.count && !(until_base && e.has_store_base); ++written) {
+            const int action = p.action_lists[size_t(b.first + run.first + written)];
+            run.calls_segments = run.calls_segments || is_segment_call(e, action);
+            emit_action(e, action);
+        }
+    } catch (...) {
+        run.error = std::current_exception();
+    }
+    if (until_base && !run.error) run.count = written;
+    run.written = true;
+    run.out = std::move(e.out);
+    run.source_lines = std::move(e.source_lines);
+    run.end_line = e.line;
+    run.used_base = e.used_store_base;
+    run.end_base = e.store_base;
+}
+
+// Each body in runs of about `run_size` statements, in the order the text holds them. A long body's first
+// run, written here, goes on until the base is set, so that the runs after it start from the base they
+// will have.
+std::vector<StatementRun> plan_runs(const Program& p, const EmitPlan& plan, int run_size) {
+    std::vector<StatementRun> runs;
+    for (int function = 0; function <= int(p.functions.size()); ++function) {
+        const int f = function < int(p.functions.size()) ? function : -1;
+        const int n = body_statements(p, f);
+        if (n == 0) continue;
+        if (n < 2 * run_size) {
+            runs.push_back({f, 0, n});
+            continue;
+        }
+        StatementRun head{f, 0, run_size};
+        write_run(p, plan, head, true);
+        const int from = head.count;
+        const bool has_base = head.used_base;
+        const uint64_t base = head.end_base;
+        const bool failed = head.error != nullptr;
+        runs.push_back(std::move(head));
+        if (failed) continue;  // the text ends there
+        const int pieces = std::max(1, (n - from) / run_size);
+        for (int k = 0; k < pieces; ++k) {
+            const int first = from + int(int64_t(n - from) * k / pieces);
+            const int last = from + int(int64_t(n - from) * (k + 1) / pieces);
+            runs.push_back({f, first, last - first, has_base, base});
+        }
+    }
+    return runs;
+}
+
+// The runs not yet written, taken in turn by up to `threads` threads.
+void write_runs(const Program& p, const EmitPlan& plan, std::vector<StatementRun>& runs, unsigned threads) {
+    std::vector<StatementRun*> todo;
+    for (StatementRun& run : runs)
+        if (!run.written) todo.push_back(&run);
+    if (todo.empty()) return;
+    std::atomic<size_t> next{0};
+    const std::vector<std::exception_ptr> errors =
+        korvella::on_threads(std::min<size_t>(threads, todo.size()), [&](size_t) {
+            for (size_t k = next++; k < todo.size(); k = next++) write_run(p, plan, *todo[k]);
+        });
+    for (const std::exception_ptr& error : errors)
+        if (error) std::rethrow_exception(error);
+}
+
+// Finds the runs that wrote against a base other than the one their statements have, and marks them to be
+// written again from the right one.
+bool recheck_store_bases(const Program& p, const EmitPlan& plan, std::vector<StatementRun>& runs) {
+    bool again = false;
+    bool has_base = false;
+    uint64_t base = 0;
+    int function = -2;
+    for (StatementRun& run : runs) {
+        if (run.function != function) {
+            function = run.function;
+            has_base = false;
+        }
+        const bool same_start = run.start_has_base == has_base && (!has_base || run.start_base == base);
+        if (run.used_base && !same_start) {
+            run.start_has_base = has_base;
+            run.start_base = base;
+            if (has_base) {
+                run.written = false;
+                again = true;
+                continue;  // it leaves the base as it found it
+            }
+            write_run(p, plan, run);
+        }
+        if (!has_base && run.used_base) {
+            has_base = true;
+            base = run.end_base;
+        }
+    }
+    return again;
+}
+
+// The bodies from their runs, with the state their statements leave, in the order the text holds them.
+struct BodyFromRuns {
+    std::vector<StatementRun>& runs;
+    size_t next = 0;
+
+    bool calls_segments(const Emitter&, int function) const {
+        for (size_t k = next; k < runs.size() && runs[k].function == function; ++k)
+            if (runs[k].calls_segments) return true;
+        return false;
+    }
+
+    void write(Emitter& e, int function) {
+        for (; next < runs.size() && runs[next].function == function; ++next) {
+            StatementRun& run = runs[next];
+            if (run.error) std::rethrow_exception(run.error);
+            e.out.append(run.out);
+            e.source_lines.insert(e.source_lines.end(), run.source_lines.begin(), run.source_lines.end());
+            e.line = run.end_line;
+            if (!e.has_store_base && run.used_base) {
+                e.has_store_base = true;
+                e.store_base = run.end_base;
+            }
+            run.out = std::string{};
+            run.source_lines = std::vector<int>{};
+        }
+    }
+};
+
+CProgram finish(Emitter& e, EmitPlan& plan, const TextMarks& marks) {
     std::vector<std::string> segments{};
-    for (int segment : program.segments) segments.push_back("f" + std::to_string(segment));
-    return {std::move(e.out), std::move(e.source_lines), std::move(e.stack_table), std::move(segments)};
+    for (int segment : e.p.segments) segments.push_back("f" + std::to_string(segment));
+    return {std::move(e.out),    std::move(e.source_lines), std::move(plan.stack_table),
+            std::move(segments), marks.prototypes_at,       marks.definitions_at,
+            marks.entry_at};
+}
+
+}  // namespace
+
+CProgram emit_c(const Program& program, const SimlangRuntime* runtime) {
+    const unsigned threads =
+        all_body_statements(program) < SLICED_EMIT_MIN_STATEMENTS ? 1 : std::min(korvella::usable_cores(), 8u);
+    return emit_c_in_runs(program, runtime, threads, EMIT_RUN_MIN_STATEMENTS);
+}
+
+CProgram emit_c_in_runs(const Program& program, const SimlangRuntime* runtime, unsigned threads, int min_run) {
+    EmitPlan plan = plan_emission(program);
+    Emitter e{program, plan};
+    const size_t reserve = program.values.size() * 24 + 65536;
+    if (threads <= 1) {
+        e.out.reserve(reserve);
+        advise_huge_pages(e.out.data(), e.out.capacity());
+        OnePassBody body;
+        const TextMarks marks = emit_program(e, runtime, body);
+        return finish(e, plan, marks);
+    }
+    const int run_size = std::max({1, min_run, int(all_body_statements(program) / (threads * RUNS_PER_THREAD))});
+    std::vector<StatementRun> runs = plan_runs(program, plan, run_size);
+    write_runs(program, plan, runs, threads);
+    if (recheck_store_bases(program, plan, runs)) write_runs(program, plan, runs, threads);
+    size_t bytes = 0, lines = 0;
+    for (const StatementRun& run : runs) {
+        bytes += run.out.size();
+        lines += run.source_lines.size();
+    }
+    // Room for the runs and what surrounds them.
+    e.out.reserve(std::max(reserve, bytes + bytes / 8 + 65536));
+    e.source_lines.reserve(lines + lines / 8 + 4096);
+    advise_huge_pages(e.out.data(), e.out.capacity());
+    BodyFromRuns body{runs};
+    const TextMarks marks = emit_program(e, runtime, body);
+    return finish(e, plan, marks);
 }
 
 }  // namespace simlang

@@ -18,13 +18,22 @@ struct CProgram {
     std::string text{};
     // Source line of each C line (index 0 is C line 1), for messages about the C.
     std::vector<int> source_lines{};
-    StackTable stack_table{};  // the functions whose needs the compiler writes into the table
+    StackTable stack_table{};                      // the functions whose needs the compiler writes into the table
     std::vector<std::string> segment_functions{};  // the C names of the segments, in table order
+    // Where the prototypes of the program's functions begin, where their definitions begin (each starts a
+    // line with "static ") and where the entry's begin, so that the text can be compiled in parts.
+    size_t prototypes_at = 0;
+    size_t definitions_at = 0;
+    size_t entry_at = 0;
 };
 
 // The entry point the host calls: void sl_entry(void).
 constexpr const char* C_ENTRY_NAME = "sl_entry";
 
+// On several threads for a large program: the text is the same however many write it.
 CProgram emit_c(const Program& program, const SimlangRuntime* runtime);
+// With `threads` threads (1: all in one pass on this one), the bodies of functions cut into runs of at least
+// `min_run` top-level statements.
+CProgram emit_c_in_runs(const Program& program, const SimlangRuntime* runtime, unsigned threads, int min_run);
 
 }  // namespace simlang

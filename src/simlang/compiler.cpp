@@ -1,14 +1,17 @@
 #include "compiler.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <new>
 
 #include "c_emitter.hpp"
+#include "c_parts.hpp"
 #include "checker.hpp"
 #include "diagnostics.hpp"
 #include "elf_object.hpp"
 #include "jit_emitter.hpp"
+#include "native/threads.hpp"
 #include "outline.hpp"
 #include "parser.hpp"
 #include "pic_check.hpp"
@@ -18,15 +21,18 @@
 namespace simlang {
 namespace {
 
-// libtcc names the line of the C text ("<string>:123: error: ..."); report the source line.
+// libtcc names the line of the C text ("<string>:123: error: ..."); 0 when it names none.
+int c_error_line(const std::string& tcc_error) {
+    const size_t colon = tcc_error.substr(0, tcc_error.find('\n')).find(':');
+    return colon == std::string::npos ? 0 : std::atoi(tcc_error.c_str() + colon + 1);
+}
+
+// Reports the source line of the C line libtcc names.
 std::string c_error_message(const std::string& tcc_error, const std::vector<int>& source_lines) {
     std::string first = tcc_error.substr(0, tcc_error.find('\n'));
     int line = 0;
-    size_t colon = first.find(':');
-    if (colon != std::string::npos) {
-        int c_line = std::atoi(first.c_str() + colon + 1);
-        if (c_line >= 1 && size_t(c_line) <= source_lines.size()) line = source_lines[size_t(c_line) - 1];
-    }
+    const int c_line = c_error_line(first);
+    if (c_line >= 1 && size_t(c_line) <= source_lines.size()) line = source_lines[size_t(c_line) - 1];
     return line_message(line, "internal compiler error: " + first);
 }
 
@@ -95,8 +101,34 @@ CompileOutcome link_checked(TccObject& object, const StackTable& stack_table, co
     return outcome;
 }
 
+// A large text is compiled in parts side by side (c_parts.hpp), whose objects are joined into one.
+TccObject compiled_object(const CProgram& c) {
+    const std::vector<std::string> parts = c_parts(c, c_part_rule());
+    if (parts.empty() || !c_compiler_process_exists()) return compile_c_to_object(c.text);
+    std::vector<TccObject> objects =
+        compile_c_to_objects(parts, std::min<unsigned>(unsigned(C_PARTS_MAX), korvella::usable_cores()));
+    // Of the parts that failed, the one whose message comes first in the text speaks for all.
+    const TccObject* failed_part = nullptr;
+    for (const TccObject& object : objects) {
+        if (object.fd >= 0) continue;
+        if (failed_part == nullptr || c_error_line(object.error) < c_error_line(failed_part->error))
+            failed_part = &object;
+    }
+    TccObject joined = failed_part == nullptr ? join_objects(objects) : TccObject{-1, failed_part->error};
+    if (joined.fd >= 0) {
+        try {
+            relax_address_loads(joined.fd);
+        } catch (const ElfError& error) {
+            close_object(joined);
+            joined.error = error.message;
+        }
+    }
+    for (TccObject& object : objects) close_object(object);
+    return joined;
+}
+
 CompileOutcome back_end(const CProgram& c, Stopwatch& watch) {
-    TccObject object = compile_c_to_object(c.text);
+    TccObject object = compiled_object(c);
     lap(watch, &CompilePhases::c_compile_seconds);
     if (object.fd < 0) return failed(c_error_message(object.error, c.source_lines));
     return link_checked(object, c.stack_table, c.segment_functions, watch);

@@ -87,4 +87,49 @@ std::vector<uint64_t> linked_offsets(const ElfObject& object, const std::vector<
     return offsets;
 }
 
+namespace {
+
+void write_at(int fd, uint64_t offset, const void* from, size_t size) {
+    if (pwrite(fd, from, size, off_t(offset)) != ssize_t(size)) throw ElfError{"the object cannot be written"};
+}
+
+// REX.W 8B /r with a rip-relative operand: the only form libtcc writes for such a load.
+bool is_address_load(const ElfObject& object, const Elf64_Shdr& code, uint64_t at) {
+    if (at < 3 || at > code.sh_size) return false;
+    const uint64_t base = code.sh_offset + at;
+    const auto rex = read_at<uint8_t>(object.bytes, base - 3);
+    const auto opcode = read_at<uint8_t>(object.bytes, base - 2);
+    const auto modrm = read_at<uint8_t>(object.bytes, base - 1);
+    return (rex & 0xf8) == 0x48 && opcode == 0x8b && (modrm & 0xc7) == 0x05;
+}
+
+}  // namespace
+
+size_t relax_address_loads(int fd) {
+    const ElfObject object = read_elf_object(fd);
+    size_t relaxed = 0;
+    for (const Elf64_Shdr& section : object.sections) {
+        if (section.sh_type != SHT_RELA || section.sh_info >= object.sections.size()) continue;
+        const Elf64_Shdr& code = object.sections[section.sh_info];
+        for (uint64_t at = 0; at + sizeof(Elf64_Rela) <= section.sh_size; at += sizeof(Elf64_Rela)) {
+            auto relocation = read_at<Elf64_Rela>(object.bytes, section.sh_offset + at);
+            const uint32_t type = ELF64_R_TYPE(relocation.r_info);
+            if (type != R_X86_64_GOTPCREL && type != R_X86_64_GOTPCRELX && type != R_X86_64_REX_GOTPCRELX) continue;
+            const uint64_t symbol = ELF64_R_SYM(relocation.r_info);
+            if (symbol >= object.symbols.size()) throw ElfError{"a relocation names no symbol"};
+            const Elf64_Sym& target = object.symbols[symbol];
+            if (!is_defined_in_section(object, target) || ELF64_ST_TYPE(target.st_info) != STT_FUNC ||
+                !is_address_load(object, code, relocation.r_offset)) {
+                continue;  // left to the test links, which refuse the code
+            }
+            const uint8_t lea = 0x8d;
+            write_at(fd, code.sh_offset + relocation.r_offset - 2, &lea, 1);
+            relocation.r_info = ELF64_R_INFO(symbol, R_X86_64_PC32);
+            write_at(fd, section.sh_offset + at, &relocation, sizeof relocation);
+            ++relaxed;
+        }
+    }
+    return relaxed;
+}
+
 }  // namespace simlang

@@ -43,4 +43,10 @@ bool is_defined_in_section(const ElfObject& object, const Elf64_Sym& symbol);
 std::vector<uint64_t> linked_offsets(const ElfObject& object, const std::vector<std::string>& functions,
                                      const char* anchor, uint64_t anchor_offset);
 
+// Loads of a function's address from the table of addresses (mov f@GOTPCREL(%rip), %reg), which libtcc writes
+// for functions that are not static, become loads of the address itself (lea f(%rip), %reg) wherever the
+// function is in the object, as a linker relaxes them: the table would hold absolute addresses. Writes the
+// object's file; returns how many it changed.
+size_t relax_address_loads(int fd);
+
 }  // namespace simlang

@@ -418,7 +418,9 @@ std::vector<uint64_t> table_values(const std::vector<ObjectFunction>& functions,
     return values;
 }
 
+// An object joined from parts holds a copy of the table for each part, every copy read by its part's code.
 void write_table(const ElfObject& object, int fd, const std::vector<uint64_t>& values) {
+    bool written = false;
     for (const Elf64_Sym& symbol : object.symbols) {
         if (ELF64_ST_TYPE(symbol.st_info) != STT_OBJECT || symbol_name(object, symbol) != STACK_TABLE_NAME) continue;
         if (!is_defined_in_section(object, symbol) || object.sections[symbol.st_shndx].sh_type != SHT_PROGBITS ||
@@ -431,9 +433,9 @@ void write_table(const ElfObject& object, int fd, const std::vector<uint64_t>& v
             pwrite(fd, values.data(), size, off_t(at)) != ssize_t(size)) {
             throw ElfError{"the stack table cannot be written"};
         }
-        return;
+        written = true;
     }
-    throw ElfError{"the object has no stack table"};
+    if (!written) throw ElfError{"the object has no stack table"};
 }
 
 }  // namespace

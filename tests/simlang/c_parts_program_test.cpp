@@ -1,0 +1,92 @@
+// A large program runs alike with its C text compiled whole and compiled in parts side by side
+// (SIMLANG_C_PART_BYTES, which the library reads at every compile).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "simlang_loader.hpp"
+
+namespace {
+
+// Functions that call each other across parts, a recursive one that checks its stack, and two loops whose
+// bodies are long enough to be segments of their own.
+std::string large_program(const void* out) {
+    std::string text = "const #OUT = Ptr " + simlang_test::address_text(out) + "\n";
+    text += "def out(i: Int, x: U64) { store(#OUT + i * 8, x) }\n";
+    text += "def depth(n: Int) Int { if n == 0 { return 0 } return depth(n - 1) + 1 }\n";
+    constexpr int FUNCTIONS = 40;
+    for (int f = 0; f < FUNCTIONS; ++f) {
+        text += "def g" + std::to_string(f) + "(x: U64) U64 {\n    var y = x ^ U64 " + std::to_string(f * 7919) + "\n";
+        for (int s = 0; s < 30; ++s) text += "    y = (y << 3) + (y >> 5) + U64 " + std::to_string(s * f + 1) + "\n";
+        if (f > 0) text += "    y = y ^ g" + std::to_string(f - 1) + "(y >> 7)\n";
+        text += "    return y\n}\n";
+    }
+    for (int loop = 0; loop < 2; ++loop) {
+        const std::string n = std::to_string(loop);
+        text += "def loop" + n + "() U64 {\n    var v = U64 " + std::to_string(loop + 1) + "\n    for i in 0..20 {\n";
+        for (int s = 0; s < 300; ++s)
+            text += "        v = g" + std::to_string((s * 13 + loop) % FUNCTIONS) + "(v) + U64 i\n";
+        text += "    }\n    return v\n}\nout(" + n + ", loop" + n + "())\n";
+    }
+    text += "out(2, U64 depth(300))\n";
+    return text;
+}
+
+struct LargeProgramRun {
+    std::vector<uint64_t> out = std::vector<uint64_t>(3, 0);
+    std::vector<uint8_t> code{};
+    std::vector<uint32_t> segments{};
+    std::string error{};
+};
+
+// The same text every time: one host, one output buffer.
+LargeProgramRun run_large_program(simlang_test::FakeHost& host, std::vector<uint64_t>& out, const char* part_bytes) {
+    LargeProgramRun run{};
+    setenv("SIMLANG_C_PART_BYTES", part_bytes, 1);
+    std::fill(out.begin(), out.end(), 0);
+    simlang_test::CompiledProgram program = simlang_test::compile_text(large_program(out.data()), host.runtime);
+    run.error = program.error;
+    if (run.error.empty()) {
+        run.code.assign(program.code, program.code + program.size);
+        run.segments = program.segments;
+        simlang_test::run_program(program);
+        run.out = out;
+    }
+    simlang_test::release_program(program);
+    EXPECT_TRUE(host.faults.empty());
+    return run;
+}
+
+TEST(ProgramInParts, RunsAsTheWholeCompileDoes) {
+    const char* const saved = getenv("SIMLANG_C_PART_BYTES");
+    const std::string setting = saved != nullptr ? saved : "";
+    simlang_test::FakeHost host;
+    simlang_test::init_fake_host(host);
+    std::vector<uint64_t> out(3, 0);
+    const LargeProgramRun whole = run_large_program(host, out, "999999999999");
+    const LargeProgramRun parts = run_large_program(host, out, "1");
+    const LargeProgramRun parts_again = run_large_program(host, out, "1");
+    if (saved != nullptr)
+        setenv("SIMLANG_C_PART_BYTES", setting.c_str(), 1);
+    else
+        unsetenv("SIMLANG_C_PART_BYTES");
+    ASSERT_EQ(whole.error, "");
+    ASSERT_EQ(parts.error, "");
+    EXPECT_EQ(parts.out, whole.out);
+    EXPECT_EQ(parts.out[2], 300u);
+    EXPECT_NE(parts.code, whole.code);  // compiled in parts indeed
+    EXPECT_EQ(parts.code, parts_again.code);
+    // The segments are found in the joined code: each offset is where a function opens its frame.
+    ASSERT_GE(whole.segments.size(), 2u);
+    ASSERT_EQ(parts.segments.size(), whole.segments.size());
+    const std::vector<uint8_t> prologue = {0x55, 0x48, 0x89, 0xe5};
+    for (uint32_t offset : parts.segments) {
+        ASSERT_LE(size_t(offset) + prologue.size(), parts.code.size());
+        EXPECT_EQ(std::vector<uint8_t>(parts.code.begin() + offset, parts.code.begin() + offset + 4), prologue);
+    }
+}
+
+}  // namespace
