@@ -14,19 +14,9 @@ TypeKind kind_of(const Checker& c, int type) { return type_info(c.out.types, typ
 
 bool integer(const Checker& c, int type) { return is_integer(c.out.types, type); }
 
-int find_plain_variable(const Checker& c, int name) {
-    if (!may_be_declared(c, name, NAME_VARIABLE)) return -1;
-    for (int s = c.ctx.scope; s >= 0 && c.scopes[size_t(s)].function == c.ctx.function;
-         s = c.scopes[size_t(s)].parent) {
-        const int var = find_id(c.scope_vars, scope_key(s, name));
-        if (var >= 0) return var;
-    }
-    return -1;
-}
-
 int variable_value(Checker& c, int var, int line) {
-    Variable& v = c.out.variables[size_t(var)];
-    if (v.function >= 0 && v.function != c.ctx.function) v.captured = true;
+    const Variable& v = variable_at(c, var);
+    if (v.function >= 0 && v.function != c.ctx.function && !v.captured) mark_captured(c, var);
     Value value{vk_variable, 0, line, v.type};
     value.id = var;
     return add_value(c, value);
@@ -147,6 +137,7 @@ int make_binary(Checker& c, BinaryOp op, int a, int b, int operand_type, int res
         return constant_value(c, result, bits, line);
     }
     if (op == bo_concat && value_at(c, a).kind == vk_string && value_at(c, b).kind == vk_string) {
+        if (c.slice != nullptr) abort_slice();
         c.out.strings.push_back(c.out.strings[size_t(value_at(c, a).id)] + c.out.strings[size_t(value_at(c, b).id)]);
         return string_value(c, int(c.out.strings.size()) - 1, line);
     }
@@ -393,13 +384,43 @@ int constant_value(Checker& c, int type, uint64_t bits, int line) {
 bool is_constant(const Checker& c, int value) { return value_at(c, value).kind == vk_constant; }
 const Value& value_at(const Checker& c, int value) { return c.out.values[size_t(value)]; }
 int value_type(const Checker& c, int value) { return value_at(c, value).type; }
-const std::string& name_text(const Checker& c, int name) { return c.out.names[size_t(name)]; }
-std::string type_text(const Checker& c, int type) { return type_name(c.out.types, c.out.names, type); }
+namespace {
+// A slice's check reads the names of the main check.
+const std::vector<std::string>& checked_names(const Checker& c) {
+    return c.slice != nullptr ? c.slice->main->out.names : c.out.names;
+}
+}  // namespace
+
+const std::string& name_text(const Checker& c, int name) { return checked_names(c)[size_t(name)]; }
+std::string type_text(const Checker& c, int type) { return type_name(c.out.types, checked_names(c), type); }
+
+void mark_captured(Checker& c, int var) {
+    if (var < c.var_base)
+        c.captured_outer.push_back(var);
+    else
+        c.out.variables[size_t(var - c.var_base)].captured = true;
+}
+
+int variable_of_scope(Checker& c, int scope, int name) {
+    const int var = find_id(c.scope_vars, scope_key(scope, name));
+    if (var >= 0 || c.slice == nullptr) return var;
+    return slice_block_variable(c, scope, name);
+}
+
+int find_plain_variable(Checker& c, int name) {
+    if (!may_be_declared(c, name, NAME_VARIABLE)) return -1;
+    for (int s = c.ctx.scope; s >= 0 && c.scopes[size_t(s)].function == c.ctx.function;
+         s = c.scopes[size_t(s)].parent) {
+        const int var = variable_of_scope(c, s, name);
+        if (var >= 0) return var;
+    }
+    return -1;
+}
 
 int find_outer_variable(Checker& c, int name) {
     if (!may_be_declared(c, name, NAME_VARIABLE)) return -1;
     for (int s = c.ctx.scope; s >= 0; s = c.scopes[size_t(s)].parent) {
-        const int var = find_id(c.scope_vars, scope_key(s, name));
+        const int var = variable_of_scope(c, s, name);
         if (var >= 0) return var;
     }
     return -1;
@@ -417,6 +438,7 @@ Constant constant_of(Checker& c, int value) {
         if (e.kind != vk_constant) return {};
         array.elements.push_back(e.number);
     }
+    if (c.slice != nullptr) abort_slice();
     c.out.const_arrays.push_back(std::move(array));
     return {v.type, 0, -1, int(c.out.const_arrays.size()) - 1};
 }
@@ -484,7 +506,7 @@ int check_place(Checker& c, int expr) {
         int value = check_expr(c, expr);
         const Value& v = value_at(c, value);
         if (v.kind != vk_variable) fail_at(e.line, "'" + name_text(c, e.name) + "' cannot be assigned");
-        if (!c.out.variables[size_t(v.id)].is_mutable)
+        if (!variable_at(c, v.id).is_mutable)
             fail_at(e.line,
                     "'" + name_text(c, e.name) + "' is declared with let and cannot change; declare it with var");
         return value;

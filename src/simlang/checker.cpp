@@ -4,10 +4,16 @@
 
 #include "checker_state.hpp"
 #include "diagnostics.hpp"
+#include "native/threads.hpp"
 #include "parser.hpp"
 
 namespace simlang {
 namespace {
+
+// Blocks of this many statements or more (the step functions of large boards) are checked in slices, on at
+// most this many threads.
+constexpr int SLICED_BLOCK_MIN = 4096;
+constexpr unsigned MAX_CHECK_THREADS = 8;
 
 // Larger arrays would not fit the stack that the program runs on.
 constexpr uint64_t MAX_ARRAY_BYTES = uint64_t(1) << 24;
@@ -46,6 +52,7 @@ int new_scope(Checker& c, int parent, int function) {
 }
 
 int new_function(Checker& c, int name, int line, int result, int parent) {
+    if (c.slice != nullptr) abort_slice();
     Function f;
     f.name = name;
     f.line = line;
@@ -149,6 +156,7 @@ void declare_block_names(Checker& c, int block, int scope) {
     for (int i = 0; i < b.count; ++i) {
         int stmt = stmt_of_block(c, b, i);
         const Stmt& s = stmt_at(c, stmt);
+        if (c.slice != nullptr && (s.kind == sk_const || s.kind == sk_def)) abort_slice();
         if (s.kind == sk_const) {
             if (find_id(c.scope_consts, scope_key(scope, s.name)) >= 0)
                 fail_at(s.line, "the constant #" + name_text(c, s.name) + " is declared twice");
@@ -224,10 +232,9 @@ int add_action(Checker& c, Action a) {
 }
 
 int check_block(Checker& c, int block);
-void check_statement(Checker& c, int stmt, std::vector<int>& actions);
 
 int new_variable(Checker& c, int name, int type, bool is_mutable, int line) {
-    if (find_id(c.scope_vars, scope_key(c.ctx.scope, name)) >= 0)
+    if (variable_of_scope(c, c.ctx.scope, name) >= 0)
         fail_at(line, "'" + name_text(c, name) + "' is already declared here");
     if (type == TYPE_VOID) fail_at(line, "'" + name_text(c, name) + "' would have no value");
     Variable v;
@@ -237,7 +244,8 @@ int new_variable(Checker& c, int name, int type, bool is_mutable, int line) {
     v.is_mutable = is_mutable;
     v.line = line;
     c.out.variables.push_back(v);
-    int id = int(c.out.variables.size()) - 1;
+    if (c.slice != nullptr) c.stands_for.push_back(-1);
+    int id = c.var_base + int(c.out.variables.size()) - 1;
     c.declared_as[size_t(name)] |= NAME_VARIABLE;
     set_id(c.scope_vars, scope_key(c.ctx.scope, name), id);
     return id;
@@ -414,6 +422,8 @@ void check_switch(Checker& c, const Stmt& s, std::vector<int>& actions) {
     actions.push_back(add_action(c, a));
 }
 
+}  // namespace
+
 void check_statement(Checker& c, int stmt, std::vector<int>& actions) {
     const Stmt& s = stmt_at(c, stmt);
     switch (s.kind) {
@@ -441,12 +451,17 @@ void check_statement(Checker& c, int stmt, std::vector<int>& actions) {
     compiler_fault("unknown statement kind");
 }
 
+namespace {
+
 int check_block_in_scope(Checker& c, int block) {
     declare_block_names(c, block, c.ctx.scope);
     const Block& b = block_at(c, block);
     std::vector<int> actions;
     actions.reserve(size_t(b.count));  // most statements give one action
-    for (int i = 0; i < b.count; ++i) check_statement(c, stmt_of_block(c, b, i), actions);
+    int first = 0;
+    if (c.slice == nullptr && c.slice_threads > 1 && b.count >= c.sliced_block_min)
+        first = check_statements_in_slices(c, block, actions);
+    for (int i = first; i < b.count; ++i) check_statement(c, stmt_of_block(c, b, i), actions);
     ActionBlock out{int(c.out.action_lists.size()), int(actions.size())};
     c.out.action_lists.insert(c.out.action_lists.end(), actions.begin(), actions.end());
     c.out.blocks.push_back(out);
@@ -669,6 +684,7 @@ Constant evaluate_const(Checker& c, int slot, int line) {
     ConstSlot& s = c.consts[size_t(slot)];
     if (s.state == 2) return s.value;
     if (s.state == 1) fail_at(line, "#" + name_text(c, s.name) + " depends on itself");
+    if (c.slice != nullptr) abort_slice();
     s.state = 1;
     Context saved = std::move(c.ctx);
     c.ctx = Context{};
@@ -717,7 +733,13 @@ void reserve_for_tree(Checker& c) {
 }  // namespace
 
 Program check_program(const SyntaxTree& tree) {
+    return check_program_in_slices(tree, std::min(korvella::usable_cores(), MAX_CHECK_THREADS), SLICED_BLOCK_MIN);
+}
+
+Program check_program_in_slices(const SyntaxTree& tree, unsigned threads, int min_statements) {
     Checker c{tree};
+    c.slice_threads = std::max(1u, threads);
+    c.sliced_block_min = std::max(2, min_statements);
     c.out.types = make_type_table();
     c.out.names = tree.names;
     c.out.strings = tree.strings;

@@ -8,6 +8,9 @@
 
 namespace simlang {
 
+// Long blocks are checked in slices on several threads; the program is the same, table for table.
 Program check_program(const SyntaxTree& tree);
+// Checks blocks of `min_statements` statements or more in slices on up to `threads` threads.
+Program check_program_in_slices(const SyntaxTree& tree, unsigned threads, int min_statements);
 
 }  // namespace simlang

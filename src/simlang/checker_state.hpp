@@ -83,6 +83,23 @@ struct Context {
     const Bindings* bindings = nullptr;
 };
 
+struct Checker;
+
+// What the check of one slice of a long block reads of the check that cut it; none of it changes while the
+// slices run (check_slices.cpp).
+struct SliceView {
+    const Checker* main = nullptr;
+    int block = -1;
+    int block_scope = -1;
+    int first = 0;                           // the slice's first statement, by its place in the block
+    size_t shared_scopes = 0;                // scopes below this number are the main check's
+    const std::vector<int>* first_decl{};    // per name: the first place in the block that declares it, -1 none
+    const std::vector<uint8_t>* repeated{};  // per name: declared at more than one place of the block
+    // Per place of the block: the type foreseen for the variable it declares, -1 not known, -2 not yet worked
+    // out; each thread's own.
+    std::vector<int>* foreseen{};
+};
+
 struct Checker {
     const SyntaxTree& tree;
     Program out{};
@@ -106,7 +123,21 @@ struct Checker {
     // constant or function (the built-ins, the types) finds nothing up the scope chain, so skips the walk.
     std::vector<uint8_t> declared_as{};
     std::vector<std::vector<int>> spare_args{};  // emptied argument lists of checked calls, for the next ones
+    // Long blocks are checked in slices on this many threads, from this many statements on.
+    unsigned slice_threads = 1;
+    int sliced_block_min = 0;
+    // Set in the check of a slice: out.variables holds its own variables, numbered from var_base (those below
+    // are the main check's), and for each the block place whose variable it stands for (-1: its own).
+    const SliceView* slice = nullptr;
+    int var_base = 0;
+    std::vector<int> stands_for{};
+    std::vector<int> captured_outer{};  // the main check's variables that the slice found captured
 };
+
+// Thrown by the check of a slice at what it cannot do alone (declare a function, a constant, a string, a
+// type, evaluate a constant): the main check then checks the slice itself.
+struct SliceAbort {};
+[[noreturn]] inline void abort_slice() { throw SliceAbort{}; }
 
 enum : uint8_t { NAME_VARIABLE = 1, NAME_CONSTANT = 2, NAME_FUNCTION = 4 };
 
@@ -114,6 +145,17 @@ inline bool may_be_declared(const Checker& c, int name, uint8_t as) { return (c.
 
 // A name declared in a scope, as the scope tables know it.
 inline uint64_t scope_key(int scope, int name) { return uint64_t(uint32_t(scope)) << 32 | uint32_t(name); }
+
+// Variables, by id, wherever the check keeps them.
+inline const Variable& variable_at(const Checker& c, int var) {
+    if (var < c.var_base) return c.slice->main->out.variables[size_t(var)];
+    return c.out.variables[size_t(var - c.var_base)];
+}
+void mark_captured(Checker& c, int var);
+// The variable a scope declares with that name, -1 none.
+int variable_of_scope(Checker& c, int scope, int name);
+// The name as a variable of the current function's scopes, -1 none.
+int find_plain_variable(Checker& c, int name);
 
 // Values and lists of the checked program.
 int add_value(Checker& c, Value v);
@@ -149,6 +191,15 @@ int check_special_call(Checker& c, const Expr& call, int receiver);
 int check_builtin_call(Checker& c, int name, const std::vector<int>& args, int line);
 bool is_reserved_builtin(const Checker& c, int name);
 BuiltinCall find_builtin_call(std::string_view name);
+
+// Statements (checker.cpp).
+void check_statement(Checker& c, int stmt, std::vector<int>& actions);
+
+// Long blocks in slices (check_slices.cpp): checks the block's statements from the first on, appending their
+// actions; gives the place where the serial check goes on (the block's end unless a slice could not be kept).
+int check_statements_in_slices(Checker& c, int block, std::vector<int>& actions);
+// A variable of a slice's block declared before the slice, as the slice sees it; -1 none.
+int slice_block_variable(Checker& c, int scope, int name);
 
 // Functions (checker.cpp).
 int call_function(Checker& c, int name, const std::vector<int>& args, int line, bool* found);

@@ -1,5 +1,7 @@
 #include "id_table.hpp"
 
+#include <algorithm>
+
 namespace simlang {
 
 namespace {
@@ -39,6 +41,11 @@ void set_id(IdTable& table, uint64_t key, int id) {
     IdSlot& entry = table.slots[find_id_slot(table, key)];
     if (entry.id < 0) ++table.count;
     entry = {key, id};
+}
+
+void clear_ids(IdTable& table) {
+    std::fill(table.slots.begin(), table.slots.end(), IdSlot{});
+    table.count = 0;
 }
 
 void reserve_ids(IdTable& table, size_t count) {

@@ -24,5 +24,7 @@ int find_id(const IdTable& table, uint64_t key);
 void set_id(IdTable& table, uint64_t key, int id);
 // Sizes the table so that it takes `count` keys without growing.
 void reserve_ids(IdTable& table, size_t count);
+// Forgets every key, keeping the room.
+void clear_ids(IdTable& table);
 
 }  // namespace simlang

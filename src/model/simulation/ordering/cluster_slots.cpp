@@ -1,9 +1,12 @@
 #include "model/simulation/ordering/cluster_slots.hpp"
 
 #include <span>
+#include <utility>
 #include <vector>
 
+#include "model/core/checked_math.hpp"
 #include "model/core/errors.hpp"
+#include "model/simulation/ordering/ordering_threads.hpp"
 
 namespace korvella {
 
@@ -20,6 +23,24 @@ struct ClusterContext {
 struct DriverSummary {
     bool can_be_z = false;
     bool mixes_constant = false;
+    int64_t driver_pins = 0;
+};
+
+// What a net's slots follow from, found for every net side by side before any slot is handed out.
+struct NetFacts {
+    DriverSummary drivers{};
+    int64_t top_level_wire = 0;
+    SlotAllocator first_slot{};  // the allocator as the nets before this one leave it
+    int64_t first_walk = 0;      // the flow walk of the net's first driver; one more for each next
+};
+
+// What one range of nets works with: its own allocator, walk number and flow list, and the bus flows it
+// found, in the order found, for the state's table once every range has ended.
+struct NetRange {
+    SlotAllocator allocator{};
+    int64_t walk = 0;
+    std::vector<WireFlow> flows{};
+    std::vector<std::pair<SizeAndIndex, std::vector<WireFlow>>> bus_flows{};
 };
 
 // The last wire whose start lies on the top-level board, 0 when none does.
@@ -50,6 +71,7 @@ DriverSummary summarize_drivers(const OrderingState& state, const Cluster& clust
     }
     summary.can_be_z = summary.can_be_z || driver_pins > 1;
     summary.mixes_constant = has_constant && driver_pins > 1;
+    summary.driver_pins = driver_pins;
     return summary;
 }
 
@@ -67,15 +89,15 @@ void set_reverse(OrderingState& state, int64_t wire_index, bool reverse, std::ve
     flows.push_back({reverse, wire_index});
 }
 
-// Breadth first from a driver's pin over every wire of its net, crossing pins too. The flows are the state's
-// scratch list: only a bus keeps them.
-const std::vector<WireFlow>& walk_flows(OrderingState& state, size_t pin_entry) {
-    std::vector<WireFlow>& flows = state.flow_scratch;
+// Breadth first from a driver's pin over every wire of its net, crossing pins too. The flows are the range's
+// scratch list: only a bus keeps them. A walk stays inside its net, so nets of other ranges share the marks.
+const std::vector<WireFlow>& walk_flows(OrderingState& state, NetRange& range, size_t pin_entry) {
+    std::vector<WireFlow>& flows = range.flows;
     flows.clear();
-    state.walk_count += 1;
+    const int64_t walk = range.walk++;
     const Point pin_point = p2(wires_at_entry(state, pin_entry).point);
     for (int64_t wire : wires_at_entry(state, pin_entry).wires) {
-        state.wire_walks[static_cast<size_t>(wire)] = state.walk_count;
+        state.wire_walks[static_cast<size_t>(wire)] = walk;
         set_reverse(state, wire, get_finish(wire_at(state, wire).path) == pin_point, flows);
     }
     for (size_t i = 0; i < flows.size(); ++i) {
@@ -86,8 +108,8 @@ const std::vector<WireFlow>& walk_flows(OrderingState& state, size_t pin_entry) 
         for (int64_t joined : wires_at_entry(state, next).wires) {
             KV_CHECK(!is_tombstone(wire_at(state, joined)), "a net holds only live wires");
             int64_t& walked = state.wire_walks[static_cast<size_t>(joined)];
-            if (walked == state.walk_count) continue;
-            walked = state.walk_count;
+            if (walked == walk) continue;
+            walked = walk;
             set_reverse(state, joined, get_start(wire_at(state, joined).path) != next_point, flows);
         }
     }
@@ -101,39 +123,59 @@ ValueStructure& pin_value(OrderingState& state, const ClusterPin& pin) {
     return values[static_cast<size_t>(pin.pin_index)];
 }
 
-void handle_driver(OrderingState& state, ClusterContext& context, const ClusterPin& pin, size_t entry) {
+void handle_driver(OrderingState& state, NetRange& range, ClusterContext& context, const ClusterPin& pin,
+                   size_t entry) {
     ValueStructure copy = context.value;
-    copy.replay_index = allocate_memory(state.allocator, context.byte_size, context.value.kind == wck_bus);
+    copy.replay_index = allocate_memory(range.allocator, context.byte_size, context.value.kind == wck_bus);
     if (context.is_bus) copy.output_index = context.next_output_index;
     pin_value(state, pin) = copy;
     context.next_output_index += 1;
-    const std::vector<WireFlow>& flows = walk_flows(state, entry);
+    const std::vector<WireFlow>& flows = walk_flows(state, range, entry);
     if (!context.is_bus) return;
-    const SizeAndIndex key{copy.replay_index, context.word_size};
-    KV_CHECK(!state.bus_flows.contains(key),
-             "This is supposed to be the unique storage space for the value that goes on the bus wire");
-    state.bus_flows[key] = flows;
+    range.bus_flows.emplace_back(SizeAndIndex{copy.replay_index, context.word_size}, flows);
 }
 
-}  // namespace
-
-void handle_cluster(OrderingState& state, int64_t cluster_index) {
+NetFacts net_facts(OrderingState& state, int64_t cluster_index) {
     const Cluster& cluster = cluster_at(state, cluster_index);
-    if (state.wire_walks.size() < state.wires.size()) state.wire_walks.resize(state.wires.size(), 0);
+    NetFacts facts{};
+    facts.top_level_wire = mark_clustered_wires(state, cluster);
+    facts.drivers = summarize_drivers(state, cluster);
+    return facts;
+}
+
+// The slots of every net in solve-step order, as one allocator handing them out net after net would; the
+// walks numbered the same way. Nets that mix a constant make the run a wire_mix.
+void number_nets(OrderingState& state, std::vector<NetFacts>& facts) {
+    for (const SolveStep& step : state.solve_steps) {
+        if (!step.is_cluster) continue;
+        NetFacts& net = facts[static_cast<size_t>(step.index)];
+        if (net.drivers.mixes_constant) state.compile_error = wire_mix;
+        const int64_t byte_size = to_bytes(cluster_at(state, step.index).word_size).amount;
+        net.first_slot = state.allocator;
+        net.first_walk = state.walk_count + 1;
+        for (int64_t slot = 0; slot <= net.drivers.driver_pins; ++slot) {
+            allocate_memory(state.allocator, byte_size, net.drivers.can_be_z);
+        }
+        state.walk_count = checked_add(state.walk_count, net.drivers.driver_pins);
+    }
+}
+
+void place_net(OrderingState& state, NetRange& range, int64_t cluster_index, const NetFacts& facts) {
+    const Cluster& cluster = cluster_at(state, cluster_index);
+    range.allocator = facts.first_slot;
+    range.walk = facts.first_walk;
     ClusterContext context{};
-    const int64_t top_level_wire = mark_clustered_wires(state, cluster);
-    const DriverSummary drivers = summarize_drivers(state, cluster);
-    if (drivers.mixes_constant) state.compile_error = wire_mix;
     context.word_size = cluster.word_size;
     context.byte_size = to_bytes(cluster.word_size).amount;
-    const Allocation shared = allocate_memory(state.allocator, context.byte_size, drivers.can_be_z);
-    context.value = {drivers.can_be_z ? wck_bus : wck_normal,
+    const bool can_be_z = facts.drivers.can_be_z;
+    const Allocation shared = allocate_memory(range.allocator, context.byte_size, can_be_z);
+    context.value = {can_be_z ? wck_bus : wck_normal,
                      shared,
                      shared,
                      cluster.word_size,
                      cluster.input_count,
                      0,
-                     top_level_wire};
+                     facts.top_level_wire};
     set_wire_values(state, cluster, context.value);
     context.is_bus = cluster.input_count > 1;
     // The net's pins in the order it was gathered, each once: the ends of its wires in turn, as walking the
@@ -144,7 +186,54 @@ void handle_cluster(OrderingState& state, int64_t cluster_index) {
         if (pin.is_input) {
             pin_value(state, pin) = context.value;
         } else {
-            handle_driver(state, context, pin, state.net_pin_entries[cluster.first_pin + k]);
+            handle_driver(state, range, context, pin, state.net_pin_entries[cluster.first_pin + k]);
+        }
+    }
+}
+
+// By cluster index: nets in the order of their points, so a range's wires and pins lie near each other in memory.
+std::vector<char> stepped_nets(const OrderingState& state) {
+    std::vector<char> stepped(state.clusters.size(), 0);
+    for (const SolveStep& step : state.solve_steps) {
+        if (!step.is_cluster) continue;
+        check_index(step.index, stepped.size(), "cluster");
+        stepped[static_cast<size_t>(step.index)] = 1;
+    }
+    return stepped;
+}
+
+}  // namespace
+
+// A net's wires, pins and walks are its own, so nets are placed side by side, in ranges of cluster indexes,
+// once a serial pass has told each where its slots and walks begin.
+void place_clusters(OrderingState& state) {
+    if (state.wire_walks.size() < state.wires.size()) state.wire_walks.resize(state.wires.size(), 0);
+    const std::vector<char> stepped = stepped_nets(state);
+    const size_t count = stepped.size();
+    const size_t ranges = range_count(state.threads, count);
+    std::vector<NetFacts> facts(count);
+    run_ranges(ranges, count, [&](size_t, size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            if (stepped[k]) facts[k] = net_facts(state, static_cast<int64_t>(k));
+        }
+    });
+    number_nets(state, facts);
+    // Each range works on a record on its own thread's stack: records side by side in one list would share
+    // cache lines that every step writes.
+    std::vector<std::vector<std::pair<SizeAndIndex, std::vector<WireFlow>>>> range_flows(ranges);
+    run_ranges(ranges, count, [&](size_t range, size_t from, size_t to) {
+        NetRange own{};
+        for (size_t k = from; k < to; ++k) {
+            if (stepped[k]) place_net(state, own, static_cast<int64_t>(k), facts[k]);
+        }
+        range_flows[range] = std::move(own.bus_flows);
+    });
+    // The table is ordered by its keys: the order the ranges found the flows in does not show.
+    for (auto& found : range_flows) {
+        for (auto& [key, flows] : found) {
+            KV_CHECK(!state.bus_flows.contains(key),
+                     "This is supposed to be the unique storage space for the value that goes on the bus wire");
+            state.bus_flows[key] = std::move(flows);
         }
     }
 }

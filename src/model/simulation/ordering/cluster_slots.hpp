@@ -12,7 +12,9 @@
 
 namespace korvella {
 
-// Called once per cluster step, in solve-step order; cluster 0 never is one.
-void handle_cluster(OrderingState& state, int64_t cluster_index);
+// Places the net of every cluster step (cluster 0 never is one). Slots and flow walks are numbered in
+// solve-step order, as placing the nets one after the other would; the nets themselves are placed on the
+// run's threads.
+void place_clusters(OrderingState& state);
 
 }  // namespace korvella

@@ -115,6 +115,20 @@ void keep_cluster(OrderingState& state) {
     state.net_pin_entries.insert(state.net_pin_entries.end(), net.pin_entries.begin(), net.pin_entries.end());
 }
 
+void size_pin_lists_of(OrderingState& state, size_t index, const Prototype& prototype) {
+    Component& component = state.components[index];
+    if (component.is_late_version) {
+        state.input_clusters[index].assign(prototype.late_input_pins.size(), 0);
+        component.inputs.assign(prototype.late_input_pins.size(), ValueStructure{});
+        component.outputs.clear();
+        return;
+    }
+    state.input_clusters[index].assign(prototype.early_input_pins.size(), 0);
+    state.output_clusters[index].assign(prototype.output_pins.size(), 0);
+    component.inputs.assign(prototype.early_input_pins.size(), ValueStructure{});
+    component.outputs.assign(prototype.output_pins.size(), ValueStructure{});
+}
+
 }  // namespace
 
 size_t count_late_copies(const std::vector<Component>& components) {
@@ -135,22 +149,12 @@ void add_late_copies_and_pins(OrderingState& state) {
     }
 }
 
+// One thread: the pass is the components' allocations, which measured no faster on several.
 void size_pin_lists(OrderingState& state) {
     state.input_clusters.assign(state.components.size(), {});
     state.output_clusters.assign(state.components.size(), {});
     for (size_t index = 0; index < state.components.size(); ++index) {
-        Component& component = state.components[index];
-        const Prototype& prototype = component_prototype(state, component);
-        if (component.is_late_version) {
-            state.input_clusters[index].assign(prototype.late_input_pins.size(), 0);
-            component.inputs.assign(prototype.late_input_pins.size(), ValueStructure{});
-            component.outputs.clear();
-            continue;
-        }
-        state.input_clusters[index].assign(prototype.early_input_pins.size(), 0);
-        state.output_clusters[index].assign(prototype.output_pins.size(), 0);
-        component.inputs.assign(prototype.early_input_pins.size(), ValueStructure{});
-        component.outputs.assign(prototype.output_pins.size(), ValueStructure{});
+        size_pin_lists_of(state, index, component_prototype(state, state.components[index]));
     }
 }
 

@@ -159,11 +159,11 @@ struct OrderingState {
     std::vector<SolveStep> solve_steps{};
     std::vector<char> is_ordered{};         // by component index: taken into initial_solve_order
     std::vector<ReadyFacts> ready_facts{};  // by component index, while the ordering loop runs
-    std::vector<WireFlow> flow_scratch{};   // the flows of the driver being handled
     int64_t critical_end = 0;
     SlotAllocator allocator{};
     int64_t state_base = 0;  // address of the shared state area, 0 when there is none
     int64_t max_flattened_parts = MAX_FLATTENED_PARTS;
+    unsigned threads = 1;  // the passes that work per component, wire or net cut their lists into this many ranges
     // Read once per run, so a run sees one version of each even while the main thread edits them.
     std::shared_ptr<const CostStore> costs = std::make_shared<const CostStore>();
     std::unordered_map<int64_t, std::shared_ptr<const Prototype>> custom_prototypes{};

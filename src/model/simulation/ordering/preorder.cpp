@@ -17,6 +17,7 @@
 #include "model/simulation/ordering/linked_indexes.hpp"
 #include "model/simulation/ordering/nets.hpp"
 #include "model/simulation/ordering/ordering_state.hpp"
+#include "model/simulation/ordering/ordering_threads.hpp"
 #include "model/simulation/ordering/port_chains.hpp"
 #include "model/simulation/ordering/ready_queue.hpp"
 #include "model/simulation/ordering/state_slots.hpp"
@@ -107,14 +108,7 @@ constexpr size_t PREFETCH_AHEAD = 4;
 
 void prefetch_step(const OrderingState& state, const SolveStep& step) {
     const auto index = static_cast<size_t>(step.index);
-    if (step.is_cluster) {
-        if (index >= state.clusters.size()) return;
-        const Cluster& cluster = state.clusters[index];
-        __builtin_prefetch(&cluster);
-        if (cluster.wire_count != 0) __builtin_prefetch(state.net_wires.data() + cluster.first_wire);
-        return;
-    }
-    if (index >= state.components.size()) return;
+    if (step.is_cluster || index >= state.components.size()) return;
     const Component& component = state.components[index];
     __builtin_prefetch(&component.kind);
     __builtin_prefetch(&component.word_size);
@@ -122,19 +116,20 @@ void prefetch_step(const OrderingState& state, const SolveStep& step) {
     if (index < state.input_clusters.size()) __builtin_prefetch(state.input_clusters[index].data());
 }
 
-void place_nets_and_time(OrderingState& state, PreorderResult& result) {
-    state.critical_end = 0;
-    state.clustered_wires.assign(state.wires.size(), 0);
+void time_components(OrderingState& state, PreorderResult& result) {
     const std::vector<SolveStep>& steps = state.solve_steps;
     for (size_t at = 0; at < steps.size(); ++at) {
         if (at + PREFETCH_AHEAD < steps.size()) prefetch_step(state, steps[at + PREFETCH_AHEAD]);
-        const SolveStep& step = steps[at];
-        if (step.is_cluster) {
-            handle_cluster(state, step.index);
-        } else {
-            time_component(state, result, step.index);
-        }
+        if (!steps[at].is_cluster) time_component(state, result, steps[at].index);
     }
+}
+
+// A net's slots hang on no time and no time on a slot: the nets are placed first, then timed in solve order.
+void place_nets_and_time(OrderingState& state, PreorderResult& result) {
+    state.critical_end = 0;
+    state.clustered_wires.assign(state.wires.size(), 0);
+    place_clusters(state);
+    time_components(state, result);
 }
 
 void set_wire_delays(OrderingState& state) {
@@ -256,6 +251,7 @@ OrderingState start_ordering(std::vector<Component>&& components, std::vector<Wi
     // The table is probed at random, so room for more would only be more memory to miss in; it grows if needed.
     reserve_points(state.wires_at.entry_of, state.wires.size() + state.wires.size() / 2);
     state.state_base = services.state_base;
+    state.threads = ordering_threads(state.components.size(), services.threads);
     state.costs = cost_store_snapshot();
     reset_allocation_index(state.allocator);
     reset_wires(state);

@@ -3,8 +3,9 @@
 // gathered into nets, components put into evaluation order, widths inferred,
 // every value given its slot in the simulation state, the delay and gate
 // scores, and either the critical path or one circular dependency marked.
-// One call is one run on the calling thread; it owns its slot allocator and
-// keeps nothing between calls. Lists the caller keeps are never changed.
+// One call is one run; it owns its slot allocator and keeps nothing between
+// calls. On large boards the passes that work per component, wire or net run
+// on several threads, with the same result. Lists the caller keeps are never changed.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,9 @@ struct PreorderServices {
         create_missing_buffers{};
     // Address of the shared state area. 0 when there is none: links to state values then get no pointer.
     int64_t state_base = 0;
+    // Threads for the passes that work per component, wire or net; 0 chooses by the board's size and the
+    // cores. The result is the same with any number.
+    unsigned threads = 0;
 };
 
 // The start of every run: the working copies, a fresh slot allocator, the wires' marks cleared and the

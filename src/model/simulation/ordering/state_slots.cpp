@@ -7,6 +7,7 @@
 #include "model/board/scores.hpp"
 #include "model/core/checked_math.hpp"
 #include "model/core/model_state.hpp"
+#include "model/simulation/ordering/ordering_threads.hpp"
 
 namespace korvella {
 
@@ -170,12 +171,16 @@ void assemble_result(OrderingState& state, size_t input_components, size_t input
     result.max_value_index = get_allocation_top(state.allocator);
     result.gates = get_gate_cost(state.components, true);
     collect_memories(state, result);
+    // A component's record is mostly allocations, which measured no faster on several threads; a wire's
+    // allocates nothing and reads the run's lists only: those are filled side by side, each range its own.
     result.component_results.reserve(input_components);
-    result.wire_results.reserve(input_wires);
     for (size_t index = 0; index < input_components; ++index) {
         result.component_results.push_back(component_result(state, static_cast<int64_t>(index)));
     }
-    for (size_t index = 0; index < input_wires; ++index) result.wire_results.push_back(wire_result(state, index));
+    result.wire_results.resize(input_wires);
+    run_ranges(range_count(state.threads, input_wires), input_wires, [&](size_t, size_t from, size_t to) {
+        for (size_t index = from; index < to; ++index) result.wire_results[index] = wire_result(state, index);
+    });
     result.bus_flows = std::move(state.bus_flows);
     result.components = std::move(state.components);
     result.wires = std::move(state.wires);

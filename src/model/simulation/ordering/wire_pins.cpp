@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "model/simulation/ordering/ordering_threads.hpp"
+
 namespace korvella {
 
 namespace {
@@ -39,13 +41,16 @@ constexpr size_t POINT_PINS_AHEAD = 8;
 
 void resolve_point_pins(OrderingState& state) {
     std::vector<WiresAtEntry>& entries = state.wires_at.entries;
-    for (size_t at = 0; at < entries.size(); ++at) {
-        if (at + POINT_PINS_AHEAD < entries.size()) prefetch_point(state.pin_at, entries[at + POINT_PINS_AHEAD].point);
-        WiresAtEntry& entry = entries[at];
-        const ClusterPin* found = find_point(state.pin_at, entry.point);
-        entry.has_pin = found != nullptr;
-        if (found != nullptr) entry.pin = *found;
-    }
+    // Each point only reads the pin table: ranges of points side by side.
+    run_ranges(range_count(state.threads, entries.size()), entries.size(), [&](size_t, size_t from, size_t to) {
+        for (size_t at = from; at < to; ++at) {
+            if (at + POINT_PINS_AHEAD < to) prefetch_point(state.pin_at, entries[at + POINT_PINS_AHEAD].point);
+            WiresAtEntry& entry = entries[at];
+            const ClusterPin* found = find_point(state.pin_at, entry.point);
+            entry.has_pin = found != nullptr;
+            if (found != nullptr) entry.pin = *found;
+        }
+    });
 }
 
 void connect(OrderingState& state, size_t entry) {

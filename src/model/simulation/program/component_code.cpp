@@ -227,24 +227,18 @@ void add_component_code(const ComponentCodeEntry& entry, CodeGenContext& ctx) {
     if (!ctx.refresh_pass) add_bus_checks(component, ctx);
 }
 
-std::vector<std::string> add_circuit_code(const std::vector<Component>& components, bool refresh,
-                                          const InputPropertyNames& input_property_names,
-                                          const OutputWidths& output_widths, CodeGenContext& ctx) {
-    ctx.refresh_pass = refresh;
-    ctx.declared_values.clear();
-    ctx.declared_z_values.clear();
-    std::vector<std::string> reported_names{};
-    const std::vector<int64_t>& order = ctx.solve_order;
-    for (size_t step = 0; step < order.size(); ++step) {
+void add_circuit_steps(const std::vector<Component>& components, const std::vector<int64_t>& order, size_t begin,
+                       size_t end, const InputPropertyNames& input_property_names, const OutputWidths& output_widths,
+                       std::vector<std::string>& reported_names, CodeGenContext& ctx) {
+    for (size_t step = begin; step < end; ++step) {
         // The solve order jumps about the list: ask for a later record while this one is written.
-        if (step + PREFETCH_AHEAD < order.size()) prefetch_record(components, order[step + PREFETCH_AHEAD]);
+        if (step + PREFETCH_AHEAD < end) prefetch_record(components, order[step + PREFETCH_AHEAD]);
         const int64_t component_index = order[step];
         const Component& component = get_list_entry(components, component_index);
         const ComponentCodeEntry entry{&components,           &component,     component_index,
                                        &input_property_names, &output_widths, &reported_names};
         add_component_code(entry, ctx);
     }
-    return reported_names;
 }
 
 }  // namespace korvella

@@ -39,9 +39,28 @@ using ComponentRule = void (*)(const ComponentCodeEntry& entry, CodeGenContext& 
 // empty lines, its header comment, its level-input statements, its kind rule and,
 // in the fast pass, the check of every bus it drives last. Returns the property
 // names the level-pin rules report, in the order their statements were written.
+// A large circuit is written in slices of the solve order on several threads (as many
+// as ctx.circuit_threads asks, or as the circuit is worth); the text, the names, the
+// context after the pass and the first error in solve order are those of one thread.
 std::vector<std::string> add_circuit_code(const std::vector<Component>& components, bool refresh,
                                           const InputPropertyNames& input_property_names,
                                           const OutputWidths& output_widths, CodeGenContext& ctx);
+
+// The same pass cut into slices before each of the given steps (ascending, each in
+// 1 .. entries - 1); with no cuts, or cuts that are not so, on this thread alone.
+std::vector<std::string> add_circuit_code_in_slices(const std::vector<Component>& components, bool refresh,
+                                                    const InputPropertyNames& input_property_names,
+                                                    const OutputWidths& output_widths, const std::vector<size_t>& cuts,
+                                                    CodeGenContext& ctx);
+
+// Where a pass of `entries` entries is cut for `threads` threads (0: as many as it is worth).
+std::vector<size_t> circuit_cuts(size_t entries, unsigned threads);
+
+// The entries at steps [begin, end) of `order`, on this thread, into the context as it
+// stands; the level-pin rules append to `reported_names`.
+void add_circuit_steps(const std::vector<Component>& components, const std::vector<int64_t>& order, size_t begin,
+                       size_t end, const InputPropertyNames& input_property_names, const OutputWidths& output_widths,
+                       std::vector<std::string>& reported_names, CodeGenContext& ctx);
 
 // One entry of that pass: two empty lines, its header comment, its level-input
 // statements, its kind rule and, in the fast pass, its bus checks.

@@ -19,9 +19,11 @@ const Component* find_linked_memory(const ComponentCodeEntry& entry, const CodeG
     const Component& port = *entry.component;
     if (port.linked_components.empty()) return nullptr;
     const PermanentId memory_id = port.linked_components.front().permanent_id;
-    auto found = ctx.component_index_by_id.find(memory_id);
-    if (found == ctx.component_index_by_id.end()) throw KeyError("key not found: " + to_text(memory_id));
-    return &get_list_entry(*entry.components, found->second);
+    if (ctx.component_index_by_id != nullptr) {
+        auto found = ctx.component_index_by_id->find(memory_id);
+        if (found != ctx.component_index_by_id->end()) return &get_list_entry(*entry.components, found->second);
+    }
+    throw KeyError("key not found: " + to_text(memory_id));
 }
 
 const Component& get_linked_memory(const ComponentCodeEntry& entry, const CodeGenContext& ctx) {
@@ -89,8 +91,7 @@ void add_pipelined_load_port_code(const ComponentCodeEntry& entry, CodeGenContex
     const Component& memory = get_linked_memory(entry, ctx);
     const int64_t depth = get_ram_pipeline_depth(memory);
     if (!has_bytes(memory)) return;
-    ctx.pipeline_depth = depth;
-    ctx.pipeline_word_size = port.word_size;
+    const PipelineRing ring{depth, port.word_size};
     const std::string cycle = "cycle_p2_" + decimal(entry.component_index);
     add_line("let " + cycle + " = .cycle + 2", ctx);
     if (!port.is_late_version) {
@@ -103,9 +104,9 @@ void add_pipelined_load_port_code(const ComponentCodeEntry& entry, CodeGenContex
         }
         const std::string enable = "enable_" + decimal(entry.component_index);
         const std::string value = "value_" + decimal(entry.component_index);
-        add_line("let " + enable + " = load(<U1>, " + get_address(port.memory, cycle, 0, ctx) + ")", ctx);
+        add_line("let " + enable + " = load(<U1>, " + get_address(port.memory, cycle, 0, ring) + ")", ctx);
         add_line("let " + value + " = load(<U" + decimal(port.word_size) + ">, " +
-                     get_address(port.memory, cycle, 1, ctx) + ")",
+                     get_address(port.memory, cycle, 1, ring) + ")",
                  ctx);
         store_output(port, entry.component_index, 0, value, enable, ctx);
         add_line("store(" + state_slot(cache) + ", " + enable + ")", ctx);
@@ -116,8 +117,8 @@ void add_pipelined_load_port_code(const ComponentCodeEntry& entry, CodeGenContex
     const Component& early = get_list_entry(*entry.components, port.other_version);
     const std::string issued = "(" + cycle + " - 1)";
     add_line(masked_address_line(entry, memory, ctx), ctx);
-    add_line("store(" + get_address(early.memory, issued, 0, ctx) + ", " + plain_input(entry, 0, 1, ctx) + ")", ctx);
-    add_line("store(" + get_address(early.memory, issued, 1, ctx) + ", " + memory_word(entry, memory) + ")", ctx);
+    add_line("store(" + get_address(early.memory, issued, 0, ring) + ", " + plain_input(entry, 0, 1, ctx) + ")", ctx);
+    add_line("store(" + get_address(early.memory, issued, 1, ring) + ", " + memory_word(entry, memory) + ")", ctx);
 }
 
 // Writes while its enable is 1, in the run pass only. After a word wider than a byte the bytes

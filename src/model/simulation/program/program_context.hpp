@@ -4,9 +4,11 @@
 // Also the checked reads of the lists they index.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,17 +42,55 @@ struct AllocationSpread {
     }
 };
 
+// The step of the solve order at which a pass declares each value first, as a pass written in slices foresees it;
+// in parts by hash, so that threads can fill them side by side.
+inline constexpr size_t FIRST_STEP_PARTS = 8;
+struct FirstSteps {
+    std::array<FlatMap<Allocation, int64_t, AllocationSpread>, FIRST_STEP_PARTS> parts{};
+};
+
+// The part of the table a value is kept in: bits of its hash that the part's own slots do not use.
+inline size_t first_step_part(const Allocation& allocation) {
+    return size_t((AllocationHash{}(allocation)*0x9E3779B97F4A7C15ULL) >> 61);
+}
+inline const int64_t* find_first_step(const FirstSteps& first_steps, const Allocation& allocation) {
+    return find_key(first_steps.parts[first_step_part(allocation)], allocation);
+}
+
 // The values declared in one pass, flat and open-addressed: the text asks it once or twice for every value it
-// writes, and a node per value cost more than the lookups.
+// writes, and a node per value cost more than the lookups. A slice of a pass starts from the values the slices
+// before it declare: those that `earlier` gives a step before `limit`.
 class AllocationSet {
 public:
     void reserve(size_t keys) { reserve_keys(table_, keys); }
-    void insert(const Allocation& allocation) { set_key(table_, allocation, true); }
-    bool contains(const Allocation& allocation) const { return find_key(table_, allocation) != nullptr; }
-    void clear() { clear_keys(table_); }
+    void insert(const Allocation& allocation) {
+        if (!declared_earlier(allocation)) set_key(table_, allocation, true);
+    }
+    bool contains(const Allocation& allocation) const {
+        return find_key(table_, allocation) != nullptr || declared_earlier(allocation);
+    }
+    void clear() {
+        clear_keys(table_);
+        earlier_.reset();
+        limit_ = 0;
+    }
+    void start_after(std::shared_ptr<const FirstSteps> earlier, int64_t limit) {
+        earlier_ = std::move(earlier);
+        limit_ = limit;
+    }
+    // The values inserted here, none of them declared earlier.
+    const FlatMap<Allocation, bool, AllocationSpread>& inserted() const { return table_; }
 
 private:
+    bool declared_earlier(const Allocation& allocation) const {
+        if (earlier_ == nullptr) return false;
+        const int64_t* step = find_first_step(*earlier_, allocation);
+        return step != nullptr && *step < limit_;
+    }
+
     FlatMap<Allocation, bool, AllocationSpread> table_{};
+    std::shared_ptr<const FirstSteps> earlier_{};
+    int64_t limit_ = 0;
 };
 
 // One bus value driven in the solve order.
@@ -69,10 +109,9 @@ struct CodeGenContext {
     int64_t indent = 0;                  // blanks add_line puts before every line
     Level level{};
     std::unordered_map<Allocation, BusValueInfo, AllocationHash> bus_infos{};
-    std::unordered_map<PermanentId, int64_t> component_index_by_id{};  // list position of each permanent id
-    // Set by the per-component code for the pipelined load port it is writing, read by get_address.
-    int64_t pipeline_depth = 0;
-    Bits pipeline_word_size{};
+    // List position of each permanent id; read only once made, and so shared by the slices of a pass.
+    std::shared_ptr<const std::unordered_map<PermanentId, int64_t>> component_index_by_id{};
+    unsigned circuit_threads = 0;  // threads the component code may use; 0: as many as the circuit is worth
 };
 
 // Checked reads of the lists the writers index; IndexError outside them. Every entry reads several, so

@@ -104,9 +104,9 @@ std::string load_memory_word(const Component& component, Bits width) {
 }
 
 std::string get_address(const ValueStructure& memory, const std::string& entry, int64_t byte_offset,
-                        const CodeGenContext& context) {
-    const int64_t entries = checked_add(context.pipeline_depth, int64_t{1});
-    const int64_t entry_bytes = checked_add(to_bytes(context.pipeline_word_size).amount, int64_t{1});
+                        const PipelineRing& ring) {
+    const int64_t entries = checked_add(ring.depth, int64_t{1});
+    const int64_t entry_bytes = checked_add(to_bytes(ring.word_size).amount, int64_t{1});
     return allocation_slot(memory.index) + " + ((" + entry + ") % " + std::to_string(entries) + ") * " +
            std::to_string(entry_bytes) + " + " + std::to_string(byte_offset);
 }

@@ -28,10 +28,15 @@ std::string input(const Component& component, int64_t input_position, int64_t wi
 // InternalError when it has no slot.
 std::string load_memory_word(const Component& component, Bits width);
 
+// The ring in a pipelined load port's state: depth + 1 entries, each an enable byte and a word.
+struct PipelineRing {
+    int64_t depth = 0;
+    Bits word_size{};
+};
+
 // Address of byte `byte_offset` of ring entry `entry` (an expression, taken modulo
-// depth + 1) of a pipelined load port's state, from the context's pipeline_depth
-// and pipeline_word_size.
+// depth + 1) of a pipelined load port's state.
 std::string get_address(const ValueStructure& memory, const std::string& entry, int64_t byte_offset,
-                        const CodeGenContext& context);
+                        const PipelineRing& ring);
 
 }  // namespace korvella

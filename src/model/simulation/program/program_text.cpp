@@ -1,5 +1,8 @@
 #include "model/simulation/program/program_text.hpp"
 
+#include <memory>
+#include <unordered_map>
+
 #include "model/core/added_texts.hpp"
 #include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
@@ -35,14 +38,12 @@ std::string check_level(const std::string& campaign_name, const Level& level, co
     return error;
 }
 
-CodeGenContext start_context(const Level& level, const std::vector<int64_t>& solve_order) {
+CodeGenContext start_context(const Level& level, const std::vector<int64_t>& solve_order, unsigned threads) {
     CodeGenContext context;
     context.level = level;
     context.solve_order = solve_order;
+    context.circuit_threads = threads;
     context.text.reserve(PROGRAM_TEXT_RESERVE + PROGRAM_TEXT_PER_COMPONENT * solve_order.size());
-    // Every entry declares about one value a pass; rehashing tables of thousands would cost more than the text.
-    context.declared_values.reserve(solve_order.size());
-    context.declared_z_values.reserve(solve_order.size());
     context.text += "\n";
     return context;
 }
@@ -72,11 +73,13 @@ void add_memory_constants(const Component& component, CodeGenContext& context) {
 
 // Returns the error for the player when two memories share one permanent id.
 std::string add_memory_buffers(const std::vector<Component>& components, CodeGenContext& context) {
-    context.component_index_by_id.reserve(components.size());
+    auto positions = std::make_shared<std::unordered_map<PermanentId, int64_t>>();
+    context.component_index_by_id = positions;
+    positions->reserve(components.size());
     for (size_t i = 0; i < components.size(); ++i) {
         const Component& component = components[i];
         if (component.buffer.data != 0) {
-            if (context.component_index_by_id.contains(component.permanent_id)) {
+            if (positions->contains(component.permanent_id)) {
                 log("Error, the same memory component permanent_id was seen twice " + decimal(int64_t(i)) + " " +
                     to_text(component.parent_permanent_id) + " " + to_text(component.kind));
                 // Both would name one memory; the circuit cannot be simulated as it stands.
@@ -84,7 +87,7 @@ std::string add_memory_buffers(const std::vector<Component>& components, CodeGen
             }
             add_memory_constants(component, context);
         }
-        context.component_index_by_id[component.permanent_id] = int64_t(i);
+        (*positions)[component.permanent_id] = int64_t(i);
     }
     return "";
 }
@@ -101,15 +104,15 @@ GeneratedSource generate_source(const std::string& campaign_name, const Level& l
 
 GeneratedSource generate_source(const SharedAreas& areas, const std::string& campaign_name, const Level& level,
                                 const std::vector<Component>& components, const std::vector<int64_t>& solve_order,
-                                int64_t max_value_index, int64_t gates, int64_t delay,
-                                const std::string& level_source) {
+                                int64_t max_value_index, int64_t gates, int64_t delay, const std::string& level_source,
+                                unsigned threads) {
     const std::string level_error = check_level(campaign_name, level, level_source);
     if (!level_error.empty()) return {"", level_error};
     for (const std::string& error : {check_circuit_size(solve_order), check_input_numbers(components)}) {
         if (!error.empty()) return {"", error};
     }
 
-    CodeGenContext context = start_context(level, solve_order);
+    CodeGenContext context = start_context(level, solve_order, threads);
     add_program_header(areas, context);
     count_bus_drivers(components, context);
     const std::string memory_error = add_memory_buffers(components, context);

@@ -33,9 +33,11 @@ GeneratedSource generate_source(const std::string& campaign_name, const Level& l
                                 const std::vector<Component>& components, const std::vector<int64_t>& solve_order,
                                 int64_t max_value_index, int64_t gates, int64_t delay, const std::string& level_source);
 
-// The same against areas at the given addresses (the form above uses shared_areas()).
+// The same against areas at the given addresses (the form above uses shared_areas()), the component code
+// written on `threads` threads (0: as many as the circuit is worth). The text is the same on any number.
 GeneratedSource generate_source(const SharedAreas& areas, const std::string& campaign_name, const Level& level,
                                 const std::vector<Component>& components, const std::vector<int64_t>& solve_order,
-                                int64_t max_value_index, int64_t gates, int64_t delay, const std::string& level_source);
+                                int64_t max_value_index, int64_t gates, int64_t delay, const std::string& level_source,
+                                unsigned threads = 0);
 
 }  // namespace korvella

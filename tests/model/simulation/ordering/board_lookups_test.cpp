@@ -1,6 +1,7 @@
 // The lookups kept between requests against the request built from scratch: random boards, random edit
 // sequences, and after every step the request, the ghost marks and every lookup must equal what a whole
-// rebuild gives. The rebuild below is the collection as it was before the lookups were kept.
+// rebuild gives, and the request's ordering must be the same on any number of threads. The rebuild below is the
+// collection as it was before the lookups were kept.
 #include "model/simulation/ordering/board_lookups.hpp"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "model/core/model_state.hpp"
 #include "model/simulation/ordering/build_input.hpp"
 #include "model/simulation/ordering/nets.hpp"
+#include "model/simulation/ordering/preorder.hpp"
 
 namespace korvella {
 namespace {
@@ -225,6 +227,19 @@ struct CustomPrototype {
     ~CustomPrototype() { custom_prototypes_del(CUSTOM_ID); }
 };
 
+// The ordering of a request, the same on one thread as on several: uneven ranges, ranges of one item.
+void expect_same_order_on_any_threads(const CompileThreadInput& request) {
+    auto order_on = [&](unsigned threads) {
+        PreorderServices services{};
+        services.state_base = 0x40000000;
+        services.threads = threads;
+        PreorderResult result{};
+        preorder(request.campaign_name, request.components, request.wires, services, "", "", 0, result);
+        return result;
+    };
+    EXPECT_EQ(order_on(3), order_on(1));
+}
+
 // One board through a sequence of edits, a request after each step of one to three edits. With
 // WireFiling::after_send, the request is checked before the wires of a whole pass are filed, the lookups after.
 void run_sequence(uint64_t seed, int64_t components, int64_t wires, int64_t steps,
@@ -243,6 +258,8 @@ void run_sequence(uint64_t seed, int64_t components, int64_t wires, int64_t step
             get_preorder_input(kept, lookups, Level{}, "data", "en", false, CopyStorage{}, filing);
         ASSERT_EQ(request, expected);
         ASSERT_EQ(kept.schematic, rebuilt.schematic);
+        // The requests made before the wires are filed are of the same kind: one comparison of threads suffices.
+        if (filing == WireFiling::before_request) expect_same_order_on_any_threads(request);
         file_pending_wires(lookups, kept.schematic);
         expect_same_lookups(lookups, rebuilt_lookups);
         if (testing::Test::HasFailure()) return;

@@ -98,9 +98,12 @@ inline PreorderServices test_services() {
     return services;
 }
 
-inline PreorderResult order(const Circuit& circuit) {
+// `threads` 0 lets the run choose, as the build worker's does.
+inline PreorderResult order(const Circuit& circuit, unsigned threads = 0) {
+    PreorderServices services = test_services();
+    services.threads = threads;
     PreorderResult result{};
-    preorder("campaign", circuit.components, circuit.wires, test_services(), "", "", 0, result);
+    preorder("campaign", circuit.components, circuit.wires, services, "", "", 0, result);
     return result;
 }
 

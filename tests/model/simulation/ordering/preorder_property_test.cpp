@@ -295,9 +295,10 @@ Circuit holder_schematic(int64_t inner_id) {
     return outer;
 }
 
-Circuit random_circuit(uint64_t seed, int64_t inner_id, int64_t outer_id) {
+// `slots` 0 picks a small size.
+Circuit random_circuit(uint64_t seed, int64_t inner_id, int64_t outer_id, int64_t slots = 0) {
     Generator generator{std::mt19937_64(seed)};
-    const int64_t size = 5 + pick(generator, 40);
+    const int64_t size = slots != 0 ? slots : 5 + pick(generator, 40);
     for (int64_t slot = 0; slot < size; ++slot) {
         const int64_t roll = pick(generator, 20);
         if (roll == 0)
@@ -330,6 +331,36 @@ TEST(PreorderProperty, RandomCircuitsKeepTheInvariantsAndRepeatExactly) {
     // The generator must reach both outcomes as well as clean circuits.
     EXPECT_GT(circular, 10);
     EXPECT_GT(mixed, 0);
+}
+
+// Each pass cut into ranges gives what the one thread gives, uneven ranges and ranges of one item included.
+TEST(PreorderProperty, RandomCircuitsOrderTheSameOnAnyNumberOfThreads) {
+    const int64_t inner_id = 910001;
+    const int64_t outer_id = 910002;
+    ScopedCustom inner(inner_id, custom_from(inverter_schematic(), "inverter"));
+    ScopedCustom outer(outer_id, custom_from(holder_schematic(inner_id), "holder"));
+    for (uint64_t seed = 1; seed <= 400; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const Circuit circuit = random_circuit(seed, inner_id, outer_id);
+        const auto threads = static_cast<unsigned>(2 + seed % 7);
+        EXPECT_EQ(order(circuit, threads), order(circuit, 1)) << threads << " threads";
+    }
+}
+
+// Large enough that the run chooses several threads by itself where the cores allow.
+TEST(PreorderProperty, ALargeRandomCircuitOrdersTheSameOnAnyNumberOfThreads) {
+    const int64_t inner_id = 910001;
+    const int64_t outer_id = 910002;
+    ScopedCustom inner(inner_id, custom_from(inverter_schematic(), "inverter"));
+    ScopedCustom outer(outer_id, custom_from(holder_schematic(inner_id), "holder"));
+    for (uint64_t seed : {7, 8}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const Circuit circuit = random_circuit(seed, inner_id, outer_id, 6000);
+        const PreorderResult one = order(circuit, 1);
+        EXPECT_EQ(check_invariants(circuit, one), std::vector<std::string>{});
+        EXPECT_EQ(order(circuit, 5), one);
+        EXPECT_EQ(order(circuit), one);
+    }
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/core/errors.hpp"
@@ -148,7 +150,8 @@ CodeGenContext make_context(const Scenario& scenario, const KindCase& c) {
     CodeGenContext ctx{};
     ctx.solve_order = scenario.solve_order;
     ctx.level.level_id = c.level_id;
-    ctx.component_index_by_id[PermanentId{MEMORY_ID}] = MEMORY_POSITION;
+    ctx.component_index_by_id = std::make_shared<std::unordered_map<PermanentId, int64_t>>(
+        std::unordered_map<PermanentId, int64_t>{{PermanentId{MEMORY_ID}, MEMORY_POSITION}});
     for (int64_t position : scenario.solve_order) {
         for (const ValueStructure& output : scenario.components[size_t(position)].outputs) {
             if (output.kind == wck_bus) ctx.bus_infos[output.index].fast_pass_uses_left += 1;
@@ -581,6 +584,197 @@ TEST(AddCircuitCode, ErrorsEndTheGeneration) {
         FAIL() << "no error for a memory the table lacks";
     } catch (const KeyError& error) {
         EXPECT_STREQ(error.what(), "key not found: 12");
+    }
+}
+
+// --- Passes in slices ---
+
+// Every kind case on one board, each part on slots of its own. Inputs read the first output of parts before
+// and after them in the solve order, and switches share buses with drivers far apart, so that slices read what
+// slices before them declared. With `bare_port`, every second load port is on a memory without bytes and so
+// stores nothing, which the walk before the slices does not foresee.
+struct Board {
+    std::vector<Component> components{};
+    std::vector<int64_t> order{};
+};
+
+constexpr int64_t BOARD_MEMORY = 1;
+constexpr int64_t BOARD_SLOTS = 100'000;
+
+Allocation shifted(Allocation allocation, int64_t part) {
+    if (allocation != NO_ALLOC && allocation.index != 0) allocation.index += BOARD_SLOTS * part;
+    return allocation;
+}
+
+void shift_slots(Component& component, int64_t part) {
+    for (ValueStructure& value : component.inputs) value.index = value.replay_index = shifted(value.index, part);
+    for (ValueStructure& value : component.outputs) value.index = value.replay_index = shifted(value.index, part);
+    component.memory.index = shifted(component.memory.index, part);
+    component.memory.replay_index = shifted(component.memory.replay_index, part);
+}
+
+Board every_kind_board(int64_t copies, bool bare_port) {
+    Board board{};
+    board.components = {Component{}, make_memory(kind_cases().front())};
+    Component bare = board.components[BOARD_MEMORY];
+    bare.permanent_id = PermanentId{MEMORY_ID + 1};
+    bare.buffer = Buffer{};
+    board.components.push_back(bare);
+    for (int64_t copy = 0; copy < copies; ++copy) {
+        for (const KindCase& c : kind_cases()) {
+            if (c.kind == com_ram) continue;
+            const auto early = int64_t(board.components.size());
+            board.components.push_back(make_component(c, false));
+            shift_slots(board.components.back(), early);
+            board.order.push_back(early);
+            if (get_builtin_prototype(c.kind).late_input_pins.empty()) continue;
+            Component late = make_component(c, true);
+            shift_slots(late, early);
+            late.other_version = early;
+            board.components[size_t(early)].other_version = early + 1;
+            board.components.push_back(late);
+            board.order.push_back(early + 1);
+        }
+    }
+    const auto parts = int64_t(board.components.size());
+    for (int64_t i = 3; i < parts; ++i) {
+        Component& component = board.components[size_t(i)];
+        for (size_t pin = 0; pin < component.inputs.size(); ++pin) {
+            const Component& source = board.components[size_t((i * 7 + int64_t(pin) * 13) % (parts - 3) + 3)];
+            if (component.inputs[pin].index.index == 0 || source.outputs.empty()) continue;
+            if (source.outputs[0].index.index == 0) continue;
+            component.inputs[pin] = source.outputs[0];
+        }
+    }
+    // Each switch also drives the bus of a switch a third of the board further on.
+    std::vector<int64_t> switches{};
+    for (int64_t i = 3; i < parts; ++i) {
+        if (board.components[size_t(i)].kind == com_switch_word) switches.push_back(i);
+    }
+    for (size_t k = 0; k + switches.size() / 3 < switches.size(); ++k) {
+        board.components[size_t(switches[k])].outputs[0] =
+            board.components[size_t(switches[k + switches.size() / 3])].outputs[0];
+    }
+    bool second = false;
+    for (Component& component : board.components) {
+        if (!bare_port || component.kind != com_load_port || component.linked_components.empty()) continue;
+        if (second) component.linked_components = {LinkedComponent{PermanentId{MEMORY_ID + 1}}};
+        second = !second;
+    }
+    return board;
+}
+
+CodeGenContext board_context(const Board& board) {
+    CodeGenContext ctx{};
+    ctx.solve_order = board.order;
+    ctx.component_index_by_id =
+        std::make_shared<std::unordered_map<PermanentId, int64_t>>(std::unordered_map<PermanentId, int64_t>{
+            {PermanentId{MEMORY_ID}, BOARD_MEMORY}, {PermanentId{MEMORY_ID + 1}, BOARD_MEMORY + 1}});
+    for (int64_t position : board.order) {
+        for (const ValueStructure& output : board.components[size_t(position)].outputs) {
+            if (output.kind == wck_bus) ctx.bus_infos[output.index].fast_pass_uses_left += 1;
+        }
+    }
+    return ctx;
+}
+
+// Both passes as the run modes write them, then what the context holds after them: the names, the buses,
+// and which values a later reader finds declared.
+std::string both_passes(const Board& board, const std::vector<size_t>& cuts) {
+    CodeGenContext ctx = board_context(board);
+    ctx.indent = 4;
+    std::vector<std::string> names =
+        add_circuit_code_in_slices(board.components, true, INPUT_NAMES, OUTPUT_WIDTHS, cuts, ctx);
+    ctx.indent = 12;
+    for (const std::string& name :
+         add_circuit_code_in_slices(board.components, false, INPUT_NAMES, OUTPUT_WIDTHS, cuts, ctx)) {
+        names.push_back(name);
+    }
+    std::string after = "\n=== names:";
+    for (const std::string& name : names) after += " [" + name + "]";
+    after += "\n=== declared:";
+    for (const Component& component : board.components) {
+        for (const ValueStructure& value : component.outputs) {
+            after += ctx.declared_values.contains(value.index) ? 'v' : '-';
+            after += ctx.declared_z_values.contains(value.index) ? 'z' : '-';
+        }
+    }
+    after += "\n=== buses:";
+    for (const Component& component : board.components) {
+        for (const ValueStructure& value : component.outputs) {
+            auto found = ctx.bus_infos.find(value.index);
+            if (found == ctx.bus_infos.end()) continue;
+            after +=
+                " " + std::to_string(found->second.fast_pass_uses_left) + (found->second.slow_path_seen ? "s" : "");
+        }
+    }
+    return ctx.text + after;
+}
+
+TEST(AddCircuitCode, SlicesWriteWhatOneThreadWrites) {
+    for (const bool bare_port : {false, true}) {
+        SCOPED_TRACE(bare_port ? "with a port that stores nothing" : "as foreseen");
+        const Board board = every_kind_board(3, bare_port);
+        const size_t entries = board.order.size();
+        ASSERT_GT(entries, 300u);
+        const std::string one_thread = both_passes(board, {});
+        std::vector<size_t> every_step{};
+        for (size_t step = 1; step < entries; ++step) every_step.push_back(step);
+        const std::vector<std::vector<size_t>> cut_sets = {
+            {1},
+            {entries - 1},
+            {entries / 2},
+            circuit_cuts(entries, 3),
+            circuit_cuts(entries, 8),
+            {5, 6, 7, 200},
+            every_step,
+        };
+        for (const std::vector<size_t>& cuts : cut_sets) {
+            SCOPED_TRACE(cuts.size());
+            EXPECT_EQ(both_passes(board, cuts), one_thread);
+        }
+        // Cuts out of order are no cuts.
+        EXPECT_EQ(both_passes(board, {10, 5}), one_thread);
+        EXPECT_EQ(both_passes(board, {0, entries}), one_thread);
+    }
+}
+
+TEST(AddCircuitCode, SlicesAreCutEvenlyAndOnlyForLargePasses) {
+    EXPECT_EQ(circuit_cuts(10, 1), std::vector<size_t>{});
+    EXPECT_EQ(circuit_cuts(10, 4), (std::vector<size_t>{2, 5, 7}));
+    EXPECT_EQ(circuit_cuts(3, 8), (std::vector<size_t>{1, 2}));
+    EXPECT_EQ(circuit_cuts(0, 8), std::vector<size_t>{});
+    EXPECT_EQ(circuit_cuts(100, 0), std::vector<size_t>{});
+    EXPECT_LE(circuit_cuts(1'000'000, 0).size(), 7u);
+}
+
+// A rule that fails in a slice fails the pass as on one thread: the first failure in solve order wins.
+TEST(AddCircuitCode, SlicesFailWithTheFirstErrorInSolveOrder) {
+    Board board = every_kind_board(3, false);
+    const size_t entries = board.order.size();
+    const auto fail_at = [&](size_t step, ComponentKind kind) {
+        Component& component = board.components[size_t(board.order[step])];
+        component = make_component({"", kind, 1, {}}, false);
+        shift_slots(component, board.order[step]);
+    };
+    const auto error_of = [&](const std::vector<size_t>& cuts) {
+        CodeGenContext ctx = board_context(board);
+        try {
+            add_circuit_code_in_slices(board.components, false, INPUT_NAMES, OUTPUT_WIDTHS, cuts, ctx);
+        } catch (const IndexError& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    fail_at(entries - 2, com_level_gate);
+    EXPECT_EQ(error_of({}), "setting 0 of com_level_gate is missing");
+    fail_at(entries / 2, com_constant);
+    fail_at(entries / 2 + 1, com_push_button);
+    const std::string one_thread = error_of({});
+    EXPECT_EQ(one_thread, "setting 0 of com_constant is missing");
+    for (const std::vector<size_t>& cuts :
+         {circuit_cuts(entries, 4), std::vector<size_t>{entries / 2 + 1}, std::vector<size_t>{entries / 2}}) {
+        EXPECT_EQ(error_of(cuts), one_thread);
     }
 }
 

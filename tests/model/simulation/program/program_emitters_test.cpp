@@ -151,14 +151,11 @@ TEST(LoadMemoryWord, MaskedToItsWidth) {
 }
 
 TEST(GetAddress, EntryOfThePipelineRing) {
-    CodeGenContext context;
     ValueStructure memory;
     memory.index = {500, Bytes{64}, false};
-    context.pipeline_word_size = Bits{16};
-    EXPECT_EQ(get_address(memory, "n", 1, context), "#SIMULATION_STATE + 500 + ((n) % 1) * 3 + 1");
-    context.pipeline_depth = 3;
-    context.pipeline_word_size = Bits{64};
-    EXPECT_EQ(get_address(memory, "x + 1", 0, context), "#SIMULATION_STATE + 500 + ((x + 1) % 4) * 9 + 0");
+    EXPECT_EQ(get_address(memory, "n", 1, PipelineRing{0, Bits{16}}), "#SIMULATION_STATE + 500 + ((n) % 1) * 3 + 1");
+    EXPECT_EQ(get_address(memory, "x + 1", 0, PipelineRing{3, Bits{64}}),
+              "#SIMULATION_STATE + 500 + ((x + 1) % 4) * 9 + 0");
 }
 
 // A word switch (its output can be high impedance) or a word NOT, with one 8-bit output.

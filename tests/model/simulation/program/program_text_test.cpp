@@ -134,6 +134,54 @@ TEST(GenerateSource, ArchitectureLevel) {
     EXPECT_EQ(text.find("if .cycle + 1 >= #CYCLE_PAST_FAIL"), std::string::npos);
 }
 
+// Groups in a chain: a NOT, two switches on one bus, an XOR of the bus and a delay line feeding the next group.
+ordering_test::Circuit chained_groups(int64_t groups) {
+    using namespace ordering_test;
+    Circuit circuit;
+    const int64_t on = add(circuit, com_on, Point{0, 0});
+    int64_t previous = add(circuit, com_level_input_word, Point{0, 10});
+    circuit.components[size_t(previous)].user_label = "in";
+    for (int64_t g = 0; g < groups; ++g) {
+        const auto x = int16_t(60 * (g % 40) + 20);
+        const auto y = int16_t(50 * (g / 40) + 20);
+        const int64_t inverted = add(circuit, com_not_word, Point{x, y});
+        const int64_t first = add(circuit, com_switch_word, Point{int16_t(x + 10), y});
+        const int64_t second = add(circuit, com_switch_word, Point{int16_t(x + 10), int16_t(y + 10)});
+        const int64_t mixed = add(circuit, com_xor_word, Point{int16_t(x + 20), y});
+        const int64_t delayed = add(circuit, com_delay_line_word, Point{int16_t(x + 30), y});
+        link(circuit, previous, 0, inverted, 0);
+        link(circuit, on, 0, first, 0);
+        link(circuit, on, 0, second, 0);
+        link(circuit, inverted, 0, first, 1);
+        link(circuit, previous, 0, second, 1);
+        link(circuit, first, 0, mixed, 0);
+        link(circuit, second, 0, mixed, 0);
+        link(circuit, inverted, 0, mixed, 1);
+        link_late(circuit, mixed, 0, delayed, 0);
+        previous = delayed;
+    }
+    const int64_t out = add(circuit, com_level_output_word, Point{0, 30000});
+    circuit.components[size_t(out)].user_label = "out";
+    link(circuit, previous, 0, out, 0);
+    return circuit;
+}
+
+TEST(GenerateSource, TextIsTheSameOnAnyNumberOfThreads) {
+    const PreorderResult ordered = ordering_test::order(chained_groups(500));
+    ASSERT_EQ(ordered.compile_error, no_error);
+    ASSERT_GT(ordered.solve_order.size(), 2500u);
+    const auto text_on = [&](unsigned threads) {
+        const GeneratedSource source =
+            generate_source(test::fixed_areas(), "campaign", test_level("chain", LevelKind::misc, 10),
+                            ordered.components, ordered.solve_order, ordered.max_value_index, 0, 0, SCRIPT, threads);
+        EXPECT_EQ(source.error, "");
+        return source.text;
+    };
+    const std::string one_thread = text_on(1);
+    EXPECT_NE(one_thread.find("let zid"), std::string::npos);
+    for (const unsigned threads : {0u, 2u, 3u, 8u}) EXPECT_EQ(text_on(threads), one_thread) << threads << " threads";
+}
+
 // Labels that are words of the language, and a level output without a label (it has no field to record).
 TEST(GenerateSource, KeywordLabelsAndAnUnlabelledOutputCompile) {
     using namespace ordering_test;
