@@ -1,6 +1,5 @@
 #include "outline.hpp"
 
-#include <algorithm>
 #include <vector>
 
 namespace simlang {
@@ -289,8 +288,7 @@ void mix(uint64_t& hash, uint64_t value) {
 }  // namespace
 
 int segment_max_size(uint64_t source_bytes) {
-    if (source_bytes <= BOUNDED_SEGMENTS_TEXT_BYTES) return 0;
-    return int(std::min<uint64_t>(SEGMENT_MAX_SIZE, source_bytes / SEGMENT_TEXT_BYTES_PER_NODE));
+    return source_bytes > BOUNDED_SEGMENTS_TEXT_BYTES ? SEGMENT_MAX_SIZE : 0;
 }
 
 void outline_segments(Program& program, int max_size) {
