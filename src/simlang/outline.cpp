@@ -1,5 +1,6 @@
 #include "outline.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace simlang {
@@ -288,7 +289,8 @@ void mix(uint64_t& hash, uint64_t value) {
 }  // namespace
 
 int segment_max_size(uint64_t source_bytes) {
-    return source_bytes > BOUNDED_SEGMENTS_TEXT_BYTES ? SEGMENT_MAX_SIZE : 0;
+    if (source_bytes <= BOUNDED_SEGMENTS_TEXT_BYTES) return 0;
+    return int(std::min<uint64_t>(SEGMENT_MAX_SIZE, source_bytes / SEGMENT_TEXT_BYTES_PER_NODE));
 }
 
 void outline_segments(Program& program, int max_size) {

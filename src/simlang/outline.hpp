@@ -3,8 +3,8 @@
 // the rest of its function go into that function's frame (`Variable::outlined`); those it alone uses
 // move with it.
 // - Segments (both back ends): the runs of every block of at least SEGMENT_MIN_SIZE nodes (a circuit's
-//   evaluation, one cycle of it); in a text of more than BOUNDED_SEGMENTS_TEXT_BYTES, at most SEGMENT_MAX_SIZE
-//   nodes each. The program calls them through its segment table, so that code compiled
+//   evaluation, one cycle of it); in a text of more than BOUNDED_SEGMENTS_TEXT_BYTES, at most
+//   segment_max_size() nodes each. The program calls them through its segment table, so that code compiled
 //   again by the optimizing back end can take their place while the program runs (simlang.h).
 // - Chunks (the optimizing back end only): segments cut into functions of at most CHUNK_MAX_SIZE nodes,
 //   so that the optimizer's time stays bounded however large the circuit. They change no frame outside
@@ -19,14 +19,20 @@
 namespace simlang {
 
 // Sizes count the values and statements of a piece of the program. The segments of a large program are
-// bounded too, so that its optimizing compile can be cut into parts of whole segments (simlang.h); those of
-// a smaller one are not, as every cut makes more of a function's variables shared through its frame.
+// bounded too, so that its C text and its optimizing compile can be cut into parts of whole segments that
+// compile side by side (c_parts.hpp, simlang.h); those of a smaller one are not, as every cut makes more of
+// a function's variables shared through its frame, and its compile is too short to share out.
+// The bound grows with the text, one node per SEGMENT_TEXT_BYTES_PER_NODE bytes: a program text holds some
+// 20 bytes a node, so a text of a few MB gets 4-5 segments of near equal size, up to SEGMENT_MAX_SIZE (from
+// some 15 MiB of text on).
 constexpr int SEGMENT_MIN_SIZE = 400;
 constexpr int SEGMENT_MAX_SIZE = 200'000;
-constexpr uint64_t BOUNDED_SEGMENTS_TEXT_BYTES = uint64_t(8) << 20;
+constexpr uint64_t BOUNDED_SEGMENTS_TEXT_BYTES = uint64_t(3) << 20;
+constexpr uint64_t SEGMENT_TEXT_BYTES_PER_NODE = 80;
 constexpr int CHUNK_MAX_SIZE = 1500;
 
-// The largest segment for a text of this size: 0 (no bound) up to BOUNDED_SEGMENTS_TEXT_BYTES.
+// The largest segment for a text of this size: 0 (no bound) up to BOUNDED_SEGMENTS_TEXT_BYTES. It depends
+// on the text alone, so that both back ends, and every machine, cut a text alike.
 int segment_max_size(uint64_t source_bytes);
 void outline_segments(Program& program, int max_size = 0);
 void outline_chunks(Program& program);

@@ -89,4 +89,56 @@ TEST(ProgramInParts, RunsAsTheWholeCompileDoes) {
     }
 }
 
+// One function whose loop runs `statements` statements that share two variables, and whose result the
+// test works out as well; `pad_to` bytes of comment at the end make the text as long as a large board's.
+std::string long_loop_program(const void* out, int statements, size_t pad_to) {
+    std::string text = "const #OUT = Ptr " + simlang_test::address_text(out) + "\n";
+    text += "def out(i: Int, x: U64) { store(#OUT + i * 8, x) }\n";
+    text += "def g(x: U64, k: U64) U64 { return (x << 3) + (x >> 5) + k }\n";
+    text += "def work() U64 {\n    var v = U64 1\n    var w = U64 2\n    for i in 0..3 {\n";
+    for (int s = 0; s < statements; ++s) {
+        text += s % 2 == 0 ? "        v = g(v, U64 " + std::to_string(s) + ") ^ w\n" : "        w = w + (v >> 3)\n";
+    }
+    text += "    }\n    return v ^ w\n}\nout(0, work())\n";
+    const std::string comment = "// " + std::string(96, 'x') + "\n";
+    while (text.size() < pad_to) text += comment;
+    return text;
+}
+
+uint64_t long_loop_result(int statements) {
+    uint64_t v = 1, w = 2;
+    for (int i = 0; i < 3; ++i) {
+        for (int s = 0; s < statements; ++s) {
+            if (s % 2 == 0)
+                v = ((v << 3) + (v >> 5) + uint64_t(s)) ^ w;
+            else
+                w = w + (v >> 3);
+        }
+    }
+    return v ^ w;
+}
+
+// A text of a few MB has its long functions cut into bounded segments, which its C text can be shared out
+// by; the program computes what it computes whole.
+TEST(ProgramInParts, AMidSizedTextRunsInBoundedSegments) {
+    constexpr int STATEMENTS = 16'000;
+    simlang_test::FakeHost host;
+    simlang_test::init_fake_host(host);
+    std::vector<uint64_t> out(1, 0);
+    std::vector<size_t> segments{};
+    for (size_t pad_to : {size_t(0), size_t(7) << 19}) {
+        out[0] = 0;
+        simlang_test::CompiledProgram program =
+            simlang_test::compile_text(long_loop_program(out.data(), STATEMENTS, pad_to), host.runtime);
+        ASSERT_EQ(program.error, "") << pad_to;
+        simlang_test::run_program(program);
+        EXPECT_EQ(out[0], long_loop_result(STATEMENTS)) << pad_to;
+        segments.push_back(program.segments.size());
+        simlang_test::release_program(program);
+    }
+    EXPECT_TRUE(host.faults.empty());
+    EXPECT_EQ(segments[0], 1u);
+    EXPECT_GE(segments[1], 3u);
+}
+
 }  // namespace

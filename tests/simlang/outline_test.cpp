@@ -30,9 +30,20 @@ TEST(OutlineSegments, ABoundCutsALongRunIntoSeveralSegments) {
 }
 
 TEST(OutlineSegments, OnlyTextsAboveTheBoundGetBoundedSegments) {
-    EXPECT_EQ(segment_max_size(0), 0);
-    EXPECT_EQ(segment_max_size(BOUNDED_SEGMENTS_TEXT_BYTES), 0);
-    EXPECT_EQ(segment_max_size(BOUNDED_SEGMENTS_TEXT_BYTES + 1), SEGMENT_MAX_SIZE);
+    constexpr uint64_t MIB = uint64_t(1) << 20;
+    const struct {
+        uint64_t text_bytes;
+        int max_size;
+    } cases[] = {
+        {0, 0},
+        {BOUNDED_SEGMENTS_TEXT_BYTES, 0},
+        {BOUNDED_SEGMENTS_TEXT_BYTES + 1, 39'321},
+        {4'119'426, 51'492},  // a routed board of 10,000 components: 5 segments
+        {15 * MIB, 196'608},
+        {16 * MIB, SEGMENT_MAX_SIZE},
+        {40 * MIB, SEGMENT_MAX_SIZE},
+    };
+    for (const auto& c : cases) EXPECT_EQ(segment_max_size(c.text_bytes), c.max_size) << c.text_bytes;
 }
 
 TEST(FrameGroups, CapturedVariablesFillGroupsInIndexOrder) {
