@@ -1,11 +1,13 @@
 #include "native/child_process.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -50,21 +52,37 @@ bool is_running(const std::string& pid) {
     return stat.good() && field != "Z";
 }
 
-// The child and what it started are ended: the run returns long before the sleep would.
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// The child and what it started are ended: the run returns long before the sleep would. The cancel comes once
+// the child has started its own child, which names itself in a file written whole (moved into place), so that
+// a slow start on a loaded machine cannot cancel it first.
 TEST(RunChild, CancellingEndsTheChildAndWhatItStarted) {
+    const std::filesystem::path named =
+        std::filesystem::temp_directory_path() / ("korvella_run_child_" + std::to_string(::getpid()));
+    std::filesystem::remove(named);
     uint64_t cancel = 0;
-    std::thread canceller([&cancel] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::thread canceller([&cancel, &named] {
+        const auto began = std::chrono::steady_clock::now();
+        while (file_text(named).empty() && std::chrono::steady_clock::now() - began < std::chrono::seconds(30)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         __atomic_store_n(&cancel, 1, __ATOMIC_RELEASE);
     });
+    const std::string script = "sleep 60 & echo $! > '" + named.string() + ".part' && mv '" + named.string() +
+                               ".part' '" + named.string() + "'; wait";
     const auto began = std::chrono::steady_clock::now();
-    const ChildRun run = run_child("/bin/sh", {"-c", "sleep 60 & echo $!; wait"}, "", &cancel);
+    const ChildRun run = run_child("/bin/sh", {"-c", script}, "", &cancel);
     canceller.join();
     EXPECT_TRUE(run.cancelled);
     EXPECT_EQ(run.error, "");
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30));
-    std::string started = text_of(run);
-    ASSERT_FALSE(started.empty()) << "the child wrote nothing before it was ended";
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(45));
+    std::string started = file_text(named);
+    std::filesystem::remove(named);
+    ASSERT_FALSE(started.empty()) << "the child never named what it started";
     started.pop_back();  // the line's end
     const auto waited = std::chrono::steady_clock::now();
     while (is_running(started) && std::chrono::steady_clock::now() - waited < std::chrono::seconds(20)) {
