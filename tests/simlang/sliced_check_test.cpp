@@ -9,6 +9,7 @@
 #include "checker.hpp"
 #include "diagnostics.hpp"
 #include "parser.hpp"
+#include "same_table.hpp"
 #include "simlang_program_text.hpp"
 
 namespace simlang {
@@ -41,11 +42,7 @@ auto fields(const std::pair<int, int>& p) { return std::tie(p.first, p.second); 
 
 template <typename List>
 ::testing::AssertionResult same_table(const char* table, const List& got, const List& want) {
-    if (got.size() != want.size())
-        return ::testing::AssertionFailure() << table << ": " << got.size() << " rows, not " << want.size();
-    for (size_t i = 0; i < got.size(); ++i)
-        if (!(fields(got[i]) == fields(want[i]))) return ::testing::AssertionFailure() << table << " row " << i;
-    return ::testing::AssertionSuccess();
+    return simlang_test::same_table(table, got, want, [](const auto& row) { return fields(row); });
 }
 
 void expect_same_program(const Program& got, const Program& want) {

@@ -9,6 +9,7 @@
 
 #include "diagnostics.hpp"
 #include "parser.hpp"
+#include "same_table.hpp"
 #include "simlang_program_text.hpp"
 
 namespace simlang {
@@ -35,11 +36,7 @@ auto fields(const int& i) { return std::tie(i); }
 
 template <typename List>
 ::testing::AssertionResult same_table(const char* table, const List& got, const List& want) {
-    if (got.size() != want.size())
-        return ::testing::AssertionFailure() << table << ": " << got.size() << " rows, not " << want.size();
-    for (size_t i = 0; i < got.size(); ++i)
-        if (!(fields(got[i]) == fields(want[i]))) return ::testing::AssertionFailure() << table << " row " << i;
-    return ::testing::AssertionSuccess();
+    return simlang_test::same_table(table, got, want, [](const auto& row) { return fields(row); });
 }
 
 void expect_same_tree(const SyntaxTree& got, const SyntaxTree& want) {
