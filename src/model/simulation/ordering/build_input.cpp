@@ -55,8 +55,41 @@ void copy_into(std::vector<Element>& to, const std::vector<Element>& from) {
     to.assign(from.begin(), from.end());
 }
 
+// The lists the last answer wrote into a component. The ordering starts them afresh, so the request leaves them
+// out: chasing them through the heap was a fifth of the components' copy.
+struct ResultLists {
+    std::vector<ValueStructure> inputs{};
+    std::vector<ValueStructure> outputs{};
+    std::vector<LinkedIndex> linked_indexes{};
+    std::vector<PortData> connected_port_data{};
+};
+
+void swap_result_lists(Component& component, ResultLists& lists) {
+    component.inputs.swap(lists.inputs);
+    component.outputs.swap(lists.outputs);
+    component.linked_indexes.swap(lists.linked_indexes);
+    component.connected_port_data.swap(lists.connected_port_data);
+}
+
+// As copy_into, but each board component lends its result lists away while it is copied and takes them back
+// after, so that the copy's are empty (they keep their memory).
+void copy_components_without_results(std::vector<Component>& to, std::vector<Component>& from) {
+    if (to.capacity() < from.size()) to.reserve(from.size() + from.size() / 8);
+    if (to.size() > from.size()) to.resize(from.size());
+    ResultLists held{};
+    for (size_t k = 0; k < from.size(); ++k) {
+        swap_result_lists(from[k], held);
+        if (k < to.size()) {
+            to[k] = from[k];
+        } else {
+            to.push_back(from[k]);
+        }
+        swap_result_lists(from[k], held);
+    }
+}
+
 // Copied only now, so the request carries this call's ghost marks and push-button numbers.
-CompileThreadInput compile_and_run_request(const Schematic& schematic, const Level& level,
+CompileThreadInput compile_and_run_request(Schematic& schematic, const Level& level,
                                            const std::string& save_data_path, const std::string& language,
                                            bool is_custom_component, CopyStorage copy_storage) {
     CompileThreadInput request{};
@@ -64,7 +97,7 @@ CompileThreadInput compile_and_run_request(const Schematic& schematic, const Lev
     request.campaign_name = campaign_name;
     request.level = level;
     request.components = std::move(copy_storage.components);
-    copy_into(request.components, schematic.components);
+    copy_components_without_results(request.components, schematic.components);
     request.wires = std::move(copy_storage.wires);
     copy_into(request.wires, schematic.wires);
     request.breakpoint_component_ids = schematic.breakpoint_component_ids;

@@ -4,7 +4,8 @@
 // component that overlaps another component or a wire as an overlap ghost,
 // numbers the push buttons, and reads the level's scripts with their texts in
 // the current language. The request is a deep copy: later edits of the board
-// do not change it.
+// do not change it. It leaves out the lists of results that the last answer
+// wrote into the components, which the ordering makes afresh.
 #pragma once
 
 #include <cstdint>

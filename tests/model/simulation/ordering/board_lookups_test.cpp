@@ -92,6 +92,13 @@ CompileThreadInput rebuilt_request(ModelContext& model_ctx, RebuiltLookups& look
     request.level = Level{};
     request.components.reserve(schematic.components.size() + count_late_copies(schematic.components));
     request.components.assign(schematic.components.begin(), schematic.components.end());
+    // The lists the last answer wrote into the board's components are left out: the ordering starts them afresh.
+    for (Component& component : request.components) {
+        component.inputs.clear();
+        component.outputs.clear();
+        component.linked_indexes.clear();
+        component.connected_port_data.clear();
+    }
     request.wires = schematic.wires;
     request.breakpoint_component_ids = schematic.breakpoint_component_ids;
     request.save_data_path = "data";
@@ -227,17 +234,31 @@ struct CustomPrototype {
     ~CustomPrototype() { custom_prototypes_del(CUSTOM_ID); }
 };
 
-// The ordering of a request, the same on one thread as on several: uneven ranges, ranges of one item.
-void expect_same_order_on_any_threads(const CompileThreadInput& request) {
-    auto order_on = [&](unsigned threads) {
-        PreorderServices services{};
-        services.state_base = 0x40000000;
-        services.threads = threads;
-        PreorderResult result{};
-        preorder(request.campaign_name, request.components, request.wires, services, "", "", 0, result);
-        return result;
-    };
-    EXPECT_EQ(order_on(3), order_on(1));
+PreorderResult order_on(const CompileThreadInput& request, unsigned threads) {
+    PreorderServices services{};
+    services.state_base = 0x40000000;
+    services.threads = threads;
+    PreorderResult result{};
+    preorder(request.campaign_name, request.components, request.wires, services, "", "", 0, result);
+    return result;
+}
+
+// The ordering of a request, the same on one thread as on several (uneven ranges, ranges of one item), and the
+// same as that of the board copied whole, with what the last answer wrote into its components. That answer is
+// then written into the board, as the game does, for the next request.
+void expect_same_order_on_any_threads(const CompileThreadInput& request, Schematic& board) {
+    const PreorderResult ordered = order_on(request, 1);
+    EXPECT_EQ(order_on(request, 3), ordered);
+    CompileThreadInput whole = request;
+    whole.components = board.components;
+    EXPECT_EQ(order_on(whole, 1), ordered);
+    for (size_t k = 0; k < ordered.component_results.size() && k < board.components.size(); ++k) {
+        const ComponentResult& result = ordered.component_results[k];
+        board.components[k].inputs = result.inputs;
+        board.components[k].outputs = result.outputs;
+        board.components[k].linked_indexes = result.linked_indexes;
+        board.components[k].connected_port_data = result.connected_port_data;
+    }
 }
 
 // One board through a sequence of edits, a request after each step of one to three edits. With
@@ -259,7 +280,7 @@ void run_sequence(uint64_t seed, int64_t components, int64_t wires, int64_t step
         ASSERT_EQ(request, expected);
         ASSERT_EQ(kept.schematic, rebuilt.schematic);
         // The requests made before the wires are filed are of the same kind: one comparison of threads suffices.
-        if (filing == WireFiling::before_request) expect_same_order_on_any_threads(request);
+        if (filing == WireFiling::before_request) expect_same_order_on_any_threads(request, kept.schematic);
         file_pending_wires(lookups, kept.schematic);
         expect_same_lookups(lookups, rebuilt_lookups);
         if (testing::Test::HasFailure()) return;
