@@ -873,6 +873,16 @@ ParsedRun parse_run(const Token* tokens, size_t begin, size_t end, const std::ve
 
 int moved(int index, int by) { return index < 0 ? index : index + by; }
 
+// Room for a run's rows, which fill_run writes on the run's thread.
+template <typename T>
+void make_room(LargeList<T>& table, size_t count) {
+    grow_unfilled(table, count);
+}
+template <typename T>
+void make_room(std::vector<T>& table, size_t count) {
+    table.resize(table.size() + count);
+}
+
 // The main thread, where it takes a run: interns the run's names in the order the run first used them, as
 // the one-thread parse would have, and makes room for the run's rows after the tree's, to be filled later.
 void place_run(Parser& p, ParsedRun& run, std::vector<int>& stmts) {
@@ -887,7 +897,7 @@ void place_run(Parser& p, ParsedRun& run, std::vector<int>& stmts) {
     run.base = counts_of(tree);
     run.taken = true;
     const TreeCounts added = counts_of(r);
-    for_each_row_table(tree, added, [](auto& table, size_t count) { table.resize(table.size() + count); });
+    for_each_row_table(tree, added, [](auto& table, size_t count) { make_room(table, count); });
     for (int s : run.stmts) stmts.push_back(s + int(run.base.stmts));
 }
 
