@@ -291,17 +291,24 @@ void cut_block(Outliner& o, int owner, int block) {
 
 // ---- measuring and placing on several threads ----
 
+// Whether the block holds, at any depth, a block of MEASURE_RANGE_MIN statements or more.
+bool holds_long_block(const Program& p, int block) {
+    const ActionBlock& b = p.blocks[size_t(block)];
+    if (b.count >= int(MEASURE_RANGE_MIN)) return true;
+    for (int i = 0; i < b.count; ++i)
+        for (int inner : inner_blocks(p, p.actions[size_t(p.action_lists[size_t(b.first + i)])]))
+            if (holds_long_block(p, inner)) return true;
+    return false;
+}
+
 // The statements to measure side by side: those of the block, and in place of each that holds a long block
-// of its own, that block's.
+// at some depth, the statements of its blocks, gathered alike.
 void gather_measured(const Program& p, int block, std::vector<int>& actions) {
     const ActionBlock& b = p.blocks[size_t(block)];
     for (int i = 0; i < b.count; ++i) {
         const int action = p.action_lists[size_t(b.first + i)];
         const std::vector<int> inner = inner_blocks(p, p.actions[size_t(action)]);
-        bool long_inner = false;
-        for (int inner_block : inner)
-            long_inner = long_inner || p.blocks[size_t(inner_block)].count >= int(MEASURE_RANGE_MIN);
-        if (!long_inner) {
+        if (std::none_of(inner.begin(), inner.end(), [&](int b) { return holds_long_block(p, b); })) {
             actions.push_back(action);
             continue;
         }

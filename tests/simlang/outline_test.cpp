@@ -33,7 +33,8 @@ TEST(OutlineSegments, ABoundCutsALongRunIntoSeveralSegments) {
 }
 
 // A function large enough to be measured and placed on several threads: statements with and without calls,
-// variables that one segment uses alone and others that several share, and a loop whose long body is cut too.
+// variables that one segment uses alone and others that several share, and a loop, inside an `if`, whose long
+// body is cut too.
 Program large_function() {
     std::string text = "def vi(x: Int) Int { return x }\ndef work(seed: Int) Int {\nvar total = seed\nvar k = 0\n";
     auto statements = [&](int from, int count) {
@@ -48,9 +49,9 @@ Program large_function() {
         }
     };
     statements(0, 3'000);
-    text += "while k < 3 {\n";
+    text += "if seed > 0 {\nwhile k < 3 {\n";
     statements(3'000, 2'000);
-    text += "k += 1\n}\n";
+    text += "k += 1\n}\n}\n";
     statements(5'000, 1'000);
     text += "return total + t5000\n}\nlet done = work(5)\n";
     return check_program(parse_program(text));
