@@ -336,18 +336,14 @@ size_t number_slices(Checker& c, int block, std::vector<SliceResult>& results) {
         next.loops += r.to.loops - r.from.loops;
         ++kept;
     }
-    // Filling the room is half the cost of moving the rows in: the tables are sized side by side.
-    const std::vector<std::exception_ptr> errors = korvella::on_threads(4, [&](size_t k) {
-        if (k == 0) c.out.values.resize(next.values);
-        if (k == 1) c.out.actions.resize(next.actions);
-        if (k == 2) c.out.value_lists.resize(next.value_lists);
-        if (k == 2) c.out.action_lists.resize(next.action_lists);
-        if (k == 3) c.out.variables.resize(next.variables);
-        if (k == 3) c.out.blocks.resize(next.blocks);
-        if (k == 3) c.out.switch_cases.resize(next.switch_cases);
-    });
-    for (const std::exception_ptr& error : errors)
-        if (error) std::rethrow_exception(error);
+    // The large tables' room is left unfilled: move_slice_rows writes every row of it, side by side.
+    grow_unfilled(c.out.values, next.values - c.out.values.size());
+    grow_unfilled(c.out.actions, next.actions - c.out.actions.size());
+    grow_unfilled(c.out.value_lists, next.value_lists - c.out.value_lists.size());
+    grow_unfilled(c.out.action_lists, next.action_lists - c.out.action_lists.size());
+    c.out.variables.resize(next.variables);
+    c.out.blocks.resize(next.blocks);
+    c.out.switch_cases.resize(next.switch_cases);
     c.out.loop_count = next.loops;
     return kept;
 }

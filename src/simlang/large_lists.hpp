@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace simlang {
@@ -37,6 +39,11 @@ KeptBlocks kept_blocks();
 // Unmaps every kept block.
 void release_kept_blocks();
 
+namespace large_lists_detail {
+// Set while grow_unfilled lengthens a list on this thread.
+inline thread_local bool leave_unfilled = false;
+}  // namespace large_lists_detail
+
 template <typename T>
 struct LargeAllocator {
     using value_type = T;
@@ -46,6 +53,14 @@ struct LargeAllocator {
     T* allocate(size_t count) { return static_cast<T*>(take_large_block(count * sizeof(T))); }
     void deallocate(T* data, size_t count) { give_back_large_block(data, count * sizeof(T)); }
     template <typename U>
+    void construct(U* at) {
+        if (!large_lists_detail::leave_unfilled) ::new (static_cast<void*>(at)) U();
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+    template <typename U>
     bool operator==(const LargeAllocator<U>&) const {
         return true;
     }
@@ -53,5 +68,18 @@ struct LargeAllocator {
 
 template <typename T>
 using LargeList = std::vector<T, LargeAllocator<T>>;
+
+// Lengthens the list by `count` rows that the caller writes, every one, before any is read: the room is not
+// filled with default rows first, which on a large table costs what writing the rows does, on the thread that
+// makes the room.
+template <typename T>
+void grow_unfilled(LargeList<T>& list, size_t count) {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    struct Unfilled {
+        Unfilled() { large_lists_detail::leave_unfilled = true; }
+        ~Unfilled() { large_lists_detail::leave_unfilled = false; }
+    } unfilled;
+    list.resize(list.size() + count);
+}
 
 }  // namespace simlang

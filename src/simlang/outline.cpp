@@ -1,7 +1,10 @@
 #include "outline.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
+
+#include "native/threads.hpp"
 
 namespace simlang {
 namespace {
@@ -18,52 +21,98 @@ struct OutlineRule {
 constexpr OutlineRule SEGMENT_RULE{SEGMENT_MIN_SIZE, SEGMENT_MIN_SIZE / 4, 0, true};
 constexpr OutlineRule CHUNK_RULE{CHUNK_MAX_SIZE, CHUNK_MAX_SIZE / 8, CHUNK_MAX_SIZE, false};
 
+// Functions smaller than this are measured and placed on one thread; statements are measured in ranges of
+// at least MEASURE_RANGE_MIN.
+constexpr int THREADED_FUNCTION_MIN_SIZE = 20'000;
+constexpr size_t MEASURE_RANGE_MIN = 1'024;
+constexpr unsigned MAX_OUTLINE_THREADS = 8;
+
 struct Outliner {
     Program& p;
     OutlineRule rule{};
-    std::vector<int> value_sizes{};  // 0: not measured yet
-    std::vector<int> action_sizes{};
+    unsigned threads = 1;
+    // Per value and statement, once measured: its size times two, plus one when it holds a call (0: not
+    // measured yet). Read and written through atomic_ref: the first measure runs on several threads.
+    std::vector<int> value_marks{};
+    std::vector<int> action_marks{};
     std::vector<int> made{};  // the functions made from the function being cut
 };
 
 // ---- sizes ----
 
-int value_size(Outliner& o, int value) {
-    if (value < 0) return 0;
-    if (size_t(value) >= o.value_sizes.size()) o.value_sizes.resize(o.p.values.size(), 0);
-    if (o.value_sizes[size_t(value)] > 0) return o.value_sizes[size_t(value)];
-    const Value& v = o.p.values[size_t(value)];
-    int size = 1 + value_size(o, v.a) + value_size(o, v.b) + value_size(o, v.c);
-    for (int i = 0; i < v.count; ++i) size += value_size(o, o.p.value_lists[size_t(v.first + i)]);
-    o.value_sizes[size_t(value)] = size;
-    return size;
+constexpr int mark_of(int size, bool holds_call) { return size * 2 + int(holds_call); }
+constexpr int size_of_mark(int mark) { return mark / 2; }
+constexpr bool call_in_mark(int mark) { return (mark & 1) != 0; }
+
+int load_mark(std::vector<int>& marks, int at) {
+    return std::atomic_ref<int>(marks[size_t(at)]).load(std::memory_order_relaxed);
+}
+void store_mark(std::vector<int>& marks, int at, int mark) {
+    std::atomic_ref<int>(marks[size_t(at)]).store(mark, std::memory_order_relaxed);
 }
 
-int action_size(Outliner& o, int action);
+int value_mark(Outliner& o, int value) {
+    if (value < 0) return 0;
+    if (size_t(value) >= o.value_marks.size()) o.value_marks.resize(o.p.values.size(), 0);
+    if (const int known = load_mark(o.value_marks, value); known > 0) return known;
+    const Value& v = o.p.values[size_t(value)];
+    int size = 1;
+    bool calls = v.kind == vk_call;
+    auto add = [&](int inner) {
+        const int mark = value_mark(o, inner);
+        size += size_of_mark(mark);
+        calls = calls || call_in_mark(mark);
+    };
+    add(v.a);
+    add(v.b);
+    add(v.c);
+    for (int i = 0; i < v.count; ++i) add(o.p.value_lists[size_t(v.first + i)]);
+    store_mark(o.value_marks, value, mark_of(size, calls));
+    return mark_of(size, calls);
+}
 
-int block_size(Outliner& o, int block) {
+int action_mark(Outliner& o, int action);
+
+int block_mark(Outliner& o, int block) {
     if (block < 0) return 0;
     const ActionBlock& b = o.p.blocks[size_t(block)];
     int size = 0;
-    for (int i = 0; i < b.count; ++i) size += action_size(o, o.p.action_lists[size_t(b.first + i)]);
-    return size;
+    bool calls = false;
+    for (int i = 0; i < b.count; ++i) {
+        const int mark = action_mark(o, o.p.action_lists[size_t(b.first + i)]);
+        size += size_of_mark(mark);
+        calls = calls || call_in_mark(mark);
+    }
+    return mark_of(size, calls);
 }
 
-int action_size(Outliner& o, int action) {
-    if (size_t(action) >= o.action_sizes.size()) o.action_sizes.resize(o.p.actions.size(), 0);
-    if (o.action_sizes[size_t(action)] > 0) return o.action_sizes[size_t(action)];
+int action_mark(Outliner& o, int action) {
+    if (size_t(action) >= o.action_marks.size()) o.action_marks.resize(o.p.actions.size(), 0);
+    if (const int known = load_mark(o.action_marks, action); known > 0) return known;
     const Action a = o.p.actions[size_t(action)];
-    int size = 1 + value_size(o, a.a) + value_size(o, a.b) + block_size(o, a.body) + block_size(o, a.else_body);
+    int size = 1;
+    bool calls = false;
+    auto add = [&](int mark) {
+        size += size_of_mark(mark);
+        calls = calls || call_in_mark(mark);
+    };
+    add(value_mark(o, a.a));
+    add(value_mark(o, a.b));
+    add(block_mark(o, a.body));
+    add(block_mark(o, a.else_body));
     if (a.kind == ak_switch) {
         for (int k = 0; k < a.count; ++k) {
             const SwitchCase c = o.p.switch_cases[size_t(a.first + k)];
-            size += block_size(o, c.body);
-            for (int i = 0; i < c.count; ++i) size += value_size(o, o.p.value_lists[size_t(c.first + i)]);
+            add(block_mark(o, c.body));
+            for (int i = 0; i < c.count; ++i) add(value_mark(o, o.p.value_lists[size_t(c.first + i)]));
         }
     }
-    o.action_sizes[size_t(action)] = size;
-    return size;
+    store_mark(o.action_marks, action, mark_of(size, calls));
+    return mark_of(size, calls);
 }
+
+int block_size(Outliner& o, int block) { return size_of_mark(block_mark(o, block)); }
+int action_size(Outliner& o, int action) { return size_of_mark(action_mark(o, action)); }
 
 // ---- walks ----
 
@@ -139,29 +188,30 @@ void visit_block(const Program& p, int block, Visit& visit) {
     for (int i = 0; i < b.count; ++i) visit_action(p, p.action_lists[size_t(b.first + i)], visit);
 }
 
-// The calls a run of statements makes.
-void collect_calls(const Program& p, int value, std::vector<int>& callees) {
-    if (value < 0) return;
-    const Value& v = p.values[size_t(value)];
+// The calls a run of statements makes, in order; what holds none is not walked.
+void collect_calls(Outliner& o, int value, std::vector<int>& callees) {
+    if (value < 0 || !call_in_mark(value_mark(o, value))) return;
+    const Value& v = o.p.values[size_t(value)];
     if (v.kind == vk_call) callees.push_back(v.id);
-    collect_calls(p, v.a, callees);
-    collect_calls(p, v.b, callees);
-    collect_calls(p, v.c, callees);
-    for (int i = 0; i < v.count; ++i) collect_calls(p, p.value_lists[size_t(v.first + i)], callees);
+    collect_calls(o, v.a, callees);
+    collect_calls(o, v.b, callees);
+    collect_calls(o, v.c, callees);
+    for (int i = 0; i < v.count; ++i) collect_calls(o, o.p.value_lists[size_t(v.first + i)], callees);
 }
 
-void collect_block_calls(const Program& p, int block, std::vector<int>& callees);
+void collect_block_calls(Outliner& o, int block, std::vector<int>& callees);
 
-void collect_action_calls(const Program& p, int action, std::vector<int>& callees) {
-    const Action& a = p.actions[size_t(action)];
-    collect_calls(p, a.a, callees);
-    collect_calls(p, a.b, callees);
-    for (int block : inner_blocks(p, a)) collect_block_calls(p, block, callees);
+void collect_action_calls(Outliner& o, int action, std::vector<int>& callees) {
+    if (!call_in_mark(action_mark(o, action))) return;
+    const Action& a = o.p.actions[size_t(action)];
+    collect_calls(o, a.a, callees);
+    collect_calls(o, a.b, callees);
+    for (int block : inner_blocks(o.p, a)) collect_block_calls(o, block, callees);
 }
 
-void collect_block_calls(const Program& p, int block, std::vector<int>& callees) {
-    const ActionBlock& b = p.blocks[size_t(block)];
-    for (int i = 0; i < b.count; ++i) collect_action_calls(p, p.action_lists[size_t(b.first + i)], callees);
+void collect_block_calls(Outliner& o, int block, std::vector<int>& callees) {
+    const ActionBlock& b = o.p.blocks[size_t(block)];
+    for (int i = 0; i < b.count; ++i) collect_action_calls(o, o.p.action_lists[size_t(b.first + i)], callees);
 }
 
 // ---- cutting ----
@@ -186,7 +236,7 @@ int move_into_function(Outliner& o, int owner, const std::vector<int>& run) {
     p.functions.push_back(f);
     o.made.push_back(id);
     std::vector<int> callees{};
-    for (int action : run) collect_action_calls(p, action, callees);
+    for (int action : run) collect_action_calls(o, action, callees);
     p.calls.push_back({owner, id});
     for (int callee : callees) p.calls.push_back({id, callee});
     Value call{vk_call, 0, line, TYPE_VOID};
@@ -239,28 +289,88 @@ void cut_block(Outliner& o, int owner, int block) {
     o.p.action_lists.insert(o.p.action_lists.end(), kept.begin(), kept.end());
 }
 
+// ---- measuring and placing on several threads ----
+
+// Whether the block holds, at any depth, a block of MEASURE_RANGE_MIN statements or more.
+bool holds_long_block(const Program& p, int block) {
+    const ActionBlock& b = p.blocks[size_t(block)];
+    if (b.count >= int(MEASURE_RANGE_MIN)) return true;
+    for (int i = 0; i < b.count; ++i)
+        for (int inner : inner_blocks(p, p.actions[size_t(p.action_lists[size_t(b.first + i)])]))
+            if (holds_long_block(p, inner)) return true;
+    return false;
+}
+
+// The statements to measure side by side: those of the block, and in place of each that holds a long block
+// at some depth, the statements of its blocks, gathered alike.
+void gather_measured(const Program& p, int block, std::vector<int>& actions) {
+    const ActionBlock& b = p.blocks[size_t(block)];
+    for (int i = 0; i < b.count; ++i) {
+        const int action = p.action_lists[size_t(b.first + i)];
+        const std::vector<int> inner = inner_blocks(p, p.actions[size_t(action)]);
+        if (std::none_of(inner.begin(), inner.end(), [&](int b) { return holds_long_block(p, b); })) {
+            actions.push_back(action);
+            continue;
+        }
+        for (int inner_block : inner) gather_measured(p, inner_block, actions);
+    }
+}
+
+// Measures the function's statements in ranges before it is cut, which then finds them measured. A value
+// two statements share is measured by both alike.
+void measure_function(Outliner& o, int owner) {
+    std::vector<int> actions{};
+    gather_measured(o.p, o.p.functions[size_t(owner)].body, actions);
+    if (actions.size() < 2 * MEASURE_RANGE_MIN) return;
+    o.value_marks.resize(o.p.values.size(), 0);
+    o.action_marks.resize(o.p.actions.size(), 0);
+    korvella::on_ranges(actions.size(), MEASURE_RANGE_MIN, o.threads, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) action_mark(o, actions[i]);
+    });
+}
+
+constexpr int NO_USER = -1, SEVERAL_USERS = -2;
+
+// Which function uses each of the owner's variables: none, one (its id) or several. The bodies are walked side
+// by side, each on one thread, and what each uses is merged in after.
+std::vector<int> variable_users(const Outliner& o, int owner, unsigned threads) {
+    const Program& p = o.p;
+    std::vector<int> users{owner};
+    users.insert(users.end(), o.made.begin(), o.made.end());
+    std::vector<std::vector<int>> used(users.size());
+    std::atomic<size_t> next{0};
+    const std::vector<std::exception_ptr> errors =
+        korvella::on_threads(std::min<size_t>(threads, users.size()), [&](size_t) {
+            std::vector<uint8_t> seen(p.variables.size(), 0);
+            for (size_t k = next++; k < users.size(); k = next++) {
+                auto note = [&](int var) {
+                    if (p.variables[size_t(var)].function != owner || seen[size_t(var)]) return;
+                    seen[size_t(var)] = 1;
+                    used[k].push_back(var);
+                };
+                if (k == 0)
+                    for (int param : p.functions[size_t(owner)].params) note(param);
+                visit_block(p, p.functions[size_t(users[k])].body, note);
+                for (int var : used[k]) seen[size_t(var)] = 0;
+            }
+        });
+    for (const std::exception_ptr& error : errors)
+        if (error) std::rethrow_exception(error);
+    std::vector<int> user(p.variables.size(), NO_USER);
+    for (size_t k = 0; k < users.size(); ++k)
+        for (int var : used[k]) user[size_t(var)] = user[size_t(var)] == NO_USER ? users[k] : SEVERAL_USERS;
+    return user;
+}
+
 // A variable of the owner used by one of the new functions alone moves there; one used by several, or by
 // the owner and a new function, goes into the owner's frame.
-void place_variables(Outliner& o, int owner) {
+void place_variables(Outliner& o, int owner, unsigned threads) {
     Program& p = o.p;
-    constexpr int NONE = -1, SEVERAL = -2;
-    std::vector<int> user(p.variables.size(), NONE);
-    int current = owner;
-    auto note = [&](int var) {
-        if (p.variables[size_t(var)].function != owner) return;
-        int& u = user[size_t(var)];
-        u = u == NONE || u == current ? current : SEVERAL;
-    };
-    for (int param : p.functions[size_t(owner)].params) note(param);
-    visit_block(p, p.functions[size_t(owner)].body, note);
-    for (int made : o.made) {
-        current = made;
-        visit_block(p, p.functions[size_t(made)].body, note);
-    }
+    const std::vector<int> user = variable_users(o, owner, threads);
     for (size_t var = 0; var < p.variables.size(); ++var) {
         Variable& v = p.variables[var];
-        if (v.function != owner || v.captured || user[var] == NONE || user[var] == owner) continue;
-        if (user[var] == SEVERAL) {
+        if (v.function != owner || v.captured || user[var] == NO_USER || user[var] == owner) continue;
+        if (user[var] == SEVERAL_USERS) {
             v.captured = true;
             v.outlined = true;
         } else {
@@ -271,10 +381,13 @@ void place_variables(Outliner& o, int owner) {
 
 void outline_function(Outliner& o, int owner) {
     o.made.clear();
-    cut_block(o, owner, o.p.functions[size_t(owner)].body);
+    const int body = o.p.functions[size_t(owner)].body;
+    if (o.threads > 1) measure_function(o, owner);
+    const unsigned threads = block_size(o, body) >= THREADED_FUNCTION_MIN_SIZE ? o.threads : 1;
+    cut_block(o, owner, body);
     if (o.made.empty()) return;
     o.p.functions[size_t(owner)].has_nested = true;
-    place_variables(o, owner);
+    place_variables(o, owner, threads);
 }
 
 // ---- fingerprint ----
@@ -294,15 +407,19 @@ int segment_max_size(uint64_t source_bytes) {
 }
 
 void outline_segments(Program& program, int max_size) {
+    outline_segments_on_threads(program, max_size, std::min(korvella::usable_cores(), MAX_OUTLINE_THREADS));
+}
+
+void outline_segments_on_threads(Program& program, int max_size, unsigned threads) {
     OutlineRule rule = SEGMENT_RULE;
     rule.run_max = max_size;
-    Outliner o{program, rule};
+    Outliner o{program, rule, std::max(1u, threads)};
     const size_t count = program.functions.size();
     for (size_t f = 0; f < count; ++f) outline_function(o, int(f));
 }
 
 void outline_chunks(Program& program) {
-    Outliner o{program, CHUNK_RULE};
+    Outliner o{program, CHUNK_RULE, std::min(korvella::usable_cores(), MAX_OUTLINE_THREADS)};
     const std::vector<int> segments = program.segments;
     for (int segment : segments) outline_function(o, segment);
 }

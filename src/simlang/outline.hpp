@@ -34,7 +34,10 @@ constexpr int CHUNK_MAX_SIZE = 1500;
 // The largest segment for a text of this size: 0 (no bound) up to BOUNDED_SEGMENTS_TEXT_BYTES. It depends
 // on the text alone, so that both back ends, and every machine, cut a text alike.
 int segment_max_size(uint64_t source_bytes);
+// Large functions are measured and their variables placed on up to eight threads (`threads`, for the second
+// form); the program is the same on any number.
 void outline_segments(Program& program, int max_size = 0);
+void outline_segments_on_threads(Program& program, int max_size, unsigned threads);
 void outline_chunks(Program& program);
 
 // A frame holds its captured variables (in index order) in groups of FRAME_GROUP_SIZE, each group a record

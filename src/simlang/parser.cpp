@@ -99,10 +99,11 @@ void expect_symbol(Parser& p, Symbol symbol) {
     next(p);
 }
 
-// The tree's name for a tk_name or tk_const_name token.
+// The tree's name for a tk_name or tk_const_name token. Each spelling is a text of its own, so a spelling
+// without a name yet is a text the tree does not hold.
 int name_of(Parser& p, const Token& t) {
     int& name = p.spelling_names[size_t(t.number)];
-    if (name < 0) name = intern_name(p.tree, t.text);
+    if (name < 0) name = add_name(p.tree, t.text);
     return name;
 }
 
@@ -729,7 +730,6 @@ void reserve_for_tokens(Parser& p, size_t tokens, size_t spellings) {
     p.tree.stmts.reserve(tokens / 8);
     p.tree.stmt_lists.reserve(tokens / 8);
     p.tree.names.reserve(spellings);
-    reserve_name_index(p.tree.name_index, p.tree.names, spellings);
 }
 
 void start_parser(Parser& p, const Token* tokens, size_t count, std::vector<bool> types) {
@@ -750,6 +750,7 @@ SyntaxTree parse_on_one_thread(std::string_view text) {
     reserve_for_tokens(p, list.tokens.size(), list.spellings.size());
     std::vector<int> stmts = parse_statements(p, false);
     p.tree.main_block = add_block(p, 1, stmts);
+    index_names(p.tree);
     return std::move(p.tree);
 }
 
@@ -813,7 +814,7 @@ TreeCounts counts_of(const SyntaxTree& t) {
     return c;
 }
 
-// The name index still knows the names taken back; the run's tree is only read through its tables.
+// The run's tree is only read through its tables, and its names are never indexed.
 void cut_back(SyntaxTree& t, const TreeCounts& c) {
     t.names.resize(c.names);
     for_each_row_table(t, c, [](auto& table, size_t count) { table.resize(count); });
@@ -873,6 +874,16 @@ ParsedRun parse_run(const Token* tokens, size_t begin, size_t end, const std::ve
 
 int moved(int index, int by) { return index < 0 ? index : index + by; }
 
+// Room for a run's rows, which fill_run writes on the run's thread.
+template <typename T>
+void make_room(LargeList<T>& table, size_t count) {
+    grow_unfilled(table, count);
+}
+template <typename T>
+void make_room(std::vector<T>& table, size_t count) {
+    table.resize(table.size() + count);
+}
+
 // The main thread, where it takes a run: interns the run's names in the order the run first used them, as
 // the one-thread parse would have, and makes room for the run's rows after the tree's, to be filled later.
 void place_run(Parser& p, ParsedRun& run, std::vector<int>& stmts) {
@@ -881,13 +892,13 @@ void place_run(Parser& p, ParsedRun& run, std::vector<int>& stmts) {
     run.tree_names.resize(r.names.size());
     for (size_t n = 0; n < r.names.size(); ++n) {
         int& name = p.spelling_names[run.name_spellings[n]];
-        if (name < 0) name = intern_name(tree, r.names[n]);
+        if (name < 0) name = add_name(tree, r.names[n]);
         run.tree_names[n] = name;
     }
     run.base = counts_of(tree);
     run.taken = true;
     const TreeCounts added = counts_of(r);
-    for_each_row_table(tree, added, [](auto& table, size_t count) { table.resize(table.size() + count); });
+    for_each_row_table(tree, added, [](auto& table, size_t count) { make_room(table, count); });
     for (int s : run.stmts) stmts.push_back(s + int(run.base.stmts));
 }
 
@@ -1177,7 +1188,9 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
     aim_at_next_run(p);
     std::vector<int> stmts = parse_statements(p, false);
     p.tree.main_block = add_block(p, 1, stmts);
-    errors = korvella::on_threads(slices.size(), [&](size_t k) {
+    // The names are indexed beside the rows being filled in, which leave them alone.
+    errors = korvella::on_threads(slices.size() + 1, [&](size_t k) {
+        if (k == slices.size()) return index_names(p.tree);
         for (ParsedRun& run : runs) {
             if (run.slice != k) continue;
             if (run.taken) fill_run(p.tree, run);

@@ -132,7 +132,8 @@ struct TypeDecl {
 
 struct SyntaxTree {
     std::vector<std::string> names{};
-    std::vector<NameSlot> name_index{};  // open addressing over `names`, a power of two long, at most half full
+    // Open addressing over `names`, a power of two long, at most half full; made once the names are all known.
+    std::vector<NameSlot> name_index{};
     std::vector<std::string> strings{};
     LargeList<TypeSyntax> types{};
     LargeList<Expr> exprs{};
@@ -149,7 +150,9 @@ struct SyntaxTree {
     int main_block = -1;
 };
 
-int intern_name(SyntaxTree& tree, std::string_view name);
+// Adds a name the tree does not hold yet, numbered next; find_name knows it once index_names has run.
+int add_name(SyntaxTree& tree, std::string_view name);
+void index_names(SyntaxTree& tree);
 // -1 when the name was never seen.
 int find_name(const SyntaxTree& tree, std::string_view name);
 

@@ -105,5 +105,29 @@ TEST(LargeBlocks, AListKeepsItsItemsAcrossBlocks) {
     EXPECT_TRUE(in_order);
 }
 
+struct Row {
+    int a = -1;
+    int b = 7;
+    bool operator==(const Row&) const = default;
+};
+
+// The room is left to the caller, the rows before it survive a move to a larger block, and lists lengthened
+// the usual way still get default rows, on this thread and on others.
+TEST(LargeBlocks, GrowingUnfilledKeepsTheRowsAndLeavesOtherGrowthAlone) {
+    LargeList<Row> list(3, Row{1, 2});
+    grow_unfilled(list, size_t(1) << 20);
+    ASSERT_EQ(list.size(), 3 + (size_t(1) << 20));
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(list[i], (Row{1, 2}));
+    for (size_t i = 3; i < list.size(); ++i) list[i] = Row{int(i), 0};
+    EXPECT_EQ(list.back(), (Row{int(list.size() - 1), 0}));
+    list.resize(list.size() + 2);
+    EXPECT_EQ(list.back(), Row{});
+    std::thread([] {
+        LargeList<Row> other;
+        other.resize(4);
+        EXPECT_EQ(other[3], Row{});
+    }).join();
+}
+
 }  // namespace
 }  // namespace simlang

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "checker.hpp"
 #include "parser.hpp"
+#include "same_table.hpp"
 
 namespace simlang {
+namespace outline_test {
 namespace {
 
 // One function of `steps` short statements that share one variable.
@@ -27,6 +30,78 @@ TEST(OutlineSegments, ABoundCutsALongRunIntoSeveralSegments) {
     EXPECT_GE(bounded.segments.size(), 4u);
     // The cut shares the running total through the function's frame, and both layouts differ.
     EXPECT_NE(layout_fingerprint(whole), layout_fingerprint(bounded));
+}
+
+// A function large enough to be measured and placed on several threads: statements with and without calls,
+// variables that one segment uses alone and others that several share, and a loop, inside an `if`, whose long
+// body is cut too.
+Program large_function() {
+    std::string text = "def vi(x: Int) Int { return x }\ndef work(seed: Int) Int {\nvar total = seed\nvar k = 0\n";
+    auto statements = [&](int from, int count) {
+        for (int i = from; i < from + count; ++i) {
+            const std::string n = std::to_string(i);
+            switch (i % 4) {
+            case 0: text += "let t" + n + " = vi(" + std::to_string(i % 7) + ") + total\n"; break;
+            case 1: text += "total = total ^ t" + std::to_string(i - 1) + "\n"; break;
+            case 2: text += "total += " + n + " * seed\n"; break;
+            case 3: text += "if total > " + n + " { total -= 1 }\n"; break;
+            }
+        }
+    };
+    statements(0, 3'000);
+    text += "if seed > 0 {\nwhile k < 3 {\n";
+    statements(3'000, 2'000);
+    text += "k += 1\n}\n}\n";
+    statements(5'000, 1'000);
+    text += "return total + t5000\n}\nlet done = work(5)\n";
+    return check_program(parse_program(text));
+}
+
+auto fields(const Variable& v) { return std::tie(v.name, v.type, v.function, v.captured, v.outlined); }
+auto fields(const Function& f) {
+    return std::tie(f.name, f.line, f.params, f.body, f.parent, f.has_nested, f.segment, f.chunk);
+}
+auto fields(const Action& a) {
+    return std::tie(a.kind, a.line, a.a, a.b, a.var, a.body, a.else_body, a.first, a.count);
+}
+auto fields(const Value& v) { return std::tie(v.kind, v.type, v.a, v.b, v.c, v.first, v.count, v.id); }
+auto fields(const ActionBlock& b) { return std::tie(b.first, b.count); }
+auto fields(const std::pair<int, int>& call) { return std::tie(call.first, call.second); }
+auto fields(const int& i) { return std::tie(i); }
+
+template <typename List>
+::testing::AssertionResult same_table(const char* table, const List& got, const List& want) {
+    return simlang_test::same_table(table, got, want, [](const auto& row) { return fields(row); });
+}
+
+TEST(OutlineSegments, AnyNumberOfThreadsCutsAsOneDoes) {
+    for (int max_size : {0, 2'000}) {
+        SCOPED_TRACE(max_size);
+        Program want = large_function();
+        outline_segments_on_threads(want, max_size, 1);
+        ASSERT_GE(want.segments.size(), max_size == 0 ? 3u : 10u);
+        int moved = 0, shared = 0;
+        for (const Variable& v : want.variables) {
+            moved += v.function > 1;
+            shared += v.outlined;
+        }
+        EXPECT_GT(moved, 0);
+        EXPECT_GT(shared, 0);
+        for (unsigned threads : {2u, 3u, 5u, 8u}) {
+            SCOPED_TRACE(threads);
+            Program got = large_function();
+            outline_segments_on_threads(got, max_size, threads);
+            EXPECT_TRUE(same_table("functions", got.functions, want.functions));
+            EXPECT_TRUE(same_table("variables", got.variables, want.variables));
+            EXPECT_TRUE(same_table("calls", got.calls, want.calls));
+            EXPECT_TRUE(same_table("segments", got.segments, want.segments));
+            EXPECT_TRUE(same_table("actions", got.actions, want.actions));
+            EXPECT_TRUE(same_table("values", got.values, want.values));
+            EXPECT_TRUE(same_table("blocks", got.blocks, want.blocks));
+            EXPECT_TRUE(same_table("action_lists", got.action_lists, want.action_lists));
+            EXPECT_EQ(layout_fingerprint(got), layout_fingerprint(want));
+        }
+    }
 }
 
 TEST(OutlineSegments, OnlyTextsAboveTheBoundGetBoundedSegments) {
@@ -65,4 +140,5 @@ TEST(FrameGroups, CapturedVariablesFillGroupsInIndexOrder) {
 }
 
 }  // namespace
+}  // namespace outline_test
 }  // namespace simlang
