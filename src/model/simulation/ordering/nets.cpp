@@ -40,27 +40,19 @@ void register_pins(OrderingState& state, int64_t index, const std::vector<Pin>& 
     }
 }
 
-// The point table and its entries are far larger than the caches at large boards: the slots of the pins a few
-// components ahead are asked for, and the entries of those a few nearer, whose slots are in by then.
+// The point table is far larger than the caches at large boards: the pins a few components ahead are asked for.
 constexpr size_t PINS_AHEAD = 8;
-constexpr size_t PIN_ENTRIES_AHEAD = 4;
 
-using PointPrefetch = void (*)(const OrderingState& state, Point3 point);
-
-void prefetch_slot_at(const OrderingState& state, Point3 point) { prefetch_point(state.wires_at.entry_of, point); }
-
-void prefetch_pins(const OrderingState& state, const Component& component, const std::vector<Pin>& pins,
-                   PointPrefetch prefetch) {
-    for (const Pin& pin : pins) prefetch(state, component_point(component, pin.position));
+void prefetch_pins(const OrderingState& state, const Component& component, const std::vector<Pin>& pins) {
+    for (const Pin& pin : pins) prefetch_point(state.wires_at.entry_of, component_point(component, pin.position));
 }
 
-void prefetch_pins_of(const OrderingState& state, size_t index, PointPrefetch prefetch) {
+void prefetch_pins_of(const OrderingState& state, size_t index) {
     if (index >= state.components.size()) return;
     const Component& component = state.components[index];
     const Prototype& entry = catalogue_entry(component.kind);
-    const std::vector<Pin>& inputs = component.is_late_version ? entry.late_input_pins : entry.early_input_pins;
-    prefetch_pins(state, component, inputs, prefetch);
-    if (!component.is_late_version) prefetch_pins(state, component, entry.output_pins, prefetch);
+    prefetch_pins(state, component, component.is_late_version ? entry.late_input_pins : entry.early_input_pins);
+    if (!component.is_late_version) prefetch_pins(state, component, entry.output_pins);
 }
 
 // A custom's catalogue entry has no pins: its own pins are never registered, its parts carry its behaviour.
@@ -232,18 +224,9 @@ void size_pin_lists_of(OrderingState& state, size_t index, const Prototype& prot
 
 }  // namespace
 
-// A pass that reads a few fields of every component misses the cache on each record, which are too far apart
-// for the processor to fetch ahead by itself: the records a few ahead are asked for.
-constexpr size_t COMPONENTS_AHEAD = 8;
-
 size_t count_late_copies(const std::vector<Component>& components) {
     size_t copies = 0;
-    for (size_t index = 0; index < components.size(); ++index) {
-        if (index + COMPONENTS_AHEAD < components.size()) {
-            __builtin_prefetch(&components[index + COMPONENTS_AHEAD].kind);
-            __builtin_prefetch(&components[index + COMPONENTS_AHEAD].is_late_version);
-        }
-        const Component& component = components[index];
+    for (const Component& component : components) {
         copies += !component.is_late_version && !catalogue_entry(component.kind).late_input_pins.empty();
     }
     return copies;
@@ -256,8 +239,7 @@ void add_late_copies_and_pins(OrderingState& state) {
     state.components.reserve(state.components.size() + count_late_copies(state.components));
     resolve_point_pins(state);
     for (int64_t index = 0; index < static_cast<int64_t>(state.components.size()); ++index) {
-        prefetch_pins_of(state, static_cast<size_t>(index) + PINS_AHEAD, prefetch_slot_at);
-        prefetch_pins_of(state, static_cast<size_t>(index) + PIN_ENTRIES_AHEAD, prefetch_entry_at);
+        prefetch_pins_of(state, static_cast<size_t>(index) + PINS_AHEAD);
         add_late_copy_and_pins(state, index);
     }
 }

@@ -194,15 +194,6 @@ inline std::span<const ClusterPin> cluster_pins(const OrderingState& state, cons
 const PointWires& find_wires_at(const OrderingState& state, Point3 point);
 WiresAtEntry& wires_at_entry(OrderingState& state, size_t entry);
 const WiresAtEntry& wires_at_entry(const OrderingState& state, size_t entry);
-// Asks for the entry at a point, if it has one. The entries lie at random in a list far larger than the
-// caches: a pass asks for the point's table slot some steps ahead, then, once that slot is in, for its entry.
-inline void prefetch_entry_at(const OrderingState& state, Point3 point) {
-    const size_t* entry = find_point(state.wires_at.entry_of, point);
-    if (entry == nullptr) return;
-    const char* record = reinterpret_cast<const char*>(&state.wires_at.entries[*entry]);
-    __builtin_prefetch(record);
-    __builtin_prefetch(record + sizeof(WiresAtEntry) - 1);
-}
 
 // Prototypes as this run sees them: the catalogue entry of a kind, a custom
 // prototype (the empty one for an unknown id), or whichever a component has.

@@ -43,10 +43,8 @@ void reset_wires(OrderingState& state) {
     }
 }
 
-// The wire ends land at random in a table far larger than the caches: the ends a few wires ahead are asked for,
-// and the entries of those a few wires nearer, whose slots are in by then.
+// The wire ends land at random in a table far larger than the caches: the ends a few wires ahead are asked for.
 constexpr size_t WIRE_ENDS_AHEAD = 8;
-constexpr size_t WIRE_ENTRIES_AHEAD = 4;
 
 void register_top_level_wires(OrderingState& state) {
     for (size_t index = 0; index < state.wires.size(); ++index) {
@@ -54,11 +52,6 @@ void register_top_level_wires(OrderingState& state) {
             const Path& ahead = state.wires[index + WIRE_ENDS_AHEAD].path;
             prefetch_point(state.wires_at.entry_of, p3(NO_ID, get_start(ahead)));
             prefetch_point(state.wires_at.entry_of, p3(NO_ID, get_finish(ahead)));
-        }
-        if (index + WIRE_ENTRIES_AHEAD < state.wires.size()) {
-            const Path& nearer = state.wires[index + WIRE_ENTRIES_AHEAD].path;
-            prefetch_entry_at(state, p3(NO_ID, get_start(nearer)));
-            prefetch_entry_at(state, p3(NO_ID, get_finish(nearer)));
         }
         const Path& path = state.wires[index].path;
         add_wire_pins(state, static_cast<int64_t>(index), p3(NO_ID, get_start(path)), p3(NO_ID, get_finish(path)));
