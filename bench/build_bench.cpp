@@ -14,6 +14,7 @@
 // tier once it has begun): the program text is the same, so these take no compile.
 // `edit_undo` times an edit and its undo, whose program the worker has run before.
 // `lookups` times the board lookups' update alone after one moved wire, with the caches emptied before it.
+// `ordering` times the worker's ordering of a board alone.
 // Figures are medians of the iterations, with the 1-minute load average at the end; the table printed at
 // the end gives their ranges.
 // `tiers` runs a circuit on the fast tier, then compiles it with the optimizing tier, swaps that code in
@@ -928,6 +929,46 @@ void register_edit_circuits() {
     }
 }
 
+// ---- the ordering alone ----
+
+// The worker's ordering of the board's request, as a build runs it; each request is collected untimed, since
+// the worker is handed its lists. Counters: `ordering_ms`, the median of the runs, and `fastest_ms`, the
+// fastest run, which a loaded machine disturbs least.
+void bench_ordering(benchmark::State& state, const EditCircuit& entry) {
+    const BenchCircuit circuit = entry.make();
+    load_schematic(main_thread.model_ctx, WIDE_LEVEL_SIZE, circuit.file, LevelKind::misc, std::nullopt);
+    const Level& level = get_loaded_level();
+    PreorderServices services{};
+    services.state_base = int64_t(reinterpret_cast<uintptr_t>(shared_areas().simulation_state));
+    std::vector<double> runs{};
+    for (auto _ : state) {
+        CompileThreadInput request = get_preorder_input(main_thread.model_ctx, main_thread.lookups, level,
+                                                        get_build_save_path(level), "", false);
+        PreorderResult result{};
+        const Clock::time_point began = Clock::now();
+        preorder(request.campaign_name, std::move(request.components), std::move(request.wires), services,
+                 request.save_path, "", 1, result);
+        const double seconds = seconds_since(began);
+        state.SetIterationTime(seconds);
+        runs.push_back(1000 * seconds);
+        if (!result.build_error.empty()) {
+            state.SkipWithError(result.build_error.c_str());
+            break;
+        }
+    }
+    if (runs.empty()) return;
+    state.counters["ordering_ms"] = median(runs);
+    state.counters["fastest_ms"] = *std::min_element(runs.begin(), runs.end());
+    state.counters["load_average"] = load_average();
+}
+
+void register_ordering(const EditCircuit& entry) {
+    benchmark::RegisterBenchmark(("ordering/" + entry.name).c_str(), bench_ordering, entry)
+        ->Iterations(entry.shape.components >= 100'000 ? 7 : 31)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 // ---- the board lookups alone ----
 
 // Memory the size of a large build's, written between updates, as the worker's build between two edits
@@ -1173,6 +1214,7 @@ int main(int argc, char** argv) {
         register_circuit({"generated_10000", [] { return generated_circuit(10'000, 10'000); }}, 3);
         register_circuit({"generated_100000", [] { return generated_circuit(100'000, 2'000); }}, 2);
         register_circuit({"generated_1000000", [] { return generated_circuit(1'000'000, 100); }}, 1);
+        for (const EditCircuit& entry : edit_circuits) register_ordering(entry);
         for (const EditCircuit& entry : edit_circuits) register_lookups(entry);
         for (const EditCircuit& entry : edit_circuits)
             register_edits(entry, entry.shape.components >= 100'000 ? 5 : 10);

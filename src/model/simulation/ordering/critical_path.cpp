@@ -71,11 +71,12 @@ void keep_latest_inputs(OrderingState& state, CriticalSets& sets) {
     }
 }
 
+// `end` is the wire end's entry in wires_at.
 bool is_critical(const OrderingState& state, const std::unordered_set<int64_t>& critical_components,
-                 const std::unordered_set<int64_t>& candidates, Point3 end, int64_t wire) {
-    const ClusterPin* pin = find_point(state.pin_at, end);
-    if (pin != nullptr && critical_components.contains(pin->component_index)) return true;
-    for (int64_t other : find_wires_at(state, end)) {
+                 const std::unordered_set<int64_t>& candidates, size_t end, int64_t wire) {
+    const WiresAtEntry& point = wires_at_entry(state, end);
+    if (point.has_pin && critical_components.contains(point.pin.component_index)) return true;
+    for (int64_t other : point.wires) {
         if (other != wire && candidates.contains(other)) return true;
     }
     return false;
@@ -91,13 +92,13 @@ void prune(const OrderingState& state, const std::unordered_set<int64_t>& critic
         pending.pop_back();
         if (!candidates.contains(wire)) continue;
         const WireEnds& ends = get_wire_ends(state, wire);
-        if (is_critical(state, critical_components, candidates, ends.start, wire) &&
-            is_critical(state, critical_components, candidates, ends.finish, wire)) {
+        if (is_critical(state, critical_components, candidates, ends.start_entry, wire) &&
+            is_critical(state, critical_components, candidates, ends.finish_entry, wire)) {
             continue;
         }
         candidates.erase(wire);
-        for (Point3 end : {ends.start, ends.finish}) {
-            for (int64_t beside : find_wires_at(state, end)) {
+        for (size_t end : {ends.start_entry, ends.finish_entry}) {
+            for (int64_t beside : wires_at_entry(state, end).wires) {
                 if (candidates.contains(beside)) pending.push_back(beside);
             }
         }

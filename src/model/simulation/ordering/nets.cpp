@@ -1,11 +1,16 @@
 #include "model/simulation/ordering/nets.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <numeric>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "model/board/component_cells.hpp"
 #include "model/core/checked_math.hpp"
+#include "model/simulation/ordering/ordering_threads.hpp"
 #include "model/simulation/ordering/wire_pins.hpp"
 
 namespace korvella {
@@ -18,24 +23,28 @@ void add_late_copy(OrderingState& state, int64_t index) {
     copy.other_version = index;
     copy.outputs.clear();
     copy.permanent_id = inverse(copy.permanent_id);
-    state.components.push_back(copy);
+    state.components.push_back(std::move(copy));
     component_at(state, index).other_version = static_cast<int64_t>(state.components.size()) - 1;
 }
 
+// Only a pin on a wire end joins a net: each pin is copied onto the entry of its point, if a wire ends there.
 // Where pins of different components coincide, the last one registered wins.
 void register_pins(OrderingState& state, int64_t index, const std::vector<Pin>& pins, bool is_input) {
     const Component& component = component_at(state, index);
     for (size_t k = 0; k < pins.size(); ++k) {
-        set_point(state.pin_at, component_point(component, pins[k].position),
-                  ClusterPin{index, static_cast<int64_t>(k), is_input});
+        const size_t* entry = find_point(state.wires_at.entry_of, component_point(component, pins[k].position));
+        if (entry == nullptr) continue;
+        WiresAtEntry& point = state.wires_at.entries[*entry];
+        point.has_pin = true;
+        point.pin = ClusterPin{index, static_cast<int64_t>(k), is_input};
     }
 }
 
-// The pin table is far larger than the caches at large boards: the pins a few components ahead are asked for.
+// The point table is far larger than the caches at large boards: the pins a few components ahead are asked for.
 constexpr size_t PINS_AHEAD = 8;
 
 void prefetch_pins(const OrderingState& state, const Component& component, const std::vector<Pin>& pins) {
-    for (const Pin& pin : pins) prefetch_point(state.pin_at, component_point(component, pin.position));
+    for (const Pin& pin : pins) prefetch_point(state.wires_at.entry_of, component_point(component, pin.position));
 }
 
 void prefetch_pins_of(const OrderingState& state, size_t index) {
@@ -55,34 +64,63 @@ void add_late_copy_and_pins(OrderingState& state, int64_t index) {
     if (!is_late) register_pins(state, index, entry.output_pins, false);
 }
 
-void start_cluster(OrderingState& state, size_t entry, std::vector<char>& visited_wires) {
-    state.cluster_drivers.clear();
-    state.current_cluster_mark = static_cast<int64_t>(entry);
-    // The lists of the net being built keep their room from one net to the next; a kept net is copied to the
-    // end of the net lists, and a dropped one allocates nothing.
-    const PointWires& first = wires_at_entry(state, entry).wires;
-    state.current_cluster.wires.assign(first.begin(), first.end());
-    state.current_cluster.pins.clear();
-    state.current_cluster.pin_entries.clear();
-    for (int64_t wire : state.current_cluster.wires) visited_wires[static_cast<size_t>(wire)] = 1;
+// The first point of every net, in point order: the nets are numbered in that order, and each is first met at
+// its lowest point. Joining the two ends of every wire finds them without walking a net.
+std::vector<size_t> find_net_starts(const OrderingState& state) {
+    const size_t count = state.wires_at.entries.size();
+    // Each point's link toward the lowest point of its net; a net's lowest point links to itself.
+    std::vector<size_t> lowest(count);
+    std::iota(lowest.begin(), lowest.end(), size_t{0});
+    const auto root = [&lowest](size_t entry) {
+        while (lowest[entry] != entry) {
+            lowest[entry] = lowest[lowest[entry]];
+            entry = lowest[entry];
+        }
+        return entry;
+    };
+    for (const std::optional<WireEnds>& ends : state.wire_ends) {
+        if (!ends) continue;
+        const size_t start = root(ends->start_entry);
+        const size_t finish = root(ends->finish_entry);
+        if (start < finish) {
+            lowest[finish] = start;
+        } else {
+            lowest[start] = finish;
+        }
+    }
+    std::vector<size_t> starts{};
+    for (size_t entry = 0; entry < count; ++entry) {
+        if (lowest[entry] == entry) starts.push_back(entry);
+    }
+    return starts;
 }
 
-void take_new_wires_at(OrderingState& state, size_t entry, std::vector<char>& visited_wires) {
+void start_net(OrderingState& state, NetInProgress& net, size_t entry, std::vector<char>& visited_wires) {
+    net.mark = static_cast<int64_t>(entry);
+    net.drivers.clear();
+    const PointWires& first = wires_at_entry(state, entry).wires;
+    net.wires.assign(first.begin(), first.end());
+    net.pins.clear();
+    net.pin_entries.clear();
+    for (int64_t wire : net.wires) visited_wires[static_cast<size_t>(wire)] = 1;
+}
+
+void take_new_wires_at(const OrderingState& state, NetInProgress& net, size_t entry,
+                       std::vector<char>& visited_wires) {
     for (int64_t wire : wires_at_entry(state, entry).wires) {
         if (visited_wires[static_cast<size_t>(wire)]) continue;
         visited_wires[static_cast<size_t>(wire)] = 1;
-        state.current_cluster.wires.push_back(wire);
+        net.wires.push_back(wire);
     }
 }
 
-// Breadth first over the wires joined to the ones the cluster started with.
-void gather_cluster(OrderingState& state, std::vector<char>& visited_wires) {
-    for (size_t k = 0; k < state.current_cluster.wires.size(); ++k) {
-        const WireEnds ends = get_wire_ends(state, state.current_cluster.wires[k]);
-        connect(state, ends.start_entry);
-        connect(state, ends.finish_entry);
-        take_new_wires_at(state, ends.start_entry, visited_wires);
-        take_new_wires_at(state, ends.finish_entry, visited_wires);
+// Breadth first over the wires joined to the ones the net started with. Each point's wires are looked at once,
+// so a point where thousands of wires meet (a fan-out) costs its wires once, not once per wire.
+void gather_net(OrderingState& state, NetInProgress& net, std::vector<char>& visited_wires) {
+    for (size_t k = 0; k < net.wires.size(); ++k) {
+        const WireEnds ends = get_wire_ends(state, net.wires[k]);
+        if (connect(state, net, ends.start_entry)) take_new_wires_at(state, net, ends.start_entry, visited_wires);
+        if (connect(state, net, ends.finish_entry)) take_new_wires_at(state, net, ends.finish_entry, visited_wires);
     }
 }
 
@@ -92,27 +130,82 @@ std::vector<int64_t>& pin_clusters(OrderingState& state, const ClusterPin& pin) 
     return lists[static_cast<size_t>(pin.component_index)];
 }
 
-// A net without a driver is dropped: its input pins stay on cluster 0.
-void keep_cluster(OrderingState& state) {
+// The nets one range of net starts found, net after net, with their wires and pins; the clusters' first wire
+// and first pin are places in these lists until they are filed.
+struct FoundNets {
+    std::vector<Cluster> clusters{};
+    std::vector<int64_t> wires{};
+    std::vector<ClusterPin> pins{};
+    std::vector<size_t> pin_entries{};
+};
+
+// A net without a driver is dropped: its input pins stay on cluster 0. Every check of the filing is made here,
+// so that a run that fails stops at the first net that fails, as the nets are numbered.
+void keep_net(OrderingState& state, const NetInProgress& net, FoundNets& found) {
     // A net of more than 32,767 drivers does not fit the count; the run ends with an overflow error.
-    const auto input_count = checked_narrow<int16_t>(state.cluster_drivers.size());
+    const auto input_count = checked_narrow<int16_t>(net.drivers.size());
     if (input_count == 0) return;
-    const auto cluster_index = static_cast<int64_t>(state.clusters.size());
-    const NetInProgress& net = state.current_cluster;
-    for (const ClusterPin& pin : net.pins) {
-        std::vector<int64_t>& clusters = pin_clusters(state, pin);
-        check_index(pin.pin_index, clusters.size(), "pin");
-        clusters[static_cast<size_t>(pin.pin_index)] = cluster_index;
-    }
-    state.clusters.push_back(Cluster{.first_wire = state.net_wires.size(),
+    for (const ClusterPin& pin : net.pins) check_index(pin.pin_index, pin_clusters(state, pin).size(), "pin");
+    found.clusters.push_back(Cluster{.first_wire = found.wires.size(),
                                      .wire_count = net.wires.size(),
                                      .input_count = input_count,
-                                     .first_pin = state.net_pins.size(),
+                                     .first_pin = found.pins.size(),
                                      .pin_count = net.pins.size(),
                                      .driver = -1});
-    state.net_wires.insert(state.net_wires.end(), net.wires.begin(), net.wires.end());
-    state.net_pins.insert(state.net_pins.end(), net.pins.begin(), net.pins.end());
-    state.net_pin_entries.insert(state.net_pin_entries.end(), net.pin_entries.begin(), net.pin_entries.end());
+    found.wires.insert(found.wires.end(), net.wires.begin(), net.wires.end());
+    found.pins.insert(found.pins.end(), net.pins.begin(), net.pins.end());
+    found.pin_entries.insert(found.pin_entries.end(), net.pin_entries.begin(), net.pin_entries.end());
+}
+
+std::span<const ClusterPin> cluster_pins_in(const FoundNets& found, const Cluster& cluster) {
+    return {found.pins.data() + cluster.first_pin, cluster.pin_count};
+}
+
+// Where one range's nets go in the run's lists.
+struct FilingPlace {
+    size_t cluster = 0;
+    size_t wire = 0;
+    size_t pin = 0;
+};
+
+std::vector<FilingPlace> filing_places(const std::vector<FoundNets>& found) {
+    std::vector<FilingPlace> places(found.size() + 1);
+    places[0].cluster = 1;  // after the dummy net
+    for (size_t range = 0; range < found.size(); ++range) {
+        places[range + 1] = {places[range].cluster + found[range].clusters.size(),
+                             places[range].wire + found[range].wires.size(),
+                             places[range].pin + found[range].pins.size()};
+    }
+    return places;
+}
+
+// Each range's nets go after those of the ranges before it, so the clusters are numbered as one thread
+// finding them in point order numbers them. A pin lies in one net, so no two ranges write one pin's cluster.
+void file_found_nets(OrderingState& state, const std::vector<FoundNets>& found) {
+    const std::vector<FilingPlace> places = filing_places(found);
+    state.clusters.assign(places.back().cluster, Cluster{.driver = -1});
+    state.net_wires.resize(places.back().wire);
+    state.net_pins.resize(places.back().pin);
+    state.net_pin_entries.resize(places.back().pin);
+    run_ranges(found.size(), found.size(), [&](size_t, size_t from, size_t to) {
+        for (size_t range = from; range < to; ++range) {
+            const FoundNets& nets = found[range];
+            const FilingPlace& place = places[range];
+            std::copy(nets.wires.begin(), nets.wires.end(), state.net_wires.begin() + place.wire);
+            std::copy(nets.pins.begin(), nets.pins.end(), state.net_pins.begin() + place.pin);
+            std::copy(nets.pin_entries.begin(), nets.pin_entries.end(), state.net_pin_entries.begin() + place.pin);
+            for (size_t k = 0; k < nets.clusters.size(); ++k) {
+                Cluster cluster = nets.clusters[k];
+                cluster.first_wire += place.wire;
+                cluster.first_pin += place.pin;
+                const size_t index = place.cluster + k;
+                for (const ClusterPin& pin : cluster_pins_in(nets, nets.clusters[k])) {
+                    pin_clusters(state, pin)[static_cast<size_t>(pin.pin_index)] = static_cast<int64_t>(index);
+                }
+                state.clusters[index] = cluster;
+            }
+        }
+    });
 }
 
 void size_pin_lists_of(OrderingState& state, size_t index, const Prototype& prototype) {
@@ -139,10 +232,12 @@ size_t count_late_copies(const std::vector<Component>& components) {
     return copies;
 }
 
+// Every wire end is registered by now. The pins registered while custom components were expanded come first,
+// so that a component's pin registered later at their point wins.
 void add_late_copies_and_pins(OrderingState& state) {
     // Room for every late copy up front: growing the list would move every component once more.
     state.components.reserve(state.components.size() + count_late_copies(state.components));
-    reserve_points(state.pin_at, state.components.size() * 3);
+    resolve_point_pins(state);
     for (int64_t index = 0; index < static_cast<int64_t>(state.components.size()); ++index) {
         prefetch_pins_of(state, static_cast<size_t>(index) + PINS_AHEAD);
         add_late_copy_and_pins(state, index);
@@ -158,24 +253,26 @@ void size_pin_lists(OrderingState& state) {
     }
 }
 
+// Nets share no wire, point or pin: ranges of net starts gather theirs side by side, each range on its own
+// lists, which are then filed in range order.
 void build_clusters(OrderingState& state) {
-    resolve_point_pins(state);
-    state.clusters = {Cluster{.driver = -1}};
-    state.clusters.reserve(state.wires_at.entries.size() + 1);  // each net starts at a point of its own
-    state.net_wires.clear();
-    state.net_wires.reserve(state.wires.size());  // a wire lies in one net at most
-    state.net_pins.clear();
-    state.net_pins.reserve(state.wires_at.entries.size());  // a point holds one pin at most
-    state.net_pin_entries.clear();
-    state.net_pin_entries.reserve(state.wires_at.entries.size());
-    state.driver_marks.assign(state.components.size(), -1);
+    const std::vector<size_t> starts = find_net_starts(state);
+    const size_t ranges = range_count(state.threads, starts.size());
     std::vector<char> visited_wires(state.wires.size(), 0);
-    for (size_t entry = 0; entry < state.wires_at.entries.size(); ++entry) {
-        if (visited_wires[static_cast<size_t>(state.wires_at.entries[entry].wires.front())]) continue;
-        start_cluster(state, entry, visited_wires);
-        gather_cluster(state, visited_wires);
-        keep_cluster(state);
-    }
+    std::vector<FoundNets> found(ranges);
+    run_ranges(ranges, starts.size(), [&](size_t range, size_t from, size_t to) {
+        // Kept on this thread's stack: records side by side in one list would share the cache lines they write.
+        FoundNets own{};
+        NetInProgress net{};
+        net.driver_marks.assign(state.components.size(), -1);
+        for (size_t k = from; k < to; ++k) {
+            start_net(state, net, starts[k], visited_wires);
+            gather_net(state, net, visited_wires);
+            keep_net(state, net, own);
+        }
+        found[range] = std::move(own);
+    });
+    file_found_nets(state, found);
 }
 
 void collect_cluster_readers(OrderingState& state) {

@@ -1,8 +1,8 @@
 // nets: turns the flat circuit of an ordering run into nets. Splits every
 // component with late inputs into an early version and a late copy, registers
-// every pin at its layered point, sizes the per-pin lists, gathers wires joined
-// end to end into clusters with the pins on their ends, and lists each
-// cluster's readers. Works on the run's ordering state.
+// every pin on the wire end at its layered point, sizes the per-pin lists,
+// gathers wires joined end to end into clusters with the pins on their ends,
+// and lists each cluster's readers. Works on the run's ordering state.
 #pragma once
 
 #include <cstddef>

@@ -60,11 +60,14 @@ struct ReadyFacts {
     bool is_late_version = false;
 };
 
-// The lists of the net being built; they keep their room from one net to the next.
+// The net being gathered on one thread; its lists keep their room from one net to the next.
 struct NetInProgress {
+    int64_t mark = 0;  // the net's first point: names the net in the marks, which start at -1
     std::vector<int64_t> wires{};
     std::vector<ClusterPin> pins{};
-    std::vector<size_t> pin_entries{};  // the point of each pin, in wires_at
+    std::vector<size_t> pin_entries{};    // the point of each pin, in wires_at
+    std::vector<int64_t> drivers{};       // distinct driving components
+    std::vector<int64_t> driver_marks{};  // by component: the last net found driven by it
 };
 
 struct SolveStep {
@@ -113,10 +116,10 @@ private:
 struct WiresAtEntry {
     Point3 point{};
     PointWires wires{};
-    // The pin at the point, copied from pin_at once every pin is registered (before nets are built).
+    // The pin at the point, the last one registered there (before nets are built).
     bool has_pin = false;
     ClusterPin pin{};
-    // Marks the last net being built that took this pin.
+    // Marks the net that reached this point; a point lies in one net only.
     int64_t connected_in = -1;
 };
 
@@ -134,11 +137,7 @@ struct OrderingState {
     Point3Map<int64_t> port_anchors{};
     std::vector<Component> components{};  // the input components, then parts, input buffers and late copies
     std::unordered_map<int64_t, int64_t> port_wires{};  // port -> its last link wire
-    Point3Map<ClusterPin> pin_at{};
-    std::vector<int64_t> cluster_drivers{};  // distinct driving components of the cluster being built
-    std::vector<int64_t> driver_marks{};     // by component: the last cluster being built it drives
-    int64_t current_cluster_mark = 0;        // names the cluster being built in the marks; they start at -1
-    NetInProgress current_cluster{};
+    Point3Map<ClusterPin> pin_at{};  // the input buffers' pins, registered while custom components are expanded
     std::vector<int64_t> initial_solve_order{};
     std::vector<std::vector<int64_t>> input_clusters{};   // per component, per input pin; 0 = unconnected
     std::vector<std::vector<int64_t>> output_clusters{};  // per component, per output pin; 0 = unconnected

@@ -66,18 +66,10 @@ void create_buffers(OrderingState& state, const PreorderServices& services, cons
     KV_CHECK(state.components.size() == count, "creating buffers must keep the component list as it is");
 }
 
-// Every net follows all its drivers and every component all the nets it reads, so each width is final when read.
-void settle_widths(OrderingState& state) {
-    state.compile_error = no_error;
-    for (const SolveStep& step : state.solve_steps) {
-        if (step.is_cluster) {
-            set_cluster_width(state, step.index);
-            continue;
-        }
-        const Bits width = component_at(state, step.index).word_size;
-        const Bits inferred = infer_size(state.components, state.input_clusters, state.clusters, step.index, width);
-        component_at(state, step.index).computed_word_size = inferred;
-    }
+void settle_width(OrderingState& state, int64_t index) {
+    const Bits width = component_at(state, index).word_size;
+    const Bits inferred = infer_size(state.components, state.input_clusters, state.clusters, index, width);
+    component_at(state, index).computed_word_size = inferred;
 }
 
 // Strictly later: the first component reaching a maximum is the end of the critical path, the first driver
@@ -116,20 +108,28 @@ void prefetch_step(const OrderingState& state, const SolveStep& step) {
     if (index < state.input_clusters.size()) __builtin_prefetch(state.input_clusters[index].data());
 }
 
-void time_components(OrderingState& state, PreorderResult& result) {
+// Every net follows all its drivers and every component all the nets it reads, so each width and each delay is
+// final when read: one walk of the solve steps sizes and times them, and reads each record once.
+void settle_widths_and_times(OrderingState& state, PreorderResult& result) {
+    state.compile_error = no_error;
+    state.critical_end = 0;
     const std::vector<SolveStep>& steps = state.solve_steps;
     for (size_t at = 0; at < steps.size(); ++at) {
         if (at + PREFETCH_AHEAD < steps.size()) prefetch_step(state, steps[at + PREFETCH_AHEAD]);
-        if (!steps[at].is_cluster) time_component(state, result, steps[at].index);
+        const SolveStep& step = steps[at];
+        if (step.is_cluster) {
+            set_cluster_width(state, step.index);
+            continue;
+        }
+        settle_width(state, step.index);
+        time_component(state, result, step.index);
     }
 }
 
-// A net's slots hang on no time and no time on a slot: the nets are placed first, then timed in solve order.
-void place_nets_and_time(OrderingState& state, PreorderResult& result) {
-    state.critical_end = 0;
+// A net's slots hang on no time and no time on a slot: the nets are placed once they are sized and timed.
+void place_nets(OrderingState& state) {
     state.clustered_wires.assign(state.wires.size(), 0);
     place_clusters(state);
-    time_components(state, result);
 }
 
 void set_wire_delays(OrderingState& state) {
@@ -217,8 +217,8 @@ void run_ordering(OrderingState& state, const RunRequest& request, const Preorde
     build_clusters(state);
     collect_cluster_readers(state);
     order_components(state);
-    settle_widths(state);
-    place_nets_and_time(state, result);
+    settle_widths_and_times(state, result);
+    place_nets(state);
     set_wire_delays(state);
     result.solve_order = final_order(state);
     mark_loop_or_critical_path(state, result.solve_order, result);

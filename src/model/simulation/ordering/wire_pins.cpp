@@ -53,19 +53,21 @@ void resolve_point_pins(OrderingState& state) {
     });
 }
 
-void connect(OrderingState& state, size_t entry) {
+bool connect(OrderingState& state, NetInProgress& net, size_t entry) {
     WiresAtEntry& point = wires_at_entry(state, entry);
-    if (!point.has_pin || point.connected_in == state.current_cluster_mark) return;
-    point.connected_in = state.current_cluster_mark;
+    if (point.connected_in == net.mark) return false;
+    point.connected_in = net.mark;
+    if (!point.has_pin) return true;
     const ClusterPin& pin = point.pin;
     if (!pin.is_input) {
-        check_index(pin.component_index, state.driver_marks.size(), "component");
-        int64_t& mark = state.driver_marks[static_cast<size_t>(pin.component_index)];
-        if (mark != state.current_cluster_mark) state.cluster_drivers.push_back(pin.component_index);
-        mark = state.current_cluster_mark;
+        check_index(pin.component_index, net.driver_marks.size(), "component");
+        int64_t& mark = net.driver_marks[static_cast<size_t>(pin.component_index)];
+        if (mark != net.mark) net.drivers.push_back(pin.component_index);
+        mark = net.mark;
     }
-    state.current_cluster.pins.push_back(pin);
-    state.current_cluster.pin_entries.push_back(entry);
+    net.pins.push_back(pin);
+    net.pin_entries.push_back(entry);
+    return true;
 }
 
 }  // namespace korvella

@@ -18,11 +18,12 @@ void add_wire_pins(OrderingState& state, int64_t wire_index, Point3 start, Point
 // The component whose port anchor lies at the offset (before rotation) from the component, in its layer; 0 if none.
 int64_t get_component_at_offset(const OrderingState& state, const Component& component, Point offset);
 
-// Copies every registered pin into the wires_at entry at its point; run once the pins are final.
+// Copies the pins of pin_at into the wires_at entries at their points; run once every wire end is registered.
 void resolve_point_pins(OrderingState& state);
 
-// Adds the pin at a wire end (a wires_at entry), if any, to the net being built, once; an output pin makes
-// its component a driver. A pin value lies at one point only, so taking each point once takes each pin once.
-void connect(OrderingState& state, size_t entry);
+// Marks a wire end (a wires_at entry) as reached by the net being gathered and adds its pin, if any, the first
+// time; an output pin makes its component a driver. A pin value lies at one point only, so taking each point
+// once takes each pin once. True the first time: only then are the point's wires still to be looked at.
+bool connect(OrderingState& state, NetInProgress& net, size_t entry);
 
 }  // namespace korvella

@@ -44,22 +44,25 @@ TEST(GetComponentAtOffset, OffsetTurnsWithTheComponentAndStaysInItsLayer) {
 }
 
 // Three wire ends: a driver's output reached twice, an input, and a point without a pin.
-TEST(Connect, DriverAndPinsAreTakenOnce) {
+TEST(Connect, DriverAndPinsAreTakenOnceAndEachPointIsNewOnce) {
     Circuit circuit{};
     wire(circuit, {0, 0}, {5, 0});
     wire(circuit, {0, 0}, {9, 9});
     OrderingState state = start_ordering(circuit.components, circuit.wires, test_services());
     set_point(state.pin_at, p3(NO_ID, {0, 0}), ClusterPin{4, 1, false});
     set_point(state.pin_at, p3(NO_ID, {5, 0}), ClusterPin{6, 0, true});
-    state.driver_marks.assign(10, -1);
     resolve_point_pins(state);
+    NetInProgress net{};
+    net.driver_marks.assign(10, -1);
+    std::vector<bool> new_points{};
     for (int64_t wire_index : {0, 1}) {
         const WireEnds& ends = get_wire_ends(state, wire_index);
-        connect(state, ends.start_entry);
-        connect(state, ends.finish_entry);
+        new_points.push_back(connect(state, net, ends.start_entry));
+        new_points.push_back(connect(state, net, ends.finish_entry));
     }
-    EXPECT_EQ(state.cluster_drivers, std::vector<int64_t>{4});
-    EXPECT_EQ(state.current_cluster.pins, (std::vector<ClusterPin>{{4, 1, false}, {6, 0, true}}));
+    EXPECT_EQ(new_points, (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(net.drivers, std::vector<int64_t>{4});
+    EXPECT_EQ(net.pins, (std::vector<ClusterPin>{{4, 1, false}, {6, 0, true}}));
 }
 
 }  // namespace
