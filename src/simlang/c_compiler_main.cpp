@@ -1,6 +1,8 @@
 // The compiler process (tcc_driver.hpp): one part of a large program's C text compiled with libtcc, beside the
 // processes of the other parts, as libtcc compiles one text at a time in a process.
+#include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,15 +13,16 @@
 
 namespace {
 
-bool read_all(int fd, std::string& text) {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return true;
-        text.append(buffer, size_t(got));
-    }
+// The text as its file holds it, NUL included: mapped, not copied. Null when the file cannot be mapped or
+// lacks the NUL.
+const char* map_text(int fd) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || status.st_size <= 0) return nullptr;
+    const size_t size = size_t(status.st_size);
+    void* at = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (at == MAP_FAILED) return nullptr;
+    const char* text = static_cast<const char*>(at);
+    return text[size - 1] == '\0' ? text : nullptr;
 }
 
 }  // namespace
@@ -27,8 +30,8 @@ bool read_all(int fd, std::string& text) {
 int main() {
     // A compile whose process ended takes this one along.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    std::string text;
-    if (!read_all(STDIN_FILENO, text)) return 3;
+    const char* text = map_text(STDIN_FILENO);
+    if (text == nullptr) return 3;
     std::string errors;
     const bool compiled = simlang::compile_c_into(text, STDOUT_FILENO, errors);
     if (!errors.empty()) errors += "\n";

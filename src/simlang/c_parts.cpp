@@ -17,8 +17,17 @@ struct CPiece {
 
 size_t bytes_of(const CPiece& piece) { return piece.end - piece.begin; }
 
+// Counted in blocks of at most 255 bytes into a byte, which the compiler turns into byte-wide vector compares:
+// the cut counts the lines of the whole text, and std::count's wide counter took twice the time.
 size_t lines_in(const std::string& text, size_t begin, size_t end) {
-    return size_t(std::count(text.begin() + std::ptrdiff_t(begin), text.begin() + std::ptrdiff_t(end), '\n'));
+    size_t lines = 0;
+    for (size_t at = begin; at < end;) {
+        const size_t block_end = std::min(end, at + 255);
+        uint8_t in_block = 0;
+        for (; at < block_end; ++at) in_block = uint8_t(in_block + (text[at] == '\n'));
+        lines += in_block;
+    }
+    return lines;
 }
 
 std::vector<CPiece> c_pieces(const CProgram& c, size_t definitions_line) {

@@ -6,6 +6,8 @@ namespace simlang {
 
 int64_t first_difference(const LinkedImage& a, const LinkedImage& b) {
     if (a.size != b.size || a.entry != b.entry) return 0;
+    // Equal layouts, the usual case, are told at memcmp's speed; the byte is looked for only when they differ.
+    if (std::memcmp(a.at, b.at, a.size) == 0) return -1;
     for (size_t i = 0; i < a.size; ++i)
         if (a.at[i] != b.at[i]) return int64_t(i);
     return -1;

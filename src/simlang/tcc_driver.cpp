@@ -14,6 +14,10 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
+#include <new>
+#include <stop_token>
+#include <system_error>
+#include <thread>
 
 namespace simlang {
 namespace {
@@ -48,15 +52,14 @@ int new_object_file(std::string& errors) {
 
 }  // namespace
 
-bool compile_c_into(const std::string& c_text, int fd, std::string& errors) {
+bool compile_c_into(const char* c_text, int fd, std::string& errors) {
     TCCState* s = new_state(errors, "-nostdlib -nostdinc");
     if (s == nullptr) {
         errors = "libtcc could not start";
         return false;
     }
     tcc_set_output_type(s, TCC_OUTPUT_OBJ);
-    const bool compiled =
-        tcc_compile_string(s, c_text.c_str()) == 0 && tcc_output_file(s, object_path(fd).c_str()) == 0;
+    const bool compiled = tcc_compile_string(s, c_text) == 0 && tcc_output_file(s, object_path(fd).c_str()) == 0;
     tcc_delete(s);
     return compiled;
 }
@@ -79,8 +82,6 @@ bool write_all_to(int fd, const char* from, size_t size) {
 struct ChildCompile {
     pid_t pid = -1;
     int messages = -1;  // the read end of the pipe that is the child's standard error
-    size_t part = 0;
-    std::chrono::steady_clock::time_point started{};
     std::string messages_read{};
 };
 
@@ -97,12 +98,13 @@ const std::string& c_compiler_path() {
     return path;
 }
 
-// The text goes in a file of its own, the child's standard input; the object file is its standard output.
-bool start_child_compile(const std::string& c_text, TccObject& object, size_t part, ChildCompile& child) {
+// The text, with its NUL, goes in a file of its own, the child's standard input, which the child maps; the
+// object file is its standard output.
+bool start_child_compile(const std::string& c_text, TccObject& object, ChildCompile& child) {
     const int text = memfd_create("simlang-c-text", MFD_CLOEXEC);
     int ends[2] = {-1, -1};
     bool started = false;
-    if (text >= 0 && write_all_to(text, c_text.data(), c_text.size()) && pipe2(ends, O_CLOEXEC) == 0) {
+    if (text >= 0 && write_all_to(text, c_text.c_str(), c_text.size() + 1) && pipe2(ends, O_CLOEXEC) == 0) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, text, STDIN_FILENO);
@@ -111,11 +113,10 @@ bool start_child_compile(const std::string& c_text, TccObject& object, size_t pa
         const std::string& program = c_compiler_path();
         char* const arguments[] = {const_cast<char*>(program.c_str()), nullptr};
         pid_t pid = -1;
-        started = lseek(text, 0, SEEK_SET) == 0 &&
-                  posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments, environ) == 0;
+        started = posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments, environ) == 0;
         posix_spawn_file_actions_destroy(&actions);
         if (started)
-            child = {pid, ends[0], part, std::chrono::steady_clock::now(), {}};
+            child = {pid, ends[0], {}};
         else
             close(ends[0]);
         close(ends[1]);
@@ -125,14 +126,39 @@ bool start_child_compile(const std::string& c_text, TccObject& object, size_t pa
     return started;
 }
 
-// Waits for the ended child; its messages are its error when it failed.
-void settle_child_compile(ChildCompile& child, TccObject& object, bool timed_out) {
+// Reads the child's messages until it has ended (closed its standard error); false when it is past its time
+// first. A stop (the compile given up) ends the child at once.
+bool await_child_compile(ChildCompile& child, const std::stop_token& stop) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(CHILD_COMPILE_SECONDS);
+    const std::stop_callback end_child(stop, [&child] { kill(child.pid, SIGKILL); });
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd ready{child.messages, POLLIN, 0};
+        if (poll(&ready, 1, int(std::min<int64_t>(left.count(), 1000)) + 1) <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = read(child.messages, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return true;
+        child.messages_read.append(buffer, size_t(n));
+    }
+}
+
+// Waits for the child, ended first when `kill_first`; its exit status.
+int reap_child(ChildCompile& child, bool kill_first) {
     close(child.messages);
-    if (timed_out) kill(child.pid, SIGKILL);
+    if (kill_first) kill(child.pid, SIGKILL);
     int status = 0;
     while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
     }
     child.pid = -1;
+    return status;
+}
+
+// Waits for the ended child; its messages are its error when it failed.
+void settle_child_compile(ChildCompile& child, TccObject& object, bool timed_out) {
+    const int status = reap_child(child, timed_out);
     if (!timed_out && WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
     std::string& messages = child.messages_read;
     while (!messages.empty() && messages.back() == '\n') messages.pop_back();
@@ -147,55 +173,66 @@ void settle_child_compile(ChildCompile& child, TccObject& object, bool timed_out
     close_object(object);
 }
 
-// The children running; those still running when the compile gives up (an exception) are ended, not left behind.
-struct RunningChildren {
-    std::vector<ChildCompile> children{};
-    ~RunningChildren() {
-        for (ChildCompile& child : children) {
-            kill(child.pid, SIGKILL);
-            close(child.messages);
-            while (waitpid(child.pid, nullptr, 0) < 0 && errno == EINTR) {
-            }
-        }
-    }
+void compile_here(const std::string& c_text, TccObject& object) {
+    object.fd = new_object_file(object.error);
+    if (object.fd >= 0 && !compile_c_into(c_text.c_str(), object.fd, object.error)) close_object(object);
+}
+
+// The parts not yet taken: the children's threads take them from the front, this process from the back (the
+// caller puts the largest texts first), so that the children, which start later, get the larger ones.
+struct PartQueue {
+    std::mutex lock{};
+    size_t front = 0;
+    size_t back = 0;
+    std::vector<size_t> left_here{};  // parts for which no process could be started
 };
 
-// Reads the children's messages until one of them has ended (closed its standard error) or is past its time,
-// and settles that one; without `wait`, only one that has already ended. Whether it settled one.
-bool settle_ended_child(RunningChildren& running, std::vector<TccObject>& objects, bool wait) {
-    std::vector<ChildCompile>& children = running.children;
-    for (;;) {
-        const auto now = std::chrono::steady_clock::now();
-        auto soonest = std::chrono::milliseconds(1000);
-        std::vector<pollfd> ready{};
-        for (size_t k = 0; k < children.size(); ++k) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                children[k].started + std::chrono::seconds(CHILD_COMPILE_SECONDS) - now);
-            if (left.count() <= 0) {
-                settle_child_compile(children[k], objects[children[k].part], true);
-                children.erase(children.begin() + std::ptrdiff_t(k));
-                return true;
-            }
-            soonest = std::min(soonest, left);
-            ready.push_back({children[k].messages, POLLIN, 0});
+bool take_front(PartQueue& queue, size_t& part) {
+    std::lock_guard<std::mutex> guard(queue.lock);
+    if (queue.front == queue.back) return false;
+    part = queue.front++;
+    return true;
+}
+
+bool take_back(PartQueue& queue, size_t& part) {
+    std::lock_guard<std::mutex> guard(queue.lock);
+    if (queue.front == queue.back) return false;
+    part = --queue.back;
+    return true;
+}
+
+// Compiles the part in a child process; one for which none can be started (a limit reached) is left to
+// this process.
+void compile_in_child(const std::string& c_text, TccObject& object, size_t part, PartQueue& queue,
+                      const std::stop_token& stop) {
+    ChildCompile child;
+    try {
+        object.fd = new_object_file(object.error);
+        if (object.fd < 0) return;
+        if (!start_child_compile(c_text, object, child)) {
+            close_object(object);
+            object.error.clear();
+            std::lock_guard<std::mutex> guard(queue.lock);
+            queue.left_here.push_back(part);
+            return;
         }
-        const int polled = poll(ready.data(), ready.size(), wait ? int(soonest.count()) + 1 : 0);
-        if (polled == 0 && !wait) return false;
-        if (polled <= 0) continue;
-        for (size_t k = 0; k < children.size(); ++k) {
-            if (ready[k].revents == 0) continue;
-            char buffer[4096];
-            const ssize_t n = read(children[k].messages, buffer, sizeof buffer);
-            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-            if (n > 0) {
-                children[k].messages_read.append(buffer, size_t(n));
-                continue;
-            }
-            settle_child_compile(children[k], objects[children[k].part], false);
-            children.erase(children.begin() + std::ptrdiff_t(k));
-            return true;
-        }
+        const bool in_time = await_child_compile(child, stop);
+        settle_child_compile(child, object, !in_time);
+    } catch (const std::bad_alloc&) {
+        if (child.pid >= 0) reap_child(child, true);
+        close_object(object);
+        object.error = "out of memory while compiling";
     }
+}
+
+// One thread's children, one after the other, from its `first` part on. The thread is the children's parent,
+// whose end ends them (PR_SET_PDEATHSIG), so it lives until its last child has ended.
+void compile_in_children(const std::vector<std::string>& c_texts, std::vector<TccObject>& objects, PartQueue& queue,
+                         size_t first, const std::stop_token& stop) {
+    size_t part = first;
+    do {
+        compile_in_child(c_texts[part], objects[part], part, queue, stop);
+    } while (!stop.stop_requested() && take_front(queue, part));
 }
 
 }  // namespace
@@ -205,41 +242,36 @@ bool c_compiler_process_exists() { return !c_compiler_path().empty() && access(c
 TccObject compile_c_to_object(const std::string& c_text) {
     std::lock_guard<std::mutex> guard(tcc_lock());
     TccObject object;
-    object.fd = new_object_file(object.error);
-    if (object.fd >= 0 && !compile_c_into(c_text, object.fd, object.error)) close_object(object);
+    compile_here(c_text, object);
     return object;
 }
 
 std::vector<TccObject> compile_c_to_objects(const std::vector<std::string>& c_texts, unsigned at_once) {
     std::lock_guard<std::mutex> guard(tcc_lock());
     std::vector<TccObject> objects(c_texts.size());
-    RunningChildren running;
-    const size_t children_at_once = std::max(1u, at_once) - 1;
-    // Children take the texts from the front, this process from the back, so that it holds up the start
-    // of the next child for as short a while as it can (the caller puts the largest texts first).
-    size_t front = 0;
-    size_t back = c_texts.size();
-    while (front < back) {
-        while (running.children.size() < children_at_once && back - front > 1) {
-            TccObject& object = objects[front];
-            object.fd = new_object_file(object.error);
-            ChildCompile child;
-            if (object.fd >= 0 && start_child_compile(c_texts[front], object, front, child)) {
-                running.children.push_back(std::move(child));
-            } else if (object.fd >= 0) {
-                // No process to be had (a limit reached): this one compiles it.
-                object.error.clear();
-                if (!compile_c_into(c_texts[front], object.fd, object.error)) close_object(object);
+    // The first parts are the threads' from the start, so that this process takes none of them.
+    const size_t threads = std::min<size_t>(std::max(1u, at_once) - 1, c_texts.empty() ? 0 : c_texts.size() - 1);
+    PartQueue queue{};
+    queue.front = threads;
+    queue.back = c_texts.size();
+    {
+        // The children start while this process compiles; should it throw, the threads' stop ends them.
+        std::vector<std::jthread> children{};
+        for (size_t k = 0; k < threads; ++k) {
+            try {
+                children.emplace_back(
+                    [&, k](std::stop_token stop) { compile_in_children(c_texts, objects, queue, k, stop); });
+            } catch (const std::system_error&) {
+                // No thread to be had: this process compiles the parts kept for those not started.
+                std::lock_guard<std::mutex> guard(queue.lock);
+                for (size_t part = k; part < threads; ++part) queue.left_here.push_back(part);
+                break;
             }
-            ++front;
         }
-        TccObject& own = objects[--back];
-        own.fd = new_object_file(own.error);
-        if (own.fd >= 0 && !compile_c_into(c_texts[back], own.fd, own.error)) close_object(own);
-        while (settle_ended_child(running, objects, false)) {
-        }
+        for (size_t part = 0; take_back(queue, part);) compile_here(c_texts[part], objects[part]);
+        for (std::jthread& thread : children) thread.join();
     }
-    while (!running.children.empty()) settle_ended_child(running, objects, true);
+    for (size_t part : queue.left_here) compile_here(c_texts[part], objects[part]);
     return objects;
 }
 
@@ -279,7 +311,9 @@ LinkedImage link_object(const TccObject& object, const char* entry_name) {
     int size = tcc_add_file(s, object_path(object.fd).c_str()) == 0 ? tcc_relocate(s, nullptr) : -1;
     if (size > 0) {
         image.mapped = size_t(size);
-        void* at = mmap(nullptr, image.mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        // Filled at once, the pages come in one call rather than a fault each as libtcc copies the code in.
+        void* at =
+            mmap(nullptr, image.mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (at == MAP_FAILED) {
             image.error = "could not map memory for the code";
         } else {

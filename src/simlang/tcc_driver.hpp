@@ -28,17 +28,19 @@ struct LinkedImage {
 TccObject compile_c_to_object(const std::string& c_text);
 void close_object(TccObject& object);
 
-// The compiler process, beside this library: compiles the C text of its standard input into the object file
-// open as its standard output with compile_c_into, writes libtcc's messages to its standard error, and ends
-// with status 0, or 1 when the text has errors.
+// The compiler process, beside this library: compiles the C text of its standard input (a file that ends
+// with a NUL, mapped rather than read) into the object file open as its standard output with compile_c_into,
+// writes libtcc's messages to its standard error, and ends with status 0, or 1 when the text has errors.
 constexpr const char* C_COMPILER_PROCESS_NAME = "korvella_c_compiler";
 bool c_compiler_process_exists();
 
-// Compiles `c_text` into the object file `fd` with no lock taken; false with libtcc's messages in `errors`.
-bool compile_c_into(const std::string& c_text, int fd, std::string& errors);
+// Compiles the NUL-terminated `c_text` into the object file `fd` with no lock taken; false with libtcc's
+// messages in `errors`.
+bool compile_c_into(const char* c_text, int fd, std::string& errors);
 
 // Compiles each text to an object, up to `at_once` side by side: one in this process, the others each in a
-// compiler process of its own (in this one when none can be started). A child that fails, crashes or outlives
+// compiler process of its own (in this one when none can be started), started from threads so that they
+// start side by side while this process compiles. A child that fails, crashes or outlives
 // CHILD_COMPILE_SECONDS gives an object with fd -1 and an error; no child and no file is left behind.
 constexpr int CHILD_COMPILE_SECONDS = 300;
 std::vector<TccObject> compile_c_to_objects(const std::vector<std::string>& c_texts, unsigned at_once);
