@@ -11,8 +11,8 @@ namespace {
 
 std::string system_error_text(int error) { return std::to_string(error) + ": " + std::strerror(error); }
 
-void* map_read_write(size_t size) {
-    return ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+void* map_read_write(size_t size, int flags = 0) {
+    return ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | flags, -1, 0);
 }
 
 }  // namespace
@@ -24,7 +24,9 @@ MappedArea map_shared_area(uint64_t size) {
 }
 
 CodePlacement place_code(std::span<const uint8_t> machine_code) {
-    void* block = map_read_write(machine_code.size());
+    // Written whole at once: its pages are made in one go rather than a fault each (a megabyte at 10,000
+    // components, some 300 faults).
+    void* block = map_read_write(machine_code.size(), MAP_POPULATE);
     if (block == MAP_FAILED) {
         return {{}, "Could not map the simulation's code (" + system_error_text(errno) + ")"};
     }

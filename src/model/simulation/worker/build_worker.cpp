@@ -198,6 +198,7 @@ std::vector<int64_t> serve_batch(CompileContext& glob, std::vector<CompileThread
         if (answer.kind == tr_sync || answer.kind == tr_preordered) check_answer_id(answer, request);
         log_response(answer);
         send(answers, std::move(answer));
+        serve_after_answer(glob);
     }
     try {
         reassemble_all(glob, state);
