@@ -400,9 +400,18 @@ enum SplitStep : uint8_t {
     st_count,
 };
 
-const char* const SPLIT_NAMES[st_count] = {
-    "request_to_running", "request", "ordering", "text", "parse", "check", "outline", "emit_c", "libtcc", "links",
-    "start", "edit_to_running"};
+const char* const SPLIT_NAMES[st_count] = {"request_to_running",
+                                           "request",
+                                           "ordering",
+                                           "text",
+                                           "parse",
+                                           "check",
+                                           "outline",
+                                           "emit_c",
+                                           "libtcc",
+                                           "links",
+                                           "start",
+                                           "edit_to_running"};
 
 // Edits in a row after the first build, and the pause before each: a player placing and wiring parts.
 constexpr int64_t EDITS = 3;

@@ -163,9 +163,8 @@ std::string compile_and_start(SimHost& host, SimulatorRequest request) {
         if (!kept->fast.error.empty()) return kept->fast.error;
     }
     const std::string started = start_compiled_program(host, kept->fast);
-    host.started_program =
-        StartedProgram{std::move(request.code), std::move(kept->fast), std::move(kept->optimized), compiled,
-                       started.empty() && host.optimize};
+    host.started_program = StartedProgram{std::move(request.code), std::move(kept->fast), std::move(kept->optimized),
+                                          compiled, started.empty() && host.optimize};
     return started;
 }
 

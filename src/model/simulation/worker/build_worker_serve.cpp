@@ -158,8 +158,7 @@ void serve_after_answer(CompileContext& glob) {
     try {
         keep_and_optimize(glob.host);
     } catch (...) {
-        log("Keeping the program or starting its optimizing compile failed:",
-            failure_text(std::current_exception()));
+        log("Keeping the program or starting its optimizing compile failed:", failure_text(std::current_exception()));
     }
 }
 
