@@ -137,6 +137,12 @@ std::string start_simulation_thread(SimHost& host, ExecutableCode code, uint32_t
     return translate(TEXT_SIMULATION_NOT_STARTED, {{"reason", refused}});
 }
 
+// The started program's code kept by its text, when it was compiled for it; the code moves into the kept ones.
+void keep_started_code(StartedProgram& program, CompiledPrograms& kept) {
+    if (program.compiled) keep_compiled(kept, program.text, std::move(program.fast));
+    program.compiled = false;
+}
+
 std::string kind_mismatch(const char* field, SimulatorRequestKind kind) {
     return std::string("field '") + field +
            "' is not accessible for type 'SimulatorRequest' using 'kind = " + to_text(kind);
@@ -152,6 +158,8 @@ std::unique_ptr<SimRuntime> make_sim_runtime() {
 }
 
 std::string compile_and_start(SimHost& host, SimulatorRequest request) {
+    // The program before has had no second half: its code is kept, its optimizing compile never begun.
+    if (host.started_program) keep_started_code(*host.started_program, host.compiled);
     host.started_program.reset();
     end_simulation(host);
     host.first_thread = false;
@@ -173,7 +181,7 @@ void keep_and_optimize(SimHost& host) {
     StartedProgram program = std::move(*host.started_program);
     host.started_program.reset();
     FastProgram fast{"", program.fast.layout, program.fast.segments.size(), program.fast.stack_bytes};
-    if (program.compiled) keep_compiled(host.compiled, program.text, std::move(program.fast));
+    keep_started_code(program, host.compiled);
     if (!program.optimize) return;
     fast.text = std::move(program.text);
     if (program.optimized.empty()) {

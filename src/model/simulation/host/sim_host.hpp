@@ -101,7 +101,8 @@ struct SimStartRecord {
 std::string handle_request_compile_and_run(SimHost& host, SimulatorRequest request);
 // The compile-and-run in two halves, for a caller that answers in between: the compile (or the code kept for
 // the text) and the start, then keeping the code and the optimizing tier's compile (nothing when no program
-// was started since the last call).
+// was started since the last call). A compile_and_start before the second half keeps the code of the program
+// before, without its optimizing compile.
 std::string compile_and_start(SimHost& host, SimulatorRequest request);
 void keep_and_optimize(SimHost& host);
 std::string handle_request_do(SimHost& host, const SimulatorRequest& request);

@@ -88,6 +88,13 @@ TEST_F(SimHostTest, TheCodeIsKeptOnlyByTheSecondHalf) {
     EXPECT_TRUE(is_simulation_running(host));
     keep_and_optimize(host);
     EXPECT_EQ(host.compiled.programs.size(), 1u);
+
+    // A build that comes before the second half keeps the code of the program before it first.
+    const std::string other = echo_program({.marker = 6});
+    ASSERT_EQ(compile_and_start(host, {SimulatorRequestKind::compile_and_run, other}), "");
+    ASSERT_EQ(compile_and_start(host, {SimulatorRequestKind::compile_and_run, text}), "");
+    ASSERT_EQ(host.compiled.programs.size(), 2u);
+    EXPECT_EQ(host.compiled.programs.back().text, other);
 }
 
 TEST_F(SimHostTest, RunCommandFindsItsTargetAndEnds) {
