@@ -11,7 +11,6 @@
 #include <deque>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -125,13 +124,14 @@ inline void grow(Pool& pool, std::unique_lock<std::mutex>& lock, size_t wanted) 
     size_t started = 0;
     try {
         for (; started < missing; ++started) {
-            std::thread thread([&pool] {
+            std::thread thread([shared = &pool] {
                 pthread_setname_np(pthread_self(), POOL_THREAD_NAME);
-                serve(pool);
+                serve(*shared);
             });
             thread.detach();
         }
-    } catch (const std::system_error&) {
+    } catch (...) {
+        // No thread, or no memory for one: nothing may leave here while the caller's job is listed.
     }
     lock.lock();
     pool.threads -= missing - started;
