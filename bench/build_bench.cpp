@@ -7,11 +7,11 @@
 // 1,000,000 components.
 // `build_split` shows where the time from request to running goes, for generated circuits of 1,000,
 // 10,000 and 100,000 components: each step of the build is run on its own and timed (the main thread's
-// request, ordering, program text, the compiler's parse, check, C text, libtcc and test links, and the
-// start of the simulation thread), beside the whole build through the worker: the first on a new worker, then
-// builds of the same circuit, each requested a player's pause after the one before it, while the worker keeps
-// what that build left running (the simulation, the code it keeps by the program's text, and the optimizing
-// tier once it has begun): the program text is the same, so these take no compile.
+// request, ordering, program text, the compiler's parse, check, outlining into segments, C text, libtcc and
+// test links, and the start of the simulation thread), beside the whole build through the worker: the first on
+// a new worker, then builds of the same circuit, each requested a player's pause after the one before it,
+// while the worker keeps what that build left running (the simulation, the code it keeps by the program's
+// text, and the optimizing tier once it has begun): the program text is the same, so these take no compile.
 // `edit_undo` times an edit and its undo, whose program the worker has run before.
 // `lookups` times the board lookups' update alone after one moved wire, with the caches emptied before it.
 // `ordering` times the worker's ordering of a board alone.
@@ -392,6 +392,7 @@ enum SplitStep : uint8_t {
     st_text,
     st_parse,
     st_check,
+    st_outline,
     st_emit_c,
     st_libtcc,
     st_links,            // measuring the stack and the two test links
@@ -400,9 +401,18 @@ enum SplitStep : uint8_t {
     st_count,
 };
 
-const char* const SPLIT_NAMES[st_count] = {
-    "request_to_running", "request", "ordering", "text", "parse", "check", "emit_c", "libtcc", "links", "start",
-    "edit_to_running"};
+const char* const SPLIT_NAMES[st_count] = {"request_to_running",
+                                           "request",
+                                           "ordering",
+                                           "text",
+                                           "parse",
+                                           "check",
+                                           "outline",
+                                           "emit_c",
+                                           "libtcc",
+                                           "links",
+                                           "start",
+                                           "edit_to_running"};
 
 // Edits in a row after the first build, and the pause before each: a player placing and wiring parts.
 constexpr int64_t EDITS = 3;
@@ -458,6 +468,7 @@ SplitFigures time_steps(const BenchCircuit& circuit, SimHost& host, BufferTable&
     figures.code_bytes = double(compiled.code.size());
     figures.seconds[st_parse] = phases.parse_seconds;
     figures.seconds[st_check] = phases.check_seconds;
+    figures.seconds[st_outline] = phases.outline_seconds;
     figures.seconds[st_emit_c] = phases.emit_seconds;
     figures.seconds[st_libtcc] = phases.c_compile_seconds;
     figures.seconds[st_links] = phases.link_seconds;
@@ -533,7 +544,7 @@ void bench_split(benchmark::State& state, const BenchEntry& entry) {
         for (const SplitFigures& run : runs) ms.push_back(1000 * run.seconds[step]);
         state.counters[std::string(SPLIT_NAMES[step]) + "_ms"] = median(ms);
     }
-    const double front_end = runs[0].seconds[st_parse] + runs[0].seconds[st_check];
+    const double front_end = runs[0].seconds[st_parse] + runs[0].seconds[st_check] + runs[0].seconds[st_outline];
     state.counters["text_MB"] = runs[0].text_bytes / 1e6;
     state.counters["code_MB"] = runs[0].code_bytes / 1e6;
     state.counters["front_end_MBps"] = front_end > 0 ? runs[0].text_bytes / 1e6 / front_end : 0;

@@ -35,6 +35,7 @@
 #include "model/store/token_store.hpp"
 #include "native/memory_retention.hpp"
 #include "native/thread_census.hpp"
+#include "native/threads.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "platform/engine/store_standin.hpp"
 #include "presenter/audio/audio.hpp"
@@ -158,9 +159,11 @@ void shut_down(RunGuard& guard) {
     if (guard.hub != nullptr) remove_hub_picture_folder(*guard.hub);
 }
 
-// Every thread of the run, the graphics and audio libraries' included, has been joined by now.
+// Every thread of the run, the graphics and audio libraries' included, has been joined by now; the build's
+// pool threads wait until the process ends, as they should.
 void log_threads_left() {
-    const std::vector<std::string> names = running_thread_names();
+    std::vector<std::string> names = running_thread_names();
+    std::erase(names, std::string(POOL_THREAD_NAME));
     if (names.size() <= 1) return;
     std::string list;
     for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;

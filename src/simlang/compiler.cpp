@@ -60,8 +60,9 @@ Program checked_program(std::string_view source, Stopwatch& watch) {
     SyntaxTree tree = parse_program(source);
     lap(watch, &CompilePhases::parse_seconds);
     Program program = check_program(tree);
-    outline_segments(program, segment_max_size(source.size()));
     lap(watch, &CompilePhases::check_seconds);
+    outline_segments(program, segment_max_size(source.size()));
+    lap(watch, &CompilePhases::outline_seconds);
     return program;
 }
 

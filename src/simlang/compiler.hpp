@@ -27,6 +27,7 @@ struct CompileOutcome {
 struct CompilePhases {
     double parse_seconds = 0;      // reading the text into its syntax tree
     double check_seconds = 0;      // names and types: the checked program
+    double outline_seconds = 0;    // large functions cut into segments
     double emit_seconds = 0;       // writing it as C
     double c_compile_seconds = 0;  // libtcc (or libgccjit): the program to an object
     double link_seconds = 0;       // measuring the stack and the two test links

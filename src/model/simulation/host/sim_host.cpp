@@ -25,6 +25,15 @@ void release_and_report(ExecutableCode& code) {
 
 constexpr auto POLL_STEP = std::chrono::milliseconds(1);
 constexpr int64_t POLL_STEP_NS = 1'000'000;
+// A new program takes its first command within microseconds, and an idle one quits within its own 1 ms
+// sleep: the first millisecond of a wait looks in short steps, so a build does not wait a whole step for each.
+constexpr auto SHORT_POLL_STEP = std::chrono::microseconds(50);
+constexpr int64_t SHORT_POLLS = 20;
+
+// The pause after the `count`th look of a wait; a wait gives up after `sync_limit` pauses of POLL_STEP.
+void poll_pause(int64_t count) { std::this_thread::sleep_for(count < SHORT_POLLS ? SHORT_POLL_STEP : POLL_STEP); }
+
+bool wait_is_over(const SimHost& host, int64_t count) { return count > host.sync_limit + SHORT_POLLS; }
 
 bool is_stop_requested(const SimlangRuntime& table) {
     return __atomic_load_n(&table.stop_requested, __ATOMIC_ACQUIRE) != 0;
@@ -73,8 +82,8 @@ void stop_simulation_thread(SimHost& host) {
 
 bool wait_for_thread_end(const SimHost& host) {
     for (int64_t count = 0; is_simulation_running(host); ++count) {
-        if (count > host.sync_limit) return false;
-        std::this_thread::sleep_for(POLL_STEP);
+        if (wait_is_over(host, count)) return false;
+        poll_pause(count);
     }
     return true;
 }
@@ -128,6 +137,12 @@ std::string start_simulation_thread(SimHost& host, ExecutableCode code, uint32_t
     return translate(TEXT_SIMULATION_NOT_STARTED, {{"reason", refused}});
 }
 
+// The started program's code kept by its text, when it was compiled for it; the code moves into the kept ones.
+void keep_started_code(StartedProgram& program, CompiledPrograms& kept) {
+    if (program.compiled) keep_compiled(kept, program.text, std::move(program.fast));
+    program.compiled = false;
+}
+
 std::string kind_mismatch(const char* field, SimulatorRequestKind kind) {
     return std::string("field '") + field +
            "' is not accessible for type 'SimulatorRequest' using 'kind = " + to_text(kind);
@@ -142,26 +157,44 @@ std::unique_ptr<SimRuntime> make_sim_runtime() {
     return runtime;
 }
 
-std::string handle_request_compile_and_run(SimHost& host, const SimulatorRequest& request) {
+std::string compile_and_start(SimHost& host, SimulatorRequest request) {
+    // The program before has had no second half: its code is kept, its optimizing compile never begun.
+    if (host.started_program) keep_started_code(*host.started_program, host.compiled);
+    host.started_program.reset();
     end_simulation(host);
     host.first_thread = false;
     if (request.kind != SimulatorRequestKind::compile_and_run) internal_fault(kind_mismatch("code", request.kind));
     std::optional<CompiledCode> kept = find_compiled(host.compiled, request.code);
-    if (!kept) {
+    const bool compiled = !kept;
+    if (compiled) {
         kept = CompiledCode{compile_simulation(request.code, host.runtime->table), {}};
         if (!kept->fast.error.empty()) return kept->fast.error;
-        keep_compiled(host.compiled, request.code, kept->fast);
     }
-    const CompilerOutput& output = kept->fast;
-    const std::string started = start_compiled_program(host, output);
-    if (!started.empty() || !host.optimize) return started;
-    FastProgram fast{request.code, output.layout, output.segments.size(), output.stack_bytes};
-    if (kept->optimized.empty()) {
+    const std::string started = start_compiled_program(host, kept->fast);
+    host.started_program = StartedProgram{std::move(request.code), std::move(kept->fast), std::move(kept->optimized),
+                                          compiled, started.empty() && host.optimize};
+    return started;
+}
+
+void keep_and_optimize(SimHost& host) {
+    if (!host.started_program) return;
+    StartedProgram program = std::move(*host.started_program);
+    host.started_program.reset();
+    FastProgram fast{"", program.fast.layout, program.fast.segments.size(), program.fast.stack_bytes};
+    keep_started_code(program, host.compiled);
+    if (!program.optimize) return;
+    fast.text = std::move(program.text);
+    if (program.optimized.empty()) {
         start_optimizing(host.optimizing, host.runtime->table, std::move(fast), &host.compiled);
     } else {
-        const std::string refused = offer_optimized(host.optimizing, host.runtime->table, fast, kept->optimized);
+        const std::string refused = offer_optimized(host.optimizing, host.runtime->table, fast, program.optimized);
         if (!refused.empty()) log("The kept optimized code was not used:", refused);
     }
+}
+
+std::string handle_request_compile_and_run(SimHost& host, SimulatorRequest request) {
+    const std::string started = compile_and_start(host, std::move(request));
+    keep_and_optimize(host);
     return started;
 }
 
@@ -195,12 +228,12 @@ std::string handle_request_do(SimHost& host, const SimulatorRequest& request) {
 
 bool wait_until_synced(SimHost& host) {
     for (int64_t count = 0; !host.first_thread && !sim_is_synced() && is_simulation_running(host); ++count) {
-        if (count > host.sync_limit) {
+        if (wait_is_over(host, count)) {
             log(SIM_NEVER_SYNCS);
             stop_simulation_thread(host);
             return false;
         }
-        std::this_thread::sleep_for(POLL_STEP);
+        poll_pause(count);
     }
     return true;
 }

@@ -10,7 +10,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "model/core/simulator_types.hpp"
 #include "model/simulation/host/compiled_programs.hpp"
@@ -22,7 +24,8 @@
 
 namespace korvella {
 
-// How many 1 ms sleeps a wait for the simulation lasts before it gives up.
+// How many 1 ms sleeps a wait for the simulation lasts, after its first millisecond in short steps, before it
+// gives up.
 inline constexpr int64_t SYNC_WAIT_LIMIT = 10'000;
 inline constexpr const char* SIM_NEVER_SYNCS = "Sim never syncs!";
 
@@ -58,6 +61,16 @@ struct SimRuntime {
 
 std::unique_ptr<SimRuntime> make_sim_runtime();
 
+// A program just started, kept until the build's answer has gone: keeping its code by its text and handing it
+// to the optimizing tier copy the text, milliseconds at 10,000 components, which the answer need not wait for.
+struct StartedProgram {
+    std::string text{};
+    CompilerOutput fast{};
+    std::vector<CompilerOutput> optimized{};  // kept from an earlier run of the same text
+    bool compiled = false;                    // compiled for this request: its code is not kept yet
+    bool optimize = false;                    // it runs, and the host compiles programs again
+};
+
 // What the build worker keeps of the host between requests. A running thread
 // must be ended (end_simulation) before the record goes.
 struct SimHost {
@@ -70,6 +83,7 @@ struct SimHost {
     std::unique_ptr<SimRuntime> runtime = make_sim_runtime();
     CompiledPrograms compiled{};  // compiled for `runtime`'s table; outlives the optimizing compile that adds to it
     OptimizingTier optimizing{};  // after `runtime`, whose table its compile reads: it goes first
+    std::optional<StartedProgram> started_program{};  // compile_and_start's, until keep_and_optimize
 };
 
 // What the simulation thread starts from; the thread owns the code.
@@ -84,7 +98,13 @@ struct SimStartRecord {
 // when the program has ended on its own fault, or "Sim never syncs!" when a
 // simulation did not take its command in time (it has then been stopped). A
 // request of the wrong kind throws InternalError.
-std::string handle_request_compile_and_run(SimHost& host, const SimulatorRequest& request);
+std::string handle_request_compile_and_run(SimHost& host, SimulatorRequest request);
+// The compile-and-run in two halves, for a caller that answers in between: the compile (or the code kept for
+// the text) and the start, then keeping the code and the optimizing tier's compile (nothing when no program
+// was started since the last call). A compile_and_start before the second half keeps the code of the program
+// before, without its optimizing compile.
+std::string compile_and_start(SimHost& host, SimulatorRequest request);
+void keep_and_optimize(SimHost& host);
 std::string handle_request_do(SimHost& host, const SimulatorRequest& request);
 // The second half of a compile-and-run: starts compiled code as the simulation once the old one has ended
 // (end_simulation) and waits for it to take its first command. A program with segments gets stack for

@@ -14,7 +14,7 @@
 namespace korvella {
 
 inline constexpr unsigned MAX_ORDERING_THREADS = 8;
-// Below this many components a run stays on one thread: starting threads would cost more than they save.
+// Below this many components a run stays on one thread: handing out ranges would cost more than they save.
 inline constexpr size_t COMPONENTS_PER_ORDERING_THREAD = 2048;
 
 // The threads for a run over this many components: 0 asks for the choice by size and by the cores the process

@@ -1,4 +1,4 @@
-// One pass of the component code in slices of the solve order, each written on a thread of its own into a
+// One pass of the component code in slices of the solve order, each written (on the threads helper's pool) into a
 // context of its own and joined in order. What an entry writes depends on what the entries before it left in
 // the context: the values declared (read back as variables), the buses declared and the drivers each bus has
 // left. A walk over the pass that writes no text foresees that state at every slice's start, and each slice

@@ -20,6 +20,10 @@ namespace korvella {
 namespace {
 
 constexpr auto IDLE_SLEEP = std::chrono::milliseconds(1);
+// What a build leaves until after its answer (serve_after_answer) waits for the main thread to hand the answer
+// back, applied, so that it does not slow the main thread's part (copying the program's text beside it cost
+// that part some 0.3 ms at 10,000 components), or for this many idle sleeps. A next build keeps the code first.
+constexpr int64_t AFTER_ANSWER_IDLE_SLEEPS = 20;
 
 std::thread build_worker{};
 
@@ -65,15 +69,19 @@ void cut_to(std::vector<Element>& list, size_t count) {
 }
 
 // What is left of a spent ordering once its lists, cut to the board's components and wires, have gone back to
-// the main thread: the next request's copy of the board reuses the memory of their elements' lists.
-void free_spent_answers() {
+// the main thread: the next request's copy of the board reuses the memory of their elements' lists. True when an
+// answer came back.
+bool free_spent_answers() {
+    bool any = false;
     while (std::optional<CompileThreadResult> spent = try_receive(spent_answer_channel())) {
+        any = true;
         if (spent->kind != tr_preordered || has_message(spare_list_channel())) continue;
         PreorderResult& ordering = spent->preorder_result;
         cut_to(ordering.components, ordering.component_results.size());
         cut_to(ordering.wires, ordering.wire_results.size());
         send(spare_list_channel(), CopyStorage{std::move(ordering.components), std::move(ordering.wires)});
     }
+    return any;
 }
 
 // Blocks of this size come from the worker's own heap (below the threshold at which the allocator maps a block
@@ -122,10 +130,13 @@ bool is_compile_thread_running() { return build_worker.joinable(); }
 void compile_thread() {
     log_silent("Worker thread id", std::this_thread::get_id());
     CompileContext glob = init_compile_context();
+    int64_t idle_sleeps = 0;
     while (true) {
-        free_spent_answers();
+        const bool answer_back = free_spent_answers();
+        if (answer_back || idle_sleeps >= AFTER_ANSWER_IDLE_SLEEPS) serve_after_answer(glob);
         warm_up_heap();
         if (has_message(request_channel())) {
+            idle_sleeps = 0;
             try {
                 process_request(glob);
             } catch (const std::exception& error) {
@@ -138,6 +149,7 @@ void compile_thread() {
         }
         if (get_command_setting(ctl_exit) == 1) break;
         std::this_thread::sleep_for(IDLE_SLEEP);
+        ++idle_sleeps;
     }
     free_spent_answers();
     destroy_compile_context(glob);

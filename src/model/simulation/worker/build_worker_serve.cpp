@@ -91,7 +91,7 @@ std::string start_program(CompileContext& glob, const CompileThreadInput& reques
     SimulatorRequest start{};
     start.kind = SimulatorRequestKind::compile_and_run;
     start.code = std::move(source.text);
-    const std::string error = handle_request_compile_and_run(glob.host, start);
+    const std::string error = compile_and_start(glob.host, std::move(start));
     dealloc_dead_buffers(glob.buffers, result.components, request.build_id);
     return error;
 }
@@ -151,6 +151,14 @@ CompileThreadResult serve_compile_and_run(CompileContext& glob, CompileThreadInp
         return build_and_start(glob, request);
     } catch (...) {
         return failed_build(request, failure_text(std::current_exception()));
+    }
+}
+
+void serve_after_answer(CompileContext& glob) {
+    try {
+        keep_and_optimize(glob.host);
+    } catch (...) {
+        log("Keeping the program or starting its optimizing compile failed:", failure_text(std::current_exception()));
     }
 }
 

@@ -56,6 +56,10 @@ CompileThreadResult serve_do(CompileContext& glob, const CompileThreadInput& req
 CompileThreadResult serve_isa(CompileContext& glob, const CompileThreadInput& request, BatchState& batch);
 CompileThreadResult serve_asm(CompileContext& glob, const CompileThreadInput& request, BatchState& batch);
 
+// Once a request's answer has gone: what its build left until then, the started program's code kept by its
+// text and its optimizing compile (sim_host). A failure is logged; the program runs on without them.
+void serve_after_answer(CompileContext& glob);
+
 // After the batch: assembles every assembler memory under the newest instruction set.
 void reassemble_all(CompileContext& glob, const BatchState& batch);
 // After the batch: stores every sandbox memory of a stored kind; returns their buffer ids.

@@ -68,6 +68,35 @@ TEST_F(SimHostTest, CompileAndRunTwiceReplacesTheThread) {
     EXPECT_TRUE(is_simulation_running(host));
 }
 
+// The worker answers between the halves: the program runs before its code is kept, and the second half keeps
+// it once.
+TEST_F(SimHostTest, TheCodeIsKeptOnlyByTheSecondHalf) {
+    const std::string text = echo_program({.marker = 5});
+    ASSERT_EQ(compile_and_start(host, {SimulatorRequestKind::compile_and_run, text}), "");
+    EXPECT_TRUE(is_simulation_running(host));
+    EXPECT_TRUE(sim_is_synced());
+    EXPECT_TRUE(host.compiled.programs.empty());
+
+    keep_and_optimize(host);
+    ASSERT_EQ(host.compiled.programs.size(), 1u);
+    EXPECT_EQ(host.compiled.programs.front().text, text);
+    keep_and_optimize(host);
+    EXPECT_EQ(host.compiled.programs.size(), 1u);
+
+    // The same text again starts from the kept code; there is nothing new to keep.
+    ASSERT_EQ(compile_and_start(host, {SimulatorRequestKind::compile_and_run, text}), "");
+    EXPECT_TRUE(is_simulation_running(host));
+    keep_and_optimize(host);
+    EXPECT_EQ(host.compiled.programs.size(), 1u);
+
+    // A build that comes before the second half keeps the code of the program before it first.
+    const std::string other = echo_program({.marker = 6});
+    ASSERT_EQ(compile_and_start(host, {SimulatorRequestKind::compile_and_run, other}), "");
+    ASSERT_EQ(compile_and_start(host, {SimulatorRequestKind::compile_and_run, text}), "");
+    ASSERT_EQ(host.compiled.programs.size(), 2u);
+    EXPECT_EQ(host.compiled.programs.back().text, other);
+}
+
 TEST_F(SimHostTest, RunCommandFindsItsTargetAndEnds) {
     ASSERT_EQ(start({}), "");
     EXPECT_EQ(request(SimCommand::run, 7), "");
