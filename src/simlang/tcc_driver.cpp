@@ -98,6 +98,13 @@ const std::string& c_compiler_path() {
     return path;
 }
 
+// The process's environment as it is now. Inside libsimlang.so `environ` is a copy taken when the library was
+// loaded (libc_shims.c), which a later setenv can leave pointing at a freed array.
+char** current_environment() {
+    static char*** const process_environ = static_cast<char***>(dlsym(RTLD_DEFAULT, "environ"));
+    return process_environ != nullptr ? *process_environ : environ;
+}
+
 // The text, with its NUL, goes in a file of its own, the child's standard input, which the child maps; the
 // object file is its standard output.
 bool start_child_compile(const std::string& c_text, TccObject& object, ChildCompile& child) {
@@ -113,7 +120,7 @@ bool start_child_compile(const std::string& c_text, TccObject& object, ChildComp
         const std::string& program = c_compiler_path();
         char* const arguments[] = {const_cast<char*>(program.c_str()), nullptr};
         pid_t pid = -1;
-        started = posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments, environ) == 0;
+        started = posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments, current_environment()) == 0;
         posix_spawn_file_actions_destroy(&actions);
         if (started)
             child = {pid, ends[0], {}};
