@@ -12,6 +12,7 @@
 // a new worker, then builds of the same circuit, each requested a player's pause after the one before it,
 // while the worker keeps what that build left running (the simulation, the code it keeps by the program's
 // text, and the optimizing tier once it has begun): the program text is the same, so these take no compile.
+// Its compiles keep no parts' objects (SIMLANG_KEEP_PARTS=0), so that every round compiles every part.
 // `edit_undo` times an edit and its undo, whose program the worker has run before.
 // `lookups` times the board lookups' update alone after one moved wire, with the caches emptied before it.
 // `ordering` times the worker's ordering of a board alone.
@@ -525,6 +526,9 @@ void add_split_rows(const std::string& name, const std::vector<SplitFigures>& ru
 void bench_split(benchmark::State& state, const BenchEntry& entry) {
     const BenchCircuit circuit = entry.make();
     std::vector<SplitFigures> runs{};
+    // Every round compiles the same text, whose parts the compiler would find kept from the round before:
+    // the figures are those of a whole compile.
+    setenv("SIMLANG_KEEP_PARTS", "0", 1);
     for (auto _ : state) {
         SimHost host{};
         BufferTable buffers{};
@@ -538,6 +542,7 @@ void bench_split(benchmark::State& state, const BenchEntry& entry) {
         state.SetIterationTime(figures.seconds[st_request_to_running]);
         runs.push_back(figures);
     }
+    unsetenv("SIMLANG_KEEP_PARTS");
     if (runs.empty()) return;
     for (int step = 0; step < st_count; ++step) {
         std::vector<double> ms{};

@@ -11,6 +11,7 @@
 #include "diagnostics.hpp"
 #include "elf_object.hpp"
 #include "jit_emitter.hpp"
+#include "kept_parts.hpp"
 #include "native/threads.hpp"
 #include "outline.hpp"
 #include "parser.hpp"
@@ -102,12 +103,34 @@ CompileOutcome link_checked(TccObject& object, const StackTable& stack_table, co
     return outcome;
 }
 
+// The parts' objects, in the parts' order: those kept from the builds before (kept_parts.hpp) and the others
+// compiled side by side, which are kept in turn.
+std::vector<TccObject> part_objects(std::vector<std::string> parts) {
+    KeptParts& kept = process_kept_parts();
+    const bool keeping = keeps_parts();
+    std::vector<TccObject> objects(parts.size());
+    std::vector<std::string> fresh_texts{};
+    std::vector<size_t> fresh_parts{};
+    for (size_t k = 0; k < parts.size(); ++k) {
+        objects[k].fd = keeping ? find_kept_part(kept, parts[k]) : -1;
+        if (objects[k].fd >= 0) continue;
+        fresh_texts.push_back(std::move(parts[k]));
+        fresh_parts.push_back(k);
+    }
+    std::vector<TccObject> fresh =
+        compile_c_to_objects(fresh_texts, std::min<unsigned>(unsigned(C_PARTS_MAX), korvella::usable_cores()));
+    for (size_t j = 0; j < fresh.size(); ++j) {
+        if (keeping && fresh[j].fd >= 0) keep_part(kept, std::move(fresh_texts[j]), fresh[j].fd);
+        objects[fresh_parts[j]] = std::move(fresh[j]);
+    }
+    return objects;
+}
+
 // A large text is compiled in parts side by side (c_parts.hpp), whose objects are joined into one.
 TccObject compiled_object(const CProgram& c) {
-    const std::vector<std::string> parts = c_parts(c, c_part_rule());
+    std::vector<std::string> parts = c_parts(c, c_part_rule());
     if (parts.empty() || !c_compiler_process_exists()) return compile_c_to_object(c.text);
-    std::vector<TccObject> objects =
-        compile_c_to_objects(parts, std::min<unsigned>(unsigned(C_PARTS_MAX), korvella::usable_cores()));
+    std::vector<TccObject> objects = part_objects(std::move(parts));
     // Of the parts that failed, the one whose message comes first in the text speaks for all.
     const TccObject* failed_part = nullptr;
     for (const TccObject& object : objects) {

@@ -1,5 +1,5 @@
 // A large program runs alike with its C text compiled whole and compiled in parts side by side
-// (SIMLANG_C_PART_BYTES, which the library reads at every compile).
+// (SIMLANG_C_PART_BYTES, which the library reads at every compile, as it reads SIMLANG_KEEP_PARTS).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -13,13 +13,14 @@ namespace {
 
 // Functions that call each other across parts, a recursive one that checks its stack, and two loops whose
 // bodies are long enough to be segments of their own.
-std::string large_program(const void* out) {
+std::string large_program(const void* out, int edited_function = -1) {
     std::string text = "const #OUT = Ptr " + simlang_test::address_text(out) + "\n";
     text += "def out(i: Int, x: U64) { store(#OUT + i * 8, x) }\n";
     text += "def depth(n: Int) Int { if n == 0 { return 0 } return depth(n - 1) + 1 }\n";
     constexpr int FUNCTIONS = 40;
     for (int f = 0; f < FUNCTIONS; ++f) {
-        text += "def g" + std::to_string(f) + "(x: U64) U64 {\n    var y = x ^ U64 " + std::to_string(f * 7919) + "\n";
+        const int key = f == edited_function ? 4242 : f * 7919;
+        text += "def g" + std::to_string(f) + "(x: U64) U64 {\n    var y = x ^ U64 " + std::to_string(key) + "\n";
         for (int s = 0; s < 30; ++s) text += "    y = (y << 3) + (y >> 5) + U64 " + std::to_string(s * f + 1) + "\n";
         if (f > 0) text += "    y = y ^ g" + std::to_string(f - 1) + "(y >> 7)\n";
         text += "    return y\n}\n";
@@ -42,12 +43,14 @@ struct LargeProgramRun {
     std::string error{};
 };
 
-// The same text every time: one host, one output buffer.
-LargeProgramRun run_large_program(simlang_test::FakeHost& host, std::vector<uint64_t>& out, const char* part_bytes) {
+// The same text every time (or with one function edited): one host, one output buffer.
+LargeProgramRun run_large_program(simlang_test::FakeHost& host, std::vector<uint64_t>& out, const char* part_bytes,
+                                  int edited_function = -1) {
     LargeProgramRun run{};
     setenv("SIMLANG_C_PART_BYTES", part_bytes, 1);
     std::fill(out.begin(), out.end(), 0);
-    simlang_test::CompiledProgram program = simlang_test::compile_text(large_program(out.data()), host.runtime);
+    simlang_test::CompiledProgram program =
+        simlang_test::compile_text(large_program(out.data(), edited_function), host.runtime);
     run.error = program.error;
     if (run.error.empty()) {
         run.code.assign(program.code, program.code + program.size);
@@ -87,6 +90,40 @@ TEST(ProgramInParts, RunsAsTheWholeCompileDoes) {
         ASSERT_LE(size_t(offset) + prologue.size(), parts.code.size());
         EXPECT_EQ(std::vector<uint8_t>(parts.code.begin() + offset, parts.code.begin() + offset + 4), prologue);
     }
+}
+
+// A build after an edit joins the parts it did not change, kept from the build before, with the changed one
+// compiled again: it runs the edited program, with the code of a build from scratch, and going back runs the
+// first program again.
+TEST(ProgramInParts, AnEditedProgramRunsAsItsBuildFromScratchDoes) {
+    const char* const saved = getenv("SIMLANG_C_PART_BYTES");
+    const std::string setting = saved != nullptr ? saved : "";
+    simlang_test::FakeHost host;
+    simlang_test::init_fake_host(host);
+    std::vector<uint64_t> out(3, 0);
+    const LargeProgramRun first = run_large_program(host, out, "1");
+    for (int edited : {5, 39}) {
+        SCOPED_TRACE(edited);
+        const LargeProgramRun reusing = run_large_program(host, out, "1", edited);
+        setenv("SIMLANG_KEEP_PARTS", "0", 1);
+        const LargeProgramRun from_scratch = run_large_program(host, out, "1", edited);
+        const LargeProgramRun whole = run_large_program(host, out, "999999999999", edited);
+        unsetenv("SIMLANG_KEEP_PARTS");
+        const LargeProgramRun back = run_large_program(host, out, "1");
+        ASSERT_EQ(reusing.error, "");
+        ASSERT_EQ(from_scratch.error, "");
+        ASSERT_EQ(whole.error, "");
+        EXPECT_NE(reusing.out, first.out);
+        EXPECT_EQ(reusing.out, whole.out);
+        EXPECT_EQ(reusing.code, from_scratch.code);
+        EXPECT_EQ(reusing.segments, from_scratch.segments);
+        EXPECT_EQ(back.out, first.out);
+        EXPECT_EQ(back.code, first.code);
+    }
+    if (saved != nullptr)
+        setenv("SIMLANG_C_PART_BYTES", setting.c_str(), 1);
+    else
+        unsetenv("SIMLANG_C_PART_BYTES");
 }
 
 // One function whose loop runs `statements` statements that share two variables, and whose result the
