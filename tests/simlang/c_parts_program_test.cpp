@@ -63,19 +63,26 @@ LargeProgramRun run_large_program(simlang_test::FakeHost& host, std::vector<uint
     return run;
 }
 
+// SIMLANG_C_PART_BYTES as it was before the test, put back when the test ends.
+struct PartBytesSettingKept {
+    bool was_set = getenv("SIMLANG_C_PART_BYTES") != nullptr;
+    std::string setting = was_set ? getenv("SIMLANG_C_PART_BYTES") : "";
+    ~PartBytesSettingKept() {
+        if (was_set)
+            setenv("SIMLANG_C_PART_BYTES", setting.c_str(), 1);
+        else
+            unsetenv("SIMLANG_C_PART_BYTES");
+    }
+};
+
 TEST(ProgramInParts, RunsAsTheWholeCompileDoes) {
-    const char* const saved = getenv("SIMLANG_C_PART_BYTES");
-    const std::string setting = saved != nullptr ? saved : "";
+    const PartBytesSettingKept kept_setting{};
     simlang_test::FakeHost host;
     simlang_test::init_fake_host(host);
     std::vector<uint64_t> out(3, 0);
     const LargeProgramRun whole = run_large_program(host, out, "999999999999");
     const LargeProgramRun parts = run_large_program(host, out, "1");
     const LargeProgramRun parts_again = run_large_program(host, out, "1");
-    if (saved != nullptr)
-        setenv("SIMLANG_C_PART_BYTES", setting.c_str(), 1);
-    else
-        unsetenv("SIMLANG_C_PART_BYTES");
     ASSERT_EQ(whole.error, "");
     ASSERT_EQ(parts.error, "");
     EXPECT_EQ(parts.out, whole.out);
@@ -96,8 +103,7 @@ TEST(ProgramInParts, RunsAsTheWholeCompileDoes) {
 // compiled again: it runs the edited program, with the code of a build from scratch, and going back runs the
 // first program again.
 TEST(ProgramInParts, AnEditedProgramRunsAsItsBuildFromScratchDoes) {
-    const char* const saved = getenv("SIMLANG_C_PART_BYTES");
-    const std::string setting = saved != nullptr ? saved : "";
+    const PartBytesSettingKept kept_setting{};
     simlang_test::FakeHost host;
     simlang_test::init_fake_host(host);
     std::vector<uint64_t> out(3, 0);
@@ -120,10 +126,6 @@ TEST(ProgramInParts, AnEditedProgramRunsAsItsBuildFromScratchDoes) {
         EXPECT_EQ(back.out, first.out);
         EXPECT_EQ(back.code, first.code);
     }
-    if (saved != nullptr)
-        setenv("SIMLANG_C_PART_BYTES", setting.c_str(), 1);
-    else
-        unsetenv("SIMLANG_C_PART_BYTES");
 }
 
 // One function whose loop runs `statements` statements that share two variables, and whose result the
