@@ -75,14 +75,23 @@ struct PartBytesSettingKept {
     }
 };
 
-TEST(ProgramInParts, RunsAsTheWholeCompileDoes) {
+// One host and one output buffer for a test's runs; the part-size setting is put back after.
+class ProgramInParts : public testing::Test {
+protected:
+    ProgramInParts() { simlang_test::init_fake_host(host); }
+    LargeProgramRun run(const char* part_bytes, int edited_function = -1) {
+        return run_large_program(host, out, part_bytes, edited_function);
+    }
+
     const PartBytesSettingKept kept_setting{};
     simlang_test::FakeHost host;
-    simlang_test::init_fake_host(host);
-    std::vector<uint64_t> out(3, 0);
-    const LargeProgramRun whole = run_large_program(host, out, "999999999999");
-    const LargeProgramRun parts = run_large_program(host, out, "1");
-    const LargeProgramRun parts_again = run_large_program(host, out, "1");
+    std::vector<uint64_t> out = std::vector<uint64_t>(3, 0);
+};
+
+TEST_F(ProgramInParts, RunsAsTheWholeCompileDoes) {
+    const LargeProgramRun whole = run("999999999999");
+    const LargeProgramRun parts = run("1");
+    const LargeProgramRun parts_again = run("1");
     ASSERT_EQ(whole.error, "");
     ASSERT_EQ(parts.error, "");
     EXPECT_EQ(parts.out, whole.out);
@@ -102,20 +111,16 @@ TEST(ProgramInParts, RunsAsTheWholeCompileDoes) {
 // A build after an edit joins the parts it did not change, kept from the build before, with the changed one
 // compiled again: it runs the edited program, with the code of a build from scratch, and going back runs the
 // first program again.
-TEST(ProgramInParts, AnEditedProgramRunsAsItsBuildFromScratchDoes) {
-    const PartBytesSettingKept kept_setting{};
-    simlang_test::FakeHost host;
-    simlang_test::init_fake_host(host);
-    std::vector<uint64_t> out(3, 0);
-    const LargeProgramRun first = run_large_program(host, out, "1");
+TEST_F(ProgramInParts, AnEditedProgramRunsAsItsBuildFromScratchDoes) {
+    const LargeProgramRun first = run("1");
     for (int edited : {5, 39}) {
         SCOPED_TRACE(edited);
-        const LargeProgramRun reusing = run_large_program(host, out, "1", edited);
+        const LargeProgramRun reusing = run("1", edited);
         setenv("SIMLANG_KEEP_PARTS", "0", 1);
-        const LargeProgramRun from_scratch = run_large_program(host, out, "1", edited);
-        const LargeProgramRun whole = run_large_program(host, out, "999999999999", edited);
+        const LargeProgramRun from_scratch = run("1", edited);
+        const LargeProgramRun whole = run("999999999999", edited);
         unsetenv("SIMLANG_KEEP_PARTS");
-        const LargeProgramRun back = run_large_program(host, out, "1");
+        const LargeProgramRun back = run("1");
         ASSERT_EQ(reusing.error, "");
         ASSERT_EQ(from_scratch.error, "");
         ASSERT_EQ(whole.error, "");
@@ -159,11 +164,9 @@ uint64_t long_loop_result(int statements) {
 
 // A text of a few MB has its long functions cut into bounded segments, which its C text can be shared out
 // by; the program computes what it computes whole.
-TEST(ProgramInParts, AMidSizedTextRunsInBoundedSegments) {
+TEST_F(ProgramInParts, AMidSizedTextRunsInBoundedSegments) {
     constexpr int STATEMENTS = 16'000;
-    simlang_test::FakeHost host;
-    simlang_test::init_fake_host(host);
-    std::vector<uint64_t> out(1, 0);
+    out.assign(1, 0);
     std::vector<size_t> segments{};
     for (size_t pad_to : {size_t(0), size_t(7) << 19}) {
         out[0] = 0;
