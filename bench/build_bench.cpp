@@ -1226,6 +1226,11 @@ int main(int argc, char** argv) {
         register_split({"generated_1000", [] { return generated_circuit(1'000, 10'000); }}, 7);
         register_split({"generated_10000", [] { return generated_circuit(10'000, 10'000); }}, 5);
         register_split({"generated_100000", [] { return generated_circuit(100'000, 2'000); }}, 3);
+        // The routed boards' steps: their ordering walks long wires, and their texts are cut differently.
+        for (const EditCircuit& entry : edit_circuits) {
+            if (entry.name == "routed_10000") register_split({entry.name, entry.make}, 5);
+            if (entry.name == "routed_100000") register_split({entry.name, entry.make}, 3);
+        }
         register_circuit({"small", small_circuit}, 3);
         register_circuit({"generated_10000", [] { return generated_circuit(10'000, 10'000); }}, 3);
         register_circuit({"generated_100000", [] { return generated_circuit(100'000, 2'000); }}, 2);
