@@ -16,7 +16,7 @@ namespace simlang {
 
 // A part has to carry enough code to pay for its process and for the prelude it compiles again; and parts
 // pay only when no one of them holds most of the code (one large function, as in a program of one segment).
-constexpr uint64_t C_PART_MIN_BYTES = uint64_t(256) << 10;
+constexpr uint64_t C_PART_MIN_BYTES = uint64_t(128) << 10;
 constexpr size_t C_PARTS_MAX = 8;
 
 struct CPartRule {
