@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "model/board/board_copies.hpp"
 #include "model/board/budget.hpp"
 #include "model/board/level_local.hpp"
 #include "model/campaigns/level_status.hpp"
@@ -145,9 +146,11 @@ std::string get_build_save_path(const Level& level) {
 
 bool preorder(ModelContext& model_ctx, BoardLookups& lookups, const std::string& language) {
     Schematic& schematic = model_ctx.schematic;
-    for (size_t wire_id = 0; wire_id < schematic.wires.size(); ++wire_id) {
-        set_wire_runtime_kind(schematic, static_cast<int64_t>(wire_id), r_normal);
-    }
+    on_board_ranges(schematic.wires.size(), [&](size_t begin, size_t end) {
+        for (size_t wire_id = begin; wire_id < end; ++wire_id) {
+            set_wire_runtime_kind(schematic, static_cast<int64_t>(wire_id), r_normal);
+        }
+    });
     model_ctx.probe_overlap = false;
     const Level& level = get_loaded_level();
     // After a load: the worker faults in heap for the board while this thread makes the request.

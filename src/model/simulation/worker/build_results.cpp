@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/board/board_copies.hpp"
 #include "model/board/custom_prototype.hpp"
 #include "model/board/custom_prototype_list.hpp"
 #include "model/board/memory_manager.hpp"
@@ -216,30 +217,35 @@ void number_global_inputs(Schematic& schematic, const PrototypeTable& prototypes
 // Swapped rather than copied: the answer, freed on the build worker, takes the board's old lists with it.
 void apply_component_results(Schematic& schematic, PreorderResult& result) {
     const size_t count = std::min(result.component_results.size(), schematic.components.size());
-    for (size_t k = 0; k < count; ++k) {
-        ComponentResult& from = result.component_results[k];
-        Component& to = schematic.components[k];
-        to.inputs.swap(from.inputs);
-        to.outputs.swap(from.outputs);
-        to.memory = from.memory;
-        to.linked_indexes.swap(from.linked_indexes);
-        to.computed_word_size = from.computed_word_size;
-        to.connected_port_data.swap(from.connected_port_data);
-        to.port_index_on_ram = from.port_index_on_ram;
-        to.buffer = from.buffer;
-        to.calculated_gate = from.calculated_gate;
-        to.parent_ram_id = from.parent_ram_id;
-        to.calculated_delay = from.calculated_delay;
-    }
+    on_board_ranges(count, [&](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) {
+            ComponentResult& from = result.component_results[k];
+            Component& to = schematic.components[k];
+            to.inputs.swap(from.inputs);
+            to.outputs.swap(from.outputs);
+            to.memory = from.memory;
+            to.linked_indexes.swap(from.linked_indexes);
+            to.computed_word_size = from.computed_word_size;
+            to.connected_port_data.swap(from.connected_port_data);
+            to.port_index_on_ram = from.port_index_on_ram;
+            to.buffer = from.buffer;
+            to.calculated_gate = from.calculated_gate;
+            to.parent_ram_id = from.parent_ram_id;
+            to.calculated_delay = from.calculated_delay;
+        }
+    });
 }
 
 void apply_wire_results(Schematic& schematic, const PreorderResult& result) {
     const size_t count = std::min(result.wire_results.size(), schematic.wires.size());
-    for (size_t k = 0; k < count; ++k) {
-        const WireResult& from = result.wire_results[k];
-        set_wire_static_data(schematic, static_cast<int64_t>(k), from.value_index, from.word_size, from.comp_kind,
-                             from.delay, from.circular_dependency, from.critical_path, from.reverse_flow);
-    }
+    on_board_ranges(count, [&](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) {
+            const WireResult& from = result.wire_results[k];
+            set_wire_static_data(schematic, static_cast<int64_t>(k), from.value_index, from.word_size,
+                                 from.comp_kind, from.delay, from.circular_dependency, from.critical_path,
+                                 from.reverse_flow);
+        }
+    });
     // Wires drawn while the build ran have no state in this program.
     for (size_t k = count; k < schematic.wires.size(); ++k) {
         set_wire_value_index(schematic, static_cast<int64_t>(k), NO_ALLOC);

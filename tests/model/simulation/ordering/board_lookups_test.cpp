@@ -307,6 +307,12 @@ TEST(BoardLookups, RequestsMadeBeforeTheWiresAreFiledAgreeToo) {
     for (uint64_t seed = 504; seed <= 505; ++seed) run_sequence(seed, 400, 400, 12, WireFiling::after_send);
 }
 
+// Long enough that the scans for changes, the ghost marks and the request's copies run in ranges side by side.
+TEST(BoardLookups, BoardsOfSeveralRangesAgree) {
+    CustomPrototype custom{};
+    run_sequence(506, 5000, 5000, 5, WireFiling::after_send);
+}
+
 // Components far apart make a box of cells too large to keep a bit per cell of; the marks are the same.
 TEST(BoardLookups, AWireOverABodyMakesAGhostOnNearAndFarBoards) {
     for (const int16_t far : {int16_t{3}, int16_t{30000}}) {
