@@ -16,18 +16,23 @@ namespace korvella {
 
 inline constexpr size_t BOARD_SPLIT_RANGE = 2048;  // records per range at least: a thread costs tens of microseconds
 inline constexpr size_t BOARD_SPLIT_THREADS = 4;   // more threads gain little on a copy bound by memory
+// The build's passes around an edit come after the player's pause, with the pool's threads asleep: waking them
+// costs more than they gain on a board of 10,000 components (measured), and pays on one of 100,000.
+inline constexpr size_t BUILD_PASS_RANGE = 8192;
 
-// `work(begin, end)` over [0, count) in ranges; rethrows what the first failing range threw.
+// `work(begin, end)` over [0, count) in ranges of `min_range` records at least; rethrows what the first failing
+// range threw.
 template <typename Work>
-void on_board_ranges(size_t count, const Work& work) {
-    on_ranges(count, BOARD_SPLIT_RANGE, BOARD_SPLIT_THREADS, work);
+void on_board_ranges(size_t count, size_t min_range, const Work& work) {
+    on_ranges(count, min_range, BOARD_SPLIT_THREADS, work);
 }
 
 // `to` ends as long as `from`, each element assigned with `assign(to[k], from[k])`.
 template <typename Element, typename Assign>
-void assign_board_list(std::vector<Element>& to, const std::vector<Element>& from, const Assign& assign) {
+void assign_board_list(std::vector<Element>& to, const std::vector<Element>& from, const Assign& assign,
+                       size_t min_range = BOARD_SPLIT_RANGE) {
     to.resize(from.size());
-    on_board_ranges(from.size(), [&](size_t begin, size_t end) {
+    on_board_ranges(from.size(), min_range, [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) assign(to[k], from[k]);
     });
 }
@@ -37,13 +42,13 @@ void assign_board_list(std::vector<Element>& to, const std::vector<Element>& fro
     assign_board_list(to, from, [](Element& copy, const Element& original) { copy = original; });
 }
 
-// The positions k in [0, count) for which `is_picked(k)`, in increasing order. A throw is that of the lowest
-// position that threw, as in one pass from the start.
+// The positions k in [0, count) for which `is_picked(k)`, in increasing order, in ranges as the build's passes.
+// A throw is that of the lowest position that threw, as in one pass from the start.
 template <typename IsPicked>
 std::vector<size_t> pick_in_board_ranges(size_t count, const IsPicked& is_picked) {
     std::mutex mutex{};
     std::vector<std::pair<size_t, std::vector<size_t>>> found{};  // per range: its begin and what it picked
-    on_board_ranges(count, [&](size_t begin, size_t end) {
+    on_board_ranges(count, BUILD_PASS_RANGE, [&](size_t begin, size_t end) {
         std::vector<size_t> picked{};
         for (size_t k = begin; k < end; ++k) {
             if (is_picked(k)) picked.push_back(k);

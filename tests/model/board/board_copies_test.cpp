@@ -10,7 +10,7 @@ namespace korvella {
 namespace {
 
 // Long enough for several ranges, so that what each range picks must be put back in order.
-constexpr size_t LONG_LIST = 3 * BOARD_SPLIT_RANGE + 17;
+constexpr size_t LONG_LIST = 3 * BUILD_PASS_RANGE + 17;
 
 std::vector<size_t> one_pass(size_t count, bool (*is_picked)(size_t)) {
     std::vector<size_t> picked{};
@@ -31,7 +31,7 @@ const PickCase PICK_CASES[] = {
     {"everything in a long list", LONG_LIST, [](size_t) { return true; }},
     {"every seventh in a long list", LONG_LIST, [](size_t k) { return k % 7 == 3; }},
     {"a few on both sides of range ends", LONG_LIST,
-     [](size_t k) { return k % BOARD_SPLIT_RANGE == 0 || k % BOARD_SPLIT_RANGE == BOARD_SPLIT_RANGE - 1; }},
+     [](size_t k) { return k % BUILD_PASS_RANGE == 0 || k % BUILD_PASS_RANGE == BUILD_PASS_RANGE - 1; }},
     {"a short list, on one thread", 40, [](size_t k) { return k % 3 == 0; }},
     {"an empty list", 0, [](size_t) { return true; }},
 };
@@ -45,7 +45,7 @@ TEST(PickInBoardRanges, PicksInIncreasingOrderAsOnePassDoes) {
 
 // The scan for a board's changes throws at the first bad element; so must the scan in ranges.
 TEST(PickInBoardRanges, ThrowsWhatTheLowestFailingPositionThrew) {
-    const std::vector<size_t> bad = {BOARD_SPLIT_RANGE + 5, 2 * BOARD_SPLIT_RANGE + 1, LONG_LIST - 1};
+    const std::vector<size_t> bad = {BUILD_PASS_RANGE + 5, 2 * BUILD_PASS_RANGE + 1, LONG_LIST - 1};
     const auto scan = [&](size_t k) {
         for (size_t at : bad) {
             if (k == at) throw std::runtime_error(std::to_string(k));

@@ -435,7 +435,7 @@ void mark_overlap_ghosts(BoardLookups& lookups, Schematic& schematic) {
         apply_changes(lookups, schematic, changes);
         lookups.is_filed = true;
     }
-    on_board_ranges(schematic.components.size(), [&](size_t begin, size_t end) {
+    on_board_ranges(schematic.components.size(), BUILD_PASS_RANGE, [&](size_t begin, size_t end) {
         for (size_t id = begin; id < end; ++id) {
             schematic.components[id].is_overlap_ghost = lookups.defeated_claims[id] > 0;
         }

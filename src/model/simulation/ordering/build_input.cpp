@@ -76,7 +76,7 @@ void swap_result_lists(Component& component, ResultLists& lists) {
 void copy_components_without_results(std::vector<Component>& to, std::vector<Component>& from) {
     make_room(to, from.size());
     to.resize(from.size());
-    on_board_ranges(from.size(), [&](size_t begin, size_t end) {
+    on_board_ranges(from.size(), BUILD_PASS_RANGE, [&](size_t begin, size_t end) {
         ResultLists held{};
         for (size_t k = begin; k < end; ++k) {
             swap_result_lists(from[k], held);
@@ -98,7 +98,8 @@ CompileThreadInput compile_and_run_request(Schematic& schematic, const Level& le
     copy_components_without_results(request.components, schematic.components);
     request.wires = std::move(copy_storage.wires);
     make_room(request.wires, schematic.wires.size());
-    assign_board_list(request.wires, schematic.wires);
+    assign_board_list(
+        request.wires, schematic.wires, [](Wire& copy, const Wire& original) { copy = original; }, BUILD_PASS_RANGE);
     request.breakpoint_component_ids = schematic.breakpoint_component_ids;
     request.is_custom_component = is_custom_component;
     request.save_data_path = save_data_path;

@@ -146,7 +146,7 @@ std::string get_build_save_path(const Level& level) {
 
 bool preorder(ModelContext& model_ctx, BoardLookups& lookups, const std::string& language) {
     Schematic& schematic = model_ctx.schematic;
-    on_board_ranges(schematic.wires.size(), [&](size_t begin, size_t end) {
+    on_board_ranges(schematic.wires.size(), BUILD_PASS_RANGE, [&](size_t begin, size_t end) {
         for (size_t wire_id = begin; wire_id < end; ++wire_id) {
             set_wire_runtime_kind(schematic, static_cast<int64_t>(wire_id), r_normal);
         }

@@ -217,7 +217,7 @@ void number_global_inputs(Schematic& schematic, const PrototypeTable& prototypes
 // Swapped rather than copied: the answer, freed on the build worker, takes the board's old lists with it.
 void apply_component_results(Schematic& schematic, PreorderResult& result) {
     const size_t count = std::min(result.component_results.size(), schematic.components.size());
-    on_board_ranges(count, [&](size_t begin, size_t end) {
+    on_board_ranges(count, BUILD_PASS_RANGE, [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) {
             ComponentResult& from = result.component_results[k];
             Component& to = schematic.components[k];
@@ -238,7 +238,7 @@ void apply_component_results(Schematic& schematic, PreorderResult& result) {
 
 void apply_wire_results(Schematic& schematic, const PreorderResult& result) {
     const size_t count = std::min(result.wire_results.size(), schematic.wires.size());
-    on_board_ranges(count, [&](size_t begin, size_t end) {
+    on_board_ranges(count, BUILD_PASS_RANGE, [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) {
             const WireResult& from = result.wire_results[k];
             set_wire_static_data(schematic, static_cast<int64_t>(k), from.value_index, from.word_size,
