@@ -17,13 +17,19 @@ namespace korvella {
 inline constexpr size_t BOARD_SPLIT_RANGE = 2048;  // records per range at least: a thread costs tens of microseconds
 inline constexpr size_t BOARD_SPLIT_THREADS = 4;   // more threads gain little on a copy bound by memory
 // The build's passes around an edit come after the player's pause, with the pool's threads asleep: waking them
-// costs more than they gain on a board of 10,000 components (measured), and pays on one of 100,000.
-inline constexpr size_t BUILD_PASS_RANGE = 8192;
+// costs more than they gain on a board of 10,000 components and 20,000 wires (measured), and pays on one of
+// 100,000 components.
+inline constexpr size_t BUILD_PASS_RANGE = 16384;
 
 // `work(begin, end)` over [0, count) in ranges of `min_range` records at least; rethrows what the first failing
 // range threw.
 template <typename Work>
 void on_board_ranges(size_t count, size_t min_range, const Work& work) {
+    // Too short for two ranges: walked here, without asking how many cores there are (a system call or two).
+    if (count < 2 * min_range) {
+        work(size_t{0}, count);
+        return;
+    }
     on_ranges(count, min_range, BOARD_SPLIT_THREADS, work);
 }
 

@@ -313,8 +313,8 @@ TEST(BoardLookups, RequestsMadeBeforeTheWiresAreFiledAgreeToo) {
 // on a wider area so that the points stay about as crowded as above.
 TEST(BoardLookups, BoardsOfSeveralRangesAgree) {
     CustomPrototype custom{};
-    run_sequence(506, 2 * int64_t(BUILD_PASS_RANGE) + 300, 2 * int64_t(BUILD_PASS_RANGE) + 300, 5,
-                 WireFiling::after_send, 200);
+    run_sequence(506, 2 * int64_t(BUILD_PASS_RANGE) + 300, 2 * int64_t(BUILD_PASS_RANGE) + 300, 4,
+                 WireFiling::after_send, 280);
 }
 
 // Components far apart make a box of cells too large to keep a bit per cell of; the marks are the same.
