@@ -182,13 +182,11 @@ bool is_component_changed(const BoardLookups& lookups, const Schematic& schemati
 BoardChanges find_changes(const BoardLookups& lookups, const Schematic& schematic) {
     BoardChanges changes{};
     const size_t wire_count = std::max(schematic.wires.size(), lookups.filed_paths.size());
-    for (size_t id : pick_in_board_ranges(
-             wire_count, [&](size_t id) { return is_wire_changed(lookups, schematic, id); })) {
-        changes.wires.push_back(static_cast<int64_t>(id));
-    }
+    const auto wire_changed = [&](size_t id) { return is_wire_changed(lookups, schematic, id); };
+    for (size_t id : pick_in_board_ranges(wire_count, wire_changed)) changes.wires.push_back(static_cast<int64_t>(id));
     const size_t component_count = std::max(schematic.components.size(), lookups.footprints.size());
-    for (size_t id : pick_in_board_ranges(
-             component_count, [&](size_t id) { return is_component_changed(lookups, schematic, id); })) {
+    const auto component_changed = [&](size_t id) { return is_component_changed(lookups, schematic, id); };
+    for (size_t id : pick_in_board_ranges(component_count, component_changed)) {
         if (id >= schematic.components.size()) {
             changes.components.emplace_back(id, ComponentFootprint{});
             continue;

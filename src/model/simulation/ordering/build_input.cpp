@@ -14,11 +14,13 @@ namespace korvella {
 
 namespace {
 
-// The simulation reads a push button's state at the byte its number names.
+// The simulation reads a push button's state at the byte its number names. Found first, as they are few.
 void number_push_buttons(Schematic& schematic) {
+    std::vector<Component>& components = schematic.components;
     uint64_t next_number = 0;
-    for (Component& component : schematic.components) {
-        if (component.kind != com_push_button) continue;
+    const auto is_push_button = [&](size_t k) { return components[k].kind == com_push_button; };
+    for (size_t k : pick_in_board_ranges(components.size(), is_push_button)) {
+        Component& component = components[k];
         if (component.settings.empty()) component.settings.push_back(0);
         component.settings[0] = next_number;
         next_number += 1;

@@ -108,10 +108,12 @@ uint64_t get_best_delay(int64_t component_index, const std::string& level_id) {
     return best;
 }
 
+// The gates are found first, as they are few.
 void update_level_gates(Schematic& schematic) {
-    for (size_t i = 0; i < schematic.components.size(); ++i) {
-        Component& component = schematic.components[i];
-        if (!is_level_gate(component.kind)) continue;
+    std::vector<Component>& components = schematic.components;
+    const auto is_gate = [&](size_t k) { return is_level_gate(components[k].kind); };
+    for (size_t i : pick_in_board_ranges(components.size(), is_gate)) {
+        Component& component = components[i];
         const bool is_delay_gate = component.kind == com_level_delay_gate;
         ensure_settings(component, is_delay_gate ? 2 : 1);
         component.settings[0] = is_complete(component.user_label) ? 1 : 0;

@@ -201,13 +201,18 @@ CompileThreadResult try_update_preorder_result(ModelContext& model_ctx, BoardLoo
 
 void number_global_inputs(Schematic& schematic) { number_global_inputs(schematic, PROTOTYPES); }
 
+// The components with global inputs are found first, as they are few.
 void number_global_inputs(Schematic& schematic, const PrototypeTable& prototypes) {
+    std::vector<Component>& components = schematic.components;
+    const auto global_inputs = [&](const Component& component) -> uint16_t {
+        if (is_level_gate(component.kind) || component.kind >= prototypes.size()) return 0;
+        return prototypes[component.kind].global_input_count;
+    };
     uint16_t next = 0;
-    for (Component& component : schematic.components) {
-        if (is_level_gate(component.kind)) continue;
-        if (component.kind >= prototypes.size()) continue;
-        const uint16_t count = prototypes[component.kind].global_input_count;
-        if (count == 0) continue;
+    const auto has_global_inputs = [&](size_t k) { return global_inputs(components[k]) > 0; };
+    for (size_t k : pick_in_board_ranges(components.size(), has_global_inputs)) {
+        Component& component = components[k];
+        const uint16_t count = global_inputs(component);
         component.global_input_start = next;
         next = static_cast<uint16_t>(next + count);  // wraps at 16 bits like the slot numbers it gives
     }
@@ -241,9 +246,8 @@ void apply_wire_results(Schematic& schematic, const PreorderResult& result) {
     on_board_ranges(count, BUILD_PASS_RANGE, [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) {
             const WireResult& from = result.wire_results[k];
-            set_wire_static_data(schematic, static_cast<int64_t>(k), from.value_index, from.word_size,
-                                 from.comp_kind, from.delay, from.circular_dependency, from.critical_path,
-                                 from.reverse_flow);
+            set_wire_static_data(schematic, static_cast<int64_t>(k), from.value_index, from.word_size, from.comp_kind,
+                                 from.delay, from.circular_dependency, from.critical_path, from.reverse_flow);
         }
     });
     // Wires drawn while the build ran have no state in this program.

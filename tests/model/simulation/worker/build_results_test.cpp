@@ -485,6 +485,25 @@ TEST(NumberGlobalInputs, SkipsLevelGatesAndWrapsAt16Bits) {
     EXPECT_EQ(board.components[8194].global_input_start, 0);
 }
 
+// Long enough that the inputs are looked for in ranges side by side: they are still numbered in board order.
+TEST(NumberGlobalInputs, ALongBoardCountsUpAcrossItsRanges) {
+    const auto table = table_with_counts({{com_level_input_2_pin, 3}});
+    Schematic board{};
+    for (size_t k = 0; k < 2 * BUILD_PASS_RANGE + 100; ++k) {
+        const ComponentKind kind = k % 7 == 0 ? com_level_input_2_pin : com_not_bit;
+        board.components.push_back(Component{.kind = kind, .global_input_start = 77});
+    }
+    number_global_inputs(board, *table);
+    uint16_t next = 0;
+    size_t wrong = 0;
+    for (const Component& component : board.components) {
+        const bool is_input = component.kind == com_level_input_2_pin;
+        wrong += component.global_input_start == (is_input ? next : 77) ? 0 : 1;
+        if (is_input) next = uint16_t(next + 3);
+    }
+    EXPECT_EQ(wrong, 0u);
+}
+
 TEST(NumberGlobalInputs, TheCatalogueGivesLevelInputsOneSlotEach) {
     Schematic board{};
     for (ComponentKind kind : {com_level_input_1_pin, com_level_input_word, com_not_bit, com_level_input_switched}) {
