@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "model/board/board_copies.hpp"
 #include "model/board/component_cells.hpp"
 #include "model/board/custom_prototype_list.hpp"
 #include "model/board/wire_editing.hpp"
@@ -160,29 +161,38 @@ void check_path(const Path& path) {
     for (const Segment& segment : path.segments) direction_step(segment.direction);
 }
 
+bool is_wire_changed(const BoardLookups& lookups, const Schematic& schematic, size_t id) {
+    // Each path's segments lie apart on the heap; fetching them ahead keeps the scan from waiting on each.
+    if (id + 16 < schematic.wires.size()) __builtin_prefetch(schematic.wires[id + 16].path.segments.data());
+    if (id + 16 < lookups.filed_paths.size()) __builtin_prefetch(lookups.filed_paths[id + 16].segments.data());
+    const Path& now = id < schematic.wires.size() ? path_to_file(schematic.wires[id]) : NO_PATH;
+    const Path& filed = id < lookups.filed_paths.size() ? lookups.filed_paths[id] : NO_PATH;
+    if (now == filed) return false;
+    check_path(now);
+    return true;
+}
+
+bool is_component_changed(const BoardLookups& lookups, const Schematic& schematic, size_t id) {
+    if (id >= schematic.components.size() || id >= lookups.footprints.size()) return true;
+    const Component& component = schematic.components[id];
+    return !is_unchanged(lookups.footprints[id], component, share_prototype(component));
+}
+
+// The scans read every wire and component: on a large board, in ranges side by side.
 BoardChanges find_changes(const BoardLookups& lookups, const Schematic& schematic) {
     BoardChanges changes{};
     const size_t wire_count = std::max(schematic.wires.size(), lookups.filed_paths.size());
-    // Each path's segments lie apart on the heap; fetching them ahead keeps the scan from waiting on each.
-    for (size_t id = 0; id < wire_count; ++id) {
-        if (id + 16 < schematic.wires.size()) __builtin_prefetch(schematic.wires[id + 16].path.segments.data());
-        if (id + 16 < lookups.filed_paths.size()) __builtin_prefetch(lookups.filed_paths[id + 16].segments.data());
-        const Path& now = id < schematic.wires.size() ? path_to_file(schematic.wires[id]) : NO_PATH;
-        const Path& filed = id < lookups.filed_paths.size() ? lookups.filed_paths[id] : NO_PATH;
-        if (now == filed) continue;
-        check_path(now);
-        changes.wires.push_back(static_cast<int64_t>(id));
-    }
+    const auto wire_changed = [&](size_t id) { return is_wire_changed(lookups, schematic, id); };
+    for (size_t id : pick_in_board_ranges(wire_count, wire_changed)) changes.wires.push_back(static_cast<int64_t>(id));
     const size_t component_count = std::max(schematic.components.size(), lookups.footprints.size());
-    for (size_t id = 0; id < component_count; ++id) {
+    const auto component_changed = [&](size_t id) { return is_component_changed(lookups, schematic, id); };
+    for (size_t id : pick_in_board_ranges(component_count, component_changed)) {
         if (id >= schematic.components.size()) {
             changes.components.emplace_back(id, ComponentFootprint{});
             continue;
         }
         const Component& component = schematic.components[id];
-        std::shared_ptr<const Prototype> prototype = share_prototype(component);
-        if (id < lookups.footprints.size() && is_unchanged(lookups.footprints[id], component, prototype)) continue;
-        changes.components.emplace_back(id, footprint_of(component, std::move(prototype)));
+        changes.components.emplace_back(id, footprint_of(component, share_prototype(component)));
     }
     return changes;
 }
@@ -423,9 +433,11 @@ void mark_overlap_ghosts(BoardLookups& lookups, Schematic& schematic) {
         apply_changes(lookups, schematic, changes);
         lookups.is_filed = true;
     }
-    for (size_t id = 0; id < schematic.components.size(); ++id) {
-        schematic.components[id].is_overlap_ghost = lookups.defeated_claims[id] > 0;
-    }
+    on_board_ranges(schematic.components.size(), BUILD_PASS_RANGE, [&](size_t begin, size_t end) {
+        for (size_t id = begin; id < end; ++id) {
+            schematic.components[id].is_overlap_ghost = lookups.defeated_claims[id] > 0;
+        }
+    });
 }
 
 void file_pending_wires(BoardLookups& lookups, const Schematic& schematic) {

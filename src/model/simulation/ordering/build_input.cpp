@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/board/board_copies.hpp"
 #include "model/core/model_state.hpp"
 #include "model/core/path.hpp"
 #include "model/files/save_monger/file_access.hpp"
@@ -13,11 +14,13 @@ namespace korvella {
 
 namespace {
 
-// The simulation reads a push button's state at the byte its number names.
+// The simulation reads a push button's state at the byte its number names. Found first, as they are few.
 void number_push_buttons(Schematic& schematic) {
+    std::vector<Component>& components = schematic.components;
     uint64_t next_number = 0;
-    for (Component& component : schematic.components) {
-        if (component.kind != com_push_button) continue;
+    const auto is_push_button = [&](size_t k) { return components[k].kind == com_push_button; };
+    for (size_t k : pick_in_board_ranges(components.size(), is_push_button)) {
+        Component& component = components[k];
         if (component.settings.empty()) component.settings.push_back(0);
         component.settings[0] = next_number;
         next_number += 1;
@@ -46,13 +49,12 @@ std::string read_level_source(const Level& level) {
     return source;
 }
 
-// Copy-assigned element by element, so that the elements of `to` lend their own lists' memory to the copy.
+// The copies are assigned element by element, so that the elements of `to` lend their own lists' memory.
 // Storage that must grow gets room to spare: the next board, a few elements longer, then fits, and the build
 // worker can add the late copies in place (the storage kept from its last ordering has room for them).
 template <typename Element>
-void copy_into(std::vector<Element>& to, const std::vector<Element>& from) {
-    if (to.capacity() < from.size()) to.reserve(from.size() + from.size() / 8);
-    to.assign(from.begin(), from.end());
+void make_room(std::vector<Element>& to, size_t count) {
+    if (to.capacity() < count) to.reserve(count + count / 8);
 }
 
 // The lists the last answer wrote into a component. The ordering starts them afresh, so the request leaves them
@@ -71,21 +73,19 @@ void swap_result_lists(Component& component, ResultLists& lists) {
     component.connected_port_data.swap(lists.connected_port_data);
 }
 
-// As copy_into, but each board component lends its result lists away while it is copied and takes them back
-// after, so that the copy's are empty (they keep their memory).
+// Each board component lends its result lists away while it is copied and takes them back after, so that the
+// copy's are empty (they keep their memory).
 void copy_components_without_results(std::vector<Component>& to, std::vector<Component>& from) {
-    if (to.capacity() < from.size()) to.reserve(from.size() + from.size() / 8);
-    if (to.size() > from.size()) to.resize(from.size());
-    ResultLists held{};
-    for (size_t k = 0; k < from.size(); ++k) {
-        swap_result_lists(from[k], held);
-        if (k < to.size()) {
+    make_room(to, from.size());
+    to.resize(from.size());
+    on_board_ranges(from.size(), BUILD_PASS_RANGE, [&](size_t begin, size_t end) {
+        ResultLists held{};
+        for (size_t k = begin; k < end; ++k) {
+            swap_result_lists(from[k], held);
             to[k] = from[k];
-        } else {
-            to.push_back(from[k]);
+            swap_result_lists(from[k], held);
         }
-        swap_result_lists(from[k], held);
-    }
+    });
 }
 
 // Copied only now, so the request carries this call's ghost marks and push-button numbers.
@@ -99,7 +99,9 @@ CompileThreadInput compile_and_run_request(Schematic& schematic, const Level& le
     request.components = std::move(copy_storage.components);
     copy_components_without_results(request.components, schematic.components);
     request.wires = std::move(copy_storage.wires);
-    copy_into(request.wires, schematic.wires);
+    make_room(request.wires, schematic.wires.size());
+    assign_board_list(
+        request.wires, schematic.wires, [](Wire& copy, const Wire& original) { copy = original; }, BUILD_PASS_RANGE);
     request.breakpoint_component_ids = schematic.breakpoint_component_ids;
     request.is_custom_component = is_custom_component;
     request.save_data_path = save_data_path;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "model/board/board_copies.hpp"
 #include "model/board/budget.hpp"
 #include "model/board/level_local.hpp"
 #include "model/campaigns/level_status.hpp"
@@ -107,10 +108,12 @@ uint64_t get_best_delay(int64_t component_index, const std::string& level_id) {
     return best;
 }
 
+// The gates are found first, as they are few.
 void update_level_gates(Schematic& schematic) {
-    for (size_t i = 0; i < schematic.components.size(); ++i) {
-        Component& component = schematic.components[i];
-        if (!is_level_gate(component.kind)) continue;
+    std::vector<Component>& components = schematic.components;
+    const auto is_gate = [&](size_t k) { return is_level_gate(components[k].kind); };
+    for (size_t i : pick_in_board_ranges(components.size(), is_gate)) {
+        Component& component = components[i];
         const bool is_delay_gate = component.kind == com_level_delay_gate;
         ensure_settings(component, is_delay_gate ? 2 : 1);
         component.settings[0] = is_complete(component.user_label) ? 1 : 0;
@@ -145,9 +148,11 @@ std::string get_build_save_path(const Level& level) {
 
 bool preorder(ModelContext& model_ctx, BoardLookups& lookups, const std::string& language) {
     Schematic& schematic = model_ctx.schematic;
-    for (size_t wire_id = 0; wire_id < schematic.wires.size(); ++wire_id) {
-        set_wire_runtime_kind(schematic, static_cast<int64_t>(wire_id), r_normal);
-    }
+    on_board_ranges(schematic.wires.size(), BUILD_PASS_RANGE, [&](size_t begin, size_t end) {
+        for (size_t wire_id = begin; wire_id < end; ++wire_id) {
+            set_wire_runtime_kind(schematic, static_cast<int64_t>(wire_id), r_normal);
+        }
+    });
     model_ctx.probe_overlap = false;
     const Level& level = get_loaded_level();
     // After a load: the worker faults in heap for the board while this thread makes the request.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/board/board_copies.hpp"
 #include "model/board/custom_prototype.hpp"
 #include "model/board/custom_prototype_list.hpp"
 #include "model/board/memory_manager.hpp"
@@ -200,13 +201,18 @@ CompileThreadResult try_update_preorder_result(ModelContext& model_ctx, BoardLoo
 
 void number_global_inputs(Schematic& schematic) { number_global_inputs(schematic, PROTOTYPES); }
 
+// The components with global inputs are found first, as they are few.
 void number_global_inputs(Schematic& schematic, const PrototypeTable& prototypes) {
+    std::vector<Component>& components = schematic.components;
+    const auto global_inputs = [&](const Component& component) -> uint16_t {
+        if (is_level_gate(component.kind) || component.kind >= prototypes.size()) return 0;
+        return prototypes[component.kind].global_input_count;
+    };
     uint16_t next = 0;
-    for (Component& component : schematic.components) {
-        if (is_level_gate(component.kind)) continue;
-        if (component.kind >= prototypes.size()) continue;
-        const uint16_t count = prototypes[component.kind].global_input_count;
-        if (count == 0) continue;
+    const auto has_global_inputs = [&](size_t k) { return global_inputs(components[k]) > 0; };
+    for (size_t k : pick_in_board_ranges(components.size(), has_global_inputs)) {
+        Component& component = components[k];
+        const uint16_t count = global_inputs(component);
         component.global_input_start = next;
         next = static_cast<uint16_t>(next + count);  // wraps at 16 bits like the slot numbers it gives
     }
@@ -216,30 +222,34 @@ void number_global_inputs(Schematic& schematic, const PrototypeTable& prototypes
 // Swapped rather than copied: the answer, freed on the build worker, takes the board's old lists with it.
 void apply_component_results(Schematic& schematic, PreorderResult& result) {
     const size_t count = std::min(result.component_results.size(), schematic.components.size());
-    for (size_t k = 0; k < count; ++k) {
-        ComponentResult& from = result.component_results[k];
-        Component& to = schematic.components[k];
-        to.inputs.swap(from.inputs);
-        to.outputs.swap(from.outputs);
-        to.memory = from.memory;
-        to.linked_indexes.swap(from.linked_indexes);
-        to.computed_word_size = from.computed_word_size;
-        to.connected_port_data.swap(from.connected_port_data);
-        to.port_index_on_ram = from.port_index_on_ram;
-        to.buffer = from.buffer;
-        to.calculated_gate = from.calculated_gate;
-        to.parent_ram_id = from.parent_ram_id;
-        to.calculated_delay = from.calculated_delay;
-    }
+    on_board_ranges(count, BUILD_PASS_RANGE, [&](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) {
+            ComponentResult& from = result.component_results[k];
+            Component& to = schematic.components[k];
+            to.inputs.swap(from.inputs);
+            to.outputs.swap(from.outputs);
+            to.memory = from.memory;
+            to.linked_indexes.swap(from.linked_indexes);
+            to.computed_word_size = from.computed_word_size;
+            to.connected_port_data.swap(from.connected_port_data);
+            to.port_index_on_ram = from.port_index_on_ram;
+            to.buffer = from.buffer;
+            to.calculated_gate = from.calculated_gate;
+            to.parent_ram_id = from.parent_ram_id;
+            to.calculated_delay = from.calculated_delay;
+        }
+    });
 }
 
 void apply_wire_results(Schematic& schematic, const PreorderResult& result) {
     const size_t count = std::min(result.wire_results.size(), schematic.wires.size());
-    for (size_t k = 0; k < count; ++k) {
-        const WireResult& from = result.wire_results[k];
-        set_wire_static_data(schematic, static_cast<int64_t>(k), from.value_index, from.word_size, from.comp_kind,
-                             from.delay, from.circular_dependency, from.critical_path, from.reverse_flow);
-    }
+    on_board_ranges(count, BUILD_PASS_RANGE, [&](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) {
+            const WireResult& from = result.wire_results[k];
+            set_wire_static_data(schematic, static_cast<int64_t>(k), from.value_index, from.word_size, from.comp_kind,
+                                 from.delay, from.circular_dependency, from.critical_path, from.reverse_flow);
+        }
+    });
     // Wires drawn while the build ran have no state in this program.
     for (size_t k = count; k < schematic.wires.size(); ++k) {
         set_wire_value_index(schematic, static_cast<int64_t>(k), NO_ALLOC);

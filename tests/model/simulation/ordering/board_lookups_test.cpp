@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/board/board_copies.hpp"
 #include "model/board/component_cells.hpp"
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/model_state.hpp"
@@ -148,9 +149,10 @@ Prototype custom_shape(int variant) {
 struct Edits {
     std::mt19937_64 random;
     int custom_variant = 0;
+    int16_t area = AREA;
 
     int64_t below(int64_t bound) { return static_cast<int64_t>(random() % static_cast<uint64_t>(bound)); }
-    int16_t coordinate() { return static_cast<int16_t>(below(2 * AREA) - AREA); }
+    int16_t coordinate() { return static_cast<int16_t>(below(2 * area) - area); }
 
     Component component() {
         Component made{};
@@ -264,9 +266,9 @@ void expect_same_order_on_any_threads(const CompileThreadInput& request, Schemat
 // One board through a sequence of edits, a request after each step of one to three edits. With
 // WireFiling::after_send, the request is checked before the wires of a whole pass are filed, the lookups after.
 void run_sequence(uint64_t seed, int64_t components, int64_t wires, int64_t steps,
-                  WireFiling filing = WireFiling::before_request) {
+                  WireFiling filing = WireFiling::before_request, int16_t area = AREA) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    Edits edits{std::mt19937_64(seed)};
+    Edits edits{std::mt19937_64(seed), 0, area};
     ModelContext kept{};
     kept.schematic = edits.board(components, wires);
     BoardLookups lookups{};
@@ -305,6 +307,14 @@ TEST(BoardLookups, RequestsMadeBeforeTheWiresAreFiledAgreeToo) {
     CustomPrototype custom{};
     for (uint64_t seed = 61; seed <= 90; ++seed) run_sequence(seed, 25, 25, 30, WireFiling::after_send);
     for (uint64_t seed = 504; seed <= 505; ++seed) run_sequence(seed, 400, 400, 12, WireFiling::after_send);
+}
+
+// Long enough that the scans for changes, the ghost marks and the request's copies run in ranges side by side,
+// on a wider area so that the points stay about as crowded as above.
+TEST(BoardLookups, BoardsOfSeveralRangesAgree) {
+    CustomPrototype custom{};
+    run_sequence(506, 2 * int64_t(BUILD_PASS_RANGE) + 300, 2 * int64_t(BUILD_PASS_RANGE) + 300, 4,
+                 WireFiling::after_send, 280);
 }
 
 // Components far apart make a box of cells too large to keep a bit per cell of; the marks are the same.

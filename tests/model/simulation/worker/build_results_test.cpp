@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/board/board_copies.hpp"
 #include "model/board/memory_manager.hpp"
 #include "model/core/added_texts.hpp"
 #include "model/core/errors.hpp"
@@ -428,6 +429,36 @@ std::unique_ptr<PrototypeTable> table_with_counts(const std::vector<std::pair<Co
     return table;
 }
 
+// Long enough to be applied in ranges side by side; the board is longer than the answer in wires (drawn while
+// the build ran) and shorter in components (deleted meanwhile).
+TEST(ApplyResults, EachComponentAndWireOfALongBoardTakesItsOwnResult) {
+    const size_t components = 2 * BUILD_PASS_RANGE + 5;
+    const size_t wires = 2 * BUILD_PASS_RANGE + 9;
+    Schematic board{};
+    board.components.resize(components);
+    board.wires.resize(wires + 3);
+    PreorderResult result{};
+    result.component_results.resize(components + 2);
+    result.wire_results.resize(wires);
+    for (size_t k = 0; k < result.component_results.size(); ++k) {
+        result.component_results[k].calculated_delay = int64_t(k);
+        result.component_results[k].outputs = {ValueStructure{.output_index = uint16_t(k)}};
+    }
+    for (size_t k = 0; k < wires; ++k) result.wire_results[k].delay = int64_t(k);
+    apply_component_results(board, result);
+    apply_wire_results(board, result);
+    size_t wrong = 0;
+    for (size_t k = 0; k < components; ++k) {
+        const Component& component = board.components[k];
+        const bool right = component.calculated_delay == int64_t(k) && component.outputs.size() == 1 &&
+                           component.outputs[0].output_index == uint16_t(k);
+        wrong += right ? 0 : 1;
+    }
+    for (size_t k = 0; k < wires; ++k) wrong += board.wires[k].delay == int64_t(k) ? 0 : 1;
+    EXPECT_EQ(wrong, 0u);
+    for (size_t k = wires; k < board.wires.size(); ++k) EXPECT_EQ(board.wires[k].value_index, NO_ALLOC);
+}
+
 TEST(NumberGlobalInputs, CountsUpInListOrder) {
     const auto table = table_with_counts({{com_level_input_2_pin, 8}, {com_level_input_3_pin, 2}});
     Schematic board{};
@@ -452,6 +483,25 @@ TEST(NumberGlobalInputs, SkipsLevelGatesAndWrapsAt16Bits) {
     EXPECT_EQ(board.components[8192].global_input_start, 5);
     EXPECT_EQ(board.components[8193].global_input_start, 5);
     EXPECT_EQ(board.components[8194].global_input_start, 0);
+}
+
+// Long enough that the inputs are looked for in ranges side by side: they are still numbered in board order.
+TEST(NumberGlobalInputs, ALongBoardCountsUpAcrossItsRanges) {
+    const auto table = table_with_counts({{com_level_input_2_pin, 3}});
+    Schematic board{};
+    for (size_t k = 0; k < 2 * BUILD_PASS_RANGE + 100; ++k) {
+        const ComponentKind kind = k % 7 == 0 ? com_level_input_2_pin : com_not_bit;
+        board.components.push_back(Component{.kind = kind, .global_input_start = 77});
+    }
+    number_global_inputs(board, *table);
+    uint16_t next = 0;
+    size_t wrong = 0;
+    for (const Component& component : board.components) {
+        const bool is_input = component.kind == com_level_input_2_pin;
+        wrong += component.global_input_start == (is_input ? next : 77) ? 0 : 1;
+        if (is_input) next = uint16_t(next + 3);
+    }
+    EXPECT_EQ(wrong, 0u);
 }
 
 TEST(NumberGlobalInputs, TheCatalogueGivesLevelInputsOneSlotEach) {
