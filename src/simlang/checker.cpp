@@ -14,6 +14,8 @@ namespace {
 // most this many threads.
 constexpr int SLICED_BLOCK_MIN = 4096;
 constexpr unsigned MAX_CHECK_THREADS = 8;
+// Names are looked up for the built-ins in ranges of at least this many.
+constexpr size_t LEARN_RANGE_MIN = 4096;
 
 // Larger arrays would not fit the stack that the program runs on.
 constexpr uint64_t MAX_ARRAY_BYTES = uint64_t(1) << 24;
@@ -39,6 +41,20 @@ void learn_name(Checker& c, int name) {
     c.builtin_types.push_back(builtin_type_of_text(name_text(c, name)));
     c.builtin_calls.push_back(find_builtin_call(name_text(c, name)));
     c.declared_as.push_back(0);
+}
+
+// learn_name for every name of the tree, in ranges side by side: a large program has tens of thousands.
+void learn_tree_names(Checker& c) {
+    const size_t names = c.out.names.size();
+    c.builtin_types.resize(names);
+    c.builtin_calls.resize(names);
+    c.declared_as.assign(names, 0);
+    korvella::on_ranges(names, LEARN_RANGE_MIN, c.slice_threads, [&](size_t begin, size_t end) {
+        for (size_t name = begin; name < end; ++name) {
+            c.builtin_types[name] = builtin_type_of_text(c.out.names[name]);
+            c.builtin_calls[name] = find_builtin_call(c.out.names[name]);
+        }
+    });
 }
 
 // ---- scopes and declarations ----
@@ -745,7 +761,7 @@ Program check_program_in_slices(const SyntaxTree& tree, unsigned threads, int mi
     c.out.strings = tree.strings;
     reserve_for_tree(c);
     c.name_in_scope = find_name(tree, "in_scope");
-    for (size_t name = 0; name < c.out.names.size(); ++name) learn_name(c, int(name));
+    learn_tree_names(c);
     declare_types(c);
     collect_module_functions(c, tree.main_block);
     c.ctx.scope = new_scope(c, -1, -1);
