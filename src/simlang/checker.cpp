@@ -263,7 +263,7 @@ int new_variable(Checker& c, int name, int type, bool is_mutable, int line) {
     if (c.slice != nullptr) c.stands_for.push_back(-1);
     int id = c.var_base + int(c.out.variables.size()) - 1;
     c.declared_as[size_t(name)] |= NAME_VARIABLE;
-    set_id(c.scope_vars, scope_key(c.ctx.scope, name), id);
+    enter_variable(c, c.ctx.scope, name, id);
     return id;
 }
 
@@ -775,7 +775,7 @@ Program check_program_in_slices(const SyntaxTree& tree, unsigned threads, int mi
     seed.type = TYPE_SEED;
     c.out.variables.push_back(seed);
     c.declared_as[size_t(seed.name)] |= NAME_VARIABLE;
-    set_id(c.scope_vars, scope_key(c.ctx.scope, seed.name), int(c.out.variables.size()) - 1);
+    enter_variable(c, c.ctx.scope, seed.name, int(c.out.variables.size()) - 1);
     c.out.main_body = check_block_in_scope(c, tree.main_block);
     for (const auto& [name, decls] : c.module_funcs)
         for (int decl : decls) {
