@@ -353,7 +353,10 @@ size_t number_slices(Checker& c, int block, std::vector<SliceResult>& results) {
 int slice_block_variable(Checker& c, int scope, int name) {
     const SliceView& view = *c.slice;
     if (size_t(scope) >= view.shared_scopes) return -1;
-    const int var = find_id(view.main->scope_vars, scope_key(scope, name));
+    // A block is mostly sliced from its start, when the main check has no variable in its scope: the look-up
+    // in the main check's large table, a cache miss for every variable a slice declares, is then skipped.
+    const bool main_declared_none = scope == view.block_scope && view.main->scopes[size_t(scope)].variables == 0;
+    const int var = main_declared_none ? -1 : find_id(view.main->scope_vars, scope_key(scope, name));
     if (var >= 0 || scope != view.block_scope) return var;
     const int place = (*view.first_decl)[size_t(name)];
     if (place < 0 || place >= view.first) return -1;
@@ -450,8 +453,7 @@ int check_statements_in_slices(Checker& c, int block, std::vector<int>& actions)
         // block is needed if anything is checked in it yet.
         if (plan.looked_into || kept < results.size())
             for (const auto& [place, local] : r.declared)
-                set_id(c.scope_vars, scope_key(c.ctx.scope, block_stmt(c, block, place).name),
-                       r.var_ids[size_t(local)]);
+                enter_variable(c, c.ctx.scope, block_stmt(c, block, place).name, r.var_ids[size_t(local)]);
         for (int a : r.actions) actions.push_back(a + int(r.at.actions) - int(r.from.actions));
     }
     return kept == results.size() ? count : results[kept].first;

@@ -14,6 +14,8 @@ namespace {
 // most this many threads.
 constexpr int SLICED_BLOCK_MIN = 4096;
 constexpr unsigned MAX_CHECK_THREADS = 8;
+// Names are looked up for the built-ins in ranges of at least this many.
+constexpr size_t LEARN_RANGE_MIN = 4096;
 
 // Larger arrays would not fit the stack that the program runs on.
 constexpr uint64_t MAX_ARRAY_BYTES = uint64_t(1) << 24;
@@ -39,6 +41,20 @@ void learn_name(Checker& c, int name) {
     c.builtin_types.push_back(builtin_type_of_text(name_text(c, name)));
     c.builtin_calls.push_back(find_builtin_call(name_text(c, name)));
     c.declared_as.push_back(0);
+}
+
+// learn_name for every name of the tree, in ranges side by side: a large program has tens of thousands.
+void learn_tree_names(Checker& c) {
+    const size_t names = c.out.names.size();
+    c.builtin_types.resize(names);
+    c.builtin_calls.resize(names);
+    c.declared_as.assign(names, 0);
+    korvella::on_ranges(names, LEARN_RANGE_MIN, c.slice_threads, [&](size_t begin, size_t end) {
+        for (size_t name = begin; name < end; ++name) {
+            c.builtin_types[name] = builtin_type_of_text(c.out.names[name]);
+            c.builtin_calls[name] = find_builtin_call(c.out.names[name]);
+        }
+    });
 }
 
 // ---- scopes and declarations ----
@@ -247,7 +263,7 @@ int new_variable(Checker& c, int name, int type, bool is_mutable, int line) {
     if (c.slice != nullptr) c.stands_for.push_back(-1);
     int id = c.var_base + int(c.out.variables.size()) - 1;
     c.declared_as[size_t(name)] |= NAME_VARIABLE;
-    set_id(c.scope_vars, scope_key(c.ctx.scope, name), id);
+    enter_variable(c, c.ctx.scope, name, id);
     return id;
 }
 
@@ -745,7 +761,7 @@ Program check_program_in_slices(const SyntaxTree& tree, unsigned threads, int mi
     c.out.strings = tree.strings;
     reserve_for_tree(c);
     c.name_in_scope = find_name(tree, "in_scope");
-    for (size_t name = 0; name < c.out.names.size(); ++name) learn_name(c, int(name));
+    learn_tree_names(c);
     declare_types(c);
     collect_module_functions(c, tree.main_block);
     c.ctx.scope = new_scope(c, -1, -1);
@@ -759,7 +775,7 @@ Program check_program_in_slices(const SyntaxTree& tree, unsigned threads, int mi
     seed.type = TYPE_SEED;
     c.out.variables.push_back(seed);
     c.declared_as[size_t(seed.name)] |= NAME_VARIABLE;
-    set_id(c.scope_vars, scope_key(c.ctx.scope, seed.name), int(c.out.variables.size()) - 1);
+    enter_variable(c, c.ctx.scope, seed.name, int(c.out.variables.size()) - 1);
     c.out.main_body = check_block_in_scope(c, tree.main_block);
     for (const auto& [name, decls] : c.module_funcs)
         for (int decl : decls) {

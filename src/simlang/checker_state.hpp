@@ -49,6 +49,7 @@ struct Scope {
     int parent = -1;
     int function = -1;    // the IR function whose body holds the scope; -1: the main program
     std::unordered_map<int, std::vector<int>> funcs{};   // name -> FuncDecl (nested defs)
+    int variables = 0;  // the variables entered for it in its check's scope_vars, counted at least once each
 };
 
 struct FuncDecl {
@@ -154,6 +155,11 @@ inline const Variable& variable_at(const Checker& c, int var) {
 void mark_captured(Checker& c, int var);
 // The variable a scope declares with that name, -1 none.
 int variable_of_scope(Checker& c, int scope, int name);
+// Enters the variable in the check's table of the scope's names, and counts it for the scope.
+inline void enter_variable(Checker& c, int scope, int name, int id) {
+    set_id(c.scope_vars, scope_key(scope, name), id);
+    c.scopes[size_t(scope)].variables += 1;
+}
 // The name as a variable of the current function's scopes, -1 none.
 int find_plain_variable(Checker& c, int name);
 

@@ -22,10 +22,13 @@ constexpr OutlineRule SEGMENT_RULE{SEGMENT_MIN_SIZE, SEGMENT_MIN_SIZE / 4, 0, tr
 constexpr OutlineRule CHUNK_RULE{CHUNK_MAX_SIZE, CHUNK_MAX_SIZE / 8, CHUNK_MAX_SIZE, false};
 
 // Functions smaller than this are measured and placed on one thread; statements are measured in ranges of
-// at least MEASURE_RANGE_MIN.
+// at least MEASURE_RANGE_MIN, and their variables' users found in ranges of at least USERS_RANGE_MIN, some
+// USERS_RANGES_PER_THREAD a thread, taken in turn.
 constexpr int THREADED_FUNCTION_MIN_SIZE = 20'000;
 constexpr size_t MEASURE_RANGE_MIN = 1'024;
+constexpr size_t USERS_RANGE_MIN = 512;
 constexpr unsigned MAX_OUTLINE_THREADS = 8;
+constexpr size_t USERS_RANGES_PER_THREAD = 3;
 
 struct Outliner {
     Program& p;
@@ -331,34 +334,65 @@ void measure_function(Outliner& o, int owner) {
 
 constexpr int NO_USER = -1, SEVERAL_USERS = -2;
 
-// Which function uses each of the owner's variables: none, one (its id) or several. The bodies are walked side
-// by side, each on one thread, and what each uses is merged in after.
-std::vector<int> variable_users(const Outliner& o, int owner, unsigned threads) {
-    const Program& p = o.p;
+// A range of the top-level statements of one of the functions that may use the owner's variables.
+struct UsersRange {
+    int function = -1;
+    int first = 0;
+    int last = 0;
+};
+
+// The owner's body and those of the functions made from it, in ranges of about `range_size` statements.
+std::vector<UsersRange> users_ranges(const Outliner& o, int owner, size_t range_size) {
     std::vector<int> users{owner};
     users.insert(users.end(), o.made.begin(), o.made.end());
-    std::vector<std::vector<int>> used(users.size());
+    std::vector<UsersRange> ranges{};
+    for (int function : users) {
+        const int count = o.p.blocks[size_t(o.p.functions[size_t(function)].body)].count;
+        const int64_t pieces = std::max<int64_t>(1, int64_t(size_t(count) / range_size));
+        for (int64_t k = 0; k < pieces; ++k)
+            ranges.push_back({function, int(count * k / pieces), int(count * (k + 1) / pieces)});
+    }
+    return ranges;
+}
+
+// Which function uses each of the owner's variables: none, one (its id) or several. The bodies are walked in
+// ranges side by side, and what each range uses is merged in after.
+std::vector<int> variable_users(const Outliner& o, int owner, unsigned threads) {
+    const Program& p = o.p;
+    size_t statements = size_t(p.blocks[size_t(p.functions[size_t(owner)].body)].count);
+    for (int function : o.made) statements += size_t(p.blocks[size_t(p.functions[size_t(function)].body)].count);
+    const std::vector<UsersRange> ranges =
+        users_ranges(o, owner, std::max(USERS_RANGE_MIN, statements / (threads * USERS_RANGES_PER_THREAD) + 1));
+    std::vector<std::vector<int>> used(ranges.size());
     std::atomic<size_t> next{0};
     const std::vector<std::exception_ptr> errors =
-        korvella::on_threads(std::min<size_t>(threads, users.size()), [&](size_t) {
+        korvella::on_threads(std::min<size_t>(threads, ranges.size()), [&](size_t) {
             std::vector<uint8_t> seen(p.variables.size(), 0);
-            for (size_t k = next++; k < users.size(); k = next++) {
+            for (size_t k = next++; k < ranges.size(); k = next++) {
+                const UsersRange& range = ranges[k];
                 auto note = [&](int var) {
                     if (p.variables[size_t(var)].function != owner || seen[size_t(var)]) return;
                     seen[size_t(var)] = 1;
                     used[k].push_back(var);
                 };
-                if (k == 0)
+                if (range.function == owner && range.first == 0)
                     for (int param : p.functions[size_t(owner)].params) note(param);
-                visit_block(p, p.functions[size_t(users[k])].body, note);
+                const ActionBlock& b = p.blocks[size_t(p.functions[size_t(range.function)].body)];
+                for (int i = range.first; i < range.last; ++i)
+                    visit_action(p, p.action_lists[size_t(b.first + i)], note);
                 for (int var : used[k]) seen[size_t(var)] = 0;
             }
         });
     for (const std::exception_ptr& error : errors)
         if (error) std::rethrow_exception(error);
     std::vector<int> user(p.variables.size(), NO_USER);
-    for (size_t k = 0; k < users.size(); ++k)
-        for (int var : used[k]) user[size_t(var)] = user[size_t(var)] == NO_USER ? users[k] : SEVERAL_USERS;
+    for (size_t k = 0; k < ranges.size(); ++k) {
+        const int function = ranges[k].function;
+        for (int var : used[k]) {
+            int& first = user[size_t(var)];
+            first = first == NO_USER || first == function ? function : SEVERAL_USERS;
+        }
+    }
     return user;
 }
 

@@ -20,8 +20,8 @@ const Component* find_linked_memory(const ComponentCodeEntry& entry, const CodeG
     if (port.linked_components.empty()) return nullptr;
     const PermanentId memory_id = port.linked_components.front().permanent_id;
     if (ctx.component_index_by_id != nullptr) {
-        auto found = ctx.component_index_by_id->find(memory_id);
-        if (found != ctx.component_index_by_id->end()) return &get_list_entry(*entry.components, found->second);
+        const int64_t* found = find_key(*ctx.component_index_by_id, memory_id);
+        if (found != nullptr) return &get_list_entry(*entry.components, *found);
     }
     throw KeyError("key not found: " + to_text(memory_id));
 }

@@ -83,14 +83,18 @@ struct WalkedOutput {
 };
 
 struct SliceOutputs {
-    std::vector<WalkedOutput> stored{};  // the outputs its entries store, for the run pass
-    std::vector<WalkedOutput> buses{};   // every bus output, stored or not
-    bool listed = false;                 // false when an entry is outside the list or has a pin the catalogue lacks
+    // The outputs its entries store, for the run pass, by part of the table of first steps.
+    std::array<std::vector<WalkedOutput>, FIRST_STEP_PARTS> stored{};
+    std::vector<WalkedOutput> buses{};  // every bus output, stored or not
+    bool listed = false;                // false when an entry is outside the list or has a pin the catalogue lacks
 };
 
 void list_outputs(const std::vector<Component>& components, const std::vector<int64_t>& order, bool refresh,
                   const SliceForecast& slice, SliceOutputs& outputs) {
-    if (!refresh) outputs.stored.reserve(2 * (slice.end - slice.begin));
+    if (!refresh) {
+        for (std::vector<WalkedOutput>& part : outputs.stored)
+            part.reserve(4 * (slice.end - slice.begin) / FIRST_STEP_PARTS);
+    }
     try {
         for (size_t step = slice.begin; step < slice.end; ++step) {
             const int64_t position = order[step];
@@ -101,7 +105,7 @@ void list_outputs(const std::vector<Component>& components, const std::vector<in
                 const bool stored = !store_output_early_return(component, int64_t(pin)) &&
                                     !get_builtin_prototype(component.kind).output_pins[pin].hidden;
                 const WalkedOutput walked{output.index, step, first_step_part(output.index), stored};
-                if (stored && !refresh) outputs.stored.push_back(walked);
+                if (stored && !refresh) outputs.stored[walked.part].push_back(walked);
                 if (output.kind == wck_bus) outputs.buses.push_back(walked);
             }
         }
@@ -115,11 +119,11 @@ void list_outputs(const std::vector<Component>& components, const std::vector<in
 // lists of all slices in order.
 void fill_part(size_t part, const std::vector<SliceOutputs>& outputs, PassForecast& forecast) {
     size_t stored = 0;
-    for (const SliceOutputs& slice : outputs) stored += slice.stored.size();
-    reserve_keys(forecast.declared->parts[part], stored / FIRST_STEP_PARTS + stored / (4 * FIRST_STEP_PARTS) + 16);
+    for (const SliceOutputs& slice : outputs) stored += slice.stored[part].size();
+    reserve_keys(forecast.declared->parts[part], stored + stored / 4 + 16);
     for (size_t k = 0; k < outputs.size(); ++k) {
-        for (const WalkedOutput& output : outputs[k].stored) {
-            if (output.part != part || !declare_first(*forecast.declared, part, output.value, output.step)) continue;
+        for (const WalkedOutput& output : outputs[k].stored[part]) {
+            if (!declare_first(*forecast.declared, part, output.value, output.step)) continue;
             forecast.slices[k].declared[part].push_back(output.value);
         }
     }

@@ -110,7 +110,7 @@ struct CodeGenContext {
     Level level{};
     std::unordered_map<Allocation, BusValueInfo, AllocationHash> bus_infos{};
     // List position of each permanent id; read only once made, and so shared by the slices of a pass.
-    std::shared_ptr<const std::unordered_map<PermanentId, int64_t>> component_index_by_id{};
+    std::shared_ptr<const IdIndexMap> component_index_by_id{};
     unsigned circuit_threads = 0;  // threads the component code may use; 0: as many as the circuit is worth
 };
 

@@ -44,9 +44,22 @@ const Component* find_by_permanent_id(const std::vector<Component>& components, 
     return nullptr;
 }
 
-void add_screen_connections(const std::vector<Component>& components, CodeGenContext& context) {
+// The positions of the components a script may reach: the load ports, the level's own components and the
+// RAMs with a buffer. The accessors walk these few, in list order, rather than the whole list each.
+std::vector<size_t> reachable_positions(const std::vector<Component>& components) {
+    std::vector<size_t> positions{};
+    for (size_t i = 0; i < components.size(); ++i) {
+        const Component& component = components[i];
+        if (component.is_immutable || is_load_port(component) || is_script_ram(component)) positions.push_back(i);
+    }
+    return positions;
+}
+
+void add_screen_connections(const std::vector<Component>& components, const std::vector<size_t>& reachable,
+                            CodeGenContext& context) {
     context.text += "def get_screen_connection(screen_name: String) String {\n";
-    for (const Component& screen : components) {
+    for (size_t position : reachable) {
+        const Component& screen = components[position];
         if (screen.kind != com_screen || !is_labelled_level_component(screen)) continue;
         // A screen linked to nothing has no component to name.
         if (screen.linked_components.empty()) continue;
@@ -86,9 +99,11 @@ std::string memory_value(const Component& component) {
     return "";
 }
 
-void add_memory_values(const std::vector<Component>& components, CodeGenContext& context) {
+void add_memory_values(const std::vector<Component>& components, const std::vector<size_t>& reachable,
+                       CodeGenContext& context) {
     context.text += "def get_memory(label: String) Int { \n";
-    for (const Component& component : components) {
+    for (size_t position : reachable) {
+        const Component& component = components[position];
         if (component.is_late_version || !component.is_immutable) continue;
         const std::string value = memory_value(component);
         if (value.empty()) continue;
@@ -97,12 +112,13 @@ void add_memory_values(const std::vector<Component>& components, CodeGenContext&
     context.text += "}\n";
 }
 
-void add_load_ports(const std::vector<Component>& components, CodeGenContext& context) {
-    for (size_t i = 0; i < components.size(); ++i) {
+void add_load_ports(const std::vector<Component>& components, const std::vector<size_t>& reachable,
+                    CodeGenContext& context) {
+    for (size_t i : reachable) {
         if (is_load_port(components[i])) context.text += "var load_port_" + decimal(int64_t(i)) + " = 0\n";
     }
     context.text += "def get_load_port_input(label: String) Int { \n";
-    for (size_t i = 0; i < components.size(); ++i) {
+    for (size_t i : reachable) {
         const Component& port = components[i];
         if (!is_load_port(port) || !is_labelled_level_component(port)) continue;
         context.text += "    if label == " + string_literal(port.user_label) + " { return .load_port_" +
@@ -111,9 +127,11 @@ void add_load_ports(const std::vector<Component>& components, CodeGenContext& co
     context.text += "}\n";
 }
 
-void add_screen_settings(const std::vector<Component>& components, CodeGenContext& context) {
+void add_screen_settings(const std::vector<Component>& components, const std::vector<size_t>& reachable,
+                         CodeGenContext& context) {
     context.text += "def get_screen_settings(label: String, index: Int) Int { \n";
-    for (const Component& screen : components) {
+    for (size_t position : reachable) {
+        const Component& screen = components[position];
         if (screen.kind != com_screen || !is_labelled_level_component(screen)) continue;
         // The index is kept to the screen's eight words at both ends.
         context.text += "    if label == " + string_literal(screen.user_label) +
@@ -123,9 +141,11 @@ void add_screen_settings(const std::vector<Component>& components, CodeGenContex
     context.text += "}\n";
 }
 
-void add_outputs(const std::vector<Component>& components, CodeGenContext& context) {
+void add_outputs(const std::vector<Component>& components, const std::vector<size_t>& reachable,
+                 CodeGenContext& context) {
     context.text += "def get_output(user_label: String, index: Int) Int { \n";
-    for (const Component& component : components) {
+    for (size_t position : reachable) {
+        const Component& component = components[position];
         if (!is_labelled_level_component(component) || component.kind == com_custom) continue;
         for (size_t j = 0; j < component.outputs.size(); ++j) {
             const int64_t width = get_output_word_size(component.kind, uint16_t(j), component.word_size).amount;
@@ -144,9 +164,11 @@ std::string word_fits(const std::string& address, const std::string& word, const
            ") + 7) / 8";
 }
 
-void add_ram_reads(const std::vector<Component>& components, CodeGenContext& context) {
+void add_ram_reads(const std::vector<Component>& components, const std::vector<size_t>& reachable,
+                   CodeGenContext& context) {
     context.text += "def get_ram_value(label: String, address: Int, size: @Size) @Size {\n";
-    for (const Component& ram : components) {
+    for (size_t position : reachable) {
+        const Component& ram = components[position];
         if (!is_script_ram(ram)) continue;
         const std::string id = to_text(ram.permanent_id);
         std::string place = "#DATA_" + id + " + address";
@@ -160,9 +182,11 @@ void add_ram_reads(const std::vector<Component>& components, CodeGenContext& con
     context.text += "}\n";
 }
 
-void add_ram_writes(const std::vector<Component>& components, CodeGenContext& context) {
+void add_ram_writes(const std::vector<Component>& components, const std::vector<size_t>& reachable,
+                    CodeGenContext& context) {
     context.text += "def set_ram_value(label: String, offset: Int, value: @Type) {\n";
-    for (const Component& ram : components) {
+    for (size_t position : reachable) {
+        const Component& ram = components[position];
         if (!is_script_ram(ram)) continue;
         const std::string id = to_text(ram.permanent_id);
         std::string place = "#DATA_" + id + " + offset";
@@ -178,14 +202,15 @@ void add_ram_writes(const std::vector<Component>& components, CodeGenContext& co
 }  // namespace
 
 void add_script_accessors(const std::vector<Component>& components, CodeGenContext& context) {
+    const std::vector<size_t> reachable = reachable_positions(components);
     add_keyboard_feeder(context);
-    add_screen_connections(components, context);
-    add_memory_values(components, context);
-    add_load_ports(components, context);
-    add_screen_settings(components, context);
-    add_outputs(components, context);
-    add_ram_reads(components, context);
-    add_ram_writes(components, context);
+    add_screen_connections(components, reachable, context);
+    add_memory_values(components, reachable, context);
+    add_load_ports(components, reachable, context);
+    add_screen_settings(components, reachable, context);
+    add_outputs(components, reachable, context);
+    add_ram_reads(components, reachable, context);
+    add_ram_writes(components, reachable, context);
 }
 
 }  // namespace korvella

@@ -1,7 +1,6 @@
 #include "model/simulation/program/program_text.hpp"
 
 #include <memory>
-#include <unordered_map>
 
 #include "model/core/added_texts.hpp"
 #include "model/core/errors.hpp"
@@ -73,13 +72,13 @@ void add_memory_constants(const Component& component, CodeGenContext& context) {
 
 // Returns the error for the player when two memories share one permanent id.
 std::string add_memory_buffers(const std::vector<Component>& components, CodeGenContext& context) {
-    auto positions = std::make_shared<std::unordered_map<PermanentId, int64_t>>();
+    auto positions = std::make_shared<IdIndexMap>();
     context.component_index_by_id = positions;
-    positions->reserve(components.size());
+    reserve_keys(*positions, components.size());
     for (size_t i = 0; i < components.size(); ++i) {
         const Component& component = components[i];
         if (component.buffer.data != 0) {
-            if (positions->contains(component.permanent_id)) {
+            if (find_key(*positions, component.permanent_id) != nullptr) {
                 log("Error, the same memory component permanent_id was seen twice " + decimal(int64_t(i)) + " " +
                     to_text(component.parent_permanent_id) + " " + to_text(component.kind));
                 // Both would name one memory; the circuit cannot be simulated as it stands.
@@ -87,7 +86,7 @@ std::string add_memory_buffers(const std::vector<Component>& components, CodeGen
             }
             add_memory_constants(component, context);
         }
-        (*positions)[component.permanent_id] = int64_t(i);
+        set_key(*positions, component.permanent_id, int64_t(i));
     }
     return "";
 }

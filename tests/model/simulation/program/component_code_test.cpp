@@ -146,12 +146,17 @@ Scenario make_scenario(const KindCase& c) {
     return scenario;
 }
 
+std::shared_ptr<const IdIndexMap> positions_by_id(std::initializer_list<std::pair<PermanentId, int64_t>> entries) {
+    auto positions = std::make_shared<IdIndexMap>();
+    for (const auto& [id, position] : entries) set_key(*positions, id, position);
+    return positions;
+}
+
 CodeGenContext make_context(const Scenario& scenario, const KindCase& c) {
     CodeGenContext ctx{};
     ctx.solve_order = scenario.solve_order;
     ctx.level.level_id = c.level_id;
-    ctx.component_index_by_id = std::make_shared<std::unordered_map<PermanentId, int64_t>>(
-        std::unordered_map<PermanentId, int64_t>{{PermanentId{MEMORY_ID}, MEMORY_POSITION}});
+    ctx.component_index_by_id = positions_by_id({{PermanentId{MEMORY_ID}, MEMORY_POSITION}});
     for (int64_t position : scenario.solve_order) {
         for (const ValueStructure& output : scenario.components[size_t(position)].outputs) {
             if (output.kind == wck_bus) ctx.bus_infos[output.index].fast_pass_uses_left += 1;
@@ -668,8 +673,7 @@ CodeGenContext board_context(const Board& board) {
     CodeGenContext ctx{};
     ctx.solve_order = board.order;
     ctx.component_index_by_id =
-        std::make_shared<std::unordered_map<PermanentId, int64_t>>(std::unordered_map<PermanentId, int64_t>{
-            {PermanentId{MEMORY_ID}, BOARD_MEMORY}, {PermanentId{MEMORY_ID + 1}, BOARD_MEMORY + 1}});
+        positions_by_id({{PermanentId{MEMORY_ID}, BOARD_MEMORY}, {PermanentId{MEMORY_ID + 1}, BOARD_MEMORY + 1}});
     for (int64_t position : board.order) {
         for (const ValueStructure& output : board.components[size_t(position)].outputs) {
             if (output.kind == wck_bus) ctx.bus_infos[output.index].fast_pass_uses_left += 1;
@@ -773,7 +777,8 @@ TEST(AddCircuitCode, SlicesFailWithTheFirstErrorInSolveOrder) {
     const std::string one_thread = error_of({});
     EXPECT_EQ(one_thread, "setting 0 of com_constant is missing");
     for (const std::vector<size_t>& cuts :
-         {circuit_cuts(entries, 4), std::vector<size_t>{entries / 2 + 1}, std::vector<size_t>{entries / 2}}) {
+         {circuit_cuts(entries, 4), circuit_cuts(entries, 24), std::vector<size_t>{entries / 2 + 1},
+          std::vector<size_t>{entries / 2}}) {
         EXPECT_EQ(error_of(cuts), one_thread);
     }
 }
