@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -327,12 +328,31 @@ void file_wires(BoardLookups& lookups, const Schematic& schematic) {
     file_the_rest(lookups.wires_at_point, ahead);
 }
 
-// The claimed cells that a wire passes. The wires visit millions of points; each is looked up in a bit per
-// cell of the claims' bounding box, which the caches hold, or, when the box is too large for that, in the
-// claims' table.
+// The points of the wires for which `is_claimed(point)`, each range of wires walked on a thread of its own: a
+// load's board has millions of wire points.
+template <typename IsClaimed>
+PointSet wire_points_where(const Schematic& schematic, const IsClaimed& is_claimed) {
+    std::mutex mutex{};
+    std::vector<Point> found{};
+    on_board_ranges(schematic.wires.size(), BOARD_SPLIT_RANGE, [&](size_t begin, size_t end) {
+        std::vector<Point> passed{};
+        for (size_t id = begin; id < end; ++id) {
+            visit_wire_points(path_to_file(schematic.wires[id]), [&](Point point) {
+                if (is_claimed(point)) passed.push_back(point);
+            });
+        }
+        const std::lock_guard lock(mutex);
+        found.insert(found.end(), passed.begin(), passed.end());
+    });
+    PointSet points{};
+    for (Point point : found) add_point(points, point);
+    return points;
+}
+
+// The claimed cells that a wire passes. Each wire point is looked up in a bit per cell of the claims' bounding
+// box, which the caches hold, or, when the box is too large for that, in the claims' table.
 PointSet claimed_cells_under_wires(const BoardLookups& lookups, const Schematic& schematic) {
     constexpr int64_t LARGEST_BOX = int64_t(1) << 27;
-    PointSet under{};
     int32_t low_x = INT16_MAX, low_y = INT16_MAX, high_x = INT16_MIN, high_y = INT16_MIN;
     for (const ComponentFootprint& footprint : lookups.footprints) {
         for (Point cell : footprint.cells) {
@@ -342,30 +362,22 @@ PointSet claimed_cells_under_wires(const BoardLookups& lookups, const Schematic&
             high_y = std::max<int32_t>(high_y, cell.y);
         }
     }
-    if (low_x > high_x) return under;
+    if (low_x > high_x) return PointSet{};
     const int64_t width = int64_t{high_x} - low_x + 1;
     const int64_t height = int64_t{high_y} - low_y + 1;
     if (width * height > LARGEST_BOX) {
-        for (const Wire& wire : schematic.wires) {
-            visit_wire_points(path_to_file(wire), [&](Point point) {
-                if (has_listed(lookups.claims, point)) add_point(under, point);
-            });
-        }
-        return under;
+        return wire_points_where(schematic, [&](Point point) { return has_listed(lookups.claims, point); });
     }
     std::vector<uint64_t> claimed(static_cast<size_t>((width * height + 63) / 64));
     const auto bit_of = [&](Point cell) { return static_cast<size_t>((cell.y - low_y) * width + (cell.x - low_x)); };
     for (const ComponentFootprint& footprint : lookups.footprints) {
         for (Point cell : footprint.cells) claimed[bit_of(cell) / 64] |= uint64_t{1} << (bit_of(cell) % 64);
     }
-    for (const Wire& wire : schematic.wires) {
-        visit_wire_points(path_to_file(wire), [&](Point point) {
-            if (uint64_t(point.x - low_x) >= uint64_t(width) || uint64_t(point.y - low_y) >= uint64_t(height)) return;
-            const size_t bit = bit_of(point);
-            if ((claimed[bit / 64] >> (bit % 64)) & 1) add_point(under, point);
-        });
-    }
-    return under;
+    return wire_points_where(schematic, [&](Point point) {
+        if (uint64_t(point.x - low_x) >= uint64_t(width) || uint64_t(point.y - low_y) >= uint64_t(height)) return false;
+        const size_t bit = bit_of(point);
+        return ((claimed[bit / 64] >> (bit % 64)) & 1) != 0;
+    });
 }
 
 void file_claims(BoardLookups& lookups, const Schematic& schematic) {
