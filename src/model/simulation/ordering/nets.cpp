@@ -19,14 +19,33 @@ namespace korvella {
 
 namespace {
 
-void add_late_copy(OrderingState& state, int64_t index) {
-    Component copy = component_at(state, index);
+// The late copy of the component at `index`, to be placed at `copy_index`.
+void make_late_copy(OrderingState& state, int64_t index, int64_t copy_index) {
+    Component& copy = component_at(state, copy_index);
+    copy = component_at(state, index);
     copy.is_late_version = true;
     copy.other_version = index;
     copy.outputs.clear();
     copy.permanent_id = inverse(copy.permanent_id);
-    state.components.push_back(std::move(copy));
-    component_at(state, index).other_version = static_cast<int64_t>(state.components.size()) - 1;
+    component_at(state, index).other_version = copy_index;
+}
+
+bool has_late_copy(const Component& component) {
+    return !component.is_late_version && !catalogue_entry(component.kind).late_input_pins.empty();
+}
+
+// Each late copy lies after every component, in the order of their early versions; the copies are made in ranges
+// of early versions once their places are known.
+void add_late_copies(OrderingState& state) {
+    const size_t originals = state.components.size();
+    std::vector<int64_t> copies{};
+    for (size_t index = 0; index < originals; ++index) {
+        if (has_late_copy(state.components[index])) copies.push_back(static_cast<int64_t>(index));
+    }
+    state.components.resize(originals + copies.size());
+    run_ranges(range_count(state.threads, copies.size()), copies.size(), [&](size_t, size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) make_late_copy(state, copies[k], static_cast<int64_t>(originals + k));
+    });
 }
 
 // A pin found on a wire end, and where it stands in registration order (components in turn, each its inputs
@@ -288,29 +307,31 @@ size_t count_late_copies(const std::vector<Component>& components) {
 }
 
 // Every wire end is registered by now. The pins registered while custom components were expanded come first,
-// so that a component's pin registered later at their point wins. A late copy is added once its early version
-// is met and registered after every component before it, as it lies after them.
+// so that a component's pin registered later at their point wins. Late copies are registered after every
+// component, as they lie after them.
 void add_late_copies_and_pins(OrderingState& state) {
     // Room for every late copy up front: growing the list would move every component once more.
     state.components.reserve(state.components.size() + count_late_copies(state.components));
     resolve_point_pins(state);
-    const size_t originals = state.components.size();
-    for (int64_t index = 0; index < static_cast<int64_t>(originals); ++index) {
-        const Component& component = component_at(state, index);
-        if (!component.is_late_version && !catalogue_entry(component.kind).late_input_pins.empty()) {
-            add_late_copy(state, index);
-        }
-    }
+    add_late_copies(state);
     register_pins(state);
 }
 
-// One thread: the pass is the components' allocations, which measured no faster on several.
+// Each component's lists are its own: ranges of components are sized side by side, once every custom
+// prototype is in the run's table (finding one there the first time adds it).
 void size_pin_lists(OrderingState& state) {
-    std::vector<size_t> inputs(state.components.size(), 0);
-    std::vector<size_t> outputs(state.components.size(), 0);
-    for (size_t index = 0; index < state.components.size(); ++index) {
-        size_pin_lists_of(state, index, component_prototype(state, state.components[index]), inputs, outputs);
+    for (const Component& component : state.components) {
+        if (component.kind == com_custom) custom_prototype(state, component.custom_id);
     }
+    const size_t count = state.components.size();
+    std::vector<size_t> inputs(count, 0);
+    std::vector<size_t> outputs(count, 0);
+    const OrderingState& prototypes = state;
+    run_ranges(range_count(state.threads, count), count, [&](size_t, size_t from, size_t to) {
+        for (size_t index = from; index < to; ++index) {
+            size_pin_lists_of(state, index, known_prototype(prototypes, state.components[index]), inputs, outputs);
+        }
+    });
     state.input_clusters = index_lists_of_sizes(inputs);
     state.output_clusters = index_lists_of_sizes(outputs);
 }

@@ -132,6 +132,13 @@ const Prototype& component_prototype(OrderingState& state, const Component& comp
     return catalogue_entry(component.kind);
 }
 
+const Prototype& known_prototype(const OrderingState& state, const Component& component) {
+    if (component.kind != com_custom) return catalogue_entry(component.kind);
+    const auto found = state.custom_prototypes.find(component.custom_id);
+    KV_CHECK(found != state.custom_prototypes.end(), "a custom's prototype is read before it is looked up");
+    return *found->second;
+}
+
 Cost component_cost(const OrderingState& state, const Component& component) {
     return get_cost(*state.costs, component);
 }

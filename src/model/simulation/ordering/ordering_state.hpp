@@ -216,6 +216,8 @@ const WiresAtEntry& wires_at_entry(const OrderingState& state, size_t entry);
 const Prototype& catalogue_entry(ComponentKind kind);
 const Prototype& custom_prototype(OrderingState& state, int64_t custom_id);
 const Prototype& component_prototype(OrderingState& state, const Component& component);
+// The same for a component whose custom prototype the run has already read; InternalError if it has not.
+const Prototype& known_prototype(const OrderingState& state, const Component& component);
 
 // A component's cost under the run's cost snapshot.
 Cost component_cost(const OrderingState& state, const Component& component);
