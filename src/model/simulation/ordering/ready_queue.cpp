@@ -40,6 +40,11 @@ void push_if_ready(const OrderingState& state, ReadyQueue& queue, int64_t index)
     if (!ready_with(state, state.ready_facts[static_cast<size_t>(index)], index)) return;
     queue.ready_components.push_back(index);
     queue.queued_components[static_cast<size_t>(index)] = 1;
+    // A component taken is sized and timed at once, from fields far apart in a record far from the last.
+    const Component& component = state.components[static_cast<size_t>(index)];
+    __builtin_prefetch(&component.kind);
+    __builtin_prefetch(&component.word_size);
+    __builtin_prefetch(&component.cost_variant);
 }
 
 int64_t pop(std::vector<int64_t>& list) {
