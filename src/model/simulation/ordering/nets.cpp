@@ -42,6 +42,8 @@ void add_late_copies(OrderingState& state) {
     for (size_t index = 0; index < originals; ++index) {
         if (has_late_copy(state.components[index])) copies.push_back(static_cast<int64_t>(index));
     }
+    // Room for them all at once: growing the list twice would move every component once more.
+    state.components.reserve(originals + copies.size());
     state.components.resize(originals + copies.size());
     run_ranges(range_count(state.threads, copies.size()), copies.size(), [&](size_t, size_t from, size_t to) {
         for (size_t k = from; k < to; ++k) make_late_copy(state, copies[k], static_cast<int64_t>(originals + k));
@@ -310,8 +312,6 @@ size_t count_late_copies(const std::vector<Component>& components) {
 // so that a component's pin registered later at their point wins. Late copies are registered after every
 // component, as they lie after them.
 void add_late_copies_and_pins(OrderingState& state) {
-    // Room for every late copy up front: growing the list would move every component once more.
-    state.components.reserve(state.components.size() + count_late_copies(state.components));
     resolve_point_pins(state);
     add_late_copies(state);
     register_pins(state);
