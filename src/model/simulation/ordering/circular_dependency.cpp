@@ -32,9 +32,10 @@ std::vector<int64_t> loop_from(const SearchPath& path, int64_t component) {
 
 // The next reader of the frame's component to search from, or -1 when the walk is through.
 int64_t next_reader(const OrderingState& state, SearchFrame& frame) {
-    const std::vector<int64_t>& outputs = state.output_clusters[static_cast<size_t>(frame.component)];
+    const std::span<const int64_t> outputs = list_at(state.output_clusters, static_cast<size_t>(frame.component));
     while (frame.output < outputs.size()) {
-        const std::vector<int64_t>& readers = state.cluster_readers[static_cast<size_t>(outputs[frame.output])];
+        const std::span<const int64_t> readers =
+            list_at(state.cluster_readers, static_cast<size_t>(outputs[frame.output]));
         if (frame.reader < readers.size()) return readers[frame.reader++];
         frame.output += 1;
         frame.reader = 0;
@@ -86,7 +87,7 @@ void mark_circular_dependency(OrderingState& state) {
     std::unordered_set<int64_t> loop_components(loop.begin(), loop.end());
     std::unordered_set<int64_t> loop_wires{};
     for (int64_t component : loop) {
-        for (int64_t cluster : state.output_clusters[static_cast<size_t>(component)]) {
+        for (int64_t cluster : list_at(state.output_clusters, static_cast<size_t>(component))) {
             const std::span<const int64_t> wires = cluster_wires(state, cluster_at(state, cluster));
             loop_wires.insert(wires.begin(), wires.end());
         }

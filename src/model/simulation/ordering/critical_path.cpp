@@ -21,7 +21,7 @@ struct CriticalSets {
 int64_t latest_input(const OrderingState& state, int64_t component_index) {
     int64_t best = -1;
     int64_t best_delay = std::numeric_limits<int64_t>::min();
-    for (int64_t cluster : state.input_clusters[static_cast<size_t>(component_index)]) {
+    for (int64_t cluster : list_at(state.input_clusters, static_cast<size_t>(component_index))) {
         if (cluster == 0) continue;
         const int64_t delay = cluster_at(state, cluster).delay;
         if (delay > best_delay) {

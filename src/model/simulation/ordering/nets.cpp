@@ -1,6 +1,7 @@
 #include "model/simulation/ordering/nets.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <numeric>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "model/board/component_cells.hpp"
 #include "model/core/checked_math.hpp"
+#include "model/core/errors.hpp"
 #include "model/simulation/ordering/ordering_threads.hpp"
 #include "model/simulation/ordering/wire_pins.hpp"
 
@@ -17,26 +19,61 @@ namespace korvella {
 
 namespace {
 
-void add_late_copy(OrderingState& state, int64_t index) {
-    Component copy = component_at(state, index);
+// The late copy of the component at `index`, to be placed at `copy_index`.
+void make_late_copy(OrderingState& state, int64_t index, int64_t copy_index) {
+    Component& copy = component_at(state, copy_index);
+    copy = component_at(state, index);
     copy.is_late_version = true;
     copy.other_version = index;
     copy.outputs.clear();
     copy.permanent_id = inverse(copy.permanent_id);
-    state.components.push_back(std::move(copy));
-    component_at(state, index).other_version = static_cast<int64_t>(state.components.size()) - 1;
+    component_at(state, index).other_version = copy_index;
 }
 
-// Only a pin on a wire end joins a net: each pin is copied onto the entry of its point, if a wire ends there.
-// Where pins of different components coincide, the last one registered wins.
-void register_pins(OrderingState& state, int64_t index, const std::vector<Pin>& pins, bool is_input) {
+bool has_late_copy(const Component& component) {
+    return !component.is_late_version && !catalogue_entry(component.kind).late_input_pins.empty();
+}
+
+// Each late copy lies after every component, in the order of their early versions; the copies are made in ranges
+// of early versions once their places are known.
+void add_late_copies(OrderingState& state) {
+    const size_t originals = state.components.size();
+    std::vector<int64_t> copies{};
+    for (size_t index = 0; index < originals; ++index) {
+        if (has_late_copy(state.components[index])) copies.push_back(static_cast<int64_t>(index));
+    }
+    // Room for them all at once: growing the list twice would move every component once more.
+    state.components.reserve(originals + copies.size());
+    state.components.resize(originals + copies.size());
+    run_ranges(range_count(state.threads, copies.size()), copies.size(), [&](size_t, size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) make_late_copy(state, copies[k], static_cast<int64_t>(originals + k));
+    });
+}
+
+// A pin found on a wire end, and where it stands in registration order (components in turn, each its inputs
+// and then its outputs): where pins of different components coincide, the last one registered wins.
+struct FoundPin {
+    size_t entry = 0;
+    uint64_t rank = 0;
+    ClusterPin pin{};
+};
+
+constexpr unsigned PIN_RANK_BITS = 16;
+constexpr int64_t MAX_RANKED_PINS = int64_t{1} << (PIN_RANK_BITS - 1);
+
+uint64_t pin_rank(int64_t index, size_t pin, bool is_input) {
+    return (static_cast<uint64_t>(index) << PIN_RANK_BITS) | (is_input ? 0u : uint64_t{MAX_RANKED_PINS}) | pin;
+}
+
+// Only a pin on a wire end joins a net: each pin is looked up among the points where wires end.
+void find_pins(const OrderingState& state, int64_t index, const std::vector<Pin>& pins, bool is_input,
+               std::vector<FoundPin>& found) {
     const Component& component = component_at(state, index);
+    KV_CHECK(static_cast<int64_t>(pins.size()) <= MAX_RANKED_PINS, "a component has fewer pins than a rank holds");
     for (size_t k = 0; k < pins.size(); ++k) {
         const size_t* entry = find_point(state.wires_at.entry_of, component_point(component, pins[k].position));
         if (entry == nullptr) continue;
-        WiresAtEntry& point = state.wires_at.entries[*entry];
-        point.has_pin = true;
-        point.pin = ClusterPin{index, static_cast<int64_t>(k), is_input};
+        found.push_back({*entry, pin_rank(index, k, is_input), ClusterPin{index, static_cast<int64_t>(k), is_input}});
     }
 }
 
@@ -47,6 +84,18 @@ void prefetch_pins(const OrderingState& state, const Component& component, const
     for (const Pin& pin : pins) prefetch_point(state.wires_at.entry_of, component_point(component, pin.position));
 }
 
+// A custom's catalogue entry has no pins: its own pins are never registered, its parts carry its behaviour.
+void find_pins_of(const OrderingState& state, size_t index, std::vector<FoundPin>& found) {
+    const Component& component = state.components[index];
+    const Prototype& entry = catalogue_entry(component.kind);
+    if (component.is_late_version) {
+        find_pins(state, static_cast<int64_t>(index), entry.late_input_pins, true, found);
+        return;
+    }
+    find_pins(state, static_cast<int64_t>(index), entry.early_input_pins, true, found);
+    find_pins(state, static_cast<int64_t>(index), entry.output_pins, false, found);
+}
+
 void prefetch_pins_of(const OrderingState& state, size_t index) {
     if (index >= state.components.size()) return;
     const Component& component = state.components[index];
@@ -55,13 +104,38 @@ void prefetch_pins_of(const OrderingState& state, size_t index) {
     if (!component.is_late_version) prefetch_pins(state, component, entry.output_pins);
 }
 
-// A custom's catalogue entry has no pins: its own pins are never registered, its parts carry its behaviour.
-void add_late_copy_and_pins(OrderingState& state, int64_t index) {
-    const Prototype& entry = catalogue_entry(component_at(state, index).kind);
-    const bool is_late = component_at(state, index).is_late_version;
-    if (!is_late && !entry.late_input_pins.empty()) add_late_copy(state, index);
-    register_pins(state, index, is_late ? entry.late_input_pins : entry.early_input_pins, true);
-    if (!is_late) register_pins(state, index, entry.output_pins, false);
+// Ranges of components look their pins up side by side; each point then takes the pin of highest rank, the one
+// a single thread registering them in turn would have left there.
+void register_pins(OrderingState& state) {
+    const size_t count = state.components.size();
+    const size_t ranges = range_count(state.threads, count);
+    std::vector<std::vector<FoundPin>> found(ranges);
+    std::vector<std::atomic<uint64_t>> winners(state.wires_at.entries.size());
+    run_ranges(ranges, count, [&](size_t range, size_t from, size_t to) {
+        std::vector<FoundPin> own{};
+        for (size_t index = from; index < to; ++index) {
+            if (index + PINS_AHEAD < to) prefetch_pins_of(state, index + PINS_AHEAD);
+            find_pins_of(state, index, own);
+        }
+        for (const FoundPin& pin : own) {
+            // Ranks start above 0: component 0's first input is rank 0, and no pin is the same as none.
+            const uint64_t rank = pin.rank + 1;
+            uint64_t held = winners[pin.entry].load(std::memory_order_relaxed);
+            while (held < rank && !winners[pin.entry].compare_exchange_weak(held, rank, std::memory_order_relaxed)) {
+            }
+        }
+        found[range] = std::move(own);
+    });
+    run_ranges(ranges, ranges, [&](size_t, size_t from, size_t to) {
+        for (size_t range = from; range < to; ++range) {
+            for (const FoundPin& pin : found[range]) {
+                if (winners[pin.entry].load(std::memory_order_relaxed) != pin.rank + 1) continue;
+                WiresAtEntry& point = state.wires_at.entries[pin.entry];
+                point.has_pin = true;
+                point.pin = pin.pin;
+            }
+        }
+    });
 }
 
 // The first point of every net, in point order: the nets are numbered in that order, and each is first met at
@@ -124,10 +198,10 @@ void gather_net(OrderingState& state, NetInProgress& net, std::vector<char>& vis
     }
 }
 
-std::vector<int64_t>& pin_clusters(OrderingState& state, const ClusterPin& pin) {
-    std::vector<std::vector<int64_t>>& lists = pin.is_input ? state.input_clusters : state.output_clusters;
-    check_index(pin.component_index, lists.size(), "component");
-    return lists[static_cast<size_t>(pin.component_index)];
+std::span<int64_t> pin_clusters(OrderingState& state, const ClusterPin& pin) {
+    IndexLists& lists = pin.is_input ? state.input_clusters : state.output_clusters;
+    check_index(pin.component_index, list_count(lists), "component");
+    return list_at(lists, static_cast<size_t>(pin.component_index));
 }
 
 // The nets one range of net starts found, net after net, with their wires and pins; the clusters' first wire
@@ -208,16 +282,18 @@ void file_found_nets(OrderingState& state, const std::vector<FoundNets>& found) 
     });
 }
 
-void size_pin_lists_of(OrderingState& state, size_t index, const Prototype& prototype) {
+// A late copy has the late inputs and no outputs.
+void size_pin_lists_of(OrderingState& state, size_t index, const Prototype& prototype, std::vector<size_t>& inputs,
+                       std::vector<size_t>& outputs) {
     Component& component = state.components[index];
     if (component.is_late_version) {
-        state.input_clusters[index].assign(prototype.late_input_pins.size(), 0);
+        inputs[index] = prototype.late_input_pins.size();
         component.inputs.assign(prototype.late_input_pins.size(), ValueStructure{});
         component.outputs.clear();
         return;
     }
-    state.input_clusters[index].assign(prototype.early_input_pins.size(), 0);
-    state.output_clusters[index].assign(prototype.output_pins.size(), 0);
+    inputs[index] = prototype.early_input_pins.size();
+    outputs[index] = prototype.output_pins.size();
     component.inputs.assign(prototype.early_input_pins.size(), ValueStructure{});
     component.outputs.assign(prototype.output_pins.size(), ValueStructure{});
 }
@@ -233,24 +309,31 @@ size_t count_late_copies(const std::vector<Component>& components) {
 }
 
 // Every wire end is registered by now. The pins registered while custom components were expanded come first,
-// so that a component's pin registered later at their point wins.
+// so that a component's pin registered later at their point wins. Late copies are registered after every
+// component, as they lie after them.
 void add_late_copies_and_pins(OrderingState& state) {
-    // Room for every late copy up front: growing the list would move every component once more.
-    state.components.reserve(state.components.size() + count_late_copies(state.components));
     resolve_point_pins(state);
-    for (int64_t index = 0; index < static_cast<int64_t>(state.components.size()); ++index) {
-        prefetch_pins_of(state, static_cast<size_t>(index) + PINS_AHEAD);
-        add_late_copy_and_pins(state, index);
-    }
+    add_late_copies(state);
+    register_pins(state);
 }
 
-// One thread: the pass is the components' allocations, which measured no faster on several.
+// Each component's lists are its own: ranges of components are sized side by side, once every custom
+// prototype is in the run's table (finding one there the first time adds it).
 void size_pin_lists(OrderingState& state) {
-    state.input_clusters.assign(state.components.size(), {});
-    state.output_clusters.assign(state.components.size(), {});
-    for (size_t index = 0; index < state.components.size(); ++index) {
-        size_pin_lists_of(state, index, component_prototype(state, state.components[index]));
+    for (const Component& component : state.components) {
+        if (component.kind == com_custom) custom_prototype(state, component.custom_id);
     }
+    const size_t count = state.components.size();
+    std::vector<size_t> inputs(count, 0);
+    std::vector<size_t> outputs(count, 0);
+    const OrderingState& prototypes = state;
+    run_ranges(range_count(state.threads, count), count, [&](size_t, size_t from, size_t to) {
+        for (size_t index = from; index < to; ++index) {
+            size_pin_lists_of(state, index, known_prototype(prototypes, state.components[index]), inputs, outputs);
+        }
+    });
+    state.input_clusters = index_lists_of_sizes(inputs);
+    state.output_clusters = index_lists_of_sizes(outputs);
 }
 
 // Nets share no wire, point or pin: ranges of net starts gather theirs side by side, each range on its own
@@ -275,21 +358,20 @@ void build_clusters(OrderingState& state) {
     file_found_nets(state, found);
 }
 
+// In component order: each component's inputs in turn, so a component reading a net twice is listed twice.
 void collect_cluster_readers(OrderingState& state) {
-    state.cluster_readers.assign(state.clusters.size(), {});
-    // Counted first, so each list is allocated once at its size.
     std::vector<size_t> readers(state.clusters.size(), 0);
-    for (const std::vector<int64_t>& clusters : state.input_clusters) {
-        for (int64_t cluster : clusters) {
-            if (cluster != 0) readers[static_cast<size_t>(cluster)] += 1;
-        }
+    for (int64_t cluster : state.input_clusters.items) {
+        check_index(cluster, readers.size(), "cluster");
+        if (cluster != 0) readers[static_cast<size_t>(cluster)] += 1;
     }
-    for (size_t cluster = 0; cluster < readers.size(); ++cluster)
-        state.cluster_readers[cluster].reserve(readers[cluster]);
-    for (size_t index = 0; index < state.input_clusters.size(); ++index) {
-        for (int64_t cluster : state.input_clusters[index]) {
+    state.cluster_readers = index_lists_of_sizes(readers);
+    // Each net's next free place in the readers' list.
+    std::vector<size_t> next(state.cluster_readers.first.begin(), state.cluster_readers.first.end() - 1);
+    for (size_t index = 0; index < list_count(state.input_clusters); ++index) {
+        for (int64_t cluster : list_at(state.input_clusters, index)) {
             if (cluster == 0) continue;
-            state.cluster_readers[static_cast<size_t>(cluster)].push_back(static_cast<int64_t>(index));
+            state.cluster_readers.items[next[static_cast<size_t>(cluster)]++] = static_cast<int64_t>(index);
         }
     }
 }

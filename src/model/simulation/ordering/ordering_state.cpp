@@ -14,6 +14,40 @@ const PointWires NO_WIRES{};
 
 }  // namespace
 
+IndexLists index_lists_of_sizes(const std::vector<size_t>& sizes) {
+    IndexLists lists{};
+    lists.first.resize(sizes.size() + 1);
+    size_t total = 0;
+    for (size_t k = 0; k < sizes.size(); ++k) {
+        lists.first[k] = total;
+        total += sizes[k];
+    }
+    lists.first[sizes.size()] = total;
+    lists.items.assign(total, 0);
+    return lists;
+}
+
+IndexLists index_lists_of(const std::vector<std::vector<int64_t>>& lists) {
+    IndexLists joined{};
+    joined.first.clear();
+    for (const std::vector<int64_t>& list : lists) {
+        joined.first.push_back(joined.items.size());
+        joined.items.insert(joined.items.end(), list.begin(), list.end());
+    }
+    joined.first.push_back(joined.items.size());
+    return joined;
+}
+
+std::span<int64_t> list_at(IndexLists& lists, size_t k) {
+    check_index(static_cast<int64_t>(k), list_count(lists), "list");
+    return {lists.items.data() + lists.first[k], lists.first[k + 1] - lists.first[k]};
+}
+
+std::span<const int64_t> list_at(const IndexLists& lists, size_t k) {
+    check_index(static_cast<int64_t>(k), list_count(lists), "list");
+    return {lists.items.data() + lists.first[k], lists.first[k + 1] - lists.first[k]};
+}
+
 Point3 p3(PermanentId layer, Point point) { return {layer, point}; }
 
 Point p2(Point3 point) { return point.point; }
@@ -62,8 +96,8 @@ const WireEnds& get_wire_ends(const OrderingState& state, int64_t wire_index) {
 }
 
 int64_t input_cluster(const OrderingState& state, int64_t component_index, int64_t pin_index) {
-    check_index(component_index, state.input_clusters.size(), "component");
-    const std::vector<int64_t>& clusters = state.input_clusters[static_cast<size_t>(component_index)];
+    check_index(component_index, list_count(state.input_clusters), "component");
+    const std::span<const int64_t> clusters = list_at(state.input_clusters, static_cast<size_t>(component_index));
     check_index(pin_index, clusters.size(), "input pin");
     return clusters[static_cast<size_t>(pin_index)];
 }
@@ -96,6 +130,13 @@ const Prototype& custom_prototype(OrderingState& state, int64_t custom_id) {
 const Prototype& component_prototype(OrderingState& state, const Component& component) {
     if (component.kind == com_custom) return custom_prototype(state, component.custom_id);
     return catalogue_entry(component.kind);
+}
+
+const Prototype& known_prototype(const OrderingState& state, const Component& component) {
+    if (component.kind != com_custom) return catalogue_entry(component.kind);
+    const auto found = state.custom_prototypes.find(component.custom_id);
+    KV_CHECK(found != state.custom_prototypes.end(), "a custom's prototype is read before it is looked up");
+    return *found->second;
 }
 
 Cost component_cost(const OrderingState& state, const Component& component) {

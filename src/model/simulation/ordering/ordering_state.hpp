@@ -70,6 +70,15 @@ struct NetInProgress {
     std::vector<int64_t> driver_marks{};  // by component: the last net found driven by it
 };
 
+// Short lists of indexes by index, all in one block: list k is items[first[k]] up to items[first[k + 1]]. A run
+// has tens of thousands of them (every component's pins, every net's readers); a block each cost more to make
+// and to free than the lists' contents.
+struct IndexLists {
+    std::vector<size_t> first{0};
+    std::vector<int64_t> items{};
+    bool operator==(const IndexLists&) const = default;
+};
+
 struct SolveStep {
     bool is_cluster = false;
     int64_t index = 0;  // a cluster or a component
@@ -139,14 +148,14 @@ struct OrderingState {
     std::unordered_map<int64_t, int64_t> port_wires{};  // port -> its last link wire
     Point3Map<ClusterPin> pin_at{};  // the input buffers' pins, registered while custom components are expanded
     std::vector<int64_t> initial_solve_order{};
-    std::vector<std::vector<int64_t>> input_clusters{};   // per component, per input pin; 0 = unconnected
-    std::vector<std::vector<int64_t>> output_clusters{};  // per component, per output pin; 0 = unconnected
+    IndexLists input_clusters{};                          // per component, per input pin; 0 = unconnected
+    IndexLists output_clusters{};                         // per component, per output pin; 0 = unconnected
     std::vector<int64_t> drivers_done{};                  // per cluster
     std::vector<Cluster> clusters{};
     std::vector<int64_t> net_wires{};                     // the wires of every kept net, net after net
     std::vector<ClusterPin> net_pins{};                   // the pins of every kept net, net after net
     std::vector<size_t> net_pin_entries{};                // the point of each of net_pins, in wires_at
-    std::vector<std::vector<int64_t>> cluster_readers{};  // per cluster, in component order
+    IndexLists cluster_readers{};                         // per cluster, in component order
     std::vector<char> clustered_wires{};                  // by wire index
     std::vector<int64_t> wire_walks{};                    // by wire index: the last flow walk that crossed it
     int64_t walk_count = 0;
@@ -167,6 +176,13 @@ struct OrderingState {
     std::shared_ptr<const CostStore> costs = std::make_shared<const CostStore>();
     std::unordered_map<int64_t, std::shared_ptr<const Prototype>> custom_prototypes{};
 };
+
+// Index lists: made from their sizes, all items 0, or from the lists themselves; list k, checked.
+IndexLists index_lists_of_sizes(const std::vector<size_t>& sizes);
+IndexLists index_lists_of(const std::vector<std::vector<int64_t>>& lists);
+inline size_t list_count(const IndexLists& lists) { return lists.first.size() - 1; }
+std::span<int64_t> list_at(IndexLists& lists, size_t k);
+std::span<const int64_t> list_at(const IndexLists& lists, size_t k);
 
 // Layered points.
 Point3 p3(PermanentId layer, Point point);
@@ -200,6 +216,8 @@ const WiresAtEntry& wires_at_entry(const OrderingState& state, size_t entry);
 const Prototype& catalogue_entry(ComponentKind kind);
 const Prototype& custom_prototype(OrderingState& state, int64_t custom_id);
 const Prototype& component_prototype(OrderingState& state, const Component& component);
+// The same for a component whose custom prototype the run has already read; InternalError if it has not.
+const Prototype& known_prototype(const OrderingState& state, const Component& component);
 
 // A component's cost under the run's cost snapshot.
 Cost component_cost(const OrderingState& state, const Component& component);

@@ -78,7 +78,7 @@ void time_component(OrderingState& state, PreorderResult& result, int64_t index)
     Component& component = component_at(state, index);
     component.word_size = component.computed_word_size;
     int64_t arrival = 0;
-    for (int64_t cluster : state.input_clusters[static_cast<size_t>(index)]) {
+    for (int64_t cluster : list_at(state.input_clusters, static_cast<size_t>(index))) {
         if (cluster != 0) arrival = std::max(arrival, cluster_at(state, cluster).delay);
     }
     if (result.delay < arrival) {
@@ -86,7 +86,7 @@ void time_component(OrderingState& state, PreorderResult& result, int64_t index)
         state.critical_end = index;
     }
     const int64_t out = checked_add(arrival, component_cost(state, component).delay);
-    for (int64_t cluster_index : state.output_clusters[static_cast<size_t>(index)]) {
+    for (int64_t cluster_index : list_at(state.output_clusters, static_cast<size_t>(index))) {
         if (cluster_index == 0) continue;
         Cluster& cluster = cluster_at(state, cluster_index);
         if (cluster.delay >= out) continue;
@@ -95,35 +95,19 @@ void time_component(OrderingState& state, PreorderResult& result, int64_t index)
     }
 }
 
-// The steps jump about the lists: a record a few steps ahead is asked for while this one is handled.
-constexpr size_t PREFETCH_AHEAD = 4;
-
-void prefetch_step(const OrderingState& state, const SolveStep& step) {
-    const auto index = static_cast<size_t>(step.index);
-    if (step.is_cluster || index >= state.components.size()) return;
-    const Component& component = state.components[index];
-    __builtin_prefetch(&component.kind);
-    __builtin_prefetch(&component.word_size);
-    __builtin_prefetch(&component.cost_variant);
-    if (index < state.input_clusters.size()) __builtin_prefetch(state.input_clusters[index].data());
-}
-
 // Every net follows all its drivers and every component all the nets it reads, so each width and each delay is
-// final when read: one walk of the solve steps sizes and times them, and reads each record once.
-void settle_widths_and_times(OrderingState& state, PreorderResult& result) {
+// final when read: each step is sized and timed as the ordering loop adds it, while its records are at hand.
+void order_and_settle(OrderingState& state, PreorderResult& result) {
     state.compile_error = no_error;
     state.critical_end = 0;
-    const std::vector<SolveStep>& steps = state.solve_steps;
-    for (size_t at = 0; at < steps.size(); ++at) {
-        if (at + PREFETCH_AHEAD < steps.size()) prefetch_step(state, steps[at + PREFETCH_AHEAD]);
-        const SolveStep& step = steps[at];
+    order_components(state, [&](const SolveStep& step) {
         if (step.is_cluster) {
             set_cluster_width(state, step.index);
-            continue;
+            return;
         }
         settle_width(state, step.index);
         time_component(state, result, step.index);
-    }
+    });
 }
 
 // A net's slots hang on no time and no time on a slot: the nets are placed once they are sized and timed.
@@ -216,8 +200,7 @@ void run_ordering(OrderingState& state, const RunRequest& request, const Preorde
     size_pin_lists(state);
     build_clusters(state);
     collect_cluster_readers(state);
-    order_components(state);
-    settle_widths_and_times(state, result);
+    order_and_settle(state, result);
     place_nets(state);
     set_wire_delays(state);
     result.solve_order = final_order(state);

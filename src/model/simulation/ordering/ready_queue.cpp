@@ -1,5 +1,6 @@
 #include "model/simulation/ordering/ready_queue.hpp"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,8 @@ bool ready_with(const OrderingState& state, const ReadyFacts& facts, int64_t com
         check_index(facts.other_version, state.is_ordered.size(), "component");
         if (!state.is_ordered[static_cast<size_t>(facts.other_version)]) return false;
     }
-    check_index(component_index, state.input_clusters.size(), "component");
-    for (int64_t cluster : state.input_clusters[static_cast<size_t>(component_index)]) {
+    check_index(component_index, list_count(state.input_clusters), "component");
+    for (int64_t cluster : list_at(state.input_clusters, static_cast<size_t>(component_index))) {
         check_index(cluster, state.clusters.size(), "cluster");
         const auto net = static_cast<size_t>(cluster);
         if (state.drivers_done[net] < state.clusters[net].input_count) return false;
@@ -39,6 +40,11 @@ void push_if_ready(const OrderingState& state, ReadyQueue& queue, int64_t index)
     if (!ready_with(state, state.ready_facts[static_cast<size_t>(index)], index)) return;
     queue.ready_components.push_back(index);
     queue.queued_components[static_cast<size_t>(index)] = 1;
+    // A component taken is sized and timed at once, from fields far apart in a record far from the last.
+    const Component& component = state.components[static_cast<size_t>(index)];
+    __builtin_prefetch(&component.kind);
+    __builtin_prefetch(&component.word_size);
+    __builtin_prefetch(&component.cost_variant);
 }
 
 int64_t pop(std::vector<int64_t>& list) {
@@ -47,38 +53,45 @@ int64_t pop(std::vector<int64_t>& list) {
     return last;
 }
 
-void take(OrderingState& state, int64_t index) {
+using StepHandler = std::function<void(const SolveStep&)>;
+
+void take(OrderingState& state, int64_t index, const StepHandler& on_step) {
     state.solve_steps.push_back({false, index});
     if (state.is_ordered[static_cast<size_t>(index)]) {
         internal_check_failed(__FILE__, __LINE__, "component_id notin initial_solve_order", std::to_string(index));
     }
     state.is_ordered[static_cast<size_t>(index)] = 1;
     state.initial_solve_order.push_back(index);
+    if (on_step) on_step(state.solve_steps.back());
 }
 
 // A component with two pins on one net counts once, so that it cannot complete a net of two drivers alone.
-bool drives_earlier_pin(const std::vector<int64_t>& outputs, size_t pin) {
+bool drives_earlier_pin(std::span<const int64_t> outputs, size_t pin) {
     for (size_t earlier = 0; earlier < pin; ++earlier) {
         if (outputs[earlier] == outputs[pin]) return true;
     }
     return false;
 }
 
-void count_driver(OrderingState& state, int64_t cluster) {
+void count_driver(OrderingState& state, int64_t cluster, const StepHandler& on_step) {
     int64_t& done = state.drivers_done[static_cast<size_t>(cluster)];
     done += 1;
-    if (done == cluster_at(state, cluster).input_count) state.solve_steps.push_back({true, cluster});
+    if (done != cluster_at(state, cluster).input_count) return;
+    state.solve_steps.push_back({true, cluster});
+    if (on_step) on_step(state.solve_steps.back());
 }
 
 // Every output pin, also one on cluster 0, examines its readers and the late copy.
-void release_readers(OrderingState& state, ReadyQueue& queue, int64_t index) {
-    const std::vector<int64_t>& outputs = state.output_clusters[static_cast<size_t>(index)];
+void release_readers(OrderingState& state, ReadyQueue& queue, int64_t index, const StepHandler& on_step) {
+    const std::span<const int64_t> outputs = list_at(state.output_clusters, static_cast<size_t>(index));
     const int64_t other_version = state.ready_facts[static_cast<size_t>(index)].other_version;
     for (size_t pin = 0; pin < outputs.size(); ++pin) {
         const int64_t cluster = outputs[pin];
         check_index(cluster, state.clusters.size(), "cluster");
-        if (!drives_earlier_pin(outputs, pin)) count_driver(state, cluster);
-        for (int64_t reader : state.cluster_readers[static_cast<size_t>(cluster)]) push_if_ready(state, queue, reader);
+        if (!drives_earlier_pin(outputs, pin)) count_driver(state, cluster, on_step);
+        for (int64_t reader : list_at(state.cluster_readers, static_cast<size_t>(cluster))) {
+            push_if_ready(state, queue, reader);
+        }
         if (other_version != 0) push_if_ready(state, queue, other_version);
     }
 }
@@ -89,7 +102,7 @@ bool is_ready(const OrderingState& state, int64_t component_index) {
     return ready_with(state, facts_of(component_at(state, component_index)), component_index);
 }
 
-void order_components(OrderingState& state) {
+void order_components(OrderingState& state, const StepHandler& on_step) {
     const size_t count = state.components.size();
     state.drivers_done.assign(state.clusters.size(), 0);
     state.is_ordered.assign(count, 0);
@@ -100,9 +113,9 @@ void order_components(OrderingState& state) {
     for (size_t index = 0; index < count; ++index) push_if_ready(state, queue, static_cast<int64_t>(index));
     while (!queue.ready_components.empty()) {
         const int64_t index = pop(queue.ready_components);
-        take(state, index);
+        take(state, index, on_step);
         // A custom's parts carry its behaviour; it completes no net.
-        if (!state.ready_facts[static_cast<size_t>(index)].is_custom) release_readers(state, queue, index);
+        if (!state.ready_facts[static_cast<size_t>(index)].is_custom) release_readers(state, queue, index, on_step);
     }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "model/simulation/ordering/ordering_state.hpp"
 
@@ -14,7 +15,8 @@ namespace korvella {
 bool is_ready(const OrderingState& state, int64_t component_index);
 
 // The ordering loop: fills initial_solve_order and solve_steps, a cluster step
-// following the last driver of its net.
-void order_components(OrderingState& state);
+// following the last driver of its net. Each step is handed to `on_step` as it is
+// added, which may change anything the loop does not read (widths, delays).
+void order_components(OrderingState& state, const std::function<void(const SolveStep&)>& on_step = {});
 
 }  // namespace korvella

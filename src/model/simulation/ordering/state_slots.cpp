@@ -171,12 +171,14 @@ void assemble_result(OrderingState& state, size_t input_components, size_t input
     result.max_value_index = get_allocation_top(state.allocator);
     result.gates = get_gate_cost(state.components, true);
     collect_memories(state, result);
-    // A component's record is mostly allocations, which measured no faster on several threads; a wire's
-    // allocates nothing and reads the run's lists only: those are filled side by side, each range its own.
-    result.component_results.reserve(input_components);
-    for (size_t index = 0; index < input_components; ++index) {
-        result.component_results.push_back(component_result(state, static_cast<int64_t>(index)));
-    }
+    // Each record is made from its own component and the ports it links to, which nothing changes any more:
+    // the records are filled side by side, each range its own, as are the wires'.
+    result.component_results.resize(input_components);
+    run_ranges(range_count(state.threads, input_components), input_components, [&](size_t, size_t from, size_t to) {
+        for (size_t index = from; index < to; ++index) {
+            result.component_results[index] = component_result(state, static_cast<int64_t>(index));
+        }
+    });
     result.wire_results.resize(input_wires);
     run_ranges(range_count(state.threads, input_wires), input_wires, [&](size_t, size_t from, size_t to) {
         for (size_t index = from; index < to; ++index) result.wire_results[index] = wire_result(state, index);

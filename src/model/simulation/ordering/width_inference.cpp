@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 
 #include "model/core/errors.hpp"
@@ -83,7 +84,7 @@ bool always_inferred(ComponentKind kind) {
 
 // The inputs of the component being sized, read through the nets on its pins.
 struct SizeInputs {
-    const std::vector<int64_t>& input_clusters;
+    std::span<const int64_t> input_clusters;
     const std::vector<Cluster>& clusters;
 };
 
@@ -197,14 +198,14 @@ void set_cluster_width(OrderingState& state, int64_t cluster_index) {
     cluster_at(state, cluster_index).word_size = width;
 }
 
-Bits infer_size(std::vector<Component>& components, const std::vector<std::vector<int64_t>>& input_clusters,
+Bits infer_size(std::vector<Component>& components, const IndexLists& input_clusters,
                 const std::vector<Cluster>& clusters, int64_t index, Bits width) {
     check_index(index, components.size(), "component");
-    check_index(index, input_clusters.size(), "component");
+    check_index(index, list_count(input_clusters), "component");
     Component& component = components[static_cast<size_t>(index)];
     Bits size = width;
     if (always_inferred(component.kind) || width == AUTO_SIZE) {
-        const SizeInputs inputs{input_clusters[static_cast<size_t>(index)], clusters};
+        const SizeInputs inputs{list_at(input_clusters, static_cast<size_t>(index)), clusters};
         size = rule_size(components, component, inputs, width);
     }
     return get_clamped_word_size(component.kind, size, false);

@@ -21,7 +21,7 @@ void set_cluster_width(OrderingState& state, int64_t cluster_index);
 
 // The component's width, `width` (its own word_size) being the fallback. Also replaces a static
 // evaluator's settings with its value.
-Bits infer_size(std::vector<Component>& components, const std::vector<std::vector<int64_t>>& input_clusters,
+Bits infer_size(std::vector<Component>& components, const IndexLists& input_clusters,
                 const std::vector<Cluster>& clusters, int64_t index, Bits width);
 
 // A catalogue pin's width for a component width; a scaled width of AUTO_SIZE stays AUTO_SIZE.

@@ -57,25 +57,28 @@ TEST(CircularDependency, OnlyTheFirstOfTwoRingsIsReported) {
     EXPECT_EQ(loop_marks(order(circuit)), (std::vector<bool>{false, false, true, true}));
 }
 
-// A synthetic run: component i drives net i + 1, which component i + 1 reads.
-OrderingState chain_state(int64_t length) {
+// A synthetic run: component i drives net i + 1, which component i + 1 reads; the last net's readers are
+// `last_readers`.
+OrderingState chain_state(int64_t length, const std::vector<int64_t>& last_readers = {}) {
     OrderingState state{};
     state.components.resize(static_cast<size_t>(length));
-    state.output_clusters.resize(static_cast<size_t>(length));
-    state.cluster_readers.resize(static_cast<size_t>(length) + 1);
+    std::vector<std::vector<int64_t>> outputs(static_cast<size_t>(length));
+    std::vector<std::vector<int64_t>> readers(static_cast<size_t>(length) + 1);
     state.clusters.resize(static_cast<size_t>(length) + 1);
     for (int64_t i = 0; i < length; ++i) {
-        state.output_clusters[static_cast<size_t>(i)] = {i + 1};
-        if (i + 1 < length) state.cluster_readers[static_cast<size_t>(i + 1)] = {i + 1};
+        outputs[static_cast<size_t>(i)] = {i + 1};
+        if (i + 1 < length) readers[static_cast<size_t>(i + 1)] = {i + 1};
     }
+    readers[static_cast<size_t>(length)] = last_readers;
+    state.output_clusters = index_lists_of(outputs);
+    state.cluster_readers = index_lists_of(readers);
     state.circular_visited.assign(static_cast<size_t>(length), 0);
     return state;
 }
 
 TEST(FindCircularPath, VeryLongChainIntoARingNeedsNoDeepStack) {
     const int64_t length = 100'000;  // far deeper than a thread's stack would allow a recursive search
-    OrderingState state = chain_state(length);
-    state.cluster_readers[static_cast<size_t>(length)] = {length - 3};  // the last three form a ring
+    OrderingState state = chain_state(length, {length - 3});  // the last three form a ring
     std::vector<int64_t> working_path{};
     EXPECT_EQ(find_circular_path(state, working_path, 0), (std::vector<int64_t>{length - 3, length - 2, length - 1}));
 }

@@ -31,6 +31,11 @@ std::vector<int64_t> wires_of(const OrderingState& state, size_t cluster) {
     return {wires.begin(), wires.end()};
 }
 
+std::vector<int64_t> list_of(const IndexLists& lists, int64_t k) {
+    const std::span<const int64_t> list = list_at(lists, static_cast<size_t>(k));
+    return {list.begin(), list.end()};
+}
+
 std::vector<ClusterPin> pins_of(const OrderingState& state, size_t cluster) {
     const std::span<const ClusterPin> pins = cluster_pins(state, state.clusters.at(cluster));
     return {pins.begin(), pins.end()};
@@ -62,11 +67,11 @@ TEST(BuildClusters, NetsAreNumberedByTheirFirstPointAndKeepTheirWalkOrder) {
         EXPECT_EQ(wires_of(state, 2), std::vector<int64_t>{3});
         EXPECT_EQ(pins_of(state, 2), (std::vector<ClusterPin>{{c, 0, false}, {d, 0, true}}));
         EXPECT_EQ(state.net_wires, (std::vector<int64_t>{1, 2, 4, 3}));
-        EXPECT_EQ(state.input_clusters[size_t(b)], std::vector<int64_t>{1});
-        EXPECT_EQ(state.output_clusters[size_t(a)], std::vector<int64_t>{1});
-        EXPECT_EQ(state.output_clusters[size_t(c)], std::vector<int64_t>{2});
-        EXPECT_EQ(state.input_clusters[size_t(d)], std::vector<int64_t>{2});
-        EXPECT_EQ(state.input_clusters[size_t(a)], std::vector<int64_t>{0});
+        EXPECT_EQ(list_of(state.input_clusters, b), std::vector<int64_t>{1});
+        EXPECT_EQ(list_of(state.output_clusters, a), std::vector<int64_t>{1});
+        EXPECT_EQ(list_of(state.output_clusters, c), std::vector<int64_t>{2});
+        EXPECT_EQ(list_of(state.input_clusters, d), std::vector<int64_t>{2});
+        EXPECT_EQ(list_of(state.input_clusters, a), std::vector<int64_t>{0});
     }
 }
 
@@ -83,8 +88,8 @@ TEST(BuildClusters, TheLastPinRegisteredAtAPointJoinsItsNet) {
         EXPECT_EQ(state.wires_at.entries.size(), 2u);
         ASSERT_EQ(state.clusters.size(), 2u);
         EXPECT_EQ(pins_of(state, 1), (std::vector<ClusterPin>{{over, 0, false}, {over, 0, true}}));
-        EXPECT_EQ(state.output_clusters[size_t(under)], std::vector<int64_t>{0});
-        EXPECT_EQ(state.input_clusters[size_t(over)], std::vector<int64_t>{1});
+        EXPECT_EQ(list_of(state.output_clusters, under), std::vector<int64_t>{0});
+        EXPECT_EQ(list_of(state.input_clusters, over), std::vector<int64_t>{1});
     }
 }
 

@@ -20,7 +20,7 @@ int64_t step_at(const OrderingState& state, bool is_cluster, int64_t index) {
 }
 
 int64_t input_net(const OrderingState& state, int64_t component, size_t pin) {
-    return state.input_clusters[static_cast<size_t>(component)][pin];
+    return list_at(state.input_clusters, static_cast<size_t>(component))[pin];
 }
 
 TEST(ReadyQueue, UnconnectedComponentsAreTakenHighestIndexFirst) {

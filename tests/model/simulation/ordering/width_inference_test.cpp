@@ -34,7 +34,7 @@ Bits size_of(Component component, const std::vector<std::optional<Bits>>& inputs
         if (width) clusters.push_back(Cluster{.word_size = *width});
     }
     std::vector<Component> components{component};
-    return infer_size(components, {pins}, clusters, 0, component.word_size);
+    return infer_size(components, index_lists_of({pins}), clusters, 0, component.word_size);
 }
 
 const SizeCase SIZE_CASES[] = {
@@ -82,7 +82,7 @@ TEST(InferSize, StaticEvaluatorKeepsItsValueAsItsOnlySetting) {
     component.settings = {5, 6};
     std::vector<Component> components{component};
     std::vector<Cluster> clusters{Cluster{}, Cluster{.word_size = Bits{8}}, Cluster{.word_size = Bits{4}}};
-    EXPECT_EQ(infer_size(components, {{1, 2}}, clusters, 0, AUTO_SIZE), Bits{-16});
+    EXPECT_EQ(infer_size(components, index_lists_of({{1, 2}}), clusters, 0, AUTO_SIZE), Bits{-16});
     EXPECT_EQ(components[0].settings, std::vector<uint64_t>{static_cast<uint64_t>(-16)});
 }
 
@@ -95,13 +95,13 @@ TEST(InferSize, LateCopyOfAnAutoRegisterTakesItsEarlyVersionsWidth) {
     late.other_version = 0;
     std::vector<Component> components{early, late};
     std::vector<Cluster> clusters{Cluster{}, Cluster{.word_size = Bits{8}}};
-    EXPECT_EQ(infer_size(components, {{0}, {1, 1}}, clusters, 1, AUTO_SIZE), Bits{24});
+    EXPECT_EQ(infer_size(components, index_lists_of({{0}, {1, 1}}), clusters, 1, AUTO_SIZE), Bits{24});
 }
 
 TEST(InferSize, IndexOutsideTheListsIsAnIndexError) {
     std::vector<Component> components{Component{.kind = com_add, .word_size = AUTO_SIZE}};
-    EXPECT_THROW(infer_size(components, {{0}}, {Cluster{}}, 0, AUTO_SIZE), IndexError);
-    EXPECT_THROW(infer_size(components, {{0, 0}}, {Cluster{}}, 1, AUTO_SIZE), IndexError);
+    EXPECT_THROW(infer_size(components, index_lists_of({{0}}), {Cluster{}}, 0, AUTO_SIZE), IndexError);
+    EXPECT_THROW(infer_size(components, index_lists_of({{0, 0}}), {Cluster{}}, 1, AUTO_SIZE), IndexError);
 }
 
 TEST(ClusterWidth, WidestDrivingPinWins) {
