@@ -328,13 +328,19 @@ void file_wires(BoardLookups& lookups, const Schematic& schematic) {
     file_the_rest(lookups.wires_at_point, ahead);
 }
 
+// A range of wires walks this many points at least: fewer take less time than handing them to a thread.
+constexpr int64_t WIRE_POINTS_PER_RANGE = 131072;
+
 // The points of the wires for which `is_claimed(point)`, each range of wires walked on a thread of its own: a
-// load's board has millions of wire points.
+// load's board of long wires has millions of points.
 template <typename IsClaimed>
 PointSet wire_points_where(const Schematic& schematic, const IsClaimed& is_claimed) {
+    const size_t wires = schematic.wires.size();
+    const int64_t visits = std::max<int64_t>(1, wire_visits(schematic));
+    const size_t min_range = std::max<size_t>(1, size_t(int64_t(wires) * WIRE_POINTS_PER_RANGE / visits));
     std::mutex mutex{};
-    std::vector<Point> found{};
-    on_board_ranges(schematic.wires.size(), BOARD_SPLIT_RANGE, [&](size_t begin, size_t end) {
+    PointSet points{};
+    on_board_ranges(wires, min_range, [&](size_t begin, size_t end) {
         std::vector<Point> passed{};
         for (size_t id = begin; id < end; ++id) {
             visit_wire_points(path_to_file(schematic.wires[id]), [&](Point point) {
@@ -342,10 +348,8 @@ PointSet wire_points_where(const Schematic& schematic, const IsClaimed& is_claim
             });
         }
         const std::lock_guard lock(mutex);
-        found.insert(found.end(), passed.begin(), passed.end());
+        for (Point point : passed) add_point(points, point);
     });
-    PointSet points{};
-    for (Point point : found) add_point(points, point);
     return points;
 }
 
