@@ -341,6 +341,29 @@ TEST(BoardLookups, AWireOverABodyMakesAGhostOnNearAndFarBoards) {
     }
 }
 
+// Wires long enough that the first look for claimed cells under them is cut into ranges: every second wire
+// passes over a body, at a place further along each time.
+TEST(BoardLookups, LongWiresOverBodiesMakeTheGhostsOfOnePass) {
+    ModelContext kept{};
+    kept.schematic.components.emplace_back();
+    constexpr int WIRES = 10;
+    for (int k = 0; k < WIRES; ++k) {
+        const auto y = int16_t(10 * k);
+        const auto x = int16_t(k % 2 == 1 ? -14000 + 3000 * k : 0);
+        kept.schematic.components.push_back(
+            Component{.kind = com_not_bit, .position = {x, int16_t(k % 2 == 1 ? y : y + 5)}});
+        kept.schematic.wires.push_back(Wire{.path = new_path({-15000, y}, {new_segment(30000, 0)})});
+    }
+    ModelContext rebuilt = kept;
+    RebuiltLookups rebuilt_lookups{};
+    const CompileThreadInput expected = rebuilt_request(rebuilt, rebuilt_lookups);
+    BoardLookups lookups{};
+    const CompileThreadInput request =
+        get_preorder_input(kept, lookups, Level{}, "data", "en", false, CopyStorage{}, WireFiling::after_send);
+    for (int k = 0; k < WIRES; ++k) EXPECT_EQ(kept.schematic.components[size_t(k) + 1].is_overlap_ghost, k % 2 == 1);
+    EXPECT_EQ(request, expected);
+}
+
 TEST(BoardLookups, WireAtAPointIsTheHighestIdAndEndsAreCounted) {
     ModelContext context{};
     context.schematic.components.emplace_back();
