@@ -317,6 +317,22 @@ TEST(BoardLookups, BoardsOfSeveralRangesAgree) {
                  WireFiling::after_send, 280);
 }
 
+// A board's first request, which makes the lookups whole, against the rebuild's; the board keeps its marks.
+struct FirstRequest {
+    BoardLookups lookups{};
+    RebuiltLookups rebuilt{};
+};
+
+FirstRequest expect_first_request_as_rebuilt(ModelContext& board) {
+    FirstRequest first{};
+    ModelContext rebuilt = board;
+    const CompileThreadInput expected = rebuilt_request(rebuilt, first.rebuilt);
+    EXPECT_EQ(
+        get_preorder_input(board, first.lookups, Level{}, "data", "en", false, CopyStorage{}, WireFiling::after_send),
+        expected);
+    return first;
+}
+
 // Components far apart make a box of cells too large to keep a bit per cell of; the marks are the same.
 TEST(BoardLookups, AWireOverABodyMakesAGhostOnNearAndFarBoards) {
     for (const int16_t far : {int16_t{3}, int16_t{30000}}) {
@@ -327,17 +343,11 @@ TEST(BoardLookups, AWireOverABodyMakesAGhostOnNearAndFarBoards) {
         kept.schematic.components.push_back(Component{.kind = com_not_bit, .position = {int16_t(-far), 0}});
         const Point covered = component_shape_cells(kept.schematic.components[1]).front();
         kept.schematic.wires = {Wire{.path = new_path(covered, {new_segment(3, 0)})}};
-        ModelContext rebuilt = kept;
-        RebuiltLookups rebuilt_lookups{};
-        const CompileThreadInput expected = rebuilt_request(rebuilt, rebuilt_lookups);
-        BoardLookups lookups{};
-        const CompileThreadInput request =
-            get_preorder_input(kept, lookups, Level{}, "data", "en", false, CopyStorage{}, WireFiling::after_send);
+        FirstRequest first = expect_first_request_as_rebuilt(kept);
         EXPECT_TRUE(kept.schematic.components[1].is_overlap_ghost);
         EXPECT_FALSE(kept.schematic.components[2].is_overlap_ghost);
-        EXPECT_EQ(request, expected);
-        file_pending_wires(lookups, kept.schematic);
-        expect_same_lookups(lookups, rebuilt_lookups);
+        file_pending_wires(first.lookups, kept.schematic);
+        expect_same_lookups(first.lookups, first.rebuilt);
     }
 }
 
@@ -354,14 +364,8 @@ TEST(BoardLookups, LongWiresOverBodiesMakeTheGhostsOfOnePass) {
             Component{.kind = com_not_bit, .position = {x, int16_t(k % 2 == 1 ? y : y + 5)}});
         kept.schematic.wires.push_back(Wire{.path = new_path({-15000, y}, {new_segment(30000, 0)})});
     }
-    ModelContext rebuilt = kept;
-    RebuiltLookups rebuilt_lookups{};
-    const CompileThreadInput expected = rebuilt_request(rebuilt, rebuilt_lookups);
-    BoardLookups lookups{};
-    const CompileThreadInput request =
-        get_preorder_input(kept, lookups, Level{}, "data", "en", false, CopyStorage{}, WireFiling::after_send);
+    expect_first_request_as_rebuilt(kept);
     for (int k = 0; k < WIRES; ++k) EXPECT_EQ(kept.schematic.components[size_t(k) + 1].is_overlap_ghost, k % 2 == 1);
-    EXPECT_EQ(request, expected);
 }
 
 TEST(BoardLookups, WireAtAPointIsTheHighestIdAndEndsAreCounted) {
