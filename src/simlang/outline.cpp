@@ -341,13 +341,17 @@ struct UsersRange {
     int last = 0;
 };
 
+int top_level_statements(const Program& p, int function) {
+    return p.blocks[size_t(p.functions[size_t(function)].body)].count;
+}
+
 // The owner's body and those of the functions made from it, in ranges of about `range_size` statements.
 std::vector<UsersRange> users_ranges(const Outliner& o, int owner, size_t range_size) {
     std::vector<int> users{owner};
     users.insert(users.end(), o.made.begin(), o.made.end());
     std::vector<UsersRange> ranges{};
     for (int function : users) {
-        const int count = o.p.blocks[size_t(o.p.functions[size_t(function)].body)].count;
+        const int count = top_level_statements(o.p, function);
         const int64_t pieces = std::max<int64_t>(1, int64_t(size_t(count) / range_size));
         for (int64_t k = 0; k < pieces; ++k)
             ranges.push_back({function, int(count * k / pieces), int(count * (k + 1) / pieces)});
@@ -359,8 +363,8 @@ std::vector<UsersRange> users_ranges(const Outliner& o, int owner, size_t range_
 // ranges side by side, and what each range uses is merged in after.
 std::vector<int> variable_users(const Outliner& o, int owner, unsigned threads) {
     const Program& p = o.p;
-    size_t statements = size_t(p.blocks[size_t(p.functions[size_t(owner)].body)].count);
-    for (int function : o.made) statements += size_t(p.blocks[size_t(p.functions[size_t(function)].body)].count);
+    size_t statements = size_t(top_level_statements(p, owner));
+    for (int function : o.made) statements += size_t(top_level_statements(p, function));
     const std::vector<UsersRange> ranges =
         users_ranges(o, owner, std::max(USERS_RANGE_MIN, statements / (threads * USERS_RANGES_PER_THREAD) + 1));
     std::vector<std::vector<int>> used(ranges.size());

@@ -44,8 +44,9 @@ void assign_board_list(std::vector<Element>& to, const std::vector<Element>& fro
 }
 
 template <typename Element>
-void assign_board_list(std::vector<Element>& to, const std::vector<Element>& from) {
-    assign_board_list(to, from, [](Element& copy, const Element& original) { copy = original; });
+void assign_board_list(std::vector<Element>& to, const std::vector<Element>& from,
+                       size_t min_range = BOARD_SPLIT_RANGE) {
+    assign_board_list(to, from, [](Element& copy, const Element& original) { copy = original; }, min_range);
 }
 
 // The positions k in [0, count) for which `is_picked(k)`, in increasing order, in ranges as the build's passes.

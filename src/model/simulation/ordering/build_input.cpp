@@ -100,8 +100,7 @@ CompileThreadInput compile_and_run_request(Schematic& schematic, const Level& le
     copy_components_without_results(request.components, schematic.components);
     request.wires = std::move(copy_storage.wires);
     make_room(request.wires, schematic.wires.size());
-    assign_board_list(
-        request.wires, schematic.wires, [](Wire& copy, const Wire& original) { copy = original; }, BUILD_PASS_RANGE);
+    assign_board_list(request.wires, schematic.wires, BUILD_PASS_RANGE);
     request.breakpoint_component_ids = schematic.breakpoint_component_ids;
     request.is_custom_component = is_custom_component;
     request.save_data_path = save_data_path;

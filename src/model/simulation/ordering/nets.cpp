@@ -301,11 +301,7 @@ void size_pin_lists_of(OrderingState& state, size_t index, const Prototype& prot
 }  // namespace
 
 size_t count_late_copies(const std::vector<Component>& components) {
-    size_t copies = 0;
-    for (const Component& component : components) {
-        copies += !component.is_late_version && !catalogue_entry(component.kind).late_input_pins.empty();
-    }
-    return copies;
+    return size_t(std::count_if(components.begin(), components.end(), has_late_copy));
 }
 
 // Every wire end is registered by now. The pins registered while custom components were expanded come first,
