@@ -14,6 +14,8 @@
 #include "model/simulation/program/program_run_modes.hpp"
 #include "model/simulation/program/program_script_api.hpp"
 #include "model/simulation/program/program_ui_setters.hpp"
+#include "native/memory_retention.hpp"
+#include "native/threads.hpp"
 
 namespace korvella {
 
@@ -37,12 +39,26 @@ std::string check_level(const std::string& campaign_name, const Level& level, co
     return error;
 }
 
+// A text of tens of megabytes is mapped fresh at every build; its pages are backed side by side on the pool
+// before it is written, rather than faulted in one at a time by the thread that writes it. Ranges of less than
+// this would cost more in threads than the faults they spare.
+constexpr size_t POPULATED_RANGE_MIN_BYTES = size_t(4) << 20;
+constexpr size_t MAX_POPULATING_THREADS = 8;
+
+void reserve_text(std::string& text, size_t bytes, unsigned threads) {
+    text.reserve(bytes);
+    char* const room = text.data();
+    const size_t max_ranges = threads == 0 ? MAX_POPULATING_THREADS : threads;
+    on_ranges(text.capacity(), POPULATED_RANGE_MIN_BYTES, max_ranges,
+              [room](size_t begin, size_t end) { populate_pages(room + begin, end - begin); });
+}
+
 CodeGenContext start_context(const Level& level, const std::vector<int64_t>& solve_order, unsigned threads) {
     CodeGenContext context;
     context.level = level;
     context.solve_order = solve_order;
     context.circuit_threads = threads;
-    context.text.reserve(PROGRAM_TEXT_RESERVE + PROGRAM_TEXT_PER_COMPONENT * solve_order.size());
+    reserve_text(context.text, PROGRAM_TEXT_RESERVE + PROGRAM_TEXT_PER_COMPONENT * solve_order.size(), threads);
     context.text += "\n";
     return context;
 }
