@@ -1,5 +1,9 @@
 #include "model/simulation/program/program_text.hpp"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <exception>
 #include <memory>
 
 #include "model/core/added_texts.hpp"
@@ -39,33 +43,28 @@ std::string check_level(const std::string& campaign_name, const Level& level, co
     return error;
 }
 
-// A text of tens of megabytes is mapped fresh at every build; its pages are backed side by side on the pool
-// before it is written, rather than faulted in one at a time by the thread that writes it. Ranges of less than
-// this would cost more in threads than the faults they spare.
-constexpr size_t POPULATED_RANGE_MIN_BYTES = size_t(4) << 20;
-constexpr size_t MAX_POPULATING_THREADS = 8;
-
-void reserve_text(std::string& text, size_t bytes, unsigned threads) {
-    text.reserve(bytes);
-    char* const room = text.data();
-    const size_t max_ranges = threads == 0 ? MAX_POPULATING_THREADS : threads;
-    on_ranges(text.capacity(), POPULATED_RANGE_MIN_BYTES, max_ranges,
-              [room](size_t begin, size_t end) { populate_pages(room + begin, end - begin); });
-}
+// The text's room is made before anything is written into it. A text of tens of megabytes is mapped fresh at
+// every build; its pages are backed on the pool, in chunks of this size, beside the board's sections rather than
+// faulted in one at a time by the thread that writes it.
+constexpr size_t POPULATED_CHUNK_BYTES = size_t(4) << 20;
+constexpr size_t MAX_BOARD_THREADS = 8;
+// Below this many components the sections are written in turn on this thread: the pool would cost more.
+constexpr size_t SIDE_BY_SIDE_MIN_COMPONENTS = 2048;
 
 CodeGenContext start_context(const Level& level, const std::vector<int64_t>& solve_order, unsigned threads) {
     CodeGenContext context;
     context.level = level;
     context.solve_order = solve_order;
     context.circuit_threads = threads;
-    reserve_text(context.text, PROGRAM_TEXT_RESERVE + PROGRAM_TEXT_PER_COMPONENT * solve_order.size(), threads);
+    context.text.reserve(PROGRAM_TEXT_RESERVE + PROGRAM_TEXT_PER_COMPONENT * solve_order.size());
     context.text += "\n";
     return context;
 }
 
 // Every driver of a bus in the solve order is one use the run pass counts down.
-void count_bus_drivers(const std::vector<Component>& components, CodeGenContext& context) {
-    for (int64_t position : context.solve_order) {
+void count_bus_drivers(const std::vector<Component>& components, const std::vector<int64_t>& solve_order,
+                       CodeGenContext& context) {
+    for (int64_t position : solve_order) {
         if (position < 0 || position >= int64_t(components.size())) {
             throw IndexError("solve order entry " + decimal(position) + " not in 0 .. " +
                              decimal(int64_t(components.size()) - 1));
@@ -107,6 +106,98 @@ std::string add_memory_buffers(const std::vector<Component>& components, CodeGen
     return "";
 }
 
+// The parts of the text before the component code that read nothing but the board and the level, in the order
+// a single thread meets their failures.
+enum BoardSection : uint8_t {
+    bs_input_numbers,
+    bs_bus_drivers,
+    bs_memories,
+    bs_level_queries,
+    bs_script_accessors,
+    bs_reset,
+    BOARD_SECTION_COUNT
+};
+
+// Each section is written into a context of its own; the program takes their texts in its own order.
+struct BoardSections {
+    std::array<CodeGenContext, BOARD_SECTION_COUNT> parts{};
+    std::string input_error{};                 // bs_input_numbers
+    std::string memory_error{};                // bs_memories
+    LevelPinFields fields{};                   // bs_reset
+    std::vector<std::exception_ptr> thrown{};  // by section, then by chunk of the text's room
+};
+
+struct BoardInput {
+    const SharedAreas& areas;
+    const std::vector<Component>& components;
+    const std::vector<int64_t>& solve_order;
+    int64_t max_value_index = 0;
+    int64_t gates = 0;
+    int64_t delay = 0;
+};
+
+void write_board_section(BoardSection section, const BoardInput& board, BoardSections& sections) {
+    CodeGenContext& part = sections.parts[section];
+    switch (section) {
+    case bs_input_numbers: sections.input_error = check_input_numbers(board.components); return;
+    case bs_bus_drivers: count_bus_drivers(board.components, board.solve_order, part); return;
+    case bs_memories: sections.memory_error = add_memory_buffers(board.components, part); return;
+    case bs_level_queries: add_level_queries(board.components, board.gates, board.delay, part); return;
+    case bs_script_accessors: add_script_accessors(board.components, part); return;
+    case bs_reset:
+        sections.fields = add_reset_section(board.areas, board.components, board.max_value_index, part);
+        return;
+    case BOARD_SECTION_COUNT: break;
+    }
+    internal_fault("unknown board section");
+}
+
+// On a large board the threads take the sections, the longest first, then the chunks of the text's room to back,
+// each the next one left; on a small board this thread does all of it.
+BoardSections write_board_sections(const BoardInput& board, CodeGenContext& context) {
+    BoardSections sections{};
+    for (CodeGenContext& part : sections.parts) {
+        part.level = context.level;
+        part.indent = 8;
+    }
+    sections.parts[bs_memories].indent = 0;
+    char* const room = context.text.data();
+    const size_t room_bytes = context.text.capacity();
+    const size_t chunks = (room_bytes + POPULATED_CHUNK_BYTES - 1) / POPULATED_CHUNK_BYTES;
+    const size_t tasks = BOARD_SECTION_COUNT + chunks;
+    const auto write = [&](size_t k) {
+        if (k < BOARD_SECTION_COUNT) return write_board_section(BoardSection(k), board, sections);
+        const size_t begin = (k - BOARD_SECTION_COUNT) * POPULATED_CHUNK_BYTES;
+        populate_pages(room + begin, std::min(POPULATED_CHUNK_BYTES, room_bytes - begin));
+    };
+    const size_t max_threads = context.circuit_threads == 0 ? MAX_BOARD_THREADS : context.circuit_threads;
+    const size_t threads = board.components.size() < SIDE_BY_SIDE_MIN_COMPONENTS
+                               ? 1
+                               : std::min({max_threads, size_t(usable_cores()), tasks});
+    sections.thrown.resize(tasks);
+    std::atomic<size_t> next{0};
+    on_threads(threads, [&](size_t) {
+        for (size_t k = next++; k < tasks; k = next++) {
+            try {
+                write(k);
+            } catch (...) {
+                sections.thrown[k] = std::current_exception();
+            }
+        }
+    });
+    return sections;
+}
+
+// The failure a single thread would have met first: an error for the player, or what a section threw.
+std::string first_board_error(const BoardSections& sections) {
+    if (!sections.input_error.empty()) return sections.input_error;
+    for (size_t k = 0; k < BOARD_SECTION_COUNT; ++k) {
+        if (sections.thrown[k] != nullptr) std::rethrow_exception(sections.thrown[k]);
+        if (k == bs_memories && !sections.memory_error.empty()) return sections.memory_error;
+    }
+    return "";
+}
+
 }  // namespace
 
 GeneratedSource generate_source(const std::string& campaign_name, const Level& level,
@@ -123,23 +214,27 @@ GeneratedSource generate_source(const SharedAreas& areas, const std::string& cam
                                 unsigned threads) {
     const std::string level_error = check_level(campaign_name, level, level_source);
     if (!level_error.empty()) return {"", level_error};
-    for (const std::string& error : {check_circuit_size(solve_order), check_input_numbers(components)}) {
-        if (!error.empty()) return {"", error};
-    }
+    const std::string size_error = check_circuit_size(solve_order);
+    if (!size_error.empty()) return {"", size_error};
 
     CodeGenContext context = start_context(level, solve_order, threads);
-    add_program_header(areas, context);
-    count_bus_drivers(components, context);
-    const std::string memory_error = add_memory_buffers(components, context);
-    if (!memory_error.empty()) return {"", memory_error};
+    BoardSections sections =
+        write_board_sections({areas, components, solve_order, max_value_index, gates, delay}, context);
+    const std::string board_error = first_board_error(sections);
+    if (!board_error.empty()) return {"", board_error};
 
+    add_program_header(areas, context);
+    context.bus_infos = std::move(sections.parts[bs_bus_drivers].bus_infos);
+    context.text += sections.parts[bs_memories].text;
+    context.component_index_by_id = std::move(sections.parts[bs_memories].component_index_by_id);
     context.indent = 8;
     add_test_result_type(context);
     add_set_text(context);
-    add_level_queries(components, gates, delay, context);
+    context.text += sections.parts[bs_level_queries].text;
     add_ui_setters(context);
-    add_script_accessors(components, context);
-    const LevelPinFields fields = add_reset_section(areas, components, max_value_index, context);
+    context.text += sections.parts[bs_script_accessors].text;
+    context.text += sections.parts[bs_reset].text;
+    const LevelPinFields& fields = sections.fields;
     add_run_modes(components, fields, context);
     add_command_loop(level_source, context);
     return {std::move(context.text), ""};
