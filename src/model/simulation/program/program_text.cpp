@@ -61,17 +61,27 @@ CodeGenContext start_context(const Level& level, const std::vector<int64_t>& sol
     return context;
 }
 
-// Every driver of a bus in the solve order is one use the run pass counts down.
-void count_bus_drivers(const std::vector<Component>& components, const std::vector<int64_t>& solve_order,
-                       CodeGenContext& context) {
-    for (int64_t position : solve_order) {
+// The bus outputs of the solve order's entries [begin, end), in order.
+std::vector<Allocation> list_bus_drivers(const std::vector<Component>& components,
+                                         const std::vector<int64_t>& solve_order, size_t begin, size_t end) {
+    std::vector<Allocation> drivers{};
+    for (size_t step = begin; step < end; ++step) {
+        const int64_t position = solve_order[step];
         if (position < 0 || position >= int64_t(components.size())) {
             throw IndexError("solve order entry " + decimal(position) + " not in 0 .. " +
                              decimal(int64_t(components.size()) - 1));
         }
         for (const ValueStructure& output : components[size_t(position)].outputs) {
-            if (output.kind == wck_bus) context.bus_infos[output.index].fast_pass_uses_left += 1;
+            if (output.kind == wck_bus) drivers.push_back(output.index);
         }
+    }
+    return drivers;
+}
+
+// Every driver of a bus in the solve order is one use the run pass counts down.
+void count_bus_drivers(const std::vector<std::vector<Allocation>>& drivers, CodeGenContext& context) {
+    for (const std::vector<Allocation>& range : drivers) {
+        for (const Allocation& bus : range) context.bus_infos[bus].fast_pass_uses_left += 1;
     }
 }
 
@@ -85,13 +95,31 @@ void add_memory_constants(const Component& component, CodeGenContext& context) {
                     " // \"\"\" & $c_alloc(4096) & \"\\n\" & \"\"\"\n";
 }
 
+// The ids the table of list positions is asked for: the memories', none of which may come after a component of
+// the same id, and each component's first link (a port's memory), which the component code looks up. A board
+// has few of them, so the table keeps the last position of these alone rather than of every component.
+using IdSet = FlatMap<PermanentId, bool, PermanentIdSpread>;
+
+IdSet asked_ids(const std::vector<Component>& components) {
+    IdSet asked{};
+    for (const Component& component : components) {
+        if (component.buffer.data != 0) set_key(asked, component.permanent_id, true);
+        if (!component.linked_components.empty()) {
+            set_key(asked, component.linked_components.front().permanent_id, true);
+        }
+    }
+    return asked;
+}
+
 // Returns the error for the player when two memories share one permanent id.
 std::string add_memory_buffers(const std::vector<Component>& components, CodeGenContext& context) {
+    const IdSet asked = asked_ids(components);
     auto positions = std::make_shared<IdIndexMap>();
     context.component_index_by_id = positions;
-    reserve_keys(*positions, components.size());
+    reserve_keys(*positions, asked.count);
     for (size_t i = 0; i < components.size(); ++i) {
         const Component& component = components[i];
+        if (find_key(asked, component.permanent_id) == nullptr) continue;
         if (component.buffer.data != 0) {
             if (find_key(*positions, component.permanent_id) != nullptr) {
                 log("Error, the same memory component permanent_id was seen twice " + decimal(int64_t(i)) + " " +
@@ -118,13 +146,24 @@ enum BoardSection : uint8_t {
     BOARD_SECTION_COUNT
 };
 
+// The bus drivers are listed in ranges of the solve order: a walk over all of it takes longest of the sections.
+constexpr size_t BUS_DRIVER_RANGES = 4;
+
+// One task of writing the sections; `range` is the range of the solve order of a bs_bus_drivers task.
+struct BoardTask {
+    BoardSection section = bs_input_numbers;
+    size_t range = 0;
+};
+
 // Each section is written into a context of its own; the program takes their texts in its own order.
 struct BoardSections {
+    std::vector<BoardTask> tasks{};                      // in the order a single thread would meet their failures
+    std::vector<std::vector<Allocation>> bus_drivers{};  // bs_bus_drivers, by range
     std::array<CodeGenContext, BOARD_SECTION_COUNT> parts{};
     std::string input_error{};                 // bs_input_numbers
     std::string memory_error{};                // bs_memories
     LevelPinFields fields{};                   // bs_reset
-    std::vector<std::exception_ptr> thrown{};  // by section, then by chunk of the text's room
+    std::vector<std::exception_ptr> thrown{};  // by task, then by chunk of the text's room
 };
 
 struct BoardInput {
@@ -136,11 +175,25 @@ struct BoardInput {
     int64_t delay = 0;
 };
 
-void write_board_section(BoardSection section, const BoardInput& board, BoardSections& sections) {
-    CodeGenContext& part = sections.parts[section];
-    switch (section) {
+std::vector<BoardTask> board_tasks(size_t bus_driver_ranges) {
+    std::vector<BoardTask> tasks{};
+    for (size_t section = 0; section < BOARD_SECTION_COUNT; ++section) {
+        const size_t ranges = section == bs_bus_drivers ? bus_driver_ranges : 1;
+        for (size_t range = 0; range < ranges; ++range) tasks.push_back({BoardSection(section), range});
+    }
+    return tasks;
+}
+
+void write_board_section(const BoardTask& task, const BoardInput& board, BoardSections& sections) {
+    CodeGenContext& part = sections.parts[task.section];
+    const size_t steps = board.solve_order.size();
+    const size_t ranges = sections.bus_drivers.size();
+    switch (task.section) {
     case bs_input_numbers: sections.input_error = check_input_numbers(board.components); return;
-    case bs_bus_drivers: count_bus_drivers(board.components, board.solve_order, part); return;
+    case bs_bus_drivers:
+        sections.bus_drivers[task.range] = list_bus_drivers(
+            board.components, board.solve_order, steps * task.range / ranges, steps * (task.range + 1) / ranges);
+        return;
     case bs_memories: sections.memory_error = add_memory_buffers(board.components, part); return;
     case bs_level_queries: add_level_queries(board.components, board.gates, board.delay, part); return;
     case bs_script_accessors: add_script_accessors(board.components, part); return;
@@ -152,10 +205,14 @@ void write_board_section(BoardSection section, const BoardInput& board, BoardSec
     internal_fault("unknown board section");
 }
 
-// On a large board the threads take the sections, the longest first, then the chunks of the text's room to back,
-// each the next one left; on a small board this thread does all of it.
+// On a large board the threads take the tasks, then the chunks of the text's room to back, each the next one
+// left; on a small board this thread does all of it.
 BoardSections write_board_sections(const BoardInput& board, CodeGenContext& context) {
+    const size_t max_threads = context.circuit_threads == 0 ? MAX_BOARD_THREADS : context.circuit_threads;
+    const bool side_by_side = max_threads > 1 && board.components.size() >= SIDE_BY_SIDE_MIN_COMPONENTS;
     BoardSections sections{};
+    sections.tasks = board_tasks(side_by_side ? BUS_DRIVER_RANGES : 1);
+    sections.bus_drivers.resize(side_by_side ? BUS_DRIVER_RANGES : 1);
     for (CodeGenContext& part : sections.parts) {
         part.level = context.level;
         part.indent = 8;
@@ -164,16 +221,14 @@ BoardSections write_board_sections(const BoardInput& board, CodeGenContext& cont
     char* const room = context.text.data();
     const size_t room_bytes = context.text.capacity();
     const size_t chunks = (room_bytes + POPULATED_CHUNK_BYTES - 1) / POPULATED_CHUNK_BYTES;
-    const size_t tasks = BOARD_SECTION_COUNT + chunks;
+    const size_t board_tasks = sections.tasks.size();
+    const size_t tasks = board_tasks + chunks;
     const auto write = [&](size_t k) {
-        if (k < BOARD_SECTION_COUNT) return write_board_section(BoardSection(k), board, sections);
-        const size_t begin = (k - BOARD_SECTION_COUNT) * POPULATED_CHUNK_BYTES;
+        if (k < board_tasks) return write_board_section(sections.tasks[k], board, sections);
+        const size_t begin = (k - board_tasks) * POPULATED_CHUNK_BYTES;
         populate_pages(room + begin, std::min(POPULATED_CHUNK_BYTES, room_bytes - begin));
     };
-    const size_t max_threads = context.circuit_threads == 0 ? MAX_BOARD_THREADS : context.circuit_threads;
-    const size_t threads = board.components.size() < SIDE_BY_SIDE_MIN_COMPONENTS
-                               ? 1
-                               : std::min({max_threads, size_t(usable_cores()), tasks});
+    const size_t threads = side_by_side ? std::min({max_threads, size_t(usable_cores()), tasks}) : 1;
     sections.thrown.resize(tasks);
     std::atomic<size_t> next{0};
     on_threads(threads, [&](size_t) {
@@ -190,10 +245,11 @@ BoardSections write_board_sections(const BoardInput& board, CodeGenContext& cont
 
 // The failure a single thread would have met first: an error for the player, or what a section threw.
 std::string first_board_error(const BoardSections& sections) {
-    if (!sections.input_error.empty()) return sections.input_error;
-    for (size_t k = 0; k < BOARD_SECTION_COUNT; ++k) {
+    for (size_t k = 0; k < sections.tasks.size(); ++k) {
         if (sections.thrown[k] != nullptr) std::rethrow_exception(sections.thrown[k]);
-        if (k == bs_memories && !sections.memory_error.empty()) return sections.memory_error;
+        const BoardSection section = sections.tasks[k].section;
+        if (section == bs_input_numbers && !sections.input_error.empty()) return sections.input_error;
+        if (section == bs_memories && !sections.memory_error.empty()) return sections.memory_error;
     }
     return "";
 }
@@ -224,7 +280,7 @@ GeneratedSource generate_source(const SharedAreas& areas, const std::string& cam
     if (!board_error.empty()) return {"", board_error};
 
     add_program_header(areas, context);
-    context.bus_infos = std::move(sections.parts[bs_bus_drivers].bus_infos);
+    count_bus_drivers(sections.bus_drivers, context);
     context.text += sections.parts[bs_memories].text;
     context.component_index_by_id = std::move(sections.parts[bs_memories].component_index_by_id);
     context.indent = 8;
