@@ -16,6 +16,7 @@
 // `edit_undo` times an edit and its undo, whose program the worker has run before.
 // `lookups` times the board lookups' update alone after one moved wire, with the caches emptied before it.
 // `ordering` times the worker's ordering of a board alone.
+// `text` times the program text alone, made again and again from one ordering of the board.
 // Figures are medians of the iterations, with the 1-minute load average at the end; the table printed at
 // the end gives their ranges.
 // `tiers` runs a circuit on the fast tier, then compiles it with the optimizing tier, swaps that code in
@@ -426,13 +427,14 @@ struct SplitFigures {
     std::string error{};
 };
 
-// The circuit's program text, made on this thread as the worker makes it; the times of the request, the
-// ordering and the text go to `figures`.
-GeneratedSource circuit_source(const BenchCircuit& circuit, BufferTable& buffers, SplitFigures& figures) {
+// The circuit loaded onto the board, its request made and ordered on this thread as the worker orders it; the
+// times of the request and the ordering go to `figures`.
+PreorderResult ordered_circuit(const BenchCircuit& circuit, BufferTable& buffers, CompileThreadInput& request,
+                               SplitFigures& figures) {
     load_schematic(main_thread.model_ctx, WIDE_LEVEL_SIZE, circuit.file, LevelKind::misc, std::nullopt);
     Clock::time_point began = Clock::now();
     const Level& level = get_loaded_level();
-    CompileThreadInput request =
+    request =
         get_preorder_input(main_thread.model_ctx, main_thread.lookups, level, get_build_save_path(level), "", false);
     figures.seconds[st_request] = seconds_since(began);
     PreorderServices services{};
@@ -447,11 +449,22 @@ GeneratedSource circuit_source(const BenchCircuit& circuit, BufferTable& buffers
     preorder(request.campaign_name, std::move(request.components), std::move(request.wires), services,
              request.save_path, request.level.level_id, 1, result);
     figures.seconds[st_ordering] = seconds_since(began);
+    return result;
+}
+
+GeneratedSource ordered_source(const CompileThreadInput& request, const PreorderResult& result) {
+    return generate_source(request.campaign_name, request.level, result.components, result.solve_order,
+                           result.max_value_index, result.gates, result.delay, request.level_source);
+}
+
+// The circuit's program text, made on this thread as the worker makes it; the times of the request, the
+// ordering and the text go to `figures`.
+GeneratedSource circuit_source(const BenchCircuit& circuit, BufferTable& buffers, SplitFigures& figures) {
+    CompileThreadInput request{};
+    const PreorderResult result = ordered_circuit(circuit, buffers, request, figures);
     if (!result.build_error.empty()) return {"", result.build_error};
-    began = Clock::now();
-    GeneratedSource source =
-        generate_source(request.campaign_name, request.level, result.components, result.solve_order,
-                        result.max_value_index, result.gates, result.delay, request.level_source);
+    const Clock::time_point began = Clock::now();
+    GeneratedSource source = ordered_source(request, result);
     figures.seconds[st_text] = seconds_since(began);
     figures.text_bytes = double(source.text.size());
     return source;
@@ -555,6 +568,34 @@ void bench_split(benchmark::State& state, const BenchEntry& entry) {
     state.counters["front_end_MBps"] = front_end > 0 ? runs[0].text_bytes / 1e6 / front_end : 0;
     state.counters["load_average"] = load_average();
     add_split_rows(circuit.name, runs);
+}
+
+// The program text alone, made again from one ordering of the board at every iteration.
+void bench_text(benchmark::State& state, const BenchEntry& entry) {
+    const BenchCircuit circuit = entry.make();
+    BufferTable buffers{};
+    CompileThreadInput request{};
+    SplitFigures figures{};
+    const PreorderResult result = ordered_circuit(circuit, buffers, request, figures);
+    std::vector<double> ms{};
+    for (auto _ : state) {
+        const Clock::time_point began = Clock::now();
+        const GeneratedSource source = ordered_source(request, result);
+        const double seconds = seconds_since(began);
+        if (!result.build_error.empty() || !source.error.empty()) {
+            state.SkipWithError((result.build_error + source.error).c_str());
+            break;
+        }
+        figures.text_bytes = double(source.text.size());
+        state.SetIterationTime(seconds);
+        ms.push_back(1000 * seconds);
+    }
+    release_all_buffers(buffers);
+    if (ms.empty()) return;
+    state.counters["text_ms"] = median(ms);
+    state.counters["fastest_text_ms"] = *std::min_element(ms.begin(), ms.end());
+    state.counters["text_MB"] = figures.text_bytes / 1e6;
+    state.counters["load_average"] = load_average();
 }
 
 void register_split(const BenchEntry& entry, int64_t iterations) {
@@ -1236,6 +1277,12 @@ int main(int argc, char** argv) {
         register_circuit({"generated_100000", [] { return generated_circuit(100'000, 2'000); }}, 2);
         register_circuit({"generated_1000000", [] { return generated_circuit(1'000'000, 100); }}, 1);
         for (const EditCircuit& entry : edit_circuits) register_ordering(entry);
+        for (const EditCircuit& entry : edit_circuits) {
+            benchmark::RegisterBenchmark(("text/" + entry.name).c_str(), bench_text, BenchEntry{entry.name, entry.make})
+                ->Iterations(entry.shape.components >= 100'000 ? 15 : 60)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
         for (const EditCircuit& entry : edit_circuits) register_lookups(entry);
         for (const EditCircuit& entry : edit_circuits)
             register_edits(entry, entry.shape.components >= 100'000 ? 5 : 10);

@@ -12,6 +12,12 @@ namespace korvella {
 // Freed memory is kept up to this much; beyond it the allocator returns it to the system.
 inline constexpr size_t KEPT_FREE_MEMORY_BYTES = size_t(512) << 20;
 
+// Blocks larger than the heaps keep (32 MiB) are mapped fresh each time, and their pages are faulted in one
+// at a time as they are first written: some 10,000 faults for a 40 MB program text. This backs every page that
+// holds a byte of [data, data + bytes) at once, as writing them would, and leaves what they hold unchanged.
+// False where the system cannot (the pages are then backed when first written, as before).
+bool populate_pages(void* data, size_t bytes);
+
 // Blocks up to the largest the allocator keeps in its heaps (32 MiB) come from them, and freed memory stays
 // in the process up to KEPT_FREE_MEMORY_BYTES. Called once at start-up, before any thread starts.
 void keep_freed_memory();

@@ -68,12 +68,11 @@ Program checked_program(std::string_view source, Stopwatch& watch) {
 }
 
 // Where the segments lie in the linked code, found from where the entry lies.
-std::vector<uint32_t> segment_offsets(const TccObject& object, const std::vector<std::string>& segments,
+std::vector<uint32_t> segment_offsets(const ElfObject& object, const std::vector<std::string>& segments,
                                       uint32_t entry) {
     if (segments.empty()) return {};
     std::vector<uint32_t> offsets{};
-    for (uint64_t offset : linked_offsets(read_elf_object(object.fd), segments, C_ENTRY_NAME, entry))
-        offsets.push_back(uint32_t(offset));
+    for (uint64_t offset : linked_offsets(object, segments, C_ENTRY_NAME, entry)) offsets.push_back(uint32_t(offset));
     return offsets;
 }
 
@@ -86,7 +85,7 @@ CompileOutcome link_checked(TccObject& object, const StackTable& stack_table, co
     MovableCode code = stack.error.empty() ? link_position_independent(object, C_ENTRY_NAME) : MovableCode{};
     if (stack.error.empty() && code.error.empty()) {
         try {
-            outcome.segments = segment_offsets(object, segments, code.entry);
+            outcome.segments = segment_offsets(stack.object, segments, code.entry);
         } catch (const ElfError& error) {
             code.error = error.message;
         }

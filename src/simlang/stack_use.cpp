@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -419,7 +420,8 @@ std::vector<uint64_t> table_values(const std::vector<ObjectFunction>& functions,
 }
 
 // An object joined from parts holds a copy of the table for each part, every copy read by its part's code.
-void write_table(const ElfObject& object, int fd, const std::vector<uint64_t>& values) {
+// In the file and in the bytes read from it.
+void write_table(ElfObject& object, int fd, const std::vector<uint64_t>& values) {
     bool written = false;
     for (const Elf64_Sym& symbol : object.symbols) {
         if (ELF64_ST_TYPE(symbol.st_info) != STT_OBJECT || symbol_name(object, symbol) != STACK_TABLE_NAME) continue;
@@ -433,6 +435,7 @@ void write_table(const ElfObject& object, int fd, const std::vector<uint64_t>& v
             pwrite(fd, values.data(), size, off_t(at)) != ssize_t(size)) {
             throw ElfError{"the stack table cannot be written"};
         }
+        std::memcpy(object.bytes.data() + at, values.data(), size);
         written = true;
     }
     if (!written) throw ElfError{"the object has no stack table"};
@@ -449,10 +452,10 @@ StackUse settle_stack_use(const TccObject& object, const StackTable& table, cons
         write_table(elf, object.fd, table_values(functions, depths, table));
         const auto index = index_by_name(functions);
         auto entry = index.find(entry_name);
-        if (entry == index.end()) return {0, std::string("no entry point ") + entry_name};
-        return {depths.of_cycle[depths.component[entry->second]] + STACK_MARGIN_BYTES, ""};
+        if (entry == index.end()) return {0, std::string("no entry point ") + entry_name, {}};
+        return {depths.of_cycle[depths.component[entry->second]] + STACK_MARGIN_BYTES, "", std::move(elf)};
     } catch (const ElfError& error) {
-        return {0, "stack use: " + error.message};
+        return {0, "stack use: " + error.message, {}};
     }
 }
 

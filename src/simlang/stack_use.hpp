@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "elf_object.hpp"
 #include "tcc_driver.hpp"
 
 namespace simlang {
@@ -48,6 +49,7 @@ struct StackTable {
 struct StackUse {
     uint64_t entry_bytes = 0;  // stack a call of the entry uses below its caller, the margin included
     std::string error{};       // empty on success
+    ElfObject object{};        // the object as read, its table filled: what it says of its functions stays true
 };
 
 // Reads the object, fills its table and returns what calling `entry_name` takes.

@@ -53,7 +53,7 @@ std::vector<std::string> add_circuit_code_in_slices(const std::vector<Component>
                                                     const OutputWidths& output_widths, const std::vector<size_t>& cuts,
                                                     CodeGenContext& ctx);
 
-// Where a pass of `entries` entries is cut for `threads` threads (0: as many as it is worth).
+// Where a pass of `entries` entries is cut for `threads` threads (0: as many as it is worth), a few slices each.
 std::vector<size_t> circuit_cuts(size_t entries, unsigned threads);
 
 // The entries at steps [begin, end) of `order`, on this thread, into the context as it

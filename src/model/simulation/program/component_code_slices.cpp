@@ -8,6 +8,7 @@
 // order are those of the pass on one thread, whatever the walk foresaw.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -25,11 +26,33 @@ namespace {
 
 // Below this many entries a pass stays on one thread: the threads and the walk would cost more than they save.
 constexpr size_t SLICED_PASS_MIN_ENTRIES = 2048;
-constexpr unsigned MAX_PASS_SLICES = 8;
+constexpr unsigned MAX_PASS_THREADS = 8;
+// A pass is cut into this many slices for each thread, and each thread takes the next slice left: a thread held
+// up (a core shared with the running simulation, a slice of costlier entries) leaves its share to the others.
+constexpr unsigned SLICES_PER_THREAD = 2;
 // Room for a slice's text up front: an entry writes about half of PROGRAM_TEXT_PER_COMPONENT in one pass.
 constexpr size_t SLICE_TEXT_PER_ENTRY = PROGRAM_TEXT_PER_COMPONENT / 2 + 64;
 
 using BusInfos = std::unordered_map<Allocation, BusValueInfo, AllocationHash>;
+
+// Runs `work(k)` for each slice k on at most MAX_PASS_THREADS threads, each taking the next slice left; what a
+// slice throws is kept for its k.
+template <typename Work>
+std::vector<std::exception_ptr> on_slices(size_t slices, const Work& work) {
+    std::vector<std::exception_ptr> errors(slices);
+    std::atomic<size_t> next{0};
+    const size_t threads = std::min({slices, size_t(usable_cores()), size_t(MAX_PASS_THREADS)});
+    on_threads(threads, [&](size_t) {
+        for (size_t k = next++; k < slices; k = next++) {
+            try {
+                work(k);
+            } catch (...) {
+                errors[k] = std::current_exception();
+            }
+        }
+    });
+    return errors;
+}
 
 // What the walk foresees of one slice.
 struct SliceForecast {
@@ -174,13 +197,14 @@ std::optional<PassForecast> foresee_pass(const std::vector<Component>& component
 
     const size_t slices = forecast.slices.size();
     std::vector<SliceOutputs> outputs(slices);
-    on_threads(slices, [&](size_t k) { list_outputs(components, order, refresh, forecast.slices[k], outputs[k]); });
+    on_slices(slices, [&](size_t k) { list_outputs(components, order, refresh, forecast.slices[k], outputs[k]); });
     if (!std::all_of(outputs.begin(), outputs.end(), [](const SliceOutputs& slice) { return slice.listed; })) {
         return std::nullopt;
     }
     if (!refresh) {
-        on_threads(slices, [&](size_t k) {
-            for (size_t part = k; part < FIRST_STEP_PARTS; part += slices) fill_part(part, outputs, forecast);
+        const size_t fillers = std::min(slices, FIRST_STEP_PARTS);
+        on_threads(fillers, [&](size_t k) {
+            for (size_t part = k; part < FIRST_STEP_PARTS; part += fillers) fill_part(part, outputs, forecast);
         });
     }
     BusInfos walked{};
@@ -263,8 +287,8 @@ bool cuts_in_order(const std::vector<size_t>& cuts, size_t entries) {
 }  // namespace
 
 std::vector<size_t> circuit_cuts(size_t entries, unsigned threads) {
-    if (threads == 0) threads = entries < SLICED_PASS_MIN_ENTRIES ? 1 : std::min(usable_cores(), MAX_PASS_SLICES);
-    const size_t slices = std::min(size_t(threads), entries);
+    if (threads == 0) threads = entries < SLICED_PASS_MIN_ENTRIES ? 1 : std::min(usable_cores(), MAX_PASS_THREADS);
+    const size_t slices = threads == 1 ? 1 : std::min(size_t(threads) * SLICES_PER_THREAD, entries);
     std::vector<size_t> cuts{};
     for (size_t k = 1; k < slices; ++k) cuts.push_back(entries * k / slices);
     return cuts;
@@ -298,7 +322,7 @@ std::vector<std::string> add_circuit_code_in_slices(const std::vector<Component>
 
     const std::vector<SliceForecast>& slices = forecast->slices;
     std::vector<SlicePart> parts(slices.size());
-    const std::vector<std::exception_ptr> errors = on_threads(slices.size(), [&](size_t k) {
+    const std::vector<std::exception_ptr> errors = on_slices(slices.size(), [&](size_t k) {
         parts[k].ctx = slice_context(ctx, *forecast, slices[k]);
         add_circuit_steps(components, order, slices[k].begin, slices[k].end, input_property_names, output_widths,
                           parts[k].names, parts[k].ctx);

@@ -109,7 +109,8 @@ struct CodeGenContext {
     int64_t indent = 0;                  // blanks add_line puts before every line
     Level level{};
     std::unordered_map<Allocation, BusValueInfo, AllocationHash> bus_infos{};
-    // List position of each permanent id; read only once made, and so shared by the slices of a pass.
+    // The last list position of each memory's permanent id and of each first link's (a port's memory), the only
+    // ids the code asks for; read only once made, and so shared by the slices of a pass.
     std::shared_ptr<const IdIndexMap> component_index_by_id{};
     unsigned circuit_threads = 0;  // threads the component code may use; 0: as many as the circuit is worth
 };

@@ -745,11 +745,12 @@ TEST(AddCircuitCode, SlicesWriteWhatOneThreadWrites) {
 
 TEST(AddCircuitCode, SlicesAreCutEvenlyAndOnlyForLargePasses) {
     EXPECT_EQ(circuit_cuts(10, 1), std::vector<size_t>{});
-    EXPECT_EQ(circuit_cuts(10, 4), (std::vector<size_t>{2, 5, 7}));
+    // Two slices a thread, no more than the entries.
+    EXPECT_EQ(circuit_cuts(10, 4), (std::vector<size_t>{1, 2, 3, 5, 6, 7, 8}));
     EXPECT_EQ(circuit_cuts(3, 8), (std::vector<size_t>{1, 2}));
     EXPECT_EQ(circuit_cuts(0, 8), std::vector<size_t>{});
     EXPECT_EQ(circuit_cuts(100, 0), std::vector<size_t>{});
-    EXPECT_LE(circuit_cuts(1'000'000, 0).size(), 7u);
+    EXPECT_LE(circuit_cuts(1'000'000, 0).size(), 15u);
 }
 
 // A rule that fails in a slice fails the pass as on one thread: the first failure in solve order wins.

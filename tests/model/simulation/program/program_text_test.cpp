@@ -243,13 +243,40 @@ TEST(GenerateSource, ACircuitOfMorePartsThanCanBeSimulatedIsAnError) {
     const GeneratedSource source =
         generate_source(test::fixed_areas(), "campaign", Level{}, {Component{}}, order, 256, 0, 0, "");
     EXPECT_EQ(source.text, "");
-    EXPECT_EQ(source.error, "The circuit is too large to simulate: with its custom components expanded it has 250001 "
-                            "parts, but at most 250000 can be simulated.");
+    EXPECT_EQ(source.error,
+              "The circuit is too large to simulate: with its custom components expanded it has 250001 "
+              "parts, but at most 250000 can be simulated.");
 }
 
 TEST(GenerateSource, SolveOrderOutsideTheListThrows) {
     EXPECT_THROW(generate_source(test::fixed_areas(), "campaign", Level{}, {Component{}}, {3}, 256, 0, 0, ""),
                  IndexError);
+}
+
+// A board large enough for its sections to be written side by side fails as on one thread: the first failure in
+// the program's order, whatever the others.
+TEST(GenerateSource, ALargeBoardFailsFirstWhereOneThreadWould) {
+    std::vector<Component> parts(3000);
+    parts[100] = ram(11, 256, true, ini_zeroes, 0x300000000);
+    parts[2900] = ram(11, 256, true, ini_zeroes, 0x340000000);
+    parts[1500] = level_part(com_level_input_word, "a", 8);
+    parts[1500].global_input_start = 1024;
+    std::vector<int64_t> order(parts.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int64_t(i);
+    order[2000] = 3000;
+    const auto error_on = [&](unsigned threads) {
+        return generate_source(test::fixed_areas(), "campaign", Level{}, parts, order, 256, 0, 0, "", threads).error;
+    };
+    for (const unsigned threads : {1u, 0u, 8u}) {
+        SCOPED_TRACE(threads);
+        parts[1500].global_input_start = 1024;
+        EXPECT_NE(error_on(threads).find("too many level inputs"), std::string::npos);
+        parts[1500].global_input_start = 0;
+        EXPECT_THROW(error_on(threads), IndexError);
+        order[2000] = 2000;
+        EXPECT_NE(error_on(threads).find("permanent id 11"), std::string::npos);
+        order[2000] = 3000;
+    }
 }
 
 TEST(GenerateSource, ComponentCountsAndLevelPinFields) {

@@ -1,0 +1,48 @@
+#include "native/memory_retention.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace korvella {
+namespace {
+
+// Pages of a fresh mapping that are backed, as mincore reports them.
+size_t backed_pages(void* mapping, size_t bytes) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((bytes + page - 1) / page);
+    if (mincore(mapping, bytes, resident.data()) != 0) return 0;
+    size_t backed = 0;
+    for (unsigned char flags : resident) backed += flags & 1;
+    return backed;
+}
+
+TEST(PopulatePages, BacksEveryPageTheRangeTouchesAndNoOther) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t bytes = 16 * page;
+    void* mapping = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapping, MAP_FAILED);
+    auto* block = static_cast<char*>(mapping);
+    ASSERT_EQ(backed_pages(mapping, bytes), 0u);
+    // From the middle of page 2 to the middle of page 5: pages 2 to 5.
+    if (!populate_pages(block + 2 * page + 100, 3 * page)) GTEST_SKIP() << "the system cannot populate pages";
+    EXPECT_EQ(backed_pages(mapping, bytes), 4u);
+    EXPECT_EQ(backed_pages(block + 2 * page, 4 * page), 4u);
+    EXPECT_EQ(block[2 * page], 0);
+    munmap(mapping, bytes);
+}
+
+TEST(PopulatePages, LeavesWhatThePagesHoldAsItWas) {
+    std::vector<uint8_t> bytes(5 * 4096 + 123);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7 + 1);
+    const std::vector<uint8_t> before = bytes;
+    populate_pages(bytes.data() + 33, bytes.size() - 40);
+    EXPECT_TRUE(populate_pages(bytes.data(), 0));
+    EXPECT_EQ(bytes, before);
+}
+
+}  // namespace
+}  // namespace korvella
