@@ -999,17 +999,14 @@ bool take_run(Parser& p, std::vector<int>& stmts) {
     return fits;
 }
 
-// Where to cut the text for `slices` slices: the first, which the main thread reads before it gathers the
-// others' work, a twelfth of the text shorter than the others, which are of about the same size. Each cut
-// is just after a blank line near its place, where statements are most likely to begin at the outer level,
-// else just after a line break.
+// Where to cut the text for `slices` slices of about the same size: every step on them waits for the last
+// slice. Each cut is just after a blank line near its place, where statements are most likely to begin at
+// the outer level, else just after a line break.
 std::vector<size_t> choose_cuts(std::string_view text, unsigned slices) {
     std::vector<size_t> cuts;
     constexpr size_t SEARCH_BYTES = 4096;
-    const double others = (1.0 + 1.0 / 12) / slices;
-    const double first = std::max(others / 4, others - 1.0 / 12);
     for (unsigned k = 1; k < slices; ++k) {
-        const auto place = size_t(double(text.size()) * (first + others * (k - 1)));
+        const size_t place = text.size() / slices * k;
         if (place >= text.size()) break;
         const size_t line = text.find('\n', place);
         if (line == std::string_view::npos) break;
@@ -1027,6 +1024,11 @@ struct LexedSlice {
     std::string_view text{};
     TokenSlice tokens{};
     std::vector<bool> declared_types{};  // per spelling of the slice
+    std::vector<uint64_t> hashes{};      // per spelling of the slice: its hash_name
+    // The slice's spellings by the part of the text's spellings they fall into (part_of): those of part j
+    // are by_part[part_starts[j]] up to by_part[part_starts[j + 1]], in the slice's order.
+    std::vector<uint32_t> by_part{};
+    std::vector<uint32_t> part_starts{};
     bool failed = false;                 // a CompileError: the one-thread path tells which one
     // Filled once every slice is read:
     int first_line = 0;
@@ -1034,6 +1036,96 @@ struct LexedSlice {
     int depth = 0;                      // brackets open where the slice begins
     std::vector<uint32_t> spellings{};  // the slice's spellings, as the whole text's
 };
+
+// The whole text's spellings fall into parts by their hash, one part per slice, numbered on a thread per
+// part; a spelling's number in the text is its part's first number plus its number in the part. Any
+// numbering serves, as long as one text has one number: the tree numbers its names in the order the parse
+// first meets them.
+size_t part_of(uint64_t hash, size_t parts) { return size_t(hash >> 40) % parts; }
+
+// Hashes the slice's spellings and sorts them by part, on the slice's thread.
+void sort_spellings_by_part(LexedSlice& slice, size_t parts) {
+    const std::vector<std::string_view>& own = slice.tokens.list.spellings;
+    slice.hashes.resize(own.size());
+    slice.part_starts.assign(parts + 1, 0);
+    std::vector<uint32_t> part(own.size());
+    for (size_t s = 0; s < own.size(); ++s) {
+        slice.hashes[s] = hash_name(own[s]);
+        part[s] = uint32_t(part_of(slice.hashes[s], parts));
+        ++slice.part_starts[part[s] + 1];
+    }
+    for (size_t j = 0; j < parts; ++j) slice.part_starts[j + 1] += slice.part_starts[j];
+    std::vector<uint32_t> next(slice.part_starts.begin(), slice.part_starts.end() - 1);
+    slice.by_part.resize(own.size());
+    for (size_t s = 0; s < own.size(); ++s) slice.by_part[next[part[s]]++] = uint32_t(s);
+    slice.spellings.resize(own.size());
+}
+
+struct SpellingPart {
+    std::vector<std::string_view> spellings{};  // in the order they first appear in the text
+    std::vector<uint64_t> hashes{};
+    std::vector<NameSlot> index{};
+    std::vector<bool> types{};  // it names a type, built in or declared
+};
+
+// Numbers the slices' spellings that fall into `part`, within the part, in text order.
+void number_part(std::vector<LexedSlice>& slices, size_t part, SpellingPart& out) {
+    size_t expected = 0;
+    for (const LexedSlice& slice : slices) expected += slice.part_starts[part + 1] - slice.part_starts[part];
+    reserve_name_index(out.index, out.spellings, expected);
+    for (LexedSlice& slice : slices) {
+        const std::vector<std::string_view>& own = slice.tokens.list.spellings;
+        for (size_t at = slice.part_starts[part]; at < slice.part_starts[part + 1]; ++at) {
+            const uint32_t s = slice.by_part[at];
+            const auto id = size_t(intern_hashed_name_in(out.index, out.spellings, own[s], slice.hashes[s]));
+            slice.spellings[s] = uint32_t(id);
+            if (id == out.types.size()) {
+                out.types.push_back(is_builtin_type_name(own[s]));
+                out.hashes.push_back(slice.hashes[s]);
+            }
+            if (slice.declared_types[s]) out.types[id] = true;
+        }
+    }
+}
+
+// Per spelling of the whole text.
+struct TextSpellings {
+    std::vector<bool> types{};  // it names a type
+    std::vector<uint64_t> hashes{};
+};
+
+// Numbers every slice's spellings as the whole text's, a part on each slice's thread.
+TextSpellings number_spellings(std::vector<LexedSlice>& slices) {
+    std::vector<SpellingPart> parts(slices.size());
+    std::vector<std::exception_ptr> errors =
+        korvella::on_threads(parts.size(), [&](size_t part) { number_part(slices, part, parts[part]); });
+    for (const std::exception_ptr& error : errors)
+        if (error) std::rethrow_exception(error);
+    std::vector<uint32_t> first(parts.size());
+    TextSpellings text;
+    for (size_t part = 0; part < parts.size(); ++part) {
+        first[part] = uint32_t(text.types.size());
+        text.types.insert(text.types.end(), parts[part].types.begin(), parts[part].types.end());
+        text.hashes.insert(text.hashes.end(), parts[part].hashes.begin(), parts[part].hashes.end());
+    }
+    errors = korvella::on_threads(slices.size(), [&](size_t k) {
+        LexedSlice& slice = slices[k];
+        for (size_t part = 0; part < parts.size(); ++part)
+            for (size_t at = slice.part_starts[part]; at < slice.part_starts[part + 1]; ++at)
+                slice.spellings[slice.by_part[at]] += first[part];
+    });
+    for (const std::exception_ptr& error : errors)
+        if (error) std::rethrow_exception(error);
+    return text;
+}
+
+// Each tree name's hash, from its spelling's.
+std::vector<uint64_t> name_hashes(const Parser& p, const std::vector<uint64_t>& spelling_hashes) {
+    std::vector<uint64_t> hashes(p.tree.names.size());
+    for (size_t s = 0; s < p.spelling_names.size(); ++s)
+        if (p.spelling_names[s] >= 0) hashes[size_t(p.spelling_names[s])] = spelling_hashes[s];
+    return hashes;
+}
 
 // Room for the tokens of the whole text, filled by the slices' threads side by side.
 struct TokenBuffer {
@@ -1137,6 +1229,7 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
         }
         slice.declared_types.assign(slice.tokens.list.spellings.size(), false);
         mark_declared_types(slice.tokens.list.tokens.data(), slice.tokens.list.tokens.size(), slice.declared_types);
+        sort_spellings_by_part(slice, slices.size());
     });
     for (const std::exception_ptr& error : errors)
         if (error) std::rethrow_exception(error);
@@ -1144,14 +1237,7 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
         !cuts_are_sound(slices))
         return parse_on_one_thread(text);
 
-    // The whole text's spellings in the order they first appear, as one lexer would have numbered them.
-    std::vector<std::string_view> spellings;
-    std::vector<NameSlot> spelling_index;
     Parser p;
-    size_t local_spellings = 0;
-    for (const LexedSlice& slice : slices) local_spellings += slice.tokens.list.spellings.size();
-    spellings.reserve(local_spellings);
-    reserve_name_index(spelling_index, spellings, local_spellings);
     int line = 1;
     size_t tokens = 0;
     for (LexedSlice& slice : slices) {
@@ -1160,16 +1246,10 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
         slice.first_string = p.tree.strings.size();
         line += slice.tokens.end_line;
         tokens += slice.tokens.list.tokens.size();
-        const std::vector<std::string_view>& own = slice.tokens.list.spellings;
-        slice.spellings.resize(own.size());
-        for (size_t s = 0; s < own.size(); ++s)
-            slice.spellings[s] = uint32_t(intern_name_in(spelling_index, spellings, own[s]));
         for (std::string& s : slice.tokens.list.strings) p.tree.strings.push_back(std::move(s));
     }
-    std::vector<bool> types = builtin_types(spellings);
-    for (const LexedSlice& slice : slices)
-        for (size_t s = 0; s < slice.spellings.size(); ++s)
-            if (slice.declared_types[s]) types[slice.spellings[s]] = true;
+    TextSpellings spellings = number_spellings(slices);
+    std::vector<bool> types = std::move(spellings.types);
 
     TokenBuffer all(tokens);
     std::vector<std::vector<ParsedRun>> slice_runs(slices.size());
@@ -1183,14 +1263,14 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
         for (ParsedRun& run : own) runs.push_back(std::move(run));
 
     start_parser(p, all.data, all.count, std::move(types));
-    reserve_for_tokens(p, all.count, spellings.size());
+    reserve_for_tokens(p, all.count, spellings.hashes.size());
     p.runs = &runs;
     aim_at_next_run(p);
     std::vector<int> stmts = parse_statements(p, false);
     p.tree.main_block = add_block(p, 1, stmts);
     // The names are indexed beside the rows being filled in, which leave them alone.
     errors = korvella::on_threads(slices.size() + 1, [&](size_t k) {
-        if (k == slices.size()) return index_names(p.tree);
+        if (k == slices.size()) return index_hashed_names(p.tree, name_hashes(p, spellings.hashes));
         for (ParsedRun& run : runs) {
             if (run.slice != k) continue;
             if (run.taken) fill_run(p.tree, run);
