@@ -708,16 +708,11 @@ int parse_block(Parser& p) {
     return add_block(p, line, stmts);
 }
 
-// Marks the spellings that follow `type`: they name types wherever they are used, before or after.
-void mark_declared_types(const Token* ts, size_t count, std::vector<bool>& types) {
-    for (size_t i = 0; i + 1 < count; ++i)
-        if (ts[i].kind == tk_name && ts[i].text == "type" && ts[i + 1].kind == tk_name)
-            types[size_t(ts[i + 1].number)] = true;
-}
-
-std::vector<bool> builtin_types(const std::vector<std::string_view>& spellings) {
-    std::vector<bool> types(spellings.size());
-    for (size_t s = 0; s < spellings.size(); ++s) types[s] = is_builtin_type_name(spellings[s]);
+// Per spelling: it names a type, built in or declared with `type` (before or after its uses).
+std::vector<bool> spelling_types(const TokenList& list) {
+    std::vector<bool> types(list.spellings.size());
+    for (size_t s = 0; s < list.spellings.size(); ++s)
+        types[s] = list.declared_types[s] || is_builtin_type_name(list.spellings[s]);
     return types;
 }
 
@@ -743,8 +738,7 @@ void start_parser(Parser& p, const Token* tokens, size_t count, std::vector<bool
 SyntaxTree parse_on_one_thread(std::string_view text) {
     TokenList list = read_tokens(text);
     Parser p;
-    std::vector<bool> types = builtin_types(list.spellings);
-    mark_declared_types(list.tokens.data(), list.tokens.size(), types);
+    std::vector<bool> types = spelling_types(list);
     start_parser(p, list.tokens.data(), list.tokens.size(), std::move(types));
     p.tree.strings = std::move(list.strings);
     reserve_for_tokens(p, list.tokens.size(), list.spellings.size());
@@ -1023,7 +1017,6 @@ struct LexedSlice {
     size_t index = 0;
     std::string_view text{};
     TokenSlice tokens{};
-    std::vector<bool> declared_types{};  // per spelling of the slice
     std::vector<uint64_t> hashes{};      // per spelling of the slice: its hash_name
     // The slice's spellings by the part of the text's spellings they fall into (part_of): those of part j
     // are by_part[part_starts[j]] up to by_part[part_starts[j + 1]], in the slice's order.
@@ -1083,7 +1076,7 @@ void number_part(std::vector<LexedSlice>& slices, size_t part, SpellingPart& out
                 out.types.push_back(is_builtin_type_name(own[s]));
                 out.hashes.push_back(slice.hashes[s]);
             }
-            if (slice.declared_types[s]) out.types[id] = true;
+            if (slice.tokens.list.declared_types[s]) out.types[id] = true;
         }
     }
 }
@@ -1227,8 +1220,6 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
             slice.failed = true;
             return;
         }
-        slice.declared_types.assign(slice.tokens.list.spellings.size(), false);
-        mark_declared_types(slice.tokens.list.tokens.data(), slice.tokens.list.tokens.size(), slice.declared_types);
         sort_spellings_by_part(slice, slices.size());
     });
     for (const std::exception_ptr& error : errors)
