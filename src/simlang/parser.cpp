@@ -1,6 +1,7 @@
 #include "parser.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -761,7 +762,23 @@ SyntaxTree parse_on_one_thread(std::string_view text) {
 // `case`) simply ends before that statement, which the main thread then reads itself.
 
 constexpr size_t SLICED_TEXT_MIN_BYTES = size_t(256) << 10;
-constexpr unsigned MAX_SLICES = 8;
+// Up to this many threads read a text, each some SLICES_PER_THREAD slices in turn: slices of the same size
+// need not take the same time, and the threads that end first take the slices left.
+constexpr unsigned MAX_SLICE_THREADS = 8;
+constexpr unsigned SLICES_PER_THREAD = 2;
+
+// Runs `work(k)` for k in [0, count) on up to MAX_SLICE_THREADS threads, each taking the next k left;
+// rethrows what the first failing k threw.
+template <typename Work>
+void on_slice_threads(size_t count, const Work& work) {
+    std::atomic<size_t> next{0};
+    const size_t threads = std::min<size_t>(count, std::min(korvella::usable_cores(), MAX_SLICE_THREADS));
+    const std::vector<std::exception_ptr> errors = korvella::on_threads(threads, [&](size_t) {
+        for (size_t k = next++; k < count; k = next++) work(k);
+    });
+    for (const std::exception_ptr& error : errors)
+        if (error) std::rethrow_exception(error);
+}
 
 // Counts of the tree's tables, to take back a statement that was parsed in part or must be read again.
 struct TreeCounts {
@@ -993,9 +1010,8 @@ bool take_run(Parser& p, std::vector<int>& stmts) {
     return fits;
 }
 
-// Where to cut the text for `slices` slices of about the same size: every step on them waits for the last
-// slice. Each cut is just after a blank line near its place, where statements are most likely to begin at
-// the outer level, else just after a line break.
+// Where to cut the text for `slices` slices of about the same size. Each cut is just after a blank line near
+// its place, where statements are most likely to begin at the outer level, else just after a line break.
 std::vector<size_t> choose_cuts(std::string_view text, unsigned slices) {
     std::vector<size_t> cuts;
     constexpr size_t SEARCH_BYTES = 4096;
@@ -1030,8 +1046,8 @@ struct LexedSlice {
     std::vector<uint32_t> spellings{};  // the slice's spellings, as the whole text's
 };
 
-// The whole text's spellings fall into parts by their hash, one part per slice, numbered on a thread per
-// part; a spelling's number in the text is its part's first number plus its number in the part. Any
+// The whole text's spellings fall into parts by their hash, as many as there are slices, numbered side by
+// side; a spelling's number in the text is its part's first number plus its number in the part. Any
 // numbering serves, as long as one text has one number: the tree numbers its names in the order the parse
 // first meets them.
 size_t part_of(uint64_t hash, size_t parts) { return size_t(hash >> 40) % parts; }
@@ -1087,13 +1103,10 @@ struct TextSpellings {
     std::vector<uint64_t> hashes{};
 };
 
-// Numbers every slice's spellings as the whole text's, a part on each slice's thread.
+// Numbers every slice's spellings as the whole text's, the parts side by side.
 TextSpellings number_spellings(std::vector<LexedSlice>& slices) {
     std::vector<SpellingPart> parts(slices.size());
-    std::vector<std::exception_ptr> errors =
-        korvella::on_threads(parts.size(), [&](size_t part) { number_part(slices, part, parts[part]); });
-    for (const std::exception_ptr& error : errors)
-        if (error) std::rethrow_exception(error);
+    on_slice_threads(parts.size(), [&](size_t part) { number_part(slices, part, parts[part]); });
     std::vector<uint32_t> first(parts.size());
     TextSpellings text;
     for (size_t part = 0; part < parts.size(); ++part) {
@@ -1101,14 +1114,12 @@ TextSpellings number_spellings(std::vector<LexedSlice>& slices) {
         text.types.insert(text.types.end(), parts[part].types.begin(), parts[part].types.end());
         text.hashes.insert(text.hashes.end(), parts[part].hashes.begin(), parts[part].hashes.end());
     }
-    errors = korvella::on_threads(slices.size(), [&](size_t k) {
+    on_slice_threads(slices.size(), [&](size_t k) {
         LexedSlice& slice = slices[k];
         for (size_t part = 0; part < parts.size(); ++part)
             for (size_t at = slice.part_starts[part]; at < slice.part_starts[part + 1]; ++at)
                 slice.spellings[slice.by_part[at]] += first[part];
     });
-    for (const std::exception_ptr& error : errors)
-        if (error) std::rethrow_exception(error);
     return text;
 }
 
@@ -1212,7 +1223,7 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
         slices[k].index = k;
         slices[k].text = text.substr(from, to - from);
     }
-    std::vector<std::exception_ptr> errors = korvella::on_threads(slices.size(), [&](size_t k) {
+    on_slice_threads(slices.size(), [&](size_t k) {
         LexedSlice& slice = slices[k];
         try {
             slice.tokens = read_token_slice(slice.text, 0, k + 1 == slices.size());
@@ -1222,8 +1233,6 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
         }
         sort_spellings_by_part(slice, slices.size());
     });
-    for (const std::exception_ptr& error : errors)
-        if (error) std::rethrow_exception(error);
     if (std::any_of(slices.begin(), slices.end(), [](const LexedSlice& s) { return s.failed; }) ||
         !cuts_are_sound(slices))
         return parse_on_one_thread(text);
@@ -1244,11 +1253,9 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
 
     TokenBuffer all(tokens);
     std::vector<std::vector<ParsedRun>> slice_runs(slices.size());
-    errors = korvella::on_threads(slices.size(), [&](size_t k) {
+    on_slice_threads(slices.size(), [&](size_t k) {
         gather_and_parse_slice(slices[k], all.data, types, min_run_tokens, slice_runs[k]);
     });
-    for (const std::exception_ptr& error : errors)
-        if (error) std::rethrow_exception(error);
     std::vector<ParsedRun> runs;
     for (std::vector<ParsedRun>& own : slice_runs)
         for (ParsedRun& run : own) runs.push_back(std::move(run));
@@ -1259,17 +1266,15 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
     aim_at_next_run(p);
     std::vector<int> stmts = parse_statements(p, false);
     p.tree.main_block = add_block(p, 1, stmts);
-    // The names are indexed beside the rows being filled in, which leave them alone.
-    errors = korvella::on_threads(slices.size() + 1, [&](size_t k) {
-        if (k == slices.size()) return index_hashed_names(p.tree, name_hashes(p, spellings.hashes));
+    // The names are indexed beside the rows being filled in, which leave them alone; first, as the longest.
+    on_slice_threads(slices.size() + 1, [&](size_t k) {
+        if (k == 0) return index_hashed_names(p.tree, name_hashes(p, spellings.hashes));
         for (ParsedRun& run : runs) {
-            if (run.slice != k) continue;
+            if (run.slice != k - 1) continue;
             if (run.taken) fill_run(p.tree, run);
             run.tree = SyntaxTree{};
         }
     });
-    for (const std::exception_ptr& error : errors)
-        if (error) std::rethrow_exception(error);
     if (statements_ahead != nullptr) *statements_ahead = p.statements_ahead;
     return std::move(p.tree);
 }
@@ -1289,7 +1294,9 @@ bool is_builtin_type_name(std::string_view name) {
 }
 
 SyntaxTree parse_program(std::string_view text) {
-    const unsigned slices = text.size() < SLICED_TEXT_MIN_BYTES ? 1 : std::min(korvella::usable_cores(), MAX_SLICES);
+    const unsigned slices = text.size() < SLICED_TEXT_MIN_BYTES
+                                ? 1
+                                : std::min(korvella::usable_cores(), MAX_SLICE_THREADS) * SLICES_PER_THREAD;
     return parse_program_in_slices(text, choose_cuts(text, slices));
 }
 
