@@ -1029,14 +1029,22 @@ std::vector<size_t> choose_cuts(std::string_view text, unsigned slices) {
     return cuts;
 }
 
+// A spelling of a slice, with what numbering it needs beside it: its part reads them in order.
+struct SortedSpelling {
+    uint64_t hash = 0;  // hash_name
+    std::string_view text{};
+    uint32_t spelling = 0;  // in the slice
+    uint32_t number = 0;    // in its part, once numbered
+    bool declared_type = false;
+};
+
 struct LexedSlice {
     size_t index = 0;
     std::string_view text{};
     TokenSlice tokens{};
-    std::vector<uint64_t> hashes{};      // per spelling of the slice: its hash_name
     // The slice's spellings by the part of the text's spellings they fall into (part_of): those of part j
     // are by_part[part_starts[j]] up to by_part[part_starts[j + 1]], in the slice's order.
-    std::vector<uint32_t> by_part{};
+    std::vector<SortedSpelling> by_part{};
     std::vector<uint32_t> part_starts{};
     bool failed = false;                 // a CompileError: the one-thread path tells which one
     // Filled once every slice is read:
@@ -1054,20 +1062,20 @@ size_t part_of(uint64_t hash, size_t parts) { return size_t(hash >> 40) % parts;
 
 // Hashes the slice's spellings and sorts them by part, on the slice's thread.
 void sort_spellings_by_part(LexedSlice& slice, size_t parts) {
-    const std::vector<std::string_view>& own = slice.tokens.list.spellings;
-    slice.hashes.resize(own.size());
+    const TokenList& list = slice.tokens.list;
+    std::vector<uint64_t> hashes(list.spellings.size());
     slice.part_starts.assign(parts + 1, 0);
-    std::vector<uint32_t> part(own.size());
-    for (size_t s = 0; s < own.size(); ++s) {
-        slice.hashes[s] = hash_name(own[s]);
-        part[s] = uint32_t(part_of(slice.hashes[s], parts));
-        ++slice.part_starts[part[s] + 1];
+    for (size_t s = 0; s < hashes.size(); ++s) {
+        hashes[s] = hash_name(list.spellings[s]);
+        ++slice.part_starts[part_of(hashes[s], parts) + 1];
     }
     for (size_t j = 0; j < parts; ++j) slice.part_starts[j + 1] += slice.part_starts[j];
     std::vector<uint32_t> next(slice.part_starts.begin(), slice.part_starts.end() - 1);
-    slice.by_part.resize(own.size());
-    for (size_t s = 0; s < own.size(); ++s) slice.by_part[next[part[s]]++] = uint32_t(s);
-    slice.spellings.resize(own.size());
+    slice.by_part.resize(hashes.size());
+    for (size_t s = 0; s < hashes.size(); ++s)
+        slice.by_part[next[part_of(hashes[s], parts)]++] = {hashes[s], list.spellings[s], uint32_t(s), 0,
+                                                             bool(list.declared_types[s])};
+    slice.spellings.resize(hashes.size());
 }
 
 struct SpellingPart {
@@ -1083,16 +1091,15 @@ void number_part(std::vector<LexedSlice>& slices, size_t part, SpellingPart& out
     for (const LexedSlice& slice : slices) expected += slice.part_starts[part + 1] - slice.part_starts[part];
     reserve_name_index(out.index, out.spellings, expected);
     for (LexedSlice& slice : slices) {
-        const std::vector<std::string_view>& own = slice.tokens.list.spellings;
         for (size_t at = slice.part_starts[part]; at < slice.part_starts[part + 1]; ++at) {
-            const uint32_t s = slice.by_part[at];
-            const auto id = size_t(intern_hashed_name_in(out.index, out.spellings, own[s], slice.hashes[s]));
-            slice.spellings[s] = uint32_t(id);
+            SortedSpelling& sorted = slice.by_part[at];
+            const auto id = size_t(intern_hashed_name_in(out.index, out.spellings, sorted.text, sorted.hash));
+            sorted.number = uint32_t(id);
             if (id == out.types.size()) {
-                out.types.push_back(is_builtin_type_name(own[s]));
-                out.hashes.push_back(slice.hashes[s]);
+                out.types.push_back(is_builtin_type_name(sorted.text));
+                out.hashes.push_back(sorted.hash);
             }
-            if (slice.tokens.list.declared_types[s]) out.types[id] = true;
+            if (sorted.declared_type) out.types[id] = true;
         }
     }
 }
@@ -1118,7 +1125,7 @@ TextSpellings number_spellings(std::vector<LexedSlice>& slices) {
         LexedSlice& slice = slices[k];
         for (size_t part = 0; part < parts.size(); ++part)
             for (size_t at = slice.part_starts[part]; at < slice.part_starts[part + 1]; ++at)
-                slice.spellings[slice.by_part[at]] += first[part];
+                slice.spellings[slice.by_part[at].spelling] = slice.by_part[at].number + first[part];
     });
     return text;
 }
