@@ -17,6 +17,7 @@
 // `lookups` times the board lookups' update alone after one moved wire, with the caches emptied before it.
 // `ordering` times the worker's ordering of a board alone.
 // `text` times the program text alone, made again and again from one ordering of the board.
+// `front_end` times the compiler's parse, check and outline of a board's program text alone, made once.
 // Figures are medians of the iterations, with the 1-minute load average at the end; the table printed at
 // the end gives their ranges.
 // `tiers` runs a circuit on the fast tier, then compiles it with the optimizing tier, swaps that code in
@@ -43,6 +44,7 @@
 #include <thread>
 #include <vector>
 
+#include "checker.hpp"
 #include "compiler.hpp"
 #include "model/board/board_files.hpp"
 #include "model/board/component_cells.hpp"
@@ -62,6 +64,8 @@
 #include "model/store/save.hpp"
 #include "model/store/saver.hpp"
 #include "native/memory_retention.hpp"
+#include "outline.hpp"
+#include "parser.hpp"
 #include "routed_boards.hpp"
 
 extern char** environ;
@@ -1026,6 +1030,45 @@ void register_ordering(const EditCircuit& entry) {
         ->Unit(benchmark::kMillisecond);
 }
 
+// ---- the compiler's front end alone ----
+
+// The compiler's parse, check and outline of the board's program text, made once, run again and again in one
+// process as a worker's builds run them. Counters: each step's median and fastest run, in ms.
+void bench_front_end(benchmark::State& state, const EditCircuit& entry) {
+    const BenchCircuit circuit = entry.make();
+    BufferTable buffers{};
+    SplitFigures unused{};
+    const GeneratedSource source = circuit_source(circuit, buffers, unused);
+    release_all_buffers(buffers);
+    if (!source.error.empty()) return state.SkipWithError(source.error.c_str());
+    std::vector<double> parse{}, check{}, outline{};
+    for (auto _ : state) {
+        Clock::time_point began = Clock::now();
+        simlang::SyntaxTree tree = simlang::parse_program(source.text);
+        parse.push_back(1000 * seconds_since(began));
+        began = Clock::now();
+        simlang::Program program = simlang::check_program(tree);
+        check.push_back(1000 * seconds_since(began));
+        began = Clock::now();
+        simlang::outline_segments(program, simlang::segment_max_size(source.text.size()));
+        outline.push_back(1000 * seconds_since(began));
+        state.SetIterationTime((parse.back() + check.back() + outline.back()) / 1000);
+    }
+    for (auto [name, runs] : {std::pair{"parse", &parse}, {"check", &check}, {"outline", &outline}}) {
+        state.counters[std::string(name) + "_ms"] = median(*runs);
+        state.counters[std::string(name) + "_fastest_ms"] = *std::min_element(runs->begin(), runs->end());
+    }
+    state.counters["text_MB"] = double(source.text.size()) / 1e6;
+    state.counters["load_average"] = load_average();
+}
+
+void register_front_end(const EditCircuit& entry) {
+    benchmark::RegisterBenchmark(("front_end/" + entry.name).c_str(), bench_front_end, entry)
+        ->Iterations(entry.shape.components >= 100'000 ? 9 : 31)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 // ---- the board lookups alone ----
 
 // Memory the size of a large build's, written between updates, as the worker's build between two edits
@@ -1283,6 +1326,7 @@ int main(int argc, char** argv) {
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }
+        for (const EditCircuit& entry : edit_circuits) register_front_end(entry);
         for (const EditCircuit& entry : edit_circuits) register_lookups(entry);
         for (const EditCircuit& entry : edit_circuits)
             register_edits(entry, entry.shape.components >= 100'000 ? 5 : 10);

@@ -16,9 +16,11 @@ namespace simlang {
 
 // Blocks of this size or more are mapped on their own and kept when freed; smaller ones come from the heap.
 constexpr size_t KEPT_BLOCK_MIN_BYTES = size_t(4) << 20;
-// What the kept blocks may add up to, and how many there may be; beyond that the oldest are unmapped.
+// What the kept blocks may add up to, and how many there may be; beyond that the oldest are unmapped. The
+// parse of a 100,000-component board alone takes some 30 blocks: with 16 kept, each of its compiles mapped and
+// faulted in some 300 MB afresh.
 constexpr size_t KEPT_BLOCKS_MAX_BYTES = size_t(1) << 30;
-constexpr size_t KEPT_BLOCKS_MAX_COUNT = 16;
+constexpr size_t KEPT_BLOCKS_MAX_COUNT = 48;
 
 // Asks for huge pages for the whole huge pages inside the block; only advice, which the kernel may ignore.
 void advise_huge_pages(void* data, size_t bytes);

@@ -106,7 +106,9 @@ struct Lexer {
 };
 
 uint64_t spelling_of(Lexer& lx, std::string_view name) {
-    return uint64_t(intern_name_in(lx.spelling_index, lx.out.spellings, name));
+    const auto spelling = size_t(intern_name_in(lx.spelling_index, lx.out.spellings, name));
+    if (spelling == lx.out.declared_types.size()) lx.out.declared_types.push_back(false);
+    return spelling;
 }
 
 bool newlines_are_tokens(const Lexer& lx) { return lx.brackets.empty() || lx.brackets.back() == sy_lbrace; }
@@ -236,11 +238,17 @@ void skip_comment(Lexer& lx) {
     lx.pos = end == nullptr ? lx.text.size() : size_t(static_cast<const char*>(end) - lx.text.data());
 }
 
+bool follows_type_word(const Lexer& lx) {
+    return !lx.out.tokens.empty() && lx.out.tokens.back().kind == tk_name && lx.out.tokens.back().text == "type";
+}
+
 void read_name(Lexer& lx) {
     size_t start = lx.pos;
     while (lx.pos < lx.text.size() && is_name_char(lx.text[lx.pos])) ++lx.pos;
     const std::string_view name = lx.text.substr(start, lx.pos - start);
-    push(lx, {tk_name, sy_none, lx.line, name, spelling_of(lx, name)});
+    const uint64_t spelling = spelling_of(lx, name);
+    if (follows_type_word(lx)) lx.out.declared_types[spelling] = true;
+    push(lx, {tk_name, sy_none, lx.line, name, spelling});
 }
 
 // Generated programs indent deeply and align their declarations: runs of blanks are common.
@@ -269,6 +277,7 @@ void reserve_for_text(Lexer& lx) {
     lx.out.tokens.reserve(lx.text.size() / 5 + 16);
     const size_t names = lx.text.size() / 160;
     lx.out.spellings.reserve(names);
+    lx.out.declared_types.reserve(names);
     reserve_name_index(lx.spelling_index, lx.out.spellings, names);
 }
 

@@ -48,6 +48,9 @@ struct TokenList {
     LargeList<Token> tokens{};
     std::vector<std::string> strings{};
     std::vector<std::string_view> spellings{};  // each name's text once, in the order they first appear
+    // Per spelling: some token of it follows the word `type`, which makes it a type's name wherever it is
+    // used. Noted while the tokens are read, which saves the parser a pass over them all.
+    std::vector<bool> declared_types{};
 };
 
 // Throws CompileError for a character, number or string that cannot be read. The tokens view

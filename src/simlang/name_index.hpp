@@ -44,19 +44,42 @@ void rehash_name_index(std::vector<NameSlot>& index, const Names& names, size_t 
 
 }  // namespace name_index_detail
 
-// The name's number; a new name is added to `names` and numbered next. `index` is a power of two long, at
-// most half full.
+// The hash the index files a name by.
+inline uint64_t hash_name(std::string_view name) { return name_index_detail::name_hash(name); }
+
+// Makes the index anew for `names`, all different, given their hash_name: the index interning them in order
+// makes. The slots are asked for a few names ahead, as the names' own texts need not be read.
 template <typename Names>
-int intern_name_in(std::vector<NameSlot>& index, Names& names, std::string_view name) {
+void index_hashed_names(std::vector<NameSlot>& index, const Names& names, const std::vector<uint64_t>& hashes) {
+    using namespace name_index_detail;
+    constexpr size_t AHEAD = 8;
+    size_t slots = FIRST_NAME_SLOTS;
+    while ((names.size() + 1) * 2 > slots) slots *= 2;
+    index.assign(slots, NameSlot{});
+    const size_t mask = slots - 1;
+    for (size_t id = 0; id < names.size(); ++id) {
+        if (id + AHEAD < names.size()) __builtin_prefetch(&index[size_t(hashes[id + AHEAD]) & mask], 1);
+        index[find_name_slot(index, names, names[id], hashes[id])] = {uint32_t(hashes[id]), int(id)};
+    }
+}
+
+// The name's number; a new name is added to `names` and numbered next. `index` is a power of two long, at
+// most half full. `hash` is the name's hash_name.
+template <typename Names>
+int intern_hashed_name_in(std::vector<NameSlot>& index, Names& names, std::string_view name, uint64_t hash) {
     using namespace name_index_detail;
     if ((names.size() + 1) * 2 > index.size())
         rehash_name_index(index, names, index.empty() ? FIRST_NAME_SLOTS : index.size() * 2);
-    const uint64_t hash = name_hash(name);
     NameSlot& entry = index[find_name_slot(index, names, name, hash)];
     if (entry.id >= 0) return entry.id;
     entry = {uint32_t(hash), int(names.size())};
     names.emplace_back(name);
     return entry.id;
+}
+
+template <typename Names>
+int intern_name_in(std::vector<NameSlot>& index, Names& names, std::string_view name) {
+    return intern_hashed_name_in(index, names, name, hash_name(name));
 }
 
 // Sizes the index so that it takes `count` names without growing.

@@ -1,6 +1,7 @@
 #include "parser.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -708,16 +709,11 @@ int parse_block(Parser& p) {
     return add_block(p, line, stmts);
 }
 
-// Marks the spellings that follow `type`: they name types wherever they are used, before or after.
-void mark_declared_types(const Token* ts, size_t count, std::vector<bool>& types) {
-    for (size_t i = 0; i + 1 < count; ++i)
-        if (ts[i].kind == tk_name && ts[i].text == "type" && ts[i + 1].kind == tk_name)
-            types[size_t(ts[i + 1].number)] = true;
-}
-
-std::vector<bool> builtin_types(const std::vector<std::string_view>& spellings) {
-    std::vector<bool> types(spellings.size());
-    for (size_t s = 0; s < spellings.size(); ++s) types[s] = is_builtin_type_name(spellings[s]);
+// Per spelling: it names a type, built in or declared with `type` (before or after its uses).
+std::vector<bool> spelling_types(const TokenList& list) {
+    std::vector<bool> types(list.spellings.size());
+    for (size_t s = 0; s < list.spellings.size(); ++s)
+        types[s] = list.declared_types[s] || is_builtin_type_name(list.spellings[s]);
     return types;
 }
 
@@ -743,8 +739,7 @@ void start_parser(Parser& p, const Token* tokens, size_t count, std::vector<bool
 SyntaxTree parse_on_one_thread(std::string_view text) {
     TokenList list = read_tokens(text);
     Parser p;
-    std::vector<bool> types = builtin_types(list.spellings);
-    mark_declared_types(list.tokens.data(), list.tokens.size(), types);
+    std::vector<bool> types = spelling_types(list);
     start_parser(p, list.tokens.data(), list.tokens.size(), std::move(types));
     p.tree.strings = std::move(list.strings);
     reserve_for_tokens(p, list.tokens.size(), list.spellings.size());
@@ -767,7 +762,23 @@ SyntaxTree parse_on_one_thread(std::string_view text) {
 // `case`) simply ends before that statement, which the main thread then reads itself.
 
 constexpr size_t SLICED_TEXT_MIN_BYTES = size_t(256) << 10;
-constexpr unsigned MAX_SLICES = 8;
+// Up to this many threads read a text, each some SLICES_PER_THREAD slices in turn: slices of the same size
+// need not take the same time, and the threads that end first take the slices left.
+constexpr unsigned MAX_SLICE_THREADS = 8;
+constexpr unsigned SLICES_PER_THREAD = 2;
+
+// Runs `work(k)` for k in [0, count) on up to MAX_SLICE_THREADS threads, each taking the next k left;
+// rethrows what the first failing k threw.
+template <typename Work>
+void on_slice_threads(size_t count, const Work& work) {
+    std::atomic<size_t> next{0};
+    const size_t threads = std::min<size_t>(count, std::min(korvella::usable_cores(), MAX_SLICE_THREADS));
+    const std::vector<std::exception_ptr> errors = korvella::on_threads(threads, [&](size_t) {
+        for (size_t k = next++; k < count; k = next++) work(k);
+    });
+    for (const std::exception_ptr& error : errors)
+        if (error) std::rethrow_exception(error);
+}
 
 // Counts of the tree's tables, to take back a statement that was parsed in part or must be read again.
 struct TreeCounts {
@@ -999,17 +1010,13 @@ bool take_run(Parser& p, std::vector<int>& stmts) {
     return fits;
 }
 
-// Where to cut the text for `slices` slices: the first, which the main thread reads before it gathers the
-// others' work, a twelfth of the text shorter than the others, which are of about the same size. Each cut
-// is just after a blank line near its place, where statements are most likely to begin at the outer level,
-// else just after a line break.
+// Where to cut the text for `slices` slices of about the same size. Each cut is just after a blank line near
+// its place, where statements are most likely to begin at the outer level, else just after a line break.
 std::vector<size_t> choose_cuts(std::string_view text, unsigned slices) {
     std::vector<size_t> cuts;
     constexpr size_t SEARCH_BYTES = 4096;
-    const double others = (1.0 + 1.0 / 12) / slices;
-    const double first = std::max(others / 4, others - 1.0 / 12);
     for (unsigned k = 1; k < slices; ++k) {
-        const auto place = size_t(double(text.size()) * (first + others * (k - 1)));
+        const size_t place = text.size() / slices * k;
         if (place >= text.size()) break;
         const size_t line = text.find('\n', place);
         if (line == std::string_view::npos) break;
@@ -1022,11 +1029,23 @@ std::vector<size_t> choose_cuts(std::string_view text, unsigned slices) {
     return cuts;
 }
 
+// A spelling of a slice, with what numbering it needs beside it: its part reads them in order.
+struct SortedSpelling {
+    uint64_t hash = 0;  // hash_name
+    std::string_view text{};
+    uint32_t spelling = 0;  // in the slice
+    uint32_t number = 0;    // in its part, once numbered
+    bool declared_type = false;
+};
+
 struct LexedSlice {
     size_t index = 0;
     std::string_view text{};
     TokenSlice tokens{};
-    std::vector<bool> declared_types{};  // per spelling of the slice
+    // The slice's spellings by the part of the text's spellings they fall into (part_of): those of part j
+    // are by_part[part_starts[j]] up to by_part[part_starts[j + 1]], in the slice's order.
+    std::vector<SortedSpelling> by_part{};
+    std::vector<uint32_t> part_starts{};
     bool failed = false;                 // a CompileError: the one-thread path tells which one
     // Filled once every slice is read:
     int first_line = 0;
@@ -1034,6 +1053,90 @@ struct LexedSlice {
     int depth = 0;                      // brackets open where the slice begins
     std::vector<uint32_t> spellings{};  // the slice's spellings, as the whole text's
 };
+
+// The whole text's spellings fall into parts by their hash, as many as there are slices, numbered side by
+// side; a spelling's number in the text is its part's first number plus its number in the part. Any
+// numbering serves, as long as one text has one number: the tree numbers its names in the order the parse
+// first meets them.
+size_t part_of(uint64_t hash, size_t parts) { return size_t(hash >> 40) % parts; }
+
+// Hashes the slice's spellings and sorts them by part, on the slice's thread.
+void sort_spellings_by_part(LexedSlice& slice, size_t parts) {
+    const TokenList& list = slice.tokens.list;
+    std::vector<uint64_t> hashes(list.spellings.size());
+    slice.part_starts.assign(parts + 1, 0);
+    for (size_t s = 0; s < hashes.size(); ++s) {
+        hashes[s] = hash_name(list.spellings[s]);
+        ++slice.part_starts[part_of(hashes[s], parts) + 1];
+    }
+    for (size_t j = 0; j < parts; ++j) slice.part_starts[j + 1] += slice.part_starts[j];
+    std::vector<uint32_t> next(slice.part_starts.begin(), slice.part_starts.end() - 1);
+    slice.by_part.resize(hashes.size());
+    for (size_t s = 0; s < hashes.size(); ++s)
+        slice.by_part[next[part_of(hashes[s], parts)]++] = {hashes[s], list.spellings[s], uint32_t(s), 0,
+                                                             bool(list.declared_types[s])};
+    slice.spellings.resize(hashes.size());
+}
+
+struct SpellingPart {
+    std::vector<std::string_view> spellings{};  // in the order they first appear in the text
+    std::vector<uint64_t> hashes{};
+    std::vector<NameSlot> index{};
+    std::vector<bool> types{};  // it names a type, built in or declared
+};
+
+// Numbers the slices' spellings that fall into `part`, within the part, in text order.
+void number_part(std::vector<LexedSlice>& slices, size_t part, SpellingPart& out) {
+    size_t expected = 0;
+    for (const LexedSlice& slice : slices) expected += slice.part_starts[part + 1] - slice.part_starts[part];
+    reserve_name_index(out.index, out.spellings, expected);
+    for (LexedSlice& slice : slices) {
+        for (size_t at = slice.part_starts[part]; at < slice.part_starts[part + 1]; ++at) {
+            SortedSpelling& sorted = slice.by_part[at];
+            const auto id = size_t(intern_hashed_name_in(out.index, out.spellings, sorted.text, sorted.hash));
+            sorted.number = uint32_t(id);
+            if (id == out.types.size()) {
+                out.types.push_back(is_builtin_type_name(sorted.text));
+                out.hashes.push_back(sorted.hash);
+            }
+            if (sorted.declared_type) out.types[id] = true;
+        }
+    }
+}
+
+// Per spelling of the whole text.
+struct TextSpellings {
+    std::vector<bool> types{};  // it names a type
+    std::vector<uint64_t> hashes{};
+};
+
+// Numbers every slice's spellings as the whole text's, the parts side by side.
+TextSpellings number_spellings(std::vector<LexedSlice>& slices) {
+    std::vector<SpellingPart> parts(slices.size());
+    on_slice_threads(parts.size(), [&](size_t part) { number_part(slices, part, parts[part]); });
+    std::vector<uint32_t> first(parts.size());
+    TextSpellings text;
+    for (size_t part = 0; part < parts.size(); ++part) {
+        first[part] = uint32_t(text.types.size());
+        text.types.insert(text.types.end(), parts[part].types.begin(), parts[part].types.end());
+        text.hashes.insert(text.hashes.end(), parts[part].hashes.begin(), parts[part].hashes.end());
+    }
+    on_slice_threads(slices.size(), [&](size_t k) {
+        LexedSlice& slice = slices[k];
+        for (size_t part = 0; part < parts.size(); ++part)
+            for (size_t at = slice.part_starts[part]; at < slice.part_starts[part + 1]; ++at)
+                slice.spellings[slice.by_part[at].spelling] = slice.by_part[at].number + first[part];
+    });
+    return text;
+}
+
+// Each tree name's hash, from its spelling's.
+std::vector<uint64_t> name_hashes(const Parser& p, const std::vector<uint64_t>& spelling_hashes) {
+    std::vector<uint64_t> hashes(p.tree.names.size());
+    for (size_t s = 0; s < p.spelling_names.size(); ++s)
+        if (p.spelling_names[s] >= 0) hashes[size_t(p.spelling_names[s])] = spelling_hashes[s];
+    return hashes;
+}
 
 // Room for the tokens of the whole text, filled by the slices' threads side by side.
 struct TokenBuffer {
@@ -1127,7 +1230,7 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
         slices[k].index = k;
         slices[k].text = text.substr(from, to - from);
     }
-    std::vector<std::exception_ptr> errors = korvella::on_threads(slices.size(), [&](size_t k) {
+    on_slice_threads(slices.size(), [&](size_t k) {
         LexedSlice& slice = slices[k];
         try {
             slice.tokens = read_token_slice(slice.text, 0, k + 1 == slices.size());
@@ -1135,23 +1238,13 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
             slice.failed = true;
             return;
         }
-        slice.declared_types.assign(slice.tokens.list.spellings.size(), false);
-        mark_declared_types(slice.tokens.list.tokens.data(), slice.tokens.list.tokens.size(), slice.declared_types);
+        sort_spellings_by_part(slice, slices.size());
     });
-    for (const std::exception_ptr& error : errors)
-        if (error) std::rethrow_exception(error);
     if (std::any_of(slices.begin(), slices.end(), [](const LexedSlice& s) { return s.failed; }) ||
         !cuts_are_sound(slices))
         return parse_on_one_thread(text);
 
-    // The whole text's spellings in the order they first appear, as one lexer would have numbered them.
-    std::vector<std::string_view> spellings;
-    std::vector<NameSlot> spelling_index;
     Parser p;
-    size_t local_spellings = 0;
-    for (const LexedSlice& slice : slices) local_spellings += slice.tokens.list.spellings.size();
-    spellings.reserve(local_spellings);
-    reserve_name_index(spelling_index, spellings, local_spellings);
     int line = 1;
     size_t tokens = 0;
     for (LexedSlice& slice : slices) {
@@ -1160,45 +1253,35 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
         slice.first_string = p.tree.strings.size();
         line += slice.tokens.end_line;
         tokens += slice.tokens.list.tokens.size();
-        const std::vector<std::string_view>& own = slice.tokens.list.spellings;
-        slice.spellings.resize(own.size());
-        for (size_t s = 0; s < own.size(); ++s)
-            slice.spellings[s] = uint32_t(intern_name_in(spelling_index, spellings, own[s]));
         for (std::string& s : slice.tokens.list.strings) p.tree.strings.push_back(std::move(s));
     }
-    std::vector<bool> types = builtin_types(spellings);
-    for (const LexedSlice& slice : slices)
-        for (size_t s = 0; s < slice.spellings.size(); ++s)
-            if (slice.declared_types[s]) types[slice.spellings[s]] = true;
+    TextSpellings spellings = number_spellings(slices);
+    std::vector<bool> types = std::move(spellings.types);
 
     TokenBuffer all(tokens);
     std::vector<std::vector<ParsedRun>> slice_runs(slices.size());
-    errors = korvella::on_threads(slices.size(), [&](size_t k) {
+    on_slice_threads(slices.size(), [&](size_t k) {
         gather_and_parse_slice(slices[k], all.data, types, min_run_tokens, slice_runs[k]);
     });
-    for (const std::exception_ptr& error : errors)
-        if (error) std::rethrow_exception(error);
     std::vector<ParsedRun> runs;
     for (std::vector<ParsedRun>& own : slice_runs)
         for (ParsedRun& run : own) runs.push_back(std::move(run));
 
     start_parser(p, all.data, all.count, std::move(types));
-    reserve_for_tokens(p, all.count, spellings.size());
+    reserve_for_tokens(p, all.count, spellings.hashes.size());
     p.runs = &runs;
     aim_at_next_run(p);
     std::vector<int> stmts = parse_statements(p, false);
     p.tree.main_block = add_block(p, 1, stmts);
-    // The names are indexed beside the rows being filled in, which leave them alone.
-    errors = korvella::on_threads(slices.size() + 1, [&](size_t k) {
-        if (k == slices.size()) return index_names(p.tree);
+    // The names are indexed beside the rows being filled in, which leave them alone; first, as the longest.
+    on_slice_threads(slices.size() + 1, [&](size_t k) {
+        if (k == 0) return index_hashed_names(p.tree, name_hashes(p, spellings.hashes));
         for (ParsedRun& run : runs) {
-            if (run.slice != k) continue;
+            if (run.slice != k - 1) continue;
             if (run.taken) fill_run(p.tree, run);
             run.tree = SyntaxTree{};
         }
     });
-    for (const std::exception_ptr& error : errors)
-        if (error) std::rethrow_exception(error);
     if (statements_ahead != nullptr) *statements_ahead = p.statements_ahead;
     return std::move(p.tree);
 }
@@ -1218,7 +1301,9 @@ bool is_builtin_type_name(std::string_view name) {
 }
 
 SyntaxTree parse_program(std::string_view text) {
-    const unsigned slices = text.size() < SLICED_TEXT_MIN_BYTES ? 1 : std::min(korvella::usable_cores(), MAX_SLICES);
+    const unsigned slices = text.size() < SLICED_TEXT_MIN_BYTES
+                                ? 1
+                                : std::min(korvella::usable_cores(), MAX_SLICE_THREADS) * SLICES_PER_THREAD;
     return parse_program_in_slices(text, choose_cuts(text, slices));
 }
 

@@ -12,6 +12,10 @@ void index_names(SyntaxTree& tree) {
     reserve_name_index(tree.name_index, tree.names, tree.names.size());
 }
 
+void index_hashed_names(SyntaxTree& tree, const std::vector<uint64_t>& hashes) {
+    index_hashed_names(tree.name_index, tree.names, hashes);
+}
+
 int find_name(const SyntaxTree& tree, std::string_view name) { return find_name_in(tree.name_index, tree.names, name); }
 
 }  // namespace simlang

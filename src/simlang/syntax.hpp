@@ -153,6 +153,8 @@ struct SyntaxTree {
 // Adds a name the tree does not hold yet, numbered next; find_name knows it once index_names has run.
 int add_name(SyntaxTree& tree, std::string_view name);
 void index_names(SyntaxTree& tree);
+// The same, given each name's hash_name.
+void index_hashed_names(SyntaxTree& tree, const std::vector<uint64_t>& hashes);
 // -1 when the name was never seen.
 int find_name(const SyntaxTree& tree, std::string_view name);
 

@@ -63,5 +63,16 @@ TEST(LineMessage, ShowsEveryUnprintableByteEscaped) {
     EXPECT_EQ(line_message(3, "a\nb\0c\td\re\x7f\x1b \xC3\xA9"s), "Line 3: a\\nb\\x00c\\td\\re\\x7F\\x1B \xC3\xA9");
 }
 
+// A name right after the word `type` is noted as a type's name, wherever else its spelling comes: before the
+// declaration too. Not so after a line break or another token.
+TEST(ReadTokens, NotesTheNamesThatFollowTheWordType) {
+    TokenList list = read_tokens("var r: R = R {}\ntype R { x: Int }\ntype (Q)\ntype\nP\nf(type\n  S)\ntypes T");
+    std::vector<std::string_view> declared;
+    for (size_t s = 0; s < list.spellings.size(); ++s)
+        if (list.declared_types[s]) declared.push_back(list.spellings[s]);
+    EXPECT_EQ(declared, (std::vector<std::string_view>{"R", "S"}));
+    EXPECT_EQ(list.declared_types.size(), list.spellings.size());
+}
+
 }  // namespace
 }  // namespace simlang

@@ -31,6 +31,7 @@ auto fields(const FuncSyntax& f) {
 }
 auto fields(const Member& m) { return std::tie(m.name, m.type, m.default_value, m.line); }
 auto fields(const TypeDecl& d) { return std::tie(d.name, d.line, d.is_enum, d.first, d.count); }
+auto fields(const NameSlot& n) { return std::tie(n.hash, n.id); }
 auto fields(const std::string& s) { return std::tie(s); }
 auto fields(const int& i) { return std::tie(i); }
 
@@ -41,6 +42,7 @@ template <typename List>
 
 void expect_same_tree(const SyntaxTree& got, const SyntaxTree& want) {
     EXPECT_TRUE(same_table("names", got.names, want.names));
+    EXPECT_TRUE(same_table("name_index", got.name_index, want.name_index));
     EXPECT_TRUE(same_table("strings", got.strings, want.strings));
     EXPECT_TRUE(same_table("types", got.types, want.types));
     EXPECT_TRUE(same_table("exprs", got.exprs, want.exprs));
