@@ -192,11 +192,19 @@ void expand_custom(OrderingState& state, FlattenWalk& walk, PreorderResult& resu
 
 }  // namespace
 
+// The id table is probed at random and is larger than the caches at large boards: the ids a few components
+// ahead are asked for.
+constexpr size_t IDS_AHEAD = 8;
+
 void flatten_customs(OrderingState& state, PreorderResult& result) {
     FlattenWalk walk{};
     reserve_keys(state.component_index_by_id, state.components.size());
     // Appended parts are walked too, so nested customs expand in turn.
     for (int64_t index = 0; index < static_cast<int64_t>(state.components.size()); ++index) {
+        const size_t ahead = static_cast<size_t>(index) + IDS_AHEAD;
+        if (ahead < state.components.size()) {
+            prefetch_key(state.component_index_by_id, state.components[ahead].permanent_id);
+        }
         prepare_component(state, index);
         if (component_at(state, index).kind == com_custom) expand_custom(state, walk, result, index);
     }

@@ -71,7 +71,7 @@ void find_pins(const OrderingState& state, int64_t index, const std::vector<Pin>
     const Component& component = component_at(state, index);
     KV_CHECK(static_cast<int64_t>(pins.size()) <= MAX_RANKED_PINS, "a component has fewer pins than a rank holds");
     for (size_t k = 0; k < pins.size(); ++k) {
-        const size_t* entry = find_point(state.wires_at.entry_of, component_point(component, pins[k].position));
+        const PointEntry* entry = find_point(state.wires_at.entry_of, component_point(component, pins[k].position));
         if (entry == nullptr) continue;
         found.push_back({*entry, pin_rank(index, k, is_input), ClusterPin{index, static_cast<int64_t>(k), is_input}});
     }

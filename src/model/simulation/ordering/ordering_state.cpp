@@ -103,7 +103,7 @@ int64_t input_cluster(const OrderingState& state, int64_t component_index, int64
 }
 
 const PointWires& find_wires_at(const OrderingState& state, Point3 point) {
-    const size_t* entry = find_point(state.wires_at.entry_of, point);
+    const PointEntry* entry = find_point(state.wires_at.entry_of, point);
     return entry == nullptr ? NO_WIRES : state.wires_at.entries[*entry].wires;
 }
 

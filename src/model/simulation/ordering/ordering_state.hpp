@@ -132,11 +132,16 @@ struct WiresAtEntry {
     int64_t connected_in = -1;
 };
 
+// A point's place in WiresAt's entries. 32 bits keep a table slot at 24 bytes instead of 32: at 100,000
+// components the table stays below the size the allocator maps afresh for every run (32 MiB), and a third
+// more of it fits the caches. Registering a point checks that it can be named.
+using PointEntry = uint32_t;
+
 // Kept in the order points were first registered: nets are numbered in that
 // order, so the same circuit always gives the same result.
 struct WiresAt {
     std::vector<WiresAtEntry> entries{};
-    Point3Map<size_t> entry_of{};
+    Point3Map<PointEntry> entry_of{};
 };
 
 struct OrderingState {

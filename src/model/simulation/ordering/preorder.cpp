@@ -128,9 +128,17 @@ bool is_level_source(const Prototype& entry) {
 
 bool is_level_sink(const Prototype& entry) { return entry.global_output_count != 0 && entry.output_pins.empty(); }
 
+// The kinds are read in solve order, at random in the component list: those a few steps ahead are asked for.
+constexpr size_t KINDS_AHEAD = 8;
+
 std::vector<int64_t> final_order(const OrderingState& state) {
     FinalOrder groups{};
-    for (int64_t index : state.initial_solve_order) {
+    const std::vector<int64_t>& solved = state.initial_solve_order;
+    for (size_t k = 0; k < solved.size(); ++k) {
+        if (k + KINDS_AHEAD < solved.size()) {
+            __builtin_prefetch(&state.components[static_cast<size_t>(solved[k + KINDS_AHEAD])].kind);
+        }
+        const int64_t index = solved[k];
         const Prototype& entry = catalogue_entry(component_at(state, index).kind);
         if (is_level_source(entry)) {
             groups.sources.push_back(index);

@@ -1,8 +1,10 @@
 #include "model/simulation/ordering/wire_pins.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
+#include "model/core/errors.hpp"
 #include "model/simulation/ordering/ordering_threads.hpp"
 
 namespace korvella {
@@ -12,9 +14,10 @@ namespace {
 size_t list_wire_at(OrderingState& state, Point3 point, int64_t wire_index) {
     WiresAt& table = state.wires_at;
     bool added = false;
-    size_t& entry = point_value(table.entry_of, point, added);
+    PointEntry& entry = point_value(table.entry_of, point, added);
     if (added) {
-        entry = table.entries.size();
+        KV_CHECK(table.entries.size() < size_t{UINT32_MAX}, "a run holds fewer points than a point entry can name");
+        entry = static_cast<PointEntry>(table.entries.size());
         table.entries.push_back({point, {}});
     }
     table.entries[entry].wires.push_back(wire_index);
