@@ -192,17 +192,38 @@ std::vector<std::exception_ptr> on_threads(size_t count, const Work& work) {
     return errors;
 }
 
+// Runs `work(k)` for k in [0, count) on at most `max_threads` threads, each taking the next k left, so that a
+// thread held up (a busy core, costlier tasks) leaves its share to the others. What a call throws is kept for its k.
+template <typename Work>
+std::vector<std::exception_ptr> on_tasks(size_t count, size_t max_threads, const Work& work) {
+    std::vector<std::exception_ptr> errors(count);
+    std::atomic<size_t> next{0};
+    on_threads(std::min(count, max_threads), [&](size_t) {
+        for (size_t k = next++; k < count; k = next++) {
+            try {
+                work(k);
+            } catch (...) {
+                errors[k] = std::current_exception();
+            }
+        }
+    });
+    return errors;
+}
+
+// Rethrows the first of the errors kept per slice, if any.
+inline void rethrow_first(const std::vector<std::exception_ptr>& errors) {
+    for (const std::exception_ptr& error : errors) {
+        if (error) std::rethrow_exception(error);
+    }
+}
+
 // Runs `work(begin, end)` over [0, count) cut into ranges of at least `min_range` elements, at most one per
 // usable core and at most `max_ranges`, with `on_threads`; rethrows what the first failing range threw.
 template <typename Work>
 void on_ranges(size_t count, size_t min_range, size_t max_ranges, const Work& work) {
     const size_t ranges =
         std::max<size_t>(1, std::min({count / std::max<size_t>(1, min_range), max_ranges, size_t(usable_cores())}));
-    const std::vector<std::exception_ptr> errors =
-        on_threads(ranges, [&](size_t k) { work(count * k / ranges, count * (k + 1) / ranges); });
-    for (const std::exception_ptr& error : errors) {
-        if (error) std::rethrow_exception(error);
-    }
+    rethrow_first(on_threads(ranges, [&](size_t k) { work(count * k / ranges, count * (k + 1) / ranges); }));
 }
 
 }  // namespace korvella

@@ -1,7 +1,6 @@
 #include "c_emitter.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <exception>
@@ -1781,13 +1780,8 @@ void write_runs(const Program& p, const EmitPlan& plan, std::vector<StatementRun
     for (StatementRun& run : runs)
         if (!run.written) todo.push_back(&run);
     if (todo.empty()) return;
-    std::atomic<size_t> next{0};
-    const std::vector<std::exception_ptr> errors =
-        korvella::on_threads(std::min<size_t>(threads, todo.size()), [&](size_t) {
-            for (size_t k = next++; k < todo.size(); k = next++) write_run(p, plan, *todo[k]);
-        });
-    for (const std::exception_ptr& error : errors)
-        if (error) std::rethrow_exception(error);
+    korvella::rethrow_first(
+        korvella::on_tasks(todo.size(), threads, [&](size_t k) { write_run(p, plan, *todo[k]); }));
 }
 
 // Finds the runs that wrote against a base other than the one their statements have, and marks them to be

@@ -1,7 +1,6 @@
 #include "parser.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -771,13 +770,7 @@ constexpr unsigned SLICES_PER_THREAD = 2;
 // rethrows what the first failing k threw.
 template <typename Work>
 void on_slice_threads(size_t count, const Work& work) {
-    std::atomic<size_t> next{0};
-    const size_t threads = std::min<size_t>(count, std::min(korvella::usable_cores(), MAX_SLICE_THREADS));
-    const std::vector<std::exception_ptr> errors = korvella::on_threads(threads, [&](size_t) {
-        for (size_t k = next++; k < count; k = next++) work(k);
-    });
-    for (const std::exception_ptr& error : errors)
-        if (error) std::rethrow_exception(error);
+    korvella::rethrow_first(korvella::on_tasks(count, std::min(korvella::usable_cores(), MAX_SLICE_THREADS), work));
 }
 
 // Counts of the tree's tables, to take back a statement that was parsed in part or must be read again.

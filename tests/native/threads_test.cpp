@@ -7,6 +7,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -80,6 +82,33 @@ TEST(OnThreadsTest, RangesCoverTheListAndTheFirstFailingRangeIsRethrown) {
         const size_t ranges = std::min<size_t>(8, usable_cores());
         EXPECT_EQ(std::string(error.what()), std::to_string(1000 / ranges));
     }
+}
+
+TEST(OnThreadsTest, TasksTakenInTurnRunOnceOnAtMostTheThreadsGivenAndKeepTheirErrors) {
+    std::vector<std::atomic<int>> ran(50);
+    std::mutex lock;
+    std::set<std::thread::id> threads{};
+    const std::vector<std::exception_ptr> errors = on_tasks(ran.size(), 3, [&](size_t k) {
+        ran[k].fetch_add(1);
+        {
+            std::lock_guard guard(lock);
+            threads.insert(std::this_thread::get_id());
+        }
+        if (k % 7 == 3) throw std::runtime_error(std::to_string(k));
+    });
+    ASSERT_EQ(errors.size(), ran.size());
+    for (size_t k = 0; k < ran.size(); ++k) {
+        EXPECT_EQ(ran[k].load(), 1) << "task " << k;
+        EXPECT_EQ(bool(errors[k]), k % 7 == 3) << "task " << k;
+    }
+    EXPECT_LE(threads.size(), 3u);
+    try {
+        rethrow_first(errors);
+        ADD_FAILURE() << "nothing was rethrown";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "3");
+    }
+    EXPECT_TRUE(on_tasks(0, 3, [](size_t) {}).empty());
 }
 
 TEST(OnThreadsTest, CallsInASliceEnd) {

@@ -8,7 +8,6 @@
 // order are those of the pass on one thread, whatever the walk foresaw.
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -35,23 +34,10 @@ constexpr size_t SLICE_TEXT_PER_ENTRY = PROGRAM_TEXT_PER_COMPONENT / 2 + 64;
 
 using BusInfos = std::unordered_map<Allocation, BusValueInfo, AllocationHash>;
 
-// Runs `work(k)` for each slice k on at most MAX_PASS_THREADS threads, each taking the next slice left; what a
-// slice throws is kept for its k.
+// Each thread takes the next slice left; what a slice throws is kept for its k.
 template <typename Work>
 std::vector<std::exception_ptr> on_slices(size_t slices, const Work& work) {
-    std::vector<std::exception_ptr> errors(slices);
-    std::atomic<size_t> next{0};
-    const size_t threads = std::min({slices, size_t(usable_cores()), size_t(MAX_PASS_THREADS)});
-    on_threads(threads, [&](size_t) {
-        for (size_t k = next++; k < slices; k = next++) {
-            try {
-                work(k);
-            } catch (...) {
-                errors[k] = std::current_exception();
-            }
-        }
-    });
-    return errors;
+    return on_tasks(slices, std::min(size_t(usable_cores()), size_t(MAX_PASS_THREADS)), work);
 }
 
 // What the walk foresees of one slice.

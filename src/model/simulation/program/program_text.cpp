@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <exception>
 #include <memory>
 
@@ -229,17 +228,7 @@ BoardSections write_board_sections(const BoardInput& board, CodeGenContext& cont
         populate_pages(room + begin, std::min(POPULATED_CHUNK_BYTES, room_bytes - begin));
     };
     const size_t threads = side_by_side ? std::min({max_threads, size_t(usable_cores()), tasks}) : 1;
-    sections.thrown.resize(tasks);
-    std::atomic<size_t> next{0};
-    on_threads(threads, [&](size_t) {
-        for (size_t k = next++; k < tasks; k = next++) {
-            try {
-                write(k);
-            } catch (...) {
-                sections.thrown[k] = std::current_exception();
-            }
-        }
-    });
+    sections.thrown = on_tasks(tasks, threads, write);
     return sections;
 }
 
