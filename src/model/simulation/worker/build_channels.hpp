@@ -4,6 +4,7 @@
 // Both channels exist before any thread starts (function-local statics).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <mutex>
@@ -41,6 +42,13 @@ template <typename Message>
 bool has_message(Channel<Message>& channel) {
     const std::lock_guard lock(channel.mutex);
     return !channel.messages.empty();
+}
+
+// Whether a request to build and run a board waits among the others.
+inline bool has_build_request(Channel<CompileThreadInput>& channel) {
+    const std::lock_guard lock(channel.mutex);
+    return std::any_of(channel.messages.begin(), channel.messages.end(),
+                       [](const CompileThreadInput& request) { return request.kind == tm_compile_and_run; });
 }
 
 // Main thread to worker.

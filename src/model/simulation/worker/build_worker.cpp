@@ -14,6 +14,9 @@
 #include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
 #include "model/simulation/host/shared_areas.hpp"
+#include "model/simulation/host/simlang_loader.hpp"
+#include "native/heap_warm_up.hpp"
+#include "native/threads.hpp"
 
 namespace korvella {
 
@@ -84,30 +87,22 @@ bool free_spent_answers() {
     return any;
 }
 
-// Blocks of this size come from the worker's own heap (below the threshold at which the allocator maps a block
-// on its own), and the warm-up stays below what that heap holds before the allocator adds another, which it
-// would unmap again once all of it is free.
-constexpr size_t WARM_UP_BLOCK_BYTES = size_t(4) << 20;
+// The worker's warm-up stays below what its heap holds before the allocator adds another, which it would unmap
+// again once all of it is free.
 constexpr size_t WARM_UP_MAX_BYTES = size_t(48) << 20;
-constexpr size_t PAGE_BYTES = 4096;
 
-// Memory new to the heap costs a page fault per page in the build that first touches it (some 7,000 faults, tens
-// of milliseconds, at 10,000 components). Touched here and freed, it stays in the heap (keep_freed_memory).
-// It stops when the request comes: the build would wait for it.
+// Memory new to a heap costs a page fault per page in the build that first touches it (some 7,000 faults, tens
+// of milliseconds, at 10,000 components, in the ordering, and as many in the compiler's threads in the parse).
+// The compiler's threads go first, each with its share of the board's tables: they are idle until the parse.
+// The worker's own warm-up stops when the build request comes, as the build would wait for it; the refresh that
+// the game sends just before that request does not stop it, or the game would never get one.
 void warm_up_heap() {
     std::optional<size_t> asked{};
     while (std::optional<size_t> next = try_receive(heap_warm_up_channel())) asked = next;
     if (!asked) return;
-    std::vector<void*> blocks{};
-    for (size_t bytes = 0; bytes < std::min(*asked, WARM_UP_MAX_BYTES); bytes += WARM_UP_BLOCK_BYTES) {
-        if (has_message(request_channel())) break;
-        void* block = std::malloc(WARM_UP_BLOCK_BYTES);
-        if (block == nullptr) break;
-        volatile char* const first = static_cast<char*>(block);
-        for (size_t at = 0; at < WARM_UP_BLOCK_BYTES; at += PAGE_BYTES) first[at] = 0;
-        blocks.push_back(block);
-    }
-    for (void* block : blocks) std::free(block);
+    const size_t bytes = std::min(*asked, WARM_UP_MAX_BYTES);
+    warm_up_compiler(bytes / usable_cores());
+    fault_in_heap(bytes, [] { return has_build_request(request_channel()); });
 }
 
 }  // namespace

@@ -100,6 +100,22 @@ TEST_F(WorkerEndToEnd, AHeapWarmUpAheadOfABuildIsTakenAndTheBuildRuns) {
     EXPECT_EQ(output(adder.adder, 0), (PinValue{42, false}));
 }
 
+// After a load the game stops and refreshes the old simulation, then asks for the warm-up, then sends the build:
+// the warm-up goes on past the refresh, which is answered all the same, and the new board runs.
+TEST_F(WorkerEndToEnd, ARefreshAheadOfTheWarmUpIsAnsweredAndTheBuildAfterItRuns) {
+    build(adder_of(1, 2).circuit);
+    const int64_t refresh = send_do(SimCommand::refresh, 0);
+    send(heap_warm_up_channel(), size_t(8) << 20);
+    const CompileThreadResult answer = next_answer();
+    EXPECT_EQ(answer.kind, tr_sync);
+    EXPECT_EQ(answer.build_id, refresh);
+    wait_for_refreshes();
+    const Adder adder = adder_of(20, 22);
+    build(adder.circuit);
+    run_to(0);
+    EXPECT_EQ(output(adder.adder, 0), (PinValue{42, false}));
+}
+
 TEST_F(WorkerEndToEnd, AMemoryRunsTheProgramAssembledIntoIt) {
     Circuit circuit{};
     const int64_t ram = add(circuit, com_ram, Point{0, 20}, bits(8));
