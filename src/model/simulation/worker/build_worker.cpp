@@ -93,7 +93,8 @@ constexpr size_t WARM_UP_MAX_BYTES = size_t(48) << 20;
 
 // Memory new to a heap costs a page fault per page in the build that first touches it (some 7,000 faults, tens
 // of milliseconds, at 10,000 components, in the ordering, and as many in the compiler's threads in the parse).
-// The compiler's threads go first, each with its share of the board's tables: they are idle until the parse.
+// The compiler's threads go first, each with its share of the board's tables: they are idle until the parse. For a
+// small board, whose share is less than a block, they are not started: the compile may not need them.
 // The worker's own warm-up stops when the build request comes, as the build would wait for it; the refresh that
 // the game sends just before that request does not stop it, or the game would never get one.
 void warm_up_heap() {
@@ -101,7 +102,8 @@ void warm_up_heap() {
     while (std::optional<size_t> next = try_receive(heap_warm_up_channel())) asked = next;
     if (!asked) return;
     const size_t bytes = std::min(*asked, WARM_UP_MAX_BYTES);
-    warm_up_compiler(bytes / usable_cores());
+    const size_t compiler_share = bytes / usable_cores();
+    if (compiler_share >= HEAP_WARM_UP_BLOCK_BYTES) warm_up_compiler(compiler_share);
     fault_in_heap(bytes, [] { return has_build_request(request_channel()); });
 }
 
