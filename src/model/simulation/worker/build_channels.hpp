@@ -77,10 +77,16 @@ inline Channel<CopyStorage>& spare_list_channel() {
     return channel;
 }
 
-// Main thread to worker: how many bytes of its heap the worker should fault in ahead of the first build of a
-// board just loaded, while the main thread makes the request (build_worker).
-inline Channel<size_t>& heap_warm_up_channel() {
-    static Channel<size_t> channel;
+// Main thread to worker: a board just loaded, whose first build the worker readies while the main thread makes
+// the request (build_worker).
+struct BoardWarmUp {
+    size_t heap_bytes = 0;  // of the worker's heap to fault in
+    size_t components = 0;  // the board's, for the lists its copy goes into
+    size_t wires = 0;
+};
+
+inline Channel<BoardWarmUp>& heap_warm_up_channel() {
+    static Channel<BoardWarmUp> channel;
     return channel;
 }
 

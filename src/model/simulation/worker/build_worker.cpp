@@ -91,20 +91,41 @@ bool free_spent_answers() {
 // again once all of it is free.
 constexpr size_t WARM_UP_MAX_BYTES = size_t(48) << 20;
 
+// Lists for the first request's copy of a board just loaded, made while the main thread makes the lookups' whole
+// pass: the copy made them in memory new to the main thread's heap, 5-6 ms at 10,000 components. None while
+// lists wait already.
+void offer_copy_storage(const BoardWarmUp& board) {
+    if (has_message(spare_list_channel())) return;
+    send(spare_list_channel(), make_copy_storage(board.components, board.wires));
+}
+
 // Memory new to a heap costs a page fault per page in the build that first touches it (some 7,000 faults, tens
 // of milliseconds, at 10,000 components, in the ordering, and as many in the compiler's threads in the parse).
-// The compiler's threads go first, each with its share of the board's tables: they are idle until the parse. For a
-// small board, whose share is less than a block, they are not started: the compile may not need them.
-// The worker's own warm-up stops when the build request comes, as the build would wait for it; the refresh that
-// the game sends just before that request does not stop it, or the game would never get one.
-void warm_up_heap() {
-    std::optional<size_t> asked{};
-    while (std::optional<size_t> next = try_receive(heap_warm_up_channel())) asked = next;
+// Each thread has a heap of its own. For a small board, whose share is less than a block, the compiler's threads
+// are not started: the compile may not need them.
+void warm_up_compiler_threads(const BoardWarmUp& board) {
+    const size_t share = std::min(board.heap_bytes, WARM_UP_MAX_BYTES) / usable_cores();
+    if (share >= HEAP_WARM_UP_BLOCK_BYTES) warm_up_compiler(share);
+}
+
+// The worker's own heap; its warm-up stops when the build request comes, as the build would wait for it. The
+// refresh that the game sends just before that request does not stop it, or the game would never get one.
+void warm_up_worker_heap(const BoardWarmUp& board) {
+    fault_in_heap(std::min(board.heap_bytes, WARM_UP_MAX_BYTES), [] { return has_build_request(request_channel()); });
+}
+
+// A board just loaded (the last ask of several): its first build finds lists and heap ready. The three side by
+// side, as the request comes some 25 ms on at 10,000 components and the lists are needed before it: the
+// worker's own heap here (a pool thread's would not help it), the lists and the compiler's threads on the pool.
+void warm_up_for_board() {
+    std::optional<BoardWarmUp> asked{};
+    while (std::optional<BoardWarmUp> next = try_receive(heap_warm_up_channel())) asked = next;
     if (!asked) return;
-    const size_t bytes = std::min(*asked, WARM_UP_MAX_BYTES);
-    const size_t compiler_share = bytes / usable_cores();
-    if (compiler_share >= HEAP_WARM_UP_BLOCK_BYTES) warm_up_compiler(compiler_share);
-    fault_in_heap(bytes, [] { return has_build_request(request_channel()); });
+    on_threads(3, [&board = *asked](size_t k) {
+        if (k == 0) warm_up_worker_heap(board);
+        if (k == 1) offer_copy_storage(board);
+        if (k == 2) warm_up_compiler_threads(board);
+    });
 }
 
 }  // namespace
@@ -131,7 +152,7 @@ void compile_thread() {
     while (true) {
         const bool answer_back = free_spent_answers();
         if (answer_back || idle_sleeps >= AFTER_ANSWER_IDLE_SLEEPS) serve_after_answer(glob);
-        warm_up_heap();
+        warm_up_for_board();
         if (has_message(request_channel())) {
             idle_sleeps = 0;
             try {
