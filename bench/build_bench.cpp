@@ -330,6 +330,9 @@ BuildFigures build_loaded_board() {
         figures.error = ordering->error_message;
         return figures;
     }
+    // Handed back applied, as the game hands back every answer (build_loaded_circuit, the frame loop).
+    release_answer(std::move(*ordering));
+    ordering.reset();
     // The board's refresh request after the answer, so the next step starts from a synced simulation.
     if (!take_answers_until(compile_thread_synced, ordering)) return {0, 0, 0, "the refresh was never answered"};
     began = Clock::now();
