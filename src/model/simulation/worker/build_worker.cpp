@@ -117,6 +117,7 @@ void warm_up_worker_heap(const BoardWarmUp& board) {
 // A board just loaded (the last ask of several): its first build finds lists and heap ready. The three side by
 // side, as the request comes some 25 ms on at 10,000 components and the lists are needed before it: the
 // worker's own heap here (a pool thread's would not help it), the lists and the compiler's threads on the pool.
+// A part that fails (no memory for the lists) only leaves its work to the build.
 void warm_up_for_board() {
     std::optional<BoardWarmUp> asked{};
     while (std::optional<BoardWarmUp> next = try_receive(heap_warm_up_channel())) asked = next;
