@@ -315,12 +315,16 @@ struct BuildFigures {
     std::string error{};
 };
 
-BuildFigures build(const BenchCircuit& circuit) {
+double load_board(const BenchCircuit& circuit) {
+    const Clock::time_point began = Clock::now();
+    load_schematic(main_thread.model_ctx, WIDE_LEVEL_SIZE, circuit.file, LevelKind::misc, std::nullopt);
+    return seconds_since(began);
+}
+
+// The build of the board on the main thread's model, up to the new program running and synced.
+BuildFigures build_loaded_board() {
     BuildFigures figures{};
     Clock::time_point began = Clock::now();
-    load_schematic(main_thread.model_ctx, WIDE_LEVEL_SIZE, circuit.file, LevelKind::misc, std::nullopt);
-    figures.load_seconds = seconds_since(began);
-    began = Clock::now();
     if (!preorder(main_thread.model_ctx, main_thread.lookups, "")) return {0, 0, 0, "the request could not be sent"};
     std::optional<CompileThreadResult> ordering{};
     if (!take_answers_until([&] { return ordering.has_value(); }, ordering)) {
@@ -331,11 +335,21 @@ BuildFigures build(const BenchCircuit& circuit) {
         figures.error = ordering->error_message;
         return figures;
     }
+    // Handed back applied, as the game hands back every answer (build_loaded_circuit, the frame loop).
+    release_answer(std::move(*ordering));
+    ordering.reset();
     // The board's refresh request after the answer, so the next step starts from a synced simulation.
     if (!take_answers_until(compile_thread_synced, ordering)) return {0, 0, 0, "the refresh was never answered"};
     began = Clock::now();
     benchmark::DoNotOptimize(read_all_values(main_thread.model_ctx.schematic));
     figures.read_seconds = seconds_since(began);
+    return figures;
+}
+
+BuildFigures build(const BenchCircuit& circuit) {
+    const double load_seconds = load_board(circuit);
+    BuildFigures figures = build_loaded_board();
+    figures.load_seconds = load_seconds;
     return figures;
 }
 
@@ -696,14 +710,18 @@ const EditCircuit* find_edit_circuit(const std::string& name) {
     return nullptr;
 }
 
-// In the process started for it: the circuit's first build, in milliseconds, written to the file.
+// In the process started for it: the circuit's first build, in milliseconds, written to the file. As in the game,
+// the worker runs from before the board is loaded, and the build after the load first stops and refreshes the old
+// simulation (build_loaded_circuit).
 int run_first_build(const std::string& request) {
     const size_t colon = request.find(':');
     const EditCircuit* entry = find_edit_circuit(request.substr(0, colon));
     if (entry == nullptr || colon == std::string::npos) return 1;
-    const BenchCircuit circuit = entry->make();
     compile_thread_start();
-    const BuildFigures figures = build(circuit);
+    const BenchCircuit circuit = entry->make();
+    load_board(circuit);
+    sim_stop_and_refresh(main_thread.model_ctx);
+    const BuildFigures figures = build_loaded_board();
     compile_thread_stop();
     std::ofstream(request.substr(colon + 1)) << (figures.error.empty() ? 1000 * figures.request_seconds : -1) << "\n";
     return figures.error.empty() ? 0 : 1;

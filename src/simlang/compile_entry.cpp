@@ -1,5 +1,5 @@
-// compile_entry: the library's exported symbols, `compile`, `compile_optimized` and `compile_optimized_at`
-// (simlang.h). Checks
+// compile_entry: the library's exported symbols, `compile`, `compile_optimized`, `compile_optimized_at` and
+// `warm_up` (simlang.h). Checks
 // what the host hands over, runs the compiler and copies the result into malloc'ed memory for the host.
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +7,7 @@
 
 #include "compiler.hpp"
 #include "diagnostics.hpp"
+#include "native/heap_warm_up.hpp"
 #include "simlang.h"
 
 namespace {
@@ -107,5 +108,13 @@ extern "C" __attribute__((visibility("default"))) int compile_optimized_at(const
                          output);
     } catch (...) {
         return fail(output, simlang::line_message(0, "internal compiler error"));
+    }
+}
+
+extern "C" __attribute__((visibility("default"))) void warm_up(uint64_t bytes_per_thread) {
+    try {
+        korvella::warm_up_pool_heaps(size_t(bytes_per_thread));
+    } catch (...) {
+        // Only a head start: the compile starts what it needs itself.
     }
 }

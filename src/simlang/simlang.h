@@ -1,5 +1,6 @@
 /* simlang: the C interface of libsimlang.so, the simulation-language compiler.
- * The host loads the library with dlopen and resolves its entries `compile` and `compile_optimized`; it includes
+ * The host loads the library with dlopen and resolves its entries `compile` and `compile_optimized` (and, where
+ * the library has it, `warm_up`); it includes
  * this header for the records the entry reads and fills. Plain C so that any host can use it. */
 #ifndef KORVELLA_SIMLANG_H
 #define KORVELLA_SIMLANG_H
@@ -99,6 +100,15 @@ typedef int (*SimlangCompileOptimizedAtFn)(const char* source, uint64_t source_s
 
 int compile_optimized_at(const char* source, uint64_t source_size, uint64_t runtime_address, uint32_t part,
                          uint32_t parts, SimlangOutput* output);
+
+/* Readies the library for a large compile to come: starts the threads its compiles run on and has each fault in
+ * `bytes_per_thread` of its heap, which a compile's tables then fill without a page fault per page (the heaps of
+ * threads just started are new). Optional for a library and for a host; may run beside `compile`. */
+#define SIMLANG_WARM_UP_ENTRY_NAME "warm_up"
+
+typedef void (*SimlangWarmUpFn)(uint64_t bytes_per_thread);
+
+void warm_up(uint64_t bytes_per_thread);
 
 /* The optimizer process: a program beside the library that runs one optimizing compile, so that the host can end
  * a compile it no longer needs at any moment, and with it all the compile's memory. It is started with the

@@ -52,7 +52,8 @@ CompilerLoad open_compiler_library(const std::string& path) {
         return {{}, library_import_failure(COMPILER_ENTRY_NAME)};
     }
     auto optimized = reinterpret_cast<SimlangCompileOptimizedAtFn>(::dlsym(handle, SIMLANG_OPTIMIZED_AT_ENTRY_NAME));
-    return {{handle, compile, optimized}, ""};
+    auto warm_up = reinterpret_cast<SimlangWarmUpFn>(::dlsym(handle, SIMLANG_WARM_UP_ENTRY_NAME));
+    return {{handle, compile, optimized, warm_up}, ""};
 }
 
 std::string compiler_library_path() { return get_exe_dir() + COMPILER_LIBRARY_NAME; }
@@ -76,6 +77,10 @@ CompilerOutput compile_simulation(std::string_view code, const SimlangRuntime& r
     SimlangOutput output{};
     int status = loaded_compiler.compile(code.data(), code.size(), 0, &runtime, &output);
     return take_output(status, output);
+}
+
+void warm_up_compiler(size_t bytes_per_thread) {
+    if (loaded_compiler.warm_up != nullptr) loaded_compiler.warm_up(bytes_per_thread);
 }
 
 bool has_optimizing_tier() { return loaded_compiler.compile_optimized_at != nullptr; }

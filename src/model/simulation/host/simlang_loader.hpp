@@ -3,6 +3,7 @@
 // simulation program text into machine code. Compiles run one at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@ struct CompilerLibrary {
     void* handle = nullptr;
     SimlangCompileFn compile = nullptr;
     SimlangCompileOptimizedAtFn compile_optimized_at = nullptr;  // null: a library without the optimizing tier
+    SimlangWarmUpFn warm_up = nullptr;                           // null: a library without a warm-up
 };
 
 // An opened library, or the text that says why not ("could not load: ...\n").
@@ -47,6 +49,10 @@ std::string compiler_library_path();
 // and ends the process with status 1. A second call does nothing.
 void load_compiler(const std::string& path);
 bool is_compiler_loaded();
+
+// Ahead of a large compile: the library's threads started and `bytes_per_thread` of each one's heap faulted in
+// (simlang.h: warm_up). Does nothing for a library without it; may run beside a compile.
+void warm_up_compiler(size_t bytes_per_thread);
 
 // Compiles for a runtime table that must stay in place while the code runs.
 CompilerOutput compile_simulation(std::string_view code, const SimlangRuntime& runtime);

@@ -308,7 +308,10 @@ void file_the_rest(PointLists& lists, const FilingAhead& ahead) {
 void file_wires(BoardLookups& lookups, const Schematic& schematic) {
     const std::optional<WirePointCount> count = count_wire_points(schematic);
     if (count) {
-        reserve_points(lookups.wires_at_point, count->points, count->visits - count->points + count->shared_points);
+        // Edits file a little more than they take out: the nodes get room to spare, or the first edit after a
+        // load that needs one node more would copy them all (20 ms at routed_10,000).
+        const int64_t nodes = count->visits - count->points + count->shared_points;
+        reserve_points(lookups.wires_at_point, count->points, nodes + nodes / 8);
     } else {
         reserve_points(lookups.wires_at_point, wire_visits(schematic), wire_visits(schematic));
     }

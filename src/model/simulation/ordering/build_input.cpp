@@ -92,6 +92,7 @@ void copy_components_without_results(std::vector<Component>& to, std::vector<Com
 CompileThreadInput compile_and_run_request(Schematic& schematic, const Level& level,
                                            const std::string& save_data_path, const std::string& language,
                                            bool is_custom_component, CopyStorage copy_storage) {
+    if (copy_storage.take != nullptr) copy_storage = copy_storage.take();
     CompileThreadInput request{};
     request.kind = tm_compile_and_run;
     request.campaign_name = campaign_name;
@@ -131,6 +132,15 @@ CompileThreadInput get_preorder_input(ModelContext& model_ctx, BoardLookups& loo
                                                          is_custom_component, std::move(copy_storage));
     request.level_source = std::move(level_source);
     return request;
+}
+
+CopyStorage make_copy_storage(size_t components, size_t wires) {
+    CopyStorage storage{};
+    make_room(storage.components, components);
+    storage.components.resize(components);
+    make_room(storage.wires, wires);
+    storage.wires.resize(wires);
+    return storage;
 }
 
 }  // namespace korvella

@@ -8,6 +8,7 @@
 // wrote into the components, which the ordering makes afresh.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,7 +25,14 @@ namespace korvella {
 struct CopyStorage {
     std::vector<Component> components{};
     std::vector<Wire> wires{};
+    // When set, asked for the lists just before the copy, in place of these: after the lookups' pass, by which
+    // time the build worker may have made lists ready for a board just loaded.
+    CopyStorage (*take)() = nullptr;
 };
+
+// Lists for the copy of a board of this size, made and filled with default elements ahead of it, with the room
+// to spare that the copy itself would give them.
+CopyStorage make_copy_storage(size_t components, size_t wires);
 
 // When a whole pass of the lookups files the wires: before the request is made, or after it has been sent
 // (file_pending_wires), so that the worker need not wait for them.

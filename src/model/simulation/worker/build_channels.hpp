@@ -4,6 +4,7 @@
 // Both channels exist before any thread starts (function-local statics).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <mutex>
@@ -43,6 +44,13 @@ bool has_message(Channel<Message>& channel) {
     return !channel.messages.empty();
 }
 
+// Whether a request to build and run a board waits among the others.
+inline bool has_build_request(Channel<CompileThreadInput>& channel) {
+    const std::lock_guard lock(channel.mutex);
+    return std::any_of(channel.messages.begin(), channel.messages.end(),
+                       [](const CompileThreadInput& request) { return request.kind == tm_compile_and_run; });
+}
+
 // Main thread to worker.
 inline Channel<CompileThreadInput>& request_channel() {
     static Channel<CompileThreadInput> channel;
@@ -69,10 +77,16 @@ inline Channel<CopyStorage>& spare_list_channel() {
     return channel;
 }
 
-// Main thread to worker: how many bytes of its heap the worker should fault in ahead of the first build of a
-// board just loaded, while the main thread makes the request (build_worker).
-inline Channel<size_t>& heap_warm_up_channel() {
-    static Channel<size_t> channel;
+// Main thread to worker: a board just loaded, whose first build the worker readies while the main thread makes
+// the request (build_worker).
+struct BoardWarmUp {
+    size_t heap_bytes = 0;  // of the worker's heap to fault in
+    size_t components = 0;  // the board's, for the lists its copy goes into
+    size_t wires = 0;
+};
+
+inline Channel<BoardWarmUp>& heap_warm_up_channel() {
+    static Channel<BoardWarmUp> channel;
     return channel;
 }
 

@@ -146,6 +146,13 @@ std::string get_build_save_path(const Level& level) {
     return global_save_level_path;
 }
 
+// The lists the worker handed back or made for a board just loaded, taken just before the copy; fresh ones
+// when none waits.
+CopyStorage take_spare_lists() {
+    std::optional<CopyStorage> spare = try_receive(spare_list_channel());
+    return spare ? std::move(*spare) : CopyStorage{};
+}
+
 bool preorder(ModelContext& model_ctx, BoardLookups& lookups, const std::string& language) {
     Schematic& schematic = model_ctx.schematic;
     on_board_ranges(schematic.wires.size(), BUILD_PASS_RANGE, [&](size_t begin, size_t end) {
@@ -155,18 +162,19 @@ bool preorder(ModelContext& model_ctx, BoardLookups& lookups, const std::string&
     });
     model_ctx.probe_overlap = false;
     const Level& level = get_loaded_level();
-    // After a load: the worker faults in heap for the board while this thread makes the request.
+    // After a load: the worker faults in heap for the board and makes lists for its copy while this thread makes
+    // the request.
     if (!lookups.is_filed) {
         send(heap_warm_up_channel(),
-             FIRST_BUILD_HEAP_BYTES + FIRST_BUILD_HEAP_BYTES_PER_COMPONENT * schematic.components.size());
+             BoardWarmUp{FIRST_BUILD_HEAP_BYTES + FIRST_BUILD_HEAP_BYTES_PER_COMPONENT * schematic.components.size(),
+                         schematic.components.size(), schematic.wires.size()});
     }
     update_level_gates(schematic);
     update_switched_input_widths(schematic, level);
     CompileThreadInput request{};
     try {
-        std::optional<CopyStorage> spare = try_receive(spare_list_channel());
         request = get_preorder_input(model_ctx, lookups, level, get_build_save_path(level), language, false,
-                                     spare ? std::move(*spare) : CopyStorage{}, WireFiling::after_send);
+                                     CopyStorage{.take = take_spare_lists}, WireFiling::after_send);
     } catch (const FileError& error) {
         log("Failed to read the level's scripts:", error.what());
         return false;

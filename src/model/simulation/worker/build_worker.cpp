@@ -14,6 +14,9 @@
 #include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
 #include "model/simulation/host/shared_areas.hpp"
+#include "model/simulation/host/simlang_loader.hpp"
+#include "native/heap_warm_up.hpp"
+#include "native/threads.hpp"
 
 namespace korvella {
 
@@ -84,30 +87,46 @@ bool free_spent_answers() {
     return any;
 }
 
-// Blocks of this size come from the worker's own heap (below the threshold at which the allocator maps a block
-// on its own), and the warm-up stays below what that heap holds before the allocator adds another, which it
-// would unmap again once all of it is free.
-constexpr size_t WARM_UP_BLOCK_BYTES = size_t(4) << 20;
+// The worker's warm-up stays below what its heap holds before the allocator adds another, which it would unmap
+// again once all of it is free.
 constexpr size_t WARM_UP_MAX_BYTES = size_t(48) << 20;
-constexpr size_t PAGE_BYTES = 4096;
 
-// Memory new to the heap costs a page fault per page in the build that first touches it (some 7,000 faults, tens
-// of milliseconds, at 10,000 components). Touched here and freed, it stays in the heap (keep_freed_memory).
-// It stops when the request comes: the build would wait for it.
-void warm_up_heap() {
-    std::optional<size_t> asked{};
-    while (std::optional<size_t> next = try_receive(heap_warm_up_channel())) asked = next;
+// Lists for the first request's copy of a board just loaded, made while the main thread makes the lookups' whole
+// pass: the copy made them in memory new to the main thread's heap, 5-6 ms at 10,000 components. None while
+// lists wait already.
+void offer_copy_storage(const BoardWarmUp& board) {
+    if (has_message(spare_list_channel())) return;
+    send(spare_list_channel(), make_copy_storage(board.components, board.wires));
+}
+
+// Memory new to a heap costs a page fault per page in the build that first touches it (some 7,000 faults, tens
+// of milliseconds, at 10,000 components, in the ordering, and as many in the compiler's threads in the parse).
+// Each thread has a heap of its own. For a small board, whose share is less than a block, the compiler's threads
+// are not started: the compile may not need them.
+void warm_up_compiler_threads(const BoardWarmUp& board) {
+    const size_t share = std::min(board.heap_bytes, WARM_UP_MAX_BYTES) / usable_cores();
+    if (share >= HEAP_WARM_UP_BLOCK_BYTES) warm_up_compiler(share);
+}
+
+// The worker's own heap; its warm-up stops when the build request comes, as the build would wait for it. The
+// refresh that the game sends just before that request does not stop it, or the game would never get one.
+void warm_up_worker_heap(const BoardWarmUp& board) {
+    fault_in_heap(std::min(board.heap_bytes, WARM_UP_MAX_BYTES), [] { return has_build_request(request_channel()); });
+}
+
+// A board just loaded (the last ask of several): its first build finds lists and heap ready. The three side by
+// side, as the request comes some 25 ms on at 10,000 components and the lists are needed before it: the
+// worker's own heap here (a pool thread's would not help it), the lists and the compiler's threads on the pool.
+// A part that fails (no memory for the lists) only leaves its work to the build.
+void warm_up_for_board() {
+    std::optional<BoardWarmUp> asked{};
+    while (std::optional<BoardWarmUp> next = try_receive(heap_warm_up_channel())) asked = next;
     if (!asked) return;
-    std::vector<void*> blocks{};
-    for (size_t bytes = 0; bytes < std::min(*asked, WARM_UP_MAX_BYTES); bytes += WARM_UP_BLOCK_BYTES) {
-        if (has_message(request_channel())) break;
-        void* block = std::malloc(WARM_UP_BLOCK_BYTES);
-        if (block == nullptr) break;
-        volatile char* const first = static_cast<char*>(block);
-        for (size_t at = 0; at < WARM_UP_BLOCK_BYTES; at += PAGE_BYTES) first[at] = 0;
-        blocks.push_back(block);
-    }
-    for (void* block : blocks) std::free(block);
+    on_threads(3, [&board = *asked](size_t k) {
+        if (k == 0) warm_up_worker_heap(board);
+        if (k == 1) offer_copy_storage(board);
+        if (k == 2) warm_up_compiler_threads(board);
+    });
 }
 
 }  // namespace
@@ -134,7 +153,7 @@ void compile_thread() {
     while (true) {
         const bool answer_back = free_spent_answers();
         if (answer_back || idle_sleeps >= AFTER_ANSWER_IDLE_SLEEPS) serve_after_answer(glob);
-        warm_up_heap();
+        warm_up_for_board();
         if (has_message(request_channel())) {
             idle_sleeps = 0;
             try {

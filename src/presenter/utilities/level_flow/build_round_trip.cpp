@@ -9,6 +9,7 @@
 #include "model/game/utilities/run_control.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "model/simulation/worker/build_requests.hpp"
+#include "model/simulation/worker/build_worker.hpp"
 #include "model/simulation/worker/program_requests.hpp"
 #include "model/store/progress_store.hpp"
 #include "presenter/component_menu/menu_budget.hpp"
@@ -51,6 +52,9 @@ void build_loaded_circuit(ModelContext& model_ctx, PresenterContext& presenter_c
     asm_isa_compile(model_ctx, true);
     if (std::optional<PreorderResult> ordering = await_build_result(model_ctx)) {
         update_context_on_preorder_done(model_ctx, presenter_ctx, *ordering);
+        // The worker frees it (milliseconds at 10,000 components) and hands its lists back for the next request's
+        // copy, as after the builds the frame loop applies.
+        release_answer(CompileThreadResult{.kind = tr_preordered, .preorder_result = std::move(*ordering)});
     }
     upgrade(presenter_ctx.update_state, UpdateRequest::RequestStatic);
 }

@@ -13,6 +13,7 @@ TEST(CompilerLibrary, OpensTheLibraryAndResolvesItsEntry) {
     EXPECT_EQ(load.failure, "");
     EXPECT_NE(load.library.handle, nullptr);
     EXPECT_NE(load.library.compile, nullptr);
+    EXPECT_NE(load.library.warm_up, nullptr);
 }
 
 TEST(CompilerLibrary, FailuresSayWhatWentWrong) {
@@ -40,6 +41,21 @@ TEST(CompilerLibrary, CompilesThroughTheLoadedLibrary) {
     CompilerOutput bad = compile_simulation("var x = 1\nx += \n", runtime->table);
     EXPECT_EQ(bad.error.rfind("Line 2: ", 0), 0u) << bad.error;
     EXPECT_TRUE(bad.machine_code.empty());
+}
+
+// The warm-up ahead of a first build starts the library's threads and fills their heaps; what the library
+// compiles afterwards is what it compiled before.
+TEST(CompilerLibrary, AWarmUpLeavesTheCompiledCodeAsItWas) {
+    load_compiler(SIMLANG_LIBRARY_PATH);
+    std::unique_ptr<SimRuntime> runtime = make_sim_runtime();
+    const std::string text = "var x = 1\nvar y = 2\nx += y\n";
+    const CompilerOutput before = compile_simulation(text, runtime->table);
+    ASSERT_EQ(before.error, "");
+    warm_up_compiler(size_t(3) << 20);
+    const CompilerOutput after = compile_simulation(text, runtime->table);
+    EXPECT_EQ(after.error, "");
+    EXPECT_EQ(after.machine_code, before.machine_code);
+    EXPECT_EQ(after.entry, before.entry);
 }
 
 }  // namespace

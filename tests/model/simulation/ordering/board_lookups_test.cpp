@@ -390,6 +390,22 @@ TEST(BoardLookups, WireAtAPointIsTheHighestIdAndEndsAreCounted) {
     EXPECT_EQ(wire_point_count(lookups), 5);
 }
 
+// The whole pass after a load leaves room for the edits after it: the first wire drawn where others run finds the
+// lookups' nodes where they were, rather than all of them copied into a larger list.
+TEST(BoardLookups, TheFirstEditAfterALoadFindsRoomForItsWirePoints) {
+    ModelContext context{};
+    context.schematic.components.emplace_back();
+    const Path along = new_path({0, 0}, {new_segment(15, 0)});
+    for (int k = 0; k < 64; ++k) context.schematic.wires.push_back(Wire{.path = along});
+    BoardLookups lookups{};
+    update_board_lookups(lookups, context.schematic);
+    const ListedNode* const nodes = lookups.wires_at_point.nodes.data();
+    context.schematic.wires.push_back(Wire{.path = along});
+    update_board_lookups(lookups, context.schematic);
+    EXPECT_EQ(find_wire_at(lookups, {7, 0}), 64);
+    EXPECT_EQ(lookups.wires_at_point.nodes.data(), nodes);
+}
+
 TEST(BoardLookups, ABadDirectionThrowsAndChangesNothing) {
     ModelContext context{};
     context.schematic.components.emplace_back();

@@ -189,6 +189,29 @@ TEST(GetPreorderInput, StorageOfAnyLengthAndContentGivesTheSameRequest) {
     }
 }
 
+// Lists asked for just before the copy, as the worker makes them for a board just loaded, are asked for once and
+// give the same request; they come with the copy's room to spare.
+TEST(GetPreorderInput, ListsTakenJustBeforeTheCopyGiveTheSameRequest) {
+    ModelContext context = board({{com_not_bit, {0, 0}}, {com_push_button, {0, 4}}},
+                                 {straight({-3, 0}, 0, 2), straight({-3, 8}, 0, 5)});
+    BoardLookups lookups{};
+    const CompileThreadInput expected = collect(context, lookups);
+    static int taken = 0;
+    const CopyStorage later{.take = [] {
+        ++taken;
+        return make_copy_storage(40, 9);
+    }};
+    BoardLookups again{};
+    EXPECT_EQ(get_preorder_input(context, again, Level{}, "data", "en", false, later), expected);
+    EXPECT_EQ(taken, 1);
+
+    const CopyStorage made = make_copy_storage(40, 9);
+    EXPECT_EQ(made.components.size(), 40u);
+    EXPECT_EQ(made.wires.size(), 9u);
+    EXPECT_EQ(made.components.capacity(), 45u);
+    EXPECT_EQ(made.wires.capacity(), 10u);
+}
+
 // A campaign folder of one level with a shared script folder.
 struct LevelFolders {
     ScratchFolder folder{};

@@ -226,9 +226,11 @@ TEST_F(BuildRequestsTest, TheFirstRequestAfterALoadWarmsTheWorkerAndLeavesTheLoo
 
     ASSERT_TRUE(preorder(model_ctx, lookups, "en"));
     EXPECT_EQ(sent().size(), 1u);
-    const std::optional<size_t> warm_up = try_receive(heap_warm_up_channel());
+    const std::optional<BoardWarmUp> warm_up = try_receive(heap_warm_up_channel());
     ASSERT_TRUE(warm_up.has_value());
-    EXPECT_GT(*warm_up, 0u);
+    EXPECT_GT(warm_up->heap_bytes, 0u);
+    EXPECT_EQ(warm_up->components, 2u);
+    EXPECT_EQ(warm_up->wires, 1u);
     EXPECT_EQ(find_wire_at(lookups, {7, 5}), 0);
     EXPECT_TRUE(is_wire_end(lookups, {8, 5}));
 

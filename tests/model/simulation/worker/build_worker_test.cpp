@@ -149,6 +149,29 @@ TEST(WorkerDrain, CoalescesAsNewerRequestsSupersedeOlderOnes) {
     }
 }
 
+// The heap warm-up after a load stops for a build request only: the game sends a refresh just before that request,
+// which must not end the warm-up before it has begun.
+TEST(WorkerDrain, OnlyABuildRequestCountsAsABuildWaiting) {
+    struct Case {
+        const char* name;
+        std::vector<CompileThreadInputKind> waiting;
+        bool build_waits;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, false},
+        {"the refresh before a build", {tm_do}, false},
+        {"instruction set, assembly and saving", {tm_isa, tm_asm, tm_save_buffers}, false},
+        {"a build behind the refresh", {tm_do, tm_compile_and_run}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Channel<CompileThreadInput> channel{};
+        for (CompileThreadInputKind kind : c.waiting) send(channel, request(kind, 1));
+        EXPECT_EQ(has_build_request(channel), c.build_waits);
+        EXPECT_EQ(channel.messages.size(), c.waiting.size());
+    }
+}
+
 TEST(WorkerDrain, BuildIdsOutOfOrderAreLoggedAndStillTaken) {
     struct Case {
         const char* name;

@@ -87,13 +87,29 @@ TEST_F(WorkerEndToEnd, AnAdderIsReplacedByItsRebuildAndAStaleRunIsDropped) {
 // A board just loaded asks the worker to fault in heap for its first build; the worker takes the last of
 // several asks, and the build after it runs as ever.
 TEST_F(WorkerEndToEnd, AHeapWarmUpAheadOfABuildIsTakenAndTheBuildRuns) {
-    send(heap_warm_up_channel(), size_t(1) << 20);
-    send(heap_warm_up_channel(), size_t(6) << 20);
+    send(heap_warm_up_channel(), BoardWarmUp{size_t(1) << 20, 4, 2});
+    send(heap_warm_up_channel(), BoardWarmUp{size_t(6) << 20, 4, 2});
     const auto began = std::chrono::steady_clock::now();
     while (has_message(heap_warm_up_channel())) {
         ASSERT_LT(std::chrono::steady_clock::now() - began, test::E2E_WAIT_LIMIT) << "the warm-up was never taken";
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    const Adder adder = adder_of(20, 22);
+    build(adder.circuit);
+    run_to(0);
+    EXPECT_EQ(output(adder.adder, 0), (PinValue{42, false}));
+}
+
+// After a load the game stops and refreshes the old simulation, then asks for the warm-up, then sends the build:
+// the warm-up goes on past the refresh, which is answered all the same, and the new board runs.
+TEST_F(WorkerEndToEnd, ARefreshAheadOfTheWarmUpIsAnsweredAndTheBuildAfterItRuns) {
+    build(adder_of(1, 2).circuit);
+    const int64_t refresh = send_do(SimCommand::refresh, 0);
+    send(heap_warm_up_channel(), BoardWarmUp{size_t(8) << 20, 4, 2});
+    const CompileThreadResult answer = next_answer();
+    EXPECT_EQ(answer.kind, tr_sync);
+    EXPECT_EQ(answer.build_id, refresh);
+    wait_for_refreshes();
     const Adder adder = adder_of(20, 22);
     build(adder.circuit);
     run_to(0);
@@ -230,6 +246,23 @@ TEST_F(WorkerEndToEnd, ASpentAnswersListsCutToTheBoardComeBackForTheNextRequest)
     EXPECT_EQ(spare->components.size(), adder.circuit.components.size());
     EXPECT_EQ(spare->wires.size(), adder.circuit.wires.size());
     EXPECT_FALSE(has_message(spare_list_channel()));
+}
+
+// A board just loaded gets lists for its first request's copy from the worker, made while the main thread makes
+// the lookups' pass, the size of the board.
+TEST_F(WorkerEndToEnd, ABoardJustLoadedGetsListsForItsCopyFromTheWorker) {
+    while (try_receive(spare_list_channel())) {
+    }
+    send(heap_warm_up_channel(), BoardWarmUp{size_t(1) << 20, 12, 7});
+    const auto began = std::chrono::steady_clock::now();
+    while (!has_message(spare_list_channel())) {
+        ASSERT_LT(std::chrono::steady_clock::now() - began, test::E2E_WAIT_LIMIT) << "no lists were made";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const std::optional<CopyStorage> spare = try_receive(spare_list_channel());
+    ASSERT_TRUE(spare.has_value());
+    EXPECT_EQ(spare->components.size(), 12u);
+    EXPECT_EQ(spare->wires.size(), 7u);
 }
 
 // The third build frees the memory the second one dropped: its answer no longer lists it.

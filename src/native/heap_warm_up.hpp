@@ -1,0 +1,46 @@
+#pragma once
+// heap_warm_up: faulting in heap ahead of a large build. Each thread allocates from a heap of its own, and memory
+// new to a heap costs a page fault per page in whatever first touches it (thousands of faults, tens of
+// milliseconds, in the first build of a board of 10,000 components). Touched and freed ahead of the build, the
+// memory stays in the heap (memory_retention) and the build finds its pages mapped. Header only, so that
+// libsimlang.so, which links nothing of ours, readies its threads with it too.
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <vector>
+
+#include "native/threads.hpp"
+
+namespace korvella {
+
+// Blocks of this size come from the thread's own heap (below the threshold at which the allocator maps a block on
+// its own, memory_retention), and are freed back into it.
+inline constexpr size_t HEAP_WARM_UP_BLOCK_BYTES = size_t(1) << 20;
+inline constexpr size_t HEAP_WARM_UP_PAGE_BYTES = 4096;
+
+// Touches a page in every 4 KiB of `bytes` of this thread's heap, a block at a time, and frees it all; stops
+// before the next block once `stop()` is true. The bytes it touched.
+template <typename Stop>
+size_t fault_in_heap(size_t bytes, const Stop& stop) {
+    std::vector<void*> blocks{};
+    size_t touched = 0;
+    while (touched < bytes && !stop()) {
+        const size_t size = std::min(HEAP_WARM_UP_BLOCK_BYTES, bytes - touched);
+        void* block = std::malloc(size);
+        if (block == nullptr) break;
+        volatile char* const first = static_cast<char*>(block);
+        for (size_t at = 0; at < size; at += HEAP_WARM_UP_PAGE_BYTES) first[at] = 0;
+        blocks.push_back(block);
+        touched += size;
+    }
+    for (void* block : blocks) std::free(block);
+    return touched;
+}
+
+// Has each of the pool's threads (started here if they are not yet) and the caller fault in `bytes` of its heap:
+// the heaps of threads just started are new. A thread that takes two slices touches the same memory twice.
+inline void warm_up_pool_heaps(size_t bytes) {
+    on_threads(usable_cores(), [bytes](size_t) { fault_in_heap(bytes, [] { return false; }); });
+}
+
+}  // namespace korvella
