@@ -1041,9 +1041,12 @@ void bench_ordering(benchmark::State& state, const EditCircuit& entry) {
     state.counters["load_average"] = load_average();
 }
 
-void register_ordering(const EditCircuit& entry) {
-    benchmark::RegisterBenchmark(("ordering/" + entry.name).c_str(), bench_ordering, entry)
-        ->Iterations(entry.shape.components >= 100'000 ? 7 : 31)
+// A benchmark of one step on an edit board, `large_iterations` times at 100,000 components and more.
+template <typename Bench, typename Entry>
+void register_board_step(const char* step, Bench bench, const EditCircuit& entry, const Entry& given,
+                         int64_t iterations, int64_t large_iterations) {
+    benchmark::RegisterBenchmark((std::string(step) + "/" + entry.name).c_str(), bench, given)
+        ->Iterations(entry.shape.components >= 100'000 ? large_iterations : iterations)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 }
@@ -1078,13 +1081,6 @@ void bench_front_end(benchmark::State& state, const EditCircuit& entry) {
     }
     state.counters["text_MB"] = double(source.text.size()) / 1e6;
     state.counters["load_average"] = load_average();
-}
-
-void register_front_end(const EditCircuit& entry) {
-    benchmark::RegisterBenchmark(("front_end/" + entry.name).c_str(), bench_front_end, entry)
-        ->Iterations(entry.shape.components >= 100'000 ? 9 : 31)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
 }
 
 // ---- the board lookups alone ----
@@ -1337,14 +1333,11 @@ int main(int argc, char** argv) {
         register_circuit({"generated_10000", [] { return generated_circuit(10'000, 10'000); }}, 3);
         register_circuit({"generated_100000", [] { return generated_circuit(100'000, 2'000); }}, 2);
         register_circuit({"generated_1000000", [] { return generated_circuit(1'000'000, 100); }}, 1);
-        for (const EditCircuit& entry : edit_circuits) register_ordering(entry);
         for (const EditCircuit& entry : edit_circuits) {
-            benchmark::RegisterBenchmark(("text/" + entry.name).c_str(), bench_text, BenchEntry{entry.name, entry.make})
-                ->Iterations(entry.shape.components >= 100'000 ? 15 : 60)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+            register_board_step("ordering", bench_ordering, entry, entry, 31, 7);
+            register_board_step("text", bench_text, entry, BenchEntry{entry.name, entry.make}, 60, 15);
+            register_board_step("front_end", bench_front_end, entry, entry, 31, 9);
         }
-        for (const EditCircuit& entry : edit_circuits) register_front_end(entry);
         for (const EditCircuit& entry : edit_circuits) register_lookups(entry);
         for (const EditCircuit& entry : edit_circuits)
             register_edits(entry, entry.shape.components >= 100'000 ? 5 : 10);
