@@ -17,7 +17,7 @@ namespace simlang {
 namespace {
 
 // Slices a long block is cut into per thread.
-constexpr size_t SLICES_PER_THREAD = 3;
+constexpr size_t CHECK_SLICES_PER_THREAD = 3;
 // A slice numbers its loops from here, apart from the loops around the block.
 constexpr int SLICE_LOOP_BASE = 1 << 30;
 
@@ -384,7 +384,7 @@ int check_statements_in_slices(Checker& c, int block, std::vector<int>& actions)
     const size_t most = size_t(count / slice_min);
     const size_t threads = std::min<size_t>(c.slice_threads, most);
     if (threads < 2) return 0;
-    const size_t slices = std::min(threads * SLICES_PER_THREAD, most);
+    const size_t slices = std::min(threads * CHECK_SLICES_PER_THREAD, most);
     const BlockPlan plan = plan_block(c, block);
     // Cut at even spans of lines, which follow the work better than counts of statements.
     const int first_line = block_stmt(c, block, 0).line, last_line = block_stmt(c, block, count - 1).line;
