@@ -53,10 +53,16 @@ struct Cluster {
     bool operator==(const Cluster&) const = default;
 };
 
-// What the ready test reads of a component, kept compact: the test runs once per reader of every finished net.
-struct ReadyFacts {
+// What the ordering loop reads and writes of a component, one small record each in a list of their own: the loop
+// visits components in solve order, at random, and in the 712-byte components its few fields would lie across
+// 78 MB at 100,000 components. The ready test reads it once per reader of every finished net; the widths are
+// settled in it and copied back into the components once the loop ends.
+struct alignas(32) SolveFacts {
+    Bits word_size{};
+    Bits computed_word_size{};
     int64_t other_version = 0;
-    bool is_custom = false;
+    ComponentKind kind = com_none;
+    CostVariantKind cost_kind = cvk_min_gate;
     bool is_late_version = false;
 };
 
@@ -171,7 +177,7 @@ struct OrderingState {
     std::unordered_map<PermanentId, int64_t> custom_index_by_id{};  // expanded instance -> its com_custom
     std::vector<SolveStep> solve_steps{};
     std::vector<char> is_ordered{};         // by component index: taken into initial_solve_order
-    std::vector<ReadyFacts> ready_facts{};  // by component index, while the ordering loop runs
+    std::vector<SolveFacts> solve_facts{};  // by component index, while the ordering loop runs
     int64_t critical_end = 0;
     SlotAllocator allocator{};
     int64_t state_base = 0;  // address of the shared state area, 0 when there is none
