@@ -148,7 +148,6 @@ void copy_back_widths(OrderingState& state) {
                        component.computed_word_size = state.solve_facts[index].computed_word_size;
                    }
                });
-    state.solve_facts = {};
 }
 
 // Every net follows all its drivers and every component all the nets it reads, so each width and each delay is
@@ -186,7 +185,7 @@ bool is_level_source(const Prototype& entry) {
 
 bool is_level_sink(const Prototype& entry) { return entry.global_output_count != 0 && entry.output_pins.empty(); }
 
-// The kinds are read in solve order, at random in the component list: those a few steps ahead are asked for.
+// The kinds are read in solve order, at random in the solve facts: those a few steps ahead are asked for.
 constexpr size_t KINDS_AHEAD = 8;
 
 std::vector<int64_t> final_order(const OrderingState& state) {
@@ -194,10 +193,10 @@ std::vector<int64_t> final_order(const OrderingState& state) {
     const std::vector<int64_t>& solved = state.initial_solve_order;
     for (size_t k = 0; k < solved.size(); ++k) {
         if (k + KINDS_AHEAD < solved.size()) {
-            __builtin_prefetch(&state.components[static_cast<size_t>(solved[k + KINDS_AHEAD])].kind);
+            __builtin_prefetch(&state.solve_facts[static_cast<size_t>(solved[k + KINDS_AHEAD])]);
         }
         const int64_t index = solved[k];
-        const Prototype& entry = catalogue_entry(component_at(state, index).kind);
+        const Prototype& entry = catalogue_entry(solved_kind(state, index));
         if (is_level_source(entry)) {
             groups.sources.push_back(index);
         } else if (is_level_sink(entry)) {

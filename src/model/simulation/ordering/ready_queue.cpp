@@ -24,9 +24,8 @@ bool ready_with(const OrderingState& state, const SolveFacts& facts, int64_t com
     }
     check_index(component_index, list_count(state.input_clusters), "component");
     for (int64_t cluster : list_at(state.input_clusters, static_cast<size_t>(component_index))) {
-        check_index(cluster, state.clusters.size(), "cluster");
-        const auto net = static_cast<size_t>(cluster);
-        if (state.drivers_done[net] < state.clusters[net].input_count) return false;
+        check_index(cluster, state.open_drivers.size(), "cluster");
+        if (state.open_drivers[static_cast<size_t>(cluster)] > 0) return false;
     }
     return true;
 }
@@ -71,9 +70,9 @@ bool drives_earlier_pin(std::span<const int64_t> outputs, size_t pin) {
 }
 
 void count_driver(OrderingState& state, int64_t cluster, const StepHandler& on_step) {
-    int64_t& done = state.drivers_done[static_cast<size_t>(cluster)];
-    done += 1;
-    if (done != cluster_at(state, cluster).input_count) return;
+    int32_t& open = state.open_drivers[static_cast<size_t>(cluster)];
+    open -= 1;
+    if (open != 0) return;
     state.solve_steps.push_back({true, cluster});
     if (on_step) on_step(state.solve_steps.back());
 }
@@ -101,7 +100,9 @@ bool is_ready(const OrderingState& state, int64_t component_index) {
 
 void order_components(OrderingState& state, const StepHandler& on_step) {
     const size_t count = state.components.size();
-    state.drivers_done.assign(state.clusters.size(), 0);
+    // The ready test reads these for every input of every reader of a finished net: a small list of their own.
+    state.open_drivers.resize(state.clusters.size());
+    for (size_t k = 0; k < state.clusters.size(); ++k) state.open_drivers[k] = state.clusters[k].input_count;
     state.is_ordered.assign(count, 0);
     // Each record is its own component's: ranges of components side by side.
     state.solve_facts.resize(count);
