@@ -177,7 +177,7 @@ struct OrderingState {
     std::unordered_map<PermanentId, int64_t> custom_index_by_id{};  // expanded instance -> its com_custom
     std::vector<SolveStep> solve_steps{};
     std::vector<char> is_ordered{};         // by component index: taken into initial_solve_order
-    std::vector<SolveFacts> solve_facts{};  // by component index, from the ordering loop on (then only kinds are read)
+    std::vector<SolveFacts> solve_facts{};  // by component index, from the ordering loop on (then kinds, late copies)
     int64_t critical_end = 0;
     SlotAllocator allocator{};
     int64_t state_base = 0;  // address of the shared state area, 0 when there is none
