@@ -62,7 +62,7 @@ DriverSummary summarize_drivers(const OrderingState& state, const Cluster& clust
     bool has_constant = false;
     for (const ClusterPin& pin : cluster_pins(state, cluster)) {
         if (pin.is_input) continue;
-        const std::vector<Pin>& outputs = catalogue_entry(component_at(state, pin.component_index).kind).output_pins;
+        const std::vector<Pin>& outputs = catalogue_entry(solved_kind(state, pin.component_index)).output_pins;
         check_index(pin.pin_index, outputs.size(), "output pin");
         const PinKind kind = outputs[static_cast<size_t>(pin.pin_index)].kind;
         summary.can_be_z = summary.can_be_z || kind == pin_z_output;

@@ -86,6 +86,11 @@ Wire& wire_at(OrderingState& state, int64_t index) {
     return state.wires[static_cast<size_t>(index)];
 }
 
+ComponentKind solved_kind(const OrderingState& state, int64_t index) {
+    check_index(index, state.solve_facts.size(), "component");
+    return state.solve_facts[static_cast<size_t>(index)].kind;
+}
+
 const WireEnds& get_wire_ends(const OrderingState& state, int64_t wire_index) {
     check_index(wire_index, state.wires.size(), "wire");
     const auto index = static_cast<size_t>(wire_index);

@@ -53,10 +53,16 @@ struct Cluster {
     bool operator==(const Cluster&) const = default;
 };
 
-// What the ready test reads of a component, kept compact: the test runs once per reader of every finished net.
-struct ReadyFacts {
+// What the ordering loop reads and writes of a component, one small record each in a list of their own: the loop
+// visits components in solve order, at random, and in the 712-byte components its few fields would lie across
+// 78 MB at 100,000 components. The ready test reads it once per reader of every finished net; the widths are
+// settled in it and copied back into the components once the loop ends.
+struct alignas(32) SolveFacts {
+    Bits word_size{};
+    Bits computed_word_size{};
     int64_t other_version = 0;
-    bool is_custom = false;
+    ComponentKind kind = com_none;
+    CostVariantKind cost_kind = cvk_min_gate;
     bool is_late_version = false;
 };
 
@@ -155,7 +161,7 @@ struct OrderingState {
     std::vector<int64_t> initial_solve_order{};
     IndexLists input_clusters{};                          // per component, per input pin; 0 = unconnected
     IndexLists output_clusters{};                         // per component, per output pin; 0 = unconnected
-    std::vector<int64_t> drivers_done{};                  // per cluster
+    std::vector<int32_t> open_drivers{};                  // per cluster: drivers not yet taken (cluster 0 goes below 0)
     std::vector<Cluster> clusters{};
     std::vector<int64_t> net_wires{};                     // the wires of every kept net, net after net
     std::vector<ClusterPin> net_pins{};                   // the pins of every kept net, net after net
@@ -171,7 +177,7 @@ struct OrderingState {
     std::unordered_map<PermanentId, int64_t> custom_index_by_id{};  // expanded instance -> its com_custom
     std::vector<SolveStep> solve_steps{};
     std::vector<char> is_ordered{};         // by component index: taken into initial_solve_order
-    std::vector<ReadyFacts> ready_facts{};  // by component index, while the ordering loop runs
+    std::vector<SolveFacts> solve_facts{};  // by component index, from the ordering loop on (then kinds, late copies)
     int64_t critical_end = 0;
     SlotAllocator allocator{};
     int64_t state_base = 0;  // address of the shared state area, 0 when there is none
@@ -201,6 +207,8 @@ const Component& component_at(const OrderingState& state, int64_t index);
 Cluster& cluster_at(OrderingState& state, int64_t index);
 const Cluster& cluster_at(const OrderingState& state, int64_t index);
 Wire& wire_at(OrderingState& state, int64_t index);
+// A component's kind from its solve facts, for the steps after the ordering loop that read kinds in net or solve order.
+ComponentKind solved_kind(const OrderingState& state, int64_t index);
 const WireEnds& get_wire_ends(const OrderingState& state, int64_t wire_index);
 int64_t input_cluster(const OrderingState& state, int64_t component_index, int64_t pin_index);
 // A net's wires and pins, in the order the net was gathered.

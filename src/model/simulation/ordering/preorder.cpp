@@ -1,6 +1,7 @@
 #include "model/simulation/ordering/preorder.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,16 +68,58 @@ void create_buffers(OrderingState& state, const PreorderServices& services, cons
 }
 
 void settle_width(OrderingState& state, int64_t index) {
-    const Bits width = component_at(state, index).word_size;
-    const Bits inferred = infer_size(state.components, state.input_clusters, state.clusters, index, width);
-    component_at(state, index).computed_word_size = inferred;
+    state.solve_facts[static_cast<size_t>(index)].computed_word_size = infer_solved_size(state, index);
+}
+
+// Delays already worked out, by kind, cost choice and whether the component is a late copy.
+struct DelayMemo {
+    static constexpr size_t WIDTHS = 4;
+    std::array<Bits, WIDTHS> widths{};
+    std::array<int64_t, WIDTHS> delays{};
+    size_t count = 0;
+};
+
+// The delay of most kinds follows from the kind, the cost choice and the width alone, and a board has few of each:
+// those are worked out from the run's cost table once per run, not once per component. The others (memory ports,
+// customs, custom inputs, RAM, an explicit cost choice) also read fields of their own.
+bool has_plain_delay(const SolveFacts& facts) {
+    return facts.kind < COMPONENT_KIND_COUNT && facts.cost_kind != cvk_explicit && !is_port_kind(facts.kind) &&
+           facts.kind != com_custom && facts.kind != com_cc_input && facts.kind != com_ram;
+}
+
+size_t delay_memo_index(const SolveFacts& facts) {
+    return (static_cast<size_t>(facts.kind) * 2 + facts.cost_kind) * 2 + (facts.is_late_version ? 1 : 0);
+}
+
+int64_t full_delay(OrderingState& state, int64_t index) {
+    Component& component = component_at(state, index);
+    const SolveFacts& facts = state.solve_facts[static_cast<size_t>(index)];
+    component.word_size = facts.word_size;
+    component.computed_word_size = facts.computed_word_size;
+    return component_cost(state, component).delay;
+}
+
+int64_t component_delay(OrderingState& state, std::vector<DelayMemo>& memos, int64_t index) {
+    const SolveFacts& facts = state.solve_facts[static_cast<size_t>(index)];
+    if (!has_plain_delay(facts)) return full_delay(state, index);
+    DelayMemo& memo = memos[delay_memo_index(facts)];
+    for (size_t k = 0; k < memo.count; ++k) {
+        if (memo.widths[k] == facts.computed_word_size) return memo.delays[k];
+    }
+    const int64_t delay = full_delay(state, index);
+    if (memo.count < DelayMemo::WIDTHS) {
+        memo.widths[memo.count] = facts.computed_word_size;
+        memo.delays[memo.count] = delay;
+        memo.count += 1;
+    }
+    return delay;
 }
 
 // Strictly later: the first component reaching a maximum is the end of the critical path, the first driver
 // reaching a net's latest time its driver.
-void time_component(OrderingState& state, PreorderResult& result, int64_t index) {
-    Component& component = component_at(state, index);
-    component.word_size = component.computed_word_size;
+void time_component(OrderingState& state, std::vector<DelayMemo>& memos, PreorderResult& result, int64_t index) {
+    SolveFacts& facts = state.solve_facts[static_cast<size_t>(index)];
+    facts.word_size = facts.computed_word_size;
     int64_t arrival = 0;
     for (int64_t cluster : list_at(state.input_clusters, static_cast<size_t>(index))) {
         if (cluster != 0) arrival = std::max(arrival, cluster_at(state, cluster).delay);
@@ -85,7 +128,7 @@ void time_component(OrderingState& state, PreorderResult& result, int64_t index)
         result.delay = arrival;
         state.critical_end = index;
     }
-    const int64_t out = checked_add(arrival, component_cost(state, component).delay);
+    const int64_t out = checked_add(arrival, component_delay(state, memos, index));
     for (int64_t cluster_index : list_at(state.output_clusters, static_cast<size_t>(index))) {
         if (cluster_index == 0) continue;
         Cluster& cluster = cluster_at(state, cluster_index);
@@ -95,19 +138,33 @@ void time_component(OrderingState& state, PreorderResult& result, int64_t index)
     }
 }
 
+// The loop settled the widths in the solve facts; every component takes its own back.
+void copy_back_widths(OrderingState& state) {
+    run_ranges(range_count(state.threads, state.components.size()), state.components.size(),
+               [&](size_t, size_t from, size_t to) {
+                   for (size_t index = from; index < to; ++index) {
+                       Component& component = state.components[index];
+                       component.word_size = state.solve_facts[index].word_size;
+                       component.computed_word_size = state.solve_facts[index].computed_word_size;
+                   }
+               });
+}
+
 // Every net follows all its drivers and every component all the nets it reads, so each width and each delay is
 // final when read: each step is sized and timed as the ordering loop adds it, while its records are at hand.
 void order_and_settle(OrderingState& state, PreorderResult& result) {
     state.compile_error = no_error;
     state.critical_end = 0;
+    std::vector<DelayMemo> memos(size_t{COMPONENT_KIND_COUNT} * 4);
     order_components(state, [&](const SolveStep& step) {
         if (step.is_cluster) {
             set_cluster_width(state, step.index);
             return;
         }
         settle_width(state, step.index);
-        time_component(state, result, step.index);
+        time_component(state, memos, result, step.index);
     });
+    copy_back_widths(state);
 }
 
 // A net's slots hang on no time and no time on a slot: the nets are placed once they are sized and timed.
@@ -128,7 +185,7 @@ bool is_level_source(const Prototype& entry) {
 
 bool is_level_sink(const Prototype& entry) { return entry.global_output_count != 0 && entry.output_pins.empty(); }
 
-// The kinds are read in solve order, at random in the component list: those a few steps ahead are asked for.
+// The kinds are read in solve order, at random in the solve facts: those a few steps ahead are asked for.
 constexpr size_t KINDS_AHEAD = 8;
 
 std::vector<int64_t> final_order(const OrderingState& state) {
@@ -136,10 +193,10 @@ std::vector<int64_t> final_order(const OrderingState& state) {
     const std::vector<int64_t>& solved = state.initial_solve_order;
     for (size_t k = 0; k < solved.size(); ++k) {
         if (k + KINDS_AHEAD < solved.size()) {
-            __builtin_prefetch(&state.components[static_cast<size_t>(solved[k + KINDS_AHEAD])].kind);
+            __builtin_prefetch(&state.solve_facts[static_cast<size_t>(solved[k + KINDS_AHEAD])]);
         }
         const int64_t index = solved[k];
-        const Prototype& entry = catalogue_entry(component_at(state, index).kind);
+        const Prototype& entry = catalogue_entry(solved_kind(state, index));
         if (is_level_source(entry)) {
             groups.sources.push_back(index);
         } else if (is_level_sink(entry)) {

@@ -5,26 +5,27 @@
 #include <vector>
 
 #include "model/core/errors.hpp"
+#include "model/simulation/ordering/ordering_threads.hpp"
 
 namespace korvella {
 
 namespace {
 
-ReadyFacts facts_of(const Component& component) {
-    return {component.other_version, component.kind == com_custom, component.is_late_version};
+SolveFacts facts_of(const Component& component) {
+    return {component.word_size, component.computed_word_size, component.other_version,
+            component.kind,      component.cost_variant.kind,  component.is_late_version};
 }
 
-bool ready_with(const OrderingState& state, const ReadyFacts& facts, int64_t component_index) {
-    if (facts.is_custom) return true;
+bool ready_with(const OrderingState& state, const SolveFacts& facts, int64_t component_index) {
+    if (facts.kind == com_custom) return true;
     if (facts.is_late_version) {
         check_index(facts.other_version, state.is_ordered.size(), "component");
         if (!state.is_ordered[static_cast<size_t>(facts.other_version)]) return false;
     }
     check_index(component_index, list_count(state.input_clusters), "component");
     for (int64_t cluster : list_at(state.input_clusters, static_cast<size_t>(component_index))) {
-        check_index(cluster, state.clusters.size(), "cluster");
-        const auto net = static_cast<size_t>(cluster);
-        if (state.drivers_done[net] < state.clusters[net].input_count) return false;
+        check_index(cluster, state.open_drivers.size(), "cluster");
+        if (state.open_drivers[static_cast<size_t>(cluster)] > 0) return false;
     }
     return true;
 }
@@ -37,14 +38,9 @@ struct ReadyQueue {
 void push_if_ready(const OrderingState& state, ReadyQueue& queue, int64_t index) {
     check_index(index, queue.queued_components.size(), "component");
     if (queue.queued_components[static_cast<size_t>(index)]) return;
-    if (!ready_with(state, state.ready_facts[static_cast<size_t>(index)], index)) return;
+    if (!ready_with(state, state.solve_facts[static_cast<size_t>(index)], index)) return;
     queue.ready_components.push_back(index);
     queue.queued_components[static_cast<size_t>(index)] = 1;
-    // A component taken is sized and timed at once, from fields far apart in a record far from the last.
-    const Component& component = state.components[static_cast<size_t>(index)];
-    __builtin_prefetch(&component.kind);
-    __builtin_prefetch(&component.word_size);
-    __builtin_prefetch(&component.cost_variant);
 }
 
 int64_t pop(std::vector<int64_t>& list) {
@@ -74,9 +70,9 @@ bool drives_earlier_pin(std::span<const int64_t> outputs, size_t pin) {
 }
 
 void count_driver(OrderingState& state, int64_t cluster, const StepHandler& on_step) {
-    int64_t& done = state.drivers_done[static_cast<size_t>(cluster)];
-    done += 1;
-    if (done != cluster_at(state, cluster).input_count) return;
+    int32_t& open = state.open_drivers[static_cast<size_t>(cluster)];
+    open -= 1;
+    if (open != 0) return;
     state.solve_steps.push_back({true, cluster});
     if (on_step) on_step(state.solve_steps.back());
 }
@@ -84,7 +80,7 @@ void count_driver(OrderingState& state, int64_t cluster, const StepHandler& on_s
 // Every output pin, also one on cluster 0, examines its readers and the late copy.
 void release_readers(OrderingState& state, ReadyQueue& queue, int64_t index, const StepHandler& on_step) {
     const std::span<const int64_t> outputs = list_at(state.output_clusters, static_cast<size_t>(index));
-    const int64_t other_version = state.ready_facts[static_cast<size_t>(index)].other_version;
+    const int64_t other_version = state.solve_facts[static_cast<size_t>(index)].other_version;
     for (size_t pin = 0; pin < outputs.size(); ++pin) {
         const int64_t cluster = outputs[pin];
         check_index(cluster, state.clusters.size(), "cluster");
@@ -104,18 +100,24 @@ bool is_ready(const OrderingState& state, int64_t component_index) {
 
 void order_components(OrderingState& state, const StepHandler& on_step) {
     const size_t count = state.components.size();
-    state.drivers_done.assign(state.clusters.size(), 0);
+    // The ready test reads these for every input of every reader of a finished net: a small list of their own.
+    state.open_drivers.resize(state.clusters.size());
+    for (size_t k = 0; k < state.clusters.size(); ++k) state.open_drivers[k] = state.clusters[k].input_count;
     state.is_ordered.assign(count, 0);
-    state.ready_facts.clear();
-    state.ready_facts.reserve(count);
-    for (const Component& component : state.components) state.ready_facts.push_back(facts_of(component));
+    // Each record is its own component's: ranges of components side by side.
+    state.solve_facts.resize(count);
+    run_ranges(range_count(state.threads, count), count, [&](size_t, size_t from, size_t to) {
+        for (size_t index = from; index < to; ++index) state.solve_facts[index] = facts_of(state.components[index]);
+    });
     ReadyQueue queue{{}, std::vector<char>(count, 0)};
     for (size_t index = 0; index < count; ++index) push_if_ready(state, queue, static_cast<int64_t>(index));
     while (!queue.ready_components.empty()) {
         const int64_t index = pop(queue.ready_components);
         take(state, index, on_step);
         // A custom's parts carry its behaviour; it completes no net.
-        if (!state.ready_facts[static_cast<size_t>(index)].is_custom) release_readers(state, queue, index, on_step);
+        if (state.solve_facts[static_cast<size_t>(index)].kind != com_custom) {
+            release_readers(state, queue, index, on_step);
+        }
     }
 }
 

@@ -16,7 +16,8 @@ bool is_ready(const OrderingState& state, int64_t component_index);
 
 // The ordering loop: fills initial_solve_order and solve_steps, a cluster step
 // following the last driver of its net. Each step is handed to `on_step` as it is
-// added, which may change anything the loop does not read (widths, delays).
+// added, which may change anything the loop does not read (widths, delays). The
+// loop reads the components through solve_facts, made from them as it starts.
 void order_components(OrderingState& state, const std::function<void(const SolveStep&)>& on_step = {});
 
 }  // namespace korvella

@@ -6,6 +6,7 @@
 #include "model/board/component_cells.hpp"
 #include "model/board/scores.hpp"
 #include "model/core/checked_math.hpp"
+#include "model/core/errors.hpp"
 #include "model/core/model_state.hpp"
 #include "model/simulation/ordering/ordering_threads.hpp"
 
@@ -138,9 +139,14 @@ WireResult wire_result(const OrderingState& state, size_t index) {
             wire.reverse_flow};
 }
 
+// Found in the solve facts: few components have a state, and a pass over the components themselves would read
+// 78 MB at 100,000 components to find them.
 void collect_memories(const OrderingState& state, PreorderResult& result) {
-    for (const Component& component : state.components) {
-        if (component.is_late_version || catalogue_entry(component.kind).state_size.amount == 0) continue;
+    KV_CHECK(state.solve_facts.size() == state.components.size(), "every component has its solve facts");
+    for (size_t index = 0; index < state.solve_facts.size(); ++index) {
+        const SolveFacts& facts = state.solve_facts[index];
+        if (facts.is_late_version || catalogue_entry(facts.kind).state_size.amount == 0) continue;
+        const Component& component = state.components[index];
         result.top_and_inlined_component_memory[component.permanent_id] = component.memory;
     }
 }

@@ -144,15 +144,10 @@ Bits static_eval_size(Component& component, const SizeInputs& inputs) {
     return bits(value);
 }
 
-Bits early_version_size(const std::vector<Component>& components, const Component& component,
-                        const SizeInputs& inputs) {
-    if (!component.is_late_version) return input_size(inputs, 0);
-    check_index(component.other_version, components.size(), "component");
-    return components[static_cast<size_t>(component.other_version)].computed_word_size;
-}
-
-Bits rule_size(std::vector<Component>& components, Component& component, const SizeInputs& inputs, Bits width) {
-    switch (rule_of(component.kind)) {
+// Every rule but the static evaluator's reads the inputs alone; the early version of a late copy is sized by its
+// first input like the others.
+Bits input_rule_size(SizeRule rule, const SizeInputs& inputs, Bits width) {
+    switch (rule) {
     case sr_none: return width;
     case sr_first: return input_size(inputs, 0);
     case sr_second: return input_size(inputs, 1);
@@ -170,11 +165,29 @@ Bits rule_size(std::vector<Component>& components, Component& component, const S
     case sr_first_or_zero: return max(bits(0), input_size(inputs, 0));
     case sr_static_indexer: return min(max(bits(0), input_size(inputs, 1)), bits(STATIC_EVAL_LIMIT));
     case sr_fixed_8: return bits(8);
-    case sr_early_version: return early_version_size(components, component, inputs);
-    case sr_static_eval: return static_eval_size(component, inputs);
+    case sr_early_version: return input_size(inputs, 0);
+    case sr_static_eval: internal_fault("a static evaluator is sized with its component");
     }
     internal_fault("unknown size rule");
 }
+
+// The width of the component's early version, as settled so far.
+template <typename Records>
+Bits early_version_width(const Records& records, int64_t other_version) {
+    check_index(other_version, records.size(), "component");
+    return records[static_cast<size_t>(other_version)].computed_word_size;
+}
+
+Bits rule_size(std::vector<Component>& components, Component& component, const SizeInputs& inputs, Bits width) {
+    const SizeRule rule = rule_of(component.kind);
+    if (rule == sr_static_eval) return static_eval_size(component, inputs);
+    if (rule == sr_early_version && component.is_late_version) {
+        return early_version_width(components, component.other_version);
+    }
+    return input_rule_size(rule, inputs, width);
+}
+
+bool is_inferred(ComponentKind kind, Bits width) { return always_inferred(kind) || width == AUTO_SIZE; }
 
 }  // namespace
 
@@ -189,11 +202,14 @@ void set_cluster_width(OrderingState& state, int64_t cluster_index) {
     Bits width = AUTO_SIZE;
     for (const ClusterPin& pin : cluster_pins(state, cluster_at(state, cluster_index))) {
         if (pin.is_input) continue;
-        const Component& driver = component_at(state, pin.component_index);
-        const std::vector<Pin>& outputs = catalogue_entry(driver.kind).output_pins;
+        check_index(pin.component_index, state.solve_facts.size(), "component");
+        const auto driver = static_cast<size_t>(pin.component_index);
+        const SolveFacts& facts = state.solve_facts[driver];
+        const std::vector<Pin>& outputs = catalogue_entry(facts.kind).output_pins;
         check_index(pin.pin_index, outputs.size(), "output pin");
-        width = max(width,
-                    pin_width(outputs[static_cast<size_t>(pin.pin_index)], driver.computed_word_size, driver.settings));
+        // Only a pin whose width is a setting reads the settings in the component.
+        width = max(width, pin_width(outputs[static_cast<size_t>(pin.pin_index)], facts.computed_word_size,
+                                     state.components[driver].settings));
     }
     cluster_at(state, cluster_index).word_size = width;
 }
@@ -204,11 +220,29 @@ Bits infer_size(std::vector<Component>& components, const IndexLists& input_clus
     check_index(index, list_count(input_clusters), "component");
     Component& component = components[static_cast<size_t>(index)];
     Bits size = width;
-    if (always_inferred(component.kind) || width == AUTO_SIZE) {
+    if (is_inferred(component.kind, width)) {
         const SizeInputs inputs{list_at(input_clusters, static_cast<size_t>(index)), clusters};
         size = rule_size(components, component, inputs, width);
     }
     return get_clamped_word_size(component.kind, size, false);
+}
+
+Bits infer_solved_size(OrderingState& state, int64_t index) {
+    check_index(index, state.solve_facts.size(), "component");
+    check_index(index, list_count(state.input_clusters), "component");
+    const SolveFacts& facts = state.solve_facts[static_cast<size_t>(index)];
+    const SizeRule rule = rule_of(facts.kind);
+    if (rule == sr_static_eval) {
+        return infer_size(state.components, state.input_clusters, state.clusters, index, facts.word_size);
+    }
+    Bits size = facts.word_size;
+    if (is_inferred(facts.kind, size)) {
+        const SizeInputs inputs{list_at(state.input_clusters, static_cast<size_t>(index)), state.clusters};
+        size = rule == sr_early_version && facts.is_late_version
+                   ? early_version_width(state.solve_facts, facts.other_version)
+                   : input_rule_size(rule, inputs, size);
+    }
+    return get_clamped_word_size(facts.kind, size, false);
 }
 
 }  // namespace korvella

@@ -17,12 +17,15 @@ namespace korvella {
 inline constexpr int64_t STATIC_EVAL_LIMIT = 2048;
 
 // Sets the cluster's word_size from its driving output pins; AUTO_SIZE when none has a width.
+// Reads the drivers' widths in solve_facts: called by the ordering loop.
 void set_cluster_width(OrderingState& state, int64_t cluster_index);
 
 // The component's width, `width` (its own word_size) being the fallback. Also replaces a static
 // evaluator's settings with its value.
 Bits infer_size(std::vector<Component>& components, const IndexLists& input_clusters,
                 const std::vector<Cluster>& clusters, int64_t index, Bits width);
+// The same, read from the component's solve_facts while the ordering loop runs (its word_size the fallback).
+Bits infer_solved_size(OrderingState& state, int64_t index);
 
 // A catalogue pin's width for a component width; a scaled width of AUTO_SIZE stays AUTO_SIZE.
 Bits pin_width(const Pin& pin, Bits width, const std::vector<uint64_t>& settings);

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "model/board/memory_manager.hpp"
 #include "model/board/scores.hpp"
 #include "model/core/simulator_types.hpp"
@@ -115,6 +121,49 @@ TEST(Preorder, RegisterSplitsIntoAnEarlyVersionAndALateCopy) {
     EXPECT_NE(entry.memory.index, NO_ALLOC);
     EXPECT_EQ(result.top_and_inlined_component_memory.at(circuit.components[static_cast<size_t>(reg)].permanent_id),
               entry.memory);
+}
+
+// Puts the run's cost store back when the test ends.
+struct ScopedCostStore {
+    std::shared_ptr<const CostStore> saved = cost_store_snapshot();
+    ~ScopedCostStore() { replace_cost_store(*saved); }
+};
+
+// Components of one kind share delays worked out once per run: each width and cost choice must still get its own,
+// more widths than are kept for a kind included, and a late copy its own.
+TEST(Preorder, EachComponentIsTimedByItsOwnWidthAndCostChoice) {
+    const ScopedCostStore scoped{};
+    for (const Cost cost : {Cost{3, 9}, Cost{7, 2}, Cost{1, 30}}) add_cost(com_add, cost);
+    const int64_t widths[] = {8, 16, 32, 64, 8, 24, 40, 16, 8, 48, 64, 32, 8, 8};
+    const CostVariant variants[] = {{cvk_min_gate, {}}, {cvk_min_delay, {}}, {cvk_explicit, {7, 2}}};
+    Circuit circuit{};
+    std::vector<int64_t> chain{};
+    for (size_t k = 0; k < std::size(widths); ++k) {
+        chain.push_back(add(circuit, com_add, slot_point(static_cast<int64_t>(k)), Bits{widths[k]}));
+        circuit.components.back().cost_variant = variants[k % std::size(variants)];
+        if (k > 0) link(circuit, chain[k - 1], 0, chain[k], 0);
+    }
+    const int64_t reg = add(circuit, com_register_word_config, slot_point(std::ssize(widths)), AUTO_SIZE);
+    link(circuit, chain.back(), 0, reg, 0);
+    link_late(circuit, chain.back(), 0, reg, 1);
+    const PreorderResult result = order(circuit);
+
+    int64_t arrival = 0;
+    std::set<int64_t> delays{};
+    for (size_t k = 0; k + 1 < chain.size(); ++k) {
+        SCOPED_TRACE("component " + std::to_string(k));
+        const Component& timed = result.components[static_cast<size_t>(chain[k])];
+        EXPECT_EQ(timed.word_size, Bits{widths[k]});
+        arrival += get_cost(timed).delay;
+        delays.insert(get_cost(timed).delay);
+        EXPECT_EQ(result.wire_results[k].delay, arrival);
+    }
+    EXPECT_GT(delays.size(), 4u);
+    const Component& late = result.components.back();
+    ASSERT_TRUE(late.is_late_version);
+    EXPECT_EQ(late.word_size, Bits{widths[std::size(widths) - 1]});
+    EXPECT_EQ(result.component_results[static_cast<size_t>(reg)].computed_word_size, late.word_size);
+    EXPECT_EQ(result.delay, arrival + get_cost(result.components[static_cast<size_t>(chain.back())]).delay);
 }
 
 TEST(Preorder, NotRingIsACircularDependencyWithItsWiresMarked) {
