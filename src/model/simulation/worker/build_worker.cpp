@@ -72,15 +72,22 @@ void cut_to(std::vector<Element>& list, size_t count) {
 }
 
 // What is left of a spent ordering once its lists, cut to the board's components and wires, have gone back to
-// the main thread: the next request's copy of the board reuses the memory of their elements' lists. True when an
-// answer came back.
-bool free_spent_answers() {
+// the main thread: the next request's copy of the board reuses the memory of their elements' lists. Its component
+// records, emptied here (they hold the board's lists of the build before), stay for the next ordering. True when
+// an answer came back.
+bool free_spent_answers(CompileContext& glob) {
     bool any = false;
     while (std::optional<CompileThreadResult> spent = try_receive(spent_answer_channel())) {
         any = true;
-        if (spent->kind != tr_preordered || has_message(spare_list_channel())) continue;
+        if (spent->kind != tr_preordered) continue;
         PreorderResult& ordering = spent->preorder_result;
-        cut_to(ordering.components, ordering.component_results.size());
+        const size_t board_components = ordering.component_results.size();
+        ordering.component_results.clear();
+        if (ordering.component_results.capacity() > glob.spare_component_results.capacity()) {
+            glob.spare_component_results = std::move(ordering.component_results);
+        }
+        if (has_message(spare_list_channel())) continue;
+        cut_to(ordering.components, board_components);
         cut_to(ordering.wires, ordering.wire_results.size());
         send(spare_list_channel(), CopyStorage{std::move(ordering.components), std::move(ordering.wires)});
     }
@@ -151,7 +158,7 @@ void compile_thread() {
     CompileContext glob = init_compile_context();
     int64_t idle_sleeps = 0;
     while (true) {
-        const bool answer_back = free_spent_answers();
+        const bool answer_back = free_spent_answers(glob);
         if (answer_back || idle_sleeps >= AFTER_ANSWER_IDLE_SLEEPS) serve_after_answer(glob);
         warm_up_for_board();
         if (has_message(request_channel())) {
@@ -170,7 +177,7 @@ void compile_thread() {
         std::this_thread::sleep_for(IDLE_SLEEP);
         ++idle_sleeps;
     }
-    free_spent_answers();
+    free_spent_answers(glob);
     destroy_compile_context(glob);
     release_compile_context(glob);
 }
