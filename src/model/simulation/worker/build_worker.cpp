@@ -106,13 +106,29 @@ void offer_copy_storage(const BoardWarmUp& board) {
     send(spare_list_channel(), make_copy_storage(board.components, board.wires));
 }
 
+// What each pool thread faults in of its heap: the board's figure, up to the worker's, shared out.
+size_t pool_thread_share(const BoardWarmUp& board) {
+    return std::min(board.heap_bytes, WARM_UP_MAX_BYTES) / usable_cores();
+}
+
 // Memory new to a heap costs a page fault per page in the build that first touches it (some 7,000 faults, tens
 // of milliseconds, at 10,000 components, in the ordering, and as many in the compiler's threads in the parse).
 // Each thread has a heap of its own. For a small board, whose share is less than a block, the compiler's threads
 // are not started: the compile may not need them.
 void warm_up_compiler_threads(const BoardWarmUp& board) {
-    const size_t share = std::min(board.heap_bytes, WARM_UP_MAX_BYTES) / usable_cores();
+    const size_t share = pool_thread_share(board);
     if (share >= HEAP_WARM_UP_BLOCK_BYTES) warm_up_compiler(share);
+}
+
+// The threads of this program's pool, on which the ordering and the program text run their parts (the compiler's
+// threads are another pool): at 100,000 components those parts faulted in some 6 MiB on each thread in the first
+// build, 11,000 faults, against a few hundred in later builds. It stops when the build request comes.
+void warm_up_program_threads(const BoardWarmUp& board) {
+    const size_t share = pool_thread_share(board);
+    if (share < HEAP_WARM_UP_BLOCK_BYTES) return;
+    on_threads(usable_cores(), [share](size_t) {
+        fault_in_heap(share, [] { return has_build_request(request_channel()); });
+    });
 }
 
 // The worker's own heap; its warm-up stops when the build request comes, as the build would wait for it. The
@@ -123,8 +139,9 @@ void warm_up_worker_heap(const BoardWarmUp& board) {
 
 // A board just loaded (the last ask of several): its first build finds lists and heap ready. The three side by
 // side, as the request comes some 25 ms on at 10,000 components and the lists are needed before it: the
-// worker's own heap here (a pool thread's would not help it), the lists and the compiler's threads on the pool.
-// A part that fails (no memory for the lists) only leaves its work to the build.
+// worker's own heap here (a pool thread's would not help it), the lists and the compiler's threads on the pool;
+// then the pool's own threads, which the three kept busy. A part that fails (no memory for the lists) only leaves
+// its work to the build.
 void warm_up_for_board() {
     std::optional<BoardWarmUp> asked{};
     while (std::optional<BoardWarmUp> next = try_receive(heap_warm_up_channel())) asked = next;
@@ -134,6 +151,7 @@ void warm_up_for_board() {
         if (k == 1) offer_copy_storage(board);
         if (k == 2) warm_up_compiler_threads(board);
     });
+    warm_up_program_threads(*asked);
 }
 
 }  // namespace
