@@ -29,6 +29,16 @@ namespace korvella {
 
 namespace {
 
+// The component records' list keeps its storage (the build worker hands in the last build's, spent): at
+// 100,000 components it is some 36 MB, a block the allocator maps on its own and that every build would
+// otherwise fault in afresh, page by page.
+void reset_result(PreorderResult& result) {
+    std::vector<ComponentResult> records = std::move(result.component_results);
+    records.clear();
+    result = PreorderResult{};
+    result.component_results = std::move(records);
+}
+
 struct FinalOrder {
     std::vector<int64_t> sources{};  // level inputs without input pins
     std::vector<int64_t> rest{};
@@ -310,7 +320,7 @@ OrderingState start_ordering(std::vector<Component>&& components, std::vector<Wi
 void preorder(const std::string& campaign_name, const std::vector<Component>& components,
               const std::vector<Wire>& wires, const PreorderServices& services, const std::string& save_path,
               const std::string& level_id, int64_t build_id, PreorderResult& result) {
-    result = PreorderResult{};
+    reset_result(result);
     OrderingState state = start_ordering(components, wires, services);
     run_ordering(state, {campaign_name, save_path, level_id, build_id, components.size(), wires.size()}, services,
                  result);
@@ -319,7 +329,7 @@ void preorder(const std::string& campaign_name, const std::vector<Component>& co
 void preorder(const std::string& campaign_name, std::vector<Component>&& components, std::vector<Wire>&& wires,
               const PreorderServices& services, const std::string& save_path, const std::string& level_id,
               int64_t build_id, PreorderResult& result) {
-    result = PreorderResult{};
+    reset_result(result);
     const RunRequest request{campaign_name, save_path, level_id, build_id, components.size(), wires.size()};
     OrderingState state = start_ordering(std::move(components), std::move(wires), services);
     run_ordering(state, request, services, result);

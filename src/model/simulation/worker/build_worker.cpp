@@ -72,15 +72,22 @@ void cut_to(std::vector<Element>& list, size_t count) {
 }
 
 // What is left of a spent ordering once its lists, cut to the board's components and wires, have gone back to
-// the main thread: the next request's copy of the board reuses the memory of their elements' lists. True when an
-// answer came back.
-bool free_spent_answers() {
+// the main thread: the next request's copy of the board reuses the memory of their elements' lists. Its component
+// records, emptied here (they hold the board's lists of the build before), stay for the next ordering. True when
+// an answer came back.
+bool free_spent_answers(CompileContext& glob) {
     bool any = false;
     while (std::optional<CompileThreadResult> spent = try_receive(spent_answer_channel())) {
         any = true;
-        if (spent->kind != tr_preordered || has_message(spare_list_channel())) continue;
+        if (spent->kind != tr_preordered) continue;
         PreorderResult& ordering = spent->preorder_result;
-        cut_to(ordering.components, ordering.component_results.size());
+        const size_t board_components = ordering.component_results.size();
+        ordering.component_results.clear();
+        if (ordering.component_results.capacity() > glob.spare_component_results.capacity()) {
+            glob.spare_component_results = std::move(ordering.component_results);
+        }
+        if (has_message(spare_list_channel())) continue;
+        cut_to(ordering.components, board_components);
         cut_to(ordering.wires, ordering.wire_results.size());
         send(spare_list_channel(), CopyStorage{std::move(ordering.components), std::move(ordering.wires)});
     }
@@ -99,13 +106,29 @@ void offer_copy_storage(const BoardWarmUp& board) {
     send(spare_list_channel(), make_copy_storage(board.components, board.wires));
 }
 
+// What each pool thread faults in of its heap: the board's figure, up to the worker's, shared out.
+size_t pool_thread_share(const BoardWarmUp& board) {
+    return std::min(board.heap_bytes, WARM_UP_MAX_BYTES) / usable_cores();
+}
+
 // Memory new to a heap costs a page fault per page in the build that first touches it (some 7,000 faults, tens
 // of milliseconds, at 10,000 components, in the ordering, and as many in the compiler's threads in the parse).
 // Each thread has a heap of its own. For a small board, whose share is less than a block, the compiler's threads
 // are not started: the compile may not need them.
 void warm_up_compiler_threads(const BoardWarmUp& board) {
-    const size_t share = std::min(board.heap_bytes, WARM_UP_MAX_BYTES) / usable_cores();
+    const size_t share = pool_thread_share(board);
     if (share >= HEAP_WARM_UP_BLOCK_BYTES) warm_up_compiler(share);
+}
+
+// The threads of this program's pool, on which the ordering and the program text run their parts (the compiler's
+// threads are another pool): at 100,000 components those parts faulted in some 6 MiB on each thread in the first
+// build, 11,000 faults, against a few hundred in later builds. It stops when the build request comes.
+void warm_up_program_threads(const BoardWarmUp& board) {
+    const size_t share = pool_thread_share(board);
+    if (share < HEAP_WARM_UP_BLOCK_BYTES) return;
+    on_threads(usable_cores(), [share](size_t) {
+        fault_in_heap(share, [] { return has_build_request(request_channel()); });
+    });
 }
 
 // The worker's own heap; its warm-up stops when the build request comes, as the build would wait for it. The
@@ -116,8 +139,9 @@ void warm_up_worker_heap(const BoardWarmUp& board) {
 
 // A board just loaded (the last ask of several): its first build finds lists and heap ready. The three side by
 // side, as the request comes some 25 ms on at 10,000 components and the lists are needed before it: the
-// worker's own heap here (a pool thread's would not help it), the lists and the compiler's threads on the pool.
-// A part that fails (no memory for the lists) only leaves its work to the build.
+// worker's own heap here (a pool thread's would not help it), the lists and the compiler's threads on the pool;
+// then the pool's own threads, which the three kept busy. A part that fails (no memory for the lists) only leaves
+// its work to the build.
 void warm_up_for_board() {
     std::optional<BoardWarmUp> asked{};
     while (std::optional<BoardWarmUp> next = try_receive(heap_warm_up_channel())) asked = next;
@@ -127,6 +151,7 @@ void warm_up_for_board() {
         if (k == 1) offer_copy_storage(board);
         if (k == 2) warm_up_compiler_threads(board);
     });
+    warm_up_program_threads(*asked);
 }
 
 }  // namespace
@@ -151,7 +176,7 @@ void compile_thread() {
     CompileContext glob = init_compile_context();
     int64_t idle_sleeps = 0;
     while (true) {
-        const bool answer_back = free_spent_answers();
+        const bool answer_back = free_spent_answers(glob);
         if (answer_back || idle_sleeps >= AFTER_ANSWER_IDLE_SLEEPS) serve_after_answer(glob);
         warm_up_for_board();
         if (has_message(request_channel())) {
@@ -170,7 +195,7 @@ void compile_thread() {
         std::this_thread::sleep_for(IDLE_SLEEP);
         ++idle_sleeps;
     }
-    free_spent_answers();
+    free_spent_answers(glob);
     destroy_compile_context(glob);
     release_compile_context(glob);
 }

@@ -102,6 +102,7 @@ CompileThreadResult build_and_start(CompileContext& glob, CompileThreadInput& re
     answer.build_id = request.build_id;
     answer.kind = tr_preordered;
     PreorderResult& result = answer.preorder_result;
+    result.component_results = std::move(glob.spare_component_results);
     // The request's lists are not needed afterwards; the ordering takes them over.
     preorder(request.campaign_name, std::move(request.components), std::move(request.wires), worker_services(glob),
              request.save_path, request.level.level_id, request.build_id, result);

@@ -25,6 +25,8 @@ struct CompileContext {
     std::string last_isa_source{};  // the text that produced isa_spec
     SimHost host{};                 // owns the simulation thread
     int64_t last_version = 0;       // build id of the last accepted compile-and-run or do request
+    // The component records of the last spent ordering, emptied: the next ordering fills them again.
+    std::vector<ComponentResult> spare_component_results{};
 };
 
 // What one batch gathers while it is served, for the steps after it.

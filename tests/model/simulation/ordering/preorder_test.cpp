@@ -213,6 +213,31 @@ TEST(Preorder, HandedOverListsGiveTheSameResult) {
     EXPECT_EQ(handed_over, order(circuit));
 }
 
+// The build worker hands each ordering the last one's spent result: its component records must all be made
+// anew, in the storage that list already has.
+TEST(Preorder, ReusedResultGivesTheSameResultInTheSameStorage) {
+    Circuit larger{};
+    int64_t last = add(larger, com_level_input_word, {0, 0});
+    for (int16_t x = 10; x <= 60; x += 10) {
+        const int64_t next = add(larger, com_add, {x, 0}, AUTO_SIZE);
+        link(larger, last, 0, next, 0);
+        link(larger, last, 0, next, 1);
+        last = next;
+    }
+    Circuit circuit{};
+    const int64_t reg = add(circuit, com_register_bit, {0, 0});
+    const int64_t gate = add(circuit, com_not_bit, {10, 0});
+    link(circuit, reg, 0, gate, 0);
+    link_late(circuit, gate, 0, reg, 1);
+
+    PreorderResult reused = order(larger);
+    ASSERT_GT(reused.component_results.size(), circuit.components.size());
+    const ComponentResult* storage = reused.component_results.data();
+    preorder("campaign", circuit.components, circuit.wires, test_services(), "", "", 0, reused);
+    EXPECT_EQ(reused, order(circuit));
+    EXPECT_EQ(reused.component_results.data(), storage);
+}
+
 TEST(Preorder, ShortFormCreatesNoBuffersAndGivesNoStatePointers) {
     Circuit circuit{};
     const int64_t reg = add(circuit, com_register_word, {0, 0}, Bits{16});

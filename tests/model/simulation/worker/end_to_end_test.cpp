@@ -248,6 +248,44 @@ TEST_F(WorkerEndToEnd, ASpentAnswersListsCutToTheBoardComeBackForTheNextRequest)
     EXPECT_FALSE(has_message(spare_list_channel()));
 }
 
+// The answer itself as the worker sent it (next_answer hands out a copy), reported taken.
+CompileThreadResult receive_answer() {
+    const auto began = std::chrono::steady_clock::now();
+    std::optional<CompileThreadResult> answer{};
+    while (!(answer = try_receive(response_channel()))) {
+        if (std::chrono::steady_clock::now() - began > test::E2E_WAIT_LIMIT) return {};
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    note_build_results_taken(answer->build_id);
+    return std::move(*answer);
+}
+
+// A spent answer's component records go to the next ordering, which fills them anew in the same storage: the
+// board after it runs with its own values.
+TEST_F(WorkerEndToEnd, TheNextOrderingFillsTheSpentAnswersComponentRecords) {
+    send_build(adder_of(1, 2).circuit);
+    CompileThreadResult spent = receive_answer();
+    ASSERT_EQ(spent.kind, tr_preordered);
+    wait_for_refreshes();
+    const ComponentResult* storage = spent.preorder_result.component_results.data();
+    release_answer(std::move(spent));
+    const auto began = std::chrono::steady_clock::now();
+    while (has_message(spent_answer_channel())) {
+        ASSERT_LT(std::chrono::steady_clock::now() - began, test::E2E_WAIT_LIMIT) << "never freed";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const Adder adder = adder_of(20, 22);
+    send_build(adder.circuit);
+    CompileThreadResult answer = receive_answer();
+    ASSERT_EQ(answer.kind, tr_preordered);
+    EXPECT_EQ(answer.preorder_result.component_results.data(), storage);
+    ASSERT_EQ(answer.preorder_result.component_results.size(), adder.circuit.components.size());
+    order = answer.preorder_result;
+    wait_for_refreshes();
+    run_to(0);
+    EXPECT_EQ(output(adder.adder, 0), (PinValue{42, false}));
+}
+
 // A board just loaded gets lists for its first request's copy from the worker, made while the main thread makes
 // the lookups' pass, the size of the board.
 TEST_F(WorkerEndToEnd, ABoardJustLoadedGetsListsForItsCopyFromTheWorker) {
