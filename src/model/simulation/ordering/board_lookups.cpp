@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <bit>
 #include <optional>
 #include <utility>
 
@@ -249,114 +247,40 @@ struct WirePointCount {
     int64_t shared_points = 0;  // points under two visits or more
 };
 
-// A range of wires walks this many points at least: fewer take less time than handing them to a thread.
-constexpr int64_t WIRE_POINTS_PER_RANGE = 131072;
-
-// On how many threads a walk of the wires runs (as many as `on_board_ranges` would use): a load's board of long
-// wires has millions of points.
-size_t wire_walk_threads(const Schematic& schematic) {
-    const size_t wires = schematic.wires.size();
-    const int64_t visits = std::max<int64_t>(1, wire_visits(schematic));
-    const size_t min_range = std::max<size_t>(1, size_t(int64_t(wires) * WIRE_POINTS_PER_RANGE / visits));
-    if (wires < 2 * min_range) return 1;
-    return std::min({wires / min_range, BOARD_SPLIT_THREADS, size_t{usable_cores()}});
-}
-
-// The wires are cut into more pieces than threads, each thread taking the next piece left, so that a thread held
-// up (a core busy with the build's warm-up after a load) leaves its share to the others.
-constexpr size_t WIRE_PIECES_PER_THREAD = 4;
-
-size_t wire_piece_count(size_t threads) { return threads == 1 ? 1 : threads * WIRE_PIECES_PER_THREAD; }
-
-size_t wire_piece_begin(const Schematic& schematic, size_t piece, size_t pieces) {
-    return schematic.wires.size() * piece / pieces;
-}
-
-// `work(piece, begin, end)` for each piece of the wires, on `threads` threads; rethrows what the first piece threw.
-template <typename Work>
-void on_wire_pieces(const Schematic& schematic, size_t threads, const Work& work) {
-    const size_t pieces = wire_piece_count(threads);
-    rethrow_first(on_tasks(pieces, threads, [&](size_t k) {
-        work(k, wire_piece_begin(schematic, k, pieces), wire_piece_begin(schematic, k + 1, pieces));
-    }));
-}
-
-struct WireBox {
-    int32_t low_x = INT16_MAX;
-    int32_t low_y = INT16_MAX;
-    int32_t high_x = INT16_MIN;
-    int32_t high_y = INT16_MIN;
-    int64_t visits = 0;
-};
-
-WireBox wire_box(const Schematic& schematic, size_t threads) {
-    std::vector<WireBox> boxes(wire_piece_count(threads));
-    on_wire_pieces(schematic, threads, [&](size_t k, size_t begin, size_t end) {
-        WireBox& box = boxes[k];
-        for (size_t id = begin; id < end; ++id) {
-            visit_wire_points(path_to_file(schematic.wires[id]), [&](Point point) {
-                box.visits += 1;
-                box.low_x = std::min<int32_t>(box.low_x, point.x);
-                box.high_x = std::max<int32_t>(box.high_x, point.x);
-                box.low_y = std::min<int32_t>(box.low_y, point.y);
-                box.high_y = std::max<int32_t>(box.high_y, point.y);
-            });
-        }
-    });
-    WireBox all{};
-    for (const WireBox& box : boxes) {
-        all.low_x = std::min(all.low_x, box.low_x);
-        all.high_x = std::max(all.high_x, box.high_x);
-        all.low_y = std::min(all.low_y, box.low_y);
-        all.high_y = std::max(all.high_y, box.high_y);
-        all.visits += box.visits;
-    }
-    return all;
-}
-
-// A visit of the cell: its bit in `seen` on the first, in `seen_twice` on a later one. The pieces share the words,
-// so the bits are set whole (the counts do not depend on which range came first).
-void mark_visit(std::vector<uint64_t>& seen, std::vector<uint64_t>& seen_twice, size_t cell) {
-    const uint64_t bit = uint64_t{1} << (cell % 64);
-    std::atomic_ref<uint64_t> once(seen[cell / 64]);
-    if ((once.load(std::memory_order_relaxed) & bit) == 0 &&
-        (once.fetch_or(bit, std::memory_order_relaxed) & bit) == 0) {
-        return;
-    }
-    std::atomic_ref<uint64_t> twice(seen_twice[cell / 64]);
-    if ((twice.load(std::memory_order_relaxed) & bit) == 0) twice.fetch_or(bit, std::memory_order_relaxed);
-}
-
-int64_t set_bits(const std::vector<uint64_t>& bits) {
-    int64_t count = 0;
-    for (uint64_t word : bits) count += std::popcount(word);
-    return count;
-}
-
 // Over the wires' bounding box, so that the tables are sized to what they will hold: wires that share
 // channels visit a point several times, and a table sized by visits would be several times too large.
-// Nothing when the box is too large to count in. The wires are walked in pieces side by side: a load's board
-// has millions of wire points.
+// Nothing when the box is too large to count in. On this thread: the count comes after the request is sent, and
+// the pool's threads are then the build's.
 std::optional<WirePointCount> count_wire_points(const Schematic& schematic) {
     constexpr int64_t LARGEST_BOX = int64_t(1) << 30;
-    const size_t threads = wire_walk_threads(schematic);
-    const WireBox box = wire_box(schematic, threads);
-    WirePointCount count{box.visits};
+    WirePointCount count{};
+    int32_t low_x = INT16_MAX, low_y = INT16_MAX, high_x = INT16_MIN, high_y = INT16_MIN;
+    for (const Wire& wire : schematic.wires) {
+        visit_wire_points(path_to_file(wire), [&](Point point) {
+            count.visits += 1;
+            low_x = std::min<int32_t>(low_x, point.x);
+            high_x = std::max<int32_t>(high_x, point.x);
+            low_y = std::min<int32_t>(low_y, point.y);
+            high_y = std::max<int32_t>(high_y, point.y);
+        });
+    }
     if (count.visits == 0) return count;
-    const int64_t width = int64_t{box.high_x} - box.low_x + 1;
-    if (width * (int64_t{box.high_y} - box.low_y + 1) > LARGEST_BOX) return std::nullopt;
-    const auto cells = static_cast<size_t>(width * (int64_t{box.high_y} - box.low_y + 1));
-    std::vector<uint64_t> seen((cells + 63) / 64), seen_twice((cells + 63) / 64);
-    on_wire_pieces(schematic, threads, [&](size_t, size_t begin, size_t end) {
-        for (size_t id = begin; id < end; ++id) {
-            visit_wire_points(path_to_file(schematic.wires[id]), [&](Point point) {
-                mark_visit(seen, seen_twice,
-                           static_cast<size_t>((int64_t{point.y} - box.low_y) * width + (point.x - box.low_x)));
-            });
-        }
-    });
-    count.points = set_bits(seen);
-    count.shared_points = set_bits(seen_twice);
+    const int64_t width = int64_t{high_x} - low_x + 1;
+    if (width * (int64_t{high_y} - low_y + 1) > LARGEST_BOX) return std::nullopt;
+    const auto cells = static_cast<size_t>(width * (int64_t{high_y} - low_y + 1));
+    std::vector<bool> seen(cells), seen_twice(cells);
+    for (const Wire& wire : schematic.wires) {
+        visit_wire_points(path_to_file(wire), [&](Point point) {
+            const auto cell = static_cast<size_t>((int64_t{point.y} - low_y) * width + (point.x - low_x));
+            if (!seen[cell]) {
+                seen[cell] = true;
+                count.points += 1;
+            } else if (!seen_twice[cell]) {
+                seen_twice[cell] = true;
+                count.shared_points += 1;
+            }
+        });
+    }
     return count;
 }
 
@@ -411,6 +335,38 @@ void file_wires(BoardLookups& lookups, const Schematic& schematic) {
     file_the_rest(lookups.wires_at_point, ahead);
 }
 
+// A range of wires walks this many points at least: fewer take less time than handing them to a thread.
+constexpr int64_t WIRE_POINTS_PER_RANGE = 131072;
+
+// On how many threads a walk of the wires runs (as many as `on_board_ranges` would use): a load's board of long
+// wires has millions of points.
+size_t wire_walk_threads(const Schematic& schematic) {
+    const size_t wires = schematic.wires.size();
+    const int64_t visits = std::max<int64_t>(1, wire_visits(schematic));
+    const size_t min_range = std::max<size_t>(1, size_t(int64_t(wires) * WIRE_POINTS_PER_RANGE / visits));
+    if (wires < 2 * min_range) return 1;
+    return std::min({wires / min_range, BOARD_SPLIT_THREADS, size_t{usable_cores()}});
+}
+
+// The wires are cut into more pieces than threads, each thread taking the next piece left, so that a thread held
+// up (a core busy with the build's warm-up after a load) leaves its share to the others.
+constexpr size_t WIRE_PIECES_PER_THREAD = 4;
+
+size_t wire_piece_count(size_t threads) { return threads == 1 ? 1 : threads * WIRE_PIECES_PER_THREAD; }
+
+size_t wire_piece_begin(const Schematic& schematic, size_t piece, size_t pieces) {
+    return schematic.wires.size() * piece / pieces;
+}
+
+// `work(piece, begin, end)` for each piece of the wires, on `threads` threads; rethrows what the first piece threw.
+template <typename Work>
+void on_wire_pieces(const Schematic& schematic, size_t threads, const Work& work) {
+    const size_t pieces = wire_piece_count(threads);
+    rethrow_first(on_tasks(pieces, threads, [&](size_t k) {
+        work(k, wire_piece_begin(schematic, k, pieces), wire_piece_begin(schematic, k + 1, pieces));
+    }));
+}
+
 // The points of the wires from `begin` to `end` for which `is_claimed(point)`, repeats kept.
 template <typename IsClaimed>
 std::vector<Point> wire_points_where(const Schematic& schematic, size_t begin, size_t end,
@@ -425,13 +381,13 @@ std::vector<Point> wire_points_where(const Schematic& schematic, size_t begin, s
 }
 
 // Sized for all the points first: growing a set rehashes every point it holds.
-PointSet point_set_of(const std::vector<std::vector<Point>>& ranges) {
+PointSet point_set_of(const std::vector<std::vector<Point>>& pieces) {
     size_t points = 0;
-    for (const std::vector<Point>& range : ranges) points += range.size();
+    for (const std::vector<Point>& piece : pieces) points += piece.size();
     PointSet set{};
     reserve_points(set, static_cast<int64_t>(points));
-    for (const std::vector<Point>& range : ranges) {
-        for (Point point : range) add_point(set, point);
+    for (const std::vector<Point>& piece : pieces) {
+        for (Point point : piece) add_point(set, point);
     }
     return set;
 }
@@ -499,7 +455,7 @@ void file_claim_tables(BoardLookups& lookups) {
 }
 
 // The claimed cells that a wire passes, each wire point looked up in the claims' bits. The claims' tables need
-// only the footprints too: they are filed on this thread while the pool walks the wires.
+// only the footprints too: they are filed as one task while the other threads walk the wires.
 PointSet file_claims_beside_wire_walk(BoardLookups& lookups, const Schematic& schematic, const ClaimedBits& claimed) {
     const size_t threads = wire_walk_threads(schematic);
     const size_t pieces = claimed.bits.empty() ? 0 : wire_piece_count(threads);

@@ -352,8 +352,8 @@ TEST(BoardLookups, AWireOverABodyMakesAGhostOnNearAndFarBoards) {
 }
 
 // Wires long enough that the whole pass walks them in pieces on several threads (the look for claimed cells
-// under them, beside the claims' filing, and the count of their points): every second wire passes over a body,
-// at a place further along each time, and one crosses them all.
+// under them, beside the claims' filing): every second wire passes over a body, at a place further along each
+// time, and one crosses them all.
 TEST(BoardLookups, LongWiresOverBodiesMakeTheGhostsAndLookupsOfOnePass) {
     ModelContext kept{};
     kept.schematic.components.emplace_back();
