@@ -1094,19 +1094,22 @@ void evict_caches() {
 }
 
 // One wire moved, then the lookups brought in line with the board. Counters: `update_ms`, the median of the
-// updates, with the caches emptied before each; `whole_pass_ms`, the median of three first updates (the whole
-// pass, as after a load) into new lookups.
+// updates, with the caches emptied before each; `whole_pass_ms`, the median of five first updates (the whole
+// pass, as after a load) into new lookups, and `whole_pass_marks_ms` of their first halves (the ghost marks,
+// which the request after a load waits for).
 void bench_lookups(benchmark::State& state, const EditCircuit& entry) {
     const BenchCircuit circuit = entry.make();
     ModelContext model_ctx{};
     load_schematic(model_ctx, WIDE_LEVEL_SIZE, circuit.file, LevelKind::misc, std::nullopt);
     BoardLookups lookups{};
-    std::vector<double> whole_passes{};
-    for (int pass = 0; pass < 3; ++pass) {
+    std::vector<double> whole_passes{}, ghost_marks{};
+    for (int pass = 0; pass < 5; ++pass) {
         lookups = BoardLookups{};
         evict_caches();
         const Clock::time_point began = Clock::now();
-        update_board_lookups(lookups, model_ctx.schematic);
+        mark_overlap_ghosts(lookups, model_ctx.schematic);
+        ghost_marks.push_back(1000 * seconds_since(began));
+        file_pending_wires(lookups, model_ctx.schematic);
         whole_passes.push_back(1000 * seconds_since(began));
     }
     std::mt19937_64 random(7);
@@ -1124,6 +1127,7 @@ void bench_lookups(benchmark::State& state, const EditCircuit& entry) {
         updates.push_back(1000 * seconds);
     }
     state.counters["whole_pass_ms"] = median(whole_passes);
+    state.counters["whole_pass_marks_ms"] = median(ghost_marks);
     if (updates.empty()) return;
     state.counters["update_ms"] = median(updates);
 }

@@ -74,6 +74,9 @@ bool has_listed(const PointLists& lists, Point point);
 // Calls visit(value) for each of the point's values.
 template <class Visit>
 void visit_listed(const PointLists& lists, Point point, Visit visit);
+// The same from what the point's slot in `firsts` holds, for a caller that walks the values more than once.
+template <class Visit>
+void visit_listed_from(const PointLists& lists, int64_t first, Visit visit);
 std::vector<Point> listed_points(const PointLists& lists);  // every point with a value, once each
 // Room for this many points and this many values in lists (those of points with two values or more).
 void reserve_points(PointLists& lists, int64_t points, int64_t listed_nodes);
@@ -83,12 +86,16 @@ void reserve_points(PointLists& lists, int64_t points, int64_t listed_nodes);
 template <class Visit>
 void visit_listed(const PointLists& lists, Point point, Visit visit) {
     const int64_t* first = find_value(lists.firsts, point);
-    if (first == nullptr) return;
-    if (*first >= 0) {
-        visit(*first);
+    if (first != nullptr) visit_listed_from(lists, *first, visit);
+}
+
+template <class Visit>
+void visit_listed_from(const PointLists& lists, int64_t first, Visit visit) {
+    if (first >= 0) {
+        visit(first);
         return;
     }
-    for (int64_t node = -1 - *first; node != -1; node = lists.nodes[static_cast<size_t>(node)].next) {
+    for (int64_t node = -1 - first; node != -1; node = lists.nodes[static_cast<size_t>(node)].next) {
         visit(lists.nodes[static_cast<size_t>(node)].value);
     }
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "model/board/custom_prototype_list.hpp"
 #include "model/board/wire_editing.hpp"
 #include "model/core/errors.hpp"
+#include "native/threads.hpp"
 
 namespace korvella {
 
@@ -47,10 +47,11 @@ bool is_under_wire(const BoardLookups& lookups, Point cell) { return has_listed(
 
 // ---- one cell ----
 
-// The claim that takes the cell: the lowest code among those a wire does not defeat; -1 when none.
-int64_t winning_claim(const BoardLookups& lookups, Point cell, bool under_wire) {
+// The claim that takes the cell (`claims` what its slot in the claims' table holds): the lowest code among those
+// a wire does not defeat; -1 when none.
+int64_t winning_claim(const BoardLookups& lookups, int64_t claims, bool under_wire) {
     int64_t winner = -1;
-    visit_listed(lookups.claims, cell, [&](int64_t code) {
+    visit_listed_from(lookups.claims, claims, [&](int64_t code) {
         if (under_wire && !is_pin_claim(code)) return;
         if (winner == -1 || code < winner) winner = code;
     });
@@ -58,12 +59,14 @@ int64_t winning_claim(const BoardLookups& lookups, Point cell, bool under_wire) 
 }
 
 // What the cell's claims give, added (`sign` 1) or taken back (-1): every claim but one repeat of the
-// winner's is defeated, and the winner's table holds the cell.
+// winner's is defeated, and the winner's table holds the cell. The claims' table is searched once.
 void count_cell(BoardLookups& lookups, Point cell, bool under_wire, int64_t sign) {
-    if (!has_listed(lookups.claims, cell)) return;
-    const int64_t winner = winning_claim(lookups, cell, under_wire);
+    const int64_t* found = find_value(lookups.claims.firsts, cell);
+    if (found == nullptr) return;
+    const int64_t claims = *found;
+    const int64_t winner = winning_claim(lookups, claims, under_wire);
     bool winner_seen = false;
-    visit_listed(lookups.claims, cell, [&](int64_t code) {
+    visit_listed_from(lookups.claims, claims, [&](int64_t code) {
         if (code == winner && !winner_seen) {
             winner_seen = true;
             return;
@@ -246,7 +249,8 @@ struct WirePointCount {
 
 // Over the wires' bounding box, so that the tables are sized to what they will hold: wires that share
 // channels visit a point several times, and a table sized by visits would be several times too large.
-// Nothing when the box is too large to count in.
+// Nothing when the box is too large to count in. On this thread: the count comes after the request is sent, and
+// the pool's threads are then the build's.
 std::optional<WirePointCount> count_wire_points(const Schematic& schematic) {
     constexpr int64_t LARGEST_BOX = int64_t(1) << 30;
     WirePointCount count{};
@@ -334,34 +338,74 @@ void file_wires(BoardLookups& lookups, const Schematic& schematic) {
 // A range of wires walks this many points at least: fewer take less time than handing them to a thread.
 constexpr int64_t WIRE_POINTS_PER_RANGE = 131072;
 
-// The points of the wires for which `is_claimed(point)`, each range of wires walked on a thread of its own: a
-// load's board of long wires has millions of points.
-template <typename IsClaimed>
-PointSet wire_points_where(const Schematic& schematic, const IsClaimed& is_claimed) {
+// On how many threads a walk of the wires runs (as many as `on_board_ranges` would use): a load's board of long
+// wires has millions of points.
+size_t wire_walk_threads(const Schematic& schematic) {
     const size_t wires = schematic.wires.size();
     const int64_t visits = std::max<int64_t>(1, wire_visits(schematic));
     const size_t min_range = std::max<size_t>(1, size_t(int64_t(wires) * WIRE_POINTS_PER_RANGE / visits));
-    std::mutex mutex{};
-    PointSet points{};
-    on_board_ranges(wires, min_range, [&](size_t begin, size_t end) {
-        std::vector<Point> passed{};
-        for (size_t id = begin; id < end; ++id) {
-            visit_wire_points(path_to_file(schematic.wires[id]), [&](Point point) {
-                if (is_claimed(point)) passed.push_back(point);
-            });
-        }
-        const std::lock_guard lock(mutex);
-        for (Point point : passed) add_point(points, point);
-    });
-    return points;
+    if (wires < 2 * min_range) return 1;
+    return std::min({wires / min_range, BOARD_SPLIT_THREADS, size_t{usable_cores()}});
 }
 
-// The claimed cells that a wire passes. Each wire point is looked up in a bit per cell of the claims' bounding
-// box, which the caches hold, or, when the box is too large for that, in the claims' table.
-PointSet claimed_cells_under_wires(const BoardLookups& lookups, const Schematic& schematic) {
+// The wires are cut into more pieces than threads, each thread taking the next piece left, so that a thread held
+// up (a core busy with the build's warm-up after a load) leaves its share to the others.
+constexpr size_t WIRE_PIECES_PER_THREAD = 4;
+
+size_t wire_piece_count(size_t threads) { return threads == 1 ? 1 : threads * WIRE_PIECES_PER_THREAD; }
+
+size_t wire_piece_begin(const Schematic& schematic, size_t piece, size_t pieces) {
+    return schematic.wires.size() * piece / pieces;
+}
+
+// `work(piece, begin, end)` for each piece of the wires, on `threads` threads; rethrows what the first piece threw.
+template <typename Work>
+void on_wire_pieces(const Schematic& schematic, size_t threads, const Work& work) {
+    const size_t pieces = wire_piece_count(threads);
+    rethrow_first(on_tasks(pieces, threads, [&](size_t k) {
+        work(k, wire_piece_begin(schematic, k, pieces), wire_piece_begin(schematic, k + 1, pieces));
+    }));
+}
+
+// The points of the wires from `begin` to `end` for which `is_claimed(point)`, repeats kept.
+template <typename IsClaimed>
+std::vector<Point> wire_points_where(const Schematic& schematic, size_t begin, size_t end,
+                                     const IsClaimed& is_claimed) {
+    std::vector<Point> passed{};
+    for (size_t id = begin; id < end; ++id) {
+        visit_wire_points(path_to_file(schematic.wires[id]), [&](Point point) {
+            if (is_claimed(point)) passed.push_back(point);
+        });
+    }
+    return passed;
+}
+
+// Sized for all the points first: growing a set rehashes every point it holds.
+PointSet point_set_of(const std::vector<std::vector<Point>>& pieces) {
+    size_t points = 0;
+    for (const std::vector<Point>& piece : pieces) points += piece.size();
+    PointSet set{};
+    reserve_points(set, static_cast<int64_t>(points));
+    for (const std::vector<Point>& piece : pieces) {
+        for (Point point : piece) add_point(set, point);
+    }
+    return set;
+}
+
+// A bit per cell of the claims' bounding box, which the caches hold.
+struct ClaimedBits {
+    int32_t low_x = 0;
+    int32_t low_y = 0;
+    int64_t width = 0;
+    int64_t height = 0;
+    std::vector<uint64_t> bits{};  // bit (y - low_y) * width + (x - low_x)
+};
+
+// Nothing when the box is too large for the caches.
+std::optional<ClaimedBits> claimed_bits(const std::vector<ComponentFootprint>& footprints) {
     constexpr int64_t LARGEST_BOX = int64_t(1) << 27;
     int32_t low_x = INT16_MAX, low_y = INT16_MAX, high_x = INT16_MIN, high_y = INT16_MIN;
-    for (const ComponentFootprint& footprint : lookups.footprints) {
+    for (const ComponentFootprint& footprint : footprints) {
         for (Point cell : footprint.cells) {
             low_x = std::min<int32_t>(low_x, cell.x);
             high_x = std::max<int32_t>(high_x, cell.x);
@@ -369,25 +413,28 @@ PointSet claimed_cells_under_wires(const BoardLookups& lookups, const Schematic&
             high_y = std::max<int32_t>(high_y, cell.y);
         }
     }
-    if (low_x > high_x) return PointSet{};
-    const int64_t width = int64_t{high_x} - low_x + 1;
-    const int64_t height = int64_t{high_y} - low_y + 1;
-    if (width * height > LARGEST_BOX) {
-        return wire_points_where(schematic, [&](Point point) { return has_listed(lookups.claims, point); });
+    if (low_x > high_x) return ClaimedBits{};
+    ClaimedBits claimed{low_x, low_y, int64_t{high_x} - low_x + 1, int64_t{high_y} - low_y + 1};
+    if (claimed.width * claimed.height > LARGEST_BOX) return std::nullopt;
+    claimed.bits.resize(static_cast<size_t>((claimed.width * claimed.height + 63) / 64));
+    for (const ComponentFootprint& footprint : footprints) {
+        for (Point cell : footprint.cells) {
+            const auto bit = static_cast<size_t>((cell.y - low_y) * claimed.width + (cell.x - low_x));
+            claimed.bits[bit / 64] |= uint64_t{1} << (bit % 64);
+        }
     }
-    std::vector<uint64_t> claimed(static_cast<size_t>((width * height + 63) / 64));
-    const auto bit_of = [&](Point cell) { return static_cast<size_t>((cell.y - low_y) * width + (cell.x - low_x)); };
-    for (const ComponentFootprint& footprint : lookups.footprints) {
-        for (Point cell : footprint.cells) claimed[bit_of(cell) / 64] |= uint64_t{1} << (bit_of(cell) % 64);
-    }
-    return wire_points_where(schematic, [&](Point point) {
-        if (uint64_t(point.x - low_x) >= uint64_t(width) || uint64_t(point.y - low_y) >= uint64_t(height)) return false;
-        const size_t bit = bit_of(point);
-        return ((claimed[bit / 64] >> (bit % 64)) & 1) != 0;
-    });
+    return claimed;
 }
 
-void file_claims(BoardLookups& lookups, const Schematic& schematic) {
+bool is_claimed(const ClaimedBits& claimed, Point point) {
+    if (uint64_t(point.x - claimed.low_x) >= uint64_t(claimed.width)) return false;
+    if (uint64_t(point.y - claimed.low_y) >= uint64_t(claimed.height)) return false;
+    const auto bit = static_cast<size_t>((point.y - claimed.low_y) * claimed.width + (point.x - claimed.low_x));
+    return ((claimed.bits[bit / 64] >> (bit % 64)) & 1) != 0;
+}
+
+// Every footprint's cells, in component order, bodies before pins.
+void file_claim_tables(BoardLookups& lookups) {
     int64_t cells = 0;
     int64_t body_cells = 0;
     for (const ComponentFootprint& footprint : lookups.footprints) {
@@ -405,7 +452,42 @@ void file_claims(BoardLookups& lookups, const Schematic& schematic) {
         }
     }
     file_the_rest(lookups.claims, ahead);
-    const PointSet under_wires = claimed_cells_under_wires(lookups, schematic);
+}
+
+// The claimed cells that a wire passes, each wire point looked up in the claims' bits. The claims' tables need
+// only the footprints too: they are filed as one task while the other threads walk the wires.
+PointSet file_claims_beside_wire_walk(BoardLookups& lookups, const Schematic& schematic, const ClaimedBits& claimed) {
+    const size_t threads = wire_walk_threads(schematic);
+    const size_t pieces = claimed.bits.empty() ? 0 : wire_piece_count(threads);
+    std::vector<std::vector<Point>> passed(pieces);
+    rethrow_first(on_tasks(1 + pieces, 1 + threads, [&](size_t k) {
+        if (k == 0) {
+            file_claim_tables(lookups);
+            return;
+        }
+        passed[k - 1] = wire_points_where(schematic, wire_piece_begin(schematic, k - 1, pieces),
+                                          wire_piece_begin(schematic, k, pieces),
+                                          [&](Point point) { return is_claimed(claimed, point); });
+    }));
+    return point_set_of(passed);
+}
+
+// When the claims' box is too large for bits, each wire point is looked up in the claims' table once it is filed.
+PointSet file_claims_then_walk_wires(BoardLookups& lookups, const Schematic& schematic) {
+    file_claim_tables(lookups);
+    const size_t threads = wire_walk_threads(schematic);
+    std::vector<std::vector<Point>> passed(wire_piece_count(threads));
+    on_wire_pieces(schematic, threads, [&](size_t k, size_t begin, size_t end) {
+        passed[k] =
+            wire_points_where(schematic, begin, end, [&](Point point) { return has_listed(lookups.claims, point); });
+    });
+    return point_set_of(passed);
+}
+
+void file_claims(BoardLookups& lookups, const Schematic& schematic) {
+    const std::optional<ClaimedBits> claimed = claimed_bits(lookups.footprints);
+    const PointSet under_wires = claimed ? file_claims_beside_wire_walk(lookups, schematic, *claimed)
+                                         : file_claims_then_walk_wires(lookups, schematic);
     for (Point cell : listed_points(lookups.claims)) count_cell(lookups, cell, has_point(under_wires, cell), 1);
 }
 

@@ -351,9 +351,10 @@ TEST(BoardLookups, AWireOverABodyMakesAGhostOnNearAndFarBoards) {
     }
 }
 
-// Wires long enough that the first look for claimed cells under them is cut into ranges: every second wire
-// passes over a body, at a place further along each time.
-TEST(BoardLookups, LongWiresOverBodiesMakeTheGhostsOfOnePass) {
+// Wires long enough that the whole pass walks them in pieces on several threads (the look for claimed cells
+// under them, beside the claims' filing): every second wire passes over a body, at a place further along each
+// time, and one crosses them all.
+TEST(BoardLookups, LongWiresOverBodiesMakeTheGhostsAndLookupsOfOnePass) {
     ModelContext kept{};
     kept.schematic.components.emplace_back();
     constexpr int WIRES = 10;
@@ -364,8 +365,11 @@ TEST(BoardLookups, LongWiresOverBodiesMakeTheGhostsOfOnePass) {
             Component{.kind = com_not_bit, .position = {x, int16_t(k % 2 == 1 ? y : y + 5)}});
         kept.schematic.wires.push_back(Wire{.path = new_path({-15000, y}, {new_segment(30000, 0)})});
     }
-    expect_first_request_as_rebuilt(kept);
+    kept.schematic.wires.push_back(Wire{.path = new_path({-14500, -5}, {new_segment(100, 2)})});
+    FirstRequest first = expect_first_request_as_rebuilt(kept);
     for (int k = 0; k < WIRES; ++k) EXPECT_EQ(kept.schematic.components[size_t(k) + 1].is_overlap_ghost, k % 2 == 1);
+    file_pending_wires(first.lookups, kept.schematic);
+    expect_same_lookups(first.lookups, first.rebuilt);
 }
 
 TEST(BoardLookups, WireAtAPointIsTheHighestIdAndEndsAreCounted) {
