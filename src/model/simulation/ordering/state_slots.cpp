@@ -29,10 +29,12 @@ void allocate_memory_slots(OrderingState& state, Component& component) {
     component.memory = {wck_normal, current, next, to_bits(bytes(size)), 0, 0, 0};
 }
 
+// The kind's limits apply to the component's word size, as for a wired output, not to the pin's own width: a
+// one-bit pin of a kind whose word size is at least two bits stays one bit.
 Bits unconnected_output_width(const Component& component, const Pin& pin) {
     Bits width = component.word_size;
     if (width == AUTO_SIZE || width < Bits{1}) width = UNSET_OUTPUT_WIDTH;
-    return get_clamped_word_size(component.kind, proto_word_size(pin, width, component.settings), true);
+    return proto_word_size(pin, get_clamped_word_size(component.kind, width, true), component.settings);
 }
 
 void allocate_output_slots(OrderingState& state, Component& component) {

@@ -33,6 +33,46 @@ TEST(StateSlots, UnconnectedSwitchOutputHasAZFlag) {
     EXPECT_EQ(out.input_count, 1);
 }
 
+// An output that drives no wire is as wide as its pin: the kind's limits bound the component's word size, so a
+// one-bit pin of a kind whose words have at least two bits stays one bit (its pin is drawn as one bit).
+struct UnwiredOutputCase {
+    const char* name;
+    ComponentKind kind;
+    Bits word_size;
+    std::vector<int64_t> widths;
+};
+
+const UnwiredOutputCase UNWIRED_OUTPUT_CASES[] = {
+    {"ON", com_on, Bits{8}, {1}},
+    {"OFF", com_off, Bits{8}, {1}},
+    {"NOT", com_not_bit, Bits{8}, {1}},
+    {"XOR", com_xor_bit, Bits{8}, {1}},
+    {"switch, a z output", com_switch_bit, Bits{8}, {1}},
+    {"full adder", com_full_adder, Bits{8}, {1, 1}},
+    {"2 bit decoder", com_decoder_2, Bits{8}, {1, 1, 1, 1}},
+    {"two-pin level input", com_level_input_2_pin, Bits{8}, {1, 1}},
+    {"add: word and carry", com_add, Bits{16}, {16, 1}},
+    {"equal", com_equal, Bits{16}, {1}},
+    {"word NOT", com_not_word, Bits{16}, {16}},
+    {"word maker below its least size", com_maker_word_2, Bits{1}, {2}},
+    {"register, capped", com_register_word, Bits{100}, {64}},
+};
+
+TEST(StateSlots, UnwiredOutputIsAsWideAsItsPin) {
+    for (const UnwiredOutputCase& c : UNWIRED_OUTPUT_CASES) {
+        SCOPED_TRACE(c.name);
+        Circuit circuit{};
+        const int64_t index = add(circuit, c.kind, {0, 0}, c.word_size);
+        const PreorderResult result = order(circuit);
+        std::vector<int64_t> widths;
+        for (const ValueStructure& out : result.component_results[static_cast<size_t>(index)].outputs) {
+            EXPECT_EQ(to_bytes(out.word_size), out.index.size);
+            widths.push_back(out.word_size.amount);
+        }
+        EXPECT_EQ(widths, c.widths);
+    }
+}
+
 TEST(StateSlots, PipelinedPortKeepsEveryStageInFlight) {
     Circuit circuit{};
     const int64_t ram = add(circuit, com_ram, {0, 20});
