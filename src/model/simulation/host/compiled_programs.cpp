@@ -40,12 +40,25 @@ void keep_compiled(CompiledPrograms& kept, std::string_view text, CompilerOutput
     std::lock_guard lock(kept.mutex);
     auto found = program_of(kept, text);
     if (found != kept.programs.end()) kept.programs.erase(found);
-    kept.programs.push_front(CompiledProgram{std::string(text), CompiledCode{std::move(fast), {}}});
+    // The programs the new one pushes out go first; the text of the last of them takes the new copy. At
+    // 100,000 components a text is some 40 MB, a block the allocator would map afresh and fault in page by page.
+    const size_t new_bytes = text.size() + fast.machine_code.size();
     size_t bytes = bytes_of(kept.programs);
-    while (kept.programs.size() > 1 && (kept.programs.size() > kept.count_limit || bytes > kept.byte_limit)) {
+    std::string copy{};
+    while (!kept.programs.empty() &&
+           (kept.programs.size() + 1 > kept.count_limit || bytes + new_bytes > kept.byte_limit)) {
         bytes -= program_bytes(kept.programs.back());
+        copy = std::move(kept.programs.back().text);
         kept.programs.pop_back();
     }
+    // Room for an edit that makes the text a little longer; storage too small is given back whole rather than
+    // grown, which would double it.
+    if (copy.capacity() < text.size()) {
+        copy = std::string{};
+        copy.reserve(text.size() + text.size() / 16);
+    }
+    copy.assign(text);
+    kept.programs.push_front(CompiledProgram{std::move(copy), CompiledCode{std::move(fast), {}}});
 }
 
 void keep_optimized(CompiledPrograms& kept, std::string_view text, std::vector<CompilerOutput> parts) {

@@ -286,6 +286,12 @@ void run_ordering(OrderingState& state, const RunRequest& request, const Preorde
     assemble_result(state, request.input_components, request.input_wires, result);
 }
 
+void hand_back_point_entries(OrderingState& state, const PreorderServices& services) {
+    if (services.spare_point_entries == nullptr) return;
+    state.wires_at.entries.clear();
+    *services.spare_point_entries = std::move(state.wires_at.entries);
+}
+
 }  // namespace
 
 OrderingState start_ordering(const std::vector<Component>& components, const std::vector<Wire>& wires,
@@ -304,7 +310,14 @@ OrderingState start_ordering(std::vector<Component>&& components, std::vector<Wi
     // Room for the late copies from the start: growing the list later would move every component again.
     state.components.reserve(state.components.size() + late_copies);
     state.wires = std::move(wires);
-    state.wires_at.entries.reserve(state.wires.size() * 2);
+    if (services.spare_point_entries != nullptr) {
+        state.wires_at.entries = std::move(*services.spare_point_entries);
+        state.wires_at.entries.clear();
+    }
+    // A board edited since the last run often has a wire or two more: a little room spares the kept storage
+    // from being replaced by a new block at each such edit.
+    const size_t point_room = state.wires.size() * 2;
+    if (state.wires_at.entries.capacity() < point_room) state.wires_at.entries.reserve(point_room + point_room / 16);
     // Wire ends share points (a fan-out, two wires meeting): boards have about one and a half points a wire.
     // The table is probed at random, so room for more would only be more memory to miss in; it grows if needed.
     reserve_points(state.wires_at.entry_of, state.wires.size() + state.wires.size() / 2);
@@ -324,6 +337,7 @@ void preorder(const std::string& campaign_name, const std::vector<Component>& co
     OrderingState state = start_ordering(components, wires, services);
     run_ordering(state, {campaign_name, save_path, level_id, build_id, components.size(), wires.size()}, services,
                  result);
+    hand_back_point_entries(state, services);
 }
 
 void preorder(const std::string& campaign_name, std::vector<Component>&& components, std::vector<Wire>&& wires,
@@ -333,6 +347,7 @@ void preorder(const std::string& campaign_name, std::vector<Component>&& compone
     const RunRequest request{campaign_name, save_path, level_id, build_id, components.size(), wires.size()};
     OrderingState state = start_ordering(std::move(components), std::move(wires), services);
     run_ordering(state, request, services, result);
+    hand_back_point_entries(state, services);
 }
 
 void preorder(const std::vector<Component>& components, const std::vector<Wire>& wires, PreorderResult& result) {

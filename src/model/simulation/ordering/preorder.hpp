@@ -32,6 +32,10 @@ struct PreorderServices {
     // Threads for the passes that work per component, wire or net; 0 chooses by the board's size and the
     // cores. The result is the same with any number.
     unsigned threads = 0;
+    // Storage for the points' list kept from run to run, or none: at 100,000 components the list is a block
+    // the allocator maps on its own, which every run would otherwise fault in afresh. Taken at the start of a
+    // run, handed back emptied at its end; what it held never changes a result.
+    std::vector<WiresAtEntry>* spare_point_entries = nullptr;
 };
 
 // The start of every run: the working copies, a fresh slot allocator, the wires' marks cleared and the

@@ -64,6 +64,7 @@ void load_program(LiveBuffer& record, const ByteString& machine_code) {
 PreorderServices worker_services(CompileContext& glob) {
     PreorderServices services{};
     services.state_base = int64_t(reinterpret_cast<uintptr_t>(shared_areas().simulation_state));
+    services.spare_point_entries = &glob.spare_point_entries;
     BufferTable& buffers = glob.buffers;
     services.create_missing_buffers = [&buffers](std::vector<Component>& components, const std::string& save_path,
                                                  const std::string& level_path, const std::string& level_id,

@@ -15,6 +15,7 @@
 #include "model/isa_spec/isa_types.hpp"
 #include "model/simulation/host/sim_host.hpp"
 #include "model/simulation/ordering/compile_thread_input.hpp"
+#include "model/simulation/ordering/ordering_state.hpp"
 
 namespace korvella {
 
@@ -27,6 +28,8 @@ struct CompileContext {
     int64_t last_version = 0;       // build id of the last accepted compile-and-run or do request
     // The component records of the last spent ordering, emptied: the next ordering fills them again.
     std::vector<ComponentResult> spare_component_results{};
+    // The points' list of the last ordering, emptied: the next ordering lists its points there.
+    std::vector<WiresAtEntry> spare_point_entries{};
 };
 
 // What one batch gathers while it is served, for the steps after it.

@@ -63,6 +63,27 @@ TEST(CompiledPrograms, TheLeastRecentlyUsedGoBeyondTheCountAndTheBytes) {
     EXPECT_EQ(texts_of(kept), (std::vector<std::string>{"f"}));
 }
 
+// A program pushed out lends its text's storage to the new copy: each kept text must still equal its own,
+// longer or shorter than the one whose storage it took.
+TEST(CompiledPrograms, APushedOutTextsStorageHoldsTheNewTextExactly) {
+    CompiledPrograms kept{};
+    kept.count_limit = 2;
+    const std::string longer(4000, 'x');
+    const std::string shorter = std::string(100, 'y') + "end";
+    const std::string longest = std::string(9000, 'z');
+    keep_compiled(kept, longer, code_of(4, 1));
+    keep_compiled(kept, shorter, code_of(4, 2));
+    const char* storage = kept.programs.back().text.data();
+    keep_compiled(kept, "short", code_of(4, 3));  // pushes out the longer text and takes its storage
+    EXPECT_EQ(texts_of(kept), (std::vector<std::string>{"short", shorter}));
+    EXPECT_EQ(kept.programs.front().text.data(), storage);
+    keep_compiled(kept, longest, code_of(4, 4));  // more than the storage it takes holds
+    EXPECT_EQ(texts_of(kept), (std::vector<std::string>{longest, "short"}));
+    EXPECT_EQ(find_compiled(kept, longest)->fast.machine_code, std::vector<uint8_t>(4, 4));
+    EXPECT_EQ(find_compiled(kept, "short")->fast.machine_code, std::vector<uint8_t>(4, 3));
+    EXPECT_FALSE(find_compiled(kept, shorter));
+}
+
 TEST(CompiledPrograms, OptimizedPartsJoinTheirProgramOnlyWhileItIsKept) {
     CompiledPrograms kept{};
     kept.count_limit = 1;

@@ -238,6 +238,40 @@ TEST(Preorder, ReusedResultGivesTheSameResultInTheSameStorage) {
     EXPECT_EQ(reused.component_results.data(), storage);
 }
 
+// The build worker keeps the points' list from run to run: each run lists its own points there and gives it
+// back empty, in the same storage, a smaller board's run and a larger one's.
+TEST(Preorder, SparePointEntriesGiveTheSameResultAndComeBackEmpty) {
+    Circuit larger{};
+    const int64_t source = add(larger, com_level_input_word, {0, 0});
+    for (int16_t x = 10; x <= 40; x += 10) {
+        const int64_t next = add(larger, com_add, {x, 0}, AUTO_SIZE);
+        link(larger, source, 0, next, 0);  // a point with more wires than a point holds inline
+        link(larger, source, 0, next, 1);
+    }
+    Circuit circuit{};
+    const int64_t reg = add(circuit, com_register_bit, {0, 0});
+    const int64_t gate = add(circuit, com_not_bit, {10, 0});
+    link(circuit, reg, 0, gate, 0);
+    link_late(circuit, gate, 0, reg, 1);
+
+    std::vector<WiresAtEntry> spare{};
+    PreorderServices services = test_services();
+    services.spare_point_entries = &spare;
+    PreorderResult result{};
+    preorder("campaign", larger.components, larger.wires, services, "", "", 0, result);
+    EXPECT_EQ(result, order(larger));
+    EXPECT_TRUE(spare.empty());
+    ASSERT_GT(spare.capacity(), 0u);
+    const WiresAtEntry* storage = spare.data();
+
+    for (const Circuit* next : {&circuit, &larger}) {
+        preorder("campaign", next->components, next->wires, services, "", "", 0, result);
+        EXPECT_EQ(result, order(*next));
+        EXPECT_TRUE(spare.empty());
+        EXPECT_EQ(spare.data(), storage);
+    }
+}
+
 TEST(Preorder, ShortFormCreatesNoBuffersAndGivesNoStatePointers) {
     Circuit circuit{};
     const int64_t reg = add(circuit, com_register_word, {0, 0}, Bits{16});
