@@ -39,8 +39,14 @@ size_t fault_in_heap(size_t bytes, const Stop& stop) {
 
 // Has each of the pool's threads (started here if they are not yet) and the caller fault in `bytes` of its heap:
 // the heaps of threads just started are new. A thread that takes two slices touches the same memory twice.
+// `stop()`, asked on every thread, ends each thread's part before its next block.
+template <typename Stop>
+void warm_up_pool_heaps(size_t bytes, const Stop& stop) {
+    on_threads(usable_cores(), [bytes, &stop](size_t) { fault_in_heap(bytes, stop); });
+}
+
 inline void warm_up_pool_heaps(size_t bytes) {
-    on_threads(usable_cores(), [bytes](size_t) { fault_in_heap(bytes, [] { return false; }); });
+    warm_up_pool_heaps(bytes, [] { return false; });
 }
 
 }  // namespace korvella

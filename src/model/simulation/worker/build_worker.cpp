@@ -106,6 +106,10 @@ void offer_copy_storage(const BoardWarmUp& board) {
     send(spare_list_channel(), make_copy_storage(board.components, board.wires));
 }
 
+// The warm-ups stop when the build request comes, as the build would wait for them. The refresh that the game sends
+// just before that request does not stop them, or the game would never get one.
+bool build_request_waiting() { return has_build_request(request_channel()); }
+
 // What each pool thread faults in of its heap: the board's figure, up to the worker's, shared out.
 size_t pool_thread_share(const BoardWarmUp& board) {
     return std::min(board.heap_bytes, WARM_UP_MAX_BYTES) / usable_cores();
@@ -122,19 +126,15 @@ void warm_up_compiler_threads(const BoardWarmUp& board) {
 
 // The threads of this program's pool, on which the ordering and the program text run their parts (the compiler's
 // threads are another pool): at 100,000 components those parts faulted in some 6 MiB on each thread in the first
-// build, 11,000 faults, against a few hundred in later builds. It stops when the build request comes.
+// build, 11,000 faults, against a few hundred in later builds.
 void warm_up_program_threads(const BoardWarmUp& board) {
     const size_t share = pool_thread_share(board);
-    if (share < HEAP_WARM_UP_BLOCK_BYTES) return;
-    on_threads(usable_cores(), [share](size_t) {
-        fault_in_heap(share, [] { return has_build_request(request_channel()); });
-    });
+    if (share >= HEAP_WARM_UP_BLOCK_BYTES) warm_up_pool_heaps(share, build_request_waiting);
 }
 
-// The worker's own heap; its warm-up stops when the build request comes, as the build would wait for it. The
-// refresh that the game sends just before that request does not stop it, or the game would never get one.
+// The worker's own heap.
 void warm_up_worker_heap(const BoardWarmUp& board) {
-    fault_in_heap(std::min(board.heap_bytes, WARM_UP_MAX_BYTES), [] { return has_build_request(request_channel()); });
+    fault_in_heap(std::min(board.heap_bytes, WARM_UP_MAX_BYTES), build_request_waiting);
 }
 
 // A board just loaded (the last ask of several): its first build finds lists and heap ready. The three side by
