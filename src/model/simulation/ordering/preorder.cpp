@@ -91,9 +91,11 @@ struct DelayMemo {
 
 // The delay of most kinds follows from the kind, the cost choice and the width alone, and a board has few of each:
 // those are worked out from the run's cost table once per run, not once per component. The others (memory ports,
-// customs, custom inputs, RAM, an explicit cost choice) also read fields of their own.
+// customs, custom inputs, RAM, an explicit cost choice or one the memo has no room for) also read fields of their
+// own.
 bool has_plain_delay(const SolveFacts& facts) {
-    return facts.kind < COMPONENT_KIND_COUNT && facts.cost_kind != cvk_explicit && !is_port_kind(facts.kind) &&
+    const bool chosen_cost = facts.cost_kind == cvk_min_gate || facts.cost_kind == cvk_min_delay;
+    return facts.kind < COMPONENT_KIND_COUNT && chosen_cost && !is_port_kind(facts.kind) &&
            facts.kind != com_custom && facts.kind != com_cc_input && facts.kind != com_ram;
 }
 
