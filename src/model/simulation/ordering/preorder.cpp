@@ -95,8 +95,8 @@ struct DelayMemo {
 // own.
 bool has_plain_delay(const SolveFacts& facts) {
     const bool chosen_cost = facts.cost_kind == cvk_min_gate || facts.cost_kind == cvk_min_delay;
-    return facts.kind < COMPONENT_KIND_COUNT && chosen_cost && !is_port_kind(facts.kind) &&
-           facts.kind != com_custom && facts.kind != com_cc_input && facts.kind != com_ram;
+    return facts.kind < COMPONENT_KIND_COUNT && chosen_cost && !is_port_kind(facts.kind) && facts.kind != com_custom &&
+           facts.kind != com_cc_input && facts.kind != com_ram;
 }
 
 size_t delay_memo_index(const SolveFacts& facts) {
