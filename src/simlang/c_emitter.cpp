@@ -1780,8 +1780,7 @@ void write_runs(const Program& p, const EmitPlan& plan, std::vector<StatementRun
     for (StatementRun& run : runs)
         if (!run.written) todo.push_back(&run);
     if (todo.empty()) return;
-    korvella::rethrow_first(
-        korvella::on_tasks(todo.size(), threads, [&](size_t k) { write_run(p, plan, *todo[k]); }));
+    korvella::rethrow_first(korvella::on_tasks(todo.size(), threads, [&](size_t k) { write_run(p, plan, *todo[k]); }));
 }
 
 // Finds the runs that wrote against a base other than the one their statements have, and marks them to be

@@ -162,8 +162,8 @@ TEST(GetPreorderInput, SameBoardTwiceGivesTheSameRequest) {
 
 // The storage a request is copied into lends memory only: whatever it held, the request is the board's copy.
 TEST(GetPreorderInput, StorageOfAnyLengthAndContentGivesTheSameRequest) {
-    ModelContext context = board({{com_not_bit, {0, 0}}, {com_push_button, {0, 4}}},
-                                 {straight({-3, 0}, 0, 2), straight({-3, 8}, 0, 5)});
+    ModelContext context =
+        board({{com_not_bit, {0, 0}}, {com_push_button, {0, 4}}}, {straight({-3, 0}, 0, 2), straight({-3, 8}, 0, 5)});
     context.schematic.components[1].user_label = "a label longer than the short string buffer";
     context.schematic.wires[1].comment = "kept";
     BoardLookups lookups{};
@@ -192,8 +192,8 @@ TEST(GetPreorderInput, StorageOfAnyLengthAndContentGivesTheSameRequest) {
 // Lists asked for just before the copy, as the worker makes them for a board just loaded, are asked for once and
 // give the same request; they come with the copy's room to spare.
 TEST(GetPreorderInput, ListsTakenJustBeforeTheCopyGiveTheSameRequest) {
-    ModelContext context = board({{com_not_bit, {0, 0}}, {com_push_button, {0, 4}}},
-                                 {straight({-3, 0}, 0, 2), straight({-3, 8}, 0, 5)});
+    ModelContext context =
+        board({{com_not_bit, {0, 0}}, {com_push_button, {0, 4}}}, {straight({-3, 0}, 0, 2), straight({-3, 8}, 0, 5)});
     BoardLookups lookups{};
     const CompileThreadInput expected = collect(context, lookups);
     static int taken = 0;
