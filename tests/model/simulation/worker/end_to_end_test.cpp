@@ -29,6 +29,17 @@ Adder adder_of(uint64_t a, uint64_t b) {
     return made;
 }
 
+// Waits, a millisecond at a time, until `done()`; false when the wait limit passed first.
+template <typename Done>
+bool wait_until(const Done& done) {
+    const auto began = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (std::chrono::steady_clock::now() - began > test::E2E_WAIT_LIMIT) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 // Several requests in the channel at once, so that the worker drains them as one batch.
 void send_together(const std::vector<CompileThreadInput>& requests) {
     Channel<CompileThreadInput>& channel = request_channel();
@@ -89,11 +100,7 @@ TEST_F(WorkerEndToEnd, AnAdderIsReplacedByItsRebuildAndAStaleRunIsDropped) {
 TEST_F(WorkerEndToEnd, AHeapWarmUpAheadOfABuildIsTakenAndTheBuildRuns) {
     send(heap_warm_up_channel(), BoardWarmUp{size_t(1) << 20, 4, 2});
     send(heap_warm_up_channel(), BoardWarmUp{size_t(6) << 20, 4, 2});
-    const auto began = std::chrono::steady_clock::now();
-    while (has_message(heap_warm_up_channel())) {
-        ASSERT_LT(std::chrono::steady_clock::now() - began, test::E2E_WAIT_LIMIT) << "the warm-up was never taken";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_TRUE(wait_until([] { return !has_message(heap_warm_up_channel()); })) << "the warm-up was never taken";
     const Adder adder = adder_of(20, 22);
     build(adder.circuit);
     run_to(0);
@@ -208,12 +215,7 @@ TEST_F(WorkerEndToEnd, AnswersTheMainThreadIsDoneWithAreFreedByTheWorker) {
     ASSERT_EQ(answer.kind, tr_preordered);
     ASSERT_FALSE(answer.preorder_result.components.empty());
     release_answer(std::move(answer));
-    const auto began = std::chrono::steady_clock::now();
-    while (has_message(spent_answer_channel())) {
-        ASSERT_LT(std::chrono::steady_clock::now() - began, test::E2E_WAIT_LIMIT)
-            << "the worker never freed the answer";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_TRUE(wait_until([] { return !has_message(spent_answer_channel()); })) << "the worker never freed the answer";
     compile_thread_stop();
     CompileThreadResult late{};
     late.kind = tr_preordered;
@@ -235,11 +237,7 @@ TEST_F(WorkerEndToEnd, ASpentAnswersListsCutToTheBoardComeBackForTheNextRequest)
         ASSERT_EQ(answer.preorder_result.component_results.size(), adder.circuit.components.size());
         answer.preorder_result.components.resize(adder.circuit.components.size() + 5);  // stands for late copies
         release_answer(std::move(answer));
-        const auto began = std::chrono::steady_clock::now();
-        while (has_message(spent_answer_channel())) {
-            ASSERT_LT(std::chrono::steady_clock::now() - began, test::E2E_WAIT_LIMIT) << "never freed";
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        ASSERT_TRUE(wait_until([] { return !has_message(spent_answer_channel()); })) << "never freed";
     }
     std::optional<CopyStorage> spare = try_receive(spare_list_channel());
     ASSERT_TRUE(spare.has_value());
@@ -250,12 +248,8 @@ TEST_F(WorkerEndToEnd, ASpentAnswersListsCutToTheBoardComeBackForTheNextRequest)
 
 // The answer itself as the worker sent it (next_answer hands out a copy), reported taken.
 CompileThreadResult receive_answer() {
-    const auto began = std::chrono::steady_clock::now();
     std::optional<CompileThreadResult> answer{};
-    while (!(answer = try_receive(response_channel()))) {
-        if (std::chrono::steady_clock::now() - began > test::E2E_WAIT_LIMIT) return {};
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (!wait_until([&] { return (answer = try_receive(response_channel())).has_value(); })) return {};
     note_build_results_taken(answer->build_id);
     return std::move(*answer);
 }
@@ -269,11 +263,7 @@ TEST_F(WorkerEndToEnd, TheNextOrderingFillsTheSpentAnswersComponentRecords) {
     wait_for_refreshes();
     const ComponentResult* storage = spent.preorder_result.component_results.data();
     release_answer(std::move(spent));
-    const auto began = std::chrono::steady_clock::now();
-    while (has_message(spent_answer_channel())) {
-        ASSERT_LT(std::chrono::steady_clock::now() - began, test::E2E_WAIT_LIMIT) << "never freed";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_TRUE(wait_until([] { return !has_message(spent_answer_channel()); })) << "never freed";
     const Adder adder = adder_of(20, 22);
     send_build(adder.circuit);
     CompileThreadResult answer = receive_answer();
@@ -292,11 +282,7 @@ TEST_F(WorkerEndToEnd, ABoardJustLoadedGetsListsForItsCopyFromTheWorker) {
     while (try_receive(spare_list_channel())) {
     }
     send(heap_warm_up_channel(), BoardWarmUp{size_t(1) << 20, 12, 7});
-    const auto began = std::chrono::steady_clock::now();
-    while (!has_message(spare_list_channel())) {
-        ASSERT_LT(std::chrono::steady_clock::now() - began, test::E2E_WAIT_LIMIT) << "no lists were made";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_TRUE(wait_until([] { return has_message(spare_list_channel()); })) << "no lists were made";
     const std::optional<CopyStorage> spare = try_receive(spare_list_channel());
     ASSERT_TRUE(spare.has_value());
     EXPECT_EQ(spare->components.size(), 12u);
