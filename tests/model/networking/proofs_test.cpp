@@ -201,16 +201,17 @@ TEST_F(ProofTest, NamesThatParseNotAndFoldersAreSkippedAndKept) {
 TEST_F(ProofTest, WithoutATokenResendsWaitForOne) {
     share_server_token("");
     leave_proof(validation_request("adder", 1, 2, 3));
-    ScriptedExchange vote_answer{{frame({req_cast_vote})}};
-    LoopbackServer server({vote_answer, vote_answer, {{frame(validation_answer_body({1, 2, 3}, 0))}}});
+    LoopbackServer server({{{frame({req_cast_vote})}}, {{frame(validation_answer_body({1, 2, 3}, 0))}}});
     start(server.address());
 
     send_network_request(request_of(req_cast_vote));
     EXPECT_EQ(await_response().kind, req_cast_vote);
     share_server_token(TEST_TOKEN);
-    send_network_request(request_of(req_cast_vote));
-    EXPECT_EQ(await_response().kind, req_cast_vote);
+    // The thread may already be back at the top of its loop or still waiting: a request without a token of
+    // its own is not sent and gets no answer, but it makes the thread take one more turn either way.
+    send_network_request(request_of(req_cast_vote, ""));
     EXPECT_EQ(await_response().kind, req_validate_schematic);
+    EXPECT_EQ(server.connections(), 2);
 }
 
 TEST_F(ProofTest, OnlyASuccessfulValidationAnswerDeletesAProof) {
