@@ -238,6 +238,7 @@ TEST(CampaignTexts, TheLanguageFilesTranslateTheMenus) {
         for (const char* placeholder : {"{translators}", "{beta_testers}", "{font_work}", "{soundtrack}"}) {
             EXPECT_NE(credits.find(placeholder), std::string::npos) << placeholder;
         }
+        EXPECT_NE(credits.find(" Korvella[/b]\n"), std::string::npos) << "the heading names the game: " << credits;
     }
 }
 
