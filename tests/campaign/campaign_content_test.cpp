@@ -14,9 +14,11 @@
 
 #include "campaign/campaign_fixture.hpp"
 #include "model/board/memory_manager.hpp"
+#include "model/core/added_texts.hpp"
 #include "model/core/translations.hpp"
 #include "model/files/save_monger/save_monger.hpp"
 #include "model/store/language_files.hpp"
+#include "presenter/main_menu_ui/credits_page.hpp"
 
 namespace korvella {
 namespace {
@@ -198,6 +200,29 @@ TEST(CampaignTexts, EachTextIdNamesOneTextAndTheDebugFileListsThemAll) {
     }
     EXPECT_GT(texts.size(), 100u);
     EXPECT_EQ(parse_language_file(file_text(fs::path(KORVELLA_TRANSLATIONS_DIR) / "_debug.txt")), texts);
+}
+
+// "English.txt" lists every text of the game: the campaign's and the manual's, and those the sources write,
+// joined, raw or with escapes as the compiler reads them.
+TEST(CampaignTexts, TheEnglishFileListsEveryTextOfTheGame) {
+    const fs::path folder = KORVELLA_TRANSLATIONS_DIR;
+    testing::internal::CaptureStdout();
+    const TranslationEntries english = parse_language_file(file_text(folder / "English.txt"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    for (const auto& [entry, text] : parse_language_file(file_text(folder / "_debug.txt"))) {
+        EXPECT_EQ(english.at(entry), text) << "$" << entry;
+    }
+    auto trimmed = [](std::string text) {
+        while (text.ends_with('\n')) text.pop_back();
+        return text;
+    };
+    for (const TranslatableText& text :
+         {TEXT_CREDITS_TITLE, TEXT_CREDITS_BODY, TEXT_CIRCUIT_DAMAGED_BACKUP_LOADED, TEXT_SOLUTION_NOT_COPIED}) {
+        SCOPED_TRACE(text.default_text);
+        ASSERT_TRUE(english.contains(text.id - TEXT_ID_BASE));
+        EXPECT_EQ(english.at(text.id - TEXT_ID_BASE), trimmed(text.default_text));
+    }
+    EXPECT_GT(english.size(), 700u);
 }
 
 // The pages the levels unlock and the ones the game opens by name are there, each with its title and text,
