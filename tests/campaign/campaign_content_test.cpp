@@ -202,12 +202,12 @@ TEST(CampaignTexts, EachTextIdNamesOneTextAndTheDebugFileListsThemAll) {
     EXPECT_EQ(parse_language_file(file_text(fs::path(KORVELLA_TRANSLATIONS_DIR) / "_debug.txt")), texts);
 }
 
-// "English.txt" lists every text of the game: the campaign's and the manual's, and those the sources write,
+// "_english.txt" lists every text of the game: the campaign's and the manual's, and those the sources write,
 // joined, raw or with escapes as the compiler reads them.
 TEST(CampaignTexts, TheEnglishFileListsEveryTextOfTheGame) {
     const fs::path folder = KORVELLA_TRANSLATIONS_DIR;
     testing::internal::CaptureStdout();
-    const TranslationEntries english = parse_language_file(file_text(folder / "English.txt"));
+    const TranslationEntries english = parse_language_file(file_text(folder / ENGLISH_TEXTS_FILE));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     for (const auto& [entry, text] : parse_language_file(file_text(folder / "_debug.txt"))) {
         EXPECT_EQ(english.at(entry), text) << "$" << entry;
@@ -223,6 +223,7 @@ TEST(CampaignTexts, TheEnglishFileListsEveryTextOfTheGame) {
         EXPECT_EQ(english.at(text.id - TEXT_ID_BASE), trimmed(text.default_text));
     }
     EXPECT_GT(english.size(), 700u);
+    EXPECT_FALSE(fs::exists(folder / "English.txt")) << "start-up in English would load it as the texts";
 }
 
 // The pages the levels unlock and the ones the game opens by name are there, each with its title and text,

@@ -1,6 +1,6 @@
 // code_texts: the game's own translatable texts as its sources write them: a text id from 31337 on, a comma and
 // one or more string literals (ordinary or raw, joined as the compiler joins them). With the campaign's and the
-// manual's texts they make "English.txt", the list every language file is counted against.
+// manual's texts they make "_english.txt", the list every language file is counted against.
 #pragma once
 
 #include <cstdint>

@@ -187,7 +187,7 @@ TEST_F(Options, PickingALanguageStoresItsNameAndShowsTheNoteInIt) {
 
 TEST_F(Options, LanguageLabelsCountTheTextsTheShippedFileTranslates) {
     std::filesystem::create_directories(scratch.path() + "/translations");
-    scratch.write("translations/English.txt", "$1 one\n$2 two\n$3 three\n$4 four\n");
+    scratch.write(std::string("translations/") + ENGLISH_TEXTS_FILE, "$1 one\n$2 two\n$3 three\n$4 four\n");
     scratch.write("translations/Polish.txt", "$1 jeden\n$2 dwa\n$3 trzy\n$9 obce\n");
     const std::string folder = scratch.path() + "/translations/";
     EXPECT_EQ(translated_percent("Polish", folder), 75);
@@ -203,7 +203,7 @@ TEST_F(Options, TheShippedLanguagesShowWhatTheirFilesTranslate) {
     const std::string folder = KORVELLA_TRANSLATIONS_DIR "/";
     all_language_translation_entries().folder = folder;
     start_up();
-    const TranslationEntries english = parse_language_file(read_text_file(folder + "English.txt").value_or(""));
+    const TranslationEntries english = parse_language_file(read_text_file(folder + ENGLISH_TEXTS_FILE).value_or(""));
     ASSERT_GT(english.size(), 500u) << "every text of the game";
     const std::pair<size_t, const char*> shipped[] = {{2, "Français"}, {3, "Deutsch"}, {5, "Polski"}};
     for (const auto& [row, own_name] : shipped) {
