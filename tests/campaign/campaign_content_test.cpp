@@ -14,9 +14,11 @@
 
 #include "campaign/campaign_fixture.hpp"
 #include "model/board/memory_manager.hpp"
+#include "model/core/added_texts.hpp"
 #include "model/core/translations.hpp"
 #include "model/files/save_monger/save_monger.hpp"
 #include "model/store/language_files.hpp"
+#include "presenter/main_menu_ui/credits_page.hpp"
 
 namespace korvella {
 namespace {
@@ -200,6 +202,30 @@ TEST(CampaignTexts, EachTextIdNamesOneTextAndTheDebugFileListsThemAll) {
     EXPECT_EQ(parse_language_file(file_text(fs::path(KORVELLA_TRANSLATIONS_DIR) / "_debug.txt")), texts);
 }
 
+// "_english.txt" lists every text of the game: the campaign's and the manual's, and those the sources write,
+// joined, raw or with escapes as the compiler reads them.
+TEST(CampaignTexts, TheEnglishFileListsEveryTextOfTheGame) {
+    const fs::path folder = KORVELLA_TRANSLATIONS_DIR;
+    testing::internal::CaptureStdout();
+    const TranslationEntries english = parse_language_file(file_text(folder / ENGLISH_TEXTS_FILE));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    for (const auto& [entry, text] : parse_language_file(file_text(folder / "_debug.txt"))) {
+        EXPECT_EQ(english.at(entry), text) << "$" << entry;
+    }
+    auto trimmed = [](std::string text) {
+        while (text.ends_with('\n')) text.pop_back();
+        return text;
+    };
+    for (const TranslatableText& text :
+         {TEXT_CREDITS_TITLE, TEXT_CREDITS_BODY, TEXT_CIRCUIT_DAMAGED_BACKUP_LOADED, TEXT_SOLUTION_NOT_COPIED}) {
+        SCOPED_TRACE(text.default_text);
+        ASSERT_TRUE(english.contains(text.id - TEXT_ID_BASE));
+        EXPECT_EQ(english.at(text.id - TEXT_ID_BASE), trimmed(text.default_text));
+    }
+    EXPECT_GT(english.size(), 700u);
+    EXPECT_FALSE(fs::exists(folder / "English.txt")) << "start-up in English would load it as the texts";
+}
+
 // The pages the levels unlock and the ones the game opens by name are there, each with its title and text,
 // below topics that have titles.
 TEST_F(CampaignContent, EveryNamedManualPageExists) {
@@ -238,6 +264,7 @@ TEST(CampaignTexts, TheLanguageFilesTranslateTheMenus) {
         for (const char* placeholder : {"{translators}", "{beta_testers}", "{font_work}", "{soundtrack}"}) {
             EXPECT_NE(credits.find(placeholder), std::string::npos) << placeholder;
         }
+        EXPECT_NE(credits.find(" Korvella[/b]\n"), std::string::npos) << "the heading names the game: " << credits;
     }
 }
 

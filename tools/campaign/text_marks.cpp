@@ -60,13 +60,22 @@ void collect_folder_marks(const std::filesystem::path& folder, std::map<int64_t,
     }
 }
 
-std::string debug_language_file(const std::map<int64_t, std::string>& texts) {
-    std::string file = "# Every text id of the campaign and the manual with its English text.\n";
+std::string language_file(std::string_view heading, const std::map<int64_t, std::string>& texts) {
+    std::string file = "# " + std::string(heading) + "\n";
     for (const auto& [id, english] : texts) {
+        if (english.empty()) continue;  // nothing to translate
         const std::string entry = "$" + std::to_string(id - korvella::TEXT_ID_BASE);
-        file += english.find('\n') == std::string::npos ? entry + " " + english + "\n" : entry + "\n" + english + "\n";
+        // A later line that starts as an entry, a section or a comment does would end the text there.
+        const std::string text =
+            korvella::replace_pairs(english, {{"\n$", "\n\\$"}, {"\n=", "\n\\="}, {"\n#", "\n\\#"}});
+        const bool one_line = text.find('\n') == std::string::npos && text.front() != ' ';
+        file += one_line ? entry + " " + text + "\n" : entry + "\n" + text + "\n";
     }
     return file;
+}
+
+std::string debug_language_file(const std::map<int64_t, std::string>& texts) {
+    return language_file("Every text id of the campaign and the manual with its English text.", texts);
 }
 
 }  // namespace campaign_builder

@@ -1,5 +1,5 @@
 // text_marks: the translatable texts of content files, written as "(" id ", `" English text "`)", and the
-// "_debug.txt" language file that lists them, one entry per id.
+// language files that list texts one entry per id ("_debug.txt" lists these).
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,10 @@ namespace campaign_builder {
 void collect_marks(std::string_view text, std::map<int64_t, std::string>& texts);
 // The marks of every text file below a folder, in file-name order.
 void collect_folder_marks(const std::filesystem::path& folder, std::map<int64_t, std::string>& texts);
-// The language file of the texts: "$" and the id's entry number, then the text on the same line, or on the
-// lines below when it has several.
+// A language file of the texts under a comment line: "$" and the id's entry number, then the text on the same
+// line, or on the lines below when it has several or starts with a space. Empty texts are left out.
+std::string language_file(std::string_view heading, const std::map<int64_t, std::string>& texts);
+// The one of the campaign's and the manual's texts.
 std::string debug_language_file(const std::map<int64_t, std::string>& texts);
 
 }  // namespace campaign_builder

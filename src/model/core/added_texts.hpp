@@ -104,6 +104,10 @@ inline const TranslatableText TEXT_CIRCUIT_DAMAGED{
     3133799900000001501,
     "Your circuit's file could not be read and no readable backup was found. The damaged file was kept as \"{kept}\"."};
 
+// The level-complete page: a copy of the solution that could not be written.
+inline const TranslatableText TEXT_SOLUTION_NOT_COPIED{3133799900000003410,
+                                                       "The solution could not be copied: {reason}"};
+
 // Save maintenance of the options page.
 inline const TranslatableText TEXT_FACTORY_RESET_FAILED{3133799900000003700,
                                                         "Failed to prepare the factory reset: {reason}"};

@@ -23,6 +23,7 @@ struct PotentialSave {
     bool conflict = false;  // a schematic of a name was already there and was left alone
     std::vector<SaveRecord> saved{};
     std::vector<std::string> conflicted_targets{};  // "foundry", "architecture" or a level id, as refused
+    std::vector<std::string> errors{};              // why a copy could not be written, one per place that failed
     bool operator==(const PotentialSave&) const = default;
 };
 

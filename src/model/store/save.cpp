@@ -274,10 +274,12 @@ SaveAsResult backend_save_as(const Schematic& schematic, const LoadedCircuitStat
         save_as_folder(copy, kind, plain, name_folder.value, mode, result, services);
     } catch (const fs::filesystem_error& error) {
         log("Failed to save as", plain, error.what());
+        result.error = error.what();
     } catch (const InternalError&) {
         throw;
     } catch (const ModelError& error) {
         log("Failed to save as", plain, error.what());
+        result.error = error.what();
     }
     return result;
 }

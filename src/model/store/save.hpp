@@ -57,6 +57,7 @@ enum SaveAsMode : int64_t { sam_check = 0, sam_keep_both = 1, sam_overwrite = 2 
 struct SaveAsResult {
     bool conflict = false;  // sam_check found the folder; nothing was written
     std::vector<std::pair<std::string, std::string>> saved{};  // (folder path, shown name), in the order written
+    std::string error{};  // why a folder could not be written, logged; "" when nothing failed
     bool operator==(const SaveAsResult&) const = default;
 };
 

@@ -15,7 +15,8 @@ constexpr float LOGO_HEADER_Y = 15.0f;  // not scaled
 constexpr ImVec2 CREDITS_PANEL_FRACTION{0.3f, 0.71f};
 constexpr float PANEL_TOP = 0.25f;
 
-const char* const TRANSLATORS = " None yet: every language but English still waits for its translators";
+// The shipped language files translate the menus, the options and these credits; the rest waits.
+const char* const TRANSLATORS = " German, French and Polish menus and credits: the Korvella makers";
 const char* const BETA_TESTERS = " None yet";
 const char* const FONT_WORK =
     " DejaVu Sans and DejaVu Sans Mono: the DejaVu fonts team, after Bitstream Vera (Bitstream Vera licence)\n"

@@ -28,7 +28,7 @@ inline const TranslatableText TEXT_CREDITS_BODY{3133715872341864658, R"(
             [b]Font work[/b]
             {font_work}
 
-            [b]Rivoruvu game[/b]
+            [b]Korvella game[/b]
             the Korvella makers
 
             [b]Soundtrack[/b]

@@ -193,5 +193,20 @@ TEST_F(PlayLoop, ASolutionIsCopiedToTheLevelsItNames) {
     EXPECT_FALSE(std::filesystem::exists(saved("schematics/adder_isa/Default 2/circuit.data")));
 }
 
+// A place that cannot be written is logged and named in the answer; the other places still get their copy.
+TEST_F(PlayLoop, ACopyThatCannotBeWrittenIsReportedAndTheOthersAreMade) {
+    open_inverter_with(1);
+    game_test::write_text(saved("schematics/latch"), "a file where the level's folder goes");
+    testing::internal::CaptureStdout();
+    const PotentialSave answer = handle_potential_save(model_ctx, 0);
+    const std::string logged = testing::internal::GetCapturedStdout();
+    EXPECT_NE(logged.find("Failed to save as " + saved("schematics/latch/Default")), std::string::npos) << logged;
+    ASSERT_EQ(answer.errors.size(), 1u);
+    EXPECT_NE(answer.errors[0].find("schematics/latch"), std::string::npos) << answer.errors[0];
+    EXPECT_FALSE(answer.conflict);
+    EXPECT_EQ(answer.saved, (std::vector<SaveRecord>{{"Default", "Default", 0}}));
+    EXPECT_TRUE(std::filesystem::exists(saved("schematics/adder_isa/Default/circuit.data")));
+}
+
 }  // namespace
 }  // namespace korvella

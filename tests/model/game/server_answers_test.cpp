@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "model/board/scores.hpp"
 #include "model/core/globals.hpp"
 #include "model/files/pk_save_monger/pk_save_monger.hpp"
+#include "model/game/utilities/level_records.hpp"
 #include "model/networking/proofs.hpp"
 #include "model/simulation/worker/build_requests_fixture.hpp"
 
@@ -165,12 +167,20 @@ TEST_F(ServerAnswers, AnArchitectureScoreNeedsItsCycleOnTheFrontier) {
     EXPECT_EQ(logged([&] { apply_validation(validation("cpu", frontier, {2, 5, 1})); }), "");
 }
 
+// Nor is any record made for it that the next save of the level records would keep.
 TEST_F(ServerAnswers, AValidationOfALevelTheCampaignLacksIsLogged) {
     EXPECT_EQ(logged([&] {
                   apply_validation(validation("gone", {{2, 5, 1}}));
               }),
               "Got a validation answer for the unknown level gone\n");
     EXPECT_FALSE(records_written());
+    EXPECT_FALSE(level_progress.contains("gone"));
+    level_progress["adder"] = LevelProgress{};
+    save_level_data();
+    std::ifstream records(saved("levels.txt"));
+    const std::string written{std::istreambuf_iterator<char>(records), std::istreambuf_iterator<char>()};
+    EXPECT_NE(written.find("adder"), std::string::npos) << written;
+    EXPECT_EQ(written.find("gone"), std::string::npos) << written;
 }
 
 class UploadAnswer : public ServerAnswers {

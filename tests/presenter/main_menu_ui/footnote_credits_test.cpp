@@ -131,7 +131,7 @@ TEST_F(Credits, TheTextLosesItsIndentationAndHasSeventeenLines) {
               "[b]Font work[/b]\n"
               "{font_work}\n"
               "\n"
-              "[b]Rivoruvu game[/b]\n"
+              "[b]Korvella game[/b]\n"
               "the Korvella makers\n"
               "\n"
               "[b]Soundtrack[/b]\n"

@@ -4,9 +4,12 @@
 #include <filesystem>
 
 #include "menu_fixture.hpp"
+#include "model/store/language_files.hpp"
 #include "model/store/progress_store.hpp"
+#include "model/store/text_files.hpp"
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/main_menu_ui/common.hpp"
+#include "presenter/main_menu_ui/credits_page.hpp"
 
 namespace korvella::test {
 namespace {
@@ -184,7 +187,7 @@ TEST_F(Options, PickingALanguageStoresItsNameAndShowsTheNoteInIt) {
 
 TEST_F(Options, LanguageLabelsCountTheTextsTheShippedFileTranslates) {
     std::filesystem::create_directories(scratch.path() + "/translations");
-    scratch.write("translations/English.txt", "$1 one\n$2 two\n$3 three\n$4 four\n");
+    scratch.write(std::string("translations/") + ENGLISH_TEXTS_FILE, "$1 one\n$2 two\n$3 three\n$4 four\n");
     scratch.write("translations/Polish.txt", "$1 jeden\n$2 dwa\n$3 trzy\n$9 obce\n");
     const std::string folder = scratch.path() + "/translations/";
     EXPECT_EQ(translated_percent("Polish", folder), 75);
@@ -192,6 +195,28 @@ TEST_F(Options, LanguageLabelsCountTheTextsTheShippedFileTranslates) {
     EXPECT_EQ(language_label(LANGUAGES[5], 75), "Polski (75% done)");
     EXPECT_EQ(SL_LANGUAGE_INDEX.from_stored("Klingon"), 0);
     EXPECT_EQ(SL_LANGUAGE_INDEX.from_stored("Czech"), 14);
+}
+
+// With the files the build ships, each language shows the share of the game's texts its file translates: the
+// menus and credits are a few percent of them, but not none. The credits' translators name each of them.
+TEST_F(Options, TheShippedLanguagesShowWhatTheirFilesTranslate) {
+    const std::string folder = KORVELLA_TRANSLATIONS_DIR "/";
+    all_language_translation_entries().folder = folder;
+    start_up();
+    const TranslationEntries english = parse_language_file(read_text_file(folder + ENGLISH_TEXTS_FILE).value_or(""));
+    ASSERT_GT(english.size(), 500u) << "every text of the game";
+    const std::pair<size_t, const char*> shipped[] = {{2, "Français"}, {3, "Deutsch"}, {5, "Polski"}};
+    for (const auto& [row, own_name] : shipped) {
+        SCOPED_TRACE(own_name);
+        const TranslationEntries entries = read_language_entries(LANGUAGES[row].name, folder);
+        ASSERT_GT(entries.size(), 20u);
+        for (const auto& [entry, text] : entries) EXPECT_TRUE(english.contains(entry)) << "$" << entry;
+        const size_t percent = entries.size() * 100 / english.size();
+        EXPECT_GT(percent, 0u);
+        EXPECT_EQ(general_options.language_labels[row],
+                  std::string(own_name) + " (" + std::to_string(percent) + "% done)");
+        EXPECT_NE(credits_placeholders()[0].second.find(LANGUAGES[row].name), std::string::npos);
+    }
 }
 
 TEST_F(Options, TheSaveLocationFieldHoldsALongPathWhole) {

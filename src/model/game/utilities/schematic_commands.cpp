@@ -132,6 +132,7 @@ PotentialSave handle_potential_save(ModelContext& model_ctx, int64_t conflict_mo
     auto save_as = [&](const std::string& target, std::string_view name) -> std::optional<SaveAsResult> {
         if (only_targets && std::ranges::find(*only_targets, target) == only_targets->end()) return std::nullopt;
         SaveAsResult result = backend_save_as(model_ctx.schematic, state, target, name, conflict_mode, services);
+        if (!result.error.empty()) answer.errors.push_back(result.error);
         if (result.conflict) {
             answer.conflict = true;
             answer.conflicted_targets.push_back(target);

@@ -143,14 +143,15 @@ void apply_validation(const ServerResponse& answer) {
     const std::string error_line = validation_error_text(answer.validation_error_code);
     if (!error_line.empty()) log(error_line);
     if (is_unjudged(answer)) return;
-    std::vector<Score> frontier = answer.validation_frontier;
-    clean_frontier(frontier);
-    store_frontier(level_progress[answer.validation_level], frontier);
+    // Checked first: an entry made for a level the campaign lacks would be saved into the level records.
     auto level = campaign.levels.find(answer.validation_level);
     if (level == campaign.levels.end()) {
         log("Got a validation answer for the unknown level " + answer.validation_level);
         return;
     }
+    std::vector<Score> frontier = answer.validation_frontier;
+    clean_frontier(frontier);
+    store_frontier(level_progress[answer.validation_level], frontier);
     for (ComponentKind kind : level->second.unlocks_components) import_costs(kind, costs_of(frontier));
     save_level_data();
     if (!is_scored_level(level->second)) return;

@@ -276,7 +276,8 @@ const Setting<int64_t, std::string> SL_LANGUAGE_INDEX{
     [](const std::string& name) { return language_index(name); }};
 
 int32_t translated_percent(std::string_view language, const std::string& folder) {
-    const TranslationEntries english = read_entries("English", folder);
+    const std::optional<std::string> text = read_text_file(folder + ENGLISH_TEXTS_FILE);
+    const TranslationEntries english = text ? parse_language_file(*text) : TranslationEntries{};
     if (english.empty()) return 0;
     const TranslationEntries entries = read_entries(language, folder);
     return static_cast<int32_t>(count_translated(entries, english) * 100 / english.size());

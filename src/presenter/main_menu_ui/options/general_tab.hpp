@@ -110,7 +110,7 @@ bool build_checkbox(bool& value, const Setting<bool, bool>& setting, const std::
 // ---- Pieces --------------------------------------------------------------------------------------------------
 
 // The share of the game's texts that a language's file in the folder translates, in whole percent rounded
-// down: its texts against those of the folder's English file. 0 without either file.
+// down: its texts against those of the folder's ENGLISH_TEXTS_FILE. 0 without either file.
 int32_t translated_percent(std::string_view language, const std::string& folder);
 // "English" for English, else the own name and "(N% done)".
 std::string language_label(const LanguageRow& row, int32_t percent);

@@ -11,6 +11,7 @@
 #include "gui_probe.hpp"
 #include "model/board/board_fixture.hpp"
 #include "model/core/schematic.hpp"
+#include "model/files/save_monger/file_access.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/popup/common.hpp"
@@ -275,6 +276,35 @@ TEST_F(DialogueWindow, TheLevelCompletePageAndTheManualOpenedFromIt) {
     EXPECT_TRUE(test::window_drawn("##Manual"));
     EXPECT_GT(pixels_near(manual, 200, 200, 1080, 520, rgb_of(0x303036FF)), 100000) << "the manual's body";
     level_complete::level_complete_services() = level_complete::default_level_complete_services();
+}
+
+// A copy that could not be written: the page keeps its badge, "Level Complete" and "Onwards", and names the
+// failure in red between the title and the button, inside the right panel.
+TEST_F(DialogueWindow, AFailedCopyIsNamedOnTheLevelCompletePage) {
+    campaign.levels["adder"].title = "Adder";
+    level_complete::level_complete_services().handle_potential_save =
+        [](ModelContext&, int64_t, const std::optional<std::vector<std::string>>&) -> PotentialSave {
+        throw FileError("Failed to write /save/schematics/latch/Default/circuit.data: No space left on device");
+    };
+    open(popups().dialogue, DialogueData{{{dia_unlocks, ""}, {dia_initialize, ""}}, true});
+    const Pixels page = frames(4, "level_complete_copy_failed.png");
+    level_complete::level_complete_services() = level_complete::default_level_complete_services();
+    ASSERT_EQ(page.width, 1280);
+    EXPECT_TRUE(popups().dialogue.is_open);
+    const std::string window = dialogue::dialogue_window_name();
+    const std::optional<test::WindowRect> panel = test::child_rect(window.c_str(), "##Button");
+    ASSERT_TRUE(panel.has_value());
+    const std::optional<test::WindowRect> message =
+        test::child_rect(test::child_name(window.c_str(), "##Button").c_str(), "##CopyErrors");
+    ASSERT_TRUE(message.has_value());
+    const int left = int(panel->pos.x);
+    const int right = int(panel->pos.x + panel->size.x);
+    const int bottom = int(panel->pos.y + panel->size.y);
+    const int red = count_pixels(page, left, int(message->pos.y), right, int(message->pos.y + message->size.y),
+                                 [](Rgb c) { return c[0] > 180 && c[1] < 140 && c[2] < 140; });
+    EXPECT_GT(red, 200) << "the message";
+    EXPECT_LT(message->pos.y + message->size.y, float(bottom) - 70.0f * float(SCALE)) << "above Onwards";
+    EXPECT_GT(light_pixels(page, left, bottom - int(70.0f * SCALE), right, bottom), 50) << "\"Onwards\"";
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include "model/core/model_state.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/bottom_panel/common.hpp"
+#include "presenter/board_ui/bottom_panel/user_defined_ui/ui_source_editor.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/utilities/level_flow/level_ui_files.hpp"
-#include "presenter/utilities/strings.hpp"
 
 namespace korvella {
 
@@ -49,11 +49,7 @@ std::optional<int64_t> build_solution_warning_panel(bool& collapsed, LevelUiSour
         if (std::optional<int64_t> added = add_hint_page()) page = added;
     }
     if (build_view_solution_button(H, D.x, s)) page = -1;
-    if (page.has_value() && !editor.source_buffer.empty()) {
-        auto [path, text] = read_raw_ui(*page, loaded_level);
-        editor.source_path = std::move(path);
-        copy_to_buffer(text, editor.source_buffer);
-    }
+    if (page.has_value() && is_ui_source_editor_open(editor)) fill_ui_source_editor(editor, page);
     return page;
 }
 

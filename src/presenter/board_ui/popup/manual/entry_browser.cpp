@@ -11,6 +11,7 @@
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/board_ui/common/common.hpp"
+#include "presenter/board_ui/popup/common.hpp"
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/utilities/manual/manual_pages.hpp"
@@ -127,11 +128,11 @@ bool build_folder_row(ManualNode& node, const std::string& path, ManualPage& pag
 // Every row is drawn in every frame; a row that read a changed text does not hide the rows after it.
 bool build_row(ManualNode& node, const std::string& path, ManualPage& page, double scale) {
     igPushID_Str(node.name.c_str());
+    ScopeExit pop_id{[] { igPopID(); }};
     const float x = igGetCursorPosX();
     const bool changed = node.children.empty() ? build_page_row(node, path, page, scale, x)
                                                : build_folder_row(node, path, page, scale, x);
     igSetCursorPosX(x);
-    igPopID();
     return changed;
 }
 
@@ -176,14 +177,17 @@ BrowserFrame build(ManualPage& page, double scale) {
     if (!is_selected_page_present(page)) open_first_page(page);
     igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, {10.0f * s, 0.0f});
     igPushStyleVar_Float(ImGuiStyleVar_ChildRounding, 10.0f * s);
+    auto pop_vars = popping_style_vars(2);
     igPushStyleColor_Vec4(ImGuiCol_ChildBg, igColor(BROWSER_BG));
     igPushStyleColor_Vec4(ImGuiCol_Header, igColor(ROW_NORMAL));
     igPushStyleColor_Vec4(ImGuiCol_HeaderHovered, igColor(ROW_HOVERED));
     igPushStyleColor_Vec4(ImGuiCol_HeaderActive, igColor(ROW_ACTIVE));
+    auto pop_colors = popping_style_colors(4);
     igSetCursorPosX(1.0f * s);
     igSetCursorPosY(igGetCursorPosY() + BROWSER_TOP * s);
     igBeginChild_Str("##Browser", {static_cast<float>(page.browser_width) * s, igGetWindowHeight() - BROWSER_TOP * s},
                      ImGuiChildFlags_AlwaysUseWindowPadding, ImGuiWindowFlags_None);
+    ScopeExit end_child{[] { igEndChild(); }};
     const ImVec2 top = igGetCursorScreenPos();
     ImDrawList_AddRectFilled(igGetWindowDrawList(), top, top + ImVec2{igGetWindowWidth(), igGetWindowHeight()},
                              igPackedColor32(BROWSER_BG));
@@ -201,9 +205,6 @@ BrowserFrame build(ManualPage& page, double scale) {
     }
     // Never below the width asked for: the GUI puts child windows at whole pixels.
     const double width = std::max(page.browser_width, (igGetWindowWidth() + igGetScrollMaxX()) / scale);
-    igEndChild();
-    igPopStyleColor(4);
-    igPopStyleVar(2);
     return {changed, width};
 }
 

@@ -4,6 +4,7 @@
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/utilities/scope_exit.hpp"
 
 namespace korvella::entry_description {
 
@@ -13,6 +14,7 @@ std::string build(const std::string& title, const std::string& content, const st
     igSetCursorPosY(igGetCursorPosY() + 34.0f * s + 10.0f * s);
     igSetNextWindowScroll(reset_scroll ? ImVec2{0.0f, 0.0f} : ImVec2{0.0f, -1.0f});
     igBeginChild_Str("##Description", {0.0f, 0.0f}, ImGuiChildFlags_None, ImGuiWindowFlags_None);
+    ScopeExit end_description{[] { igEndChild(); }};
     push_font_at(font_bold, 1.5 * scale);
     igSetCursorPosX((igGetWindowWidth() - igCalcTextSize(title.c_str()).x) * 0.5f);
     igTextUnformatted(title.c_str());
@@ -27,12 +29,11 @@ std::string build(const std::string& title, const std::string& content, const st
     igSetCursorPosY(igGetCursorPosY() + margin);
     igBeginChild_Str("##Markup", {avail.x - 2.0f * margin, 0.0f},
                      ImGuiChildFlags_AutoResizeY | ImGuiChildFlags_AlwaysAutoResize, ImGuiWindowFlags_None);
+    ScopeExit end_markup{[] { igEndChild(); }};
     MarkupStyle style{};
     style.line_spacing = 10.0 * scale;
     const std::string link = build_markup(to_markup_text(content, folder + "/"), scale, style, igGetWindowWidth());
     igDummy({0.0f, margin});
-    igEndChild();
-    igEndChild();
     return link;
 }
 

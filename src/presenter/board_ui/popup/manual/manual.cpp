@@ -5,6 +5,7 @@
 #include "platform/gui/gui.hpp"
 #include "presenter/audio/audio.hpp"
 #include "presenter/board_ui/common/common.hpp"
+#include "presenter/board_ui/popup/common.hpp"
 #include "presenter/board_ui/popup/manual/entry_browser.hpp"
 #include "presenter/board_ui/popup/manual/entry_description.hpp"
 #include "presenter/imgui/imgui.hpp"
@@ -52,15 +53,15 @@ void place_manual_window(const PresenterContext& presenter_ctx, ImVec2 screen_si
 void build_panes(Popup<ManualPage>& popup, double scale) {
     ManualPage& page = popup.data;
     igPushStyleVar_Float(ImGuiStyleVar_ChildRounding, 10.0f * static_cast<float>(scale));
+    auto pop_vars = popping_style_vars(1);
     igPushStyleColor_Vec4(ImGuiCol_ChildBg, COLOR_POPUP_BG);
+    auto pop_colors = popping_style_colors(1);
     const entry_browser::BrowserFrame browser = entry_browser::build(page, scale);
     page.browser_width = browser.width;
     igSetCursorPos({static_cast<float>(page.browser_width * scale), 0.0f});
     const std::string link = entry_description::build(page.title, page.content,
                                                       get_manual_entry_path(page.entry.value), browser.changed, scale);
     if (!link.empty()) open(popup, init_popup_manual(link));
-    igPopStyleColor(1);
-    igPopStyleVar(1);
 }
 
 }  // namespace
@@ -70,15 +71,18 @@ void on_open(PresenterContext&, PopupArgs<ManualPage>& args) { entry_browser::on
 void build(ModelContext&, PresenterContext& presenter_ctx, PopupArgs<ManualPage>& args) {
     place_manual_window(presenter_ctx, args.screen_size);
     push_manual_style(args.screen_size, args.scale);
+    ScopeExit pop_style{[] { pop_manual_style(); }};
     const bool was_open = args.popup.is_open;
-    igBegin("##Manual", nullptr, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoCollapse);
-    igSetScrollX_Float(0.0f);
-    igSetScrollY_Float(0.0f);
-    build_panes(args.popup, args.scale);
-    build_title_bar(args.scale, args.popup.is_open);
-    igEnd();
+    {
+        igBegin("##Manual", nullptr,
+                ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoCollapse);
+        ScopeExit end_window{[] { igEnd(); }};
+        igSetScrollX_Float(0.0f);
+        igSetScrollY_Float(0.0f);
+        build_panes(args.popup, args.scale);
+        build_title_bar(args.scale, args.popup.is_open);
+    }
     if (was_open && !args.popup.is_open) play_sound(snd_button);
-    pop_manual_style();
 }
 
 void on_close(PresenterContext&) {}

@@ -1,8 +1,12 @@
 #include "presenter/board_ui/bottom_panel/solution_warning/solution_warning.hpp"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <string>
 
 #include "presenter/board_ui/bottom_panel/guidance_fixture.hpp"
+#include "presenter/board_ui/bottom_panel/user_defined_ui/ui_source_editor.hpp"
 
 namespace korvella::panel_test {
 namespace {
@@ -78,9 +82,37 @@ TEST_F(SolutionWarningPanel, AnOpenEditorIsFilledWithTheChosenPage) {
     EXPECT_EQ(press({50.0f, 150.0f}), 2);
     EXPECT_EQ(editor.source_path, campaign_name + "/" + WARNING_LEVEL + "/");
     EXPECT_EQ(std::string(editor.source_buffer.c_str()), "[text]\n");
-    EXPECT_EQ(editor.source_buffer.size(), 64u) << "the buffer keeps its size";
+    EXPECT_EQ(editor.source_buffer.size(), 7u + UI_EDITOR_HEADROOM_BYTES) << "the buffer is sized to the page";
     EXPECT_EQ(press(view_solution()), -1);
     EXPECT_EQ(std::string(editor.source_buffer.c_str()), "[solution]\n");
+}
+
+TEST_F(SolutionWarningPanel, APageLongerThanTheBufferOpensWhole) {
+    std::string text(3 * UI_EDITOR_HEADROOM_BYTES, 'x');
+    text.replace(text.size() - 4, 4, "tail");
+    scratch.write(std::string("campaign/") + WARNING_LEVEL + "/hint_2.txt", text);
+    editor.source_buffer = std::string(64, '\0');
+    previous = 2;
+    EXPECT_EQ(press({50.0f, 150.0f}), 2);
+    EXPECT_EQ(std::string(editor.source_buffer.c_str()), text);
+    EXPECT_GE(editor.source_buffer.size(), text.size() + UI_EDITOR_HEADROOM_BYTES);
+}
+
+TEST_F(SolutionWarningPanel, APageThatCannotBeReadClosesTheEditor) {
+    const std::string page = campaign_name + "/" + WARNING_LEVEL + "/hint_2.txt";
+    std::filesystem::remove(page);
+    std::filesystem::create_directory(page);  // there, but no file to read
+    editor.source_buffer = std::string(64, '\0');
+    editor.source_buffer[0] = 'x';
+    previous = 2;
+    testing::internal::CaptureStdout();
+    std::optional<int64_t> chosen{};
+    EXPECT_NO_THROW(chosen = press({50.0f, 150.0f}));
+    const std::string logged = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(chosen, 2) << "the page is still turned to";
+    EXPECT_FALSE(is_ui_source_editor_open(editor)) << "no other page's text may be written over it";
+    EXPECT_NE(logged.find("Failed to open the level UI editor"), std::string::npos) << logged;
+    EXPECT_TRUE(std::filesystem::is_directory(page));
 }
 
 }  // namespace

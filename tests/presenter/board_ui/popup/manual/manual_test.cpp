@@ -9,6 +9,7 @@
 
 #include "popup_fixture.hpp"
 #include "presenter/board_ui/popup/manual/entry_browser.hpp"
+#include "presenter/markup/renderer/markup_renderer.hpp"
 #include "presenter/utilities/level_flow/level_design.hpp"
 #include "support/scratch_folder.hpp"
 
@@ -199,6 +200,35 @@ TEST_F(ManualPopup, LinksJumpWithoutReloadingTheTree) {
     frame();
     EXPECT_EQ(data().title, "Basics");
     EXPECT_EQ(data().root.get(), tree);
+}
+
+// A page that fails, in its read or in its drawing, closes the manual with a line in the log and leaves the
+// GUI's stacks as they were (the frame checks them); the other pages open again.
+TEST_F(ManualPopup, APageThatFailsClosesTheManualWithTheStacksBalanced) {
+    fs::remove(scratch.path("asset/manual/basics/doc.txt"));
+    fs::create_directory(scratch.path("asset/manual/basics/doc.txt"));  // there, but no file to read
+    testing::internal::CaptureStdout();
+    open(manual(), init_popup_manual("basics"));
+    frame();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Failed to build the popup manual: Not a file: "),
+              std::string::npos);
+    EXPECT_FALSE(manual().is_open);
+
+    scratch.write("asset/manual/memory/doc.txt", "[image='broken.png']");
+    set_markup_texture_lookup([](const std::string&, FilterMode, WrapMode) -> std::optional<Texture> {
+        throw std::runtime_error("no picture");
+    });
+    testing::internal::CaptureStdout();
+    open(manual(), init_popup_manual("memory"));
+    frame();
+    set_markup_texture_lookup(nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to build the popup manual: no picture\n");
+    EXPECT_FALSE(manual().is_open);
+
+    open(manual(), init_popup_manual("circuits/gates"));
+    frame();
+    EXPECT_TRUE(manual().is_open);
+    EXPECT_EQ(data().title, "Gates");
 }
 
 }  // namespace

@@ -1,5 +1,13 @@
 #include "presenter/board_ui/popup/dialogue/unlock/level_complete.hpp"
 
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "model/core/added_texts.hpp"
+#include "model/core/errors.hpp"
+#include "model/core/globals.hpp"
 #include "model/core/model_state.hpp"
 #include "model/core/translations.hpp"
 #include "model/game/utilities/schematic_commands.hpp"
@@ -24,6 +32,7 @@ constexpr float LEFT_SHARE = 0.55f;
 constexpr float PICTURE_SHARE = 0.33f;
 constexpr ImVec2 PAGE_BUTTON{150.0f, 40.0f};
 constexpr uint32_t PANEL_BG = 0x1B1B1BFF;
+constexpr uint32_t COPY_ERROR_COLOR = 0xEA5252FF;
 constexpr const char* LEVEL_COMPLETE_PICTURE = "dialogue/level_complete.png";
 
 // handle_potential_save's modes.
@@ -53,12 +62,44 @@ void queue_snapshots(PresenterContext& presenter_ctx, const PotentialSave& resul
     }
 }
 
+// A copy that fails is reported on the page, which stays with its "Onwards": the level is complete all the same.
+PotentialSave save_solution(ModelContext& model_ctx, int64_t mode,
+                            const std::optional<std::vector<std::string>>& only_targets) {
+    try {
+        return level_complete_services().handle_potential_save(model_ctx, mode, only_targets);
+    } catch (const InternalError&) {
+        throw;
+    } catch (const std::exception& error) {
+        log("Failed to copy the solution:", error.what());
+        return {.errors = {error.what()}};
+    }
+}
+
 // A second attempt on the places that clashed only; the first attempt's copies stay what the page shows.
 void save_again(ModelContext& model_ctx, PresenterContext& presenter_ctx, PotentialSave& save_result,
                 int64_t mode) {
     save_result.conflict = false;
-    queue_snapshots(presenter_ctx,
-                    level_complete_services().handle_potential_save(model_ctx, mode, save_result.conflicted_targets));
+    const PotentialSave again = save_solution(model_ctx, mode, save_result.conflicted_targets);
+    queue_snapshots(presenter_ctx, again);
+    save_result.errors.insert(save_result.errors.end(), again.errors.begin(), again.errors.end());
+}
+
+// Why copies are missing, between the title and "Onwards"; a long text scrolls in its place.
+void build_copy_errors(const std::vector<std::string>& errors, float top, float bottom, double scale) {
+    const float margin = 2.0f * PAGE_GAP * static_cast<float>(scale);
+    igSetCursorPos({margin, top});
+    igBeginChild_Str("##CopyErrors", {igGetWindowWidth() - 2.0f * margin, std::max(bottom - top, 1.0f)},
+                     ImGuiChildFlags_None, ImGuiWindowFlags_None);
+    ScopeExit end_child{[] { igEndChild(); }};
+    push_font_at(font_regular, 0.8 * scale);
+    igPushStyleColor_Vec4(ImGuiCol_Text, igColor(COPY_ERROR_COLOR));
+    igPushTextWrapPos(0.0f);
+    for (const std::string& error : errors) {
+        igTextUnformatted(translate(TEXT_SOLUTION_NOT_COPIED, {{"reason", error}}).c_str());
+    }
+    igPopTextWrapPos();
+    igPopStyleColor(1);
+    pop_font_at();
 }
 
 MarkupStyle conflict_markup_style(float gap) {
@@ -120,6 +161,7 @@ bool build_panel(ModelContext& model_ctx, PresenterContext& presenter_ctx, Poten
     igSetCursorPos({(w - side) / 2.0f, 5.0f * gap});
     draw_board_picture(board_picture(LEVEL_COMPLETE_PICTURE), {side, side}, {0.0f, 0.0f}, {1.0f, 1.0f},
                        igColor(0xFFFFFFFF), 0x00000000);
+    float below_title = 0.0f;
     if (!shown.conflict) {
         const std::string title = translate(TEXT_LEVEL_COMPLETE);
         push_font_at(font_bold, 1.3 * scale);
@@ -127,6 +169,7 @@ bool build_panel(ModelContext& model_ctx, PresenterContext& presenter_ctx, Poten
         igSetCursorPosX((w - igCalcTextSize(title.c_str()).x) / 2.0f);
         igTextUnformatted(title.c_str());
         pop_font_at();
+        below_title = igGetCursorPosY() + gap;
     }
     igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, {0.0f, 0.0f});
     igPushStyleVar_Vec2(ImGuiStyleVar_ItemSpacing, {0.0f, 0.0f});
@@ -135,7 +178,9 @@ bool build_panel(ModelContext& model_ctx, PresenterContext& presenter_ctx, Poten
     const float base_line = h - 2.0f * gap;
     bool onwards = false;
     if (!shown.conflict) {
-        onwards = button_at(translate(TEXT_ONWARDS), (w - button.x) / 2.0f, base_line - (button.y + gap), button);
+        const float onwards_top = base_line - (button.y + gap);
+        onwards = button_at(translate(TEXT_ONWARDS), (w - button.x) / 2.0f, onwards_top, button);
+        if (!shown.errors.empty()) build_copy_errors(shown.errors, below_title, onwards_top - gap, scale);
     } else {
         build_conflict(model_ctx, presenter_ctx, save_result, shown.saved, base_line, scale);
     }
@@ -186,7 +231,7 @@ bool build(ModelContext& model_ctx, PresenterContext& presenter_ctx, bool& is_op
     unlocks::build_unlocks(components, pages, specials, LEFT_SHARE * width, presenter_ctx, scale);
     stats::build_stats(model_ctx, presenter_ctx, LEFT_SHARE * width, scale);
     if (!save_result) {
-        save_result = level_complete_services().handle_potential_save(model_ctx, SAVE_CHECK, std::nullopt);
+        save_result = save_solution(model_ctx, SAVE_CHECK, std::nullopt);
         // Also after a clash: the places that took their copy keep it.
         queue_snapshots(presenter_ctx, *save_result);
     }

@@ -2,8 +2,9 @@
 // the level asks (foundry, architecture, other levels); the left column shows what the level unlocks and the
 // statistics, the right panel a picture, "Level Complete" and "Onwards", or, when a copy would replace a save,
 // the clashing names with "Overwrite" (never for an architecture), "Discard" and "Keep both", which act on
-// the clashing places only. Custom components saved are queued for new previews. Main thread, inside the
-// dialogue window.
+// the clashing places only. A copy that could not be written is named under the title, logged, and the page
+// keeps its "Onwards". Custom components saved are queued for new previews. Main thread, inside the dialogue
+// window.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/board_ui/common/component_tooltip.hpp"
+#include "presenter/board_ui/popup/common.hpp"
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/io/io.hpp"
 #include "presenter/markup/renderer/markup_renderer.hpp"
@@ -44,14 +45,14 @@ void build_text_tooltip(const std::string& text, double scale) {
     const float s = static_cast<float>(scale);
     igPushStyleVar_Float(ImGuiStyleVar_WindowRounding, 10.0f * s);
     igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, {0.0f, 0.0f});
+    auto pop_vars = popping_style_vars(2);
     const ImVec2 size =
         get_markup_size(1000000.0, to_markup_text(text), 0.6 * scale, tooltip_markup_style({5.0f * s, 5.0f * s})).size;
     igSetNextWindowSize(size, ImGuiCond_None);
     igBeginTooltip();
-    build_markup(to_markup_text("[center]" + text + "[/center]"), 0.6 * scale,
-                 tooltip_markup_style({0.0f, 5.0f * s}), igGetWindowWidth());
-    igEndTooltip();
-    igPopStyleVar(2);
+    ScopeExit end_tooltip{[] { igEndTooltip(); }};
+    build_markup(to_markup_text("[center]" + text + "[/center]"), 0.6 * scale, tooltip_markup_style({0.0f, 5.0f * s}),
+                 igGetWindowWidth());
 }
 
 void build_glyph(const char* icon, FontFile font, double scale) {
@@ -79,20 +80,23 @@ bool build_tile(Tiles& tiles, Tooltip&& tooltip, Content&& content) {
     const ImVec2 tile{TILE_SIDE * s, TILE_SIDE * s};
     igPushStyleColor_Vec4(ImGuiCol_ChildBg,
                           igColor(tiles.index == idx_hovered.shown ? TILE_HIGHLIGHT : TILE_BACKGROUND));
+    auto pop_colors = popping_style_colors(1);
     igSetCursorPos({static_cast<float>(tiles.x), tiles.y});
-    igBeginChild_Str(("##Unlock" + std::to_string(tiles.index)).c_str(), tile, ImGuiChildFlags_None,
-                     TILE_WINDOW_FLAGS);
-    const bool clicked = igInvisibleButton("##Button", tile);
-    if (igIsItemHovered()) {
-        idx_hovered.found = tiles.index;
-        tooltip();
+    bool clicked = false;
+    {
+        igBeginChild_Str(("##Unlock" + std::to_string(tiles.index)).c_str(), tile, ImGuiChildFlags_None,
+                         TILE_WINDOW_FLAGS);
+        ScopeExit end_child{[] { igEndChild(); }};
+        clicked = igInvisibleButton("##Button", tile);
+        if (igIsItemHovered()) {
+            idx_hovered.found = tiles.index;
+            tooltip();
+        }
+        igSetCursorPos({0.0f, 0.0f});
+        content();
     }
-    igSetCursorPos({0.0f, 0.0f});
-    content();
-    igEndChild();
     tiles.x += (TILE_SIDE + TILE_GAP) * tiles.scale;
     ++tiles.index;
-    igPopStyleColor(1);
     return clicked;
 }
 
@@ -181,6 +185,7 @@ void build_unlocks(const std::vector<ComponentKind>& components, const std::vect
     const double row = (TILE_SIDE + TILE_GAP) * scale * static_cast<double>(count) - TILE_GAP * scale;
     Tiles tiles{.x = (width - row) / 2.0, .y = igGetCursorPosY(), .index = 0, .scale = scale};
     igPushStyleVar_Float(ImGuiStyleVar_ChildRounding, 10.0f * static_cast<float>(scale));
+    auto pop_vars = popping_style_vars(1);
     for (ComponentKind kind : components) build_component_tile(tiles, kind);
     std::shared_ptr<ManualNode>& root = presenter_ctx.board.popups.manual.data.root;
     if (!root) root = std::make_shared<ManualNode>(get_manual_entry_unlocked_pages(nullptr));
@@ -190,7 +195,6 @@ void build_unlocks(const std::vector<ComponentKind>& components, const std::vect
     for (const std::string& key : specials) {
         if (const SpecialUnlock* special = find_special_unlock(key)) build_special_tile(tiles, *special);
     }
-    igPopStyleVar(1);
     idx_hovered = {.shown = idx_hovered.found, .found = -1};
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../dialogue_fixture.hpp"
+#include "model/files/save_monger/file_access.hpp"
 #include "presenter/io/io.hpp"
 
 namespace korvella {
@@ -38,6 +39,10 @@ PotentialSave recording_save(ModelContext&, int64_t mode, const std::optional<st
     s.calls.push_back({mode, only});
     const size_t k = s.calls.size() - 1;
     return k < s.answers.size() ? s.answers[k] : PotentialSave{};
+}
+
+PotentialSave failing_save(ModelContext&, int64_t, const std::optional<std::vector<std::string>>&) {
+    throw FileError("Failed to write circuit.data: No space left on device");
 }
 
 // The page in a 960 × 480 window at scale 1, on a level with a score and nothing unlocked, saving through a
@@ -195,6 +200,38 @@ TEST_F(LevelCompletePage, ALevelWithNothingToShowIsSkippedUnlessItHasCopiesToMak
     level().copy_solution_to_level = {"latch"};
     EXPECT_FALSE(complete_frame());
     EXPECT_EQ(recorded.calls.size(), 1u);
+}
+
+// A copy that failed, reported by the saves or thrown by them, is named on the page, which keeps its title and
+// "Onwards"; a clash settled with a failing copy names it once settled.
+TEST_F(LevelCompletePage, AFailedCopyIsShownAndThePageStays) {
+    recorded.answers = {{.saved = {{"Default", "Default", 0}}, .errors = {"Not a directory"}}};
+    complete_frame();
+    for (const char* text : {"LevelComplete", "Thesolutioncouldnotbecopied:Notadirectory", "Onwards"}) {
+        EXPECT_NE(page_text().find(text), std::string::npos) << text << " in " << page_text();
+    }
+    EXPECT_TRUE(press_onwards());
+
+    save_result.reset();
+    level_complete::level_complete_services().handle_potential_save = failing_save;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(complete_frame());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Failed to copy the solution: Failed to write circuit.data: No space left on device\n");
+    EXPECT_TRUE(page_open);
+    EXPECT_NE(page_text().find("Thesolutioncouldnotbecopied:Failedtowritecircuit.data:Nospaceleftondevice"),
+              std::string::npos)
+        << page_text();
+    EXPECT_TRUE(press_onwards());
+
+    save_result.reset();
+    level_complete::level_complete_services().handle_potential_save = recording_save;
+    recorded = {.answers = {conflict_of({{"Default", "Default", 0}}, {"latch"}), {.errors = {"Disk full"}}}};
+    complete_frame();
+    press_keep_both();
+    complete_frame();
+    EXPECT_NE(page_text().find("Thesolutioncouldnotbecopied:Diskfull"), std::string::npos) << page_text();
+    EXPECT_TRUE(press_onwards());
 }
 
 TEST(ConflictMessage, NoneOneOrSeveralCopies) {

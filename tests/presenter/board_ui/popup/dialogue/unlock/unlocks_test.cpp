@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../dialogue_fixture.hpp"
+#include "model/files/save_monger/file_access.hpp"
 #include "presenter/io/io.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace korvella {
 namespace {
@@ -124,6 +127,23 @@ TEST_F(UnlockedItems, AManualTileNamesTheDeepestUnlockedPlaceAndOpensTheManual) 
     EXPECT_EQ(popups().manual.data.entry.value, "Circuits/Short circuit");
     EXPECT_EQ(popups().manual.data.root.get(), &root) << "the tree is kept";
     EXPECT_TRUE(page_open) << "the dialogue stays";
+}
+
+// A manual tree that cannot be read fails the row, and the dialogue's frame closes it, with the GUI's stacks as
+// they were (the page frame checks them).
+TEST_F(UnlockedItems, AManualThatCannotBeReadLeavesTheStacksBalanced) {
+    ScratchFolder scratch{};
+    scratch.write("asset/manual/Gates/doc.txt", "Gates");
+    std::filesystem::create_directories(scratch.path("asset/manual/Gates/title.txt"));  // no file to read
+    const std::filesystem::path saved_folder = std::filesystem::current_path();
+    std::filesystem::current_path(scratch.root);
+    page_frame([this](bool&) {
+        EXPECT_THROW(unlocks::build_unlocks({com_and_bit}, {"Gates"}, {"hex_numbers"}, PAGE_SIZE.x, presenter_ctx, 1.0),
+                     FileError);
+        return false;
+    });
+    std::filesystem::current_path(saved_folder);
+    EXPECT_EQ(popups().manual.data.root, nullptr);
 }
 
 }  // namespace
