@@ -104,6 +104,9 @@ inline const TranslatableText TEXT_CIRCUIT_DAMAGED{
     3133799900000001501,
     "Your circuit's file could not be read and no readable backup was found. The damaged file was kept as \"{kept}\"."};
 
+// The status strip's row on the gate race: how many of the last five rounds passed.
+inline const TranslatableText TEXT_ROUNDS_PASSED{3133799900000002600, "Rounds passed"};
+
 // Save maintenance of the options page.
 inline const TranslatableText TEXT_FACTORY_RESET_FAILED{3133799900000003700,
                                                         "Failed to prepare the factory reset: {reason}"};
