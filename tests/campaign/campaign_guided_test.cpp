@@ -15,6 +15,7 @@
 #include "model/simulation/host/simlang_loader.hpp"
 #include "model/simulation/worker/build_requests.hpp"
 #include "presenter/board_ui/bottom_panel/guidance_fixture.hpp"
+#include "presenter/board_ui/bottom_panel/user_defined_ui/ui_values.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/helper_functions/loop_check.hpp"
 #include "presenter/utilities/level_flow/level_frontend.hpp"
@@ -109,6 +110,25 @@ protected:
             update_model_stream(model_ctx, presenter_ctx);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+    }
+
+    // Whether the gate race's panel shows the element, once the level script has had time to hide or show it
+    // after the round's reset.
+    bool is_shown_soon(const std::string& id, bool shown) {
+        const UiElement* element = nullptr;
+        for (const UiElement& e : campaign.levels.at("logic_gate_racer").level_ui.ui_elements) {
+            if (e.id == id) element = &e;
+        }
+        if (element == nullptr) {
+            ADD_FAILURE() << "no element " << id;
+            return false;
+        }
+        const auto began = std::chrono::steady_clock::now();
+        while (!sim_ui_get_bool(UiPanelForm::level_ui, element->hidden) != shown &&
+               std::chrono::steady_clock::now() - began < FLOW_LIMIT) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return !sim_ui_get_bool(UiPanelForm::level_ui, element->hidden) == shown;
     }
 
     PresenterContext presenter_ctx{};
@@ -212,6 +232,23 @@ TEST_F(CampaignGuided, TheGateRaceEndsAfterFiveRoundsWon) {
     }
     EXPECT_TRUE(is_complete("logic_gate_racer"));
     EXPECT_EQ(rounds, 5);
+}
+
+// The panel below the board tells the last round's verdict: nothing before the first one, then "failed" for the
+// empty board and "passed" for the asked gate built.
+TEST_F(CampaignGuided, TheGateRaceSaysWhetherItsLastRoundPassed) {
+    open("logic_gate_racer");
+    EXPECT_TRUE(is_shown_soon("passed", false));
+    EXPECT_TRUE(is_shown_soon("failed", false));
+    ASSERT_NO_FATAL_FAILURE(run_race_round());
+    ASSERT_EQ(presenter_ctx.board.racer.history, std::vector<int64_t>{RACER_FAILED});
+    EXPECT_TRUE(is_shown_soon("failed", true));
+    EXPECT_TRUE(is_shown_soon("passed", false));
+    campaign_test::build_race_gate(*this, presenter_ctx.board.racer.gates.front());
+    ASSERT_NO_FATAL_FAILURE(run_race_round());
+    ASSERT_EQ(count_passed_rounds(presenter_ctx.board.racer), 1);
+    EXPECT_TRUE(is_shown_soon("passed", true));
+    EXPECT_TRUE(is_shown_soon("failed", false));
 }
 
 }  // namespace

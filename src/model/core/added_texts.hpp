@@ -108,6 +108,9 @@ inline const TranslatableText TEXT_CIRCUIT_DAMAGED{
 inline const TranslatableText TEXT_SOLUTION_NOT_COPIED{3133799900000003410,
                                                        "The solution could not be copied: {reason}"};
 
+// The status strip's row on the gate race: how many of the last five rounds passed.
+inline const TranslatableText TEXT_ROUNDS_PASSED{3133799900000002600, "Rounds passed"};
+
 // Save maintenance of the options page.
 inline const TranslatableText TEXT_FACTORY_RESET_FAILED{3133799900000003700,
                                                         "Failed to prepare the factory reset: {reason}"};

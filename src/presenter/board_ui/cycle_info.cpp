@@ -1,10 +1,11 @@
 #include "presenter/board_ui/cycle_info.hpp"
 
+#include "model/core/added_texts.hpp"
 #include "model/core/model_state.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_flags.hpp"
-#include "presenter/board_ui/component_menu/menu_fonts.hpp"
 #include "presenter/board_ui/common/common.hpp"
+#include "presenter/board_ui/component_menu/menu_fonts.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/cycle_controls.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
@@ -17,6 +18,13 @@ constexpr int32_t STRIP_WINDOW_FLAGS = ImGuiWindowFlags_NoTitleBar | ImGuiWindow
                                        ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
                                        ImGuiWindowFlags_NoCollapse;
 
+// The gate race's test number encodes its history and the round's gate, so the row counts passed rounds instead.
+StatusRow test_row(const PresenterContext& presenter_ctx) {
+    if (!is_level(bl_logic_gate_racer, loaded_level)) return {translate(TEXT_TEST), get_sim_test_string()};
+    return {translate(TEXT_ROUNDS_PASSED), std::to_string(count_passed_rounds(presenter_ctx.board.racer)) + " / " +
+                                               std::to_string(RACER_HISTORY_LENGTH)};
+}
+
 std::vector<StatusRow> measured_rows(const PresenterContext& presenter_ctx) {
     std::vector<StatusRow> rows;
     if (!is_in_level_list(loaded_level, NO_CYCLE_LEVELS) && is_cycle_tools_allowed(presenter_ctx)) {
@@ -25,7 +33,7 @@ std::vector<StatusRow> measured_rows(const PresenterContext& presenter_ctx) {
     if (is_state_sim_speed_available(loaded_level)) {
         rows.push_back({translate(TEXT_SIM_SPEED), get_sim_speed_string(sim_speed)});
     }
-    if (get_campaign_level(loaded_level).tests > 0) rows.push_back({translate(TEXT_TEST), get_sim_test_string()});
+    if (get_campaign_level(loaded_level).tests > 0) rows.push_back(test_row(presenter_ctx));
     return rows;
 }
 

@@ -72,9 +72,10 @@ void update_history(LogicGateRacer& racer, bool passed, const RandomInt& draw) {
     draw_next_question(racer, draw);
 }
 
-bool is_all_tests_passed(const LogicGateRacer& racer) {
-    return std::count_if(racer.history.begin(), racer.history.end(),
-                         [](int64_t entry) { return entry >= 0; }) > 3;
+int64_t count_passed_rounds(const LogicGateRacer& racer) {
+    return std::count_if(racer.history.begin(), racer.history.end(), [](int64_t entry) { return entry >= 0; });
 }
+
+bool is_all_tests_passed(const LogicGateRacer& racer) { return count_passed_rounds(racer) > 3; }
 
 }  // namespace korvella

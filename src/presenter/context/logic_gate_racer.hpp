@@ -38,6 +38,8 @@ int64_t get_test_id(const LogicGateRacer& racer);
 std::set<ComponentKind> get_excluded_gates(const LogicGateRacer& racer);
 // Records an answer and draws the next question; IndexError when no question is queued.
 void update_history(LogicGateRacer& racer, bool passed, const RandomInt& draw);
+// The passes among the last five answers.
+int64_t count_passed_rounds(const LogicGateRacer& racer);
 // More than three passes in the history.
 bool is_all_tests_passed(const LogicGateRacer& racer);
 

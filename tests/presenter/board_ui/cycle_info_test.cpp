@@ -42,6 +42,13 @@ TEST_F(CycleInfoTest, RowsByLevel) {
              is_campaign = true;
          },
          rows({{"Cycle", "0"}, {"Sim speed", "0hz"}})},
+        {"the gate race counts its passed rounds, not its test number",
+         [](CycleInfoTest& t) {
+             t.load_level("logic_gate_racer", LevelKind::combinational).tests = 6;
+             is_campaign = true;
+             t.presenter_ctx.board.racer = {.gates = {0, 3, 4}, .history = {1, -1, 2, -1, 5}};
+         },
+         rows({{"Cycle", "0"}, {"Sim speed", "0hz"}, {"Rounds passed", "3 / 5"}})},
         // No cycle, speed or test row: no strip, the mode row never shows alone.
         {"racer level outside the campaign", [](CycleInfoTest& t) { t.load_level("hex_racer", LevelKind::misc); }, {}},
         {"combinational hints shown",

@@ -728,5 +728,98 @@ TEST_F(GameWindowTest, TheMainMenuConsoleTakesThreeCommandsTypedOnTheKeyboard) {
     ASSERT_EQ(wait_for_exit(60), 0) << log();
 }
 
+// A campaign level opened from the main menu with a save in which `complete` are done, its two opening pages
+// closed: the mentor's (Continue) and a short info page (Close).
+constexpr Spot SHORT_INFO_CLOSE{638, 586};
+
+void open_campaign_level(const GameProcess& game, const std::string& level_id,
+                         std::initializer_list<const char*> complete) {
+    const fs::path save = save_folder(game);
+    fs::create_directories(save);
+    std::ofstream levels(save / "levels.txt");
+    for (const char* done : complete) levels << '"' << done << "\",true,\"Default\",\n";
+    levels.close();
+    std::ofstream(save / "settings.txt") << "setting_current_level = " << level_id << "\n";
+    start_game(game, "");
+    ASSERT_TRUE(wait_for_game_log(game, "Resolution:", 60)) << game_log(game);
+    ASSERT_TRUE(is_main_menu_shown(wait_for_screen(is_main_menu_shown)));
+    const Spot aside{640, 760};
+    input(std::string("mousemove ") + PLAY_CAMPAIGN + " click 1 mousemove " + aside);
+    ASSERT_TRUE(wait_for_game_log(game, "LOADING: campaign/" + level_id, 30)) << game_log(game);
+    for (Spot page_button : {MENTOR_CONTINUE, SHORT_INFO_CLOSE}) {
+        const auto page_shown = [&](const Screen& screen) { return seen_near(screen, page_button, is_popup_blue, 1); };
+        ASSERT_TRUE(page_shown(wait_for_screen(page_shown, "", 30))) << page_button.x << " " << page_button.y;
+        input(std::string("mousemove ") + page_button + " click 1 mousemove " + aside);
+    }
+    const auto pages_closed = [](const Screen& screen) {
+        return !seen_near(screen, SHORT_INFO_CLOSE, is_popup_blue, 1);
+    };
+    ASSERT_TRUE(pages_closed(wait_for_screen(pages_closed, "", 30)));
+}
+
+// At this screen's UI scale: the status strip's third row, where a label as long as "Rounds passed" reaches
+// (and "Test" does not); the bottom panel's line below the gate the round asks for.
+constexpr Spot STRIP_THIRD_ROW_LABEL_END{88, 109};
+constexpr Spot ROUND_VERDICT{653, 960};
+constexpr Spot RUN_FAST{251, 110};
+bool is_verdict_red(Rgb c) { return c[0] > 150 && c[0] > c[1] + 60 && c[0] > c[2] + 60; }
+
+// A round run on the empty board fails: the panel says so under the next gate, and the strip counts the
+// rounds passed among the last five (none), where it read the encoded test number over the level's six.
+TEST_F(GameWindowTest, TheGateRaceSaysTheRoundFailedAndCountsThePassedRounds) {
+    if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
+    ASSERT_NO_FATAL_FAILURE(
+        open_campaign_level(game_, "logic_gate_racer",
+                            {"introduction", "nand_gate", "not_gate", "always_on", "and_gate", "or_gate", "xor_gate"}));
+    const Screen before =
+        wait_for_screen([](const Screen& screen) { return seen_near(screen, STRIP_THIRD_ROW_LABEL_END, is_white, 6); },
+                        "game_gate_race_first_round");
+    EXPECT_TRUE(seen_near(before, STRIP_THIRD_ROW_LABEL_END, is_white, 6)) << "Rounds passed";
+    EXPECT_FALSE(seen_near(before, ROUND_VERDICT, is_verdict_red, 60)) << "no verdict before the first round";
+
+    input(std::string("mousemove ") + RUN_FAST + " click 1 mousemove 640 760");
+    const auto failed = [](const Screen& screen) { return seen_near(screen, ROUND_VERDICT, is_verdict_red, 60); };
+    const Screen after = wait_for_screen(failed, "game_gate_race_round_failed", 60);
+    EXPECT_TRUE(failed(after)) << "The last round failed.";
+    EXPECT_TRUE(seen_near(after, STRIP_THIRD_ROW_LABEL_END, is_white, 6)) << "Rounds passed";
+}
+
+// The level's truth table in the bottom panel: its orange row labels ("Expected" here), and no lamps, which the
+// description of a selected part shows.
+constexpr Spot AND_GATE_EXPECTED_LABEL{577, 946};
+constexpr Spot PANEL_TABLE_MIDDLE{661, 930};
+bool is_level_table_shown(const Screen& screen) {
+    return seen_near(screen, AND_GATE_EXPECTED_LABEL, is_value_orange, 20) &&
+           !seen_near(screen, PANEL_TABLE_MIDDLE, is_lamp_on, 70);
+}
+bool is_description_shown(const Screen& screen) { return seen_near(screen, PANEL_TABLE_MIDDLE, is_lamp_on, 70); }
+// A gate's dark teal body on the board.
+bool is_gate_body(Rgb c) { return std::abs(c[0] - 0x24) < 8 && std::abs(c[1] - 0x45) < 8 && std::abs(c[2] - 0x47) < 8; }
+
+// On "Both at once": a NAND placed and selected shows its description; the delete tool then deletes it with a
+// click, and the level's truth table is back in the panel at once.
+TEST_F(GameWindowTest, TheDeleteToolOnTheSelectedPartBringsBackTheLevelsTable) {
+    if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
+    ASSERT_NO_FATAL_FAILURE(open_campaign_level(game_, "and_gate", {"introduction", "nand_gate", "not_gate"}));
+    ASSERT_TRUE(is_level_table_shown(wait_for_screen(is_level_table_shown, "game_delete_tool_level_table", 30)));
+
+    const Spot nand_tile{1199, 81};
+    const Spot part{640, 420};
+    const Spot trash{250, 210};
+    // Placed, let go of with a right click, then selected.
+    input(std::string("mousemove ") + nand_tile + " click 1 mousemove " + part + " click 1 click 3");
+    const auto placed = [&](const Screen& screen) { return seen_near(screen, part, is_gate_body, 8); };
+    ASSERT_TRUE(placed(wait_for_screen(placed, "", 30)));
+    // A second after the placing click, so that the two are no double click (which selects the pins only).
+    input(std::string("sleep 1 mousemove ") + part + " click 1 mousemove 640 760");
+    ASSERT_TRUE(is_description_shown(wait_for_screen(is_description_shown, "game_delete_tool_description", 30)));
+
+    input(std::string("mousemove ") + trash + " click 1 mousemove " + part + " click 1 mousemove 640 760");
+    const auto deleted = [&](const Screen& screen) { return !placed(screen) && is_level_table_shown(screen); };
+    const Screen after = wait_for_screen(deleted, "game_delete_tool_level_table_back", 30);
+    EXPECT_FALSE(placed(after)) << "the NAND is gone";
+    EXPECT_TRUE(is_level_table_shown(after)) << "the level's table is back at once";
+}
+
 }  // namespace
 }  // namespace korvella

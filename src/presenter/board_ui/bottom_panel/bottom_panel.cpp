@@ -44,6 +44,13 @@ bool is_stale(const ModelContext& model_ctx, const ComponentPanel& state) {
     return !component.has_value() || component->kind != state.kind || component->permanent_id != state.permanent_id;
 }
 
+// A stale description is kept, so that an undo brings it back, but meanwhile the level's own body shows.
+const ComponentPanel* find_shown_description(const ModelContext& model_ctx, const PresenterContext& presenter) {
+    const std::optional<ComponentPanel>& state = presenter.board.selected_component_panel;
+    if (!state.has_value() || is_stale(model_ctx, *state)) return nullptr;
+    return &*state;
+}
+
 // The solution pages: the page's elements or the warning, then the page the player turned to, if any.
 void build_solution_pages(ModelContext& model_ctx, PresenterContext& presenter, double H, ImVec2 D, double s) {
     BottomPanelLevel& level = presenter.board.bottom_panel_level;
@@ -96,7 +103,7 @@ void build_level_body(ModelContext& model_ctx, PresenterContext& presenter, doub
 
 void build_body(ModelContext& model_ctx, PresenterContext& presenter, double H, ImVec2 D, double s) {
     BoardContext& board = presenter.board;
-    if (board.selected_component_panel.has_value()) {
+    if (find_shown_description(model_ctx, presenter) != nullptr) {
         build_component_description_panel(model_ctx, presenter, presenter.bottom_panel_collapsed,
                                           *board.selected_component_panel, board.hover_text, board.next_hover_text, H,
                                           D, s);
@@ -141,17 +148,16 @@ void build_expanded(ModelContext& model_ctx, PresenterContext& presenter, double
 
 bool is_bottom_panel_hidden(const ModelContext& model_ctx, const PresenterContext& presenter) {
     const BoardContext& board = presenter.board;
-    if (board.selected_component_panel.has_value()) {
-        const ComponentPanel& state = *board.selected_component_panel;
-        return is_stale(model_ctx, state) || (!dev_mode && is_level_gate(state.kind));
+    if (const ComponentPanel* state = find_shown_description(model_ctx, presenter)) {
+        return !dev_mode && is_level_gate(state->kind);
     }
     if (is_racer_level()) return false;
     if (board.bottom_panel_level.kind != BottomPanelLevelKind::UserDefinedLevelUi) return false;
     return !dev_mode && !(find_loaded_level() != nullptr && has_level_ui_elements(loaded_level));
 }
 
-double bottom_panel_height(const PresenterContext& presenter) {
-    if (presenter.board.selected_component_panel.has_value()) return BOTTOM_PANEL_HEIGHT;
+double bottom_panel_height(const ModelContext& model_ctx, const PresenterContext& presenter) {
+    if (find_shown_description(model_ctx, presenter) != nullptr) return BOTTOM_PANEL_HEIGHT;
     const BottomPanelLevel& level = presenter.board.bottom_panel_level;
     const bool editing_source = dev_mode && !level.ui_source_editor.source_buffer.empty();
     switch (level.kind) {
@@ -171,14 +177,14 @@ double bottom_panel_height(const PresenterContext& presenter) {
     return BOTTOM_PANEL_HEIGHT;
 }
 
-bool is_foundry_editor_shown(const PresenterContext& presenter) {
+bool is_foundry_editor_shown(const ModelContext& model_ctx, const PresenterContext& presenter) {
     const BottomPanelLevel& level = presenter.board.bottom_panel_level;
-    return !presenter.bottom_panel_collapsed && !presenter.board.selected_component_panel.has_value() &&
+    return !presenter.bottom_panel_collapsed && find_shown_description(model_ctx, presenter) == nullptr &&
            level.kind == BottomPanelLevelKind::FoundryPreview && level.foundry;
 }
 
 ImVec4 bottom_panel_background(const ModelContext& model_ctx, const PresenterContext& presenter) {
-    const bool level_ui = !presenter.board.selected_component_panel.has_value() &&
+    const bool level_ui = find_shown_description(model_ctx, presenter) == nullptr &&
                           presenter.board.bottom_panel_level.kind == BottomPanelLevelKind::UserDefinedLevelUi;
     if (!level_ui || model_ctx.last_win_state != TestState::fail) return COLOR_UI_BG_TOP_BAR;
     return presenter.now() - model_ctx.last_win_state_time < FAIL_FLASH_SECONDS ? COLOR_UI_BG_WRONG
@@ -203,13 +209,13 @@ double build_bottom_panel(ModelContext& model_ctx, PresenterContext& presenter, 
     double instruction_offset = 0.0;
     const bool hidden = is_bottom_panel_hidden(model_ctx, presenter);
     // A painting gesture lasts only while the foundry editor is drawn; a later release must not paint it.
-    if (hidden || !is_foundry_editor_shown(presenter)) presenter.board.drag_rect.reset();
+    if (hidden || !is_foundry_editor_shown(model_ctx, presenter)) presenter.board.drag_rect.reset();
     if (!hidden) {
         if (presenter.bottom_panel_collapsed) {
             taken = BOTTOM_PANEL_COLLAPSED_HEIGHT * s;
             build_toggle_button(presenter.bottom_panel_collapsed, s, igGetWindowHeight() - taken);
         } else {
-            taken = instruction_offset = bottom_panel_height(presenter) * s;
+            taken = instruction_offset = bottom_panel_height(model_ctx, presenter) * s;
             build_expanded(model_ctx, presenter, taken, D, s);
         }
     }

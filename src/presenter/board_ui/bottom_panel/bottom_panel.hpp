@@ -26,12 +26,12 @@ inline constexpr double BOTTOM_PANEL_COLLAPSED_HEIGHT = 40.0;
 // A level-defined UI's panel turns red for this long after a failed test.
 inline constexpr double FAIL_FLASH_SECONDS = 1.0;
 
-// What the frame decides.
+// What the frame decides. A description whose component is gone gives way to the level's body.
 bool is_bottom_panel_hidden(const ModelContext& model_ctx, const PresenterContext& presenter);
 // The expanded panel's height before the UI scale.
-double bottom_panel_height(const PresenterContext& presenter);
+double bottom_panel_height(const ModelContext& model_ctx, const PresenterContext& presenter);
 // The body is the foundry's editor (when the panel shows at all).
-bool is_foundry_editor_shown(const PresenterContext& presenter);
+bool is_foundry_editor_shown(const ModelContext& model_ctx, const PresenterContext& presenter);
 ImVec4 bottom_panel_background(const ModelContext& model_ctx, const PresenterContext& presenter);
 // Where the page buttons of solution page t lead; n: the level's hint pages (n is the warning page, below 0
 // the solution).

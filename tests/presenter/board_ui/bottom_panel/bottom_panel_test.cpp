@@ -61,18 +61,33 @@ TEST_F(BottomPanelTest, VisibilityAndHeight) {
          },
          300.0},
         {"a NOT gate selected", [](BottomPanelTest& t) { t.select(com_not_bit); }, 300.0},
-        {"selection deleted",
+        {"selection deleted: the level's body",
          [](BottomPanelTest& t) {
              const int64_t index = t.select(com_not_bit);
              t.model_ctx.schematic.components[size_t(index)] = Component{};
          },
-         0.0},
-        {"another component at the index",
+         300.0},
+        {"another component at the index: the level's body",
          [](BottomPanelTest& t) {
              const int64_t index = t.select(com_not_bit);
              t.model_ctx.schematic.components[size_t(index)].permanent_id = PermanentId{42};
          },
+         300.0},
+        {"selection deleted on a level UI without elements",
+         [&](BottomPanelTest& t) {
+             level_ui(t);
+             const int64_t index = t.select(com_not_bit);
+             t.model_ctx.schematic.components[size_t(index)] = Component{};
+         },
          0.0},
+        {"selection deleted on the foundry's editor",
+         [](BottomPanelTest& t) {
+             t.level().kind = BottomPanelLevelKind::FoundryPreview;
+             t.level().foundry = true;
+             const int64_t index = t.select(com_not_bit);
+             t.model_ctx.schematic.components[size_t(index)] = Component{};
+         },
+         465.0},
         {"a kind of its own on the racer level",
          [&](BottomPanelTest& t) {
              load("binary_racer");
@@ -202,8 +217,10 @@ TEST_F(BottomPanelTest, FailedTestFlashesForOneSecond) {
     }
     model_ctx.last_win_state = TestState::fail;
     model_ctx.last_win_state_time = test::FIXED_NOW;
-    select(com_not_bit);
+    const int64_t index = select(com_not_bit);
     EXPECT_EQ(bottom_panel_background(model_ctx, presenter_ctx), COLOR_UI_BG_TOP_BAR) << "a description never flashes";
+    model_ctx.schematic.components[size_t(index)] = Component{};
+    EXPECT_EQ(bottom_panel_background(model_ctx, presenter_ctx), COLOR_UI_BG_WRONG) << "the level's UI after a delete";
 }
 
 TEST(SolutionPageNavigation, PreviousAndNext) {

@@ -74,5 +74,25 @@ TEST_F(NandGatePanel, AWrongCheckKeepsTheAnswersAndShowsTryAgainUntilAFlip) {
     EXPECT_EQ(record().answer, 0);
 }
 
+// Uncovering a cell again shows the answer it kept and flips nothing; the right table then completes the level.
+TEST_F(NandGatePanel, TheRightTableAfterAWrongCheckCompletes) {
+    ASSERT_EQ(cells.size(), 4u);
+    for (const ImVec2& cell : cells) click(cell);
+    for (const ImVec2& cell : cells) click(cell);
+    press_check();
+    ASSERT_TRUE(record().try_again);
+    ASSERT_EQ(record().revealed, 0);
+    panel();
+    ASSERT_EQ(boxes_of(COVERED_CELL).size(), 4u);
+    for (const ImVec2& cell : cells) click(cell);
+    EXPECT_EQ(record().revealed, 15);
+    EXPECT_EQ(record().answer, 15) << "each cell shows its kept 1 as it is uncovered";
+    click(cells[3]);
+    EXPECT_EQ(record().answer, 7);
+    press_check();
+    EXPECT_TRUE(is_complete("nand_gate"));
+    EXPECT_TRUE(presenter_ctx.board.popups.dialogue.is_open);
+}
+
 }  // namespace
 }  // namespace korvella::panel_test
