@@ -1,5 +1,6 @@
 #include "model/networking/client.hpp"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -51,6 +52,13 @@ ResponseChannel& network_response_channel() {
 
 // Pulled by the stop, from the main thread, so that no network read or write holds the quit.
 ConnectionStop& network_connection_stop() {
+    static auto* stop = new ConnectionStop();
+    return *stop;
+}
+
+// The proof re-sends' own stop, pulled also by every request queued to be sent: re-sends give way to it at once,
+// so a request never waits behind them, however slowly the server answers them.
+ConnectionStop& resend_connection_stop() {
     static auto* stop = new ConnectionStop();
     return *stop;
 }
@@ -140,14 +148,29 @@ void serve_network_request(const ServerRequest& request, const NetworkThreadStat
     put(std::move(answer));
 }
 
-// Re-sends wait while there is no token or no server.
+// A request without a token is dropped unsent: it has nothing to wait for.
+bool is_request_to_send(const ServerRequest& request) { return !request.account_token.empty(); }
+
+// Opens the re-send stop, unless a request to send already waits or the thread is to stop; from here on, a
+// request queued (or the stop) pulls it.
+bool open_resend_round() {
+    allow_connections(resend_connection_stop());
+    RequestChannel& channel = network_request_channel();
+    const std::lock_guard lock(channel.mutex);
+    return !channel.stopping && std::ranges::none_of(channel.requests, is_request_to_send);
+}
+
+// Re-sends wait while there is no token or no server. A round that a request cut short stays due, so the proofs
+// it did not reach go right after that request.
 void resend_proofs_when_due(NetworkThreadState& state, const ResponseSink& put) {
     int64_t now = state.clock();
     if (now - state.last_proof_resend <= PROOF_RESEND_SECONDS) return;
     std::string token = shared_server_token();
     if (token.empty() || !state.exchange.server) return;
-    state.last_proof_resend = now;
-    send_all_proofs(state.save_folder, token, state.exchange, put);
+    if (!open_resend_round()) return;
+    ExchangeSettings settings = state.exchange;
+    settings.stop = &resend_connection_stop();
+    if (send_all_proofs(state.save_folder, token, settings, put)) state.last_proof_resend = now;
 }
 
 }  // namespace
@@ -170,6 +193,7 @@ void start_networking_thread(NetworkThreadOptions options) {
         channel.stopping = false;
     }
     allow_connections(network_connection_stop());
+    allow_connections(resend_connection_stop());
     worker() = std::thread(network_thread, std::move(options));
 }
 
@@ -182,6 +206,7 @@ void stop_networking_thread() {
     }
     network_request_channel().arrived.notify_all();
     pull_connection_stop(network_connection_stop());
+    pull_connection_stop(resend_connection_stop());
     worker().join();
 }
 
@@ -194,6 +219,8 @@ void send_network_request(const ServerRequest& request) {
         channel.requests.push_back(request);
     }
     channel.arrived.notify_one();
+    // After the push: a round that opens later sees the request and does not start.
+    if (is_request_to_send(request)) pull_connection_stop(resend_connection_stop());
 }
 
 ServerResponse recv_network_response() {

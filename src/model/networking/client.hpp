@@ -2,7 +2,8 @@
 // requests and, once per frame, takes answers, never waiting; the thread
 // serves the requests one at a time in queue order, each on a connection
 // of its own, keeps validation requests as proofs and re-sends the proofs
-// between requests. Every request with a token gets exactly one final
+// between requests; a re-send gives way at once to a request queued while it
+// runs. Every request with a token gets exactly one final
 // answer of its own kind, after any progress answers of its exchange; of
 // those, only the newest of each kind waits unread.
 #pragma once
@@ -43,9 +44,11 @@ void send_network_request(const ServerRequest& request);
 ServerResponse recv_network_response();
 
 // The thread's body; returns only when stopped. Each turn re-sends the proofs when more than
-// PROOF_RESEND_SECONDS passed since the last re-send (they wait while there is no token or no server), then
-// serves the next request: one without a token is dropped; one that cannot be encoded, is too large or
-// cannot be delivered is answered as failed with no kept fields.
+// PROOF_RESEND_SECONDS passed since the last complete re-send (they wait while there is no token or no
+// server), then serves the next request: one without a token is dropped; one that cannot be encoded, is too
+// large or cannot be delivered is answered as failed with no kept fields. A request with a token queued while
+// proofs are re-sent ends the re-sends at once, and the rest follow it; so a request waits for the requests
+// queued before it only, and its answer comes within exchange_timeout of its turn.
 void network_thread(NetworkThreadOptions options);
 
 }  // namespace korvella

@@ -92,24 +92,29 @@ std::optional<ByteString> read_bare_proof(const std::string& path) {
     }
 }
 
-void resend_proof(const fs::path& path, const std::string& account_token, const ExchangeSettings& settings,
+bool is_stop_pulled(const ExchangeSettings& settings) { return settings.stop != nullptr && settings.stop->pulled; }
+
+// False when the stop cut the re-send short: it told the server nothing for sure, so it says nothing.
+bool resend_proof(const fs::path& path, const std::string& account_token, const ExchangeSettings& settings,
                   const ResponseSink& put) {
     std::optional<ProofName> name = parse_proof_file_name(path.filename().string());
-    if (!name) return;
+    if (!name) return true;
     std::optional<ByteString> bare = read_bare_proof(path.string());
-    if (!bare) return;
+    if (!bare) return true;
     std::optional<Connection> connection = deliver(with_account_token(*bare, account_token), settings);
-    if (!connection) return;
+    if (!connection) return !is_stop_pulled(settings);
     ServerResponse answer = read_proof_answer(*connection, settings);
+    if (!answer.success && is_stop_pulled(settings)) return false;
     if (answer.kind != req_validate_schematic) {
         log("Invalid request stored as proof");
-        return;
+        return true;
     }
     answer.validation_level = name->level_id;
     answer.validation_expected_gate = name->gate;
     answer.validation_expected_delay = name->delay;
     answer.validation_expected_cycle = name->cycle;
     put(std::move(answer));
+    return true;
 }
 
 }  // namespace
@@ -167,15 +172,17 @@ bool store_proof(const std::string& save_folder, const ServerRequest& request, c
     return write_private_file(save_folder + proof_file_name(name), encoded);
 }
 
-void send_all_proofs(const std::string& save_folder, const std::string& account_token, const ExchangeSettings& settings,
+bool send_all_proofs(const std::string& save_folder, const std::string& account_token, const ExchangeSettings& settings,
                      const ResponseSink& put) {
     for (const fs::path& path : list_plain_files(save_folder)) {
+        if (is_stop_pulled(settings)) return false;
         try {
-            resend_proof(path, account_token, settings, put);
+            if (!resend_proof(path, account_token, settings, put)) return false;
         } catch (const std::exception&) {
             // A proof that cannot be re-sent stays for the next time.
         }
     }
+    return true;
 }
 
 // Only a success means the server has the solution; a dropped connection must not lose it.

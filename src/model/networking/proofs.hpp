@@ -46,8 +46,9 @@ bool store_proof(const std::string& save_folder, const ServerRequest& request, c
 
 // Re-sending every proof of `save_folder` with `account_token`. A validation answer goes to `put` with the
 // level and score of the file's name; any other answer is logged and the proof stays. A proof that still
-// holds a token is rewritten without it first.
-void send_all_proofs(const std::string& save_folder, const std::string& account_token, const ExchangeSettings& settings,
+// holds a token is rewritten without it first. Pulling the settings' stop ends the round at once: the re-send
+// in progress says nothing, and the result is false, as every proof not reached stays.
+bool send_all_proofs(const std::string& save_folder, const std::string& account_token, const ExchangeSettings& settings,
                      const ResponseSink& put);
 
 // Main thread: deletes the proof that a successful validation answer names, in global_save_base_path.

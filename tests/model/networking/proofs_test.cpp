@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "model/core/model_state.hpp"
 #include "model/networking/loopback_server.hpp"
@@ -170,19 +173,53 @@ TEST_F(ProofTest, ProofsAreResentOnTheFirstTurnAndWhenMoreThan600SecondsHavePass
     EXPECT_EQ(server.connections(), 4);
 }
 
+// The second proof's answer shows that the first one's re-send is over, whichever the folder lists first.
 TEST_F(ProofTest, AProgressAnswerToAResentProofIsLoggedAndTheProofStays) {
     std::string path = leave_proof(validation_request("adder", 1, 2, 3));
-    LoopbackServer server({{{frame({req_progress, 10})}}, {{frame({req_cast_vote})}}});
+    std::string other = leave_proof(validation_request("alu", 4, 5, 6));
+    LoopbackServer server({{{frame({req_progress, 10})}}, {{frame(validation_answer_body({4, 5, 6}, 0))}}});
     testing::internal::CaptureStdout();
     start(server.address());
-    send_network_request(request_of(req_cast_vote));
-    ServerResponse answer = await_response();  // served after the re-send
+    ServerResponse answer = await_response();
     std::string output = testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(output, "Invalid request stored as proof\n");
-    EXPECT_EQ(answer.kind, req_cast_vote);
+    EXPECT_EQ(answer.kind, req_validate_schematic);
     EXPECT_EQ(recv_network_response().kind, req_none);
     EXPECT_TRUE(fs::exists(path));
+    EXPECT_TRUE(fs::exists(other));
+}
+
+// Against a server that drips every answer, a request queued while three proofs wait to be re-sent has its answer
+// within one exchange's deadline: the re-send in progress gives way at once and says nothing. The round stays
+// due, so every proof goes again after the request.
+TEST_F(ProofTest, ARequestQueuedDuringResendsIsAnsweredWithinItsOwnDeadline) {
+    for (const char* level : {"adder", "alu", "counter"}) leave_proof(validation_request(level, 1, 2, 3));
+    const ByteString proof_answer = frame(validation_answer_body({1, 2, 3}, 0));
+    // 37 bytes, one every 100 ms: longer than the deadline.
+    const ScriptedExchange dripping_proof{{proof_answer}, false, {}, 1, std::chrono::milliseconds(100)};
+    const ScriptedExchange dripping_vote{{frame({req_cast_vote})}, false, {}, 1, std::chrono::milliseconds(20)};
+    const ScriptedExchange quick_proof{{proof_answer}};
+    LoopbackServer server({dripping_proof, dripping_vote, quick_proof, quick_proof, quick_proof});
+    NetworkThreadOptions options = options_for(server.address());
+    options.exchange_timeout = std::chrono::milliseconds(2000);
+    start_networking_thread(options);
+    ASSERT_EQ(server.connections(1), 1);
+
+    const auto queued = std::chrono::steady_clock::now();
+    send_network_request(request_of(req_cast_vote));
+    ServerResponse answer = await_response(std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - queued, options.exchange_timeout);
+    EXPECT_EQ(answer.kind, req_cast_vote);
+    EXPECT_TRUE(answer.success);
+    std::set<std::string> resent;
+    for (int k = 0; k < 3; ++k) {
+        ServerResponse proof = await_response();
+        EXPECT_EQ(proof.kind, req_validate_schematic);
+        EXPECT_TRUE(proof.success);
+        resent.insert(proof.validation_level);
+    }
+    EXPECT_EQ(resent, (std::set<std::string>{"adder", "alu", "counter"}));
 }
 
 TEST_F(ProofTest, NamesThatParseNotAndFoldersAreSkippedAndKept) {

@@ -66,9 +66,24 @@ struct AllocationHash {
 
 // ---- built-in module prototypes ----
 
+// How wide a port of a built-in module is, read from the instance's parameters: each connection is made exactly
+// as wide as its port.
+enum verilog_port_width : uint8_t {
+    vpw_word = 0,       // the parameter WORD_WIDTH
+    vpw_bits = 1,       // `bits`
+    vpw_words = 2,      // `bits` × WORD_WIDTH: a word splitter's input
+    vpw_word_part = 3,  // WORD_WIDTH / `bits`: a word maker's input
+    vpw_count = 4,      // enough bits to count 0 to WORD_WIDTH: a zero count
+    vpw_parameter = 5,  // the parameter `parameter`, at least 1
+    vpw_input_sum = 6,  // the sum of the parameters IN0_WIDTH, IN1_WIDTH, ..., at least 1: a concatenator's output
+};
+
 struct verilog_port {
     std::string name{};
     bool omitted = false;  // the pin configures the component; its value reaches the module as a parameter
+    verilog_port_width width = vpw_word;
+    int64_t bits = 0;         // vpw_bits, vpw_words, vpw_word_part
+    std::string parameter{};  // vpw_parameter
     bool operator==(const verilog_port&) const = default;
 };
 
@@ -127,6 +142,7 @@ struct verilog_wire {
 struct verilog_connection {
     std::string port{};
     verilog_value value{};
+    int64_t width = 0;  // the port's width in the instantiated module, which the value is cut or widened to; 0: as is
     bool operator==(const verilog_connection&) const = default;
 };
 

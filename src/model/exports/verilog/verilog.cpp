@@ -174,6 +174,7 @@ verilog_module build_verilog_module(const std::vector<Component>& components, co
         if (component.kind == com_none || component.kind == com_custom) continue;
         add_comp(module, int64_t(index), component, components);
     }
+    size_nets_by_drivers(module);
     add_clock_ports(module);
     fill_side_info(module);
     return module;

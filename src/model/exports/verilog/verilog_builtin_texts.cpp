@@ -1,7 +1,9 @@
 // The texts of the 53 built-in modules that exported modules instantiate. Written here with line feeds; the
 // table that serves them (verilog_prototypes.cpp) turns every line end into CR LF, as the files carry them.
 // Each module computes what the simulation computes for its component kinds: where a kind reads only some
-// bits of an input (shift amounts), divides by zero or resets, the module does the same.
+// bits of an input (shift amounts), divides by zero or resets, the module does the same. UUID and NAME, which no
+// body reads, and inputs read only in part stand between Verilator's lint pragmas, so that every warning of
+// both tools can stay on.
 #include "model/exports/verilog/verilog_builtin_texts.hpp"
 
 namespace korvella::verilog {
@@ -11,8 +13,10 @@ namespace {
 constexpr BuiltinModuleText BUILTIN_TEXTS[] = {
     {"KR_Constant", R"(
 module KR_Constant(out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     parameter [63:0] value = 64'd0;
     output [WORD_WIDTH-1:0] out;
@@ -21,8 +25,10 @@ module KR_Constant(out);
 endmodule
 )"},
     {"KR_Not", R"(module KR_Not(in, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input [WORD_WIDTH-1:0] in;
     output [WORD_WIDTH-1:0] out;
@@ -31,8 +37,10 @@ endmodule
 endmodule
 )"},
     {"KR_And", R"(module KR_And(in0, in1, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input [WORD_WIDTH-1:0] in0;
     input [WORD_WIDTH-1:0] in1;
@@ -42,8 +50,10 @@ endmodule
 endmodule
 )"},
     {"KR_And3", R"(module KR_And3(in0, in1, in2, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input [WORD_WIDTH-1:0] in0;
     input [WORD_WIDTH-1:0] in1;
@@ -54,8 +64,10 @@ endmodule
 endmodule
 )"},
     {"KR_Nand", R"(module KR_Nand(in0, in1, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input [WORD_WIDTH-1:0] in0;
     input [WORD_WIDTH-1:0] in1;
@@ -65,8 +77,10 @@ endmodule
 endmodule
 )"},
     {"KR_Or", R"(module KR_Or(in0, in1, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input [WORD_WIDTH-1:0] in0;
     input [WORD_WIDTH-1:0] in1;
@@ -76,8 +90,10 @@ endmodule
 endmodule
 )"},
     {"KR_Or3", R"(module KR_Or3(in0, in1, in2, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input [WORD_WIDTH-1:0] in0;
     input [WORD_WIDTH-1:0] in1;
@@ -88,8 +104,10 @@ endmodule
 endmodule
 )"},
     {"KR_Nor", R"(module KR_Nor(in0, in1, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input [WORD_WIDTH-1:0] in0;
     input [WORD_WIDTH-1:0] in1;
@@ -99,8 +117,10 @@ endmodule
 endmodule
 )"},
     {"KR_Xor", R"(module KR_Xor(in0, in1, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input [WORD_WIDTH-1:0] in0;
     input [WORD_WIDTH-1:0] in1;
@@ -110,8 +130,10 @@ endmodule
 endmodule
 )"},
     {"KR_Xnor", R"(module KR_Xnor(in0, in1, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input [WORD_WIDTH-1:0] in0;
     input [WORD_WIDTH-1:0] in1;
@@ -121,8 +143,10 @@ endmodule
 endmodule
 )"},
     {"KR_Switch", R"(module KR_Switch(enable, in, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input enable;
     input [WORD_WIDTH-1:0] in;
@@ -132,8 +156,10 @@ endmodule
 endmodule
 )"},
     {"KR_DelayLine", R"(module KR_DelayLine(clk, rst, in, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input clk;
     input rst;
@@ -150,8 +176,10 @@ endmodule
 )"},
     // The stored bit is the output: a save shows in the next cycle, and reset clears it.
     {"KR_BitMemory", R"(module KR_BitMemory(clk, rst, save, in, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     input clk;
     input rst;
     input save;
@@ -167,8 +195,10 @@ endmodule
 endmodule
 )"},
     {"KR_Add", R"(module KR_Add(cin, in0, in1, out, cout);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input cin;
     input [WORD_WIDTH-1:0] in0;
@@ -180,8 +210,10 @@ endmodule
 endmodule
 )"},
     {"KR_MakerBit", R"(module KR_MakerBit(in0, in1, in2, in3, in4, in5, in6, in7, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     input in0;
     input in1;
     input in2;
@@ -196,8 +228,10 @@ endmodule
 endmodule
 )"},
     {"KR_MakerBit2", R"(module KR_MakerBit2(in0, in1, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     input in0;
     input in1;
     output [1:0] out;
@@ -206,8 +240,10 @@ endmodule
 endmodule
 )"},
     {"KR_MakerBit4", R"(module KR_MakerBit4(in0, in1, in2, in3, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     input in0;
     input in1;
     input in2;
@@ -218,8 +254,10 @@ endmodule
 endmodule
 )"},
     {"KR_SplitterBit", R"(module KR_SplitterBit(in, out0, out1, out2, out3, out4, out5, out6, out7);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     input [7:0] in;
     output out0;
     output out1;
@@ -234,8 +272,10 @@ endmodule
 endmodule
 )"},
     {"KR_SplitterBit2", R"(module KR_SplitterBit2(in, out0, out1);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     input [1:0] in;
     output out0;
     output out1;
@@ -244,8 +284,10 @@ endmodule
 endmodule
 )"},
     {"KR_SplitterBit4", R"(module KR_SplitterBit4(in, out0, out1, out2, out3);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     input [3:0] in;
     output out0;
     output out1;
@@ -256,8 +298,10 @@ endmodule
 endmodule
 )"},
     {"KR_Equal", R"(module KR_Equal(in0, in1, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input [WORD_WIDTH-1:0] in0;
     input [WORD_WIDTH-1:0] in1;
@@ -267,8 +311,10 @@ endmodule
 endmodule
 )"},
     {"KR_LessU", R"(module KR_LessU(in0, in1, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input [WORD_WIDTH-1:0] in0;
     input [WORD_WIDTH-1:0] in1;
@@ -278,8 +324,10 @@ endmodule
 endmodule
 )"},
     {"KR_LessS", R"(module KR_LessS(in0, in1, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input signed [WORD_WIDTH-1:0] in0;
     input signed [WORD_WIDTH-1:0] in1;
@@ -289,8 +337,10 @@ endmodule
 endmodule
 )"},
     {"KR_Neg", R"(module KR_Neg(in, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input [WORD_WIDTH-1:0] in;
     output [WORD_WIDTH-1:0] out;
@@ -299,8 +349,10 @@ endmodule
 endmodule
 )"},
     {"KR_Mul", R"(module KR_Mul(in0, in1, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input [WORD_WIDTH-1:0] in0;
     input [WORD_WIDTH-1:0] in1;
@@ -311,8 +363,10 @@ endmodule
 )"},
     // A zero divisor gives 0, as in the simulation.
     {"KR_Div", R"(module KR_Div(in0, in1, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input [WORD_WIDTH-1:0] in0;
     input [WORD_WIDTH-1:0] in1;
@@ -322,8 +376,10 @@ endmodule
 endmodule
 )"},
     {"KR_Mod", R"(module KR_Mod(in0, in1, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input [WORD_WIDTH-1:0] in0;
     input [WORD_WIDTH-1:0] in1;
@@ -334,28 +390,36 @@ endmodule
 )"},
     // Logical shifts read the whole amount at 8, 16, 32 and 64 bits and only its low bits at other widths.
     {"KR_Lsl", R"(module KR_Lsl(in, amount, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     localparam WHOLE_AMOUNT = WORD_WIDTH == 8 || WORD_WIDTH == 16 || WORD_WIDTH == 32 || WORD_WIDTH == 64;
     localparam AMOUNT_BITS = WHOLE_AMOUNT ? WORD_WIDTH : WORD_WIDTH <= 2 ? 1 : WORD_WIDTH <= 4 ? 2 :
         WORD_WIDTH <= 8 ? 3 : WORD_WIDTH <= 16 ? 4 : WORD_WIDTH <= 32 ? 5 : 7;
     input [WORD_WIDTH-1:0] in;
+    // verilator lint_off UNUSEDSIGNAL
     input [WORD_WIDTH-1:0] amount;
+    // verilator lint_on UNUSEDSIGNAL
     output [WORD_WIDTH-1:0] out;
 
     assign out = in << amount[AMOUNT_BITS-1:0];
 endmodule
 )"},
     {"KR_Lsr", R"(module KR_Lsr(in, amount, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     localparam WHOLE_AMOUNT = WORD_WIDTH == 8 || WORD_WIDTH == 16 || WORD_WIDTH == 32 || WORD_WIDTH == 64;
     localparam AMOUNT_BITS = WHOLE_AMOUNT ? WORD_WIDTH : WORD_WIDTH <= 2 ? 1 : WORD_WIDTH <= 4 ? 2 :
         WORD_WIDTH <= 8 ? 3 : WORD_WIDTH <= 16 ? 4 : WORD_WIDTH <= 32 ? 5 : 7;
     input [WORD_WIDTH-1:0] in;
+    // verilator lint_off UNUSEDSIGNAL
     input [WORD_WIDTH-1:0] amount;
+    // verilator lint_on UNUSEDSIGNAL
     output [WORD_WIDTH-1:0] out;
 
     assign out = in >> amount[AMOUNT_BITS-1:0];
@@ -363,8 +427,10 @@ endmodule
 )"},
     // Rotates left by the amount modulo the width.
     {"KR_Rol", R"(module KR_Rol(in, amount, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 8;
     localparam [WORD_WIDTH-1:0] WIDTH_VALUE = WORD_WIDTH;
     input [WORD_WIDTH-1:0] in;
@@ -377,8 +443,10 @@ endmodule
 )"},
     // Rotates right by the amount modulo the width.
     {"KR_Ror", R"(module KR_Ror(in, amount, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 8;
     localparam [WORD_WIDTH-1:0] WIDTH_VALUE = WORD_WIDTH;
     input [WORD_WIDTH-1:0] in;
@@ -391,13 +459,17 @@ endmodule
 )"},
     // The arithmetic shift reads only the low bits of its amount, at every width.
     {"KR_Asr", R"(module KR_Asr(in, amount, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     localparam AMOUNT_BITS = WORD_WIDTH <= 2 ? 1 : WORD_WIDTH <= 4 ? 2 : WORD_WIDTH <= 8 ? 3 :
         WORD_WIDTH <= 16 ? 4 : WORD_WIDTH <= 32 ? 5 : 7;
     input [WORD_WIDTH-1:0] in;
+    // verilator lint_off UNUSEDSIGNAL
     input [WORD_WIDTH-1:0] amount;
+    // verilator lint_on UNUSEDSIGNAL
     output [WORD_WIDTH-1:0] out;
 
     assign out = $signed(in) >>> amount[AMOUNT_BITS-1:0];
@@ -405,8 +477,10 @@ endmodule
 )"},
     // value always holds out + count, so the count after a reset is 0, count, 2 * count, ...
     {"KR_Counter", R"(module KR_Counter(clk, rst, overwrite, overwrite_value, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 8;
     parameter [WORD_WIDTH-1:0] count = 1;
     input clk;
@@ -436,8 +510,10 @@ endmodule
 endmodule
 )"},
     {"KR_Register", R"(module KR_Register(clk, rst, save, save_value, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input clk;
     input rst;
@@ -454,8 +530,10 @@ endmodule
 endmodule
 )"},
     {"KR_Mux", R"(module KR_Mux(select, in0, in1, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input select;
     input [WORD_WIDTH-1:0] in0;
@@ -471,8 +549,10 @@ endmodule
 endmodule
 )"},
     {"KR_Decoder1", R"(module KR_Decoder1(select, out0, out1);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     input select;
     output reg out0;
     output reg out1;
@@ -486,8 +566,10 @@ endmodule
 endmodule
 )"},
     {"KR_Decoder2", R"(module KR_Decoder2(sel, out0, out1, out2, out3);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     input [1:0] sel;
     output out0;
     output out1;
@@ -498,8 +580,10 @@ endmodule
 endmodule
 )"},
     {"KR_Decoder3", R"(module KR_Decoder3(dis, sel, out0, out1, out2, out3, out4, out5, out6, out7);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     input dis;
     input [2:0] sel;
     output out0;
@@ -516,8 +600,10 @@ endmodule
 )"},
     // WORD_WIDTH is the output's width; each input is WORD_WIDTH / 2 bits wide, and bits above the parts are 0.
     {"KR_MakerWord", R"(module KR_MakerWord(in0, in1, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 2;
     localparam PART = WORD_WIDTH / 2;
     input [PART-1:0] in0;
@@ -533,8 +619,10 @@ endmodule
 endmodule
 )"},
     {"KR_MakerWord4", R"(module KR_MakerWord4(in0, in1, in2, in3, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 4;
     localparam PART = WORD_WIDTH / 4;
     input [PART-1:0] in0;
@@ -552,8 +640,10 @@ endmodule
 endmodule
 )"},
     {"KR_MakerWord8", R"(module KR_MakerWord8(in0, in1, in2, in3, in4, in5, in6, in7, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 8;
     localparam PART = WORD_WIDTH / 8;
     input [PART-1:0] in0;
@@ -575,8 +665,10 @@ endmodule
 endmodule
 )"},
     {"KR_SplitterWord", R"(module KR_SplitterWord(in, out0, out1);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input [2*WORD_WIDTH-1:0] in;
     output [WORD_WIDTH-1:0] out0;
@@ -586,8 +678,10 @@ endmodule
 endmodule
 )"},
     {"KR_SplitterWord4", R"(module KR_SplitterWord4(in, out0, out1, out2, out3);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input [4*WORD_WIDTH-1:0] in;
     output [WORD_WIDTH-1:0] out0;
@@ -599,8 +693,10 @@ endmodule
 endmodule
 )"},
     {"KR_SplitterWord8", R"(module KR_SplitterWord8(in, out0, out1, out2, out3, out4, out5, out6, out7);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input [8*WORD_WIDTH-1:0] in;
     output [WORD_WIDTH-1:0] out0;
@@ -615,17 +711,22 @@ endmodule
     assign {out7, out6, out5, out4, out3, out2, out1, out0} = in;
 endmodule
 )"},
-    // Input k starts where input k - 1 ends; an input of width 0 takes no bits (its port keeps one unused bit).
+    // Input k starts where input k - 1 ends; an input of width 0 takes no bits (its port keeps one bit that nothing
+    // reads).
     {"KR_Concatenator2", R"(module KR_Concatenator2 #(
     parameter IN0_WIDTH = 1,
     parameter IN1_WIDTH = 1,
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0,
     parameter NAME = ""
+    // verilator lint_on UNUSEDPARAM
 ) (in0, in1, out);
     localparam AT1 = IN0_WIDTH;
     localparam OUT_WIDTH = AT1 + IN1_WIDTH;
+    // verilator lint_off UNUSEDSIGNAL
     input [(IN0_WIDTH > 0 ? IN0_WIDTH : 1)-1:0] in0;
     input [(IN1_WIDTH > 0 ? IN1_WIDTH : 1)-1:0] in1;
+    // verilator lint_on UNUSEDSIGNAL
     output [(OUT_WIDTH > 0 ? OUT_WIDTH : 1)-1:0] out;
 
     generate
@@ -646,17 +747,21 @@ endmodule
     parameter IN1_WIDTH = 1,
     parameter IN2_WIDTH = 1,
     parameter IN3_WIDTH = 1,
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0,
     parameter NAME = ""
+    // verilator lint_on UNUSEDPARAM
 ) (in0, in1, in2, in3, out);
     localparam AT1 = IN0_WIDTH;
     localparam AT2 = AT1 + IN1_WIDTH;
     localparam AT3 = AT2 + IN2_WIDTH;
     localparam OUT_WIDTH = AT3 + IN3_WIDTH;
+    // verilator lint_off UNUSEDSIGNAL
     input [(IN0_WIDTH > 0 ? IN0_WIDTH : 1)-1:0] in0;
     input [(IN1_WIDTH > 0 ? IN1_WIDTH : 1)-1:0] in1;
     input [(IN2_WIDTH > 0 ? IN2_WIDTH : 1)-1:0] in2;
     input [(IN3_WIDTH > 0 ? IN3_WIDTH : 1)-1:0] in3;
+    // verilator lint_on UNUSEDSIGNAL
     output [(OUT_WIDTH > 0 ? OUT_WIDTH : 1)-1:0] out;
 
     generate
@@ -687,8 +792,10 @@ endmodule
     parameter IN5_WIDTH = 1,
     parameter IN6_WIDTH = 1,
     parameter IN7_WIDTH = 1,
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0,
     parameter NAME = ""
+    // verilator lint_on UNUSEDPARAM
 ) (in0, in1, in2, in3, in4, in5, in6, in7, out);
     localparam AT1 = IN0_WIDTH;
     localparam AT2 = AT1 + IN1_WIDTH;
@@ -698,6 +805,7 @@ endmodule
     localparam AT6 = AT5 + IN5_WIDTH;
     localparam AT7 = AT6 + IN6_WIDTH;
     localparam OUT_WIDTH = AT7 + IN7_WIDTH;
+    // verilator lint_off UNUSEDSIGNAL
     input [(IN0_WIDTH > 0 ? IN0_WIDTH : 1)-1:0] in0;
     input [(IN1_WIDTH > 0 ? IN1_WIDTH : 1)-1:0] in1;
     input [(IN2_WIDTH > 0 ? IN2_WIDTH : 1)-1:0] in2;
@@ -706,6 +814,7 @@ endmodule
     input [(IN5_WIDTH > 0 ? IN5_WIDTH : 1)-1:0] in5;
     input [(IN6_WIDTH > 0 ? IN6_WIDTH : 1)-1:0] in6;
     input [(IN7_WIDTH > 0 ? IN7_WIDTH : 1)-1:0] in7;
+    // verilator lint_on UNUSEDSIGNAL
     output [(OUT_WIDTH > 0 ? OUT_WIDTH : 1)-1:0] out;
 
     generate
@@ -740,8 +849,10 @@ endmodule
 endmodule
 )"},
     {"KR_Increment", R"(module KR_Increment(in, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     input [WORD_WIDTH-1:0] in;
     output [WORD_WIDTH-1:0] out;
@@ -750,15 +861,19 @@ endmodule
 endmodule
 )"},
     {"KR_Clz", R"(module KR_Clz(in, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     localparam COUNT_WIDTH = $clog2(WORD_WIDTH + 1);
     input [WORD_WIDTH-1:0] in;
     output [COUNT_WIDTH-1:0] out;
 
     integer i;
+    // verilator lint_off UNUSEDSIGNAL
     integer count;
+    // verilator lint_on UNUSEDSIGNAL
     always @(*) begin
         count = WORD_WIDTH;
         for (i = 0; i < WORD_WIDTH; i = i + 1)
@@ -769,15 +884,19 @@ endmodule
 endmodule
 )"},
     {"KR_Ctz", R"(module KR_Ctz(in, out);
+    // verilator lint_off UNUSEDPARAM
     parameter UUID = 0;
     parameter NAME = "";
+    // verilator lint_on UNUSEDPARAM
     parameter WORD_WIDTH = 1;
     localparam COUNT_WIDTH = $clog2(WORD_WIDTH + 1);
     input [WORD_WIDTH-1:0] in;
     output [COUNT_WIDTH-1:0] out;
 
     integer i;
+    // verilator lint_off UNUSEDSIGNAL
     integer count;
+    // verilator lint_on UNUSEDSIGNAL
     always @(*) begin
         count = WORD_WIDTH;
         for (i = WORD_WIDTH - 1; i >= 0; i = i - 1)
@@ -794,23 +913,41 @@ endmodule
     assign out = in;
 endmodule
 )"},
+    // The shift works at the wider of the two widths, as a shift of the input into the output would; a width of
+    // 0 (an open pin) keeps one bit.
     {"KR_StaticIndexer", R"(module KR_StaticIndexer #(
     parameter INPUT_WIDTH = 8,
     parameter OUTPUT_WIDTH = 8,
     parameter integer SHIFT = 0
 ) (in, out);
-    input [INPUT_WIDTH-1:0] in;
-    output [OUTPUT_WIDTH-1:0] out;
+    localparam IN_BITS = INPUT_WIDTH > 0 ? INPUT_WIDTH : 1;
+    localparam OUT_BITS = OUTPUT_WIDTH > 0 ? OUTPUT_WIDTH : 1;
+    localparam WIDE = IN_BITS > OUT_BITS ? IN_BITS : OUT_BITS;
+    input [IN_BITS-1:0] in;
+    output [OUT_BITS-1:0] out;
 
+    wire [WIDE-1:0] wide_in;
+    // verilator lint_off UNUSEDSIGNAL
+    wire [WIDE-1:0] shifted;
+    // verilator lint_on UNUSEDSIGNAL
+    generate
+        if (WIDE > IN_BITS) begin : widen
+            assign wide_in = {{(WIDE-IN_BITS){1'b0}}, in};
+        end else begin : keep
+            assign wide_in = in;
+        end
+    endgenerate
     // Positive SHIFT = right shift, negative SHIFT = left shift
-    assign out = (SHIFT >= 0) ? (in >> SHIFT) : (in << (-SHIFT));
+    assign shifted = (SHIFT >= 0) ? (wide_in >> SHIFT) : (wide_in << (-SHIFT));
+    assign out = shifted[OUT_BITS-1:0];
 endmodule
 )"},
+    // An open probe's width of 0 keeps one bit.
     {"KR_WireProbe", R"(module KR_WireProbe #(
     parameter WORD_WIDTH = 8,
     parameter NAME = "Probe"
 ) (in);
-    input [WORD_WIDTH-1:0] in;
+    input [(WORD_WIDTH > 0 ? WORD_WIDTH : 1)-1:0] in;
 
     initial $display("Probe %s initialized.", NAME);
 

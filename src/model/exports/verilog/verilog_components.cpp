@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <string>
 
 #include "model/board/memory_manager.hpp"
 #include "model/core/model_state.hpp"
@@ -44,8 +45,8 @@ verilog_value clock_net(const Allocation& slot) { return {.is_output = false, .k
 
 void connect_clock(verilog_module& module, verilog_instance& instance) {
     ensure_clk_and_rst(module);
-    instance.connections.push_back({"clk", clock_net(module.clk_id)});
-    instance.connections.push_back({"rst", clock_net(module.rst_id)});
+    instance.connections.push_back({"clk", clock_net(module.clk_id), 1});
+    instance.connections.push_back({"rst", clock_net(module.rst_id), 1});
 }
 
 // ---- memories ----
@@ -89,17 +90,18 @@ int64_t pipeline_depth(const Component& memory) {
 }
 
 void connect_memory_ports(verilog_module& module, verilog_instance& instance, const Component& memory,
-                          const std::vector<Component>& components) {
+                          const std::vector<Component>& components, int64_t address_width) {
     for (size_t j = 0; j < memory.connected_port_data.size(); ++j) {
         const Component& port = memory_port(memory.connected_port_data[j], components);
         const Component& inputs = port_inputs(port, components);
         const std::string index = std::to_string(j);
-        instance.connections.push_back({"en" + index, get_value(module, input_pin(inputs, 0), false)});
-        instance.connections.push_back({"addr" + index, get_value(module, input_pin(inputs, 1), false)});
+        const int64_t data_width = port.word_size.amount;
+        instance.connections.push_back({"en" + index, get_value(module, input_pin(inputs, 0), false), 1});
+        instance.connections.push_back({"addr" + index, get_value(module, input_pin(inputs, 1), false), address_width});
         if (port.kind == com_store_port) {
-            instance.connections.push_back({"in" + index, get_value(module, input_pin(inputs, 2), false)});
+            instance.connections.push_back({"in" + index, get_value(module, input_pin(inputs, 2), false), data_width});
         } else {
-            instance.connections.push_back({"out" + index, get_value(module, output_pin(port, 0), true)});
+            instance.connections.push_back({"out" + index, get_value(module, output_pin(port, 0), true), data_width});
         }
     }
 }
@@ -124,7 +126,7 @@ void add_memory(verilog_module& module, const Component& memory, const std::vect
         instance.parameters.emplace_back("MEM_FILE", "\"" + to_text(memory.permanent_id) + ".hex\"");
     }
     connect_clock(module, instance);
-    connect_memory_ports(module, instance, memory, components);
+    connect_memory_ports(module, instance, memory, components, address_width);
     instance.parameters.emplace_back("ADDR_WIDTH", std::to_string(address_width));
     instance.parameters.emplace_back("MEM_SIZE", number(uint64_t(size)));
     add_instance(module, memory.permanent_id.value, std::move(instance));
@@ -138,35 +140,63 @@ size_t early_input_count(const Component& component, const verilog_prototype& pr
     return early;
 }
 
+// A width parameter of an instance as a number; the module's default stands for one the prototype does not set.
+int64_t width_parameter(const verilog_instance& instance, const std::string& name, int64_t default_value) {
+    for (const auto& [parameter, value] : instance.parameters) {
+        if (parameter == name) return std::stoll(value);
+    }
+    return default_value;
+}
+
+// $clog2(count + 1): the bits that hold 0 to `count`, as the zero counts declare their output.
+int64_t count_bits(int64_t count) {
+    int64_t bits = 0;
+    while ((int64_t{1} << bits) < count + 1) ++bits;
+    return bits;
+}
+
+int64_t input_width_sum(const verilog_instance& instance) {
+    int64_t sum = 0;
+    for (const auto& [parameter, value] : instance.parameters) {
+        const bool is_input_width =
+            parameter.size() == 9 && parameter.starts_with("IN") && parameter.ends_with("_WIDTH");
+        if (is_input_width) sum += std::stoll(value);
+    }
+    return sum;
+}
+
+void connect_port(verilog_module& module, verilog_instance& instance, const verilog_port& port,
+                  const ValueStructure& pin, bool is_output) {
+    instance.connections.push_back({port.name, get_value(module, pin, is_output), port_width(port, instance)});
+}
+
 // The late version finds the early version's instance under the negated id and appends its late inputs.
 void add_late_inputs(verilog_module& module, const Component& late, const verilog_prototype& prototype) {
     verilog_instance* instance = find_entry(module.instances, inverse(late.permanent_id).value);
     KV_CHECK(instance != nullptr, "the early version of a component comes before its late version");
     const size_t early = early_input_count(late, prototype);
     for (size_t k = early; k < prototype.inputs.size(); ++k) {
-        instance->connections.push_back(
-            {prototype.inputs[k].name, get_value(module, input_pin(late, k - early), false)});
+        connect_port(module, *instance, prototype.inputs[k], input_pin(late, k - early), false);
     }
 }
 
+// Parameters first: the ports' widths are read from them.
 void add_builtin(verilog_module& module, int64_t index, const Component& component,
                  const verilog_prototype& prototype) {
     verilog_instance instance{.module_name = prototype.module_name,
                               .instance_name = next_instance_name(module, prototype.module_name)};
+    for (const verilog_param& parameter : prototype.parameters) {
+        instance.parameters.emplace_back(parameter.name, parameter_value(parameter, component));
+    }
     if (prototype.needs_clock) connect_clock(module, instance);
     const size_t early = early_input_count(component, prototype);
     for (size_t k = 0; k < early; ++k) {
         const verilog_port& port = prototype.inputs[k];
-        if (!port.omitted)
-            instance.connections.push_back({port.name, get_value(module, input_pin(component, k), false)});
+        if (!port.omitted) connect_port(module, instance, port, input_pin(component, k), false);
     }
     for (size_t k = 0; k < prototype.outputs.size(); ++k) {
         const verilog_port& port = prototype.outputs[k];
-        if (!port.omitted)
-            instance.connections.push_back({port.name, get_value(module, output_pin(component, k), true)});
-    }
-    for (const verilog_param& parameter : prototype.parameters) {
-        instance.parameters.emplace_back(parameter.name, parameter_value(parameter, component));
+        if (!port.omitted) connect_port(module, instance, port, output_pin(component, k), true);
     }
     // Only an input buffer may lack a permanent id; its position keys it instead.
     const int64_t key = component.permanent_id == NO_ID ? -index : component.permanent_id.value;
@@ -174,6 +204,20 @@ void add_builtin(verilog_module& module, int64_t index, const Component& compone
 }
 
 }  // namespace
+
+int64_t port_width(const verilog_port& port, const verilog_instance& instance) {
+    const int64_t word = width_parameter(instance, "WORD_WIDTH", 1);
+    switch (port.width) {
+    case vpw_word: return word;
+    case vpw_bits: return port.bits;
+    case vpw_words: return port.bits * word;
+    case vpw_word_part: return word / port.bits;
+    case vpw_count: return count_bits(word);
+    case vpw_parameter: return std::max<int64_t>(width_parameter(instance, port.parameter, 1), 1);
+    case vpw_input_sum: return std::max<int64_t>(input_width_sum(instance), 1);
+    }
+    internal_fault("unknown port width");
+}
 
 void add_comp(verilog_module& module, int64_t index, const Component& component,
               const std::vector<Component>& components) {

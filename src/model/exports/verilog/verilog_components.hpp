@@ -19,6 +19,9 @@ namespace korvella::verilog {
 void add_comp(verilog_module& module, int64_t index, const Component& component,
               const std::vector<Component>& components);
 
+// How wide a built-in module's port is on an instance, read from the instance's parameters.
+int64_t port_width(const verilog_port& port, const verilog_instance& instance);
+
 // The text of one parameter of a built-in instance; numbers in decimal, those past a 32-bit integer as
 // sized 64-bit numbers ("64'd4294967296"), which every tool reads alike.
 std::string parameter_value(const verilog_param& parameter, const Component& component);

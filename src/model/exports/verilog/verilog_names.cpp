@@ -99,7 +99,7 @@ std::string make_verilog_safe(std::string_view text) {
 
 bool is_reserved_verilog_name(std::string_view name) {
     return std::binary_search(RESERVED_WORDS.begin(), RESERVED_WORDS.end(), name) || name == "clk" || name == "rst" ||
-           name.starts_with("KR_") || is_internal_net_name(name);
+           name == UNREAD_BITS_NET || name.starts_with("KR_") || is_internal_net_name(name);
 }
 
 std::string module_name_for(std::string_view schematic_name) {

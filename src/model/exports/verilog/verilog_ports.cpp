@@ -1,6 +1,7 @@
 #include "model/exports/verilog/verilog_ports.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "model/exports/verilog/verilog_names.hpp"
@@ -62,7 +63,7 @@ void add_switch(verilog_module& module, const Component& component, int64_t widt
                 verilog_value in, verilog_value out) {
     verilog_instance instance{.module_name = "KR_Switch", .instance_name = next_instance_name(module, "KR_Switch")};
     instance.parameters.emplace_back("WORD_WIDTH", std::to_string(width));
-    instance.connections = {{"enable", enable}, {"in", in}, {"out", out}};
+    instance.connections = {{"enable", enable, 1}, {"in", in, width}, {"out", out, width}};
     add_instance(module, component.permanent_id.value, std::move(instance));
 }
 
@@ -82,6 +83,18 @@ void add_switched_output(verilog_module& module, const Component& component) {
     add_enable_port(module, base, input_pin(component, 1));
     add_switch(module, component, width, get_value(module, input_pin(component, 1), false),
                get_value(module, input_pin(component, 0), false), net_value(data, true));
+}
+
+// The widest value among an assignment's sources; 0 when none is a net.
+int64_t widest_source(const verilog_module& module, const verilog_assign& assign) {
+    int64_t widest = 0;
+    for (const verilog_value& source : assign.sources) {
+        if (source.kind != vvk_wire) continue;
+        const verilog_wire* net = find_entry(module.io_wires, source.wire_id);
+        if (net == nullptr) net = find_entry(module.internal_wires, source.wire_id);
+        if (net != nullptr) widest = std::max(widest, net->width);
+    }
+    return widest;
 }
 
 }  // namespace
@@ -119,6 +132,25 @@ verilog_value get_value(verilog_module& module, const ValueStructure& pin, bool 
         insert_entry(module.internal_wires, pin.index, verilog_wire{name, pin.word_size.amount, vwk_wire});
     }
     return net_value(pin.index, is_output);
+}
+
+void size_nets_by_drivers(verilog_module& module) {
+    std::unordered_map<Allocation, int64_t, AllocationHash> widest;
+    const auto drive = [&](const verilog_value& value, int64_t width) {
+        if (value.kind != vvk_wire || width <= 0 || !contains_key(module.internal_wires, value.wire_id)) return;
+        int64_t& known = widest[value.wire_id];
+        known = std::max(known, width);
+    };
+    for (const auto& [key, instance] : module.instances.entries) {
+        for (const verilog_connection& connection : instance.connections) {
+            if (connection.value.is_output) drive(connection.value, connection.width);
+        }
+    }
+    for (const verilog_assign& assign : module.assigns) drive(assign.target, widest_source(module, assign));
+    for (auto& [slot, net] : module.internal_wires.entries) {
+        auto found = widest.find(slot);
+        if (found != widest.end()) net.width = found->second;
+    }
 }
 
 std::pair<Allocation, std::string> next_io_id(verilog_module& module, const std::string& base, Bytes size) {

@@ -29,8 +29,13 @@ verilog_module new_verilog_module(const verilog_export_settings& settings, int64
 void ensure_clk_and_rst(verilog_module& module);
 
 // The constant "0" for an unconnected pin; otherwise the pin's net (entered as "wire_<state index>" with the
-// pin's width when it is neither a port nor a known net).
+// pin's width when it is neither a port nor a known net; see size_nets_by_drivers).
 verilog_value get_value(verilog_module& module, const ValueStructure& pin, bool is_output);
+
+// Once every component is in: each internal net that something drives takes the width of its widest driver
+// (an instance's output port, or what an assignment drives it with), so no driver is cut; a net nothing drives
+// keeps the width of the first pin that reached it. Readers take the net's low bits, or the net widened with 0.
+void size_nets_by_drivers(verilog_module& module);
 
 // A fresh slot for a new port and a name no port has yet: base, else base_1, base_2 ...; a base that is, or
 // whose numbered forms are, reserved (is_reserved_verilog_name) is taken behind "io_".

@@ -1,5 +1,7 @@
 #include "model/exports/verilog/verilog_ram.hpp"
 
+#include <algorithm>
+
 #include "model/exports/verilog/verilog_ram_fragments.hpp"
 
 namespace korvella::verilog {
@@ -24,8 +26,17 @@ bool is_load(const ram_port& port) { return port.kind == com_load_port; }
 
 std::string width(const ram_port& port) { return decimal(port.word_size); }
 
+// Around what the memory never reads: the address width of a memory without ports, the storage of one without
+// a load port.
+std::string unread_when(bool is_unread, const std::string& warning, const std::string& lines) {
+    if (!is_unread) return lines;
+    return "    // verilator lint_off " + warning + "\n" + lines + "    // verilator lint_on " + warning + "\n";
+}
+
 std::string header(const std::string& name, const RamShape& shape) {
-    std::string text = "module " + name + " #(\n    parameter ADDR_WIDTH = 8,\n    parameter MEM_SIZE = 256";
+    std::string text = "module " + name + " #(\n" +
+                       unread_when(shape.ports.empty(), "UNUSEDPARAM", "    parameter ADDR_WIDTH = 8,\n") +
+                       "    parameter MEM_SIZE = 256";
     if (shape.has_memory_image) text += ",\n    parameter MEM_FILE = \"\"";
     text += "\n) (\n    input clk,\n    input rst";
     for (size_t p = 0; p < shape.ports.size(); ++p) {
@@ -39,7 +50,8 @@ std::string header(const std::string& name, const RamShape& shape) {
 }
 
 std::string declarations(const RamShape& shape) {
-    std::string text = "    reg [7:0] ram [0:MEM_SIZE-1];\n";
+    const bool has_load_port = std::ranges::any_of(shape.ports, is_load);
+    std::string text = unread_when(!has_load_port, "UNUSEDSIGNAL", "    reg [7:0] ram [0:MEM_SIZE-1];\n");
     if (!shape.has_memory_image) text += "    integer rst_i;\n";
     if (shape.has_reset_machine) text += "    reg resetting;\n    reg [ADDR_WIDTH:0] rst_addr;\n";
     return text;
@@ -128,8 +140,10 @@ std::string pipeline_advance(const RamShape& shape) {
 // the blocking form is seen by nothing.
 std::string loop_reset_body(const RamShape& shape) {
     return "        if (rst) begin\n"
+           "            // verilator lint_off BLKSEQ\n"
            "            for (rst_i = 0; rst_i < MEM_SIZE; rst_i = rst_i + 1)\n"
-           "                ram[rst_i] = 8'h0;\n" +
+           "                ram[rst_i] = 8'h0;\n"
+           "            // verilator lint_on BLKSEQ\n" +
            pipeline_clear(shape) + "        end else begin\n" + pipeline_advance(shape) +
            gen_write_block(shape.ports, WRITE_INDENT, shape.is_little_endian) + "        end\n";
 }
@@ -171,11 +185,13 @@ std::string clocked_body(const RamShape& shape) {
     internal_fault("unknown reset style");
 }
 
+// The memory reads rst at the clock, as the reset machine counts the cycles it stays high, while the built-in
+// modules clear at its edge; Verilator warns about a reset used both ways unless one of the blocks says so.
 std::string module_text(const std::string& name, const RamShape& shape) {
     return header(name, shape) + declarations(shape) + pipeline_declarations(shape) + "\n" +
            gen_initial_block(shape.has_memory_image, shape.has_reset_machine) + "\n" + unpipelined_reads(shape) +
-           "    always @(posedge clk) begin\n" + clocked_body(shape) + "    end\n" + pipelined_reads(shape) +
-           "endmodule\n";
+           "    // verilator lint_off SYNCASYNCNET\n    always @(posedge clk) begin\n" + clocked_body(shape) +
+           "    end\n    // verilator lint_on SYNCASYNCNET\n" + pipelined_reads(shape) + "endmodule\n";
 }
 
 const char* style_suffix(ram_reset_style style, bool has_memory_image) {

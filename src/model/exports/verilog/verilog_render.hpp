@@ -28,7 +28,9 @@ verilog_wire get_wire(const verilog_module& module, const Allocation& slot);
 std::string render(const verilog_wire& net);
 std::string render(const verilog_module& module, const verilog_value& value);
 // An output on a net with more than one driver is written as the net's next free OR element, taken from
-// or_slots; every other connection by its value's text.
+// or_slots; every other connection by its value's text. Each value is cut to, or widened with 0 to, its port's
+// width (constants sized); an output narrower than its net drives the net's low bits, and the module text also
+// drives the bits above with 0.
 std::string render(const verilog_module& module, const verilog_instance& instance, const NetCounts& driver_counts,
                    NetCounts& or_slots);
 std::string render(const verilog_module& module, const verilog_instance& instance);
@@ -37,7 +39,8 @@ std::string render(const verilog_module& module, const verilog_instance& instanc
 // state index of their slot.
 std::vector<const std::pair<Allocation, verilog_wire>*> port_order(const verilog_module& module);
 
-// The whole module; every line ends with one line feed.
+// The whole module; every line ends with one line feed. Its last net, UNREAD_BITS_NET, names every bit that
+// nothing in the module reads.
 std::string render(const verilog_module& module);
 
 }  // namespace korvella::verilog

@@ -4,8 +4,8 @@
 // level script; the export of the same ordered circuit (or of the board, through
 // the game's export command) runs in Icarus Verilog under a generated test bench
 // that feeds the same table, with rst held for max_ram_reset_cycles + 1 cycles
-// first. Every output must match in every cycle, and Verilator must accept the
-// module.
+// first. Every output must match in every cycle, and neither Icarus Verilog nor
+// Verilator, every warning on, may have anything to say about the export.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -209,12 +209,7 @@ protected:
     }
 
     void lint(const verilog_module& module) {
-        // A pin reads the low bits of a wider wire, and a one-bit output drives a wire of two: the circuit's own
-        // widths, which Verilator reports as WIDTH warnings. Everything else it warns about fails the test.
-        const ToolRun run = run_tool(
-            "verilator --lint-only -Wno-WIDTH --top-module " + module.name + quoted_files(module_files(module)),
-            exported.path());
-        EXPECT_EQ(run.status, 0) << run.output;
+        expect_lint_clean(exported.path(), module.name, module_files(module), module.settings.use_wor);
     }
 
     // The command's files must be those of the build worker's ordering.
@@ -258,7 +253,7 @@ protected:
         for (size_t cycle = 0; cycle < simulated.size(); ++cycle) {
             ASSERT_EQ(exported_lines[cycle], simulated[cycle]) << "first difference in cycle " << cycle;
         }
-        if (!use_wor) lint(module);
+        lint(module);
     }
 };
 

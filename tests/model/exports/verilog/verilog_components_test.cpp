@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/board/memory_manager.hpp"
 #include "model/exports/verilog/board_circuit.hpp"
 #include "model/exports/verilog/verilog.hpp"
 #include "model/exports/verilog/verilog_ports.hpp"
+#include "model/exports/verilog/verilog_prototypes.hpp"
 #include "model/exports/verilog/verilog_render.hpp"
 
 namespace korvella::verilog {
@@ -61,7 +64,7 @@ TEST(AddComp, ARegisterIsOneInstanceOfBothVersions) {
     const Component& late = order.components[size_t(early.other_version)];
     EXPECT_EQ(instance_text(module, early.permanent_id.value),
               "KR_Register # (.WORD_WIDTH(8)) KR_Register_0 (.clk(clk), .rst(rst), .out(" + net_name(early.outputs[0]) +
-                  "), .save(" + net_name(late.inputs[0]) + "), .save_value(0))");
+                  "), .save(" + net_name(late.inputs[0]) + "), .save_value(8'd0))");
     EXPECT_EQ(module.instances.entries.size(), 2u);  // the register and the constant
     EXPECT_TRUE(module.uses_clock);
 }
@@ -76,7 +79,7 @@ TEST(AddComp, OmittedPortsGetNoConnection) {
     const std::string text = instance_text(module, order.components[size_t(stored)].permanent_id.value);
     EXPECT_EQ(text.find(".size("), std::string::npos) << text;
     EXPECT_NE(text.find(".save(wire_"), std::string::npos) << text;
-    EXPECT_NE(text.find(".save_value(0))"), std::string::npos) << text;
+    EXPECT_NE(text.find(".save_value(2'd0))"), std::string::npos) << text;
 }
 
 // An output nobody reads still gets its net; the first instance is numbered 0.
@@ -87,7 +90,7 @@ TEST(AddComp, UnreadOutputsStillGetTheirNet) {
     const verilog_module module = build_verilog_module(order.components, SETTINGS);
     const ValueStructure& output = order.components[size_t(inverter)].outputs[0];
     EXPECT_EQ(instance_text(module, order.components[size_t(inverter)].permanent_id.value),
-              "KR_Not # (.WORD_WIDTH(8)) KR_Not_0 (.in(0), .out(" + net_name(output) + "))");
+              "KR_Not # (.WORD_WIDTH(8)) KR_Not_0 (.in(8'd0), .out(" + net_name(output) + "))");
     EXPECT_TRUE(contains_key(module.internal_wires, output.index));
     EXPECT_FALSE(module.uses_clock);
 }
@@ -112,7 +115,7 @@ TEST(AddComp, AnInputBufferWithoutIdIsKeyedByItsPosition) {
     components[7].inputs = {ValueStructure{}};
     components[7].outputs = {ValueStructure{.index = {300, bytes(1), false}, .word_size = bits(4)}};
     const verilog_module module = build_verilog_module(components, SETTINGS);
-    EXPECT_EQ(instance_text(module, -7), "KR_Buffer # (.WORD_WIDTH(4)) KR_Buffer_0 (.in(0), .out(wire_300))");
+    EXPECT_EQ(instance_text(module, -7), "KR_Buffer # (.WORD_WIDTH(4)) KR_Buffer_0 (.in(4'd0), .out(wire_300))");
 }
 
 TEST(AddComp, KindsWithoutPrototypeStopTheExport) {
@@ -136,9 +139,9 @@ TEST(AddComp, AMemoryConnectsItsPortsInTheirOrder) {
     const Component& load = order.components[size_t(stack.ports[1])];
     EXPECT_EQ(instance_text(module, memory.permanent_id.value),
               "KR_RAM_NRST_L16_S16 # (.MEM_FILE(\"" + to_text(memory.permanent_id) +
-                  ".hex\"), .ADDR_WIDTH(9), .MEM_SIZE(1000)) KR_RAM_NRST_L16_S16_0 (.clk(clk), .rst(rst), .en0(0), "
-                  ".addr0(0), .out0(" +
-                  net_name(load.outputs[0]) + "), .en1(0), .addr1(0), .in1(0))");
+                  ".hex\"), .ADDR_WIDTH(9), .MEM_SIZE(1000)) KR_RAM_NRST_L16_S16_0 (.clk(clk), .rst(rst), .en0(1'd0), "
+                  ".addr0(9'd0), .out0(" +
+                  net_name(load.outputs[0]) + "), .en1(1'd0), .addr1(9'd0), .in1(16'd0))");
     EXPECT_FALSE(store.outputs.empty());
     ASSERT_TRUE(contains_key(module.ram_modules, std::string("KR_RAM_NRST_L16_S16")));
     EXPECT_EQ(module.side_info.max_ram_reset_cycles, 0);
@@ -173,7 +176,7 @@ TEST(AddComp, APipelinedLoadPortReadsItsLateVersion) {
     const verilog_module module = build_verilog_module(order.components, SETTINGS);
     EXPECT_EQ(instance_text(module, order.components[size_t(stack.memory)].permanent_id.value),
               "KR_RAM_DRAM_P3_L8 # (.ADDR_WIDTH(8), .MEM_SIZE(256)) KR_RAM_DRAM_P3_L8_0 (.clk(clk), .rst(rst), .en0(" +
-                  net_name(late.inputs[0]) + "), .addr0(0), .out0(" + net_name(port.outputs[0]) + "))");
+                  net_name(late.inputs[0]) + "), .addr0(8'd0), .out0(" + net_name(port.outputs[0]) + "))");
 }
 
 TEST(AddComp, MemoriesThatCannotBeExported) {
@@ -186,6 +189,52 @@ TEST(AddComp, MemoriesThatCannotBeExported) {
     buffers.attach(order.components[size_t(stack.memory)]);
     order.components[size_t(stack.ports[0])].word_size = bits(12);
     EXPECT_EQ(failure_of(order.components), "Memory " + id + " has a port of 12 bits, which is not whole bytes");
+}
+
+struct PortWidthCase {
+    ComponentKind kind;
+    const char* port;
+    std::vector<std::pair<std::string, std::string>> parameters;
+    int64_t width;
+};
+
+const PortWidthCase PORT_WIDTH_CASES[] = {
+    {com_add, "in1", {{"WORD_WIDTH", "8"}}, 8},
+    {com_add, "cin", {{"WORD_WIDTH", "8"}}, 1},
+    {com_decoder_3, "sel", {}, 3},
+    {com_register_bit, "out", {}, 1},
+    {com_maker_bit_4, "out", {}, 4},
+    {com_clz, "out", {{"WORD_WIDTH", "8"}}, 4},
+    {com_ctz, "out", {{"WORD_WIDTH", "7"}}, 3},
+    {com_clz, "out", {{"WORD_WIDTH", "64"}}, 7},
+    {com_maker_word_4, "in2", {{"WORD_WIDTH", "16"}}, 4},
+    {com_splitter_word_8, "in", {{"WORD_WIDTH", "8"}}, 64},
+    {com_concatenator_4, "out", {{"IN0_WIDTH", "3"}, {"IN1_WIDTH", "0"}, {"IN2_WIDTH", "5"}, {"IN3_WIDTH", "1"}}, 9},
+    {com_concatenator_4, "in1", {{"IN0_WIDTH", "3"}, {"IN1_WIDTH", "0"}, {"IN2_WIDTH", "5"}, {"IN3_WIDTH", "1"}}, 1},
+    {com_static_indexer, "in", {{"INPUT_WIDTH", "16"}, {"OUTPUT_WIDTH", "12"}, {"SHIFT", "-3"}}, 16},
+    {com_static_indexer, "out", {{"INPUT_WIDTH", "16"}, {"OUTPUT_WIDTH", "12"}, {"SHIFT", "-3"}}, 12},
+    {com_static_value, "out", {{"WORD_WIDTH", "64"}, {"value", "5"}}, 64},
+};
+
+verilog_port prototype_port(ComponentKind kind, const std::string& name) {
+    Component component{};
+    component.kind = kind;
+    const verilog_prototype prototype = verilog::get_prototype(component);
+    for (const std::vector<verilog_port>* side : {&prototype.inputs, &prototype.outputs}) {
+        for (const verilog_port& port : *side) {
+            if (port.name == name) return port;
+        }
+    }
+    throw std::runtime_error("no port " + name);
+}
+
+// Ports are as wide as the module texts declare them for the instance's parameters.
+TEST(PortWidth, ReadFromTheInstancesParameters) {
+    for (const PortWidthCase& c : PORT_WIDTH_CASES) {
+        SCOPED_TRACE(to_text(c.kind) + " " + c.port);
+        const verilog_instance instance{.parameters = c.parameters};
+        EXPECT_EQ(port_width(prototype_port(c.kind, c.port), instance), c.width);
+    }
 }
 
 struct ParameterCase {

@@ -123,7 +123,8 @@ TEST(AddIo, PlainInputsAndOutputsAssignThroughTheirPorts) {
               "    assign wire_300 = in;\n"
               "    assign wire_301 = in_1;\n"
               "    assign totalz_sum = wire_302;\n"
-              "    assign out = 0;\n"
+              "    assign out = 4'd0;\n"
+              "    wire unused_bits = &{1'b0, wire_300, wire_301};\n"
               "endmodule\n");
 }
 
@@ -148,6 +149,7 @@ TEST(AddIo, SwitchedPortsGetAnEnablePortAndASwitch) {
               "    assign out_en = wire_303;\n"
               "    KR_Switch # (.WORD_WIDTH(8)) KR_Switch_0 (.enable(wire_300), .in(in), .out(wire_301));\n"
               "    KR_Switch # (.WORD_WIDTH(16)) KR_Switch_1 (.enable(wire_303), .in(wire_302), .out(out));\n"
+              "    wire unused_bits = &{1'b0, wire_301};\n"
               "endmodule\n");
     EXPECT_TRUE(contains_key(module.instances, int64_t{77}));
     EXPECT_TRUE(contains_key(module.instances, int64_t{78}));
@@ -167,6 +169,23 @@ TEST(AddIo, OtherKindsAndMissingPinsFail) {
     } catch (const VerilogGenError& error) {
         EXPECT_STREQ(error.what(), "Component com_level_output_switched 77 has no input pin 1");
     }
+}
+
+// Whichever pin reached a net first, its widest driver sets its width: an instance's output port or the port an
+// input's assignment drives it from. A net nothing drives keeps its width.
+TEST(SizeNetsByDrivers, TheWidestDriverSetsTheWidth) {
+    verilog_module module = fresh_module();
+    const verilog_value driven = get_value(module, pin(300, 1), false);  // a reader first
+    get_value(module, pin(301, 4), false);
+    get_value(module, pin(302, 2), false);
+    add_instance(module, 1, {"KR_Not", "KR_Not_0", {}, {{"out", get_value(module, pin(300, 8), true), 8}}});
+    add_instance(module, 2, {"KR_Not", "KR_Not_1", {}, {{"out", get_value(module, pin(300, 8), true), 12}}});
+    add_instance(module, 3, {"KR_Not", "KR_Not_2", {}, {{"in", driven, 16}}});
+    add_io(module, io_component(com_verilog_input, "", 16, {}, {pin(302, 16)}));
+    size_nets_by_drivers(module);
+    EXPECT_EQ(find_entry(module.internal_wires, driven.wire_id)->width, 12);
+    EXPECT_EQ(find_entry(module.internal_wires, pin(301, 4).index)->width, 4);
+    EXPECT_EQ(find_entry(module.internal_wires, pin(302, 2).index)->width, 16);
 }
 
 TEST(AddInstance, NamesCountTheInstancesAndKeysAreUnique) {

@@ -82,8 +82,10 @@ TEST(VerilogModules, KrNotByteForByte) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(*text,
               "module KR_Not(in, out);\r\n"
+              "    // verilator lint_off UNUSEDPARAM\r\n"
               "    parameter UUID = 0;\r\n"
               "    parameter NAME = \"\";\r\n"
+              "    // verilator lint_on UNUSEDPARAM\r\n"
               "    parameter WORD_WIDTH = 1;\r\n"
               "    input [WORD_WIDTH-1:0] in;\r\n"
               "    output [WORD_WIDTH-1:0] out;\r\n"

@@ -62,10 +62,13 @@ TEST(GenerateMultiportRam, StoreThenLoadSixteenBitsLittleEndian) {
 
     assign out1 = en1 ? {((addr1 + 1 < MEM_SIZE) ? ((en0 && addr0 <= addr1 + 1 && addr1 + 1 < addr0 + 2) ? in0[(addr1 + 1 - addr0)*8 +: 8] : ram[addr1 + 1]) : 8'h0), ((en0 && addr0 <= addr1 + 0 && addr1 + 0 < addr0 + 2) ? in0[(addr1 + 0 - addr0)*8 +: 8] : ram[addr1 + 0])} : 16'b0;
 
+    // verilator lint_off SYNCASYNCNET
     always @(posedge clk) begin
         if (rst) begin
+            // verilator lint_off BLKSEQ
             for (rst_i = 0; rst_i < MEM_SIZE; rst_i = rst_i + 1)
                 ram[rst_i] = 8'h0;
+            // verilator lint_on BLKSEQ
         end else begin
             if (en0) begin
                 ram[addr0 + 0] <= in0[0 +: 8];
@@ -73,6 +76,7 @@ TEST(GenerateMultiportRam, StoreThenLoadSixteenBitsLittleEndian) {
             end
         end
     end
+    // verilator lint_on SYNCASYNCNET
 endmodule
 )");
 }
@@ -111,6 +115,7 @@ TEST(GenerateMultiportRam, BigEndianPipelinedWithTheResetStateMachine) {
         rst_addr = 0;
     end
 
+    // verilator lint_off SYNCASYNCNET
     always @(posedge clk) begin
         if (rst) begin
             en1_s1 <= 1'b0;
@@ -138,6 +143,7 @@ TEST(GenerateMultiportRam, BigEndianPipelinedWithTheResetStateMachine) {
             end
         end
     end
+    // verilator lint_on SYNCASYNCNET
     assign out1 = en1_s2 ? data1_s2 : 16'b0;
 endmodule
 )");
@@ -167,6 +173,7 @@ TEST(GenerateMultiportRam, LoadThenStoreWithAMemoryImage) {
 
     assign out0 = en0 ? {(ram[addr0 + 0])} : 8'b0;
 
+    // verilator lint_off SYNCASYNCNET
     always @(posedge clk) begin
         if (!rst) begin
             if (en1) begin
@@ -174,6 +181,7 @@ TEST(GenerateMultiportRam, LoadThenStoreWithAMemoryImage) {
             end
         end
     end
+    // verilator lint_on SYNCASYNCNET
 endmodule
 )");
 }

@@ -130,6 +130,7 @@ TEST(RenderModule, ExplicitOrJoinsANetOfTwoDrivers) {
               "    KR_Not # (.WORD_WIDTH(8)) KR_Not_1 (.in(a), .out(t_or[1]));\n"
               "    KR_Buffer # (.WORD_WIDTH(8)) KR_Buffer_2 (.in(t), .out(b));\n"
               "    assign t = t_or[0] | t_or[1];\n"
+              "    wire unused_bits = &{1'b0, clk, rst};\n"
               "endmodule\n");
 
     module.settings.use_wor = true;
@@ -143,6 +144,7 @@ TEST(RenderModule, ExplicitOrJoinsANetOfTwoDrivers) {
               "    KR_Not # (.WORD_WIDTH(8)) KR_Not_0 (.in(a), .out(t));\n"
               "    KR_Not # (.WORD_WIDTH(8)) KR_Not_1 (.in(a), .out(t));\n"
               "    KR_Buffer # (.WORD_WIDTH(8)) KR_Buffer_2 (.in(t), .out(b));\n"
+              "    wire unused_bits = &{1'b0, clk, rst};\n"
               "endmodule\n");
 }
 
@@ -173,6 +175,54 @@ TEST(RenderModule, AssignmentsBeforeInstancesAndPortsNeverJoined) {
               "    KR_Not KR_Not_1 (.in(in), .out(wire_300_or[2]));\n"
               "    KR_Not KR_Not_2 (.in(wire_300), .out(out));\n"
               "    assign wire_300 = wire_300_or[0] | wire_300_or[1] | wire_300_or[2];\n"
+              "endmodule\n");
+}
+
+verilog_connection connection(const char* port, verilog_value value, int64_t width) { return {port, value, width}; }
+
+// Each value fills its port exactly: a wider net gives its low bits, a narrower one is widened with 0, a constant
+// is sized; an output narrower than its joined net drives the low bits of its OR element, whose high bits get 0;
+// assignments fit their sources to the target. The bits nobody reads are named once.
+TEST(RenderModule, EveryValueFillsItsPlaceAndUnreadBitsAreNamed) {
+    verilog_module module{.name = "m"};
+    add_net(module, 200, "a", 16, vwk_input);
+    add_net(module, 201, "y", 4, vwk_output);
+    add_net(module, 202, "b", 2, vwk_input);
+    add_net(module, 300, "wire_300", 8);
+    add_net(module, 301, "wire_301", 8);
+    add_net(module, 302, "wire_302", 2);
+    module.assigns.push_back({net(300), {net(200)}});
+    module.assigns.push_back({net(201), {net(301), constant("0")}});
+    add_instance(module, {"KR_Clz",
+                          "KR_Clz_0",
+                          {{"WORD_WIDTH", "8"}},
+                          {connection("in", net(300), 8), connection("out", net(301, true), 4)}});
+    add_instance(module, {"KR_Not",
+                          "KR_Not_1",
+                          {{"WORD_WIDTH", "8"}},
+                          {connection("in", net(302), 8), connection("out", net(301, true), 8)}});
+    add_instance(module, {"KR_Switch",
+                          "KR_Switch_2",
+                          {},
+                          {connection("enable", net(202), 1), connection("in", constant("0"), 2),
+                           connection("out", net(302, true), 2)}});
+    EXPECT_EQ(render(module),
+              "module m (a, y, b);\n"
+              "    input [15:0] a;\n"
+              "    output [3:0] y;\n"
+              "    input [1:0] b;\n"
+              "    wire [7:0] wire_300;\n"
+              "    wire [7:0] wire_301;\n"
+              "    wire [1:0] wire_302;\n"
+              "    wire [7:0] wire_301_or [1:0];\n"
+              "    assign wire_300 = a[7:0];\n"
+              "    assign y = wire_301[3:0] | 4'd0;\n"
+              "    KR_Clz # (.WORD_WIDTH(8)) KR_Clz_0 (.in(wire_300), .out(wire_301_or[0][3:0]));\n"
+              "    KR_Not # (.WORD_WIDTH(8)) KR_Not_1 (.in({6'd0, wire_302}), .out(wire_301_or[1]));\n"
+              "    KR_Switch KR_Switch_2 (.enable(b[0]), .in(2'd0), .out(wire_302));\n"
+              "    assign wire_301_or[0][7:4] = 4'd0;\n"
+              "    assign wire_301 = wire_301_or[0] | wire_301_or[1];\n"
+              "    wire unused_bits = &{1'b0, a[15:8], b[1], wire_301[7:4]};\n"
               "endmodule\n");
 }
 

@@ -56,4 +56,17 @@ inline std::string quoted_files(const std::vector<std::string>& files) {
     return text;
 }
 
+// An exported module's files, top module first, through both tools with every warning on: neither has anything
+// to say. Verilator has no wired-or nets, so a module that declares them is read by Icarus Verilog alone.
+inline void expect_lint_clean(const std::string& folder, const std::string& top, const std::vector<std::string>& files,
+                              bool has_wired_or = false) {
+    const ToolRun icarus = run_tool("iverilog -Wall -o lint.vvp" + quoted_files(files), folder);
+    EXPECT_EQ(icarus.status, 0);
+    EXPECT_EQ(icarus.output, "");
+    if (has_wired_or) return;
+    const ToolRun verilator = run_tool("verilator --lint-only -Wall --top-module " + top + quoted_files(files), folder);
+    EXPECT_EQ(verilator.status, 0);
+    EXPECT_EQ(verilator.output, "");
+}
+
 }  // namespace korvella::export_test

@@ -1,5 +1,5 @@
-// The module texts the export writes, read by the standard tools: Icarus Verilog compiles each in
-// Verilog-2005 mode, and Verilator accepts each with its default warnings, which stop it.
+// The module texts the export writes, read by the standard tools with every warning on: Icarus Verilog compiles
+// each in Verilog-2005 mode, and Verilator lints each, and neither has anything to say.
 #include "model/exports/verilog/verilog_tools.hpp"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/exports/verilog/board_circuit.hpp"
+#include "model/exports/verilog/verilog.hpp"
 #include "model/exports/verilog/verilog_prototypes.hpp"
 #include "model/exports/verilog/verilog_ram.hpp"
 #include "support/scratch_folder.hpp"
@@ -21,11 +23,13 @@ void expect_accepted(const InsertionTable<std::string, std::string>& modules) {
     const ScratchFolder folder{};
     std::vector<std::string> files;
     for (const auto& [name, text] : modules.entries) files.push_back(folder.write(name + ".v", text));
-    const ToolRun compiled = run_tool("iverilog -g2005 -o /dev/null" + quoted_files(files), folder.path());
+    const ToolRun compiled = run_tool("iverilog -Wall -g2005 -o /dev/null" + quoted_files(files), folder.path());
     EXPECT_EQ(compiled.status, 0) << compiled.output;
+    EXPECT_EQ(compiled.output, "");
     for (const auto& [name, text] : modules.entries) {
-        const ToolRun linted = run_tool("verilator --lint-only '" + name + ".v'", folder.path());
+        const ToolRun linted = run_tool("verilator --lint-only -Wall '" + name + ".v'", folder.path());
         EXPECT_EQ(linted.status, 0) << name << "\n" << linted.output;
+        EXPECT_EQ(linted.output, "") << name;
     }
 }
 
@@ -48,9 +52,32 @@ TEST(VerilogTools, AcceptEveryStyleOfGeneratedMemory) {
         }
     }
     generate_multiport_ram(modules, {load8}, 12, 4096, ini_zeroes, true, false, 0);
+    generate_multiport_ram(modules, {store16}, 8, 256, ini_zeroes, true, false, 0);
     generate_multiport_ram(modules, {}, 8, 256, ini_zeroes, true, false, 0);
-    EXPECT_EQ(modules.entries.size(), 18u);
+    EXPECT_EQ(modules.entries.size(), 19u);
     expect_accepted(modules);
+}
+
+// Every kind the export instantiates, with all its pins open: each connection is a constant or a net sized by a
+// port-width rule alone, so a rule that differs from its module's text shows as a warning.
+TEST(VerilogTools, EveryKindAloneExportsLintClean) {
+    if (!tools_installed()) return;
+    for (int64_t width : {8, 12}) {
+        SCOPED_TRACE(width);
+        BoardCircuit circuit{};
+        for (const auto& [kind, prototype] : verilog_prototypes_const()) {
+            if (!prototype.is_io) place(circuit, kind, width);
+        }
+        const PreorderResult order = order_circuit(circuit);
+        const ScratchFolder folder{};
+        const verilog_export_settings settings{folder.path(), "kinds", false};
+        ASSERT_EQ(export_verilog(order.components, order.solve_order, settings), "");
+        std::vector<std::string> files{"kinds.v"};
+        for (const std::string& name : needed_builtins(build_verilog_module(order.components, settings))) {
+            files.push_back(std::string(BUILTIN_FOLDER) + "/" + name + ".v");
+        }
+        expect_lint_clean(folder.path(), "kinds", files);
+    }
 }
 
 }  // namespace

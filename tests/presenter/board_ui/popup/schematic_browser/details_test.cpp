@@ -179,7 +179,11 @@ TEST_F(SchematicDetailsTest, ExportTakesTheLevelsFolderOrAPickedOneAndAnErrorSta
     global_save_schematic_path = scratch.path("schematics") + "/";
     open_host();
     WindowRect dialog = open_dialog(schematic_browser::VERILOG_EXPORT_POPUP);
+    testing::internal::CaptureStdout();
     host_click(dialog_button(dialog, 0.35f));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Exported the schematic to " + scratch.path("schematics") + "/" + BROWSER_LEVEL + "/\n")
+        << "the export ends with the line that says where its files went";
     ASSERT_EQ(exports.size(), 1u);
     EXPECT_EQ(exports[0].export_to, scratch.path("schematics") + "/" + BROWSER_LEVEL + "/");
     EXPECT_EQ(exports[0].schematic_name, BROWSER_LEVEL);
@@ -196,7 +200,10 @@ TEST_F(SchematicDetailsTest, ExportTakesTheLevelsFolderOrAPickedOneAndAnErrorSta
     EXPECT_TRUE(get_progress_bool(setting_verilog_use_wor)) << "Use WOR is stored";
     export_error = "Failed to order the circuit";
     sounds.clear();
+    testing::internal::CaptureStdout();
     host_click(dialog_button(dialog, 0.35f));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Failed to export the schematic to " + scratch.path("out/cpu") + ": Failed to order the circuit\n");
     ASSERT_EQ(exports.size(), 2u);
     EXPECT_EQ(exports[1].export_to, scratch.path("out/cpu"));
     EXPECT_EQ(exports[1].schematic_name, "cpu");
