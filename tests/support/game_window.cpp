@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <vector>
 
 namespace korvella {
@@ -42,6 +43,46 @@ std::string read_file(const fs::path& path) {
 fs::path game_executable_folder() { return KORVELLA_EXECUTABLE_FOLDER; }
 
 fs::path screenshot_folder() { return KORVELLA_SCREENSHOT_FOLDER; }
+
+bool has_virtual_screens() { return has_tool("Xvfb") && has_window_tools(); }
+
+bool start_virtual_screen(VirtualScreen& screen) {
+    screen.folder = fs::temp_directory_path() / ("korvella-screen-" + std::to_string(std::random_device{}()));
+    fs::create_directories(screen.folder);
+    const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
+    const fs::path display = screen.folder / "display";
+    const fs::path pid = screen.folder / "pid";
+    const std::string command = "Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 " + size + " 3>" +
+                                display.string() + " >/dev/null 2>&1 & echo $! > " + pid.string();
+    if (std::system(command.c_str()) != 0) return false;
+    screen.running = true;
+    std::string number;
+    for (int wait = 0; wait < 100 && (number = read_file(display)).empty(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (number.empty()) {
+        stop_virtual_screen(screen);
+        return false;
+    }
+    const char* previous = std::getenv("DISPLAY");
+    screen.had_display = previous != nullptr;
+    screen.previous_display = previous != nullptr ? previous : "";
+    setenv("DISPLAY", (":" + number.substr(0, number.find('\n'))).c_str(), 1);
+    return true;
+}
+
+void stop_virtual_screen(VirtualScreen& screen) {
+    if (!screen.running) return;
+    const std::string pid = read_file(screen.folder / "pid");
+    if (!pid.empty()) std::system(("kill " + pid.substr(0, pid.find('\n')) + " 2>/dev/null").c_str());
+    if (screen.had_display) {
+        setenv("DISPLAY", screen.previous_display.c_str(), 1);
+    } else {
+        unsetenv("DISPLAY");
+    }
+    fs::remove_all(screen.folder);
+    screen.running = false;
+}
 
 Rgb Screen::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0};

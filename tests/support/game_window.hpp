@@ -27,6 +27,24 @@ std::string read_file(const std::filesystem::path& path);
 std::filesystem::path game_executable_folder();
 std::filesystem::path screenshot_folder();
 
+// ---- An X server of a test's own -------------------------------------------------------------------------------
+
+// A virtual screen of a given size (Xvfb, started on a free display), which this process and everything it
+// starts (the game, xdotool, xwd) uses until it is stopped; the display used before comes back then.
+struct VirtualScreen {
+    int width = 0;
+    int height = 0;
+    std::filesystem::path folder{};  // the server's display number and process id
+    std::string previous_display{};
+    bool had_display = false;
+    bool running = false;
+};
+
+bool has_virtual_screens();
+// False, with the server stopped, when it gives no display within a few seconds.
+bool start_virtual_screen(VirtualScreen& screen);
+void stop_virtual_screen(VirtualScreen& screen);
+
 // ---- The screen -----------------------------------------------------------------------------------------------
 
 using Rgb = std::array<int, 3>;

@@ -57,25 +57,32 @@ void route(Schematic& schematic, int64_t from, size_t output, int64_t to, size_t
     add_wire(schematic, {start, at(start.x, end.y), end});
 }
 
+// The program memory's row. The reader reaches from its switch, 13 rows above the memory, to the memory's
+// body, 8 below: so it lies about the middle of what a level's first view shows between the menu bar and the
+// message box above the bottom panel, whole and clear of both.
+constexpr int PROGRAM_MEMORY_ROW = 1;
+
+Point reader_at(int x, int rows_from_memory) { return at(x, PROGRAM_MEMORY_ROW + rows_from_memory); }
+
 // The program memory and the port that reads it, at a counter's address unless the player counts; answers
 // the port. The memory's third setting says whether its program is the player's or the level's.
 int64_t place_program_reader(Schematic& schematic, int64_t& next_id, bool with_counter, bool player_program) {
     place_fixed(schematic,
                 {.kind = com_ram,
                  .buffer_info = {bytes(256), true, ini_assembler, 0},
-                 .position = {0, 20},
+                 .position = reader_at(0, 0),
                  .user_label = "Program",
                  .custom_string = "new_program.asm",
                  .word_size = bits(8),
                  .settings = {0, 0, player_program ? 1U : 0U}},
                 next_id);
     const int64_t port =
-        place_fixed(schematic, {.kind = com_load_port, .position = {0, 11}, .word_size = bits(8)}, next_id);
-    const int64_t enable = place_fixed(schematic, {.kind = com_on, .position = {-19, 7}}, next_id);
+        place_fixed(schematic, {.kind = com_load_port, .position = reader_at(0, -9), .word_size = bits(8)}, next_id);
+    const int64_t enable = place_fixed(schematic, {.kind = com_on, .position = reader_at(-19, -13)}, next_id);
     route(schematic, enable, 0, port, 0);
     if (with_counter) {
-        const int64_t counter =
-            place_fixed(schematic, {.kind = com_counter, .position = {-22, 11}, .word_size = bits(32)}, next_id);
+        const int64_t counter = place_fixed(
+            schematic, {.kind = com_counter, .position = reader_at(-22, -9), .word_size = bits(32)}, next_id);
         route(schematic, counter, 0, port, 1);
     }
     return port;
@@ -84,7 +91,8 @@ int64_t place_program_reader(Schematic& schematic, int64_t& next_id, bool with_c
 void place_program_machine(Schematic& schematic, int64_t& next_id, bool player_program) {
     const int64_t port = place_program_reader(schematic, next_id, true, player_program);
     const int64_t output = place_fixed(
-        schematic, {.kind = com_level_output_word, .position = {22, 10}, .user_label = "Output", .word_size = bits(8)},
+        schematic,
+        {.kind = com_level_output_word, .position = reader_at(22, -10), .user_label = "Output", .word_size = bits(8)},
         next_id);
     route(schematic, port, 0, output, 0);
 }

@@ -68,6 +68,31 @@ void draw_text(LabelMesh& comments, const std::string& text, Vector2 anchor, uin
     set_text(comments, text, initTransform2D(quarter_turn_steps(r), anchor), CENTRED_ALIGNMENT, LIGHT_LETTERS, slot);
 }
 
+// Measured unturned, so that the width is the text's own whatever the component's turn.
+void draw_text_fitted(UpdateError& error, LabelMesh& comments, const std::string& text, Vector2 anchor, uint8_t r,
+                      double width, uint32_t slot) {
+    const double fit = redraw_text_fit_in_width(error, comments, text, width, initTransform2D(0, anchor),
+                                                CENTRED_ALIGNMENT, LIGHT_LETTERS, static_cast<int32_t>(slot));
+    if (error.raised) return;
+    set_text(comments, text, initTransform2D(quarter_turn_steps(r), anchor, vec2(fit)), CENTRED_ALIGNMENT,
+             LIGHT_LETTERS, slot);
+}
+
+// A shrunk label keeps this much room to the body's frame on either side.
+constexpr double LABEL_MARGIN = 0.15;
+
+// Columns from the body's leftmost cell to past its rightmost, unturned.
+double body_width(const Prototype& prototype) {
+    if (prototype.shape.empty()) return 0.0;
+    int left = prototype.shape.front().x;
+    int right = left;
+    for (const Rect& rect : prototype.shape) {
+        left = std::min<int>(left, rect.x);
+        right = std::max<int>(right, rect.x + rect.w);
+    }
+    return right - left;
+}
+
 // One quad of a button; the slot advances.
 struct ButtonWriter {
     ComponentButtonMesh& mesh;
@@ -283,8 +308,16 @@ void redraw_component_label(UpdateError& error, LabelMesh& comments, const Compo
         if (text.empty()) return;
         if (component.is_immutable) text = localized_label(text);
     }
+    const Vector2 anchor = p + rotate(row->offset, r);
+    // The level's own labels (and their translations) cannot be shortened by the player: they are shown
+    // whole, shrunk to the body's width where they are wider.
+    if (row->max_bytes && component.is_immutable) {
+        const double width = body_width(get_builtin_prototype(component.kind)) - 2.0 * LABEL_MARGIN;
+        draw_text_fitted(error, comments, text, anchor, r, width, comment_slot);
+        return;
+    }
     if (row->max_bytes) text = cut_text_to_bytes(text, *row->max_bytes);
-    draw_text(comments, text, p + rotate(row->offset, r), r, comment_slot);
+    draw_text(comments, text, anchor, r, comment_slot);
 }
 
 void redraw_component_buttons(UpdateError& error, ComponentButtonMesh& mesh, bool recording_keyboard,

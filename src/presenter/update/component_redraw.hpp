@@ -45,7 +45,8 @@ bool has_kind(const KindSet& set, ComponentKind kind);
 // Bit n set when the kind is in row n.
 uint32_t button_draw_mode(ComponentKind kind);
 
-// Kinds with a text label: offset from the position before the turn, and the longest text in bytes.
+// Kinds with a text label: offset from the position before the turn, and the longest text in bytes (where a
+// player's label is cut; a fixed component's is shrunk to the body's width instead).
 struct LabelRow {
     ComponentKind kind = com_none;
     Vector2 offset{};

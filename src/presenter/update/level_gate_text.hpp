@@ -37,11 +37,13 @@ struct GateScoreRow {
     const char* suffix = "";
     bool only_with_cycles = false;
 };
+// The icons stand a space after the number: the map's text is small, and an icon set straight after the last
+// digit runs into it.
 inline constexpr GateScoreRow GATE_SCORE_ROWS[] = {
-    {0x2b7d7a1fcfadd2c9, "Gate", gsv_gate, "\xEF\x80\x82", false},    // U+F002
-    {0x2b7d4ac36b72ce3e, "Delay", gsv_delay, "\xEF\x89\x93", false},  // U+F253
+    {0x2b7d7a1fcfadd2c9, "Gate", gsv_gate, " \xEF\x80\x82", false},    // U+F002
+    {0x2b7d4ac36b72ce3e, "Delay", gsv_delay, " \xEF\x89\x93", false},  // U+F253
     {0x2b7d47d76cfdae4e, "Cycle", gsv_cycles, " ", true},
-    {0x2b7d635dce27b8ae, "Energy", gsv_score, "\xEE\xA9\xAB", false},  // U+EA6B
+    {0x2b7d635dce27b8ae, "Energy", gsv_score, " \xEE\xA9\xAB", false},  // U+EA6B
 };
 
 struct GateScoresDrawn {

@@ -95,7 +95,7 @@ TEST_F(ComponentRedrawTest, SwitchedLevelPinsAreLabelledByTheirNumber) {
     EXPECT_EQ(label(), "Output12");
 }
 
-TEST_F(ComponentRedrawTest, LabelsAreTranslatedForFixedComponentsAndCutOnWholeCharacters) {
+TEST_F(ComponentRedrawTest, LabelsAreTranslatedForFixedComponentsAndPlayersLabelsCutOnWholeCharacters) {
     Level level;
     level.localized_labels = {{"acc", "Akkumulatorregister"}};
     campaign.levels[loaded_level] = level;
@@ -105,10 +105,11 @@ TEST_F(ComponentRedrawTest, LabelsAreTranslatedForFixedComponentsAndCutOnWholeCh
         std::string user_label;
         std::string shown;
     };
-    for (const Case& c : {Case{com_register_word, true, "acc", "Akkumulato"}, Case{com_register_word, false, "acc", "acc"},
-                          Case{com_halt, false, "stop here", "stop"}, Case{com_halt, false, "a\xC3\x84\xC3\x84", "a\xC3\x84"},
-                          Case{com_ram, false, "a long memory name", "alongmemoryname"},
-                          Case{com_register_word, false, "", ""}, Case{com_and_bit, false, "no label", ""}}) {
+    for (const Case& c :
+         {Case{com_register_word, true, "acc", "Akkumulatorregister"}, Case{com_register_word, false, "acc", "acc"},
+          Case{com_halt, false, "stop here", "stop"}, Case{com_halt, false, "a\xC3\x84\xC3\x84", "a\xC3\x84"},
+          Case{com_ram, false, "a long memory name", "alongmemoryname"}, Case{com_register_word, false, "", ""},
+          Case{com_and_bit, false, "no label", ""}}) {
         SCOPED_TRACE(c.user_label);
         clear_all_instance(comments());
         Component component = placed(c.kind, {0, 0}, 0);
@@ -118,6 +119,31 @@ TEST_F(ComponentRedrawTest, LabelsAreTranslatedForFixedComponentsAndCutOnWholeCh
         std::string shown = c.shown;
         std::erase(shown, ' ');
         EXPECT_EQ(label(), shown);
+    }
+}
+
+// A level's label is the level's text, not the player's: it is shown whole, shrunk in steps of 0.05 until it
+// fits the body with a margin (4.7 of a word pin's 5 cells; the fake layout's "Instruction" is 6.5 wide),
+// measured unturned.
+TEST_F(ComponentRedrawTest, AFixedComponentsLabelIsShownWholeShrunkToItsBody) {
+    struct Case {
+        const char* label;
+        uint8_t rotation;
+        float scale;
+    };
+    for (const Case& c : {Case{"Instruction", 0, 0.7f}, Case{"Instruction", 1, 0.7f}, Case{"Input 1", 0, 1.0f}}) {
+        SCOPED_TRACE(std::string(c.label) + " turned " + std::to_string(c.rotation));
+        clear_all_instance(comments());
+        Component pin = placed(com_level_input_word, {0, 0}, c.rotation);
+        pin.is_immutable = true;
+        pin.user_label = c.label;
+        redraw(pin);
+        std::string whole = c.label;
+        std::erase(whole, ' ');
+        EXPECT_EQ(label(), whole);
+        const Transform2D transform = glyph_transform(comments(), 0);
+        EXPECT_FLOAT_EQ(transform.scale.x, c.scale);
+        EXPECT_EQ(transform.rotation, 4 * c.rotation);
     }
 }
 

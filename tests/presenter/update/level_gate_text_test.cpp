@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 #include "model/core/model_state.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "platform/gui/gui.hpp"
@@ -78,6 +81,35 @@ TEST_F(LevelGateTest, ScoreRowsStackBelowTheGateWithLabelsLeftAndValuesRight) {
                 ++slot;
             }
         }
+    }
+}
+
+// A half float as the glyph records hold it.
+float half_value(const std::vector<uint8_t>& bytes) {
+    const uint16_t half = static_cast<uint16_t>(bytes.at(0) | bytes.at(1) << 8);
+    const int exponent = half >> 10 & 0x1F;
+    const float magnitude =
+        exponent == 0 ? std::ldexp(float(half & 0x3FF), -24) : std::ldexp(float((half & 0x3FF) | 0x400), exponent - 25);
+    return (half & 0x8000) != 0 ? -magnitude : magnitude;
+}
+
+// The left and right x of a glyph's quad in its text's own units.
+std::pair<float, float> glyph_span(const LabelMesh& mesh, uint32_t index) {
+    const size_t record = size_t{index} * LABEL_GLYPH_BYTES;
+    return {half_value(bytes_of(mesh.vbo_static, record + 8, 2)),
+            half_value(bytes_of(mesh.vbo_static, record + 12, 2))};
+}
+
+// The map's score text is small: an icon set straight after the number's last digit runs into it, so a blank
+// stands between them (0.6 of the fake layout's pitch besides its gap of 0.1).
+TEST_F(LevelGateTest, EachIconStandsABlankAfterItsNumber) {
+    redraw_level_gate_scores(error, comments(), {0.0f, 0.0f}, {12, 30, -1, -1, 360}, 0);
+    const std::string drawn = this->drawn();
+    for (const char* icon : {"\xEF\x80\x82", "\xEF\x89\x93", "\xEE\xA9\xAB"}) {
+        SCOPED_TRACE(drawn.find(icon));
+        const auto first = static_cast<uint32_t>(drawn.find(icon));
+        ASSERT_NE(drawn.find(icon), std::string::npos);
+        EXPECT_NEAR(glyph_span(comments(), first).first - glyph_span(comments(), first - 1).second, 0.7f, 0.01f);
     }
 }
 

@@ -65,13 +65,32 @@ void build_glyph(const char* icon, FontFile font, double scale) {
     igPopStyleColor(1);
 }
 
-// The row being drawn: where the next tile goes and its index.
+// The rows being drawn: the next tile's index, and what places it. Items that do not fit the column's width in
+// one row wrap into further rows below, each centred.
 struct Tiles {
-    double x = 0.0;
-    float y = 0.0f;
+    double width = 0.0;  // the column's
+    float top = 0.0f;    // the first row's
+    size_t count = 0;    // items, unknown special keys included
     int64_t index = 0;
     double scale = 1.0;
 };
+
+size_t tiles_per_row(const Tiles& tiles) {
+    const double pitch = (TILE_SIDE + TILE_GAP) * tiles.scale;
+    const auto fitting = static_cast<size_t>((tiles.width + TILE_GAP * tiles.scale) / pitch);
+    return std::max<size_t>(1, fitting);
+}
+
+ImVec2 tile_position(const Tiles& tiles) {
+    const double pitch = (TILE_SIDE + TILE_GAP) * tiles.scale;
+    const size_t per_row = tiles_per_row(tiles);
+    const size_t row = static_cast<size_t>(tiles.index) / per_row;
+    const size_t column = static_cast<size_t>(tiles.index) % per_row;
+    const size_t in_row = std::min(per_row, tiles.count - row * per_row);
+    const double row_width = pitch * static_cast<double>(in_row) - TILE_GAP * tiles.scale;
+    const double x = (tiles.width - row_width) / 2.0 + pitch * static_cast<double>(column);
+    return {static_cast<float>(x), tiles.top + static_cast<float>(pitch * static_cast<double>(row))};
+}
 
 // One tile's frame around what the kind draws; true when its button was clicked.
 template <typename Tooltip, typename Content>
@@ -81,7 +100,7 @@ bool build_tile(Tiles& tiles, Tooltip&& tooltip, Content&& content) {
     igPushStyleColor_Vec4(ImGuiCol_ChildBg,
                           igColor(tiles.index == idx_hovered.shown ? TILE_HIGHLIGHT : TILE_BACKGROUND));
     auto pop_colors = popping_style_colors(1);
-    igSetCursorPos({static_cast<float>(tiles.x), tiles.y});
+    igSetCursorPos(tile_position(tiles));
     bool clicked = false;
     {
         igBeginChild_Str(("##Unlock" + std::to_string(tiles.index)).c_str(), tile, ImGuiChildFlags_None,
@@ -95,7 +114,6 @@ bool build_tile(Tiles& tiles, Tooltip&& tooltip, Content&& content) {
         igSetCursorPos({0.0f, 0.0f});
         content();
     }
-    tiles.x += (TILE_SIDE + TILE_GAP) * tiles.scale;
     ++tiles.index;
     return clicked;
 }
@@ -181,9 +199,8 @@ void build_unlocks(const std::vector<ComponentKind>& components, const std::vect
     igSetCursorPosX((width - igCalcTextSize(heading.c_str()).x) * 0.5f);
     igTextUnformatted(heading.c_str());
     pop_font_at();
-    // An unknown special key still counts here, so such a row sits half a tile left of centre per key.
-    const double row = (TILE_SIDE + TILE_GAP) * scale * static_cast<double>(count) - TILE_GAP * scale;
-    Tiles tiles{.x = (width - row) / 2.0, .y = igGetCursorPosY(), .index = 0, .scale = scale};
+    // An unknown special key still counts here, so the last row sits half a tile left of centre per key.
+    Tiles tiles{.width = width, .top = igGetCursorPosY(), .count = count, .index = 0, .scale = scale};
     igPushStyleVar_Float(ImGuiStyleVar_ChildRounding, 10.0f * static_cast<float>(scale));
     auto pop_vars = popping_style_vars(1);
     for (ComponentKind kind : components) build_component_tile(tiles, kind);

@@ -1,7 +1,8 @@
-// unlocks: what a completed level unlocks, on the level-complete page: an "Unlocks" heading over one centred
-// row of tiles (component previews, then manual entries, then special features). A tile lights up one frame
-// after the mouse reaches it and shows a tooltip at once; a manual-entry tile opens the manual there, over the
-// dialogue. Keeps the hovered tile between frames. Main thread, inside the dialogue window.
+// unlocks: what a completed level unlocks, on the level-complete page: an "Unlocks" heading over centred rows
+// of tiles (component previews, then manual entries, then special features), as many rows as the column's
+// width needs. A tile lights up one frame after the mouse reaches it and shows a tooltip at once; a
+// manual-entry tile opens the manual there, over the dialogue. Keeps the hovered tile between frames. Main
+// thread, inside the dialogue window.
 #pragma once
 
 #include <array>

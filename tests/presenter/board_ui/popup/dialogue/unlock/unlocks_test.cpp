@@ -73,11 +73,28 @@ TEST_F(UnlockedItems, OneComponentTileIsCentredWithItsPreviewEnlarged) {
     EXPECT_NEAR(images[0].pos.x - only->pos.x, -2.5f, 0.01f);
 }
 
-// Twelve tiles take 710, more than the 600 given: the row overflows both sides by 55.
-TEST_F(UnlockedItems, ARowWiderThanTheColumnOverflowsBothSidesEqually) {
-    page_frame(list({}, {}, std::vector<std::string>(12, "hex_numbers")));
-    EXPECT_EQ(tile(0)->pos.x - PAGE_POS.x, -55.0f);
-    EXPECT_EQ(tile(11)->pos.x + 50.0f - PAGE_POS.x, 655.0f);
+// Twelve tiles would take 710, more than the 600 given: ten fit a row (590), the other two make a second row
+// below, each row centred, and what follows the list starts below the last row.
+TEST_F(UnlockedItems, TilesThatDoNotFitTheColumnWrapIntoCentredRows) {
+    float after = 0.0f;
+    page_frame([&](bool&) {
+        unlocks::build_unlocks({}, {}, std::vector<std::string>(12, "hex_numbers"), PAGE_SIZE.x, presenter_ctx, 1.0);
+        after = igGetCursorPosY();
+        return false;
+    });
+    for (int index = 0; index < 12; ++index) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(tile(index).has_value());
+        EXPECT_GE(tile(index)->pos.x - PAGE_POS.x, 0.0f);
+        EXPECT_LE(tile(index)->pos.x + 50.0f - PAGE_POS.x, 600.0f);
+    }
+    EXPECT_EQ(tile(0)->pos.x - PAGE_POS.x, 5.0f);
+    EXPECT_EQ(tile(9)->pos.x - tile(0)->pos.x, 540.0f);
+    EXPECT_EQ(tile(9)->pos.y, tile(0)->pos.y);
+    EXPECT_EQ(tile(10)->pos.x - PAGE_POS.x, 245.0f);
+    EXPECT_EQ(tile(11)->pos.x - tile(10)->pos.x, 60.0f);
+    EXPECT_EQ(tile(10)->pos.y - tile(0)->pos.y, 60.0f);
+    EXPECT_GE(after, tile(10)->pos.y + 50.0f - PAGE_POS.y);
 }
 
 // An unknown key draws no tile but still counts for the row: two tiles placed as for three.
