@@ -285,6 +285,43 @@ TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButto
     EXPECT_EQ(log().find("Threads still running"), std::string::npos) << log();
 }
 
+// The sandbox's IO > LEVELS folder and its two tiles at the board's first zoom; where the parts go; in the
+// input/output panel the middle of the first entry's row of bit lamps, and of the second's.
+constexpr Spot LEVELS_FOLDER{1043, 238};
+constexpr Spot SWITCHED_INPUT_TILE{991, 290};
+constexpr Spot SWITCHED_OUTPUT_TILE{1043, 290};
+constexpr Spot SWITCHED_INPUT_AT{500, 500};
+constexpr Spot SWITCHED_OUTPUT_AT{600, 600};
+constexpr Spot FIRST_LAMPS{87, 187};
+constexpr Spot SECOND_LAMPS{87, 274};
+
+// One pick from the menu and one click on the board place each switched part: the panel lists it with its
+// lamps, which in the sandbox only show the value (a click on them changes nothing), and the board keeps it.
+TEST_F(GameWindowTest, EachSwitchedPartFromTheLevelsFolderIsPlacedWithOneClick) {
+    if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
+    ASSERT_NO_FATAL_FAILURE(open_sandbox(""));
+    const auto lamps = [](Spot row) {
+        return [row](const Screen& screen) { return all_near(screen, row, is_lamp_off, 1); };
+    };
+    pick({IO_FOLDER, LEVELS_FOLDER}, SWITCHED_INPUT_TILE, SWITCHED_INPUT_AT);
+    EXPECT_TRUE(lamps(FIRST_LAMPS)(wait_for_screen(lamps(FIRST_LAMPS), "", 60))) << "the Switched Input listed";
+    pick({IO_FOLDER, LEVELS_FOLDER}, SWITCHED_OUTPUT_TILE, SWITCHED_OUTPUT_AT);
+    EXPECT_TRUE(lamps(SECOND_LAMPS)(wait_for_screen(lamps(SECOND_LAMPS), "", 60))) << "the Switched Output listed";
+    input(std::string("mousemove ") + FIRST_LAMPS + " click 1 mousemove 700 800");
+    const Screen placed = wait_for_screen(lamps(SECOND_LAMPS), "game_sandbox_switched_parts");
+    EXPECT_TRUE(lamps(FIRST_LAMPS)(placed)) << "the input's lamps stay as they were";
+
+    input(std::string("mousemove ") + MAIN_MENU + " click 1 mousemove " + EXIT + " click 1");
+    ASSERT_EQ(wait_for_exit(60), 0) << log();
+    const std::string saved = read_file(save_folder() / "schematics/architecture/Default/circuit.data");
+    std::map<ComponentKind, int> kinds;
+    for (const Component& component : parse_state(ByteString(saved.begin(), saved.end()), false).schematic.components) {
+        ++kinds[component.kind];
+    }
+    EXPECT_EQ(kinds[com_level_input_switched], 1);
+    EXPECT_EQ(kinds[com_level_output_switched], 1);
+}
+
 // The instruction line's box while it shows a message or a notice.
 bool is_notice(Rgb c) { return std::abs(c[0] - 0xBC) < 12 && std::abs(c[1] - 0x86) < 12 && std::abs(c[2] - 0x47) < 12; }
 
