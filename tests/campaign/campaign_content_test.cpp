@@ -17,8 +17,11 @@
 #include "model/core/added_texts.hpp"
 #include "model/core/translations.hpp"
 #include "model/files/save_monger/save_monger.hpp"
+#include "model/game/utilities/load_morph.hpp"
 #include "model/store/language_files.hpp"
 #include "presenter/main_menu_ui/credits_page.hpp"
+#include "presenter/update/component_redraw.hpp"
+#include "presenter/utilities/helper_functions/io_states.hpp"
 
 namespace korvella {
 namespace {
@@ -301,6 +304,36 @@ TEST(CampaignTemplates, AProgramMemoryIsThePlayersWhereTheLevelShipsNoProgram) {
         }
     }
     EXPECT_GE(players, 4u) << "first_program, the computer's programming levels and the tower";
+}
+
+// Every level pin of every level is called on the board, and beside the mouse, by the text its level's
+// label.txt gives for its label.
+TEST_F(CampaignContent, EveryLevelPinShowsTheNameItsLabelGives) {
+    start_without_threads();
+    const std::regex entry(R"re("([^"]*)":\s*\(\d+,\s*`([^`]*)`\))re");
+    size_t pins = 0;
+    for (const std::string& id : level_folders()) {
+        const fs::path folder = fs::path(KORVELLA_CAMPAIGN_DIR) / id;
+        const std::string bytes = file_text(folder / "circuit.data");
+        if (bytes.empty()) continue;
+        std::map<std::string, std::string> names{};
+        const std::string labels = file_text(folder / "label.txt");
+        for (std::sregex_iterator it(labels.begin(), labels.end(), entry), end; it != end; ++it) {
+            names[(*it)[1]] = (*it)[2];
+        }
+        loaded_level = id;
+        model_ctx.schematic = parse_state(ByteString(bytes.begin(), bytes.end()), false).schematic;
+        for (size_t index = 0; index < model_ctx.schematic.components.size(); ++index) {
+            const Component& pin = model_ctx.schematic.components[index];
+            if (!is_level_pin_kind(pin.kind)) continue;
+            SCOPED_TRACE(id + ": " + pin.user_label);
+            ASSERT_TRUE(names.contains(pin.user_label)) << "label.txt names the pin";
+            EXPECT_EQ(component_label_text(pin, NO_IO_NUMBER), names.at(pin.user_label)) << "on the board";
+            EXPECT_EQ(get_hover_name(model_ctx, int64_t(index)), names.at(pin.user_label)) << "beside the mouse";
+            ++pins;
+        }
+    }
+    EXPECT_GT(pins, 40u);
 }
 
 TEST(CampaignBuilder, WritesTheSameBytesAgain) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "model/game/utilities/build_services.hpp"
 #include "model/game/utilities/level_completion.hpp"
 #include "model/game/utilities/level_loading.hpp"
+#include "model/game/utilities/load_morph.hpp"
 #include "model/game/utilities/run_control.hpp"
 #include "model/simulation/host/controller.hpp"
 #include "model/simulation/host/shared_areas.hpp"
@@ -490,6 +492,161 @@ TEST_P(LevelSolutions, AFaultLosesAndTheScriptSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, LevelSolutions, testing::ValuesIn(SOLUTIONS), name_of);
+
+// ---- Trivial boards ---------------------------------------------------------------------------------------------
+
+// The cycles a trivial board is given to win a test: far more than any reference takes to win it.
+constexpr int64_t TRIVIAL_CYCLES = 3000;
+
+std::string level_script(const std::string& level_id) {
+    std::ifstream file(std::filesystem::path(KORVELLA_CAMPAIGN_DIR) / level_id / "test.si");
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The levels whose script judges what the circuit gives.
+std::vector<std::string> judged_levels() {
+    std::vector<std::string> levels{};
+    for (const auto& entry : std::filesystem::directory_iterator(KORVELLA_CAMPAIGN_DIR)) {
+        const std::string id = entry.path().filename().string();
+        if (entry.is_directory() && level_script(id).find("def check_output") != std::string::npos) {
+            levels.push_back(id);
+        }
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+// A level pin of the template and the width of its wire.
+struct TemplatePin {
+    int64_t index = 0;
+    int64_t width = 1;
+    std::string label{};
+};
+struct TemplatePins {
+    std::vector<TemplatePin> inputs{};
+    std::vector<TemplatePin> outputs{};
+};
+
+TemplatePins template_pins(const Schematic& board) {
+    TemplatePins pins{};
+    for (size_t i = 0; i < board.components.size(); ++i) {
+        const Component& component = board.components[i];
+        if (!component.is_immutable || !is_level_pin_kind(component.kind)) continue;
+        const bool bit = component.kind == com_level_input_1_pin || component.kind == com_level_output_1_pin;
+        const TemplatePin pin{int64_t(i), bit ? 1 : component.word_size.amount, component.user_label};
+        const Prototype& prototype = get_builtin_prototype(component.kind);
+        (prototype.output_pins.empty() ? pins.outputs : pins.inputs).push_back(pin);
+    }
+    return pins;
+}
+
+// A trivial board: what is placed on the opened template.
+struct TrivialBoard {
+    std::string name{};
+    std::function<void(CampaignPlay&)> build{};
+};
+
+// Each output fed straight from one input of its width, for every choice of those inputs (an output that no
+// input can reach stays open); the empty board among them.
+std::vector<TrivialBoard> wired_boards(const TemplatePins& pins) {
+    std::vector<std::vector<std::pair<TemplatePin, TemplatePin>>> choices{{}};
+    for (const TemplatePin& output : pins.outputs) {
+        std::vector<std::vector<std::pair<TemplatePin, TemplatePin>>> longer{};
+        for (const auto& chosen : choices) {
+            bool reached = false;
+            for (const TemplatePin& input : pins.inputs) {
+                if (input.width != output.width) continue;
+                reached = true;
+                longer.push_back(chosen);
+                longer.back().emplace_back(input, output);
+            }
+            if (!reached) longer.push_back(chosen);
+        }
+        choices = longer;
+    }
+    std::vector<TrivialBoard> boards{{"the empty board", [](CampaignPlay&) {}}};
+    for (const auto& wires : choices) {
+        if (wires.empty()) continue;
+        std::string name{};
+        for (const auto& [input, output] : wires) {
+            name += (name.empty() ? "" : ", ") + input.label + " to " + output.label;
+        }
+        boards.push_back({name, [wires](CampaignPlay& t) {
+                              for (const auto& [input, output] : wires) {
+                                  t.wire(input.index, 0, output.index, 0, input.width);
+                              }
+                          }});
+    }
+    return boards;
+}
+
+// The computer's levels take the player's own Switched Input and Output: the empty board, and the one wired
+// straight to the other with their enables left open, Output's on, or both on.
+std::vector<TrivialBoard> switched_boards() {
+    const auto placed = [](bool input_on, bool output_on) {
+        return [=](CampaignPlay& t) {
+            const int64_t input = t.add(com_level_input_switched, {-40, -60}, 8);
+            const int64_t output = t.add(com_level_output_switched, {-20, -60}, 8);
+            t.wire(input, 0, output, 0, 8);
+            const int64_t on = t.add(com_on, {-30, -70});
+            if (input_on) t.wire(on, 0, input, 0);
+            if (output_on) t.wire(on, 0, output, 1);
+        };
+    };
+    return {{"the empty board", [](CampaignPlay&) {}},
+            {"Input to Output", placed(false, false)},
+            {"Input to Output, Output on", placed(false, true)},
+            {"Input to Output, both on", placed(true, true)}};
+}
+
+class TrivialBoards : public CampaignPlay {
+protected:
+    // The test's verdict, or none when the board has none by TRIVIAL_CYCLES.
+    TestState bounded_verdict(const Level& level, int64_t test) {
+        set_sim_test(model_ctx, uint64_t(test), true);
+        if (!level.test_assembly_component.empty()) take_answers_until(tr_asm);
+        wait_for_sim_sync(model_ctx);
+        sim_do(model_ctx, SimCommand::run, TRIVIAL_CYCLES);
+        const auto began = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - began < VERDICT_LIMIT) {
+            const WinCheck check = check_win_state(model_ctx);
+            if (check.state == TestState::win || check.state == TestState::fail) return check.state;
+            if (sim_halted() && sim_get_cycle() >= TRIVIAL_CYCLES - 1) return TestState::none;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ADD_FAILURE() << "the simulation neither judged nor reached cycle " << TRIVIAL_CYCLES;
+        return TestState::none;
+    }
+
+    // Every test of the level is lost: failed, or left without a verdict.
+    void expect_every_test_lost(const std::string& level_id, const TrivialBoard& board) {
+        SCOPED_TRACE(level_id + ", " + board.name);
+        restart_on_fresh_save();
+        open(level_id);
+        board.build(*this);
+        const Level& level = campaign.levels.at(level_id);
+        EXPECT_TRUE(preorder(model_ctx, board_lookups, ""));
+        EXPECT_TRUE(await_build_result(model_ctx).has_value());
+        if (!model_ctx.build_error_text.empty()) return;  // a board that does not build cannot win
+        if (!level.default_isa_spec.empty()) compile_instruction_set();
+        for (int64_t test = 0; test < std::max<int64_t>(1, level.tests); ++test) {
+            EXPECT_NE(bounded_verdict(level, test), TestState::win) << "test " << test;
+        }
+    }
+};
+
+// No level is won by a board that does nothing or only passes its inputs on: the empty board, each output fed
+// straight from an input, and on the computer's levels a Switched Input wired to a Switched Output.
+TEST_F(TrivialBoards, LoseEveryTestOfEveryJudgedLevel) {
+    const std::vector<std::string> levels = judged_levels();
+    EXPECT_GT(levels.size(), 25u);
+    for (const std::string& level_id : levels) {
+        open(level_id);
+        const bool computer = campaign.levels.at(level_id).kind == LevelKind::architecture;
+        const std::vector<TrivialBoard> boards = computer ? switched_boards() : wired_boards(template_pins(board()));
+        for (const TrivialBoard& trivial : boards) expect_every_test_lost(level_id, trivial);
+    }
+}
 
 // Each round's gate built from the gates outside its family, the way the racer's menu leaves them: the
 // round's test wins, and the gate of the round before loses it.

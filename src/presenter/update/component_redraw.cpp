@@ -46,6 +46,10 @@ const LabelRow LABEL_ROWS[] = {
     {com_static_value, LABEL_WORD, 10},
     {com_probe_memory_word, LABEL_WORD, 10},
     {com_probe_wire_word, LABEL_WORD, 10},
+    // A bit pin's body is two cells wide: its label sits where a word pin's does, under the middle of the
+    // body, and is let run past the body's sides rather than cut.
+    {com_level_input_1_pin, {-0.5f, 0.8f}, std::nullopt},
+    {com_level_output_1_pin, {0.5f, 0.8f}, std::nullopt},
     {com_level_input_word, LABEL_WORD, 9},
     {com_level_output_word, LABEL_WORD, 9},
     {com_level_input_switched, LABEL_WORD, std::nullopt},
@@ -293,30 +297,34 @@ void redraw_custom_component(UpdateError& error, ComponentCustomMesh& mesh, Labe
     draw_text(comments, cut_text_to_bytes(name, 2 * n), p + rotate(offset, r), r, comment_slot);
 }
 
+std::optional<std::string> component_label_text(const Component& component, uint32_t io_number) {
+    if (!find_label_row(component.kind)) return std::nullopt;
+    if (component.kind == com_level_input_switched || component.kind == com_level_output_switched) {
+        if (io_number == NO_IO_NUMBER) return std::nullopt;
+        const bool input = component.kind == com_level_input_switched;
+        return translate(input ? TEXT_ID_INPUT_NR : TEXT_ID_OUTPUT_NR, input ? "Input {nr}" : "Output {nr}",
+                         {{"nr", std::to_string(io_number)}});
+    }
+    if (component.user_label.empty()) return std::nullopt;
+    return shown_label(component);
+}
+
 void redraw_component_label(UpdateError& error, LabelMesh& comments, const Component& component, Vector2 p,
                             uint8_t r, uint32_t comment_slot, uint32_t io_number) {
     if (error.raised) return;
-    const std::optional<LabelRow> row = find_label_row(component.kind);
-    if (!row) return;
-    std::string text = component.user_label;
-    if (component.kind == com_level_input_switched || component.kind == com_level_output_switched) {
-        if (io_number == NO_IO_NUMBER) return;
-        const bool input = component.kind == com_level_input_switched;
-        text = translate(input ? TEXT_ID_INPUT_NR : TEXT_ID_OUTPUT_NR, input ? "Input {nr}" : "Output {nr}",
-                         {{"nr", std::to_string(io_number)}});
-    } else {
-        if (text.empty()) return;
-        if (component.is_immutable) text = localized_label(text);
-    }
-    const Vector2 anchor = p + rotate(row->offset, r);
+    const std::optional<std::string> shown = component_label_text(component, io_number);
+    if (!shown) return;
+    const LabelRow row = *find_label_row(component.kind);
+    const Vector2 anchor = p + rotate(row.offset, r);
     // The level's own labels (and their translations) cannot be shortened by the player: they are shown
     // whole, shrunk to the body's width where they are wider.
-    if (row->max_bytes && component.is_immutable) {
+    if (row.max_bytes && component.is_immutable) {
         const double width = body_width(get_builtin_prototype(component.kind)) - 2.0 * LABEL_MARGIN;
-        draw_text_fitted(error, comments, text, anchor, r, width, comment_slot);
+        draw_text_fitted(error, comments, *shown, anchor, r, width, comment_slot);
         return;
     }
-    if (row->max_bytes) text = cut_text_to_bytes(text, *row->max_bytes);
+    std::string text = *shown;
+    if (row.max_bytes) text = cut_text_to_bytes(text, *row.max_bytes);
     draw_text(comments, text, anchor, r, comment_slot);
 }
 

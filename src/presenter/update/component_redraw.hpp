@@ -58,6 +58,10 @@ inline constexpr int64_t TEXT_ID_INPUT_NR = 0x2b7d2fab1fed52a7;   // "Input {nr}
 inline constexpr int64_t TEXT_ID_OUTPUT_NR = 0x2b7d3e13785a044b;  // "Output {nr}"
 inline constexpr uint32_t NO_IO_NUMBER = 0xFFFFFFFF;              // draw_index_io of -1
 
+// The text of a component's label before it is fitted to its row: none for a kind without a label, a switched
+// level pin without a number or a component without a label.
+std::optional<std::string> component_label_text(const Component& component, uint32_t io_number);
+
 // The longest prefix of at most max_bytes bytes that ends on a whole UTF-8 character.
 std::string cut_text_to_bytes(const std::string& text, size_t max_bytes);
 

@@ -158,12 +158,12 @@ void GameWindowTest::open_sandbox(const std::string& menu_shot) {
     ASSERT_TRUE(wait_for_log("LOADING: campaign/sandbox", 30)) << log();
 }
 
-// How wide a white label shows around `centre` (within a tile's reach), 0 when none does.
-int white_width(const Screen& screen, Spot centre) {
-    int left = centre.x + 40;
-    int right = centre.x - 40;
+// How wide a white label shows around `centre` (by default within a tile's reach), 0 when none does.
+int white_width(const Screen& screen, Spot centre, int reach = 40) {
+    int left = centre.x + reach;
+    int right = centre.x - reach;
     for (int y = centre.y - 10; y <= centre.y + 10; ++y) {
-        for (int x = centre.x - 40; x <= centre.x + 40; ++x) {
+        for (int x = centre.x - reach; x <= centre.x + reach; ++x) {
             if (!is_white(screen.at(x, y))) continue;
             left = std::min(left, x);
             right = std::max(right, x);
@@ -283,6 +283,43 @@ TEST_F(GameWindowTest, SandboxCircuitFromTheMenuWithWiresRunsFollowsThePushButto
     EXPECT_EQ(state.schematic.wires.size(), 4u) << "three wires between the parts and the loose one drawn last";
     EXPECT_EQ(log().find("Korvella stopped"), std::string::npos) << log();
     EXPECT_EQ(log().find("Threads still running"), std::string::npos) << log();
+}
+
+// The sandbox's IO > LEVELS folder and its two tiles at the board's first zoom; where the parts go; in the
+// input/output panel the middle of the first entry's row of bit lamps, and of the second's.
+constexpr Spot LEVELS_FOLDER{1043, 238};
+constexpr Spot SWITCHED_INPUT_TILE{991, 290};
+constexpr Spot SWITCHED_OUTPUT_TILE{1043, 290};
+constexpr Spot SWITCHED_INPUT_AT{500, 500};
+constexpr Spot SWITCHED_OUTPUT_AT{600, 600};
+constexpr Spot FIRST_LAMPS{87, 187};
+constexpr Spot SECOND_LAMPS{87, 274};
+
+// One pick from the menu and one click on the board place each switched part: the panel lists it with its
+// lamps, which in the sandbox only show the value (a click on them changes nothing), and the board keeps it.
+TEST_F(GameWindowTest, EachSwitchedPartFromTheLevelsFolderIsPlacedWithOneClick) {
+    if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
+    ASSERT_NO_FATAL_FAILURE(open_sandbox(""));
+    const auto lamps = [](Spot row) {
+        return [row](const Screen& screen) { return all_near(screen, row, is_lamp_off, 1); };
+    };
+    pick({IO_FOLDER, LEVELS_FOLDER}, SWITCHED_INPUT_TILE, SWITCHED_INPUT_AT);
+    EXPECT_TRUE(lamps(FIRST_LAMPS)(wait_for_screen(lamps(FIRST_LAMPS), "", 60))) << "the Switched Input listed";
+    pick({IO_FOLDER, LEVELS_FOLDER}, SWITCHED_OUTPUT_TILE, SWITCHED_OUTPUT_AT);
+    EXPECT_TRUE(lamps(SECOND_LAMPS)(wait_for_screen(lamps(SECOND_LAMPS), "", 60))) << "the Switched Output listed";
+    input(std::string("mousemove ") + FIRST_LAMPS + " click 1 mousemove 700 800");
+    const Screen placed = wait_for_screen(lamps(SECOND_LAMPS), "game_sandbox_switched_parts");
+    EXPECT_TRUE(lamps(FIRST_LAMPS)(placed)) << "the input's lamps stay as they were";
+
+    input(std::string("mousemove ") + MAIN_MENU + " click 1 mousemove " + EXIT + " click 1");
+    ASSERT_EQ(wait_for_exit(60), 0) << log();
+    const std::string saved = read_file(save_folder() / "schematics/architecture/Default/circuit.data");
+    std::map<ComponentKind, int> kinds;
+    for (const Component& component : parse_state(ByteString(saved.begin(), saved.end()), false).schematic.components) {
+        ++kinds[component.kind];
+    }
+    EXPECT_EQ(kinds[com_level_input_switched], 1);
+    EXPECT_EQ(kinds[com_level_output_switched], 1);
 }
 
 // The instruction line's box while it shows a message or a notice.
@@ -500,6 +537,61 @@ TEST_F(GameWindowTest, TheInstructionExplainerOnAnOvertureLevelTogglesItsBitsAnd
     input(std::string("mousemove ") + EXIT + " click 1");
     ASSERT_EQ(wait_for_exit(60), 0) << log();
     EXPECT_EQ(log().find("Failed to load the picture"), std::string::npos) << log();
+    EXPECT_EQ(log().find("Korvella stopped"), std::string::npos) << log();
+}
+
+// "Adding bits" at its first zoom, done before so that it opens without its dialogue: where each pin's label
+// shows, under the middle of its body, and a spot on the Carry out pin's body; the text beside the mouse is
+// drawn right of the toolbar.
+void prepare_adding_bits_save(const fs::path& save) {
+    fs::create_directories(save);
+    std::ofstream(save / "levels.txt") << "\"not_gate\",true,\"Default\",\n\"full_adder\",true,\"Default\",\n";
+    std::ofstream(save / "settings.txt") << "setting_current_level = full_adder\n";
+}
+
+struct PinLabel {
+    const char* name;
+    Spot at;
+    int least_width;  // of its white text, in pixels
+};
+const PinLabel ADDING_BITS_LABELS[] = {
+    {"A", {480, 471}, 5},    {"B", {480, 522}, 5},          {"Carry in", {480, 574}, 36},
+    {"Sum", {800, 497}, 20}, {"Carry out", {800, 549}, 42},
+};
+constexpr Spot CARRY_OUT_BODY{800, 538};
+constexpr Spot HINT_TEXT{340, 72};
+
+// A one-bit level pin shows its label under its body as a byte pin does, and the text beside the mouse names it
+// by that label.
+TEST_F(GameWindowTest, TheBitPinsOfAddingBitsAreNamedOnTheBoardAndBesideTheMouse) {
+    if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
+    prepare_adding_bits_save(save_folder());
+    start("");
+    ASSERT_TRUE(wait_for_log("Resolution:", 60)) << log();
+    ASSERT_TRUE(is_main_menu_shown(wait_for_screen(is_main_menu_shown)));
+    const Spot aside{640, 150};
+    input(std::string("mousemove ") + PLAY_CAMPAIGN + " click 1 mousemove " + aside);
+    ASSERT_TRUE(wait_for_log("LOADING: campaign/full_adder", 30)) << log();
+
+    const auto labelled = [](const Screen& screen) {
+        return std::all_of(std::begin(ADDING_BITS_LABELS), std::end(ADDING_BITS_LABELS),
+                           [&](const PinLabel& label) { return white_width(screen, label.at) >= label.least_width; });
+    };
+    const Screen board = wait_for_screen(labelled, "game_adding_bits_pins", 60);
+    for (const PinLabel& label : ADDING_BITS_LABELS) {
+        EXPECT_GE(white_width(board, label.at), label.least_width) << label.name;
+    }
+
+    // "Carry out" is half as wide again as "Output", the pin's kind.
+    input(std::string("mousemove ") + CARRY_OUT_BODY);
+    const auto named = [](const Screen& screen) { return white_width(screen, HINT_TEXT, 60) >= 70; };
+    const Screen hovered = wait_for_screen(named, "game_adding_bits_hover", 60);
+    EXPECT_GE(white_width(hovered, HINT_TEXT, 60), 70) << "Carry out";
+
+    input(std::string("mousemove ") + MAIN_MENU + " click 1");
+    ASSERT_TRUE(is_main_menu_shown(wait_for_screen(is_main_menu_shown)));
+    input(std::string("mousemove ") + EXIT + " click 1");
+    ASSERT_EQ(wait_for_exit(60), 0) << log();
     EXPECT_EQ(log().find("Korvella stopped"), std::string::npos) << log();
 }
 

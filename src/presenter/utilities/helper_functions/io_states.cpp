@@ -5,6 +5,8 @@
 
 #include "model/core/model_state.hpp"
 #include "model/core/translations.hpp"
+#include "model/game/utilities/component_names.hpp"
+#include "model/game/utilities/load_morph.hpp"
 
 namespace korvella {
 
@@ -99,6 +101,19 @@ std::string localized_label(const std::string& label) {
         if (text == label) return localized;
     }
     return label;
+}
+
+std::string shown_label(const Component& component) {
+    return component.is_immutable ? localized_label(component.user_label) : component.user_label;
+}
+
+std::string get_hover_name(const ModelContext& model_ctx, int64_t index) {
+    const std::vector<Component>& components = model_ctx.schematic.components;
+    if (index >= 0 && index < int64_t(components.size())) {
+        const Component& component = components[size_t(index)];
+        if (is_level_pin_kind(component.kind) && !component.user_label.empty()) return shown_label(component);
+    }
+    return get_component_name(model_ctx, index);
 }
 
 bool is_io_state_input_kind(ComponentKind kind) { return std::ranges::find(INPUT_KINDS, kind) != INPUT_KINDS.end(); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/board/game_state.hpp"
 #include "model/core/schematic.hpp"
 #include "presenter/context/presenter_context.hpp"
 
@@ -29,6 +30,11 @@ IoStates get_io_states(Schematic& schematic);
 // The loaded level's translation of a label (its `localized_labels`); outside a campaign level, or without
 // a match, the label itself.
 std::string localized_label(const std::string& label);
+// A component's label as the board shows it: translated for the loaded level where the level placed it.
+std::string shown_label(const Component& component);
+// The name beside the mouse: a level pin with a label is called by it, as on the board and in this view;
+// any other component by its name (`get_component_name`).
+std::string get_hover_name(const ModelContext& model_ctx, int64_t index);
 
 // Display names. An input or output with a label shows the label (localized for the loaded level) and no
 // number; the number is the entry's place among its list when the list has two entries or more.

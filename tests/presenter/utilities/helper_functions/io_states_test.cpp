@@ -57,6 +57,22 @@ TEST_F(IoStatesList, ALabelledEntryUsesUpANumberAndShowsItsLocalizedLabel) {
     EXPECT_EQ(names(get_io_states(schematic).inputs), (std::vector<std::string>{"Input 0", "carry", "sum", "Input 3"}));
 }
 
+// Beside the mouse a labelled level pin is called by its label, the level's own in the level's language; an
+// unlabelled pin and any other component by their kind's name.
+TEST_F(IoStatesList, TheHoverNameOfALevelPinIsItsLabel) {
+    add_campaign_level("adder").localized_labels = {{"carry", "Übertrag"}};
+    load("adder");
+    const int64_t fixed = add(Component{.kind = com_level_output_1_pin, .user_label = "carry", .is_immutable = true});
+    const int64_t players = add(Component{.kind = com_level_input_word, .user_label = "carry"});
+    const int64_t unlabelled = add(Component{.kind = com_level_output_1_pin});
+    const int64_t reg = add(Component{.kind = com_register_word, .user_label = "carry"});
+    EXPECT_EQ(get_hover_name(model_ctx, fixed), "Übertrag");
+    EXPECT_EQ(get_hover_name(model_ctx, players), "carry");
+    EXPECT_EQ(get_hover_name(model_ctx, unlabelled), "Output");
+    EXPECT_EQ(get_hover_name(model_ctx, reg), "Register");
+    EXPECT_EQ(get_hover_name(model_ctx, reg + 1), "") << "past the list";
+}
+
 TEST_F(IoStatesList, ListsKindsSizesAndMemoryNames) {
     Component word_input = input();
     word_input.computed_word_size = Bits{16};

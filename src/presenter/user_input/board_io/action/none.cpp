@@ -13,7 +13,6 @@
 #include "model/core/translations.hpp"
 #include "model/game/utilities/board_commands.hpp"
 #include "model/game/utilities/build_services.hpp"
-#include "model/game/utilities/component_names.hpp"
 #include "model/store/progress_store.hpp"
 #include "presenter/context/coordinates.hpp"
 #include "presenter/user_input/board_io/action/delete_fast.hpp"
@@ -27,6 +26,7 @@
 #include "presenter/utilities/helper_functions/clipboard_commands.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/helper_functions/hover_hints.hpp"
+#include "presenter/utilities/helper_functions/io_states.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
 #include "presenter/utilities/helper_functions/point_commands.hpp"
 #include "presenter/utilities/level_flow/foundry_inputs.hpp"
@@ -173,7 +173,7 @@ int64_t show_hover_feedback(ModelContext& model_ctx, PresenterContext& presenter
     if (shows_wire_head_hint() && is_wire_head(pt)) hint_text = translate(WIRE_HEAD_HINT_TEXT_ID, WIRE_HEAD_HINT_TEXT);
     const int64_t id = get_component_id(pt);
     if (id != NONE_UNDER_MOUSE) {
-        hint_text = get_component_name(model_ctx, id);
+        hint_text = get_hover_name(model_ctx, id);
         if (dev_mode) {
             if (const std::optional<Component> component = get_component(model_ctx, id)) {
                 hint_text = developer_hint(*component, id);
