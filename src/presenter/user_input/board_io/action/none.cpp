@@ -285,7 +285,7 @@ std::optional<UserAction> handle_left_click(ModelContext& model_ctx, PresenterCo
     }
     if (!immutable_loaded()) {
         if (is_clipboard_visible(presenter_ctx.clipboard)) {
-            report_placement(presenter_ctx, add_clipboard_to_board(model_ctx, presenter_ctx.clipboard));
+            report_placement(presenter_ctx, add_clipboard_to_board(model_ctx, presenter_ctx.clipboard).changed);
             return std::nullopt;
         }
         if (presenter_ctx.board.placing_component.kind != com_none) {
