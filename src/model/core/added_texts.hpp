@@ -25,6 +25,17 @@ inline const TranslatableText TEXT_UI_TEXT_TOO_LONG{3133799900000000006, "UI tex
 inline const TranslatableText TEXT_TOO_MANY_CUSTOM_COMPONENTS{
     3133799900000000201, "Too many custom components are loaded (at most 10,000); this one was not loaded."};
 
+// Board editing: a paste refused because it would leave parts of the copy out.
+inline const TranslatableText TEXT_PASTE_NOT_AVAILABLE{
+    3133799900000002400,
+    "Not pasted: {count} of the copied components are not available in this level, or its budget has none left."};
+inline const TranslatableText TEXT_PASTE_NO_ROOM{
+    3133799900000002401,
+    "Not pasted: {count} of the copied components would lie on other components or off the board."};
+inline const TranslatableText TEXT_PASTE_WIRES_BLOCKED{
+    3133799900000002402, "Not pasted: {count} of the copied wires would cross other components or leave the board."};
+inline const TranslatableText TEXT_PASTE_STOP{3133799900000002403, "Right click to stop pasting."};
+
 // Instruction-set reader.
 inline const TranslatableText TEXT_TOO_MANY_SYNTAX_OPERANDS{
     3133799900000000400, "Too many operands on the syntax line, at most {max_operands} are allowed"};

@@ -82,6 +82,14 @@ void set_game_scene_cache(BoardContext& board, const IoStates& io_states, const 
     board.keyboard_watch_list = watch_lists.keyboard_watch_list;
 }
 
+std::string shown_paste_refusal(const PresenterContext& context) {
+    const std::optional<PasteRefusalNote>& note = context.board.paste_refusal;
+    const ClipboardCache& clipboard = context.clipboard;
+    if (!note || !is_clipboard_visible(clipboard)) return "";
+    if (clipboard.offset != note->offset || clipboard.rotation != note->rotation) return "";
+    return note->text;
+}
+
 std::string to_text(Scene scene) {
     static constexpr std::array<const char*, 3> NAMES{"SceneMainMenu", "SceneBoard", "SceneLevelMap"};
     return enum_text(NAMES, static_cast<size_t>(scene));

@@ -279,6 +279,14 @@ struct DialogueState {
     bool operator==(const DialogueState&) const = default;
 };
 
+// Why the last paste was refused, told while the preview stays where and as it was refused.
+struct PasteRefusalNote {
+    std::string text{};
+    Point offset{};
+    uint8_t rotation = 0;
+    bool operator==(const PasteRefusalNote&) const = default;
+};
+
 // Everything of the loaded board. Every load builds a fresh value and moves it over the old one: nothing of
 // the previous board's input, popups, menus, hints or caches survives.
 struct BoardContext {
@@ -300,6 +308,7 @@ struct BoardContext {
     // board screen and the level map move into `hover_text` at the frame's end.
     std::string hover_text{};
     std::string next_hover_text{};
+    std::optional<PasteRefusalNote> paste_refusal{};
     std::optional<DarkOverlayFade> dark_overlay_fade{};
     std::optional<CameraTarget> camera_target{};
     std::array<TimedSlot, 3> timed_slots{};
@@ -394,6 +403,9 @@ WatchList watch_list_of(ComponentKind kind);
 WatchLists collect_watch_lists(const std::vector<Component>& components);
 // Copies the lists in (the caller keeps its own) and empties the inputs view's typed texts.
 void set_game_scene_cache(BoardContext& board, const IoStates& io_states, const WatchLists& watch_lists);
+
+// The refused paste's reason while the preview stays where and as it was refused; "" otherwise.
+std::string shown_paste_refusal(const PresenterContext& context);
 
 // Names; a value outside the enumeration gives "".
 std::string to_text(Scene scene);

@@ -357,6 +357,101 @@ TEST_F(GameWindowTest, ADamagedSandboxCircuitOpensItsBackupAndSaysSo) {
     EXPECT_EQ(state.schematic.components[0].kind, com_on);
 }
 
+// The NOT gate's tile below the open LOGIC folder, where it goes beside the on bit and its input pin; where the
+// whole copy lands when pasted with the mouse at PASTE_FREE; where the copy's on bit lands with the mouse at
+// PASTE_BLOCKED, which puts the copy's NOT gate on the on bit.
+constexpr Spot NOT_TILE{1147, 134};
+constexpr Spot NOT_AT{334, 400};
+constexpr Spot NOT_IN{320, 397};
+constexpr Spot NOT_FACE{339, 397};
+constexpr Spot PASTE_FREE{500, 600};
+constexpr Spot PASTED_ON_FACE{474, 601};
+constexpr Spot PASTED_NOT_FACE{519, 601};
+constexpr Spot PASTE_BLOCKED{268, 398};
+constexpr Spot BLOCKED_ON_FACE{242, 397};
+constexpr Spot NOTICE{640, 990};
+constexpr Spot OUT_OF_THE_WAY{900, 800};
+
+// The light blue ring round a selected part.
+bool is_selection_ring(Rgb c) { return c[2] > 220 && c[1] > 180 && c[0] < 150; }
+
+// A shortcut held down until the screen shows it was taken (a tap may fall between two frames).
+template <typename Shows>
+void hold_keys(const std::string& keys, Shows shows, int seconds = 30) {
+    input("keydown " + keys);
+    wait_for_screen(shows, "", seconds);
+    input("keyup " + keys);
+}
+
+// A copy whose NOT gate would land on the on bit is not pasted in part: the board keeps its circuit, the instruction
+// line says why while the preview stays there, and the same copy pasted on free board comes out whole.
+TEST_F(GameWindowTest, APasteThatDoesNotFitPlacesNothingAndSaysWhy) {
+    if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
+    ASSERT_NO_FATAL_FAILURE(open_sandbox(""));
+    pick({BIT_FOLDER}, ON_TILE, ON_AT);
+    pick({BIT_FOLDER, LOGIC_FOLDER}, NOT_TILE, NOT_AT);
+    input(std::string("mousemove ") + OUT_OF_THE_WAY);
+    wait_for_screen([](const Screen& screen) {
+        return seen_near(screen, NOT_FACE, is_teal) && seen_near(screen, {905, 800}, is_part);
+    });
+    hold_keys("Escape", [](const Screen& screen) { return !seen_near(screen, {905, 800}, is_part); });
+    input(drag(ON_OUT, NOT_IN) + " mousemove " + OUT_OF_THE_WAY);
+    const Spot wire = between(ON_OUT, NOT_IN);
+    const auto wired = [&](const Screen& screen) { return seen_near(screen, wire, is_wire, 2); };
+    ASSERT_TRUE(wired(wait_for_screen(wired))) << "the on bit wired into the NOT gate";
+
+    // Selected with a Shift drag round both: Ctrl+A held long enough for a slow frame would also pan (A).
+    input("keydown shift");
+    wait_for_screen([](const Screen&) { return false; }, "", 2);  // a frame sees Shift held before the press
+    input(drag({270, 375}, {370, 420}));
+    wait_for_screen([](const Screen& screen) { return seen_near(screen, {294, 382}, is_selection_ring, 3); });
+    input("keyup shift");
+    const auto nothing_shows_a_copy = [](const Screen&) { return false; };
+    hold_keys("ctrl+c", nothing_shows_a_copy, 5);
+    input(std::string("mousemove ") + PASTE_BLOCKED);
+    const auto blocked_preview = [](const Screen& screen) {
+        return seen_near(screen, BLOCKED_ON_FACE, is_greenish, 4);
+    };
+    hold_keys("ctrl+v", blocked_preview);
+    ASSERT_TRUE(blocked_preview(grab_screen())) << "the preview follows the mouse";
+
+    input("click 1");
+    const auto told = [](const Screen& screen) { return seen_near(screen, NOTICE, is_notice, 20); };
+    const Screen refused = wait_for_screen(told, "game_paste_refused");
+    EXPECT_TRUE(told(refused)) << "the instruction line says why";
+    EXPECT_TRUE(blocked_preview(refused)) << "the preview stays where it was refused";
+
+    input(std::string("mousemove ") + PASTE_FREE);
+    const auto moved = [](const Screen& screen) {
+        return seen_near(screen, PASTED_ON_FACE, is_greenish, 4) && !seen_near(screen, NOTICE, is_notice, 20);
+    };
+    const Screen away = wait_for_screen(moved, "game_paste_refused_moved_away");
+    EXPECT_TRUE(moved(away)) << "moved, the preview goes along and the reason goes";
+    EXPECT_FALSE(seen_near(away, BLOCKED_ON_FACE, is_part, 4)) << "no part of the copy stayed behind";
+    EXPECT_FALSE(seen_near(away, between(BLOCKED_ON_FACE, ON_FACE), is_wire, 2)) << "nor a wire of it";
+
+    input("click 1");
+    wait_for_screen([](const Screen&) { return false; }, "", 3);
+    input(std::string("click 3 mousemove ") + OUT_OF_THE_WAY);
+    const auto pasted = [](const Screen& screen) {
+        return seen_near(screen, PASTED_ON_FACE, is_greenish, 4) && seen_near(screen, PASTED_NOT_FACE, is_teal, 4) &&
+               !seen_near(screen, NOTICE, is_notice, 20);
+    };
+    const Screen whole = wait_for_screen(pasted, "game_paste_whole");
+    EXPECT_TRUE(pasted(whole)) << "the copy on free board, the preview put away with a right click";
+    EXPECT_TRUE(seen_near(whole, between(PASTED_ON_FACE, PASTED_NOT_FACE), is_wire, 2)) << "with its wire";
+
+    input(std::string("mousemove ") + MAIN_MENU + " click 1 mousemove " + EXIT + " click 1");
+    ASSERT_EQ(wait_for_exit(60), 0) << log();
+    const std::string saved = read_file(save_folder() / "schematics/architecture/Default/circuit.data");
+    const SchematicState state = parse_state(ByteString(saved.begin(), saved.end()), false);
+    std::map<ComponentKind, int> kinds;
+    for (const Component& component : state.schematic.components) ++kinds[component.kind];
+    EXPECT_EQ(kinds[com_on], 2);
+    EXPECT_EQ(kinds[com_not_bit], 2);
+    EXPECT_EQ(state.schematic.wires.size(), 2u) << "the wire and its copy";
+}
+
 // A player past the first levels: the map opens from the main menu's first button. The map is the campaign's own,
 // read-only circuit.
 void prepare_level_map_save(const fs::path& save) {

@@ -113,7 +113,9 @@ std::string get_beginner_instruction_text(const ModelContext& model_ctx, const P
 void build_instruction(ModelContext& model_ctx, PresenterContext& presenter, const ViewModel& camera, double offset,
                        ImVec2 D, double s) {
     const ModelMessage message = get_message(model_ctx.messages);
-    const std::string notice = get_load_notice_text(model_ctx);
+    // A refused paste answers the player's last click: it goes before the older news.
+    std::string notice = shown_paste_refusal(presenter);
+    if (notice.empty()) notice = get_load_notice_text(model_ctx);
     InstructionMarkup instruction{};
     uint32_t background = INSTRUCTION_HINT_BG;
     if (!notice.empty()) {

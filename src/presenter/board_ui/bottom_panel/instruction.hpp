@@ -1,6 +1,7 @@
-// instruction: the level's instruction line, a rounded box centred above the bottom panel that shows the
-// notice of a circuit file that could not be read, the board's current message (component names in it are
-// links that fly the camera to the component and select it) or, on the level "not_gate", a beginner's hint.
+// instruction: the level's instruction line, a rounded box centred above the bottom panel that shows why a
+// paste was refused, the notice of a circuit file that could not be read, the board's current message
+// (component names in it are links that fly the camera to the component and select it) or, on the level
+// "not_gate", a beginner's hint.
 // Rebuilt every frame from the message: link numbers hold only within the frame. Main thread, inside the
 // caller's full-screen window.
 #pragma once

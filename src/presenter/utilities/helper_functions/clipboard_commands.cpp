@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "model/board/board_state.hpp"
@@ -12,6 +13,8 @@
 #include "model/board/placing.hpp"
 #include "model/board/undo_history.hpp"
 #include "model/board/wire_editing.hpp"
+#include "model/core/added_texts.hpp"
+#include "model/core/errors.hpp"
 #include "model/core/model_state.hpp"
 #include "model/core/sizes.hpp"
 #include "model/game/utilities/build_services.hpp"
@@ -112,28 +115,55 @@ Component placed_on_board(const ClipboardCache& clipboard, const Component& copi
     return placed;
 }
 
-// The new id, or -1 when the budget or the board refuse it. Each placed component takes its cells from the
-// live board, so a later clipboard component cannot overlap an earlier one.
-int64_t paste_component(Schematic& schematic, Budget& budget, const Component& placed) {
-    if (!budget_allows(budget, placed)) return -1;
-    if (!board_can_place_component(schematic, placed.kind, placed.custom_id, false, placed.position, placed.rotation,
-                                   false, PointSet{})) {
-        return -1;
+// What the paste would leave out of the clipboard's components, each tested at its board place against the
+// budget and the cells of the board and of the components before it. Nothing is changed.
+PasteResult check_components(const Schematic& schematic, const ClipboardCache& clipboard) {
+    Budget budget = remaining_budget(schematic);
+    PointSet taken = gather_occupied_points(schematic);
+    int64_t not_available = 0;
+    int64_t no_room = 0;
+    for (const Component& copied : clipboard.components) {
+        const Component placed = placed_on_board(clipboard, copied);
+        if (!is_placeable_kind(placed.kind) || !budget_allows(budget, placed)) {
+            ++not_available;
+            continue;
+        }
+        // While `taken` is empty the test gathers the board's cells itself, and finds none either.
+        if (!board_can_place_component(schematic, placed.kind, placed.custom_id, false, placed.position,
+                                       placed.rotation, false, taken)) {
+            ++no_room;
+            continue;
+        }
+        take_component_from_budget(budget, placed);
+        add_shape_cells(taken, placed);
+        add_pin_cells(taken, placed);
     }
-    take_component_from_budget(budget, placed);
-    return board_add_component(schematic, NewComponent{
-                                              .kind = placed.kind,
-                                              .position = placed.position,
-                                              .rotation = placed.rotation,
-                                              .permanent_id = new_permanent_id(),
-                                              .user_label = placed.user_label,
-                                              .custom_string = placed.custom_string,
-                                              .custom_id = placed.custom_id,
-                                              .word_size = placed.word_size,
-                                              .is_immutable = placed.is_immutable,
-                                              .cost_variant = placed.cost_variant,
-                                              .settings = placed.settings,
-                                          });
+    if (not_available > 0) return {.refusal = pr_not_available, .left_out = not_available};
+    if (no_room > 0) return {.refusal = pr_no_room, .left_out = no_room};
+    return {};
+}
+
+// A component that passed check_components: the board takes it.
+int64_t paste_component(Schematic& schematic, const Component& placed) {
+    const int64_t id = board_add_component(schematic, NewComponent{
+                                                          .kind = placed.kind,
+                                                          .position = placed.position,
+                                                          .rotation = placed.rotation,
+                                                          .permanent_id = new_permanent_id(),
+                                                          .user_label = placed.user_label,
+                                                          .custom_string = placed.custom_string,
+                                                          .custom_id = placed.custom_id,
+                                                          .word_size = placed.word_size,
+                                                          .is_immutable = placed.is_immutable,
+                                                          .cost_variant = placed.cost_variant,
+                                                          .settings = placed.settings,
+                                                      });
+    KV_CHECK(id != -1, "a pasted component that fits and has its prototype is placed");
+    return id;
+}
+
+Path board_path(const ClipboardCache& clipboard, const Wire& copied) {
+    return rotate_then_translate(copied.path, clipboard.rotation & QUARTER_TURNS_MASK, clipboard.offset);
 }
 
 // Inside the board and on no component as the board was last prepared for ordering.
@@ -144,6 +174,23 @@ bool is_free_path(const Schematic& schematic, const Path& path) {
         const int64_t* component_id = find_value(board_lookups.component_at_cell, point);
         return component_id != nullptr && *component_id >= 0;
     });
+}
+
+PasteResult check_wires(const Schematic& schematic, const ClipboardCache& clipboard) {
+    const auto blocked = std::ranges::count_if(
+        clipboard.wires, [&](const Wire& copied) { return !is_free_path(schematic, board_path(clipboard, copied)); });
+    if (blocked > 0) return {.refusal = pr_wires_blocked, .left_out = int64_t(blocked)};
+    return {};
+}
+
+const TranslatableText& refusal_reason(PasteRefusal refusal) {
+    switch (refusal) {
+    case pr_not_available: return TEXT_PASTE_NOT_AVAILABLE;
+    case pr_no_room: return TEXT_PASTE_NO_ROOM;
+    case pr_wires_blocked: return TEXT_PASTE_WIRES_BLOCKED;
+    case pr_none: break;
+    }
+    internal_fault("no reason for paste refusal " + std::to_string(int(refusal)));
 }
 
 }  // namespace
@@ -179,24 +226,29 @@ void cut_selection_to_clipboard(ModelContext& model_ctx, ClipboardCache& clipboa
 
 bool is_empty(const ClipboardCache& clipboard) { return clipboard.components.empty() && clipboard.wires.empty(); }
 
-bool add_clipboard_to_board(ModelContext& model_ctx, const ClipboardCache& clipboard) {
-    if (immutable_loaded()) return false;
+PasteResult add_clipboard_to_board(ModelContext& model_ctx, const ClipboardCache& clipboard) {
+    if (immutable_loaded()) return {};
     Schematic& schematic = model_ctx.schematic;
-    Budget budget = remaining_budget(schematic);
+    if (PasteResult refused = check_components(schematic, clipboard); refused.refusal != pr_none) return refused;
+    if (PasteResult refused = check_wires(schematic, clipboard); refused.refusal != pr_none) return refused;
     std::vector<int64_t> component_ids{};
     for (const Component& copied : clipboard.components) {
-        const int64_t id = paste_component(schematic, budget, placed_on_board(clipboard, copied));
-        if (id != -1) component_ids.push_back(id);
+        component_ids.push_back(paste_component(schematic, placed_on_board(clipboard, copied)));
     }
     std::vector<int64_t> wire_ids{};
     for (const Wire& copied : clipboard.wires) {
-        const Path path = rotate_then_translate(copied.path, clipboard.rotation & QUARTER_TURNS_MASK, clipboard.offset);
-        if (!is_free_path(schematic, path)) continue;
-        wire_ids.push_back(board_start_wire(schematic, path, copied.color, copied.comment, INVALID_WIRE_ID, bits(1)));
+        wire_ids.push_back(board_start_wire(schematic, board_path(clipboard, copied), copied.color, copied.comment,
+                                            INVALID_WIRE_ID, bits(1)));
     }
     std::vector<Change> step = board_commit_change(schematic, component_ids, wire_ids);
     add_undo_changes(step);
-    return !step.empty();
+    return {.changed = !step.empty()};
+}
+
+std::string paste_refusal_text(const PasteResult& result) {
+    if (result.refusal == pr_none) return "";
+    return translate(refusal_reason(result.refusal), {{"count", std::to_string(result.left_out)}}) + "\n" +
+           translate(TEXT_PASTE_STOP);
 }
 
 bool is_overlapping(const ModelContext& model_ctx, const PointSet& occupied_cells, const Component& component) {

@@ -98,6 +98,20 @@ TEST_F(InstructionTest, ALoadNoticeGoesBeforeTheMessagesUntilTheFirstChange) {
     undo_history.clear();
 }
 
+TEST_F(InstructionTest, ARefusedPasteSaysWhyWhileThePreviewStaysThere) {
+    model_ctx.load_notice = "Your circuit's file could not be read.";
+    line(0.0);
+    const float notice_width = child("##Instruction")->Size.x;
+    presenter_ctx.clipboard = ClipboardCache{.offset = {4, 4}, .rotation = 1, .visible = true};
+    const std::string why = "Not pasted: 1 of the copied components would lie on other components or off the board.";
+    presenter_ctx.board.paste_refusal = PasteRefusalNote{.text = why, .offset = {4, 4}, .rotation = 1};
+    line(0.0);
+    EXPECT_GT(child("##Instruction")->Size.x, notice_width) << "the reason goes before the notice";
+    presenter_ctx.clipboard.rotation = 2;
+    line(0.0);
+    EXPECT_EQ(child("##Instruction")->Size.x, notice_width) << "turned, the preview is no longer where it was refused";
+}
+
 TEST_F(InstructionTest, LinkClickSelectsAndFlies) {
     const int64_t other = add_input("Other", {1, 1});
     const int64_t target = add_input("Target", {12, -4});

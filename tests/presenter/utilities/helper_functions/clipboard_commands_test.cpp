@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "helper_fixture.hpp"
 #include "model/board/board_state.hpp"
 #include "model/board/budget.hpp"
@@ -20,6 +22,12 @@ using board_test::place;
 constexpr int64_t HOLDER_ID = 0xC11B0001;  // holds two input pins, a static value and an inverter
 constexpr int64_t GONE_ID = 0xC11B0002;    // never loaded
 
+void set_budget(const Budget& budget) { campaign.levels[board_test::EDITABLE_LEVEL].components_available = budget; }
+
+ClipboardCache holding(std::vector<Component> components, Point offset = {}, uint8_t rotation = 0) {
+    return ClipboardCache{.components = std::move(components), .offset = offset, .rotation = rotation};
+}
+
 class Clipboard : public test::HelperTest {
 protected:
     void SetUp() override {
@@ -37,9 +45,6 @@ protected:
         custom_prototypes_del(HOLDER_ID);
         HelperTest::TearDown();
     }
-    static void set_budget(const Budget& budget) {
-        campaign.levels[board_test::EDITABLE_LEVEL].components_available = budget;
-    }
     void select(int64_t id) { select_component(id, model_ctx.schematic.components[size_t(id)]); }
     std::vector<Component> live_components() const {
         std::vector<Component> live{};
@@ -48,10 +53,6 @@ protected:
         }
         return live;
     }
-    static ClipboardCache holding(std::vector<Component> components, Point offset = {}, uint8_t rotation = 0) {
-        return ClipboardCache{.components = std::move(components), .offset = offset, .rotation = rotation};
-    }
-
     ClipboardCache clipboard{};
 };
 
@@ -103,63 +104,152 @@ TEST_F(Clipboard, FixedPartsAreCopiedOnlyInDeveloperModeAndNeverCentre) {
     EXPECT_TRUE(clipboard.components[0].is_immutable);
 }
 
-TEST_F(Clipboard, APasteCountsTheBoardOffTheBudget) {
-    set_budget({{com_not_bit, 1}});
-    place(model_ctx.schematic, com_not_bit, {-10, -10});
-    EXPECT_FALSE(add_clipboard_to_board(model_ctx, holding({Component{.kind = com_not_bit}}, {5, 5})));
-    EXPECT_EQ(live_components().size(), 1u);
+// What leaves any part of the copy out refuses the whole paste: a pasted circuit is never broken.
+struct RefusalCase {
+    const char* name;
+    ClipboardCache (*arrange)(Schematic& board);  // sets the budget and the board, answers the clipboard
+    PasteResult refused;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+const Component INVERTER{.kind = com_not_bit};
+
+const RefusalCase REFUSALS[] = {
+    {"KindTheBudgetDoesNotList",
+     [](Schematic&) {
+         set_budget({{com_and_bit, UNLIMITED}});
+         return holding({INVERTER}, {5, 5});
+     },
+     {.refusal = pr_not_available, .left_out = 1}},
+    {"BudgetSpentByTheBoard",
+     [](Schematic& board) {
+         set_budget({{com_not_bit, 1}});
+         place(board, com_not_bit, {-10, -10});
+         return holding({INVERTER}, {5, 5});
+     },
+     {.refusal = pr_not_available, .left_out = 1}},
+    {"BoardOverItsBudgetLeavesNoneNotUnlimited",
+     [](Schematic& board) {
+         set_budget({{com_not_bit, 1}});
+         place(board, com_not_bit, {-10, -10});
+         place(board, com_not_bit, {-10, -5});  // one more than the budget, as a loaded ghost can be
+         return holding({INVERTER}, {5, 5});
+     },
+     {.refusal = pr_not_available, .left_out = 1}},
+    {"SecondOfTwoFindsTheCountSpent",
+     [](Schematic& board) {
+         set_budget({{com_not_bit, 2}});
+         place(board, com_not_bit, {-10, -10});
+         return holding({INVERTER, {.kind = com_not_bit, .position = {0, 3}}}, {5, 5});
+     },
+     {.refusal = pr_not_available, .left_out = 1}},
+    {"CustomComponentWithALockedKindInside",
+     [](Schematic&) {
+         set_budget({{com_cc_input, UNLIMITED}});
+         return holding({{.kind = com_custom, .custom_id = HOLDER_ID}}, {-5, -5});
+     },
+     {.refusal = pr_not_available, .left_out = 1}},
+    {"CustomComponentWithoutItsPrototype",
+     [](Schematic& board) {
+         set_budget({{com_not_bit, UNLIMITED}});
+         board.components.push_back(Component{.kind = com_custom, .position = {-10, -10}, .custom_id = GONE_ID});
+         return holding({{.kind = com_custom, .custom_id = GONE_ID}, {.kind = com_not_bit, .position = {0, 4}}},
+                        {5, 5});
+     },
+     {.refusal = pr_not_available, .left_out = 1}},
+    {"ComponentOnABoardComponentWithItsWire",
+     [](Schematic& board) {
+         set_budget({{com_not_bit, UNLIMITED}});
+         place(board, com_not_bit, {5, 9});
+         ClipboardCache clipboard = holding({INVERTER, {.kind = com_not_bit, .position = {0, 4}}}, {5, 5});
+         clipboard.wires = {Wire{.path = path_through({{2, 0}, {2, 2}, {-1, 2}, {-1, 4}})}};
+         return clipboard;
+     },
+     {.refusal = pr_no_room, .left_out = 1}},
+    {"TwoClipboardComponentsOnOneAnother",
+     [](Schematic&) {
+         set_budget({{com_not_bit, UNLIMITED}});
+         return holding({{.kind = com_not_bit, .position = {1, 1}}, {.kind = com_not_bit, .position = {1, 1}}});
+     },
+     {.refusal = pr_no_room, .left_out = 1}},
+    {"ComponentOffTheBoard",
+     [](Schematic&) {
+         set_budget({{com_not_bit, UNLIMITED}});
+         return holding({INVERTER, {.kind = com_not_bit, .position = {10, 0}}}, {9, 0});
+     },
+     {.refusal = pr_no_room, .left_out = 1}},
+    {"WiresLeavingTheBoardOrCrossingAComponent",
+     [](Schematic&) {
+         set_value(board_lookups.component_at_cell, {3, 8}, 1);
+         return ClipboardCache{.wires = {Wire{.path = path_through({{0, 0}, {3, 0}})},
+                                         Wire{.path = path_through({{17, 3}, {20, 3}})},  // reaches the edge
+                                         Wire{.path = path_through({{0, 8}, {3, 8}})}}};  // crosses (3, 8)
+     },
+     {.refusal = pr_wires_blocked, .left_out = 2}},
+    {"TheBudgetIsToldBeforeTheRoom",
+     [](Schematic& board) {
+         set_budget({{com_not_bit, UNLIMITED}});
+         place(board, com_not_bit, {5, 5});
+         return holding({INVERTER, {.kind = com_and_bit, .position = {0, 6}}}, {5, 5});
+     },
+     {.refusal = pr_not_available, .left_out = 1}},
+};
+
+class RefusedPaste : public Clipboard, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedPaste, LeavesTheBoardAsItWas) {
+    const ClipboardCache pasted = GetParam().arrange(model_ctx.schematic);
+    const Schematic before = model_ctx.schematic;
+    EXPECT_EQ(add_clipboard_to_board(model_ctx, pasted), GetParam().refused);
+    EXPECT_EQ(model_ctx.schematic, before);
     EXPECT_TRUE(undo_history.empty());
-
-    set_budget({{com_not_bit, 2}});
-    const Component two[] = {{.kind = com_not_bit}, {.kind = com_not_bit, .position = {0, 3}}};
-    EXPECT_TRUE(add_clipboard_to_board(model_ctx, holding({two[0], two[1]}, {5, 5})));
-    EXPECT_EQ(live_components().size(), 2u) << "the second inverter finds the count spent";
-    set_budget({{com_and_bit, UNLIMITED}});
-    EXPECT_FALSE(add_clipboard_to_board(model_ctx, holding({Component{.kind = com_not_bit}}, {5, 9})))
-        << "a kind the budget does not list";
 }
 
-TEST_F(Clipboard, ABoardOverItsBudgetLeavesNoneLeftNotUnlimited) {
-    set_budget({{com_not_bit, 1}});
-    place(model_ctx.schematic, com_not_bit, {-10, -10});
-    place(model_ctx.schematic, com_not_bit, {-10, -5});  // one more than the budget, as a loaded ghost can be
-    EXPECT_FALSE(add_clipboard_to_board(model_ctx, holding({Component{.kind = com_not_bit}}, {5, 5})));
-    EXPECT_EQ(live_components().size(), 2u);
-}
+INSTANTIATE_TEST_SUITE_P(Clipboard, RefusedPaste, testing::ValuesIn(REFUSALS),
+                         [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
-TEST_F(Clipboard, TheSecondOfTwoOverlappingPartsIsLeftOut) {
-    set_budget({{com_not_bit, UNLIMITED}});
-    const Component inverter{.kind = com_not_bit, .position = {1, 1}};
-    EXPECT_TRUE(add_clipboard_to_board(model_ctx, holding({inverter, inverter})));
-    EXPECT_EQ(live_components().size(), 1u);
+TEST_F(Clipboard, TheCopyThatDidNotFitIsPastedWholeElsewhere) {
+    set_budget({{com_not_bit, 3}});
+    place(model_ctx.schematic, com_not_bit, {5, 9});
+    ClipboardCache copy = holding({INVERTER, {.kind = com_not_bit, .position = {0, 4}}}, {5, 5});
+    copy.wires = {Wire{.path = path_through({{2, 0}, {2, 2}, {-1, 2}, {-1, 4}})}};
+    ASSERT_EQ(add_clipboard_to_board(model_ctx, copy).refusal, pr_no_room);
+
+    copy.offset = {-5, -5};
+    EXPECT_EQ(add_clipboard_to_board(model_ctx, copy), PasteResult{.changed = true});
+    EXPECT_EQ(live_components().size(), 3u) << "both inverters, and the budget's last one with them";
+    ASSERT_EQ(wires_len(model_ctx.schematic), 1);
+    EXPECT_EQ(model_ctx.schematic.wires[0].path, path_through({{-3, -5}, {-3, -3}, {-6, -3}, {-6, -1}}));
 }
 
 TEST_F(Clipboard, ContainedPinsAndStaticValuesPassTheBudget) {
     set_budget({{com_not_bit, UNLIMITED}});
     const Component custom{.kind = com_custom, .custom_id = HOLDER_ID};
-    EXPECT_TRUE(add_clipboard_to_board(model_ctx, holding({custom}, {5, 5})));
-    set_budget({{com_cc_input, UNLIMITED}});
-    EXPECT_FALSE(add_clipboard_to_board(model_ctx, holding({custom}, {-5, -5}))) << "its inverter is not unlocked";
+    EXPECT_TRUE(add_clipboard_to_board(model_ctx, holding({custom}, {5, 5})).changed);
     set_budget({{com_not_bit, 1}});
     place(model_ctx.schematic, com_not_bit, {-10, 10});
-    EXPECT_FALSE(add_clipboard_to_board(model_ctx, holding({custom}, {-5, -5})))
+    EXPECT_EQ(add_clipboard_to_board(model_ctx, holding({custom}, {-5, -5})).refusal, pr_not_available)
         << "the board's custom component and inverter took the one inverter";
 }
 
-TEST_F(Clipboard, ACustomComponentWithoutItsPrototypeIsLeftOut) {
-    set_budget({{com_not_bit, UNLIMITED}});
-    model_ctx.schematic.components.push_back(
-        Component{.kind = com_custom, .position = {-10, -10}, .custom_id = GONE_ID});
-    const Component gone{.kind = com_custom, .custom_id = GONE_ID};
-    const Component inverter{.kind = com_not_bit, .position = {0, 4}};
-    EXPECT_TRUE(add_clipboard_to_board(model_ctx, holding({gone, inverter}, {5, 5})));
-    EXPECT_EQ(live_components().size(), 2u) << "the stray on the board and the new inverter";
+TEST_F(Clipboard, ARefusalTellsWhyAndHowToStop) {
+    EXPECT_EQ(paste_refusal_text({}), "");
+    EXPECT_EQ(paste_refusal_text({.refusal = pr_not_available, .left_out = 2}),
+              "Not pasted: 2 of the copied components are not available in this level, or its budget has none "
+              "left.\nRight click to stop pasting.");
+    EXPECT_EQ(paste_refusal_text({.refusal = pr_no_room, .left_out = 1}),
+              "Not pasted: 1 of the copied components would lie on other components or off the board.\nRight click "
+              "to stop pasting.");
+    EXPECT_EQ(paste_refusal_text({.refusal = pr_wires_blocked, .left_out = 3}),
+              "Not pasted: 3 of the copied wires would cross other components or leave the board.\nRight click to "
+              "stop pasting.");
 }
 
 TEST_F(Clipboard, TheClipboardTurnsAsAWhole) {
     set_budget({{com_not_bit, UNLIMITED}});
     const Component stored{.kind = com_not_bit, .position = {2, 0}, .rotation = 3};
-    ASSERT_TRUE(add_clipboard_to_board(model_ctx, holding({stored}, {10, 5}, 1)));
+    ASSERT_TRUE(add_clipboard_to_board(model_ctx, holding({stored}, {10, 5}, 1)).changed);
     ASSERT_EQ(live_components().size(), 1u);
     EXPECT_EQ(live_components()[0].position, (Point{10, 7}));
     EXPECT_EQ(live_components()[0].rotation, 0);
@@ -174,8 +264,8 @@ TEST_F(Clipboard, PastedPartsKeepTheirDataUnderFreshIds) {
                            .custom_string = "text",
                            .custom_id = HOLDER_ID,
                            .is_immutable = true};
-    ASSERT_TRUE(add_clipboard_to_board(model_ctx, holding({copied, copied}, {-8, 0})));
-    ASSERT_TRUE(add_clipboard_to_board(model_ctx, holding({copied}, {8, 0})));
+    ASSERT_TRUE(add_clipboard_to_board(model_ctx, holding({copied}, {-8, 0})).changed);
+    ASSERT_TRUE(add_clipboard_to_board(model_ctx, holding({copied}, {8, 0})).changed);
     const std::vector<Component> live = live_components();
     ASSERT_EQ(live.size(), 2u);
     EXPECT_NE(live[0].permanent_id, copied.permanent_id);
@@ -189,12 +279,9 @@ TEST_F(Clipboard, PastedPartsKeepTheirDataUnderFreshIds) {
     }
 }
 
-TEST_F(Clipboard, WiresLeavingTheBoardOrCrossingAComponentAreLeftOut) {
-    set_value(board_lookups.component_at_cell, {3, 8}, 1);
-    const ClipboardCache wires{.wires = {Wire{.color = 2, .comment = "kept", .path = path_through({{0, 0}, {3, 0}})},
-                                         Wire{.path = path_through({{17, 3}, {20, 3}})},  // reaches the edge
-                                         Wire{.path = path_through({{0, 8}, {3, 8}})}}};  // crosses (3, 8)
-    ASSERT_TRUE(add_clipboard_to_board(model_ctx, wires));
+TEST_F(Clipboard, PastedWiresKeepTheirColourAndComment) {
+    const ClipboardCache wires{.wires = {Wire{.color = 2, .comment = "kept", .path = path_through({{0, 0}, {3, 0}})}}};
+    ASSERT_TRUE(add_clipboard_to_board(model_ctx, wires).changed);
     ASSERT_EQ(wires_len(model_ctx.schematic), 1);
     EXPECT_EQ(model_ctx.schematic.wires[0].path, path_through({{0, 0}, {3, 0}}));
     EXPECT_EQ(model_ctx.schematic.wires[0].color, 2);
@@ -206,7 +293,7 @@ TEST_F(Clipboard, APasteIsOneUndoStep) {
     const Schematic before = model_ctx.schematic;
     ClipboardCache both = holding({Component{.kind = com_not_bit, .position = {0, 0}}}, {4, 4});
     both.wires = {Wire{.path = path_through({{-4, 3}, {0, 3}})}};
-    ASSERT_TRUE(add_clipboard_to_board(model_ctx, both));
+    ASSERT_TRUE(add_clipboard_to_board(model_ctx, both).changed);
     EXPECT_EQ(undo_history.size(), 1u);
     ASSERT_TRUE(undo_board(model_ctx));
     EXPECT_EQ(board_test::visible_board(model_ctx.schematic), board_test::visible_board(before));
@@ -215,7 +302,7 @@ TEST_F(Clipboard, APasteIsOneUndoStep) {
 TEST_F(Clipboard, AReadOnlyCircuitTakesNoPaste) {
     board_test::set_loaded_level_kind(LevelKind::misc);
     dev_mode = false;
-    EXPECT_FALSE(add_clipboard_to_board(model_ctx, holding({Component{.kind = com_not_bit}}, {5, 5})));
+    EXPECT_EQ(add_clipboard_to_board(model_ctx, holding({Component{.kind = com_not_bit}}, {5, 5})), PasteResult{});
     EXPECT_EQ(live_components().size(), 0u);
 }
 

@@ -195,6 +195,11 @@ int64_t show_hover_feedback(ModelContext& model_ctx, PresenterContext& presenter
     return NONE_UNDER_MOUSE;
 }
 
+// A refused paste's reason goes for good once the preview moves, turns or goes.
+void forget_stale_paste_refusal(PresenterContext& presenter_ctx) {
+    if (shown_paste_refusal(presenter_ctx).empty()) presenter_ctx.board.paste_refusal.reset();
+}
+
 // ---- Clicks -----------------------------------------------------------------------------------------------------
 
 std::optional<UserAction> use_tool(ModelContext& model_ctx, PresenterContext& presenter_ctx, ToolbarTool tool,
@@ -222,6 +227,18 @@ void report_placement(PresenterContext& presenter_ctx, bool placed) {
     }
     upgrade(presenter_ctx.update_state, UpdateRequest::RequestPreorder);
     play_board_sound(snd_new);
+}
+
+void paste_clipboard(ModelContext& model_ctx, PresenterContext& presenter_ctx) {
+    const ClipboardCache& clipboard = presenter_ctx.clipboard;
+    const PasteResult pasted = add_clipboard_to_board(model_ctx, clipboard);
+    std::optional<PasteRefusalNote>& note = presenter_ctx.board.paste_refusal;
+    note.reset();
+    if (pasted.refusal != pr_none) {
+        note = PasteRefusalNote{
+            .text = paste_refusal_text(pasted), .offset = clipboard.offset, .rotation = clipboard.rotation};
+    }
+    report_placement(presenter_ctx, pasted.changed);
 }
 
 std::optional<UserAction> click_wire_head_or_empty(ModelContext& model_ctx, PresenterContext& presenter_ctx,
@@ -285,7 +302,7 @@ std::optional<UserAction> handle_left_click(ModelContext& model_ctx, PresenterCo
     }
     if (!immutable_loaded()) {
         if (is_clipboard_visible(presenter_ctx.clipboard)) {
-            report_placement(presenter_ctx, add_clipboard_to_board(model_ctx, presenter_ctx.clipboard));
+            paste_clipboard(model_ctx, presenter_ctx);
             return std::nullopt;
         }
         if (presenter_ctx.board.placing_component.kind != com_none) {
@@ -344,6 +361,7 @@ std::optional<UserAction> handle_no_action_yet(ModelContext& model_ctx, Presente
     if (keys.current != keys.previous) handle_keyboard_events(presenter_ctx, keys, gui_flags, level_map_shown);
     // Kept while the action a click starts runs, so that the delete tool's cursor stays through its press.
     board.cursor_request = tool_cursor(board.board_input.selected_tool, level_map_shown);
+    forget_stale_paste_refusal(presenter_ctx);
     if (!is_board_hovered(gui_flags)) return std::nullopt;
     IdleClick click{.pt = point(mouse.position)};
     if ((!level_map_shown || dev_mode) &&

@@ -134,18 +134,41 @@ TEST_F(IdleBoard, AHeldComponentIsPlacedAndKeptUntilARightClick) {
     EXPECT_EQ(component_count(), before + 1);
 }
 
-TEST_F(IdleBoard, ARefusedPastePlaysBlocked) {
+// The preview stays after a paste, so that the copy can be pasted again; a refused paste says why until the
+// preview moves.
+TEST_F(IdleBoard, APasteKeepsThePreviewAndARefusedOneSaysWhy) {
     select_component(model_ctx, gate, NO_ID);
     copy_selection_to_clipboard(model_ctx, presenter_ctx.clipboard);
     deselect_everything();
     show_clipboard(presenter_ctx.clipboard);
-    presenter_ctx.clipboard.offset = {2, 2};
+    const size_t before = component_count();
     const FrameResult refused = run({hover(GATE), press(GATE), press(GATE)})[2];
     EXPECT_EQ(refused.sounds, std::vector<Sound>{snd_blocked});
-    EXPECT_TRUE(is_clipboard_visible(presenter_ctx.clipboard));
+    EXPECT_EQ(component_count(), before);
     release(GATE);
-    run({press_right(GATE), press_right(GATE)});
+    const std::string why = paste_refusal_text({.refusal = pr_no_room, .left_out = 1});
+    EXPECT_EQ(shown_paste_refusal(presenter_ctx), why);
+
+    frame(hover(EMPTY));
+    EXPECT_EQ(shown_paste_refusal(presenter_ctx), "") << "moved, the preview is elsewhere";
+    frame(hover(GATE));
+    EXPECT_EQ(shown_paste_refusal(presenter_ctx), "") << "and the reason is gone for good";
+
+    const FrameResult pasted = run({hover(EMPTY), press(EMPTY), press(EMPTY)})[2];
+    EXPECT_EQ(pasted.sounds, std::vector<Sound>{snd_new});
+    EXPECT_EQ(component_count(), before + 1);
+    EXPECT_TRUE(is_clipboard_visible(presenter_ctx.clipboard));
+    EXPECT_EQ(shown_paste_refusal(presenter_ctx), "");
+    release(EMPTY);
+    const FrameResult again = run({press(EMPTY), press(EMPTY)})[1];
+    EXPECT_EQ(again.sounds, std::vector<Sound>{snd_blocked}) << "the copy just pasted is in the way";
+    EXPECT_EQ(shown_paste_refusal(presenter_ctx), why);
+
+    release(EMPTY);
+    run({press_right(EMPTY), press_right(EMPTY)});
     EXPECT_FALSE(is_clipboard_visible(presenter_ctx.clipboard)) << "a right click hides it";
+    EXPECT_EQ(shown_paste_refusal(presenter_ctx), "");
+    EXPECT_EQ(component_count(), before + 1);
 }
 
 TEST_F(IdleBoard, Tools) {
