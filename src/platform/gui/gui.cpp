@@ -281,6 +281,7 @@ bool igIsWindowBgActive() {
 }
 
 bool igIsWindowHovered(int32_t flags) { return ImGui::IsWindowHovered(translate_hovered_flags(flags)); }
+bool igIsWindowFocused(int32_t flags) { return ImGui::IsWindowFocused(translate_focused_flags(flags)); }
 bool igIsAnyItemActive() { return ImGui::IsAnyItemActive(); }
 
 // Layout and cursor.

@@ -96,6 +96,7 @@ ImDrawList* igGetBackgroundDrawList_ViewportPtr(const GuiViewport& viewport);
 // True while the active item is the current window's own background (a press on its empty area).
 bool igIsWindowBgActive();
 bool igIsWindowHovered(int32_t flags = 0);  // hovered flags of gui_flags
+bool igIsWindowFocused(int32_t flags = 0);  // focused flags of gui_flags
 bool igIsAnyItemActive();
 
 // Layout and cursor.
