@@ -772,25 +772,13 @@ Screen program_editor(Playthrough& run) {
     click({640, 400});
     expect_screen(near(IDE_FIRST_LINE, is_white, 4), "the code editor taking keys");
     act("key ctrl+a");
-    // The editor saves as it is typed. A key and the characters typed before it in the same frame reach the
-    // editor keys first, so each line is seen saved before Return.
+    // The whole program as a player types it, 40 ms a key with the Returns among the characters: the editor
+    // takes them in that order however they fall into frames, and saves as it is typed.
     const fs::path program = save_folder(run.game) / PROGRAM_FILE;
-    const auto await_program = [&](const std::string& text) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!testing::Test::HasFailure() && read_file(program) != text && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-    };
-    std::string typed{};
-    for (const char* line : {"put 3", "put 5", "put 8"}) {
-        if (!typed.empty()) {
-            act("key Return");
-            typed += "\n";
-            await_program(typed);
-        }
-        act(std::string("type --delay 40 '") + line + "'");
-        typed += line;
-        await_program(typed);
+    act("key --delay 40 p u t space 3 Return p u t space 5 Return p u t space 8");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!testing::Test::HasFailure() && read_file(program) != PROGRAM && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     EXPECT_NE(read_file(program).find(PROGRAM), std::string::npos) << "the typed program saved: " << read_file(program);
     act("mousemove 640 1000");

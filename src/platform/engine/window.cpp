@@ -10,7 +10,6 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -35,52 +34,15 @@ void report_glfw_error(int code, const char* description) {
     engine_log("GLFW error " + std::to_string(code) + ": " + (description != nullptr ? description : ""));
 }
 
-// The library of this age reads its own keys (Enter in a text field, for one) only as down or up when a
-// frame starts, so a key pressed and let go between two slow frames never reached its widgets. Such a tap is
-// held down for one frame; modifiers are left alone, as the library takes their state at each key event.
-struct LibraryKeyTaps {
-    std::array<bool, GLFW_KEY_LAST + 1> pressed{};  // went down during this frame's events
-    std::vector<int> held{};                        // held down for this frame only
-};
-
-LibraryKeyTaps& library_key_taps() {
-    static LibraryKeyTaps taps;
-    return taps;
-}
-
-bool is_modifier_key(int key) {
-    return key == GLFW_KEY_LEFT_SHIFT || key == GLFW_KEY_RIGHT_SHIFT || key == GLFW_KEY_LEFT_CONTROL ||
-           key == GLFW_KEY_RIGHT_CONTROL || key == GLFW_KEY_LEFT_ALT || key == GLFW_KEY_RIGHT_ALT ||
-           key == GLFW_KEY_LEFT_SUPER || key == GLFW_KEY_RIGHT_SUPER;
-}
-
-// Before the frame's events: the taps held for the last frame are let go.
-void release_library_key_taps() {
-    LibraryKeyTaps& taps = library_key_taps();
-    ImGuiIO& io = ImGui::GetIO();
-    for (int key : taps.held) io.KeysDown[key] = false;
-    taps.held.clear();
-    taps.pressed = {};
-}
-
-// After them: a key that went down and is up again is down for this frame.
-void hold_library_key_taps() {
-    LibraryKeyTaps& taps = library_key_taps();
-    ImGuiIO& io = ImGui::GetIO();
-    for (int key = 0; key <= GLFW_KEY_LAST; ++key) {
-        if (!taps.pressed[size_t(key)] || io.KeysDown[key] || is_modifier_key(key)) continue;
-        io.KeysDown[key] = true;
-        taps.held.push_back(key);
-    }
-}
-
+// The library's own widgets read its key array by the window's key codes.
 void on_key(GLFWwindow*, int key, int, int action, int) {
     if (action == GLFW_REPEAT) return;
     bool down = action == GLFW_PRESS;
-    if (down && key >= 0 && key <= GLFW_KEY_LAST) library_key_taps().pressed[size_t(key)] = true;
-    gui_set_key_down(gui_key_of(key), down);
+    gui_queue_key(gui_key_of(key), key, down);
     record_key(key, down);
 }
+
+void on_character(GLFWwindow*, unsigned int code_point) { gui_queue_character(code_point); }
 
 void on_cursor_move(GLFWwindow*, double x, double y) {
     gui_queue_mouse_move({static_cast<float>(x), static_cast<float>(y)});
@@ -141,6 +103,7 @@ void start_gui(GLFWwindow* window) {
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     glfwSetKeyCallback(window, on_key);  // before the back end, which chains to them
+    glfwSetCharCallback(window, on_character);
     glfwSetMouseButtonCallback(window, on_mouse_button);
     glfwSetCursorPosCallback(window, on_cursor_move);
     ImGui_ImplGlfw_InitForOpenGL(window, true);
@@ -254,10 +217,7 @@ int32_t game_engine_destroy_platform() {
 int32_t game_engine_pre_render() {
     EngineState& state = engine_state();
     if (state.window == nullptr) return FAIL;
-    gui_begin_key_frame();
-    release_library_key_taps();
     glfwPollEvents();
-    hold_library_key_taps();
     if (glfwWindowShouldClose(state.window)) return FAIL;
     // Nothing is drawn while minimised; waiting here keeps the loop from spinning.
     if (is_minimised(state.window)) {
@@ -268,6 +228,7 @@ int32_t game_engine_pre_render() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     gui_take_mouse_step();
+    gui_take_key_step();
     ImGui::NewFrame();
     // A token the store keeps is offered once, when start-up asked for one (an endpoint was given).
     if (!state.token_offered && !state.api_endpoint.empty() && store_has_account_token()) {

@@ -7,11 +7,16 @@
 
 namespace korvella::widget {
 
-void update_editor_keys(EditorKeys& keys) {
-    int32_t frame = ImGui::GetFrameCount();
-    if (keys.frame == frame) return;
-    bool continued = keys.frame == frame - 1;
-    keys.frame = frame;
+namespace {
+
+// Whether the frame's hold times make the key repeat; its first press comes as an event instead.
+bool repeats(const EditorKeys& keys, size_t k) {
+    if (keys.held[k] < 0.0f || keys.previous[k] < 0.0f) return false;
+    const ImGuiIO& io = ImGui::GetIO();
+    return ImGui::CalcTypematicRepeatAmount(keys.previous[k], keys.held[k], io.KeyRepeatDelay, io.KeyRepeatRate) > 0;
+}
+
+void update_hold_times(EditorKeys& keys, bool continued) {
     float delta = ImGui::GetIO().DeltaTime;
     for (size_t k = 0; k < keys.held.size(); ++k) {
         keys.previous[k] = continued ? keys.held[k] : -1.0f;
@@ -20,23 +25,40 @@ void update_editor_keys(EditorKeys& keys) {
     }
 }
 
-bool is_key_pressed(const EditorKeys& keys, ImGuiKey key) {
-    auto k = static_cast<size_t>(static_cast<int32_t>(key) - NAMED_KEY_BEGIN);
-    if (k >= keys.held.size() || keys.held[k] < 0.0f) return false;
-    if (keys.previous[k] < 0.0f) return true;
-    const ImGuiIO& io = ImGui::GetIO();
-    return ImGui::CalcTypematicRepeatAmount(keys.previous[k], keys.held[k], io.KeyRepeatDelay, io.KeyRepeatRate) > 0;
+void add_typed(std::vector<EditorInput>& inputs, const KeyEvent& event) {
+    char bytes[5];
+    ImTextCharToUtf8(bytes, event.code_point);
+    if (!inputs.empty() && inputs.back().key == ImGuiKey::None && inputs.back().modifiers == event.modifiers) {
+        inputs.back().text += bytes;
+        return;
+    }
+    inputs.push_back({.text = bytes, .modifiers = event.modifiers});
 }
 
-std::string take_typed_text() {
-    ImGuiIO& io = ImGui::GetIO();
-    std::string text;
-    for (ImWchar c : io.InputQueueCharacters) {
-        char bytes[5];
-        if (c >= 32 && c != 127) text += ImTextCharToUtf8(bytes, c);
+}  // namespace
+
+std::vector<EditorInput> take_editor_input(EditorKeys& keys) {
+    int32_t frame = ImGui::GetFrameCount();
+    if (keys.frame == frame) return {};
+    bool continued = keys.frame == frame - 1;
+    keys.frame = frame;
+    update_hold_times(keys, continued);
+    std::vector<EditorInput> inputs;
+    for (const KeyEvent& event : gui_typed_events()) {
+        if (event.kind == kek_character) {
+            add_typed(inputs, event);
+        } else if (event.down && event.key != ImGuiKey::None) {
+            inputs.push_back({.key = event.key, .modifiers = event.modifiers});
+        }
     }
-    io.InputQueueCharacters.resize(0);
-    return text;
+    const GuiIo io = igGetIO();
+    const KeyModifiers held{.ctrl = io.KeyCtrl, .shift = io.KeyShift, .alt = io.KeyAlt, .super = io.KeySuper};
+    for (size_t k = 0; k < keys.held.size(); ++k) {
+        if (!repeats(keys, k)) continue;
+        inputs.push_back({.key = static_cast<ImGuiKey>(NAMED_KEY_BEGIN + int32_t(k)), .modifiers = held});
+    }
+    ImGui::GetIO().InputQueueCharacters.resize(0);
+    return inputs;
 }
 
 }  // namespace korvella::widget

@@ -1,12 +1,15 @@
-// editor_keys: key presses for the editor widgets, read from the GUI layer's named-key state once per frame,
-// with the typematic repeat of a held key (the GUI's repeat delay and rate), and the typed characters.
+// editor_keys: what the editor widgets take from the keyboard in a frame: the keys pressed and the characters
+// typed since the frame before, in the order typed, each with the modifiers held at that moment, then the
+// typematic repeats of the keys held on (the GUI's repeat delay and rate, from the GUI layer's named-key state).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gui/gui_values.hpp"
+#include "platform/gui/key_queue.hpp"
 
 namespace korvella::widget {
 
@@ -16,11 +19,16 @@ struct EditorKeys {
     int32_t frame = -1;
 };
 
-// Reads the keys once per frame; a key already held when a widget was not drawn the frame before counts as
-// pressed anew.
-void update_editor_keys(EditorKeys& keys);
-bool is_key_pressed(const EditorKeys& keys, ImGuiKey key);
-// The characters typed this frame as UTF-8, without control characters; the GUI's queue is emptied.
-std::string take_typed_text();
+// A key pressed (or repeated by holding it), or text typed (key None); characters typed in a row are one text.
+struct EditorInput {
+    ImGuiKey key = ImGuiKey::None;
+    std::string text{};  // UTF-8, no control characters
+    KeyModifiers modifiers{};
+    bool operator==(const EditorInput&) const = default;
+};
+
+// Once per frame (later calls in the same frame get nothing); the GUI's own character queue is emptied. A
+// key already held when the widget was not drawn the frame before starts its repeat delay anew.
+std::vector<EditorInput> take_editor_input(EditorKeys& keys);
 
 }  // namespace korvella::widget

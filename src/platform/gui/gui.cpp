@@ -3,9 +3,11 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <cstring>
+#include <iterator>
 
 #include "platform/gui/imgui_bridge.hpp"
 #include "platform/gui/mouse_queue.hpp"
@@ -14,19 +16,10 @@ namespace korvella {
 
 namespace {
 
-constexpr size_t NAMED_KEY_COUNT = static_cast<size_t>(NAMED_KEY_END - NAMED_KEY_BEGIN);
-
-// The named keys' state, fed by the window layer; the library's own key map covers fewer keys.
-struct KeyState {
-    std::array<bool, NAMED_KEY_COUNT> down{};
-    // Went down since the frame began: a key pressed and released between two frames still reads as down
-    // for one frame, so a quick tap is not lost when frames are slow.
-    std::array<bool, NAMED_KEY_COUNT> pressed_this_frame{};
-};
-
-KeyState& key_state() {
-    static KeyState state;
-    return state;
+// The keyboard's events, fed by the window layer; the library's own key map covers fewer keys.
+KeyQueue& key_queue() {
+    static KeyQueue queue;
+    return queue;
 }
 
 MouseQueue& mouse_queue() {
@@ -115,8 +108,7 @@ bool named_key_down(int32_t key) {
     case ImGuiKey::ReservedForModSuper: return io.KeySuper;
     default: break;
     }
-    const auto slot = static_cast<size_t>(key - NAMED_KEY_BEGIN);
-    return key_state().down[slot] || key_state().pressed_this_frame[slot];
+    return is_named_key_held(key_queue().held, static_cast<ImGuiKey>(key));
 }
 
 // Text-input callbacks in our terms; the text the callback leaves replaces the buffer's.
@@ -289,6 +281,7 @@ bool igIsWindowBgActive() {
 }
 
 bool igIsWindowHovered(int32_t flags) { return ImGui::IsWindowHovered(translate_hovered_flags(flags)); }
+bool igIsWindowFocused(int32_t flags) { return ImGui::IsWindowFocused(translate_focused_flags(flags)); }
 bool igIsAnyItemActive() { return ImGui::IsAnyItemActive(); }
 
 // Layout and cursor.
@@ -586,17 +579,27 @@ void ImDrawList_AddImage(ImDrawList* list, uint32_t texture, ImVec2 p_min, ImVec
     list->AddImage(to_texture_id(texture), to_imgui(p_min), to_imgui(p_max), to_imgui(uv_min), to_imgui(uv_max), color);
 }
 
-void gui_set_key_down(ImGuiKey key, bool down) {
-    int32_t code = static_cast<int32_t>(key);
-    if (code < NAMED_KEY_BEGIN || code >= NAMED_KEY_END) return;
-    const auto slot = static_cast<size_t>(code - NAMED_KEY_BEGIN);
-    key_state().down[slot] = down;
-    if (down) key_state().pressed_this_frame[slot] = true;
+void gui_queue_key(ImGuiKey key, int32_t library_slot, bool down) { queue_key(key_queue(), key, library_slot, down); }
+
+void gui_queue_character(uint32_t code_point) { queue_character(key_queue(), code_point); }
+
+void gui_take_key_step() {
+    KeyQueue& queue = key_queue();
+    take_key_step(queue);
+    ImGuiIO& io = ImGui::GetIO();
+    static_assert(IM_ARRAYSIZE(io.KeysDown) == LIBRARY_KEY_SLOTS);
+    std::copy(queue.held.library.begin(), queue.held.library.end(), std::begin(io.KeysDown));
+    // The back end sets these at each key event as it comes; the frame sees them as of its step.
+    const KeyModifiers modifiers = held_modifiers(queue.held);
+    io.KeyCtrl = modifiers.ctrl;
+    io.KeyShift = modifiers.shift;
+    io.KeyAlt = modifiers.alt;
+    io.KeySuper = modifiers.super;
 }
 
-void gui_begin_key_frame() { key_state().pressed_this_frame = {}; }
+const std::vector<KeyEvent>& gui_typed_events() { return key_queue().typed; }
 
-void gui_clear_keys() { key_state() = {}; }
+void gui_clear_keys() { key_queue() = {}; }
 
 void gui_queue_mouse_move(ImVec2 position) { queue_mouse_move(mouse_queue(), position); }
 

@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gui/gui_flags.hpp"
 #include "platform/gui/gui_values.hpp"
+#include "platform/gui/key_queue.hpp"
 
 // The library's own objects, passed through as handles.
 struct ImFont;
@@ -94,6 +96,7 @@ ImDrawList* igGetBackgroundDrawList_ViewportPtr(const GuiViewport& viewport);
 // True while the active item is the current window's own background (a press on its empty area).
 bool igIsWindowBgActive();
 bool igIsWindowHovered(int32_t flags = 0);  // hovered flags of gui_flags
+bool igIsWindowFocused(int32_t flags = 0);  // focused flags of gui_flags
 bool igIsAnyItemActive();
 
 // Layout and cursor.
@@ -220,10 +223,15 @@ void ImDrawList_AddTriangleFilled(ImDrawList* list, ImVec2 p1, ImVec2 p2, ImVec2
 void ImDrawList_AddImage(ImDrawList* list, uint32_t texture, ImVec2 p_min, ImVec2 p_max, ImVec2 uv_min = {0, 0},
                          ImVec2 uv_max = {1, 1}, uint32_t color = 0xFFFFFFFFu);
 
-// The window layer feeds the named keys from its own key codes (the library's key map knows fewer).
-void gui_set_key_down(ImGuiKey key, bool down);
-// Before the frame's events are read: a key that went down and up within the last frame is up from now on.
-void gui_begin_key_frame();
+// The window layer queues the keyboard's events as they come: each key change (our named key, None for a key
+// without a name, and the key's slot in the library's own key array) and each typed character. After the back
+// end's new-frame step the frame takes its step of them (key_queue): the held keys move on, so a key tapped
+// within one frame is down for a frame, and the events since the last frame become the typed events.
+void gui_queue_key(ImGuiKey key, int32_t library_slot, bool down);
+void gui_queue_character(uint32_t code_point);
+void gui_take_key_step();
+// The key changes and characters that came since the frame before, in the order typed: what the editors read.
+const std::vector<KeyEvent>& gui_typed_events();
 void gui_clear_keys();
 
 // The window layer queues the mouse's moves and buttons as they come; after the back end's new-frame step,

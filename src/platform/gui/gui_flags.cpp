@@ -96,6 +96,13 @@ constexpr std::array<BitPair, 9> HOVERED_BITS = {{
     {ImGuiHoveredFlags_AllowWhenDisabled, ::ImGuiHoveredFlags_AllowWhenDisabled},
 }};
 
+constexpr std::array<BitPair, 4> FOCUSED_BITS = {{
+    {ImGuiFocusedFlags_ChildWindows, ::ImGuiFocusedFlags_ChildWindows},
+    {ImGuiFocusedFlags_RootWindow, ::ImGuiFocusedFlags_RootWindow},
+    {ImGuiFocusedFlags_AnyWindow, ::ImGuiFocusedFlags_AnyWindow},
+    {ImGuiFocusedFlags_NoPopupHierarchy, ::ImGuiFocusedFlags_NoPopupHierarchy},
+}};
+
 constexpr std::array<BitPair, 6> POPUP_BITS = {{
     {ImGuiPopupFlags_MouseButtonRight, ::ImGuiPopupFlags_MouseButtonRight},
     {ImGuiPopupFlags_MouseButtonMiddle, ::ImGuiPopupFlags_MouseButtonMiddle},
@@ -228,6 +235,7 @@ int32_t translate_selectable_flags(int32_t flags) { return translate_bits(flags,
 int32_t translate_button_flags(int32_t flags) { return translate_bits(flags, BUTTON_BITS); }
 
 int32_t translate_hovered_flags(int32_t flags) { return translate_bits(flags, HOVERED_BITS); }
+int32_t translate_focused_flags(int32_t flags) { return translate_bits(flags, FOCUSED_BITS); }
 
 int32_t translate_popup_flags(int32_t flags) { return translate_bits(flags, POPUP_BITS); }
 

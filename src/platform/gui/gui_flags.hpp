@@ -134,6 +134,14 @@ enum ImGuiHoveredFlags_ : int32_t {
     ImGuiHoveredFlags_DelayNone = 1 << 14,  // the library never delays
 };
 
+enum ImGuiFocusedFlags_ : int32_t {
+    ImGuiFocusedFlags_ChildWindows = 1 << 0,
+    ImGuiFocusedFlags_RootWindow = 1 << 1,
+    ImGuiFocusedFlags_AnyWindow = 1 << 2,
+    ImGuiFocusedFlags_NoPopupHierarchy = 1 << 3,
+    ImGuiFocusedFlags_RootAndChildWindows = ImGuiFocusedFlags_RootWindow | ImGuiFocusedFlags_ChildWindows,
+};
+
 enum ImGuiPopupFlags_ : int32_t {
     ImGuiPopupFlags_MouseButtonRight = 1,
     ImGuiPopupFlags_MouseButtonMiddle = 2,
@@ -319,6 +327,7 @@ int32_t translate_table_column_flags(int32_t flags);
 int32_t translate_selectable_flags(int32_t flags);
 int32_t translate_button_flags(int32_t flags);
 int32_t translate_hovered_flags(int32_t flags);
+int32_t translate_focused_flags(int32_t flags);
 int32_t translate_popup_flags(int32_t flags);
 int32_t translate_tab_bar_flags(int32_t flags);
 int32_t translate_style_var(int32_t style_var);

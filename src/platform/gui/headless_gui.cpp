@@ -55,26 +55,51 @@ void map_library_keys(ImGuiIO& io) {
     for (const LibraryKey& key : LIBRARY_KEYS) io.KeyMap[key.library] = library_slot(key.ours);
 }
 
-void set_library_keys(ImGuiIO& io, const std::vector<ImGuiKey>& keys) {
-    std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
-    for (ImGuiKey key : keys) {
-        int slot = library_slot(key);
-        if (slot >= 0 && slot < IM_ARRAYSIZE(io.KeysDown)) io.KeysDown[slot] = true;
+// A modifier flag is held as its left key.
+ImGuiKey as_held_key(ImGuiKey key) {
+    switch (key) {
+    case ImGuiKey::Ctrl: return ImGuiKey::LeftCtrl;
+    case ImGuiKey::Shift: return ImGuiKey::LeftShift;
+    case ImGuiKey::Alt: return ImGuiKey::LeftAlt;
+    case ImGuiKey::Super: return ImGuiKey::LeftSuper;
+    default: return key;
     }
 }
 
-void set_modifiers(ImGuiIO& io, const std::vector<ImGuiKey>& keys) {
-    io.KeyCtrl = io.KeyShift = io.KeyAlt = io.KeySuper = false;
-    for (ImGuiKey key : keys) {
-        auto code = static_cast<int32_t>(key);
-        io.KeyCtrl |= (code & static_cast<int32_t>(ImGuiKey::Ctrl)) != 0 || key == ImGuiKey::LeftCtrl ||
-                      key == ImGuiKey::RightCtrl;
-        io.KeyShift |= (code & static_cast<int32_t>(ImGuiKey::Shift)) != 0 || key == ImGuiKey::LeftShift ||
-                       key == ImGuiKey::RightShift;
-        io.KeyAlt |=
-            (code & static_cast<int32_t>(ImGuiKey::Alt)) != 0 || key == ImGuiKey::LeftAlt || key == ImGuiKey::RightAlt;
-        io.KeySuper |= (code & static_cast<int32_t>(ImGuiKey::Super)) != 0 || key == ImGuiKey::LeftSuper ||
-                       key == ImGuiKey::RightSuper;
+void queue_scripted_key(ImGuiKey key, bool down) { gui_queue_key(key, library_slot(key), down); }
+
+void queue_scripted_text(const std::string& text) {
+    for (const char* c = text.c_str(); *c != '\0';) {
+        unsigned int code_point = 0;
+        c += ImTextCharFromUtf8(&code_point, c, nullptr);
+        gui_queue_character(code_point);
+    }
+}
+
+// The keys the last frame's script held.
+std::vector<ImGuiKey>& scripted_keys() {
+    static std::vector<ImGuiKey> keys;
+    return keys;
+}
+
+void queue_script(const HeadlessInput& input) {
+    std::vector<ImGuiKey> held;
+    for (ImGuiKey key : input.keys_down) held.push_back(as_held_key(key));
+    std::vector<ImGuiKey>& before = scripted_keys();
+    for (ImGuiKey key : before) {
+        if (std::find(held.begin(), held.end(), key) == held.end()) queue_scripted_key(key, false);
+    }
+    for (ImGuiKey key : held) {
+        if (std::find(before.begin(), before.end(), key) == before.end()) queue_scripted_key(key, true);
+    }
+    before = std::move(held);
+    queue_scripted_text(input.typed);
+    for (const HeadlessKeyEvent& event : input.key_events) {
+        if (event.key == ImGuiKey::None) {
+            queue_scripted_text(event.text);
+        } else {
+            queue_scripted_key(event.key, event.down);
+        }
     }
 }
 
@@ -100,6 +125,7 @@ void start_headless_gui(ImVec2 display_size) {
     io.Fonts->SetTexID(to_texture_id(STUB_FONT_TEXTURE));
     map_library_keys(io);
     gui_clear_keys();
+    scripted_keys().clear();
 }
 
 void stop_headless_gui() {
@@ -107,6 +133,7 @@ void stop_headless_gui() {
     ImGui::DestroyContext();
     gui_forget_fonts();
     gui_clear_keys();
+    scripted_keys().clear();
 }
 
 void begin_headless_frame(const HeadlessInput& input) {
@@ -115,11 +142,12 @@ void begin_headless_frame(const HeadlessInput& input) {
     io.MousePos = to_imgui(input.mouse_pos);
     for (size_t b = 0; b < input.mouse_down.size(); ++b) io.MouseDown[b] = input.mouse_down[b];
     io.MouseWheel = input.mouse_wheel;
-    set_modifiers(io, input.keys_down);
-    set_library_keys(io, input.keys_down);
-    gui_clear_keys();
-    for (ImGuiKey key : input.keys_down) gui_set_key_down(key, true);
-    io.AddInputCharactersUTF8(input.typed.c_str());
+    queue_script(input);
+    gui_take_key_step();
+    // The library's own text fields take the characters as a window's back end hands them over.
+    for (const KeyEvent& event : gui_typed_events()) {
+        if (event.kind == kek_character) io.AddInputCharacter(event.code_point);
+    }
     ImGui::NewFrame();
 }
 

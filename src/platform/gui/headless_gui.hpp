@@ -1,7 +1,8 @@
 // headless_gui: a GUI context without a window or GL, for tests of GUI code. Text uses the library's
 // built-in monospaced font (13 pixels high, every glyph 7 pixels wide), so widths are exact; textures are
 // stubs. Each frame takes a scripted input (mouse, wheel, keys, typed text; the library's own text fields see
-// the keys too), and the frame's end reports every stack whose pushes lack their pops.
+// the keys too), and the frame's end reports every stack whose pushes lack their pops. Keys and text reach
+// the GUI through the window layer's key queue, as typed into a real window.
 #pragma once
 
 #include <array>
@@ -15,12 +16,22 @@ namespace korvella {
 inline constexpr float HEADLESS_GLYPH_WIDTH = 7.0f;
 inline constexpr float HEADLESS_FONT_SIZE = 13.0f;
 
+// A key going down or up, or text typed (key None; UTF-8), as a real keyboard would queue it.
+struct HeadlessKeyEvent {
+    ImGuiKey key = ImGuiKey::None;
+    bool down = true;
+    std::string text{};
+};
+
 struct HeadlessInput {
     ImVec2 mouse_pos{-1.0f, -1.0f};    // off screen
     std::array<bool, 3> mouse_down{};  // left, right, middle
     float mouse_wheel = 0.0f;
-    std::vector<ImGuiKey> keys_down{};  // named keys and modifier flags held this frame
-    std::string typed{};                // characters typed this frame (UTF-8)
+    // Named keys and modifier flags held this frame: those that went down or up since the last frame are
+    // queued as presses and releases, then the typed characters and the key events, in this order.
+    std::vector<ImGuiKey> keys_down{};
+    std::string typed{};  // UTF-8
+    std::vector<HeadlessKeyEvent> key_events{};
     float delta_time = 1.0f / 60.0f;
 };
 

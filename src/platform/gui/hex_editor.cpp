@@ -172,38 +172,60 @@ void paste_bytes(HexEditor& editor, const HexLayout& layout, uint64_t first, uin
     place_caret(editor, std::min(address, layout.size - 1), false);
 }
 
-void handle_keys(HexEditor& editor, const HexLayout& layout, uint64_t first, uint64_t second) {
-    update_editor_keys(editor.keys);
-    const ImGuiIO& io = ImGui::GetIO();
-    bool ctrl = io.KeyCtrl;
-    bool shift = io.KeyShift;
-    auto pressed = [&](ImGuiKey key) { return is_key_pressed(editor.keys, key); };
-    auto row_start = editor.caret - editor.caret % HEX_BYTES_PER_ROW;
-    auto page = std::max<int64_t>(1, static_cast<int64_t>(layout.view.GetHeight() / layout.line_height) - 1);
-    if (ctrl && pressed(ImGuiKey::A)) {
+// One key press, with the modifiers held when it came.
+void press_key(HexEditor& editor, const HexLayout& layout, uint64_t first, uint64_t second, ImGuiKey key,
+               KeyModifiers held) {
+    const bool ctrl = held.ctrl;
+    const bool shift = held.shift;
+    const uint64_t row_start = editor.caret - editor.caret % HEX_BYTES_PER_ROW;
+    const auto page = std::max<int64_t>(1, static_cast<int64_t>(layout.view.GetHeight() / layout.line_height) - 1);
+    auto move_by = [&](int64_t bytes) { place_caret(editor, moved_caret(editor, layout, bytes), shift); };
+    switch (key) {
+    case ImGuiKey::A:
+        if (!ctrl) return;
         editor.anchor = 0;
-        place_caret(editor, layout.size - 1, true);
-    }
-    if (ctrl && (pressed(ImGuiKey::C) || pressed(ImGuiKey::Insert))) copy_bytes(editor, first, second);
-    if ((ctrl && pressed(ImGuiKey::V)) || (shift && pressed(ImGuiKey::Insert)))
-        paste_bytes(editor, layout, first, second);
-    if (pressed(ImGuiKey::LeftArrow)) place_caret(editor, moved_caret(editor, layout, -1), shift);
-    if (pressed(ImGuiKey::RightArrow)) place_caret(editor, moved_caret(editor, layout, 1), shift);
-    if (pressed(ImGuiKey::UpArrow)) place_caret(editor, moved_caret(editor, layout, -HEX_BYTES_PER_ROW), shift);
-    if (pressed(ImGuiKey::DownArrow)) place_caret(editor, moved_caret(editor, layout, HEX_BYTES_PER_ROW), shift);
-    if (pressed(ImGuiKey::PageUp)) place_caret(editor, moved_caret(editor, layout, -HEX_BYTES_PER_ROW * page), shift);
-    if (pressed(ImGuiKey::PageDown)) place_caret(editor, moved_caret(editor, layout, HEX_BYTES_PER_ROW * page), shift);
-    if (pressed(ImGuiKey::Home)) place_caret(editor, ctrl ? 0 : row_start, shift);
-    if (pressed(ImGuiKey::End)) {
-        place_caret(editor, ctrl ? layout.size - 1 : std::min(row_start + HEX_BYTES_PER_ROW - 1, layout.size - 1),
-                    shift);
-    }
-    if (pressed(ImGuiKey::Tab) && !ctrl) {
+        return place_caret(editor, layout.size - 1, true);
+    case ImGuiKey::C:
+        if (ctrl) copy_bytes(editor, first, second);
+        return;
+    case ImGuiKey::V:
+        if (ctrl) paste_bytes(editor, layout, first, second);
+        return;
+    case ImGuiKey::Insert:
+        if (ctrl) {
+            copy_bytes(editor, first, second);
+        } else if (shift) {
+            paste_bytes(editor, layout, first, second);
+        }
+        return;
+    case ImGuiKey::LeftArrow: return move_by(-1);
+    case ImGuiKey::RightArrow: return move_by(1);
+    case ImGuiKey::UpArrow: return move_by(-HEX_BYTES_PER_ROW);
+    case ImGuiKey::DownArrow: return move_by(HEX_BYTES_PER_ROW);
+    case ImGuiKey::PageUp: return move_by(-HEX_BYTES_PER_ROW * page);
+    case ImGuiKey::PageDown: return move_by(HEX_BYTES_PER_ROW * page);
+    case ImGuiKey::Home: return place_caret(editor, ctrl ? 0 : row_start, shift);
+    case ImGuiKey::End:
+        return place_caret(
+            editor, ctrl ? layout.size - 1 : std::min(row_start + HEX_BYTES_PER_ROW - 1, layout.size - 1), shift);
+    case ImGuiKey::Tab:
+        if (ctrl) return;
         editor.in_text = !editor.in_text;
         editor.low_nibble = false;
+        return;
+    default: return;
     }
-    std::string typed = take_typed_text();
-    if (!ctrl || io.KeyAlt) type_characters(editor, layout, first, second, typed);
+}
+
+// Keys and digits in the order the player typed them.
+void handle_keys(HexEditor& editor, const HexLayout& layout, uint64_t first, uint64_t second) {
+    for (const EditorInput& input : take_editor_input(editor.keys)) {
+        if (input.key != ImGuiKey::None) {
+            press_key(editor, layout, first, second, input.key, input.modifiers);
+        } else if (!input.modifiers.ctrl || input.modifiers.alt) {
+            type_characters(editor, layout, first, second, input.text);
+        }
+    }
 }
 
 void track_mouse(HexEditor& editor, const HexLayout& layout, const WidgetWindow& widget) {

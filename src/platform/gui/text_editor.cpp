@@ -292,63 +292,99 @@ TextPosition line_start(const TextEditor& editor) {
     return {caret.row, caret.column == indent ? 0 : indent};
 }
 
+void move_caret_by_key(TextEditor& editor, const EditorLayout& layout, ImGuiKey key, KeyModifiers held) {
+    const TextSelection& selection = editor.selection;
+    const bool ctrl = held.ctrl;
+    const bool shift = held.shift;
+    const bool collapse = has_selection(selection) && !shift && !ctrl;
+    const int32_t page = std::max(1, static_cast<int32_t>(layout.view.GetHeight() / layout.line_height) - 1);
+    switch (key) {
+    case ImGuiKey::LeftArrow:
+        return place_caret(editor, collapse ? selection_start(selection) : caret_left(editor, ctrl), shift);
+    case ImGuiKey::RightArrow:
+        return place_caret(editor, collapse ? selection_end(selection) : caret_right(editor, ctrl), shift);
+    case ImGuiKey::UpArrow: return move_vertically(editor, layout, -1, shift);
+    case ImGuiKey::DownArrow: return move_vertically(editor, layout, 1, shift);
+    case ImGuiKey::PageUp: return move_vertically(editor, layout, -page, shift);
+    case ImGuiKey::PageDown: return move_vertically(editor, layout, page, shift);
+    case ImGuiKey::Home: return place_caret(editor, ctrl ? TextPosition{0, 0} : line_start(editor), shift);
+    case ImGuiKey::End: {
+        int32_t row = ctrl ? line_count(editor.buffer) - 1 : selection.caret.row;
+        return place_caret(editor, {row, line_end(line_at(editor, row))}, shift);
+    }
+    default: return;
+    }
+}
+
+void cut_selection(TextEditor& editor) {
+    copy_selection(editor);
+    replace_selection(editor, "", false);
+}
+
+void break_line(TextEditor& editor) {
+    // A line that ends in a carriage return keeps that line-end style.
+    const TextLine& line = line_at(editor, editor.selection.caret.row);
+    replace_selection(editor, line_end(line) < static_cast<int32_t>(line.bytes.size()) ? "\r\n" : "\n", false);
+}
+
+// One key press, with the modifiers held when it came.
+void press_key(TextEditor& editor, const EditorLayout& layout, ImGuiKey key, KeyModifiers held) {
+    const bool ctrl = held.ctrl;
+    const bool shift = held.shift;
+    switch (key) {
+    case ImGuiKey::A:
+        if (!ctrl) return;
+        editor.selection.anchor = {0, 0};
+        return place_caret(editor, end_of_text(editor.buffer), true);
+    case ImGuiKey::C:
+        if (ctrl) copy_selection(editor);
+        return;
+    case ImGuiKey::X:
+        if (ctrl) cut_selection(editor);
+        return;
+    case ImGuiKey::V:
+        if (ctrl) paste(editor);
+        return;
+    case ImGuiKey::Insert:
+        if (ctrl) {
+            copy_selection(editor);
+        } else if (shift) {
+            paste(editor);
+        }
+        return;
+    case ImGuiKey::Y:
+        if (ctrl) redo_edit(editor);
+        return;
+    case ImGuiKey::Z:
+        if (ctrl && shift) {
+            redo_edit(editor);
+        } else if (ctrl) {
+            undo_edit(editor);
+        }
+        return;
+    case ImGuiKey::Backspace: return delete_towards(editor, caret_left(editor, ctrl));
+    case ImGuiKey::Delete:
+        if (shift) return cut_selection(editor);
+        return delete_towards(editor, caret_right(editor, ctrl));
+    case ImGuiKey::Enter:
+    case ImGuiKey::KeypadEnter: return break_line(editor);
+    case ImGuiKey::Tab:
+        if (!ctrl) replace_selection(editor, std::string(TAB_SPACES, ' '), false);
+        return;
+    default: return move_caret_by_key(editor, layout, key, held);
+    }
+}
+
+// Keys and text in the order the player typed them, so a key typed after a line's last characters within one
+// slow frame still comes after them.
 void handle_keys(TextEditor& editor, const EditorLayout& layout) {
-    update_editor_keys(editor.keys);
-    const ImGuiIO& io = ImGui::GetIO();
-    bool ctrl = io.KeyCtrl;
-    bool shift = io.KeyShift;
-    auto pressed = [&](ImGuiKey key) { return is_key_pressed(editor.keys, key); };
-    TextSelection& selection = editor.selection;
-    if (ctrl && pressed(ImGuiKey::A)) {
-        selection.anchor = {0, 0};
-        place_caret(editor, end_of_text(editor.buffer), true);
+    for (const EditorInput& input : take_editor_input(editor.keys)) {
+        if (input.key != ImGuiKey::None) {
+            press_key(editor, layout, input.key, input.modifiers);
+        } else if (!input.modifiers.ctrl || input.modifiers.alt) {
+            replace_selection(editor, input.text, true);
+        }
     }
-    if (ctrl && (pressed(ImGuiKey::C) || pressed(ImGuiKey::Insert))) copy_selection(editor);
-    if (ctrl && pressed(ImGuiKey::X)) {
-        copy_selection(editor);
-        replace_selection(editor, "", false);
-    }
-    if ((ctrl && pressed(ImGuiKey::V)) || (shift && pressed(ImGuiKey::Insert))) paste(editor);
-    if (ctrl && (pressed(ImGuiKey::Y) || (shift && pressed(ImGuiKey::Z)))) {
-        redo_edit(editor);
-    } else if (ctrl && pressed(ImGuiKey::Z)) {
-        undo_edit(editor);
-    }
-    // The characters of a frame go in before its editing keys: a key state holds no order, and the keys
-    // typed within one slow frame came after its text far more often ("put 3" then Return).
-    std::string typed = take_typed_text();
-    if (!typed.empty() && (!ctrl || io.KeyAlt)) replace_selection(editor, typed, true);
-    float view_height = layout.view.GetHeight();
-    int32_t page = std::max(1, static_cast<int32_t>(view_height / layout.line_height) - 1);
-    bool collapse = has_selection(selection) && !shift && !ctrl;
-    if (pressed(ImGuiKey::LeftArrow)) {
-        place_caret(editor, collapse ? selection_start(selection) : caret_left(editor, ctrl), shift);
-    }
-    if (pressed(ImGuiKey::RightArrow)) {
-        place_caret(editor, collapse ? selection_end(selection) : caret_right(editor, ctrl), shift);
-    }
-    if (pressed(ImGuiKey::UpArrow)) move_vertically(editor, layout, -1, shift);
-    if (pressed(ImGuiKey::DownArrow)) move_vertically(editor, layout, 1, shift);
-    if (pressed(ImGuiKey::PageUp)) move_vertically(editor, layout, -page, shift);
-    if (pressed(ImGuiKey::PageDown)) move_vertically(editor, layout, page, shift);
-    if (pressed(ImGuiKey::Home)) place_caret(editor, ctrl ? TextPosition{0, 0} : line_start(editor), shift);
-    if (pressed(ImGuiKey::End)) {
-        TextPosition caret = selection.caret;
-        int32_t row = ctrl ? line_count(editor.buffer) - 1 : caret.row;
-        place_caret(editor, {row, line_end(line_at(editor, row))}, shift);
-    }
-    if (pressed(ImGuiKey::Backspace)) delete_towards(editor, caret_left(editor, ctrl));
-    if (pressed(ImGuiKey::Delete) && !shift) delete_towards(editor, caret_right(editor, ctrl));
-    if (pressed(ImGuiKey::Delete) && shift) {
-        copy_selection(editor);
-        replace_selection(editor, "", false);
-    }
-    if (pressed(ImGuiKey::Enter) || pressed(ImGuiKey::KeypadEnter)) {
-        // A line that ends in a carriage return keeps that line-end style.
-        const TextLine& line = line_at(editor, selection.caret.row);
-        replace_selection(editor, line_end(line) < static_cast<int32_t>(line.bytes.size()) ? "\r\n" : "\n", false);
-    }
-    if (pressed(ImGuiKey::Tab) && !ctrl) replace_selection(editor, std::string(TAB_SPACES, ' '), false);
 }
 
 // Brings a row (and, when x is not negative, the x within it) into view.

@@ -208,17 +208,47 @@ TEST_F(CodeEditorTest, TypingAndTheCaretKeysEditWhereThePlayerExpects) {
     EXPECT_EQ(text(), "move a, b\n; addX \n    !");
 }
 
-// A slow frame can carry a line's last characters and the Return typed after them.
-TEST_F(CodeEditorTest, TextAndReturnInOneFrameKeepTheirOrder) {
-    igCodeEditorSetText("", 0);
-    click(at(0, 0));
-    HeadlessInput input;
-    input.typed = "put 3";
-    input.keys_down = {ImGuiKey::Enter};
-    frame(input);
-    frame();
-    type("put 5");
-    EXPECT_EQ(text(), "put 3\nput 5");
+// What a keyboard queues for one keystroke of the program below: a character's key goes down, its character
+// comes, the key goes up; Return, Backspace and Ctrl+Shift+Z are keys alone.
+std::vector<HeadlessKeyEvent> keystroke(char c) {
+    using enum ImGuiKey;
+    switch (c) {
+    case '\n': return {{Enter, true}, {Enter, false}};
+    case '<': return {{Backspace, true}, {Backspace, false}};
+    case '^': return {{LeftCtrl, true}, {Z, true}, {Z, false}, {LeftCtrl, false}};
+    case '>':
+        return {{LeftCtrl, true}, {LeftShift, true}, {Z, true}, {Z, false}, {LeftShift, false}, {LeftCtrl, false}};
+    default: break;
+    }
+    const auto code = [](ImGuiKey first, char from, char at) {
+        return static_cast<ImGuiKey>(static_cast<int32_t>(first) + (at - from));
+    };
+    const ImGuiKey key = c == ' ' ? Space : c >= '0' && c <= '9' ? code(Num0, '0', c) : code(A, 'a', c);
+    return {{key, true}, {.key = None, .text = std::string(1, c)}, {key, false}};
+}
+
+// However the keystrokes fall into frames (one event a frame, a few, or all in one slow frame), the program
+// comes out as typed: "<" is Backspace, "^" an undo and ">" its redo.
+TEST_F(CodeEditorTest, KeysAndCharactersGoInTheOrderTypedWhateverTheFrameRate) {
+    const std::string keys = "put 3\nput 5x<\nput 88<^>\n";
+    std::vector<HeadlessKeyEvent> events;
+    for (char c : keys) {
+        for (const HeadlessKeyEvent& event : keystroke(c)) events.push_back(event);
+    }
+    for (size_t per_frame : {size_t{1}, size_t{2}, size_t{3}, size_t{5}, size_t{8}, size_t{13}, events.size()}) {
+        SCOPED_TRACE(per_frame);
+        igCodeEditorSetText("", 0);
+        click(at(0, 0));
+        for (size_t from = 0; from < events.size(); from += per_frame) {
+            HeadlessInput input;
+            input.key_events.assign(
+                events.begin() + static_cast<std::ptrdiff_t>(from),
+                events.begin() + static_cast<std::ptrdiff_t>(std::min(from + per_frame, events.size())));
+            frame(input);
+        }
+        for (int k = 0; k < 8; ++k) frame();  // the held keys catch up
+        EXPECT_EQ(text(), "put 3\nput 5\nput 8\n");
+    }
 }
 
 TEST_F(CodeEditorTest, SelectionByMouseAndKeysWithTheClipboard) {

@@ -1,6 +1,7 @@
 #include "platform/gui/headless_gui.hpp"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include "platform/gui/gui.hpp"
 
@@ -70,18 +71,26 @@ TEST_F(HeadlessGuiTest, NamedKeysAndModifiersFollowTheScriptedInput) {
 }
 
 // A key pressed and released between two frames (a quick tap while frames are slow) reads as down for the one
-// frame that follows, then as up.
+// frame that follows, then as up; the library's own widgets see the same.
 TEST_F(HeadlessGuiTest, AKeyTappedBetweenFramesIsDownForOneFrame) {
-    begin_headless_frame();
-    gui_set_key_down(ImGuiKey::Escape, true);
-    gui_set_key_down(ImGuiKey::Escape, false);
+    const int escape = ImGui::GetKeyIndex(::ImGuiKey_Escape);
+    HeadlessInput tap;
+    tap.key_events = {{ImGuiKey::Escape, true}, {ImGuiKey::Escape, false}};
+    begin_headless_frame(tap);
     EXPECT_TRUE(igIsKeyDown_Nil(ImGuiKey::Escape));
+    EXPECT_TRUE(ImGui::IsKeyPressed(escape));
     end_headless_frame();
-    gui_begin_key_frame();
+    begin_headless_frame();
     EXPECT_FALSE(igIsKeyDown_Nil(ImGuiKey::Escape));
-    gui_set_key_down(ImGuiKey::Escape, true);
-    gui_begin_key_frame();
+    EXPECT_FALSE(ImGui::IsKeyDown(escape));
+    end_headless_frame();
+    HeadlessInput press;
+    press.key_events = {{ImGuiKey::Escape, true}};
+    begin_headless_frame(press);
+    end_headless_frame();
+    begin_headless_frame();
     EXPECT_TRUE(igIsKeyDown_Nil(ImGuiKey::Escape)) << "a key still held stays down";
+    end_headless_frame();
 }
 
 // The library's own text field sees typed text and its editing keys, Enter included.

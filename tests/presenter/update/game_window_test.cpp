@@ -856,6 +856,81 @@ TEST_F(GameWindowTest, ASandboxShareUploadsTheSchematicWithItsPicture) {
     EXPECT_EQ(log().find("Failed to upload"), std::string::npos) << log();
 }
 
+// The schematic browser's title bar across the top of its window, and its close button.
+constexpr Spot BROWSER_TITLE{640, 219};
+constexpr Spot BROWSER_CLOSE{1009, 219};
+constexpr Spot INSIDE_BROWSER{640, 500};
+constexpr Spot BOARD_BESIDE_BROWSER{1150, 500};
+bool is_browser_title(Rgb c) { return c == Rgb{61, 73, 128}; }
+// The sandbox circuit's one part, somewhere on the bare board between the tool buttons and the component menu
+// (the camera may still be settling).
+bool is_part_shown(const Screen& screen) {
+    for (int y = 60; y < 780; y += 2) {
+        for (int x = 280; x < 1150; x += 2) {
+            if (is_part(screen.at(x, y))) return true;
+        }
+    }
+    return false;
+}
+
+// The board behind the open schematic browser is not the keyboard's: Delete pressed while the browser has the
+// keyboard, with the mouse over it or over the board beside it, leaves the selected part where it is.
+TEST_F(GameWindowTest, DeleteInTheOpenSchematicBrowserLeavesTheBoardAlone) {
+    if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
+    const fs::path folder = save_folder() / "schematics/architecture/Default";
+    write_bytes(folder / "circuit.data", circuit_with_one(com_on));
+    ASSERT_NO_FATAL_FAILURE(open_sandbox(""));
+    ASSERT_TRUE(is_part_shown(wait_for_screen(is_part_shown))) << "the part on the board";
+    input("mousemove 640 500 key ctrl+a");
+    wait_for_screen([](const Screen&) { return false; }, "game_browser_selected", 3);
+    input(std::string("mousemove ") + SWITCH_SCHEMATIC + " click 1");
+    const auto browser_shown = [](const Screen& screen) {
+        return seen_near(screen, BROWSER_TITLE, is_browser_title, 2);
+    };
+    ASSERT_TRUE(browser_shown(wait_for_screen(browser_shown, "", 30)));
+    input(std::string("mousemove ") + INSIDE_BROWSER + " key Delete mousemove " + BOARD_BESIDE_BROWSER + " key Delete");
+    wait_for_screen([](const Screen&) { return false; }, "game_browser_delete", 3);
+    input(std::string("mousemove ") + BROWSER_CLOSE + " click 1");
+    const auto closed = [](const Screen& screen) { return !seen_near(screen, BROWSER_TITLE, is_browser_title, 2); };
+    const Screen after = wait_for_screen(closed, "game_browser_closed", 30);
+    ASSERT_TRUE(closed(after));
+    EXPECT_TRUE(is_part_shown(after)) << "the part still on the board";
+
+    input(std::string("mousemove ") + MAIN_MENU + " click 1");
+    ASSERT_TRUE(is_main_menu_shown(wait_for_screen(is_main_menu_shown, "", 30)));
+    input(std::string("mousemove ") + EXIT + " click 1");
+    ASSERT_EQ(wait_for_exit(60), 0) << log();
+    const std::string saved = read_file(folder / "circuit.data");
+    EXPECT_EQ(parse_state(ByteString(saved.begin(), saved.end()), false).schematic.components.size(), 1u)
+        << "the part kept";
+}
+
+// Shortcuts tapped quicker than a frame on the board: a select-all and Delete, an undo and a redo, each a press
+// and release that xdotool sends at once, and a run of them 30 ms apart. Each counts once.
+TEST_F(GameWindowTest, ShortcutsTappedWithinAFrameEachCountOnce) {
+    if (!has_tool("xdotool") || !has_tool("xwd")) GTEST_SKIP() << "xdotool and xwd are needed (scripts/install-deps)";
+    const fs::path folder = save_folder() / "schematics/architecture/Default";
+    write_bytes(folder / "circuit.data", circuit_with_one(com_on));
+    ASSERT_NO_FATAL_FAILURE(open_sandbox(""));
+    const auto gone = [](const Screen& screen) { return !is_part_shown(screen); };
+    ASSERT_TRUE(is_part_shown(wait_for_screen(is_part_shown))) << "the part on the board";
+    input("mousemove 640 500 key ctrl+a Delete");
+    EXPECT_TRUE(gone(wait_for_screen(gone, "game_taps_deleted", 30))) << "selected and deleted";
+    input("key ctrl+z");
+    EXPECT_TRUE(is_part_shown(wait_for_screen(is_part_shown, "", 30))) << "undone";
+    input("key ctrl+shift+z");
+    EXPECT_TRUE(gone(wait_for_screen(gone, "", 30))) << "redone";
+    input("key --delay 30 ctrl+z ctrl+shift+z ctrl+z");
+    EXPECT_TRUE(is_part_shown(wait_for_screen(is_part_shown, "game_taps_undone", 30))) << "three more";
+
+    input(std::string("mousemove ") + MAIN_MENU + " click 1");
+    ASSERT_TRUE(is_main_menu_shown(wait_for_screen(is_main_menu_shown, "", 30)));
+    input(std::string("mousemove ") + EXIT + " click 1");
+    ASSERT_EQ(wait_for_exit(60), 0) << log();
+    const std::string saved = read_file(folder / "circuit.data");
+    EXPECT_EQ(parse_state(ByteString(saved.begin(), saved.end()), false).schematic.components.size(), 1u);
+}
+
 // The colours of the text lines drawn in a stretch of the screen, top to bottom: "w" white, "g" green, "r" red,
 // one letter per line (rows with text of one colour, an underscore's gap below the letters included).
 std::string text_line_colours(const Screen& screen, int x0, int x1, int y0, int y1) {

@@ -4,12 +4,11 @@
 #include "model/board/board_state.hpp"
 #include "model/board/placing.hpp"
 #include "model/store/progress_store.hpp"
-#include "presenter/utilities/helper_functions/buffer_offsets.hpp"
 #include "presenter/user_input/board_io/action/none.hpp"
+#include "presenter/user_input/frame_script.hpp"
+#include "presenter/utilities/helper_functions/buffer_offsets.hpp"
 #include "presenter/utilities/helper_functions/clipboard_commands.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/user_input/frame_script.hpp"
 
 namespace korvella::input_test {
 namespace {
@@ -54,6 +53,37 @@ TEST_F(Shortcuts, AddingShiftToAHeldUndoRedoes) {
     run({keys_held({LeftCtrl, LeftShift, Z}), keys_held({LeftCtrl, LeftShift, Z})});
     EXPECT_TRUE(has_gate(gate)) << "redone once; an exact match, so not undone";
     EXPECT_EQ(undo_pointer, 0);
+}
+
+// Shortcuts typed faster than the frames: taps that all came within one frame each count as one press, with
+// the modifiers held when they came.
+TEST_F(Shortcuts, TapsShorterThanAFrameEachCountOnce) {
+    const auto taps = [](std::vector<ImGuiKey> modifiers, ImGuiKey key, int count) {
+        std::vector<HeadlessKeyEvent> events;
+        for (ImGuiKey modifier : modifiers) events.push_back({modifier, true});
+        for (int k = 0; k < count; ++k) {
+            events.push_back({key, true});
+            events.push_back({key, false});
+        }
+        for (ImGuiKey modifier : modifiers) events.push_back({modifier, false});
+        return ScriptFrame{.mouse = SHORTCUT_EMPTY_SPOT, .key_events = events};
+    };
+    const ScriptFrame idle = hover(SHORTCUT_EMPTY_SPOT);
+    const int64_t first = add_gate({2, 2});
+    const int64_t second = add_gate({2, 6});
+    const int64_t third = add_gate({2, 10});
+    frame(idle);
+    frame(taps({LeftCtrl}, Z, 3));
+    repeat(idle, 8);
+    EXPECT_FALSE(has_gate(first) || has_gate(second) || has_gate(third)) << "three undos";
+    frame(taps({LeftCtrl, LeftShift}, Z, 2));
+    repeat(idle, 8);
+    EXPECT_TRUE(has_gate(first) && has_gate(second));
+    EXPECT_FALSE(has_gate(third)) << "two redos";
+    frame(taps({LeftCtrl}, A, 1));
+    frame(taps({LeftCtrl}, C, 1));
+    repeat(idle, 4);
+    EXPECT_EQ(presenter_ctx.clipboard.components.size(), 2u) << "everything selected and copied";
 }
 
 TEST_F(Shortcuts, PasteEndsTheFrameEvenWhenRefused) {

@@ -13,16 +13,16 @@
 #include <functional>
 #include <optional>
 #include <span>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/simulation/ordering/build_input.hpp"
 #include "platform/gui/headless_gui.hpp"
 #include "presenter/user_input/board_io.hpp"
 #include "presenter/user_input/main_menu_io.hpp"
-#include "presenter/utilities/input_utilities/interactables.hpp"
 #include "presenter/utilities/helper_functions/helper_fixture.hpp"
+#include "presenter/utilities/input_utilities/interactables.hpp"
 
 namespace korvella::input_test {
 
@@ -40,11 +40,12 @@ struct ScriptFrame {
     uint16_t gui_flags = BOARD_FOCUSED_AND_HOVERED;
     std::vector<KeyCoordinate> key_positions{};  // what the platform recorded since the last frame
     std::string typed{};                         // characters typed this frame, for the GUI's text fields
+    std::vector<HeadlessKeyEvent> key_events{};  // queued after the held keys' changes, as a keyboard would
 };
 
 // What one frame left behind.
 struct FrameResult {
-    UpdateState update{};        // the request the update pass took
+    UpdateState update{};         // the request the update pass took
     std::vector<Sound> sounds{};  // in order
 };
 
@@ -148,6 +149,7 @@ private:
         gui.mouse_wheel = f.wheel;
         gui.keys_down = f.keys;
         gui.typed = f.typed;
+        gui.key_events = f.key_events;
         begin_headless_frame(gui);
         // The frame loop keeps the last frame's combination, as the board input left it, as `previous`.
         keys.previous = keys.current;

@@ -17,8 +17,8 @@ constexpr ImVec4 INVISIBLE{0.0f, 0.0f, 0.0f, 0.0f};
 void push_window_style(ImVec2 display, float s) {
     igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, ImVec2{WINDOW_PADDING, WINDOW_PADDING} * s);
     igPushStyleVar_Float(ImGuiStyleVar_WindowRounding, 10.0f * s);
-    igPushStyleVar_Vec2(ImGuiStyleVar_WindowMinSize, {MIN_DISPLAY_FRACTION.x * display.x,
-                                                       MIN_DISPLAY_FRACTION.y * display.y});
+    igPushStyleVar_Vec2(ImGuiStyleVar_WindowMinSize,
+                        {MIN_DISPLAY_FRACTION.x * display.x, MIN_DISPLAY_FRACTION.y * display.y});
     igPushStyleVar_Float(ImGuiStyleVar_WindowBorderSize, 1.0f * s);
     igPushStyleVar_Float(ImGuiStyleVar_FrameRounding, 10.0f * s);
     igPushStyleVar_Float(ImGuiStyleVar_ScrollbarRounding, 10.0f * s);
@@ -73,6 +73,10 @@ void build(ModelContext& model_ctx, PresenterContext& presenter_ctx, PopupArgs<S
             schematic_browser_services.play_sound(snd_button);
         }
         igEndChild();
+        // While the browser has the keyboard or the mouse, Delete and the other board shortcuts are not the
+        // board's: they would change the board hidden behind it.
+        args.popup.is_focused = igIsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) ||
+                                igIsWindowHovered(ImGuiHoveredFlags_ChildWindows);
     }
     if (was_open && !args.popup.is_open) schematic_browser_services.play_sound(snd_button);
 }

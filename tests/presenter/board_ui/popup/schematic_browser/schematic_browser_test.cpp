@@ -109,6 +109,24 @@ TEST_F(SchematicBrowserTest, TheWindowIsCentredAtSixtyPercentAndCentredAgainAfte
     EXPECT_EQ(window->size, (ImVec2{768.0f, 432.0f}));
 }
 
+// The board's shortcuts (Delete among them) stay away from the board while the browser over it has the keyboard
+// or the mouse: from its opening, and again once the mouse is over it after a click elsewhere took the keyboard.
+TEST_F(SchematicBrowserTest, TheBrowserHoldsTheKeyboardWhileItIsFocusedOrHovered) {
+    open_browser();
+    EXPECT_TRUE(browser().is_focused);
+    EXPECT_TRUE(frame()) << "opened, it has the keyboard";
+    begin_headless_frame();
+    ImGui::SetWindowFocus(nullptr);  // as a click on the board leaves it
+    EXPECT_FALSE(build_popups(model_ctx, presenter_ctx, popups(), SCREEN, SCALE));
+    EXPECT_EQ(end_headless_frame(), "");
+    EXPECT_FALSE(frame()) << "neither the keyboard nor the mouse";
+    const std::optional<WindowRect> window = window_rect(schematic_browser::WINDOW_NAME);
+    ASSERT_TRUE(window.has_value());
+    HeadlessInput over;
+    over.mouse_pos = {window->pos.x + 40.0f, window->pos.y + window->size.y - 40.0f};
+    EXPECT_TRUE(frame(over)) << "the mouse over it";
+}
+
 TEST_F(SchematicBrowserTest, OpeningShowsTheCurrentSchematicsFolderAndADoubleClickLoadsAnotherOnce) {
     open_browser();
     EXPECT_EQ(state().current_folder.value, "a/b");
