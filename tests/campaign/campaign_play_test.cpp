@@ -27,6 +27,9 @@
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/simulation/worker/build_results.hpp"
 #include "model/simulation/worker/program_requests.hpp"
+#include "presenter/board_ui/bottom_panel/user_defined_ui/ui_values.hpp"
+#include "presenter/update/stream_values.hpp"
+#include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/level_flow/level_design.hpp"
 
 namespace korvella {
@@ -699,6 +702,64 @@ TEST_F(CampaignPlay, AFirstProgramPutsItsValuesInOrder) {
                      broken ? "put 3\nput 8\nput 5\n" : "put 3\nput 5\nput 8\n", memory.permanent_id, false);
         take_answers_until(tr_asm);
         EXPECT_EQ(run_test(0), broken ? TestState::fail : TestState::win) << get_sim_error();
+    }
+}
+
+// The machine's counter as the board's part shows it, as the Memory panel shows it, and the put the panel's
+// reader line shows, after each cycle of the player's program: the three agree with the cycles run.
+TEST_F(CampaignPlay, AFirstProgramShowsTheSameCountOnTheBoardAndInThePanel) {
+    open("first_program");
+    build();
+    compile_instruction_set();
+    const Component& memory = board().components.at(size_t(labelled("Program")));
+    asm_assemble(model_ctx, get_base_program_path(memory), "new_program.asm", "put 3\nput 5\nput 8\n",
+                 memory.permanent_id, false);
+    take_answers_until(tr_asm);
+    const auto counter = std::ranges::find(board().components, com_counter, &Component::kind);
+    ASSERT_NE(counter, board().components.end());
+    const int64_t counter_id = int64_t(counter - board().components.begin());
+    const UiElement& reader = campaign.levels.at("first_program").level_ui.ui_elements.at(1);
+    ASSERT_EQ(reader.kind, ui_disassembly_text);
+    struct Shown {
+        uint64_t board = 0;
+        uint64_t panel = 0;
+        std::string reader{};
+        bool operator==(const Shown&) const = default;
+    };
+    const auto shown = [&] {
+        const std::vector<WatcheeWrite> writes = watchee_writes(*counter);
+        return Shown{
+            writes.empty() ? ~uint64_t{0} : writes.front().value, get_component_memory(model_ctx, counter_id),
+            get_disassembly(UiPanelForm::level_ui, reader.disassembly_text.instruction, model_ctx.last_spec_result.spec)
+                .instruction};
+    };
+    const auto expect_shown = [&](const Shown& expected) {
+        // The panel's line follows once the script has run on the stopped simulation.
+        const auto began = std::chrono::steady_clock::now();
+        while (shown() != expected && std::chrono::steady_clock::now() - began < VERDICT_LIMIT) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const Shown now = shown();
+        EXPECT_EQ(now.board, expected.board);
+        EXPECT_EQ(now.panel, expected.panel);
+        EXPECT_EQ(now.reader, expected.reader);
+    };
+
+    ASSERT_EQ(run_test(0), TestState::win) << get_sim_error();
+    expect_shown({6, 6, "put 8"});
+
+    reset_cycle(model_ctx);
+    wait_for_sim_sync(model_ctx);
+    const char* puts[] = {"put 3", "put 3", "put 5", "put 5", "put 8", "put 8"};
+    for (int64_t cycle = 0; cycle < 6; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ASSERT_TRUE(next_cycle(model_ctx));
+        const auto began = std::chrono::steady_clock::now();
+        while (!(sim_get_cycle() == cycle && sim_halted()) &&
+               std::chrono::steady_clock::now() - began < VERDICT_LIMIT) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        expect_shown({uint64_t(cycle + 1), uint64_t(cycle + 1), puts[cycle]});
     }
 }
 

@@ -78,6 +78,19 @@ TEST(ComponentSprites, SymbolsStayClearOfTheLiveValueInTheMiddle) {
         << "a gate without a live value keeps its symbol in the middle";
 }
 
+// A port's label stands at the middle of its body, at the component's own point: the symbol keeps clear of the
+// four cells on either side of it.
+TEST(ComponentSprites, PortSymbolsLeaveTheMiddleToTheirLabel) {
+    for (const char* kind : {"com_load_port", "com_store_port"}) {
+        SCOPED_TRACE(kind);
+        const Sprite sprite = load_sprite(kind);
+        ASSERT_GT(sprite.width, 0);
+        const int cx = sprite.width / 2;
+        EXPECT_EQ(symbol_pixels(sprite, cx - 4 * CELL, 0, cx + 4 * CELL, sprite.height), 0) << "under the label";
+        EXPECT_GT(symbol_pixels(sprite, cx + 4 * CELL, 0, sprite.width, sprite.height), 20) << "right of it";
+    }
+}
+
 // The level map writes each level's title and scores over its gate, so the gate's body carries no symbol.
 TEST(ComponentSprites, LevelGatesLeaveTheirFaceToTheMap) {
     for (const char* kind : {"com_level_gate", "com_level_delay_gate"}) {

@@ -76,8 +76,10 @@ int64_t place_program_reader(Schematic& schematic, int64_t& next_id, bool with_c
                  .word_size = bits(8),
                  .settings = {0, 0, player_program ? 1U : 0U}},
                 next_id);
-    const int64_t port =
-        place_fixed(schematic, {.kind = com_load_port, .position = reader_at(0, -9), .word_size = bits(8)}, next_id);
+    // The level scripts find the address being read by the port's label.
+    const int64_t port = place_fixed(
+        schematic, {.kind = com_load_port, .position = reader_at(0, -9), .user_label = "Reader", .word_size = bits(8)},
+        next_id);
     const int64_t enable = place_fixed(schematic, {.kind = com_on, .position = reader_at(-19, -13)}, next_id);
     route(schematic, enable, 0, port, 0);
     if (with_counter) {

@@ -91,6 +91,12 @@ const std::map<ComponentKind, float> FACE_HALF_HEIGHTS = {
     {korvella::com_cc_level_input, 0.375f},
 };
 
+// The ports' labels (the name a level script reads a port by) stand in the middle of the body, so their symbol
+// takes the body's right quarter, where a label of a word does not reach.
+bool has_middle_label(ComponentKind kind) {
+    return kind == korvella::com_load_port || kind == korvella::com_store_port;
+}
+
 // The memory probes' link button takes the top right cell of that strip.
 bool has_link_button(ComponentKind kind) {
     return kind == korvella::com_probe_memory_bit || kind == korvella::com_probe_memory_word;
@@ -187,8 +193,8 @@ struct SymbolBox {
     float across = 0.0f;
 };
 
-// The largest rectangle of the shape; for a kind with a live face in its middle, the strip of it above the face
-// band, inside the outline.
+// The largest rectangle of the shape; for a port, its right quarter; for a kind with a live face in its middle,
+// the strip of it above the face band, inside the outline.
 SymbolBox symbol_box(const std::vector<Rect>& shape, SpriteFrame frame, ComponentKind kind) {
     const Rect& box = *std::max_element(shape.begin(), shape.end(),
                                         [](const Rect& a, const Rect& b) { return a.w * a.h < b.w * b.h; });
@@ -196,6 +202,11 @@ SymbolBox symbol_box(const std::vector<Rect>& shape, SpriteFrame frame, Componen
     const float top = float(box.y) - 0.5f + frame.half_height;
     SymbolBox symbol{(left + float(box.w) / 2.0f) * PIXELS, (top + float(box.h) / 2.0f) * PIXELS,
                      float(box.w) * PIXELS, float(box.h) * PIXELS};
+    if (has_middle_label(kind)) {
+        symbol.along = float(box.w) / 4.0f * PIXELS;
+        symbol.cx = (left + float(box.w) * 7.0f / 8.0f) * PIXELS;
+        return symbol;
+    }
     const auto face = FACE_HALF_HEIGHTS.find(kind);
     if (face == FACE_HALF_HEIGHTS.end()) return symbol;
     const float strip_top = top + INSET + OUTLINE;

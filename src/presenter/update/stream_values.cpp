@@ -13,7 +13,8 @@ namespace korvella {
 
 namespace {
 
-uint64_t first_memory_word(const Component& component) { return sim_state_read_u64(component.memory.index.index); }
+// The stored word alone: the slots after it hold the output cache and other components' values.
+uint64_t first_memory_word(const Component& component) { return get_memory(component); }
 
 uint64_t pointer_bits(int64_t pointer, int64_t bit_count) {
     return sim_state_get(reinterpret_cast<const void*>(pointer), bit_count);
@@ -46,9 +47,7 @@ std::vector<WatcheeWrite> custom_writes(const Component& component) {
     return writes;
 }
 
-uint64_t first_setting(const Component& component) {
-    return component.settings.empty() ? 0 : component.settings[0];
-}
+uint64_t first_setting(const Component& component) { return component.settings.empty() ? 0 : component.settings[0]; }
 
 int64_t first_link_pointer(const Component& component) {
     return component.linked_indexes.empty() ? 0 : component.linked_indexes[0].pointer;
@@ -184,7 +183,8 @@ void redraw_component_buttons(const CycledAction<ComponentButton>& mark, const s
                               const ComponentButtonMesh& mesh) {
     if (mark.current && is_listed(mark.current->component_id, components)) {
         const Component& component = components[static_cast<size_t>(mark.current->component_id)];
-        if (component.kind == com_push_button) redraw_component_button(mesh, component, bc_push_button, BUTTON_ALTERNATIVE);
+        if (component.kind == com_push_button)
+            redraw_component_button(mesh, component, bc_push_button, BUTTON_ALTERNATIVE);
         redraw_component_button(mesh, component, mark.current->button, BUTTON_NORMAL);
     }
     if (!mark.next || !is_listed(mark.next->component_id, components)) return;

@@ -197,9 +197,10 @@ void apply_program_change(ModelContext& model_ctx, PresenterContext& presenter_c
         if (tab_list::rename_tab(state, change.old_path, change.new_path)) to_load = change.new_path;
         break;
     case ExistedFileChangeKind::DeleteLeafNode:
-        tab_list::delete_tab(model_ctx, state, change.path);
-        // The selected file went: the editor shows the tab now selected, not the deleted text.
-        if (state.open_tabs[size_t(state.selected_tab)] != state.loaded_path) {
+        tab_list::delete_tab(model_ctx, state, change.path, DEFAULT_PROGRAM_PATH);
+        // The shown file went: the editor shows the tab now selected, not the deleted text, even when that tab
+        // has the deleted file's path again.
+        if (change.path == state.loaded_path || state.open_tabs[size_t(state.selected_tab)] != state.loaded_path) {
             to_load = state.open_tabs[size_t(state.selected_tab)];
         }
         break;

@@ -12,8 +12,8 @@ namespace korvella::tab_list {
 
 namespace {
 
-constexpr int32_t MAIN_BAR_FLAGS = ImGuiTabBarFlags_Reorderable | ImGuiTabBarFlags_AutoSelectNewTabs |
-                                   ImGuiTabBarFlags_NoCloseWithMiddleMouseButton;
+constexpr int32_t MAIN_BAR_FLAGS =
+    ImGuiTabBarFlags_Reorderable | ImGuiTabBarFlags_AutoSelectNewTabs | ImGuiTabBarFlags_NoCloseWithMiddleMouseButton;
 constexpr int32_t HEADER_CHILD_FLAGS =
     ImGuiChildFlags_AlwaysUseWindowPadding | ImGuiChildFlags_AutoResizeY | ImGuiChildFlags_AlwaysAutoResize;
 constexpr int32_t HEADER_WINDOW_FLAGS = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
@@ -225,11 +225,13 @@ bool build_secondary_tab_list(ModelContext& model_ctx, IdeState& state, double s
     return apply;
 }
 
-void delete_tab(ModelContext& model_ctx, IdeState& state, const AsmRelativePath& path) {
-    if (state.open_tabs.size() <= 1) return;
+void delete_tab(ModelContext& model_ctx, IdeState& state, const AsmRelativePath& path,
+                const AsmRelativePath& default_path) {
     const int64_t i = find(state.open_tabs, path);
     if (i < 0) return;
     if (!remove_tab_at(state, i)) return;
+    // A deleted file left as the only tab would be written again by the next keystroke.
+    if (state.open_tabs.empty()) state.open_tabs.push_back(default_path);
     state.selected_tab = 0;
     relink_asm_file(model_ctx, state);
 }
@@ -283,16 +285,12 @@ void fill_watcher_name_buffers(const ModelContext& model_ctx, IdeState& state) {
 
 bool toggle_watcher_lock(const ModelContext& model_ctx, IdeState& state) {
     switch (state.watcher_edit_state) {
-        case WATCHERS_LOCKED:
-            fill_watcher_name_buffers(model_ctx, state);
-            state.watcher_edit_state = WATCHERS_EDITING;
-            return false;
-        case WATCHERS_CHANGED:
-            state.watcher_edit_state = WATCHERS_LOCKED;
-            return true;
-        default:
-            state.watcher_edit_state = WATCHERS_LOCKED;
-            return false;
+    case WATCHERS_LOCKED:
+        fill_watcher_name_buffers(model_ctx, state);
+        state.watcher_edit_state = WATCHERS_EDITING;
+        return false;
+    case WATCHERS_CHANGED: state.watcher_edit_state = WATCHERS_LOCKED; return true;
+    default: state.watcher_edit_state = WATCHERS_LOCKED; return false;
     }
 }
 

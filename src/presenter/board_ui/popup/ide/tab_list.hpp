@@ -45,8 +45,9 @@ std::optional<AsmRelativePath> build_isa_asm_tab_list(ModelContext& model_ctx, I
 // the lock closed a list with changes, which then asks for a new ordering.
 bool build_secondary_tab_list(ModelContext& model_ctx, IdeState& state, double scale);
 
-// Follow-ups of the file browser's events. The last tab is never closed.
-void delete_tab(ModelContext& model_ctx, IdeState& state, const AsmRelativePath& path);
+// Follow-ups of the file browser's events. The last tab closed gives way to the default path.
+void delete_tab(ModelContext& model_ctx, IdeState& state, const AsmRelativePath& path,
+                const AsmRelativePath& default_path);
 // True when the renamed tab is the selected one: the window then loads the new path, which links it. A rename
 // onto a path that is open already leaves one tab for it.
 bool rename_tab(IdeState& state, const AsmRelativePath& old_path, const AsmRelativePath& new_path);

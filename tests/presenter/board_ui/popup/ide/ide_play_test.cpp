@@ -2,7 +2,7 @@
 // reads "put" and a byte) loaded through the level flow, with the build worker, the assembler, the compiler and
 // the simulation running, the popups built each frame from the game's own hook table in the headless GUI and
 // the build worker's answers taken before each frame as the frame loop takes them. The real editor widgets
-// are typed into; the code editor's current-line marks are recorded on their way to it.
+// are typed and clicked into; the code editor's current-line marks are recorded on their way to it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,8 +20,12 @@
 #include "presenter/audio/fake_openal.hpp"
 #include "presenter/board_ui/popup/ide/ide.hpp"
 #include "presenter/board_ui/popup/popup.hpp"
+#include "presenter/context/coordinates.hpp"
+#include "presenter/imgui/imgui.hpp"
 #include "presenter/renderer/texture/texture.hpp"
+#include "presenter/user_input/board_io/action/link_watcher.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
+#include "presenter/utilities/level_flow/build_round_trip.hpp"
 #include "presenter/utilities/level_flow/foundry_inputs.hpp"
 #include "presenter/utilities/level_flow/level_flow_play_fixture.hpp"
 #include "presenter/utilities/level_flow/level_frontend.hpp"
@@ -175,6 +179,75 @@ TEST_F(IdePlay, SteppingTheRunningProgramMovesTheLineMark) {
         seen.push_back(marked_lines().front());
     }
     EXPECT_EQ(seen, (std::vector<int32_t>{1, 1, 2, 2, 3, 3, -1})) << "past the program's end: no mark";
+}
+
+// A breakpoint set in the gutter stays through "Add register", the link the board makes to the counter and the
+// ordering that follows it, and stops every run from a reset at the cycle whose address holds it. A run started
+// at the breakpoint goes on: the next "run" starts afresh and the address is not read again.
+TEST_F(IdePlay, ABreakpointStopsEveryRunAfterARegisterWatcherIsAdded) {
+    game_test::write_text(campaign_name + "/" + game_test::ADDER_ISA + "/test.si", test::NO_TEST);
+    start();
+    ASSERT_TRUE(load_level_frontend(model_ctx, presenter_ctx, game_test::ADDER_ISA, SanitizedFolder{}, true));
+    const int64_t memory = open_program_memory();
+    type_program({"put 1", "put 2", "put 3"});
+    ASSERT_TRUE(eventually([&] {
+        frame();
+        return !model_ctx.assembly_pending && model_ctx.last_assembly_result.top_file_line_info.end_byte == 6;
+    }));
+    const auto click_text = [&](const std::string& text, ImVec2 offset) {
+        const std::optional<ImVec2> at = test::text_pos(ide::WINDOW_ID, text);
+        ASSERT_TRUE(at.has_value()) << text << " in " << test::drawn_text(ide::WINDOW_ID);
+        HeadlessInput over;
+        over.mouse_pos = test::window_rect(ide::WINDOW_ID)->pos + *at + offset;
+        HeadlessInput down = over;
+        down.mouse_down[0] = true;
+        frame(over);
+        frame(down);
+        frame(over);
+    };
+    click_text("put2", {-8.0f, 2.0f});  // the gutter beside line 2, whose put starts at byte 2
+    frames(2);
+    const AsmRelativePath shown = presenter_ctx.board.popups.ide.data.loaded_path;
+    ASSERT_EQ(presenter_ctx.breakpoints[shown], std::vector<int64_t>{2});
+
+    click_text("Registers", {3.0f, 3.0f});
+    frames(2);
+    click_text("Addregister", {3.0f, 3.0f});
+    ASSERT_TRUE(presenter_ctx.board.watcher_link.pending_link.has_value());
+    frames(2);
+    EXPECT_FALSE(test::window_drawn(ide::WINDOW_ID)) << "the editor steps aside while the link is made";
+    // The board's link action: the press that armed it is let go, then a click on the counter links it.
+    UserAction link = start_link_watcher_watchee({}, *presenter_ctx.board.watcher_link.pending_link);
+    const Component& counter = model_ctx.schematic.components.at(size_t(index_of(game_test::PROGRAM_COUNTER)));
+    const BoardMouse release{.position = vec2(counter.position), .left_released = true};
+    handle_link_watcher_watchee(get_link_watcher_watchee(link), model_ctx, presenter_ctx, release);
+    handle_link_watcher_watchee(get_link_watcher_watchee(link), model_ctx, presenter_ctx, release);
+    ASSERT_EQ(model_ctx.schematic.components.at(size_t(memory)).linked_components.size(), 1u);
+    ASSERT_EQ(presenter_ctx.update_state.kind, UpdateStateKind::Preorder);
+    presenter_ctx.update_state = {};
+    preorder_from_frontend(model_ctx, presenter_ctx);
+    frames(5);
+    ASSERT_TRUE(test::window_drawn(ide::WINDOW_ID));
+    EXPECT_EQ(igCodeEditorGetBreakpoints(), std::vector<int64_t>{2}) << "the gutter keeps it";
+    // Taken away and set again, it goes to the memory through the assembly the ordering left.
+    click_text("put2", {-8.0f, 2.0f});
+    frames(2);
+    EXPECT_EQ(presenter_ctx.breakpoints[shown], std::vector<int64_t>{});
+    click_text("put2", {-8.0f, 2.0f});
+    frames(2);
+    ASSERT_EQ(presenter_ctx.breakpoints[shown], std::vector<int64_t>{2});
+
+    for (const char* run : {"first run", "second run"}) {
+        SCOPED_TRACE(run);
+        reset_cycle(model_ctx);
+        wait_for_sim_sync(model_ctx);  // a run asked for before the reset is taken would stop after one cycle
+        ASSERT_TRUE(run_fast_cycle(model_ctx));
+        ASSERT_TRUE(eventually([&] { return sim_halted() && sim_get_cycle() >= 0; }));
+        EXPECT_EQ(sim_get_cycle(), 2);
+        frame();
+    }
+    ASSERT_TRUE(run_fast_cycle(model_ctx));
+    ASSERT_TRUE(eventually([&] { return sim_get_cycle() > 100; })) << "on from the breakpoint";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The program editor's pieces in the real window under an X server (scripts/test starts Xvfb): a small host
 // draws the two tab bars, the real code editor and the program-file browser, as opened for a memory whose
 // program lies in a scratch save folder; then the build worker's assembly answer is taken and the program
-// recoloured. Both screenshots are left in the build folder.
+// recoloured, or the only open program is deleted. The screenshots are left in the build folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +18,7 @@
 #include "presenter/board_ui/popup/ide/editor.hpp"
 #include "presenter/board_ui/popup/ide/file_browser.hpp"
 #include "presenter/board_ui/popup/ide/loading.hpp"
+#include "presenter/board_ui/popup/ide/main_table.hpp"
 #include "presenter/board_ui/popup/ide/tab_list.hpp"
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
@@ -150,6 +151,24 @@ TEST_F(IdeWindow, TabBarsCodeEditorAndBrowserAndTheProgramRecolouredByItsAssembl
     answer_assembly();
     const Pixels coloured = shoot("ide_host_coloured.png");
     EXPECT_GT(mnemonic_pixels(coloured), 60) << "li, sub and jnz in the mnemonic colour";
+}
+
+// The only open program deleted in the browser: the editor shows the default program, empty, rather than
+// the deleted text, which the next keystroke would write back.
+TEST_F(IdeWindow, DeletingTheOnlyOpenProgramEmptiesTheEditor) {
+    answer_assembly();
+    ASSERT_GT(mnemonic_pixels(shoot("ide_before_delete.png")), 60);
+    // As the browser's "Yes" does: the file goes, the browser lists its folder again and hands on the delete.
+    std::filesystem::remove(global_save_arch_path + "asm/main.asm");
+    file_browser::on_open(model_ctx, state, SanitizedFolder{"asm"});
+    ide::apply_program_change(model_ctx, presenter_ctx, state,
+                              {.kind = ExistedFileChangeKind::DeleteLeafNode, .path = AsmRelativePath{"asm/main.asm"}});
+    const Pixels pixels = shoot("ide_only_program_deleted.png");
+    EXPECT_EQ(mnemonic_pixels(pixels), 0) << "the deleted program's text is gone";
+    EXPECT_EQ(count_pixels(pixels, 60, 60, int(EDITOR_WIDTH), 300, [](Rgb c) { return c[0] > 150 && c[1] > 150; }), 0)
+        << "no text in the editor";
+    EXPECT_EQ(state.open_tabs, std::vector<AsmRelativePath>{AsmRelativePath{"asm/new_program.asm"}});
+    EXPECT_FALSE(std::filesystem::exists(global_save_arch_path + "asm/main.asm"));
 }
 
 TEST_F(IdeWindow, TheFolderDeleteQuestionOverTheEditor) {

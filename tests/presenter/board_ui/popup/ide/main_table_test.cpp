@@ -16,6 +16,7 @@
 
 #include "model/simulation/worker/build_results.hpp"
 #include "model/simulation/worker/program_requests.hpp"
+#include "platform/gui/editor_widgets.hpp"
 #include "popup_fixture.hpp"
 #include "presenter/board_ui/popup/ide/loading.hpp"
 #include "presenter/board_ui/popup/ide/tab_list.hpp"
@@ -310,6 +311,18 @@ TEST_F(MainTable, FileEventsChangeTheTabsThenSaveAndRedraw) {
          {.kind = MoveFolder, .old_folder = SanitizedFolder{"asm"}, .new_folder = SanitizedFolder{"lib"}},
          {"lib/main.asm"},
          "lib/main.asm"},
+        {"deleting the only open program opens the default program",
+         {"asm/main.asm"},
+         0,
+         {.kind = DeleteLeafNode, .path = MAIN},
+         {"asm/new_program.asm"},
+         "asm/new_program.asm"},
+        {"deleting the default program while it is the only tab opens it anew",
+         {"asm/new_program.asm"},
+         0,
+         {.kind = DeleteLeafNode, .path = AsmRelativePath{"asm/new_program.asm"}},
+         {"asm/new_program.asm"},
+         "asm/new_program.asm"},
         {"deleting a folder that holds every tab opens the default program",
          {"asm/main.asm", "asm/b.asm"},
          1,
@@ -334,6 +347,30 @@ TEST_F(MainTable, FileEventsChangeTheTabsThenSaveAndRedraw) {
         EXPECT_EQ(saves, 1);
         EXPECT_EQ(presenter_ctx.update_state.kind, UpdateStateKind::Static);
     }
+}
+
+// The deleted file's text leaves the editor, the build assembles what the editor shows, and the next keystroke
+// writes the default program rather than bringing the deleted file back.
+TEST_F(MainTable, DeletingTheOnlyOpenProgramLeavesItDeleted) {
+    const std::string deleted = save_file(MAIN.value);
+    write(deleted, "put 1\n");
+    loading::load_asm_program(model_ctx, presenter_ctx, MAIN, state);
+    ASSERT_EQ(std::string(widget::igCodeEditorGetText()), "put 1\n");
+    sent();
+    std::filesystem::remove(deleted);
+
+    ide::apply_program_change(model_ctx, presenter_ctx, state, {.kind = DeleteLeafNode, .path = MAIN});
+    EXPECT_EQ(std::string(widget::igCodeEditorGetText()), "");
+    EXPECT_EQ(get_program_path(memory()), "asm/new_program.asm");
+    const std::vector<std::string> sent_now = requests();
+    ASSERT_FALSE(sent_now.empty());
+    for (const std::string& request : sent_now) EXPECT_TRUE(request.ends_with(" asm/new_program.asm: ")) << request;
+
+    fake().code_text_changed = true;
+    fake().code_text = "put 2\n";
+    table_frame();
+    EXPECT_FALSE(std::filesystem::exists(deleted));
+    EXPECT_EQ(read(save_file("asm/new_program.asm")), "put 2\n");
 }
 
 TEST_F(MainTable, TheRegistersColumnIsAtLeast300AndFitsBothTitles) {

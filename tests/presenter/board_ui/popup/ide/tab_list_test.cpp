@@ -92,20 +92,22 @@ TEST_F(TabList, NewTabsGoFirstAndEqualFileNamesInTwoFoldersStayTwoTabs) {
 }
 
 TEST_F(TabList, DeletingATabKeepsTheSelectedFileOrFallsBackToTheFirst) {
+    const AsmRelativePath& first = tab_list::FIRST_PROGRAM;
     open_tabs({"a.asm", "b.asm", "c.asm"}, 2);
-    tab_list::delete_tab(model_ctx, state, asm_path("a.asm"));
+    tab_list::delete_tab(model_ctx, state, asm_path("a.asm"), first);
     EXPECT_EQ(selected(), asm_path("c.asm")) << "a tab left of the selection";
     EXPECT_FALSE(anything_linked()) << "the shown program stays linked as it was";
 
-    tab_list::delete_tab(model_ctx, state, asm_path("c.asm"));
+    tab_list::delete_tab(model_ctx, state, asm_path("c.asm"), first);
     EXPECT_EQ(state.open_tabs, paths({"b.asm"}));
     EXPECT_EQ(state.selected_tab, 0);
     EXPECT_EQ(linked(), "b.asm") << "the first tab is linked";
 
-    tab_list::delete_tab(model_ctx, state, asm_path("b.asm"));
-    EXPECT_EQ(state.open_tabs, paths({"b.asm"})) << "the last tab stays";
-    tab_list::delete_tab(model_ctx, state, asm_path("z.asm"));
-    EXPECT_EQ(state.open_tabs, paths({"b.asm"}));
+    tab_list::delete_tab(model_ctx, state, asm_path("z.asm"), first);
+    EXPECT_EQ(state.open_tabs, paths({"b.asm"})) << "a path without a tab changes nothing";
+    tab_list::delete_tab(model_ctx, state, asm_path("b.asm"), first);
+    EXPECT_EQ(state.open_tabs, paths({"asm/new_program.asm"})) << "the last tab gives way to the default program";
+    EXPECT_EQ(linked(), "asm/new_program.asm");
 }
 
 TEST_F(TabList, DeletingAFolderClosesTheTabsBelowItInAnyCase) {
