@@ -21,7 +21,7 @@
 #include "presenter/renderer/renderer/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/renderer/shader/ubo_view_model.hpp"
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/values/transform_2d.hpp"
 
 namespace korvella {
 namespace {

@@ -16,7 +16,7 @@
 #include "presenter/renderer/multi_mesh/test_meshes.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/values/transform_2d.hpp"
 #include "sprite_test_mesh.hpp"
 
 namespace korvella {

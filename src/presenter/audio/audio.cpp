@@ -9,7 +9,7 @@
 #include "model/core/globals.hpp"
 #include "model/core/random.hpp"
 #include "presenter/audio/wav.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella {
 

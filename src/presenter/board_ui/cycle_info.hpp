@@ -9,7 +9,7 @@
 
 #include "model/core/translations.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella::cycle_info {
 

@@ -15,8 +15,8 @@
 #include "model/board/game_state.hpp"
 #include "model/core/translations.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/renderer/camera.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/camera.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella::function_icons {
 

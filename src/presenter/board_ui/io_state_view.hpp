@@ -13,8 +13,8 @@
 #include "model/core/translations.hpp"
 #include "platform/gui/gui_values.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/renderer/camera.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/camera.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella::io_state_view {
 

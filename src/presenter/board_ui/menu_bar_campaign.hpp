@@ -10,7 +10,7 @@
 #include "model/board/game_state.hpp"
 #include "model/core/translations.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/renderer/camera.hpp"
+#include "presenter/values/camera.hpp"
 
 namespace korvella::menu_bar_campaign {
 

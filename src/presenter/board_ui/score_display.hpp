@@ -11,7 +11,7 @@
 #include "model/core/translations.hpp"
 #include "platform/gui/gui_values.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella::score_display {
 

@@ -11,7 +11,7 @@
 #include "model/core/model_types.hpp"
 #include "model/core/prototype_list.hpp"
 #include "model/core/translations.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "model/board/custom_prototype_list.hpp"
-#include "presenter/utilities/physics.hpp"
+#include "presenter/values/physics.hpp"
 
 namespace korvella {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "model/core/geometry.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

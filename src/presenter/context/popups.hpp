@@ -19,7 +19,7 @@
 #include "model/core/solution_copies.hpp"
 #include "model/isa_spec/isa_types.hpp"
 #include "model/store/sanitized_path.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 #include "presenter/utilities/manual_node.hpp"
 #include "presenter/utilities/strings.hpp"
 

@@ -31,8 +31,8 @@
 #include "presenter/context/update_state.hpp"
 #include "presenter/context/user_action.hpp"
 #include "presenter/imgui/editor_palette.hpp"
-#include "presenter/renderer/camera.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/camera.hpp"
+#include "presenter/values/vector2.hpp"
 #include "presenter/utilities/strings.hpp"
 
 namespace korvella {

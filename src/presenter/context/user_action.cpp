@@ -6,7 +6,7 @@
 
 #include "model/core/enum_text.hpp"
 #include "presenter/context/field_check.hpp"
-#include "presenter/utilities/physics.hpp"
+#include "presenter/values/physics.hpp"
 
 namespace korvella {
 

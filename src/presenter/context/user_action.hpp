@@ -13,7 +13,7 @@
 #include "model/core/geometry.hpp"
 #include "model/core/model_types.hpp"
 #include "presenter/context/popups.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

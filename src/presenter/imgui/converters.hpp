@@ -3,7 +3,7 @@
 #pragma once
 
 #include "presenter/imgui/imgui_base.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

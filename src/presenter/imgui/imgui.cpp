@@ -5,7 +5,7 @@
 #include "model/core/errors.hpp"
 #include "platform/gui/gui_library.hpp"
 #include "presenter/imgui/editor_palette.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella {
 

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/gui/gui_values.hpp"
-#include "presenter/renderer/color.hpp"
+#include "presenter/values/color.hpp"
 
 namespace korvella {
 

@@ -4,7 +4,7 @@
 #include "presenter/board_ui/component_menu/component_menu.hpp"
 #include "presenter/board_ui/hint_ui/hint_ui.hpp"
 #include "presenter/board_ui/menu_bar_campaign.hpp"
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/values/transform_2d.hpp"
 #include "presenter/settings/key_combo.hpp"
 
 namespace korvella {

@@ -15,10 +15,10 @@
 #include "model/core/translations.hpp"
 #include "presenter/board_ui/board_ui.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/renderer/camera.hpp"
+#include "presenter/values/camera.hpp"
 #include "presenter/renderer/multi_mesh/bg_image_mesh_factory.hpp"
 #include "presenter/renderer/multi_mesh/label_mesh.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 #include "presenter/settings/setting_save_load.hpp"
 
 namespace korvella {

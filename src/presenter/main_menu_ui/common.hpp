@@ -14,7 +14,7 @@
 #include "platform/gui/gui_values.hpp"
 #include "presenter/context/presenter_context.hpp"
 #include "presenter/imgui/imgui_base.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

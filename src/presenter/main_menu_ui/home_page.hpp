@@ -5,7 +5,7 @@
 #pragma once
 
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

@@ -11,7 +11,7 @@
 #include "model/store/sanitized_path.hpp"
 #include "presenter/audio/audio.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

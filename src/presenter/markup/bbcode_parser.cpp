@@ -11,7 +11,7 @@
 #include "model/store/progress_store.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "model/store/text_values.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella {
 

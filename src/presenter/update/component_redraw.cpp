@@ -12,7 +12,7 @@
 #include "model/game/utilities/component_names.hpp"
 #include "model/simulation/host/controller.hpp"
 #include "presenter/context/coordinates.hpp"
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/values/transform_2d.hpp"
 #include "presenter/update/component_probes.hpp"
 #include "presenter/update/level_gate_text.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"

@@ -17,7 +17,7 @@
 #include "presenter/level_tree_ui/level_tree_ui.hpp"
 #include "presenter/main_menu_ui/hub/network_answers.hpp"
 #include "presenter/main_menu_ui/main_menu_ui.hpp"
-#include "presenter/renderer/camera.hpp"
+#include "presenter/values/camera.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
 #include "presenter/renderer/texture/texture.hpp"
 #include "presenter/update/game_scene.hpp"

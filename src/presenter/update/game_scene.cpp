@@ -12,7 +12,7 @@
 #include "model/simulation/worker/build_worker.hpp"
 #include "presenter/board_ui/board_ui.hpp"
 #include "presenter/level_tree_ui/level_tree_ui.hpp"
-#include "presenter/renderer/camera.hpp"
+#include "presenter/values/camera.hpp"
 #include "presenter/renderer/shader/ubo_misc.hpp"
 #include "presenter/renderer/shader/ubo_view_model.hpp"
 #include "presenter/renderer/texture/texture.hpp"

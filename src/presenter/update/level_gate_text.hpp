@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "presenter/renderer/multi_mesh/label_mesh.hpp"
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/values/transform_2d.hpp"
 #include "presenter/update/update_error.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
 

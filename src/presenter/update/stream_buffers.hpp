@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/core/model_types.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 #include "presenter/renderer/multi_mesh/component_button_mesh.hpp"
 #include "presenter/renderer/texture_buffer_object/texture_buffer_object.hpp"
 

@@ -6,7 +6,7 @@
 #include "model/core/translations.hpp"
 #include "presenter/context/coordinates.hpp"
 #include "presenter/renderer/multi_mesh/common.hpp"
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/values/transform_2d.hpp"
 
 namespace korvella {
 

@@ -10,7 +10,7 @@
 #include "model/board/game_state.hpp"
 #include "presenter/context/presenter_context.hpp"
 #include "presenter/renderer/renderer/collections.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

@@ -12,7 +12,7 @@
 #include "presenter/context/coordinates.hpp"
 #include "presenter/renderer/multi_mesh/common.hpp"
 #include "presenter/renderer/multi_mesh/glyph_text.hpp"
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/values/transform_2d.hpp"
 #include "presenter/update/stream_values.hpp"
 #include "presenter/utilities/helper_functions/value_format.hpp"
 

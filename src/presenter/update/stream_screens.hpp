@@ -15,7 +15,7 @@
 #include "presenter/renderer/multi_mesh/component_button_mesh.hpp"
 #include "presenter/renderer/multi_mesh/label_mesh.hpp"
 #include "presenter/renderer/multi_mesh/screen_mesh.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

@@ -12,7 +12,7 @@
 
 #include "model/core/model_types.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/renderer/color.hpp"
+#include "presenter/values/color.hpp"
 #include "presenter/renderer/multi_mesh/bit_watchee_mesh.hpp"
 #include "presenter/renderer/multi_mesh/byte_port_color_mesh.hpp"
 #include "presenter/renderer/multi_mesh/component_button_mesh.hpp"

@@ -10,7 +10,7 @@
 #include "model/core/path.hpp"
 #include "presenter/context/clipboard.hpp"
 #include "presenter/renderer/multi_mesh/label_mesh.hpp"
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/values/transform_2d.hpp"
 #include "presenter/update/wire_buffers.hpp"
 
 namespace korvella {

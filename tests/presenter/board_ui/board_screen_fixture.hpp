@@ -23,7 +23,7 @@
 #include "presenter/board_ui/headless_window.hpp"
 #include "presenter/board_ui/io_state_view.hpp"
 #include "presenter/imgui/imgui_base.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/renderer/texture/texture.hpp"
 #include "presenter/utilities/helper_functions/helper_fixture.hpp"
 #include "presenter/utilities/level_flow/level_return_stack.hpp"

@@ -22,7 +22,7 @@
 #include "model/networking/loopback_server.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/token_store.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/main_menu_ui/hub/hub_pictures.hpp"
 #include "presenter/main_menu_ui/hub/network_answers.hpp"
 #include "presenter/main_menu_ui/main_menu_ui.hpp"

@@ -23,7 +23,7 @@
 #include "model/store/settings_fixture.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/headless_gui.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/main_menu_ui/common.hpp"
 #include "presenter/main_menu_ui/main_menu_ui.hpp"
 #include "presenter/main_menu_ui/options/control_tab.hpp"

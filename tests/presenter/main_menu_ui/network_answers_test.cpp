@@ -11,7 +11,7 @@
 
 #include "model/core/globals.hpp"
 #include "model/store/settings_fixture.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/main_menu_ui/hub/hub_pictures.hpp"
 
 namespace korvella {

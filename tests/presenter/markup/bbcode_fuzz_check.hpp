@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/markup/bbcode_parser.hpp"
 
 namespace korvella {

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/update/frame_loop.hpp"
 #include "presenter/update/game_scene.hpp"
 #include "presenter/update/snapshots.hpp"

@@ -11,7 +11,7 @@
 #include "platform/engine/game_engine.hpp"
 #include "presenter/audio/audio.hpp"
 #include "presenter/audio/openal/openal.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/update/frame_loop.hpp"
 #include "presenter/update/game_scene.hpp"
 #include "presenter/update/snapshots.hpp"

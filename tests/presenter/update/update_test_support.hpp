@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/core/serialize.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/renderer/multi_mesh/mesh_test_support.hpp"
 #include "presenter/renderer/renderer/collections.hpp"
 #include "presenter/update/component_add_ons.hpp"

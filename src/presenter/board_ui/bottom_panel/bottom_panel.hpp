@@ -14,7 +14,7 @@
 #include "platform/gui/gui_values.hpp"
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_elements.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/renderer/camera.hpp"
+#include "presenter/values/camera.hpp"
 
 namespace korvella {
 

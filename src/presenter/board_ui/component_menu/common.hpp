@@ -13,9 +13,9 @@
 #include "model/board/game_state.hpp"
 #include "platform/gui/gui_values.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/renderer/camera.hpp"
+#include "presenter/values/camera.hpp"
 #include "presenter/renderer/texture/texture.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

@@ -9,7 +9,7 @@
 #include "platform/gui/gui_values.hpp"
 #include "model/board/game_state.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/renderer/camera.hpp"
+#include "presenter/values/camera.hpp"
 
 namespace korvella::flat_list {
 

@@ -6,7 +6,7 @@
 #include "model/store/progress_store.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/imgui/imgui.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/main_menu_ui/common.hpp"
 #include "presenter/main_menu_ui/services.hpp"
 #include "presenter/markup/markup.hpp"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/core/globals.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/renderer/texture/texture.hpp"
 
 namespace korvella {

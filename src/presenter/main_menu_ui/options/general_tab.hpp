@@ -13,7 +13,7 @@
 
 #include "model/core/translations.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 #include "presenter/settings/setting_save_load.hpp"
 
 namespace korvella {

@@ -11,7 +11,7 @@
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/markup/renderer/box_schemes.hpp"
-#include "presenter/utilities/physics.hpp"
+#include "presenter/values/physics.hpp"
 
 namespace korvella {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/gui/gui.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 #include "presenter/markup/markup.hpp"
 #include "presenter/markup/renderer/render_context.hpp"
 #include "presenter/renderer/texture/texture.hpp"

@@ -14,7 +14,7 @@
 #include "presenter/imgui/fonts.hpp"
 #include "presenter/markup/bbcode_parser.hpp"
 #include "presenter/markup/markup.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

@@ -2,7 +2,7 @@
 
 #include "model/core/globals.hpp"
 #include "platform/engine/game_engine.hpp"
-#include "presenter/renderer/mesh_layouts.hpp"
+#include "presenter/values/mesh_layouts.hpp"
 
 namespace korvella {
 

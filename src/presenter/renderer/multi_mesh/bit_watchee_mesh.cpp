@@ -1,6 +1,6 @@
 #include "bit_watchee_mesh.hpp"
 
-#include "presenter/renderer/mesh_layouts.hpp"
+#include "presenter/values/mesh_layouts.hpp"
 
 namespace korvella {
 

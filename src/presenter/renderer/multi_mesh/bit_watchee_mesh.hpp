@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "presenter/renderer/multi_mesh/common.hpp"
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/values/transform_2d.hpp"
 
 namespace korvella {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "presenter/renderer/mesh_layouts.hpp"
+#include "presenter/values/mesh_layouts.hpp"
 
 namespace korvella {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/core/globals.hpp"
-#include "presenter/renderer/mesh_layouts.hpp"
+#include "presenter/values/mesh_layouts.hpp"
 
 namespace korvella {
 

@@ -10,7 +10,7 @@
 
 #include "presenter/renderer/multi_mesh/common.hpp"
 #include "presenter/renderer/multi_mesh/glyph_text.hpp"
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/values/transform_2d.hpp"
 
 namespace korvella {
 

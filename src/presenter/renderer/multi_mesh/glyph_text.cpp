@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "presenter/renderer/float16.hpp"
+#include "presenter/values/float16.hpp"
 
 namespace korvella {
 

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string_view>
 
-#include "presenter/renderer/mesh_layouts.hpp"
+#include "presenter/values/mesh_layouts.hpp"
 #include "presenter/renderer/multi_mesh/common.hpp"
 #include "presenter/renderer/multi_mesh/glyph_text.hpp"
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/values/transform_2d.hpp"
 
 namespace korvella {
 

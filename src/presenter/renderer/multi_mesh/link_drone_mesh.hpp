@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "presenter/renderer/multi_mesh/common.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/engine/game_engine.hpp"
-#include "presenter/renderer/c_ffi.hpp"
+#include "presenter/values/c_ffi.hpp"
 #include "presenter/renderer/shader/shader.hpp"
 #include "presenter/renderer/texture_buffer_object/texture_buffer_object.hpp"
 

@@ -11,9 +11,9 @@
 #include <optional>
 #include <span>
 
-#include "presenter/renderer/mesh_layouts.hpp"
+#include "presenter/values/mesh_layouts.hpp"
 #include "presenter/renderer/multi_mesh/common.hpp"
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/values/transform_2d.hpp"
 
 namespace korvella {
 

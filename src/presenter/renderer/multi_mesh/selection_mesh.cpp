@@ -1,6 +1,6 @@
 #include "selection_mesh.hpp"
 
-#include "presenter/renderer/mesh_layouts.hpp"
+#include "presenter/values/mesh_layouts.hpp"
 
 namespace korvella {
 

@@ -8,7 +8,7 @@
 
 #include "model/core/geometry.hpp"
 #include "presenter/renderer/multi_mesh/common.hpp"
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/values/transform_2d.hpp"
 
 namespace korvella {
 

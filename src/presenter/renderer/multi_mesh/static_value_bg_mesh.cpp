@@ -1,6 +1,6 @@
 #include "static_value_bg_mesh.hpp"
 
-#include "presenter/renderer/mesh_layouts.hpp"
+#include "presenter/values/mesh_layouts.hpp"
 #include "presenter/renderer/multi_mesh/static_value_mesh.hpp"
 
 namespace korvella {

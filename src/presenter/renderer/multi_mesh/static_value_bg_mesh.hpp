@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "presenter/renderer/color.hpp"
+#include "presenter/values/color.hpp"
 #include "presenter/renderer/multi_mesh/common.hpp"
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/values/transform_2d.hpp"
 
 namespace korvella {
 

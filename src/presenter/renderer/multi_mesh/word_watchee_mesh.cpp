@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "presenter/renderer/mesh_layouts.hpp"
+#include "presenter/values/mesh_layouts.hpp"
 
 namespace korvella {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "presenter/renderer/color.hpp"
+#include "presenter/values/color.hpp"
 
 namespace korvella {
 

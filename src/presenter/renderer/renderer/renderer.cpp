@@ -6,7 +6,7 @@
 #include "model/core/globals.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "presenter/imgui/imgui.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/renderer/renderer/engine_arguments.hpp"
 #include "presenter/renderer/shader/ubo_computed_cache.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "model/core/globals.hpp"
 #include "platform/engine/game_engine.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella {
 

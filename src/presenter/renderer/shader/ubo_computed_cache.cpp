@@ -4,10 +4,10 @@
 
 #include "model/core/globals.hpp"
 #include "platform/engine/game_engine.hpp"
-#include "presenter/renderer/c_ffi.hpp"
+#include "presenter/values/c_ffi.hpp"
 #include "presenter/renderer/shader/ubo_misc.hpp"
 #include "presenter/renderer/shader/ubo_view_model.hpp"
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/values/transform_2d.hpp"
 
 namespace korvella {
 

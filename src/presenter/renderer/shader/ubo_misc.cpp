@@ -5,7 +5,7 @@
 
 #include "model/core/globals.hpp"
 #include "platform/engine/game_engine.hpp"
-#include "presenter/renderer/c_ffi.hpp"
+#include "presenter/values/c_ffi.hpp"
 
 namespace korvella {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "presenter/renderer/camera.hpp"
+#include "presenter/values/camera.hpp"
 
 namespace korvella {
 

@@ -7,7 +7,7 @@
 #include "model/store/progress_store.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/glyph_layout.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella {
 

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

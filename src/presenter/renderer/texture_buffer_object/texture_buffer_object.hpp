@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "presenter/renderer/c_ffi.hpp"
+#include "presenter/values/c_ffi.hpp"
 
 namespace korvella {
 

@@ -12,9 +12,9 @@
 
 #include "presenter/audio/audio.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/renderer/camera.hpp"
+#include "presenter/values/camera.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 #include "presenter/settings/key_combo.hpp"
 #include "presenter/settings/setting_save_load.hpp"
 

@@ -15,9 +15,9 @@
 #include "model/core/model_types.hpp"
 #include "model/core/prototype_list.hpp"
 #include "presenter/context/popups.hpp"
-#include "presenter/renderer/camera.hpp"
-#include "presenter/renderer/vector2.hpp"
-#include "presenter/rtree/rtree.hpp"
+#include "presenter/values/camera.hpp"
+#include "presenter/values/vector2.hpp"
+#include "presenter/values/rtree/rtree.hpp"
 
 namespace korvella {
 

@@ -9,7 +9,7 @@
 
 #include "model/core/geometry.hpp"
 #include "model/core/model_types.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

@@ -11,7 +11,7 @@
 #include "model/store/localized_files.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "model/store/unicode_text.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/utilities/strings.hpp"
 
 namespace korvella {

@@ -14,7 +14,7 @@
 #include "model/game/utilities/schematic_folders.hpp"
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/store/unicode_text.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/renderer/texture/texture.hpp"
 #include "presenter/utilities/schematic_files/schematic_paths.hpp"
 

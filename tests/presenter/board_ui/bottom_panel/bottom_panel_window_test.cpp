@@ -11,7 +11,7 @@
 #include "presenter/board_ui/board_screen_shot.hpp"
 #include "presenter/board_ui/bottom_panel/foundry/foundry.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/update/snapshots.hpp"
 #include "presenter/utilities/helper_functions/helper_fixture.hpp"
 #include "presenter/utilities/level_flow/foundry_inputs.hpp"

@@ -5,7 +5,7 @@
 #include "model/board/custom_prototype_list.hpp"
 #include "presenter/board_ui/bottom_panel/panel_fixture.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/renderer/texture/texture.hpp"
 
 namespace korvella::panel_test {

@@ -22,7 +22,7 @@
 #include "presenter/board_ui/file_explorer/row_drag_drop.hpp"
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/imgui/imgui_base.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/renderer/texture/texture.hpp"
 #include "support/fake_platform.hpp"
 #include "support/scratch_folder.hpp"

@@ -6,7 +6,7 @@
 
 #include "model/core/errors.hpp"
 #include "popup_fixture.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella {
 namespace {

@@ -13,7 +13,7 @@
 #include "model/isa_spec/spec_parser.hpp"
 #include "popup_fixture.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella {
 namespace {

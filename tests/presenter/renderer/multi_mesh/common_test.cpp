@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "model/core/errors.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/renderer/multi_mesh/mesh_test_support.hpp"
 #include "presenter/renderer/multi_mesh/test_meshes.hpp"
 #include "support/fake_mesh_engine.hpp"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/gui/glyph_layout.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/renderer/multi_mesh/mesh_test_support.hpp"
 
 namespace korvella {

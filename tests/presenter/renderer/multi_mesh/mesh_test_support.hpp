@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/gui/glyph_layout.hpp"
-#include "presenter/io/io.hpp"
-#include "presenter/renderer/float16.hpp"
+#include "presenter/values/asset_paths/io.hpp"
+#include "presenter/values/float16.hpp"
 #include "presenter/renderer/multi_mesh/common.hpp"
 #include "presenter/renderer/multi_mesh/label_mesh.hpp"
 #include "presenter/renderer/shader/shader.hpp"

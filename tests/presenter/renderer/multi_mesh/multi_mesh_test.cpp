@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "presenter/renderer/mesh_layouts.hpp"
+#include "presenter/values/mesh_layouts.hpp"
 #include "support/fake_mesh_engine.hpp"
 
 namespace korvella {

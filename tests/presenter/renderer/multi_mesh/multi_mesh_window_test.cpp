@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "platform/engine/game_engine.hpp"
-#include "presenter/renderer/color.hpp"
+#include "presenter/values/color.hpp"
 #include "presenter/renderer/multi_mesh/common.hpp"
 #include "presenter/renderer/renderer/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/renderer/shader/ubo_view_model.hpp"
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/values/transform_2d.hpp"
 #include "support/scratch_folder.hpp"
 #include "support/window_session.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "presenter/renderer/c_ffi.hpp"
+#include "presenter/values/c_ffi.hpp"
 
 namespace korvella {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "model/core/errors.hpp"
 #include "presenter/imgui/imgui.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "support/fake_mesh_engine.hpp"
 #include "support/fake_platform.hpp"
 

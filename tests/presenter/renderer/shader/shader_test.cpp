@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "support/fake_platform.hpp"
 
 namespace korvella {

@@ -5,7 +5,7 @@
 #include "presenter/renderer/shader/ubo_computed_cache.hpp"
 #include "presenter/renderer/shader/ubo_misc.hpp"
 #include "presenter/renderer/shader/ubo_view_model.hpp"
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/values/transform_2d.hpp"
 #include "support/fake_platform.hpp"
 
 namespace korvella {

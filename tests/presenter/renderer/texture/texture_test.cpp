@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/store/progress_store.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "support/fake_platform.hpp"
 #include "support/scratch_folder.hpp"
 

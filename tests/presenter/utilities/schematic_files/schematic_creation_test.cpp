@@ -9,7 +9,7 @@
 
 #include "model/board/board_files.hpp"
 #include "model/board/schematics.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/renderer/texture/texture.hpp"
 #include "schematic_files_fixture.hpp"
 #include "support/fake_platform.hpp"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "model/store/progress_store.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/renderer/texture/texture.hpp"
 #include "schematic_files_fixture.hpp"
 #include "support/fake_platform.hpp"

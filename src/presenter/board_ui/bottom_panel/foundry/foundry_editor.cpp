@@ -13,7 +13,7 @@
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/component_snapshot/snapshot.hpp"
 #include "presenter/imgui/imgui_base.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/utilities/helper_functions/level_loading.hpp"
 #include "presenter/utilities/level_flow/foundry_inputs.hpp"
 

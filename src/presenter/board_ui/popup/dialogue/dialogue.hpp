@@ -15,7 +15,7 @@
 #include "presenter/audio/audio.hpp"
 #include "presenter/board_ui/popup/common.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/renderer/camera.hpp"
+#include "presenter/values/camera.hpp"
 
 namespace korvella::dialogue {
 

@@ -16,7 +16,7 @@
 #include "presenter/board_ui/popup/schematic_browser/services.hpp"
 #include "presenter/component_menu/menu_budget.hpp"
 #include "presenter/imgui/imgui.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/markup/renderer/markup_renderer.hpp"
 #include "presenter/utilities/helper_functions/small_board_commands.hpp"
 #include "presenter/utilities/schematic_files/schematic_info.hpp"

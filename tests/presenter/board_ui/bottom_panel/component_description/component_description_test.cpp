@@ -8,7 +8,7 @@
 #include "presenter/board_ui/bottom_panel/component_description/description_fixture.hpp"
 #include "presenter/board_ui/bottom_panel/component_description/display_settings.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella::panel_test {
 namespace {

@@ -15,7 +15,7 @@
 #include "presenter/board_ui/popup/dialogue/dialogue.hpp"
 #include "presenter/board_ui/popup/dialogue/info_page.hpp"
 #include "presenter/board_ui/popup/dialogue/mentor_page.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dialogue_fixture.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella {
 namespace {

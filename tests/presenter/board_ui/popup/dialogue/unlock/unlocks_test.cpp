@@ -8,7 +8,7 @@
 
 #include "../dialogue_fixture.hpp"
 #include "model/files/save_monger/file_access.hpp"
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace korvella {

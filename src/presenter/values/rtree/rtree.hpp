@@ -178,4 +178,4 @@ void sort_plus(std::array<T, CAP>& a, T& x, Compare c);
 
 }  // namespace korvella
 
-#include "presenter/rtree/rtree_algorithms.hpp"
+#include "presenter/values/rtree/rtree_algorithms.hpp"

@@ -1,11 +1,11 @@
-#include "presenter/rtree/bulk_load.hpp"
+#include "presenter/values/rtree/bulk_load.hpp"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
-#include "presenter/rtree/tree_check.hpp"
+#include "presenter/values/rtree/tree_check.hpp"
 
 namespace korvella {
 namespace {

@@ -1,4 +1,4 @@
-#include "presenter/io/io.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

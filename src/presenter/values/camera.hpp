@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

@@ -1,4 +1,4 @@
-#include "presenter/utilities/physics.hpp"
+#include "presenter/values/physics.hpp"
 
 #include <gtest/gtest.h>
 

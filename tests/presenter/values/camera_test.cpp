@@ -1,4 +1,4 @@
-#include "presenter/renderer/camera.hpp"
+#include "presenter/values/camera.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "presenter/rtree/rtree.hpp"
+#include "presenter/values/rtree/rtree.hpp"
 
 namespace korvella::rtree_test {
 

@@ -1,4 +1,4 @@
-#include "presenter/rtree/rtree.hpp"
+#include "presenter/values/rtree/rtree.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "presenter/rtree/bulk_load.hpp"
-#include "presenter/rtree/tree_check.hpp"
+#include "presenter/values/rtree/bulk_load.hpp"
+#include "presenter/values/rtree/tree_check.hpp"
 
 namespace korvella {
 namespace {

@@ -1,4 +1,4 @@
-#include "presenter/renderer/color.hpp"
+#include "presenter/values/color.hpp"
 
 #include <gtest/gtest.h>
 

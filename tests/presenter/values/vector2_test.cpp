@@ -1,4 +1,4 @@
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/vector2.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/values/transform_2d.hpp"
 
 #include <gtest/gtest.h>
 

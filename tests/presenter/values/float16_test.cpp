@@ -1,4 +1,4 @@
-#include "presenter/renderer/float16.hpp"
+#include "presenter/values/float16.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // rtree_algorithms: the template bodies of rtree.hpp, which includes this file; include rtree.hpp instead.
 #pragma once
 
-#include "presenter/rtree/rtree.hpp"
+#include "presenter/values/rtree/rtree.hpp"
 
 namespace korvella {
 

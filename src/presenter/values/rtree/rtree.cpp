@@ -1,4 +1,4 @@
-#include "presenter/rtree/rtree.hpp"
+#include "presenter/values/rtree/rtree.hpp"
 
 #include "model/core/enum_text.hpp"
 

@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "presenter/renderer/c_ffi.hpp"
+#include "presenter/values/c_ffi.hpp"
 
 namespace korvella {
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "presenter/renderer/float16.hpp"
-#include "presenter/renderer/vector2.hpp"
+#include "presenter/values/float16.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

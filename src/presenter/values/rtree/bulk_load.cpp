@@ -1,4 +1,4 @@
-#include "presenter/rtree/bulk_load.hpp"
+#include "presenter/values/rtree/bulk_load.hpp"
 
 #include <algorithm>
 #include <array>

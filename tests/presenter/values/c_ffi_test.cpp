@@ -1,4 +1,4 @@
-#include "presenter/renderer/c_ffi.hpp"
+#include "presenter/values/c_ffi.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "model/core/errors.hpp"
-#include "presenter/renderer/color.hpp"
-#include "presenter/renderer/mesh_layouts.hpp"
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/values/color.hpp"
+#include "presenter/values/mesh_layouts.hpp"
+#include "presenter/values/transform_2d.hpp"
 
 namespace korvella {
 namespace {

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "presenter/utilities/physics.hpp"
+#include "presenter/values/physics.hpp"
 
 namespace korvella {
 

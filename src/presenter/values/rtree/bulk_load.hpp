@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "model/core/errors.hpp"
-#include "presenter/rtree/rtree.hpp"
+#include "presenter/values/rtree/rtree.hpp"
 
 namespace korvella {
 
