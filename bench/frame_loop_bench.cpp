@@ -26,7 +26,7 @@
 #include "model/simulation/host/shared_areas.hpp"
 #include "presenter/component_menu/menu_budget.hpp"
 #include "presenter/values/camera.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/renderer/shader/ubo_view_model.hpp"
 #include "presenter/update/frame_loop.hpp"

@@ -14,7 +14,7 @@
 #include "platform/engine/game_engine.hpp"
 #include "presenter/renderer/multi_mesh/common.hpp"
 #include "presenter/renderer/multi_mesh/test_meshes.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/values/transform_2d.hpp"
 #include "sprite_test_mesh.hpp"

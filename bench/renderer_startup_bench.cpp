@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/gui/gui_fonts.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/renderer/shader/shader.hpp"
 #include "presenter/renderer/texture/texture.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/renderer/shader/shader.hpp"
 #include "presenter/renderer/texture/texture.hpp"

@@ -8,7 +8,7 @@
 #include "platform/gui/editor_widgets.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_flags.hpp"
-#include "presenter/audio/audio.hpp"
+#include "presenter/services/sound/audio.hpp"
 #include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/board_ui/component_menu/menu_fonts.hpp"
 #include "presenter/board_ui/common/common.hpp"

@@ -5,7 +5,7 @@
 #include "model/campaigns/level_status.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_flags.hpp"
-#include "presenter/audio/audio.hpp"
+#include "presenter/services/sound/audio.hpp"
 #include "presenter/board_ui/component_menu/menu_fonts.hpp"
 #include "presenter/context/animations.hpp"
 #include "presenter/imgui/imgui_base.hpp"

@@ -4,7 +4,7 @@
 #include "model/core/model_state.hpp"
 #include "model/game/utilities/hub_requests.hpp"
 #include "presenter/console/console.hpp"
-#include "presenter/renderer/services/file_explorer.hpp"
+#include "presenter/services/file_explorer.hpp"
 #include "presenter/utilities/helper_functions/profile_page.hpp"
 #include "presenter/utilities/level_flow/level_frontend.hpp"
 

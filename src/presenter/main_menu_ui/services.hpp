@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/store/sanitized_path.hpp"
-#include "presenter/audio/audio.hpp"
+#include "presenter/services/sound/audio.hpp"
 #include "presenter/context/presenter_context.hpp"
 #include "presenter/values/vector2.hpp"
 

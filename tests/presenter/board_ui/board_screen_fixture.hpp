@@ -15,7 +15,7 @@
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/gui/headless_gui.hpp"
-#include "presenter/audio/audio.hpp"
+#include "presenter/services/sound/audio.hpp"
 #include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/board_ui/board_ui.hpp"
 #include "presenter/board_ui/common/common.hpp"

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "model/files/save_monger/save_monger.hpp"
-#include "presenter/audio/audio.hpp"
+#include "presenter/services/sound/audio.hpp"
 #include "presenter/board_ui/component_menu/picker_gui_fixture.hpp"
 
 namespace korvella::picker_test {

@@ -14,7 +14,7 @@
 #include "platform/gui/gui_library.hpp"
 #include "presenter/imgui/editor_palette.hpp"
 #include "presenter/imgui/imgui.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
 
 namespace korvella {

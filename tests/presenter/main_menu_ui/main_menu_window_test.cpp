@@ -17,7 +17,7 @@
 #include "presenter/main_menu_ui/options/general_tab.hpp"
 #include "presenter/main_menu_ui/options/page.hpp"
 #include "presenter/main_menu_ui/services.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "support/window_session.hpp"
 
 namespace korvella {

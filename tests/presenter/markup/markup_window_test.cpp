@@ -8,7 +8,7 @@
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/markup/renderer/markup_renderer.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/renderer/texture/texture.hpp"
 #include "support/screenshot_pixels.hpp"

@@ -8,7 +8,7 @@
 #include "model/board/board_state.hpp"
 #include "model/core/model_state.hpp"
 #include "platform/engine/game_engine.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "presenter/renderer/shader/ubo_view_model.hpp"
 #include "presenter/update/update_state_clipboard.hpp"
 #include "presenter/update/update_state_dynamic.hpp"

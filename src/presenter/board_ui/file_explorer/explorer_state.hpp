@@ -13,7 +13,7 @@
 
 #include "model/store/file_ops.hpp"
 #include "model/store/sanitized_path.hpp"
-#include "presenter/audio/audio.hpp"
+#include "presenter/services/sound/audio.hpp"
 #include "presenter/context/animations.hpp"
 #include "presenter/context/popups.hpp"
 

@@ -14,7 +14,7 @@
 #include "model/core/sizes.hpp"
 #include "model/core/translations.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/audio/audio.hpp"
+#include "presenter/services/sound/audio.hpp"
 #include "presenter/context/popups.hpp"
 #include "presenter/context/presenter_context.hpp"
 #include "presenter/imgui/fonts.hpp"

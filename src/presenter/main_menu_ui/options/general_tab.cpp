@@ -10,7 +10,7 @@
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/main_menu_ui/common.hpp"
 #include "presenter/main_menu_ui/services.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "presenter/utilities/helper_functions/save_maintenance.hpp"
 
 namespace korvella {

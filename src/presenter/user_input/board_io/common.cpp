@@ -2,7 +2,7 @@
 
 #include "platform/gui/gui.hpp"
 #include "presenter/imgui/converters.hpp"
-#include "presenter/renderer/services/file_explorer.hpp"
+#include "presenter/services/file_explorer.hpp"
 
 namespace korvella {
 

@@ -10,10 +10,10 @@
 #include <span>
 #include <vector>
 
-#include "presenter/audio/audio.hpp"
+#include "presenter/services/sound/audio.hpp"
 #include "presenter/context/presenter_context.hpp"
 #include "presenter/values/camera.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "presenter/values/vector2.hpp"
 #include "presenter/settings/key_combo.hpp"
 #include "presenter/settings/setting_save_load.hpp"

@@ -14,7 +14,7 @@
 #include "model/core/serialize.hpp"
 #include "model/networking/networking.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/renderer/services/steam.hpp"
+#include "presenter/services/steam.hpp"
 
 namespace korvella {
 

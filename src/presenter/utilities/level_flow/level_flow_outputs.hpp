@@ -6,7 +6,7 @@
 
 #include "model/networking/client.hpp"
 #include "model/networking/networking.hpp"
-#include "presenter/audio/audio.hpp"
+#include "presenter/services/sound/audio.hpp"
 
 namespace korvella {
 

@@ -10,7 +10,7 @@
 #include "presenter/board_ui/file_explorer/file_explorer.hpp"
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/imgui/imgui_base.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "support/scratch_folder.hpp"
 #include "support/window_session.hpp"
 

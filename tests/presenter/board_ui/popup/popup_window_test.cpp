@@ -22,7 +22,7 @@
 #include "presenter/board_ui/popup/dialogue/unlock/unlocks.hpp"
 #include "presenter/board_ui/popup/popup.hpp"
 #include "presenter/board_ui/popup/static_value_editor.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "presenter/utilities/helper_functions/helper_fixture.hpp"
 #include "support/window_session.hpp"
 

@@ -13,7 +13,7 @@
 #include "platform/engine/game_engine.hpp"
 #include "presenter/values/color.hpp"
 #include "presenter/renderer/multi_mesh/common.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/renderer/shader/ubo_view_model.hpp"
 #include "presenter/values/transform_2d.hpp"

@@ -19,7 +19,7 @@
 #include "presenter/renderer/multi_mesh/static_value_bg_mesh.hpp"
 #include "presenter/renderer/multi_mesh/static_value_mesh.hpp"
 #include "presenter/renderer/multi_mesh/word_watchee_mesh.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "presenter/renderer/shader/ubo_misc.hpp"
 #include "presenter/renderer/shader/ubo_view_model.hpp"
 #include "support/window_session.hpp"

@@ -12,7 +12,7 @@
 
 #include "platform/engine/game_engine.hpp"
 #include "presenter/renderer/multi_mesh/texture_buffer_packing.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/renderer/shader/ubo_misc.hpp"
 #include "presenter/renderer/shader/ubo_view_model.hpp"

@@ -10,7 +10,7 @@
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/imgui/imgui.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/renderer/texture/texture.hpp"
 #include "support/scratch_folder.hpp"

@@ -9,7 +9,7 @@
 
 #include "model/networking/networking.hpp"
 #include "platform/engine/store_standin.hpp"
-#include "presenter/audio/audio.hpp"
+#include "presenter/services/sound/audio.hpp"
 #include "presenter/utilities/level_flow/level_flow_outputs.hpp"
 #include "support/scratch_folder.hpp"
 

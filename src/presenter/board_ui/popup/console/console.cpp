@@ -1,7 +1,7 @@
 #include "presenter/board_ui/popup/console/console.hpp"
 
 #include "platform/gui/gui.hpp"
-#include "presenter/audio/audio.hpp"
+#include "presenter/services/sound/audio.hpp"
 #include "presenter/console/console.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/utilities/scope_exit.hpp"

@@ -12,7 +12,7 @@
 #include "model/board/game_state.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "platform/gui/gui_values.hpp"
-#include "presenter/audio/audio.hpp"
+#include "presenter/services/sound/audio.hpp"
 #include "presenter/board_ui/popup/common.hpp"
 #include "presenter/context/presenter_context.hpp"
 #include "presenter/values/camera.hpp"

@@ -7,7 +7,7 @@
 #include "model/core/simulator_types.hpp"
 #include "model/simulation/host/controller.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/audio/audio.hpp"
+#include "presenter/services/sound/audio.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/board_ui/popup/ide/loading.hpp"
 #include "presenter/board_ui/popup/ide/main_table.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/gui/gui.hpp"
-#include "presenter/audio/audio.hpp"
+#include "presenter/services/sound/audio.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/board_ui/popup/common.hpp"
 #include "presenter/board_ui/popup/manual/entry_browser.hpp"

@@ -14,7 +14,7 @@
 #include "model/exports/verilog/types.hpp"
 #include "model/networking/networking.hpp"
 #include "model/store/sanitized_path.hpp"
-#include "presenter/audio/audio.hpp"
+#include "presenter/services/sound/audio.hpp"
 #include "presenter/context/presenter_context.hpp"
 
 namespace korvella {

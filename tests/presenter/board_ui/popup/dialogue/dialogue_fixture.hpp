@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "popup_fixture.hpp"
-#include "presenter/audio/fake_openal.hpp"
+#include "presenter/services/sound/fake_openal.hpp"
 #include "presenter/board_ui/popup/dialogue/dialogue.hpp"
 #include "presenter/board_ui/popup/dialogue/info_page.hpp"
 #include "presenter/board_ui/popup/dialogue/mentor_page.hpp"

@@ -12,7 +12,7 @@
 #include "gui_probe.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/headless_gui.hpp"
-#include "presenter/audio/fake_openal.hpp"
+#include "presenter/services/sound/fake_openal.hpp"
 #include "presenter/board_ui/popup/dialogue/dialogue.hpp"
 #include "presenter/board_ui/popup/popup.hpp"
 #include "presenter/renderer/texture/texture.hpp"

@@ -17,7 +17,7 @@
 #include "platform/gui/editor_widgets.hpp"
 #include "platform/gui/gui_library.hpp"
 #include "platform/gui/headless_gui.hpp"
-#include "presenter/audio/fake_openal.hpp"
+#include "presenter/services/sound/fake_openal.hpp"
 #include "presenter/board_ui/popup/ide/ide.hpp"
 #include "presenter/board_ui/popup/popup.hpp"
 #include "presenter/context/coordinates.hpp"

@@ -15,7 +15,7 @@
 #include "presenter/board_ui/popup/ide/ide.hpp"
 #include "presenter/board_ui/popup/popup.hpp"
 #include "presenter/imgui/imgui.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "presenter/utilities/helper_functions/helper_fixture.hpp"
 #include "presenter/utilities/level_flow/foundry_inputs.hpp"
 #include "support/window_session.hpp"

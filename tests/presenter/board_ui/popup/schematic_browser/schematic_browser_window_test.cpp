@@ -18,7 +18,7 @@
 #include "presenter/board_ui/popup/schematic_browser/file_browser.hpp"
 #include "presenter/board_ui/popup/schematic_browser/item_description.hpp"
 #include "presenter/board_ui/popup/schematic_browser/schematic_browser.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "presenter/utilities/helper_functions/helper_fixture.hpp"
 #include "support/window_session.hpp"
 

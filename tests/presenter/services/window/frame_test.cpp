@@ -1,4 +1,4 @@
-#include "presenter/renderer/renderer/frame.hpp"
+#include "presenter/services/window/frame.hpp"
 
 #include <gtest/gtest.h>
 

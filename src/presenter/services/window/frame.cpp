@@ -4,7 +4,7 @@
 
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/renderer/services/steam.hpp"
+#include "presenter/services/steam.hpp"
 
 namespace korvella {
 

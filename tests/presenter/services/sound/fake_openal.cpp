@@ -1,9 +1,9 @@
-#include "presenter/audio/fake_openal.hpp"
+#include "presenter/services/sound/fake_openal.hpp"
 
 #include <algorithm>
 #include <cstring>
 
-#include "presenter/audio/audio.hpp"
+#include "presenter/services/sound/audio.hpp"
 
 namespace korvella {
 

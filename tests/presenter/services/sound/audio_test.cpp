@@ -1,4 +1,4 @@
-#include "presenter/audio/audio.hpp"
+#include "presenter/services/sound/audio.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <functional>
 #include <set>
 
-#include "presenter/audio/fake_openal.hpp"
-#include "presenter/audio/wav_bytes.hpp"
+#include "presenter/services/sound/fake_openal.hpp"
+#include "presenter/services/sound/wav_bytes.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace korvella {

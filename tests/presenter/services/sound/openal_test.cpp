@@ -1,4 +1,4 @@
-#include "presenter/audio/openal/openal.hpp"
+#include "presenter/services/sound/openal/openal.hpp"
 
 #include <gtest/gtest.h>
 

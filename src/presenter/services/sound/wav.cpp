@@ -1,4 +1,4 @@
-#include "presenter/audio/wav.hpp"
+#include "presenter/services/sound/wav.hpp"
 
 #include <fstream>
 #include <iterator>

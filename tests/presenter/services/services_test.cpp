@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "presenter/renderer/services/file_explorer.hpp"
-#include "presenter/renderer/services/steam.hpp"
+#include "presenter/services/file_explorer.hpp"
+#include "presenter/services/steam.hpp"
 #include "support/fake_platform.hpp"
 
 namespace korvella {

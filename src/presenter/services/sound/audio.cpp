@@ -1,4 +1,4 @@
-#include "presenter/audio/audio.hpp"
+#include "presenter/services/sound/audio.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -8,7 +8,7 @@
 #include "model/core/enum_text.hpp"
 #include "model/core/globals.hpp"
 #include "model/core/random.hpp"
-#include "presenter/audio/wav.hpp"
+#include "presenter/services/sound/wav.hpp"
 #include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella {

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/audio/music.hpp"
-#include "presenter/audio/audio.hpp"
+#include "presenter/services/sound/audio.hpp"
 
 namespace korvella {
 namespace {

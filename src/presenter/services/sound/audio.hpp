@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/audio/music.hpp"
-#include "presenter/audio/openal/openal.hpp"
+#include "presenter/services/sound/openal/openal.hpp"
 
 namespace korvella {
 

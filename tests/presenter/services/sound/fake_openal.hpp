@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "presenter/audio/openal/openal.hpp"
+#include "presenter/services/sound/openal/openal.hpp"
 
 namespace korvella {
 

@@ -1,8 +1,8 @@
-#include "presenter/audio/wav.hpp"
+#include "presenter/services/sound/wav.hpp"
 
 #include <gtest/gtest.h>
 
-#include "presenter/audio/wav_bytes.hpp"
+#include "presenter/services/sound/wav_bytes.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace korvella {
