@@ -28,7 +28,7 @@
 #include "presenter/values/camera.hpp"
 #include "presenter/services/window/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
-#include "presenter/renderer/shader/ubo_view_model.hpp"
+#include "presenter/drawing/shaders/ubo_view_model.hpp"
 #include "presenter/update/frame_loop.hpp"
 #include "presenter/update/stream_pass.hpp"
 #include "presenter/update/update_state_clipboard.hpp"

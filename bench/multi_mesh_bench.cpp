@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/engine/game_engine.hpp"
-#include "presenter/renderer/multi_mesh/common.hpp"
-#include "presenter/renderer/multi_mesh/test_meshes.hpp"
+#include "presenter/drawing/meshes/common.hpp"
+#include "presenter/drawing/meshes/test_meshes.hpp"
 #include "presenter/services/window/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/values/transform_2d.hpp"

@@ -9,8 +9,8 @@
 #include "platform/gui/gui_fonts.hpp"
 #include "presenter/services/window/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
-#include "presenter/renderer/shader/shader.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/shaders/shader.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 
 namespace korvella {
 namespace {

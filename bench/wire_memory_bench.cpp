@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "presenter/renderer/multi_mesh/texture_buffer_packing.hpp"
+#include "presenter/drawing/meshes/texture_buffer_packing.hpp"
 #include "presenter/services/window/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
-#include "presenter/renderer/shader/ubo_misc.hpp"
-#include "presenter/renderer/shader/ubo_view_model.hpp"
+#include "presenter/drawing/shaders/ubo_misc.hpp"
+#include "presenter/drawing/shaders/ubo_view_model.hpp"
 #include "presenter/values/transform_2d.hpp"
 #include "sprite_test_mesh.hpp"
 

@@ -45,7 +45,7 @@
 #include "presenter/main_menu_ui/main_menu_ui.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/services/steam.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/update/frame_loop.hpp"
 #include "presenter/utilities/level_flow/level_frontend.hpp"
 #include "presenter/utilities/program_editor/ide_palette_file.hpp"

@@ -12,8 +12,8 @@
 
 #include "presenter/services/window/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
-#include "presenter/renderer/shader/shader.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/shaders/shader.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "support/screenshot_pixels.hpp"
 
 namespace korvella {

@@ -16,8 +16,8 @@
 #include "presenter/board_ui/board_ui.hpp"
 #include "presenter/context/presenter_context.hpp"
 #include "presenter/values/camera.hpp"
-#include "presenter/renderer/multi_mesh/bg_image_mesh_factory.hpp"
-#include "presenter/renderer/multi_mesh/label_mesh.hpp"
+#include "presenter/drawing/meshes/bg_image_mesh_factory.hpp"
+#include "presenter/drawing/meshes/label_mesh.hpp"
 #include "presenter/values/vector2.hpp"
 #include "presenter/settings/setting_save_load.hpp"
 

@@ -9,7 +9,7 @@
 #include "presenter/context/presenter_context.hpp"
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/main_menu_ui/services.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/utilities/helper_functions/profile_page.hpp"
 
 namespace korvella {

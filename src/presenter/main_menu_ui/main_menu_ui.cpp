@@ -11,7 +11,7 @@
 #include "presenter/main_menu_ui/home_page.hpp"
 #include "presenter/main_menu_ui/hub/page.hpp"
 #include "presenter/main_menu_ui/options/page.hpp"
-#include "presenter/renderer/shader/ubo_view_model.hpp"
+#include "presenter/drawing/shaders/ubo_view_model.hpp"
 
 namespace korvella {
 

@@ -6,7 +6,7 @@
 #include "model/board/memory_manager.hpp"
 #include "model/core/model_state.hpp"
 #include "presenter/context/coordinates.hpp"
-#include "presenter/renderer/shader/ubo_misc.hpp"
+#include "presenter/drawing/shaders/ubo_misc.hpp"
 #include "presenter/values/transform_2d.hpp"
 #include "presenter/utilities/helper_functions/value_format.hpp"
 #include "presenter/utilities/input_utilities/widget_placements.hpp"

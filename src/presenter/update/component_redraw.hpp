@@ -15,7 +15,7 @@
 #include "model/core/model_types.hpp"
 #include "model/core/prototype_list.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/renderer/multi_mesh/component_mesh_factory.hpp"
+#include "presenter/drawing/meshes/component_mesh_factory.hpp"
 #include "presenter/update/component_add_ons.hpp"
 #include "presenter/update/update_error.hpp"
 

@@ -19,7 +19,7 @@
 #include "presenter/main_menu_ui/main_menu_ui.hpp"
 #include "presenter/values/camera.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/update/game_scene.hpp"
 #include "presenter/update/snapshots.hpp"
 #include "presenter/update/stream_pass.hpp"

@@ -13,7 +13,7 @@
 
 #include "model/board/game_state.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/values/vector2.hpp"
 #include "presenter/user_input/board_io/common.hpp"
 #include "presenter/utilities/input_utilities/interactables.hpp"

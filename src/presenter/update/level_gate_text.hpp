@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "presenter/renderer/multi_mesh/label_mesh.hpp"
+#include "presenter/drawing/meshes/label_mesh.hpp"
 #include "presenter/values/transform_2d.hpp"
 #include "presenter/update/update_error.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"

@@ -12,8 +12,8 @@
 
 #include "model/core/model_types.hpp"
 #include "model/core/prototype_list.hpp"
-#include "presenter/renderer/multi_mesh/pin_mesh.hpp"
-#include "presenter/renderer/texture_buffer_object/texture_buffer_object.hpp"
+#include "presenter/drawing/meshes/pin_mesh.hpp"
+#include "presenter/drawing/texture_buffers/texture_buffer_object.hpp"
 #include "presenter/update/component_add_ons.hpp"
 #include "presenter/update/update_error.hpp"
 

@@ -12,8 +12,8 @@
 
 #include "model/core/model_types.hpp"
 #include "presenter/values/vector2.hpp"
-#include "presenter/renderer/multi_mesh/component_button_mesh.hpp"
-#include "presenter/renderer/texture_buffer_object/texture_buffer_object.hpp"
+#include "presenter/drawing/meshes/component_button_mesh.hpp"
+#include "presenter/drawing/texture_buffers/texture_buffer_object.hpp"
 
 namespace korvella {
 

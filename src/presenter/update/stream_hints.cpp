@@ -5,7 +5,7 @@
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/translations.hpp"
 #include "presenter/context/coordinates.hpp"
-#include "presenter/renderer/multi_mesh/common.hpp"
+#include "presenter/drawing/meshes/common.hpp"
 #include "presenter/values/transform_2d.hpp"
 
 namespace korvella {

@@ -9,8 +9,8 @@
 
 #include "model/core/model_types.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/renderer/multi_mesh/fading_label_mesh.hpp"
-#include "presenter/renderer/multi_mesh/fading_rounded_rect_mesh.hpp"
+#include "presenter/drawing/meshes/fading_label_mesh.hpp"
+#include "presenter/drawing/meshes/fading_rounded_rect_mesh.hpp"
 
 namespace korvella {
 

@@ -6,7 +6,7 @@
 #include "model/core/model_state.hpp"
 #include "model/simulation/host/controller.hpp"
 #include "model/simulation/host/shared_areas.hpp"
-#include "presenter/renderer/shader/ubo_misc.hpp"
+#include "presenter/drawing/shaders/ubo_misc.hpp"
 #include "presenter/update/stream_buffers.hpp"
 #include "presenter/update/stream_hints.hpp"
 #include "presenter/update/stream_screens.hpp"

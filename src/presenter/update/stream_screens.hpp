@@ -12,9 +12,9 @@
 
 #include "model/board/game_state.hpp"
 #include "model/simulation/host/device_input.hpp"
-#include "presenter/renderer/multi_mesh/component_button_mesh.hpp"
-#include "presenter/renderer/multi_mesh/label_mesh.hpp"
-#include "presenter/renderer/multi_mesh/screen_mesh.hpp"
+#include "presenter/drawing/meshes/component_button_mesh.hpp"
+#include "presenter/drawing/meshes/label_mesh.hpp"
+#include "presenter/drawing/meshes/screen_mesh.hpp"
 #include "presenter/values/vector2.hpp"
 
 namespace korvella {

@@ -13,13 +13,13 @@
 #include "model/core/model_types.hpp"
 #include "presenter/context/presenter_context.hpp"
 #include "presenter/values/color.hpp"
-#include "presenter/renderer/multi_mesh/bit_watchee_mesh.hpp"
-#include "presenter/renderer/multi_mesh/byte_port_color_mesh.hpp"
-#include "presenter/renderer/multi_mesh/component_button_mesh.hpp"
-#include "presenter/renderer/multi_mesh/link_drone_mesh.hpp"
-#include "presenter/renderer/multi_mesh/segment_display_mesh.hpp"
-#include "presenter/renderer/multi_mesh/static_value_bg_mesh.hpp"
-#include "presenter/renderer/multi_mesh/word_watchee_mesh.hpp"
+#include "presenter/drawing/meshes/bit_watchee_mesh.hpp"
+#include "presenter/drawing/meshes/byte_port_color_mesh.hpp"
+#include "presenter/drawing/meshes/component_button_mesh.hpp"
+#include "presenter/drawing/meshes/link_drone_mesh.hpp"
+#include "presenter/drawing/meshes/segment_display_mesh.hpp"
+#include "presenter/drawing/meshes/static_value_bg_mesh.hpp"
+#include "presenter/drawing/meshes/word_watchee_mesh.hpp"
 
 namespace korvella {
 

@@ -12,8 +12,8 @@
 #include "model/board/game_state.hpp"
 #include "model/core/model_types.hpp"
 #include "presenter/context/clipboard.hpp"
-#include "presenter/renderer/multi_mesh/label_mesh.hpp"
-#include "presenter/renderer/multi_mesh/pin_mesh.hpp"
+#include "presenter/drawing/meshes/label_mesh.hpp"
+#include "presenter/drawing/meshes/pin_mesh.hpp"
 #include "presenter/update/update_error.hpp"
 #include "presenter/update/update_targets.hpp"
 

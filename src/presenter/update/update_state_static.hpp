@@ -14,8 +14,8 @@
 #include "model/board/game_state.hpp"
 #include "model/core/model_types.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/renderer/multi_mesh/bg_tile_mesh.hpp"
-#include "presenter/renderer/multi_mesh/selection_mesh.hpp"
+#include "presenter/drawing/meshes/bg_tile_mesh.hpp"
+#include "presenter/drawing/meshes/selection_mesh.hpp"
 #include "presenter/update/update_error.hpp"
 #include "presenter/update/update_targets.hpp"
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "presenter/renderer/multi_mesh/bg_tile_mesh.hpp"
-#include "presenter/renderer/multi_mesh/component_mesh_factory.hpp"
-#include "presenter/renderer/multi_mesh/selection_mesh.hpp"
+#include "presenter/drawing/meshes/bg_tile_mesh.hpp"
+#include "presenter/drawing/meshes/component_mesh_factory.hpp"
+#include "presenter/drawing/meshes/selection_mesh.hpp"
 #include "presenter/renderer/renderer/collections.hpp"
 #include "presenter/update/component_add_ons.hpp"
 #include "presenter/update/drawn_board.hpp"

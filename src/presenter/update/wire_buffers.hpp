@@ -14,12 +14,12 @@
 #include "model/core/schematic.hpp"
 #include "model/core/serialize.hpp"
 #include "presenter/context/clipboard.hpp"
-#include "presenter/renderer/multi_mesh/label_mesh.hpp"
-#include "presenter/renderer/multi_mesh/wire_drone_mesh.hpp"
-#include "presenter/renderer/multi_mesh/wire_head_bg_mesh.hpp"
-#include "presenter/renderer/multi_mesh/wire_head_mesh.hpp"
-#include "presenter/renderer/multi_mesh/wire_segment_mesh.hpp"
-#include "presenter/renderer/texture_buffer_object/texture_buffer_object.hpp"
+#include "presenter/drawing/meshes/label_mesh.hpp"
+#include "presenter/drawing/meshes/wire_drone_mesh.hpp"
+#include "presenter/drawing/meshes/wire_head_bg_mesh.hpp"
+#include "presenter/drawing/meshes/wire_head_mesh.hpp"
+#include "presenter/drawing/meshes/wire_segment_mesh.hpp"
+#include "presenter/drawing/texture_buffers/texture_buffer_object.hpp"
 #include "presenter/update/update_error.hpp"
 
 namespace korvella {

@@ -24,7 +24,7 @@
 #include "presenter/board_ui/io_state_view.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/utilities/helper_functions/helper_fixture.hpp"
 #include "presenter/utilities/level_flow/level_return_stack.hpp"
 #include "support/fake_platform.hpp"

@@ -7,7 +7,7 @@
 
 #include "presenter/board_ui/board_screen_fixture.hpp"
 #include "presenter/level_tree_ui/level_tree_ui.hpp"
-#include "presenter/renderer/multi_mesh/mesh_test_support.hpp"
+#include "presenter/drawing/meshes/mesh_test_support.hpp"
 
 namespace korvella::test {
 

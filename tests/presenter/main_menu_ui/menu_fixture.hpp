@@ -30,7 +30,7 @@
 #include "presenter/main_menu_ui/options/general_tab.hpp"
 #include "presenter/main_menu_ui/options/page.hpp"
 #include "presenter/main_menu_ui/services.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "support/fake_platform.hpp"
 
 namespace korvella::test {

@@ -10,7 +10,7 @@
 #include "presenter/markup/renderer/markup_renderer.hpp"
 #include "presenter/services/window/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "support/screenshot_pixels.hpp"
 
 namespace korvella {

@@ -7,7 +7,7 @@
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/model_state.hpp"
 #include "presenter/context/coordinates.hpp"
-#include "presenter/renderer/shader/ubo_misc.hpp"
+#include "presenter/drawing/shaders/ubo_misc.hpp"
 #include "presenter/update/component_redraw.hpp"
 #include "presenter/update/update_test_support.hpp"
 #include "presenter/utilities/helper_functions/value_format.hpp"

@@ -9,7 +9,7 @@
 #include "model/core/model_state.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/renderer/shader/ubo_view_model.hpp"
+#include "presenter/drawing/shaders/ubo_view_model.hpp"
 #include "presenter/update/update_state_clipboard.hpp"
 #include "presenter/update/update_state_dynamic.hpp"
 #include "presenter/update/update_state_static.hpp"

@@ -11,7 +11,7 @@
 
 #include "model/core/serialize.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/renderer/multi_mesh/mesh_test_support.hpp"
+#include "presenter/drawing/meshes/mesh_test_support.hpp"
 #include "presenter/renderer/renderer/collections.hpp"
 #include "presenter/update/component_add_ons.hpp"
 #include "presenter/update/update_error.hpp"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "presenter/renderer/multi_mesh/texture_buffer_mesh_fixture.hpp"
+#include "presenter/drawing/meshes/texture_buffer_mesh_fixture.hpp"
 #include "presenter/update/update_test_support.hpp"
 
 namespace korvella {

@@ -8,7 +8,7 @@
 #include "presenter/component_snapshot/snapshot.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/utilities/level_flow/level_design.hpp"
 
 namespace korvella {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/gui/gui_values.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 
 namespace korvella {
 

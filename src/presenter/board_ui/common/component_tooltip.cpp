@@ -11,7 +11,7 @@
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/markup/renderer/markup_renderer.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 
 namespace korvella {
 

@@ -14,7 +14,7 @@
 #include "platform/gui/gui_values.hpp"
 #include "presenter/context/presenter_context.hpp"
 #include "presenter/values/camera.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/values/vector2.hpp"
 
 namespace korvella {

@@ -11,7 +11,7 @@
 #include "presenter/main_menu_ui/services.hpp"
 #include "presenter/markup/markup.hpp"
 #include "presenter/markup/renderer/markup_renderer.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 
 namespace korvella {
 

@@ -12,7 +12,7 @@
 
 #include "model/core/globals.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 
 namespace korvella {
 

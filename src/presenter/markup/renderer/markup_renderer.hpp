@@ -20,7 +20,7 @@
 #include "presenter/values/vector2.hpp"
 #include "presenter/markup/markup.hpp"
 #include "presenter/markup/renderer/render_context.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 
 namespace korvella {
 

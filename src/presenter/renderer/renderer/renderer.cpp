@@ -8,7 +8,7 @@
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/values/asset_paths/io.hpp"
 #include "presenter/renderer/renderer/engine_arguments.hpp"
-#include "presenter/renderer/shader/ubo_computed_cache.hpp"
+#include "presenter/drawing/shaders/ubo_computed_cache.hpp"
 
 namespace korvella {
 

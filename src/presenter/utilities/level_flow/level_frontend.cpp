@@ -16,7 +16,7 @@
 #include "model/simulation/worker/program_requests.hpp"
 #include "model/store/progress_store.hpp"
 #include "platform/gui/editor_widgets.hpp"
-#include "presenter/renderer/shader/ubo_view_model.hpp"
+#include "presenter/drawing/shaders/ubo_view_model.hpp"
 #include "presenter/utilities/helper_functions/level_loading.hpp"
 #include "presenter/utilities/level_flow/build_round_trip.hpp"
 #include "presenter/utilities/level_flow/level_return_stack.hpp"

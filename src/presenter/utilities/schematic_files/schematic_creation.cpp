@@ -15,7 +15,7 @@
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/store/unicode_text.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/utilities/schematic_files/schematic_paths.hpp"
 
 namespace korvella {

@@ -16,7 +16,7 @@
 #include "model/store/progress_store.hpp"
 #include "model/store/unicode_text.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/utilities/level_flow/schematic_selection.hpp"
 #include "presenter/utilities/schematic_files/schematic_paths.hpp"
 

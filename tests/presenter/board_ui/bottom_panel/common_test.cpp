@@ -6,7 +6,7 @@
 #include "presenter/board_ui/bottom_panel/panel_fixture.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 
 namespace korvella::panel_test {
 namespace {

@@ -14,7 +14,7 @@
 #include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/utilities/level_flow/level_flow_recorder.hpp"
 #include "presenter/utilities/level_flow/level_return_stack.hpp"
 

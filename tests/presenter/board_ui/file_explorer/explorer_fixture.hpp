@@ -23,7 +23,7 @@
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "support/fake_platform.hpp"
 #include "support/scratch_folder.hpp"
 

@@ -12,7 +12,7 @@
 #include "presenter/imgui/imgui.hpp"
 #include "presenter/services/window/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "support/scratch_folder.hpp"
 #include "support/screenshot_pixels.hpp"
 #include "support/window_session.hpp"

@@ -10,7 +10,7 @@
 #include "model/board/board_files.hpp"
 #include "model/board/schematics.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "schematic_files_fixture.hpp"
 #include "support/fake_platform.hpp"
 

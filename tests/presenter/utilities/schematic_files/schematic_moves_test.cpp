@@ -7,7 +7,7 @@
 
 #include "model/store/progress_store.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "schematic_files_fixture.hpp"
 #include "support/fake_platform.hpp"
 

@@ -12,7 +12,7 @@
 #include "presenter/component_snapshot/snapshot.hpp"
 #include "presenter/imgui/imgui_base.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 
 namespace korvella {
 

@@ -13,7 +13,7 @@
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_tables.hpp"
 #include "presenter/markup/bbcode_parser.hpp"
 #include "presenter/markup/renderer/markup_renderer.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/utilities/level_flow/level_ui_files.hpp"
 
 namespace korvella {

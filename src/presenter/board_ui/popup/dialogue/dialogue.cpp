@@ -13,7 +13,7 @@
 #include "presenter/board_ui/popup/dialogue/placement.hpp"
 #include "presenter/board_ui/popup/dialogue/unlock/level_complete.hpp"
 #include "presenter/imgui/imgui.hpp"
-#include "presenter/renderer/shader/ubo_view_model.hpp"
+#include "presenter/drawing/shaders/ubo_view_model.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
 #include "presenter/utilities/helper_functions/level_search.hpp"
 #include "presenter/utilities/level_flow/level_design.hpp"

@@ -7,7 +7,7 @@
 #include "presenter/board_ui/popup/common.hpp"
 #include "presenter/board_ui/popup/dialogue/dialogue_page.hpp"
 #include "presenter/markup/renderer/markup_renderer.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 
 namespace korvella::mentor_page {
 

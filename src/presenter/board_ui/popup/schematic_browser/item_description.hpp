@@ -16,7 +16,7 @@
 #include "platform/gui/gui_values.hpp"
 #include "presenter/context/presenter_context.hpp"
 #include "presenter/markup/markup.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 
 namespace korvella::schematic_browser {
 

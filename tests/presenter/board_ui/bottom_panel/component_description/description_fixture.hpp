@@ -15,7 +15,7 @@
 #include "presenter/board_ui/bottom_panel/panel_fixture.hpp"
 #include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/markup/renderer/markup_renderer.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/utilities/level_flow/level_flow_outputs.hpp"
 
 namespace korvella::panel_test {

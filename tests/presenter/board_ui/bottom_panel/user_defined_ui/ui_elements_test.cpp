@@ -2,7 +2,7 @@
 
 #include "presenter/board_ui/bottom_panel/bottom_panel.hpp"
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_fixture.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 
 namespace korvella::panel_test {
 namespace {

@@ -15,7 +15,7 @@
 #include "presenter/services/sound/fake_openal.hpp"
 #include "presenter/board_ui/popup/dialogue/dialogue.hpp"
 #include "presenter/board_ui/popup/popup.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/utilities/level_flow/level_flow_play_fixture.hpp"
 #include "presenter/utilities/level_flow/current_level_completion.hpp"
 #include "presenter/utilities/level_flow/level_frontend.hpp"

@@ -22,7 +22,7 @@
 #include "presenter/board_ui/popup/popup.hpp"
 #include "presenter/context/coordinates.hpp"
 #include "presenter/imgui/imgui.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/user_input/board_io/action/link_watcher.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/level_flow/build_round_trip.hpp"
