@@ -6,7 +6,7 @@
 #include "platform/gui/gui_flags.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/board_ui/component_menu/menu_fonts.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/cycle_controls.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
 

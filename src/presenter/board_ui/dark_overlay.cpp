@@ -3,8 +3,8 @@
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_flags.hpp"
 #include "presenter/board_ui/common/board_pictures.hpp"
-#include "presenter/imgui/converters.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/converters.hpp"
+#include "presenter/gui/imgui_base.hpp"
 
 namespace korvella::dark_overlay {
 

@@ -12,7 +12,7 @@
 #include "presenter/board_ui/component_menu/menu_fonts.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/board_ui/score_display.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/helper_functions/level_loading.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"

@@ -8,7 +8,7 @@
 #include "presenter/services/sound/audio.hpp"
 #include "presenter/board_ui/component_menu/menu_fonts.hpp"
 #include "presenter/context/animations.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
 #include "presenter/utilities/helper_functions/level_search.hpp"

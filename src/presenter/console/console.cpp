@@ -8,10 +8,10 @@
 
 #include "presenter/console/console_commands.hpp"
 #include "presenter/console/console_translation.hpp"
-#include "presenter/imgui/imgui.hpp"
-#include "presenter/imgui/imgui_base.hpp"
-#include "presenter/utilities/scope_exit.hpp"
-#include "presenter/utilities/strings.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/gui/scope_exit.hpp"
+#include "presenter/gui/strings.hpp"
 
 namespace korvella {
 

@@ -14,7 +14,7 @@
 #include "presenter/utilities/helper_functions/save_maintenance.hpp"
 #include "presenter/utilities/level_flow/level_ui_files.hpp"
 #include "presenter/utilities/program_editor/ide_palette_file.hpp"
-#include "presenter/utilities/strings.hpp"
+#include "presenter/gui/strings.hpp"
 
 namespace korvella {
 

@@ -21,7 +21,7 @@
 #include "model/store/sanitized_path.hpp"
 #include "presenter/values/vector2.hpp"
 #include "presenter/utilities/manual_node.hpp"
-#include "presenter/utilities/strings.hpp"
+#include "presenter/gui/strings.hpp"
 
 namespace korvella {
 

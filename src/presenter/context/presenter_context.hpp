@@ -30,10 +30,10 @@
 #include "presenter/context/popups.hpp"
 #include "presenter/context/update_state.hpp"
 #include "presenter/context/user_action.hpp"
-#include "presenter/imgui/editor_palette.hpp"
+#include "presenter/gui/editor_palette.hpp"
 #include "presenter/values/camera.hpp"
 #include "presenter/values/vector2.hpp"
-#include "presenter/utilities/strings.hpp"
+#include "presenter/gui/strings.hpp"
 
 namespace korvella {
 

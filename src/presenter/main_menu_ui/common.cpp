@@ -7,7 +7,7 @@
 #include "model/store/progress_store.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/main_menu_ui/services.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 #include "presenter/utilities/helper_functions/profile_page.hpp"

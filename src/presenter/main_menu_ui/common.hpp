@@ -13,7 +13,7 @@
 #include "model/store/setting_keys.hpp"
 #include "platform/gui/gui_values.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/values/vector2.hpp"
 
 namespace korvella {

@@ -1,11 +1,11 @@
 #include "presenter/main_menu_ui/credits_page.hpp"
 
 #include "platform/gui/gui.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/main_menu_ui/common.hpp"
 #include "presenter/main_menu_ui/services.hpp"
-#include "presenter/markup/markup.hpp"
-#include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/gui/markup/markup.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 
 namespace korvella {
 

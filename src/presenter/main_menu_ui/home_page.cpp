@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/gui/gui.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/main_menu_ui/common.hpp"
 #include "presenter/main_menu_ui/home_actions.hpp"
 #include "presenter/main_menu_ui/services.hpp"

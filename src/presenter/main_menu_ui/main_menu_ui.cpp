@@ -5,7 +5,7 @@
 
 #include "model/core/globals.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/main_menu_ui/common.hpp"
 #include "presenter/main_menu_ui/credits_page.hpp"
 #include "presenter/main_menu_ui/home_page.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "presenter/imgui/keys.hpp"
+#include "presenter/gui/keys.hpp"
 
 namespace korvella {
 

@@ -4,7 +4,7 @@
 
 #include "model/core/translations.hpp"
 #include "model/store/display_format.hpp"
-#include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 
 namespace korvella {
 

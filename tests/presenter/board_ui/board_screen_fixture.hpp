@@ -22,7 +22,7 @@
 #include "presenter/board_ui/function_icons.hpp"
 #include "presenter/board_ui/headless_window.hpp"
 #include "presenter/board_ui/io_state_view.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/values/asset_paths/io.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 #include "presenter/utilities/helper_functions/helper_fixture.hpp"

@@ -4,7 +4,7 @@
 
 #include "board_screen_fixture.hpp"
 #include "model/store/progress_store.hpp"
-#include "presenter/imgui/fonts.hpp"
+#include "presenter/gui/fonts.hpp"
 #include "presenter/utilities/helper_functions/cycle_controls.hpp"
 
 namespace korvella::test {

@@ -11,7 +11,7 @@
 #include "model/board/game_state.hpp"
 #include "model/store/progress_store.hpp"
 #include "platform/engine/game_engine.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/main_menu_ui/common.hpp"
 #include "presenter/main_menu_ui/main_menu_ui.hpp"
 #include "presenter/main_menu_ui/options/general_tab.hpp"

@@ -7,7 +7,7 @@
 #include "model/store/language_files.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/text_files.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/main_menu_ui/common.hpp"
 #include "presenter/main_menu_ui/credits_page.hpp"
 

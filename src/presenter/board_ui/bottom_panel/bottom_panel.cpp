@@ -15,7 +15,7 @@
 #include "presenter/board_ui/bottom_panel/racer_question/racer_question.hpp"
 #include "presenter/board_ui/bottom_panel/solution_warning/solution_warning.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
 #include "presenter/utilities/level_flow/level_solution.hpp"

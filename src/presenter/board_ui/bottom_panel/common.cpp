@@ -6,7 +6,7 @@
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/component_snapshot/snapshot.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/values/asset_paths/io.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 #include "presenter/utilities/level_flow/level_design.hpp"

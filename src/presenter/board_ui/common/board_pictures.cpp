@@ -5,7 +5,7 @@
 
 #include "model/core/globals.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui_base.hpp"
 
 namespace korvella {
 

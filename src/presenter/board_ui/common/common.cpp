@@ -6,8 +6,8 @@
 #include "model/store/display_format.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/common/board_pictures.hpp"
-#include "presenter/imgui/imgui.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/cycle_controls.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
 

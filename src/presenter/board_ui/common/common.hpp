@@ -12,7 +12,7 @@
 #include "model/core/model_types.hpp"
 #include "model/core/translations.hpp"
 #include "platform/gui/gui_values.hpp"
-#include "presenter/imgui/fonts.hpp"
+#include "presenter/gui/fonts.hpp"
 
 namespace korvella {
 

@@ -8,9 +8,9 @@
 #include "model/core/prototype_list.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/imgui/imgui.hpp"
-#include "presenter/imgui/imgui_base.hpp"
-#include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 
 namespace korvella {

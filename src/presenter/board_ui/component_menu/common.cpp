@@ -12,7 +12,7 @@
 #include "presenter/context/clipboard.hpp"
 #include "presenter/context/coordinates.hpp"
 #include "presenter/board_ui/component_menu/menu_fonts.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/values/asset_paths/io.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/input_utilities/interactables.hpp"

@@ -1,8 +1,8 @@
 #include "presenter/board_ui/component_menu/menu_fonts.hpp"
 
 #include "platform/gui/gui.hpp"
-#include "presenter/imgui/fonts.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/fonts.hpp"
+#include "presenter/gui/imgui.hpp"
 
 namespace korvella {
 

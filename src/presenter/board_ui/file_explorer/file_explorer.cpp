@@ -7,7 +7,7 @@
 #include "presenter/board_ui/file_explorer/folder_rows.hpp"
 #include "presenter/board_ui/file_explorer/new_item_rows.hpp"
 #include "presenter/board_ui/file_explorer/row_drag_drop.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui_base.hpp"
 
 namespace korvella {
 

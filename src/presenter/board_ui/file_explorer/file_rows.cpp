@@ -6,9 +6,9 @@
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/board_ui/file_explorer/row_drag_drop.hpp"
-#include "presenter/imgui/fonts.hpp"
-#include "presenter/imgui/imgui.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/fonts.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/imgui_base.hpp"
 
 namespace korvella {
 

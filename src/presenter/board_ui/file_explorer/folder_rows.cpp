@@ -4,9 +4,9 @@
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/board_ui/file_explorer/file_rows.hpp"
 #include "presenter/board_ui/file_explorer/row_drag_drop.hpp"
-#include "presenter/imgui/fonts.hpp"
-#include "presenter/imgui/imgui.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/fonts.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/imgui_base.hpp"
 
 namespace korvella {
 

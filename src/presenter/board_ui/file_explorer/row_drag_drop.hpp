@@ -15,8 +15,8 @@
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/file_explorer/explorer_state.hpp"
 #include "presenter/board_ui/file_explorer/file_change.hpp"
-#include "presenter/imgui/imgui.hpp"
-#include "presenter/utilities/scope_exit.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/scope_exit.hpp"
 
 namespace korvella {
 

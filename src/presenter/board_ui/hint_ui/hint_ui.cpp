@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "platform/gui/gui.hpp"
-#include "presenter/imgui/fonts.hpp"
-#include "presenter/imgui/imgui.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/fonts.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/imgui_base.hpp"
 
 namespace korvella::hint_ui {
 

@@ -15,7 +15,7 @@
 #include "model/game/utilities/component_names.hpp"
 #include "presenter/board_ui/popup/common.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/utilities/strings.hpp"
+#include "presenter/gui/strings.hpp"
 
 namespace korvella::address_jumper {
 

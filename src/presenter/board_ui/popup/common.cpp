@@ -6,7 +6,7 @@
 
 #include "model/board/memory_manager.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 #include "presenter/utilities/helper_functions/value_format.hpp"
 

@@ -17,9 +17,9 @@
 #include "presenter/services/sound/audio.hpp"
 #include "presenter/context/popups.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/imgui/fonts.hpp"
-#include "presenter/imgui/imgui_base.hpp"
-#include "presenter/utilities/scope_exit.hpp"
+#include "presenter/gui/fonts.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/gui/scope_exit.hpp"
 
 namespace korvella {
 

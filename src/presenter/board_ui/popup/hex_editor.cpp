@@ -5,7 +5,7 @@
 #include "platform/gui/editor_widgets.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 
 namespace korvella::hex_editor {
 

@@ -1,7 +1,7 @@
 #include "presenter/board_ui/popup/number_editor.hpp"
 
 #include "platform/gui/gui.hpp"
-#include "presenter/utilities/strings.hpp"
+#include "presenter/gui/strings.hpp"
 
 namespace korvella {
 

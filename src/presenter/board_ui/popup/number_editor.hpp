@@ -13,7 +13,7 @@
 #include "model/core/translations.hpp"
 #include "presenter/board_ui/popup/common.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/utilities/strings.hpp"
+#include "presenter/gui/strings.hpp"
 
 namespace korvella {
 

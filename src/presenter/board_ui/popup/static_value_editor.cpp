@@ -7,7 +7,7 @@
 #include "model/core/prototype_list.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/utilities/helper_functions/popup_edits.hpp"
 
 namespace korvella::static_value_editor {

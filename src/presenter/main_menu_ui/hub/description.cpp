@@ -5,12 +5,12 @@
 #include "model/store/display_format.hpp"
 #include "model/store/progress_store.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/values/asset_paths/io.hpp"
 #include "presenter/main_menu_ui/common.hpp"
 #include "presenter/main_menu_ui/services.hpp"
-#include "presenter/markup/markup.hpp"
-#include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/gui/markup/markup.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 
 namespace korvella {

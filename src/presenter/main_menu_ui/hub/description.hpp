@@ -16,7 +16,7 @@
 
 #include "model/core/translations.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui_base.hpp"
 
 namespace korvella {
 

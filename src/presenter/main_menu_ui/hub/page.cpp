@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/gui/gui.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/main_menu_ui/common.hpp"
 #include "presenter/main_menu_ui/hub/description.hpp"
 

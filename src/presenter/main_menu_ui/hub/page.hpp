@@ -9,7 +9,7 @@
 #include "model/core/translations.hpp"
 #include "platform/gui/gui_values.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/values/vector2.hpp"
 
 namespace korvella {

@@ -7,7 +7,7 @@
 #include "model/store/text_files.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_fonts.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/main_menu_ui/common.hpp"
 #include "presenter/main_menu_ui/services.hpp"
 #include "presenter/services/window/frame.hpp"

@@ -1,7 +1,7 @@
 #include "presenter/main_menu_ui/options/page.hpp"
 
 #include "platform/gui/gui.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/main_menu_ui/common.hpp"
 #include "presenter/main_menu_ui/options/control_tab.hpp"
 #include "presenter/main_menu_ui/options/general_tab.hpp"

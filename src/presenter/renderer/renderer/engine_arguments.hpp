@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "presenter/imgui/fonts.hpp"
+#include "presenter/gui/fonts.hpp"
 
 namespace korvella {
 

@@ -5,7 +5,7 @@
 
 #include "model/core/globals.hpp"
 #include "platform/engine/game_engine.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/values/asset_paths/io.hpp"
 #include "presenter/renderer/renderer/engine_arguments.hpp"
 #include "presenter/drawing/shaders/ubo_computed_cache.hpp"

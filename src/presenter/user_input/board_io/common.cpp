@@ -1,7 +1,7 @@
 #include "presenter/user_input/board_io/common.hpp"
 
 #include "platform/gui/gui.hpp"
-#include "presenter/imgui/converters.hpp"
+#include "presenter/gui/converters.hpp"
 #include "presenter/services/file_explorer.hpp"
 
 namespace korvella {

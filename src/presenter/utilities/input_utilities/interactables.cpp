@@ -13,7 +13,7 @@
 #include "platform/gui/gui.hpp"
 #include "presenter/context/coordinates.hpp"
 #include "presenter/context/field_check.hpp"
-#include "presenter/imgui/converters.hpp"
+#include "presenter/gui/converters.hpp"
 #include "presenter/values/rtree/bulk_load.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/input_utilities/widget_placements.hpp"

@@ -12,7 +12,7 @@
 #include "model/store/sanitized_path.hpp"
 #include "model/store/unicode_text.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/utilities/strings.hpp"
+#include "presenter/gui/strings.hpp"
 
 namespace korvella {
 

@@ -9,9 +9,9 @@
 #include "model/core/model_state.hpp"
 #include "model/files/save_monger/file_access.hpp"
 #include "model/store/text_files.hpp"
-#include "presenter/imgui/imgui.hpp"
-#include "presenter/imgui/imgui_base.hpp"
-#include "presenter/utilities/strings.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/gui/strings.hpp"
 
 namespace korvella {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/imgui/editor_palette.hpp"
+#include "presenter/gui/editor_palette.hpp"
 
 namespace korvella {
 

@@ -3,7 +3,7 @@
 #include "model/board/board_state.hpp"
 #include "model/board/undo_history.hpp"
 #include "presenter/board_ui/bottom_panel/panel_fixture.hpp"
-#include "presenter/markup/bbcode_parser.hpp"
+#include "presenter/gui/markup/bbcode_parser.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 
 namespace korvella::panel_test {

@@ -14,7 +14,7 @@
 #include "platform/gui/gui.hpp"
 #include "platform/gui/headless_gui.hpp"
 #include "presenter/board_ui/headless_window.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/helper_fixture.hpp"
 
 namespace korvella::panel_test {

@@ -16,7 +16,7 @@
 #include "presenter/board_ui/component_menu/component_menu.hpp"
 #include "presenter/board_ui/component_menu/picker_fixture.hpp"
 #include "presenter/board_ui/headless_window.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui_base.hpp"
 
 namespace korvella::picker_test {
 

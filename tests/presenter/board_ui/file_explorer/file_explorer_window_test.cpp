@@ -8,8 +8,8 @@
 
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/file_explorer/file_explorer.hpp"
-#include "presenter/imgui/imgui.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/services/window/frame.hpp"
 #include "support/scratch_folder.hpp"
 #include "support/window_session.hpp"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "model/core/errors.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/values/asset_paths/io.hpp"
 #include "support/fake_mesh_engine.hpp"
 #include "support/fake_platform.hpp"

@@ -9,7 +9,7 @@
 
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/services/window/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
 #include "presenter/drawing/textures/texture.hpp"

@@ -15,7 +15,7 @@
 #include "presenter/board_ui/bottom_panel/component_description/pin_settings.hpp"
 #include "presenter/board_ui/bottom_panel/component_description/text_settings.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/level_flow/foundry_inputs.hpp"
 #include "presenter/utilities/level_flow/level_flow_outputs.hpp"

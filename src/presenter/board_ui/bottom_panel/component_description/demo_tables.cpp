@@ -7,8 +7,8 @@
 #include "model/core/translations.hpp"
 #include "model/simulation/host/controller.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/imgui/imgui_base.hpp"
-#include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 
 namespace korvella {
 

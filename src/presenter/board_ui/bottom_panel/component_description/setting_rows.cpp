@@ -8,12 +8,12 @@
 #include "model/core/model_state.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/imgui/imgui.hpp"
-#include "presenter/imgui/imgui_base.hpp"
-#include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/level_flow/foundry_inputs.hpp"
-#include "presenter/utilities/strings.hpp"
+#include "presenter/gui/strings.hpp"
 
 namespace korvella {
 

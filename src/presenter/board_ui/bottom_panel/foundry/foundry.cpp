@@ -6,7 +6,7 @@
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/bottom_panel/common.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/level_loading.hpp"
 #include "presenter/utilities/level_flow/foundry_inputs.hpp"
 #include "presenter/utilities/level_flow/level_flow_outputs.hpp"

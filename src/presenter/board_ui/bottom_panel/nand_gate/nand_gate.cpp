@@ -9,8 +9,8 @@
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/bottom_panel/common.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/imgui/imgui.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/utilities/level_flow/current_level_completion.hpp"
 #include "presenter/utilities/level_flow/level_flow_outputs.hpp"
 

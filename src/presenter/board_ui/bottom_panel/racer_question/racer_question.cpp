@@ -3,7 +3,7 @@
 #include "model/core/model_state.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
 #include "presenter/utilities/level_flow/level_flow_outputs.hpp"
 #include "presenter/utilities/level_flow/racer_trials.hpp"

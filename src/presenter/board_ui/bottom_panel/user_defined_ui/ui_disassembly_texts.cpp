@@ -5,8 +5,8 @@
 #include "model/simulation/worker/build_requests.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/imgui/imgui_base.hpp"
-#include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 
 namespace korvella {
 

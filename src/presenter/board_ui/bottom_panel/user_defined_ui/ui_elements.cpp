@@ -11,8 +11,8 @@
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_disassembly_texts.hpp"
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_source_editor.hpp"
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_tables.hpp"
-#include "presenter/markup/bbcode_parser.hpp"
-#include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/gui/markup/bbcode_parser.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 #include "presenter/utilities/level_flow/level_ui_files.hpp"
 

@@ -10,7 +10,7 @@
 #include "platform/gui/gui_flags.hpp"
 #include "platform/gui/gui_values.hpp"
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_values.hpp"
-#include "presenter/markup/markup.hpp"
+#include "presenter/gui/markup/markup.hpp"
 
 namespace korvella {
 

@@ -5,7 +5,7 @@
 #include "presenter/board_ui/bottom_panel/common.hpp"
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_source_editor.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui_base.hpp"
 
 namespace korvella {
 

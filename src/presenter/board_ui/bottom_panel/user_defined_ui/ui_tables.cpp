@@ -5,7 +5,7 @@
 #include "model/simulation/worker/build_requests.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/utilities/level_flow/level_design.hpp"
 
 namespace korvella {

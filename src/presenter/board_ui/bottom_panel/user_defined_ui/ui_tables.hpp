@@ -14,7 +14,7 @@
 #include "model/core/level_types.hpp"
 #include "model/isa_spec/isa_types.hpp"
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_frame.hpp"
-#include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 
 namespace korvella {
 

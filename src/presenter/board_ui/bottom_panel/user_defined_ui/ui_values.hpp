@@ -13,7 +13,7 @@
 #include "model/core/level_types.hpp"
 #include "model/isa_spec/isa_types.hpp"
 #include "platform/gui/gui_values.hpp"
-#include "presenter/imgui/fonts.hpp"
+#include "presenter/gui/fonts.hpp"
 
 namespace korvella {
 

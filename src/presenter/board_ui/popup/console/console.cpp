@@ -3,8 +3,8 @@
 #include "platform/gui/gui.hpp"
 #include "presenter/services/sound/audio.hpp"
 #include "presenter/console/console.hpp"
-#include "presenter/imgui/imgui_base.hpp"
-#include "presenter/utilities/scope_exit.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/gui/scope_exit.hpp"
 
 namespace korvella::console_popup {
 

@@ -12,7 +12,7 @@
 #include "presenter/board_ui/popup/dialogue/mentor_page.hpp"
 #include "presenter/board_ui/popup/dialogue/placement.hpp"
 #include "presenter/board_ui/popup/dialogue/unlock/level_complete.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/drawing/shaders/ubo_view_model.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
 #include "presenter/utilities/helper_functions/level_search.hpp"

@@ -3,7 +3,7 @@
 #include "model/core/model_state.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/popup/common.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/utilities/level_flow/level_design.hpp"
 
 namespace korvella::dialogue_page {

@@ -12,7 +12,7 @@
 #include "model/core/level_types.hpp"
 #include "platform/gui/gui_values.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/markup/bbcode_parser.hpp"
+#include "presenter/gui/markup/bbcode_parser.hpp"
 
 namespace korvella::info_page {
 

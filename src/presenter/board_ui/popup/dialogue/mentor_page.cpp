@@ -6,7 +6,7 @@
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/popup/common.hpp"
 #include "presenter/board_ui/popup/dialogue/dialogue_page.hpp"
-#include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 
 namespace korvella::mentor_page {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "model/core/errors.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui_base.hpp"
 
 namespace korvella::dialogue {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "model/core/errors.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 
 namespace korvella {
 

@@ -15,7 +15,7 @@
 #include "model/isa_spec/tokens.hpp"
 #include "platform/gui/gui_values.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/imgui/editor_palette.hpp"
+#include "presenter/gui/editor_palette.hpp"
 
 namespace korvella::ide {
 

@@ -12,7 +12,7 @@
 #include "presenter/board_ui/popup/ide/loading.hpp"
 #include "presenter/board_ui/popup/ide/main_table.hpp"
 #include "presenter/board_ui/popup/ide/watcher_list.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/program_editor/memory_ports.hpp"
 

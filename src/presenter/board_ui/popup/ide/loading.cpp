@@ -19,7 +19,7 @@
 #include "presenter/board_ui/popup/ide/file_browser.hpp"
 #include "presenter/board_ui/popup/ide/tab_list.hpp"
 #include "presenter/board_ui/popup/ide/watcher_list.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/utilities/helper_functions/isa_defaults.hpp"
 #include "presenter/utilities/program_editor/program_linking.hpp"
 

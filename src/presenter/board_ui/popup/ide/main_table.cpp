@@ -17,7 +17,7 @@
 #include "presenter/board_ui/popup/ide/loading.hpp"
 #include "presenter/board_ui/popup/ide/tab_list.hpp"
 #include "presenter/board_ui/popup/ide/watcher_list.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/utilities/level_flow/foundry_inputs.hpp"
 #include "presenter/utilities/program_editor/breakpoints.hpp"
 

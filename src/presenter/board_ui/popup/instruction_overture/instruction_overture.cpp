@@ -6,9 +6,9 @@
 #include "presenter/services/sound/audio.hpp"
 #include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/imgui/imgui.hpp"
-#include "presenter/markup/markup.hpp"
-#include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/markup/markup.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 
 namespace korvella::instruction_overture {
 

@@ -12,8 +12,8 @@
 #include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/board_ui/popup/common.hpp"
-#include "presenter/imgui/imgui.hpp"
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/utilities/manual/manual_pages.hpp"
 
 namespace korvella::entry_browser {

@@ -2,9 +2,9 @@
 
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/imgui/imgui.hpp"
-#include "presenter/markup/renderer/markup_renderer.hpp"
-#include "presenter/utilities/scope_exit.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
+#include "presenter/gui/scope_exit.hpp"
 
 namespace korvella::entry_description {
 

@@ -8,7 +8,7 @@
 #include "presenter/board_ui/popup/common.hpp"
 #include "presenter/board_ui/popup/manual/entry_browser.hpp"
 #include "presenter/board_ui/popup/manual/entry_description.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/utilities/level_flow/level_design.hpp"
 #include "presenter/utilities/manual/manual_pages.hpp"
 

@@ -13,8 +13,8 @@
 #include "presenter/board_ui/popup/schematic_browser/browser_style.hpp"
 #include "presenter/board_ui/popup/schematic_browser/item_description.hpp"
 #include "presenter/board_ui/popup/schematic_browser/services.hpp"
-#include "presenter/imgui/imgui.hpp"
-#include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/utilities/helper_functions/profile_page.hpp"
 
 namespace korvella::schematic_browser {

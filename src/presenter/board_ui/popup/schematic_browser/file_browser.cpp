@@ -13,7 +13,7 @@
 #include "presenter/board_ui/popup/schematic_browser/browser_style.hpp"
 #include "presenter/board_ui/popup/schematic_browser/services.hpp"
 #include "presenter/component_menu/menu_budget.hpp"
-#include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/utilities/level_flow/hub_preview.hpp"
 #include "presenter/utilities/level_flow/schematic_selection.hpp"
 #include "presenter/utilities/schematic_files/schematic_creation.hpp"

@@ -15,7 +15,7 @@
 #include "model/store/sanitized_path.hpp"
 #include "platform/gui/gui_values.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/markup/markup.hpp"
+#include "presenter/gui/markup/markup.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 
 namespace korvella::schematic_browser {

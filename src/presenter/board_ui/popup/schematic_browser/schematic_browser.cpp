@@ -4,7 +4,7 @@
 #include "presenter/board_ui/popup/schematic_browser/file_browser.hpp"
 #include "presenter/board_ui/popup/schematic_browser/item_description.hpp"
 #include "presenter/board_ui/popup/schematic_browser/services.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 
 namespace korvella::schematic_browser {
 

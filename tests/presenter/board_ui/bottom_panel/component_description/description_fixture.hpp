@@ -14,7 +14,7 @@
 #include "presenter/board_ui/bottom_panel/component_description/setting_rows.hpp"
 #include "presenter/board_ui/bottom_panel/panel_fixture.hpp"
 #include "presenter/board_ui/common/board_pictures.hpp"
-#include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 #include "presenter/utilities/level_flow/level_flow_outputs.hpp"
 

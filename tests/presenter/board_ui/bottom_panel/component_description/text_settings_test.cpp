@@ -3,7 +3,7 @@
 #include "presenter/board_ui/bottom_panel/component_description/description_fixture.hpp"
 #include "presenter/board_ui/bottom_panel/component_description/pin_settings.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/utilities/strings.hpp"
+#include "presenter/gui/strings.hpp"
 
 namespace korvella::panel_test {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "model/campaigns/level_status.hpp"
 #include "presenter/board_ui/bottom_panel/guidance_fixture.hpp"
-#include "presenter/markup/markup.hpp"
-#include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/gui/markup/markup.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 
 namespace korvella::panel_test {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "presenter/imgui/imgui_base.hpp"
+#include "presenter/gui/imgui_base.hpp"
 
 namespace korvella::dialogue {
 namespace {

@@ -21,7 +21,7 @@
 #include "presenter/board_ui/popup/ide/ide.hpp"
 #include "presenter/board_ui/popup/popup.hpp"
 #include "presenter/context/coordinates.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 #include "presenter/user_input/board_io/action/link_watcher.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"

@@ -14,7 +14,7 @@
 #include "platform/gui/editor_widgets.hpp"
 #include "presenter/board_ui/popup/ide/ide.hpp"
 #include "presenter/board_ui/popup/popup.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/services/window/frame.hpp"
 #include "presenter/utilities/helper_functions/helper_fixture.hpp"
 #include "presenter/utilities/level_flow/foundry_inputs.hpp"

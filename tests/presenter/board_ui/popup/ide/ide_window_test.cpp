@@ -20,7 +20,7 @@
 #include "presenter/board_ui/popup/ide/loading.hpp"
 #include "presenter/board_ui/popup/ide/main_table.hpp"
 #include "presenter/board_ui/popup/ide/tab_list.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/services/window/frame.hpp"
 #include "presenter/utilities/helper_functions/helper_fixture.hpp"
 #include "support/window_session.hpp"

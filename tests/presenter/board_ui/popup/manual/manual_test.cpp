@@ -9,7 +9,7 @@
 
 #include "popup_fixture.hpp"
 #include "presenter/board_ui/popup/manual/entry_browser.hpp"
-#include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/utilities/level_flow/level_design.hpp"
 #include "support/scratch_folder.hpp"
 

@@ -18,8 +18,8 @@
 #include "presenter/board_ui/popup/common.hpp"
 #include "presenter/board_ui/popup/dialogue/unlock/stats.hpp"
 #include "presenter/board_ui/popup/dialogue/unlock/unlocks.hpp"
-#include "presenter/imgui/imgui.hpp"
-#include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
 
 namespace korvella::level_complete {

@@ -10,9 +10,9 @@
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/board_ui/common/component_tooltip.hpp"
 #include "presenter/board_ui/popup/common.hpp"
-#include "presenter/imgui/imgui.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/utilities/level_flow/level_design.hpp"
 #include "presenter/utilities/manual/manual_pages.hpp"
 

@@ -13,7 +13,7 @@
 #include "model/core/translations.hpp"
 #include "model/core/model_types.hpp"
 #include "presenter/context/presenter_context.hpp"
-#include "presenter/imgui/fonts.hpp"
+#include "presenter/gui/fonts.hpp"
 
 namespace korvella::unlocks {
 
