@@ -40,7 +40,7 @@
 #include "platform/engine/store_standin.hpp"
 #include "presenter/services/sound/audio.hpp"
 #include "presenter/services/sound/openal/openal.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/main_menu_ui/hub/hub_pictures.hpp"
 #include "presenter/main_menu_ui/main_menu_ui.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/gui/gui_values.hpp"
-#include "presenter/context/animations.hpp"
+#include "presenter/state/animations.hpp"
 
 namespace korvella::dark_overlay {
 

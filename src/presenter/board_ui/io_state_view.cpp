@@ -12,7 +12,7 @@
 #include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/board_ui/component_menu/menu_fonts.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/context/animations.hpp"
+#include "presenter/state/animations.hpp"
 #include "presenter/gui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/helper_functions/io_states.hpp"

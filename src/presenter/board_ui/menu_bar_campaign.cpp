@@ -7,7 +7,7 @@
 #include "platform/gui/gui_flags.hpp"
 #include "presenter/services/sound/audio.hpp"
 #include "presenter/board_ui/component_menu/menu_fonts.hpp"
-#include "presenter/context/animations.hpp"
+#include "presenter/state/animations.hpp"
 #include "presenter/gui/imgui_base.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"

@@ -9,7 +9,7 @@
 
 #include "model/board/game_state.hpp"
 #include "model/core/translations.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/values/camera.hpp"
 
 namespace korvella::menu_bar_campaign {

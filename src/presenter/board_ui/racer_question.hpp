@@ -11,7 +11,7 @@
 
 #include "model/board/game_state.hpp"
 #include "model/core/translations.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/values/vector2.hpp"
 
 namespace korvella::racer_question {

@@ -10,7 +10,7 @@
 #include "model/store/progress_store.hpp"
 #include "presenter/component_menu/menu_hotkey_keys.hpp"
 #include "presenter/component_menu/offered_customs.hpp"
-#include "presenter/context/logic_gate_racer.hpp"
+#include "presenter/state/logic_gate_racer.hpp"
 #include "presenter/utilities/helper_functions/level_loading.hpp"
 
 namespace korvella {

@@ -15,8 +15,8 @@
 #include "model/board/budget.hpp"
 #include "model/board/game_state.hpp"
 #include "model/core/translations.hpp"
-#include "presenter/context/menu_tree.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/menu_tree.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "model/board/game_state.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

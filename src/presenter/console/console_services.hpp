@@ -10,7 +10,7 @@
 #include "model/core/globals.hpp"
 #include "model/networking/client.hpp"
 #include "model/store/sanitized_path.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/utilities/level_flow/current_level_completion.hpp"
 #include "presenter/utilities/level_flow/level_design.hpp"
 #include "presenter/utilities/level_flow/level_frontend.hpp"

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "presenter/context/console_state.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/console_state.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

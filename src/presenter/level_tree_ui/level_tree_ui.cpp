@@ -5,7 +5,7 @@
 #include "presenter/board_ui/hint_ui/hint_ui.hpp"
 #include "presenter/board_ui/menu_bar_campaign.hpp"
 #include "presenter/values/transform_2d.hpp"
-#include "presenter/settings/key_combo.hpp"
+#include "presenter/state/settings/key_combo.hpp"
 
 namespace korvella {
 

@@ -6,7 +6,7 @@
 #include "model/core/globals.hpp"
 #include "model/store/progress_store.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/main_menu_ui/services.hpp"
 #include "presenter/drawing/textures/texture.hpp"

@@ -12,7 +12,7 @@
 
 #include "model/store/setting_keys.hpp"
 #include "platform/gui/gui_values.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/gui/imgui_base.hpp"
 #include "presenter/values/vector2.hpp"
 

@@ -4,7 +4,7 @@
 // it is open. Main thread, inside the "Main menu" window.
 #pragma once
 
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/values/vector2.hpp"
 
 namespace korvella {

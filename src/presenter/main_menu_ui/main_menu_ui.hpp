@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/values/vector2.hpp"
 
 namespace korvella {

@@ -10,7 +10,7 @@
 
 #include "model/store/sanitized_path.hpp"
 #include "presenter/services/sound/audio.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/values/vector2.hpp"
 
 namespace korvella {

@@ -5,7 +5,7 @@
 #include "model/board/custom_design.hpp"
 #include "model/board/memory_manager.hpp"
 #include "model/core/model_state.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/drawing/shaders/ubo_misc.hpp"
 #include "presenter/values/transform_2d.hpp"
 #include "presenter/utilities/helper_functions/value_format.hpp"

@@ -9,7 +9,7 @@
 
 #include "model/core/model_types.hpp"
 #include "model/core/prototype_list.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/values/color.hpp"
 #include "presenter/update/component_add_ons.hpp"
 #include "presenter/update/update_error.hpp"

@@ -11,7 +11,7 @@
 #include "model/core/translations.hpp"
 #include "model/game/utilities/component_names.hpp"
 #include "model/simulation/host/controller.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/values/transform_2d.hpp"
 #include "presenter/update/component_probes.hpp"
 #include "presenter/update/level_gate_text.hpp"

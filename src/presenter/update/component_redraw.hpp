@@ -14,7 +14,7 @@
 #include "model/board/game_state.hpp"
 #include "model/core/model_types.hpp"
 #include "model/core/prototype_list.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/drawing/meshes/component_mesh_factory.hpp"
 #include "presenter/update/component_add_ons.hpp"
 #include "presenter/update/update_error.hpp"

@@ -4,7 +4,7 @@
 
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/model_state.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/update/digest.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/helper_functions/value_format.hpp"

@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "model/board/game_state.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
-#include "presenter/settings/key_combo.hpp"
+#include "presenter/state/settings/key_combo.hpp"
 #include "presenter/user_input/board_io/common.hpp"
 
 namespace korvella {

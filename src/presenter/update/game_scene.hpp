@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/board/game_state.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 #include "presenter/values/vector2.hpp"
 #include "presenter/user_input/board_io/common.hpp"

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "model/board/game_state.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/update/update_error.hpp"
 #include "presenter/update/update_targets.hpp"
 

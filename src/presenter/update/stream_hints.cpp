@@ -4,7 +4,7 @@
 
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/translations.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/drawing/meshes/common.hpp"
 #include "presenter/values/transform_2d.hpp"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/core/model_types.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/drawing/meshes/fading_label_mesh.hpp"
 #include "presenter/drawing/meshes/fading_rounded_rect_mesh.hpp"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/board/game_state.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/renderer/renderer/collections.hpp"
 #include "presenter/values/vector2.hpp"
 

@@ -9,7 +9,7 @@
 #include "model/isa_spec/disassembler.hpp"
 #include "model/simulation/host/controller.hpp"
 #include "model/simulation/host/shared_areas.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/drawing/meshes/common.hpp"
 #include "presenter/drawing/meshes/glyph_text.hpp"
 #include "presenter/values/transform_2d.hpp"

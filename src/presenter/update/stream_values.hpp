@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/core/model_types.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/values/color.hpp"
 #include "presenter/drawing/meshes/bit_watchee_mesh.hpp"
 #include "presenter/drawing/meshes/byte_port_color_mesh.hpp"

@@ -4,7 +4,7 @@
 
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/prototype_list.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/update/component_redraw.hpp"
 #include "presenter/update/pin_buffers.hpp"
 #include "presenter/update/wire_comments.hpp"

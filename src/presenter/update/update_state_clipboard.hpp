@@ -11,7 +11,7 @@
 
 #include "model/board/game_state.hpp"
 #include "model/core/model_types.hpp"
-#include "presenter/context/clipboard.hpp"
+#include "presenter/state/clipboard.hpp"
 #include "presenter/drawing/meshes/label_mesh.hpp"
 #include "presenter/drawing/meshes/pin_mesh.hpp"
 #include "presenter/update/update_error.hpp"

@@ -9,8 +9,8 @@
 
 #include "model/board/board_state.hpp"
 #include "model/board/game_state.hpp"
-#include "presenter/context/presenter_context.hpp"
-#include "presenter/context/update_state.hpp"
+#include "presenter/state/presenter_context.hpp"
+#include "presenter/state/update_state.hpp"
 #include "presenter/update/update_error.hpp"
 #include "presenter/update/update_targets.hpp"
 

@@ -13,7 +13,7 @@
 #include "model/board/board_state.hpp"
 #include "model/board/game_state.hpp"
 #include "model/core/model_types.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/drawing/meshes/bg_tile_mesh.hpp"
 #include "presenter/drawing/meshes/selection_mesh.hpp"
 #include "presenter/update/update_error.hpp"

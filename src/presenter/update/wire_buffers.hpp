@@ -13,7 +13,7 @@
 #include "model/core/path.hpp"
 #include "model/core/schematic.hpp"
 #include "model/core/serialize.hpp"
-#include "presenter/context/clipboard.hpp"
+#include "presenter/state/clipboard.hpp"
 #include "presenter/drawing/meshes/label_mesh.hpp"
 #include "presenter/drawing/meshes/wire_drone_mesh.hpp"
 #include "presenter/drawing/meshes/wire_head_bg_mesh.hpp"

@@ -1,6 +1,6 @@
 #include "presenter/update/wire_comments.hpp"
 
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/update/digest.hpp"
 
 namespace korvella {

@@ -8,7 +8,7 @@
 
 #include "model/board/game_state.hpp"
 #include "model/core/path.hpp"
-#include "presenter/context/clipboard.hpp"
+#include "presenter/state/clipboard.hpp"
 #include "presenter/drawing/meshes/label_mesh.hpp"
 #include "presenter/values/transform_2d.hpp"
 #include "presenter/update/wire_buffers.hpp"

@@ -23,7 +23,7 @@
 #include "platform/gui/editor_widgets.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/component_menu/menu_hotkey_keys.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/gui/converters.hpp"
 #include "presenter/user_input/board_io/action.hpp"
 #include "presenter/utilities/helper_functions/buffer_offsets.hpp"

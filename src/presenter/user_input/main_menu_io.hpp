@@ -4,7 +4,7 @@
 // Each acts once per press. Main thread only.
 #pragma once
 
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/user_input/board_io/common.hpp"
 
 namespace korvella {

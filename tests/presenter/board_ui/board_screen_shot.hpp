@@ -9,7 +9,7 @@
 
 #include "model/board/game_state.hpp"
 #include "presenter/board_ui/board_ui.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/services/window/frame.hpp"
 #include "support/window_session.hpp"
 

@@ -28,7 +28,7 @@
 #include "presenter/board_ui/popup/hex_editor.hpp"
 #include "presenter/board_ui/popup/punch_card.hpp"
 #include "presenter/user_input/board_io/action/link_watcher.hpp"
-#include "presenter/context/animations.hpp"
+#include "presenter/state/animations.hpp"
 #include "presenter/gui/editor_palette.hpp"
 #include "presenter/services/window/frame.hpp"
 #include "presenter/utilities/helper_functions/helper_fixture.hpp"

@@ -13,7 +13,7 @@
 #include "model/board/game_state.hpp"
 #include "model/core/model_state.hpp"
 #include "presenter/component_menu/component_menu.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella::menu_test {
 

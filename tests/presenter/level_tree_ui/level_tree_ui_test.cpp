@@ -6,7 +6,7 @@
 
 #include "presenter/board_ui/popup/cycle_editor.hpp"
 #include "presenter/level_tree_ui/level_map_fixture.hpp"
-#include "presenter/settings/key_combo.hpp"
+#include "presenter/state/settings/key_combo.hpp"
 
 namespace korvella::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "model/board/custom_design.hpp"
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/model_state.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/drawing/shaders/ubo_misc.hpp"
 #include "presenter/update/component_redraw.hpp"
 #include "presenter/update/update_test_support.hpp"

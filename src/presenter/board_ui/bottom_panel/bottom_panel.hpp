@@ -13,7 +13,7 @@
 #include "model/board/game_state.hpp"
 #include "platform/gui/gui_values.hpp"
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_elements.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/values/camera.hpp"
 
 namespace korvella {

@@ -6,7 +6,7 @@
 #include "model/board/undo_history.hpp"
 #include "model/game/utilities/component_names.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/context/animations.hpp"
+#include "presenter/state/animations.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/gui/imgui_base.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"

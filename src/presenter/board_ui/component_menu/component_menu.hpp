@@ -6,7 +6,7 @@
 
 #include "model/board/game_state.hpp"
 #include "presenter/board_ui/component_menu/common.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/values/camera.hpp"
 
 namespace korvella {

@@ -8,7 +8,7 @@
 #include "model/core/translations.hpp"
 #include "platform/gui/gui_values.hpp"
 #include "model/board/game_state.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/values/camera.hpp"
 
 namespace korvella::flat_list {

@@ -14,8 +14,8 @@
 #include "model/store/file_ops.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "presenter/services/sound/audio.hpp"
-#include "presenter/context/animations.hpp"
-#include "presenter/context/popups.hpp"
+#include "presenter/state/animations.hpp"
+#include "presenter/state/popups.hpp"
 
 namespace korvella {
 

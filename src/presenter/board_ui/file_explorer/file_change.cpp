@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "model/core/errors.hpp"
-#include "presenter/context/field_check.hpp"
+#include "presenter/state/field_check.hpp"
 
 namespace korvella {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/gui/gui_values.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella::hint_ui {
 

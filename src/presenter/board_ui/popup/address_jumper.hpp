@@ -14,7 +14,7 @@
 #include "model/core/translations.hpp"
 #include "model/game/utilities/component_names.hpp"
 #include "presenter/board_ui/popup/common.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/gui/strings.hpp"
 
 namespace korvella::address_jumper {

@@ -9,7 +9,7 @@
 
 #include "model/board/game_state.hpp"
 #include "presenter/board_ui/popup/common.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella::assembler_watchee_linker {
 

@@ -11,7 +11,7 @@
 #include "model/core/translations.hpp"
 #include "presenter/board_ui/popup/common.hpp"
 #include "presenter/board_ui/popup/number_editor.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella::cycle_editor {
 

@@ -11,7 +11,7 @@
 #include "model/core/simulator_types.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "presenter/board_ui/popup/common.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella::hex_editor {
 

@@ -10,7 +10,7 @@
 
 #include "model/board/game_state.hpp"
 #include "presenter/board_ui/popup/common.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella::punch_card {
 

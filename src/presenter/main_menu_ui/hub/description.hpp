@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "model/core/translations.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/gui/imgui_base.hpp"
 
 namespace korvella {

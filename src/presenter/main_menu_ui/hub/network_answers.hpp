@@ -12,7 +12,7 @@
 #include "model/board/game_state.hpp"
 #include "model/networking/client.hpp"
 #include "model/networking/networking.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

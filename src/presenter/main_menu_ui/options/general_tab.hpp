@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "model/core/translations.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/values/vector2.hpp"
-#include "presenter/settings/setting_save_load.hpp"
+#include "presenter/state/settings/setting_save_load.hpp"
 
 namespace korvella {
 

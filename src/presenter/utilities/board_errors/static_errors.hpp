@@ -10,7 +10,7 @@
 #include "model/board/game_state.hpp"
 #include "model/core/model_state.hpp"
 #include "model/core/translations.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/utilities/input_utilities/interactables.hpp"
 
 namespace korvella {

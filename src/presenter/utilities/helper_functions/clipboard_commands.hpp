@@ -11,7 +11,7 @@
 #include "model/board/game_state.hpp"
 #include "model/board/point_set.hpp"
 #include "model/core/model_types.hpp"
-#include "presenter/context/clipboard.hpp"
+#include "presenter/state/clipboard.hpp"
 
 namespace korvella {
 

@@ -16,7 +16,7 @@
 #include "model/board/game_state.hpp"
 #include "model/core/model_types.hpp"
 #include "model/core/sizes.hpp"
-#include "presenter/context/popups.hpp"
+#include "presenter/state/popups.hpp"
 
 namespace korvella {
 

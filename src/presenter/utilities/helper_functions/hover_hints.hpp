@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "model/core/schematic.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/values/vector2.hpp"
 
 namespace korvella {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "model/core/level_types.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

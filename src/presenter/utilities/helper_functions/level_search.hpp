@@ -12,7 +12,7 @@
 
 #include "model/board/game_state.hpp"
 #include "model/core/schematic.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/values/camera.hpp"
 
 namespace korvella {

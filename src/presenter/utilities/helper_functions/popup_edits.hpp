@@ -9,7 +9,7 @@
 
 #include "model/board/game_state.hpp"
 #include "model/core/sizes.hpp"
-#include "presenter/context/popups.hpp"
+#include "presenter/state/popups.hpp"
 
 namespace korvella {
 

@@ -13,8 +13,8 @@
 #include "model/game/utilities/schematic_commands.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "model/store/file_ops.hpp"
-#include "presenter/context/animations.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/animations.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 
 namespace korvella {

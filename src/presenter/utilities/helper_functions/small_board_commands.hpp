@@ -9,7 +9,7 @@
 
 #include "model/board/game_state.hpp"
 #include "model/store/sanitized_path.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/values/vector2.hpp"
 
 namespace korvella {

@@ -15,7 +15,7 @@
 #include "model/core/geometry.hpp"
 #include "model/core/model_types.hpp"
 #include "model/core/sizes.hpp"
-#include "presenter/context/user_action.hpp"
+#include "presenter/state/user_action.hpp"
 
 namespace korvella {
 

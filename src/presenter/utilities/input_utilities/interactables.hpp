@@ -14,7 +14,7 @@
 
 #include "model/core/model_types.hpp"
 #include "model/core/prototype_list.hpp"
-#include "presenter/context/popups.hpp"
+#include "presenter/state/popups.hpp"
 #include "presenter/values/camera.hpp"
 #include "presenter/values/vector2.hpp"
 #include "presenter/values/rtree/rtree.hpp"

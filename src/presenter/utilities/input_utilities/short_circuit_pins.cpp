@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "model/board/custom_prototype_list.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/utilities/input_utilities/widget_placements.hpp"
 
 namespace korvella {

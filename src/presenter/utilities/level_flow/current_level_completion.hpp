@@ -13,7 +13,7 @@
 #include "model/board/game_state.hpp"
 #include "model/core/serialize.hpp"
 #include "model/networking/networking.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/services/steam.hpp"
 
 namespace korvella {

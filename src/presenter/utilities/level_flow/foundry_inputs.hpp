@@ -13,7 +13,7 @@
 #include "model/board/game_state.hpp"
 #include "model/core/model_types.hpp"
 #include "model/core/sizes.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "model/board/game_state.hpp"
-#include "presenter/context/popups.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/popups.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

@@ -12,7 +12,7 @@
 
 #include "model/board/game_state.hpp"
 #include "model/store/sanitized_path.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/utilities/helper_functions/level_queries.hpp"
 
 namespace korvella {

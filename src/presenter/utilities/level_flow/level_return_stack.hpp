@@ -10,7 +10,7 @@
 
 #include "model/board/game_state.hpp"
 #include "model/store/sanitized_path.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

@@ -12,9 +12,9 @@
 
 #include "model/board/game_state.hpp"
 #include "model/core/translations.hpp"
-#include "presenter/context/animations.hpp"
-#include "presenter/context/logic_gate_racer.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/animations.hpp"
+#include "presenter/state/logic_gate_racer.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

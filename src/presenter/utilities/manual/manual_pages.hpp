@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "presenter/utilities/manual_node.hpp"
+#include "presenter/state/manual_node.hpp"
 
 namespace korvella {
 

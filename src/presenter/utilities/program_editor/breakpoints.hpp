@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "model/board/game_state.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/gui/editor_palette.hpp"
 
 namespace korvella {

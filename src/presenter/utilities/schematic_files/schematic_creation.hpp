@@ -9,7 +9,7 @@
 
 #include "model/core/model_types.hpp"
 #include "model/store/sanitized_path.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "model/store/sanitized_path.hpp"
-#include "presenter/context/popups.hpp"
+#include "presenter/state/popups.hpp"
 
 namespace korvella {
 

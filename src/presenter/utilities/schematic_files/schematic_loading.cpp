@@ -9,7 +9,7 @@
 #include "model/core/globals.hpp"
 #include "model/core/model_state.hpp"
 #include "model/game/utilities/level_records.hpp"
-#include "presenter/context/clipboard.hpp"
+#include "presenter/state/clipboard.hpp"
 #include "presenter/utilities/level_flow/build_round_trip.hpp"
 #include "presenter/utilities/level_flow/level_frontend.hpp"
 #include "presenter/utilities/level_flow/schematic_selection.hpp"

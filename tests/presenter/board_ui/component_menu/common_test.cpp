@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "presenter/board_ui/component_menu/picker_gui_fixture.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/input_utilities/interactables.hpp"
 

@@ -8,8 +8,8 @@
 
 #include "model/store/progress_store.hpp"
 #include "presenter/utilities/helper_functions/helper_fixture.hpp"
-#include "presenter/context/menu_tree.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/menu_tree.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella::picker_test {
 

@@ -3,7 +3,7 @@
 #include "model/core/model_state.hpp"
 #include "presenter/board_ui/component_menu/flat_list.hpp"
 #include "presenter/board_ui/component_menu/picker_gui_fixture.hpp"
-#include "presenter/context/animations.hpp"
+#include "presenter/state/animations.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 
 namespace korvella::picker_test {

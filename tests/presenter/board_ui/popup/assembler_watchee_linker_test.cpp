@@ -7,7 +7,7 @@
 #include <string>
 
 #include "popup_fixture.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/values/camera.hpp"
 #include "presenter/user_input/board_io/action/link_watcher.hpp"
 #include "presenter/user_input/widget_fixture.hpp"

@@ -15,7 +15,7 @@
 #include "model/simulation/worker/build_requests_fixture.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/settings_file.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/utilities/helper_functions/buffer_offsets.hpp"
 #include "presenter/utilities/helper_functions/cycle_controls.hpp"
 #include "presenter/utilities/helper_functions/value_format.hpp"

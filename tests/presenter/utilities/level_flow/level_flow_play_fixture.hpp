@@ -14,7 +14,7 @@
 #include "level_flow_recorder.hpp"
 #include "model/game/game_fixture.hpp"
 #include "model/simulation/host/simlang_loader.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/utilities/level_flow/foundry_inputs.hpp"
 #include "presenter/utilities/level_flow/level_return_stack.hpp"
 

@@ -12,7 +12,7 @@
 #include "model/core/model_types.hpp"
 #include "model/core/translations.hpp"
 #include "presenter/board_ui/bottom_panel/component_description/panel_frame.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

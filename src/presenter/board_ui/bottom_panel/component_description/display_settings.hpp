@@ -9,7 +9,7 @@
 #include "model/board/game_state.hpp"
 #include "model/core/translations.hpp"
 #include "presenter/board_ui/bottom_panel/component_description/setting_rows.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

@@ -10,7 +10,7 @@
 #include "model/core/translations.hpp"
 #include "platform/gui/gui_values.hpp"
 #include "presenter/board_ui/bottom_panel/component_description/panel_frame.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

@@ -7,7 +7,7 @@
 #include "model/board/game_state.hpp"
 #include "model/core/translations.hpp"
 #include "platform/gui/gui_values.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

@@ -13,7 +13,7 @@
 #include "model/board/game_state.hpp"
 #include "model/core/level_types.hpp"
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_frame.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

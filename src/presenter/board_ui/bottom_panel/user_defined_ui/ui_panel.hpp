@@ -13,7 +13,7 @@
 #include "model/core/level_types.hpp"
 #include "platform/gui/gui_values.hpp"
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_elements.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

@@ -14,7 +14,7 @@
 #include "platform/gui/gui_values.hpp"
 #include "presenter/services/sound/audio.hpp"
 #include "presenter/board_ui/popup/common.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/values/camera.hpp"
 
 namespace korvella::dialogue {

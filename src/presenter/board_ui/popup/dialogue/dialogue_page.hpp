@@ -9,7 +9,7 @@
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_values.hpp"
 #include "presenter/board_ui/popup/common.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/gui/markup/markup.hpp"
 
 namespace korvella::dialogue_page {

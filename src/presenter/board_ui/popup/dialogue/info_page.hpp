@@ -11,7 +11,7 @@
 
 #include "model/core/level_types.hpp"
 #include "platform/gui/gui_values.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/gui/markup/bbcode_parser.hpp"
 
 namespace korvella::info_page {

@@ -12,7 +12,7 @@
 
 #include "model/core/level_types.hpp"
 #include "platform/gui/gui_values.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella::mentor_page {
 

@@ -10,7 +10,7 @@
 
 #include "model/board/game_state.hpp"
 #include "model/isa_spec/tokens.hpp"
-#include "presenter/context/popups.hpp"
+#include "presenter/state/popups.hpp"
 #include "presenter/gui/editor_palette.hpp"
 
 namespace korvella {

@@ -14,7 +14,7 @@
 #include "model/board/game_state.hpp"
 #include "model/isa_spec/tokens.hpp"
 #include "platform/gui/gui_values.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/gui/editor_palette.hpp"
 
 namespace korvella::ide {

@@ -16,7 +16,7 @@
 #include "model/core/translations.hpp"
 #include "model/isa_spec/line_info.hpp"
 #include "presenter/board_ui/popup/common.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella::ide {
 

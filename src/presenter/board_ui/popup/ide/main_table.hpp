@@ -15,7 +15,7 @@
 #include "model/core/translations.hpp"
 #include "platform/gui/gui_values.hpp"
 #include "presenter/board_ui/file_explorer/file_change.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella::ide {
 

@@ -12,7 +12,7 @@
 
 #include "model/board/game_state.hpp"
 #include "model/core/translations.hpp"
-#include "presenter/context/popups.hpp"
+#include "presenter/state/popups.hpp"
 
 namespace korvella::tab_list {
 

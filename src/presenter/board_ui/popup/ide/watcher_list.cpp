@@ -8,7 +8,7 @@
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/board_ui/popup/common.hpp"
 #include "presenter/board_ui/popup/ide/tab_list.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/helper_functions/value_format.hpp"

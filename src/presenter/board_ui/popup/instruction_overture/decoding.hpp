@@ -8,7 +8,7 @@
 #include <string>
 
 #include "model/core/translations.hpp"
-#include "presenter/context/popups.hpp"
+#include "presenter/state/popups.hpp"
 
 namespace korvella::instruction_overture {
 

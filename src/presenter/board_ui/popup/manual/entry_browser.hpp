@@ -5,7 +5,7 @@
 // manual's window.
 #pragma once
 
-#include "presenter/context/popups.hpp"
+#include "presenter/state/popups.hpp"
 
 namespace korvella::entry_browser {
 

@@ -16,7 +16,7 @@
 #include "platform/gui/gui_values.hpp"
 #include "presenter/board_ui/file_explorer/explorer_state.hpp"
 #include "presenter/board_ui/file_explorer/file_change.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

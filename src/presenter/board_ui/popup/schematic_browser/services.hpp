@@ -15,7 +15,7 @@
 #include "model/networking/networking.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "presenter/services/sound/audio.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

@@ -1,6 +1,6 @@
 #include "presenter/user_input/board_io/action/delete_slow.hpp"
 
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/utilities/helper_functions/delete_commands.hpp"
 
 namespace korvella {

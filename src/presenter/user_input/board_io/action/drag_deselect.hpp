@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "model/board/game_state.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/values/camera.hpp"
 #include "presenter/user_input/board_io/common.hpp"
 

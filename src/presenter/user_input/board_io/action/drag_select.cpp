@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/utilities/helper_functions/range_selection.hpp"
 
 namespace korvella {

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "model/board/component_cells.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/utilities/helper_functions/component_queries.hpp"
 #include "presenter/utilities/helper_functions/value_format.hpp"
 #include "presenter/utilities/helper_functions/watcher_links.hpp"

@@ -3,7 +3,7 @@
 #include "model/board/board_state.hpp"
 #include "model/board/drag_move.hpp"
 #include "model/board/editing_commands.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/utilities/helper_functions/drag_moves.hpp"
 #include "presenter/utilities/level_flow/foundry_inputs.hpp"
 

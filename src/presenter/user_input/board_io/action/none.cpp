@@ -14,7 +14,7 @@
 #include "model/game/utilities/board_commands.hpp"
 #include "model/game/utilities/build_services.hpp"
 #include "model/store/progress_store.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/user_input/board_io/action/delete_fast.hpp"
 #include "presenter/user_input/board_io/action/delete_slow.hpp"
 #include "presenter/user_input/board_io/action/drag_deselect.hpp"

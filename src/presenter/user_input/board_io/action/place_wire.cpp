@@ -4,7 +4,7 @@
 #include "model/board/drag_move.hpp"
 #include "model/board/wire_editing.hpp"
 #include "model/board/wire_fusion.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/utilities/helper_functions/drag_moves.hpp"
 
 namespace korvella {

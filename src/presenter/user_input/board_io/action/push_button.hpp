@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "model/board/game_state.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/user_input/board_io/common.hpp"
 
 namespace korvella {

@@ -5,7 +5,7 @@
 #include "model/board/memory_manager.hpp"
 #include "model/core/errors.hpp"
 #include "model/core/model_state.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/user_input/board_io/action/link_watcher.hpp"
 #include "presenter/user_input/board_io/action/memory_buttons.hpp"
 #include "presenter/utilities/helper_functions/buffer_offsets.hpp"

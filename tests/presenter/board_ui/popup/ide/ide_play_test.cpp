@@ -20,7 +20,7 @@
 #include "presenter/services/sound/fake_openal.hpp"
 #include "presenter/board_ui/popup/ide/ide.hpp"
 #include "presenter/board_ui/popup/popup.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 #include "presenter/user_input/board_io/action/link_watcher.hpp"

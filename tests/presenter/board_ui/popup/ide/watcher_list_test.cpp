@@ -9,7 +9,7 @@
 
 #include "model/core/errors.hpp"
 #include "popup_fixture.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 
 namespace korvella {
 namespace {

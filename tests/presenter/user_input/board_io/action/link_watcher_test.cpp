@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "model/core/model_state.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/user_input/widget_fixture.hpp"
 
 namespace korvella::input_test {

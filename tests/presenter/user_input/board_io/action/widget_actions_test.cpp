@@ -9,7 +9,7 @@
 
 #include "model/core/model_state.hpp"
 #include "model/simulation/host/shared_areas.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/user_input/board_io/action/inquire_short_circuit.hpp"
 #include "presenter/user_input/board_io/action/memory_buttons.hpp"
 #include "presenter/user_input/board_io/action/scroll_buffer.hpp"

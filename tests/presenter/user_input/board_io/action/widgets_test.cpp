@@ -7,7 +7,7 @@
 #include <string>
 
 #include "model/core/model_state.hpp"
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/user_input/board_io/action/memory_buttons.hpp"
 #include "presenter/user_input/widget_fixture.hpp"
 #include "presenter/utilities/input_utilities/short_circuit_pins.hpp"

@@ -15,7 +15,7 @@
 #include "model/board/game_state.hpp"
 #include "model/core/solution_copies.hpp"
 #include "platform/gui/gui_values.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella::level_complete {
 

@@ -12,7 +12,7 @@
 
 #include "model/core/translations.hpp"
 #include "model/core/model_types.hpp"
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/gui/fonts.hpp"
 
 namespace korvella::unlocks {

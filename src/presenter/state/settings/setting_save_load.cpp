@@ -1,4 +1,4 @@
-#include "presenter/settings/setting_save_load.hpp"
+#include "presenter/state/settings/setting_save_load.hpp"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "presenter/context/logic_gate_racer.hpp"
+#include "presenter/state/logic_gate_racer.hpp"
 
 #include <algorithm>
 #include <array>

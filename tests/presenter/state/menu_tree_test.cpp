@@ -1,11 +1,11 @@
-#include "presenter/context/menu_tree.hpp"
+#include "presenter/state/menu_tree.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "presenter/context/fault_sentence.hpp"
+#include "presenter/state/fault_sentence.hpp"
 
 namespace korvella {
 namespace {

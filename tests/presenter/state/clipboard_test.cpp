@@ -1,4 +1,4 @@
-#include "presenter/context/clipboard.hpp"
+#include "presenter/state/clipboard.hpp"
 
 #include <gtest/gtest.h>
 

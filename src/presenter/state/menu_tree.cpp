@@ -1,9 +1,9 @@
-#include "presenter/context/menu_tree.hpp"
+#include "presenter/state/menu_tree.hpp"
 
 #include <array>
 
 #include "model/core/enum_text.hpp"
-#include "presenter/context/field_check.hpp"
+#include "presenter/state/field_check.hpp"
 
 namespace korvella {
 

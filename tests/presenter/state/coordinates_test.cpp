@@ -1,4 +1,4 @@
-#include "presenter/context/coordinates.hpp"
+#include "presenter/state/coordinates.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "presenter/context/animations.hpp"
+#include "presenter/state/animations.hpp"
 
 #include <gtest/gtest.h>
 

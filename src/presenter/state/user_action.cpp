@@ -1,11 +1,11 @@
-#include "presenter/context/user_action.hpp"
+#include "presenter/state/user_action.hpp"
 
 #include <array>
 #include <cfloat>
 #include <cmath>
 
 #include "model/core/enum_text.hpp"
-#include "presenter/context/field_check.hpp"
+#include "presenter/state/field_check.hpp"
 #include "presenter/values/physics.hpp"
 
 namespace korvella {

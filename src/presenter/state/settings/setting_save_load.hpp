@@ -13,7 +13,7 @@
 
 #include "model/store/progress_store.hpp"
 #include "model/store/setting_keys.hpp"
-#include "presenter/settings/key_combo.hpp"
+#include "presenter/state/settings/key_combo.hpp"
 
 namespace korvella {
 

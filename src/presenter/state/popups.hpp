@@ -20,7 +20,7 @@
 #include "model/isa_spec/isa_types.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "presenter/values/vector2.hpp"
-#include "presenter/utilities/manual_node.hpp"
+#include "presenter/state/manual_node.hpp"
 #include "presenter/gui/strings.hpp"
 
 namespace korvella {

@@ -1,4 +1,4 @@
-#include "presenter/context/popups.hpp"
+#include "presenter/state/popups.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "presenter/settings/key_combo.hpp"
+#include "presenter/state/settings/key_combo.hpp"
 
 #include <gtest/gtest.h>
 

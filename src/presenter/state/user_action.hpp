@@ -12,7 +12,7 @@
 
 #include "model/core/geometry.hpp"
 #include "model/core/model_types.hpp"
-#include "presenter/context/popups.hpp"
+#include "presenter/state/popups.hpp"
 #include "presenter/values/vector2.hpp"
 
 namespace korvella {

@@ -1,4 +1,4 @@
-#include "presenter/context/field_check.hpp"
+#include "presenter/state/field_check.hpp"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "presenter/context/update_state.hpp"
+#include "presenter/state/update_state.hpp"
 
 #include <array>
 
 #include "model/core/enum_text.hpp"
 #include "model/core/errors.hpp"
-#include "presenter/context/field_check.hpp"
+#include "presenter/state/field_check.hpp"
 
 namespace korvella {
 

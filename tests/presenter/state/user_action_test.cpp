@@ -1,4 +1,4 @@
-#include "presenter/context/user_action.hpp"
+#include "presenter/state/user_action.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "model/core/errors.hpp"
-#include "presenter/context/fault_sentence.hpp"
+#include "presenter/state/fault_sentence.hpp"
 
 namespace korvella {
 namespace {

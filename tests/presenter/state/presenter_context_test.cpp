@@ -1,4 +1,4 @@
-#include "presenter/context/presenter_context.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 #include <gtest/gtest.h>
 

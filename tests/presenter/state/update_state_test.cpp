@@ -1,4 +1,4 @@
-#include "presenter/context/update_state.hpp"
+#include "presenter/state/update_state.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/core/errors.hpp"
-#include "presenter/context/fault_sentence.hpp"
+#include "presenter/state/fault_sentence.hpp"
 
 namespace korvella {
 namespace {
