@@ -24,7 +24,7 @@
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/model_state.hpp"
 #include "model/simulation/host/shared_areas.hpp"
-#include "presenter/component_menu/menu_budget.hpp"
+#include "presenter/flows/component_menu/menu_budget.hpp"
 #include "presenter/values/camera.hpp"
 #include "presenter/services/window/frame.hpp"
 #include "presenter/renderer/renderer/renderer.hpp"
@@ -34,7 +34,7 @@
 #include "presenter/update/update_state_clipboard.hpp"
 #include "presenter/update/update_state_static.hpp"
 #include "presenter/update/update_targets.hpp"
-#include "presenter/utilities/board_errors/static_errors.hpp"
+#include "presenter/flows/board/errors/static_errors.hpp"
 
 namespace korvella {
 namespace {

@@ -47,8 +47,8 @@
 #include "presenter/services/steam.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 #include "presenter/update/frame_loop.hpp"
-#include "presenter/utilities/level_flow/level_frontend.hpp"
-#include "presenter/utilities/program_editor/ide_palette_file.hpp"
+#include "presenter/flows/levels/level_frontend.hpp"
+#include "presenter/flows/programs/ide_palette_file.hpp"
 
 namespace korvella {
 

@@ -25,7 +25,7 @@
 #include "model/files/save_monger/save_monger.hpp"
 #include "model/networking/loopback_server.hpp"
 #include "presenter/values/camera.hpp"
-#include "presenter/utilities/input_utilities/widget_placements.hpp"
+#include "presenter/flows/board/widgets/widget_placements.hpp"
 #include "support/game_window.hpp"
 #include "support/hub_package.hpp"
 

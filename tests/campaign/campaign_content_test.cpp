@@ -21,7 +21,7 @@
 #include "model/store/language_files.hpp"
 #include "presenter/main_menu_ui/credits_page.hpp"
 #include "presenter/update/component_redraw.hpp"
-#include "presenter/utilities/helper_functions/io_states.hpp"
+#include "presenter/flows/board/queries/io_states.hpp"
 
 namespace korvella {
 namespace {

@@ -20,9 +20,9 @@
 #include "presenter/gui/imgui.hpp"
 #include "presenter/gui/imgui_base.hpp"
 #include "presenter/user_input/board_io/common.hpp"
-#include "presenter/utilities/helper_functions/level_queries.hpp"
-#include "presenter/utilities/level_flow/hub_preview.hpp"
-#include "presenter/utilities/level_flow/level_return_stack.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/flows/levels/hub_preview.hpp"
+#include "presenter/flows/levels/level_return_stack.hpp"
 
 namespace korvella {
 

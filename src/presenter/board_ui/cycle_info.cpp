@@ -7,8 +7,8 @@
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/board_ui/component_menu/menu_fonts.hpp"
 #include "presenter/gui/imgui_base.hpp"
-#include "presenter/utilities/helper_functions/cycle_controls.hpp"
-#include "presenter/utilities/helper_functions/level_queries.hpp"
+#include "presenter/flows/board/queries/cycle_controls.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
 
 namespace korvella::cycle_info {
 

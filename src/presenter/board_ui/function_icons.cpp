@@ -17,10 +17,10 @@
 #include "presenter/state/settings/key_combo.hpp"
 #include "presenter/state/settings/setting_save_load.hpp"
 #include "presenter/user_input/board_io.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/helper_functions/cycle_controls.hpp"
-#include "presenter/utilities/helper_functions/level_loading.hpp"
-#include "presenter/utilities/helper_functions/level_queries.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/board/queries/cycle_controls.hpp"
+#include "presenter/flows/levels/queries/level_loading.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
 
 namespace korvella::function_icons {
 

@@ -14,10 +14,10 @@
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/state/animations.hpp"
 #include "presenter/gui/imgui_base.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/helper_functions/io_states.hpp"
-#include "presenter/utilities/helper_functions/level_queries.hpp"
-#include "presenter/utilities/helper_functions/value_format.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/board/queries/io_states.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/flows/board/queries/value_format.hpp"
 
 namespace korvella::io_state_view {
 

@@ -9,10 +9,10 @@
 #include "presenter/board_ui/component_menu/menu_fonts.hpp"
 #include "presenter/state/animations.hpp"
 #include "presenter/gui/imgui_base.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/helper_functions/level_queries.hpp"
-#include "presenter/utilities/helper_functions/level_search.hpp"
-#include "presenter/utilities/level_flow/level_frontend.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/flows/board/queries/level_search.hpp"
+#include "presenter/flows/levels/level_frontend.hpp"
 
 namespace korvella::menu_bar_campaign {
 

@@ -6,8 +6,8 @@
 #include "platform/gui/gui_flags.hpp"
 #include "presenter/board_ui/component_menu/menu_fonts.hpp"
 #include "presenter/gui/imgui_base.hpp"
-#include "presenter/utilities/helper_functions/level_queries.hpp"
-#include "presenter/utilities/level_flow/racer_trials.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/flows/levels/racer_trials.hpp"
 
 namespace korvella::racer_question {
 

@@ -9,11 +9,11 @@
 #include "model/game/utilities/language_switch.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/unicode_text.hpp"
-#include "presenter/component_menu/menu_budget.hpp"
+#include "presenter/flows/component_menu/menu_budget.hpp"
 #include "presenter/console/console_services.hpp"
-#include "presenter/utilities/helper_functions/save_maintenance.hpp"
-#include "presenter/utilities/level_flow/level_ui_files.hpp"
-#include "presenter/utilities/program_editor/ide_palette_file.hpp"
+#include "presenter/flows/player/save_maintenance.hpp"
+#include "presenter/flows/levels/level_ui_files.hpp"
+#include "presenter/flows/programs/ide_palette_file.hpp"
 #include "presenter/gui/strings.hpp"
 
 namespace korvella {

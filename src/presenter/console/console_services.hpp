@@ -11,9 +11,9 @@
 #include "model/networking/client.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "presenter/state/presenter_context.hpp"
-#include "presenter/utilities/level_flow/current_level_completion.hpp"
-#include "presenter/utilities/level_flow/level_design.hpp"
-#include "presenter/utilities/level_flow/level_frontend.hpp"
+#include "presenter/flows/levels/current_level_completion.hpp"
+#include "presenter/flows/levels/level_design.hpp"
+#include "presenter/flows/levels/level_frontend.hpp"
 
 namespace korvella {
 

@@ -10,7 +10,7 @@
 #include "presenter/gui/imgui.hpp"
 #include "presenter/main_menu_ui/services.hpp"
 #include "presenter/drawing/textures/texture.hpp"
-#include "presenter/utilities/helper_functions/profile_page.hpp"
+#include "presenter/flows/player/profile_page.hpp"
 
 namespace korvella {
 

@@ -10,7 +10,7 @@
 #include "model/core/model_state.hpp"
 #include "model/store/progress_store.hpp"
 #include "presenter/main_menu_ui/services.hpp"
-#include "presenter/utilities/helper_functions/profile_page.hpp"
+#include "presenter/flows/player/profile_page.hpp"
 
 namespace korvella {
 

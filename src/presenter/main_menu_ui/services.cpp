@@ -5,8 +5,8 @@
 #include "model/game/utilities/hub_requests.hpp"
 #include "presenter/console/console.hpp"
 #include "presenter/services/file_explorer.hpp"
-#include "presenter/utilities/helper_functions/profile_page.hpp"
-#include "presenter/utilities/level_flow/level_frontend.hpp"
+#include "presenter/flows/player/profile_page.hpp"
+#include "presenter/flows/levels/level_frontend.hpp"
 
 namespace korvella {
 

@@ -8,8 +8,8 @@
 #include "presenter/state/coordinates.hpp"
 #include "presenter/drawing/shaders/ubo_misc.hpp"
 #include "presenter/values/transform_2d.hpp"
-#include "presenter/utilities/helper_functions/value_format.hpp"
-#include "presenter/utilities/input_utilities/widget_placements.hpp"
+#include "presenter/flows/board/queries/value_format.hpp"
+#include "presenter/flows/board/widgets/widget_placements.hpp"
 
 namespace korvella {
 

@@ -15,9 +15,9 @@
 #include "presenter/values/transform_2d.hpp"
 #include "presenter/update/component_probes.hpp"
 #include "presenter/update/level_gate_text.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/helper_functions/io_states.hpp"
-#include "presenter/utilities/input_utilities/widget_placements.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/board/queries/io_states.hpp"
+#include "presenter/flows/board/widgets/widget_placements.hpp"
 
 namespace korvella {
 

@@ -6,8 +6,8 @@
 #include "model/core/model_state.hpp"
 #include "presenter/state/presenter_context.hpp"
 #include "presenter/update/digest.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/helper_functions/value_format.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/board/queries/value_format.hpp"
 
 namespace korvella {
 

@@ -13,7 +13,7 @@
 #include "model/store/token_store.hpp"
 #include "platform/gui/gui.hpp"
 #include "presenter/services/sound/audio.hpp"
-#include "presenter/component_menu/menu_budget.hpp"
+#include "presenter/flows/component_menu/menu_budget.hpp"
 #include "presenter/level_tree_ui/level_tree_ui.hpp"
 #include "presenter/main_menu_ui/hub/network_answers.hpp"
 #include "presenter/main_menu_ui/main_menu_ui.hpp"
@@ -28,12 +28,12 @@
 #include "presenter/update/update_state_static.hpp"
 #include "presenter/update/update_targets.hpp"
 #include "presenter/user_input/main_menu_io.hpp"
-#include "presenter/utilities/board_errors/static_errors.hpp"
-#include "presenter/utilities/helper_functions/cycle_controls.hpp"
-#include "presenter/utilities/helper_functions/level_loading.hpp"
-#include "presenter/utilities/input_utilities/short_circuit_pins.hpp"
-#include "presenter/utilities/level_flow/build_round_trip.hpp"
-#include "presenter/utilities/level_flow/model_stream.hpp"
+#include "presenter/flows/board/errors/static_errors.hpp"
+#include "presenter/flows/board/queries/cycle_controls.hpp"
+#include "presenter/flows/levels/queries/level_loading.hpp"
+#include "presenter/flows/board/widgets/short_circuit_pins.hpp"
+#include "presenter/flows/levels/build_round_trip.hpp"
+#include "presenter/flows/levels/model_stream.hpp"
 
 namespace korvella {
 

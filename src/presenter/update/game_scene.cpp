@@ -17,11 +17,11 @@
 #include "presenter/drawing/shaders/ubo_view_model.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 #include "presenter/user_input/board_io.hpp"
-#include "presenter/utilities/board_errors/short_circuit.hpp"
-#include "presenter/utilities/helper_functions/cycle_controls.hpp"
-#include "presenter/utilities/helper_functions/small_board_commands.hpp"
-#include "presenter/utilities/input_utilities/short_circuit_pins.hpp"
-#include "presenter/utilities/level_flow/build_round_trip.hpp"
+#include "presenter/flows/board/errors/short_circuit.hpp"
+#include "presenter/flows/board/queries/cycle_controls.hpp"
+#include "presenter/flows/board/commands/small_board_commands.hpp"
+#include "presenter/flows/board/widgets/short_circuit_pins.hpp"
+#include "presenter/flows/levels/build_round_trip.hpp"
 
 namespace korvella {
 

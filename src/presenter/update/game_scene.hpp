@@ -16,7 +16,7 @@
 #include "presenter/drawing/textures/texture.hpp"
 #include "presenter/values/vector2.hpp"
 #include "presenter/user_input/board_io/common.hpp"
-#include "presenter/utilities/input_utilities/interactables.hpp"
+#include "presenter/flows/board/widgets/interactables.hpp"
 
 namespace korvella {
 

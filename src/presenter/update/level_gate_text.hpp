@@ -11,7 +11,7 @@
 #include "presenter/drawing/meshes/label_mesh.hpp"
 #include "presenter/values/transform_2d.hpp"
 #include "presenter/update/update_error.hpp"
-#include "presenter/utilities/helper_functions/level_queries.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
 
 namespace korvella {
 

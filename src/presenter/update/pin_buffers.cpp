@@ -7,7 +7,7 @@
 #include "model/core/allocation.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "presenter/update/record_writer.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
 
 namespace korvella {
 

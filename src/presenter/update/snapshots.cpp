@@ -4,7 +4,7 @@
 #include "model/core/errors.hpp"
 #include "model/core/prototype_list.hpp"
 #include "platform/engine/game_engine.hpp"
-#include "presenter/component_snapshot/snapshot.hpp"
+#include "presenter/flows/board/previews/snapshot.hpp"
 #include "presenter/values/asset_paths/io.hpp"
 #include "presenter/values/camera.hpp"
 #include "presenter/drawing/meshes/common.hpp"

@@ -7,8 +7,8 @@
 #include "model/core/simulator_types.hpp"
 #include "model/simulation/host/controller.hpp"
 #include "model/simulation/host/shared_areas.hpp"
-#include "presenter/utilities/helper_functions/buffer_offsets.hpp"
-#include "presenter/utilities/program_editor/memory_ports.hpp"
+#include "presenter/flows/board/queries/buffer_offsets.hpp"
+#include "presenter/flows/programs/memory_ports.hpp"
 
 namespace korvella {
 

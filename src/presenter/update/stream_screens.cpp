@@ -14,7 +14,7 @@
 #include "presenter/drawing/meshes/glyph_text.hpp"
 #include "presenter/values/transform_2d.hpp"
 #include "presenter/update/stream_values.hpp"
-#include "presenter/utilities/helper_functions/value_format.hpp"
+#include "presenter/flows/board/queries/value_format.hpp"
 
 namespace korvella {
 

@@ -7,7 +7,7 @@
 #include "model/simulation/host/shared_areas.hpp"
 #include "presenter/update/component_redraw.hpp"
 #include "presenter/update/stream_buffers.hpp"
-#include "presenter/utilities/program_editor/memory_ports.hpp"
+#include "presenter/flows/programs/memory_ports.hpp"
 
 namespace korvella {
 

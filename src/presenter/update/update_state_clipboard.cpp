@@ -8,7 +8,7 @@
 #include "presenter/update/component_redraw.hpp"
 #include "presenter/update/pin_buffers.hpp"
 #include "presenter/update/wire_comments.hpp"
-#include "presenter/utilities/helper_functions/clipboard_commands.hpp"
+#include "presenter/flows/board/commands/clipboard_commands.hpp"
 
 namespace korvella {
 namespace {

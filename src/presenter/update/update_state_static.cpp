@@ -12,7 +12,7 @@
 #include "presenter/update/pin_buffers.hpp"
 #include "presenter/update/static_patch.hpp"
 #include "presenter/update/wire_comments.hpp"
-#include "presenter/utilities/helper_functions/point_commands.hpp"
+#include "presenter/flows/board/commands/point_commands.hpp"
 
 namespace korvella {
 namespace {

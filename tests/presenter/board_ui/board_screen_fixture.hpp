@@ -25,8 +25,8 @@
 #include "presenter/gui/imgui_base.hpp"
 #include "presenter/values/asset_paths/io.hpp"
 #include "presenter/drawing/textures/texture.hpp"
-#include "presenter/utilities/helper_functions/helper_fixture.hpp"
-#include "presenter/utilities/level_flow/level_return_stack.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
+#include "presenter/flows/levels/level_return_stack.hpp"
 #include "support/fake_platform.hpp"
 
 namespace korvella::test {

@@ -31,8 +31,8 @@
 #include "presenter/state/animations.hpp"
 #include "presenter/gui/editor_palette.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/utilities/helper_functions/helper_fixture.hpp"
-#include "presenter/utilities/level_flow/level_design.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
+#include "presenter/flows/levels/level_design.hpp"
 #include "support/window_session.hpp"
 
 namespace korvella {

@@ -5,7 +5,7 @@
 #include "board_screen_fixture.hpp"
 #include "model/store/progress_store.hpp"
 #include "presenter/gui/fonts.hpp"
-#include "presenter/utilities/helper_functions/cycle_controls.hpp"
+#include "presenter/flows/board/queries/cycle_controls.hpp"
 
 namespace korvella::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "board_screen_fixture.hpp"
 #include "model/simulation/host/shared_areas.hpp"
-#include "presenter/utilities/helper_functions/value_format.hpp"
+#include "presenter/flows/board/queries/value_format.hpp"
 
 namespace korvella::test {
 namespace {

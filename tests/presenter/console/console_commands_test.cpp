@@ -9,7 +9,7 @@
 #include "console_fixture.hpp"
 #include "model/core/model_state.hpp"
 #include "model/store/progress_store.hpp"
-#include "presenter/component_menu/menu_budget.hpp"
+#include "presenter/flows/component_menu/menu_budget.hpp"
 
 namespace korvella::test {
 namespace {

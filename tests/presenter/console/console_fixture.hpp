@@ -15,7 +15,7 @@
 #include "presenter/console/console.hpp"
 #include "presenter/console/console_commands.hpp"
 #include "presenter/console/console_services.hpp"
-#include "presenter/utilities/helper_functions/helper_fixture.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace korvella::test {

@@ -10,8 +10,8 @@
 #include "presenter/drawing/shaders/ubo_misc.hpp"
 #include "presenter/update/component_redraw.hpp"
 #include "presenter/update/update_test_support.hpp"
-#include "presenter/utilities/helper_functions/value_format.hpp"
-#include "presenter/utilities/input_utilities/widget_placements.hpp"
+#include "presenter/flows/board/queries/value_format.hpp"
+#include "presenter/flows/board/widgets/widget_placements.hpp"
 
 namespace korvella {
 namespace {

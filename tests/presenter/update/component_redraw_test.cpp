@@ -7,7 +7,7 @@
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/model_state.hpp"
 #include "presenter/update/update_test_support.hpp"
-#include "presenter/utilities/input_utilities/widget_placements.hpp"
+#include "presenter/flows/board/widgets/widget_placements.hpp"
 
 namespace korvella {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "presenter/user_input/frame_script.hpp"
-#include "presenter/utilities/level_flow/level_flow_outputs.hpp"
+#include "presenter/flows/levels/level_flow_outputs.hpp"
 
 namespace korvella::input_test {
 namespace {

@@ -6,9 +6,9 @@
 #include "model/store/progress_store.hpp"
 #include "presenter/user_input/board_io/action/none.hpp"
 #include "presenter/user_input/frame_script.hpp"
-#include "presenter/utilities/helper_functions/buffer_offsets.hpp"
-#include "presenter/utilities/helper_functions/clipboard_commands.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
+#include "presenter/flows/board/queries/buffer_offsets.hpp"
+#include "presenter/flows/board/commands/clipboard_commands.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
 
 namespace korvella::input_test {
 namespace {

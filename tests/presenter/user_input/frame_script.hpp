@@ -21,8 +21,8 @@
 #include "platform/gui/headless_gui.hpp"
 #include "presenter/user_input/board_io.hpp"
 #include "presenter/user_input/main_menu_io.hpp"
-#include "presenter/utilities/helper_functions/helper_fixture.hpp"
-#include "presenter/utilities/input_utilities/interactables.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
+#include "presenter/flows/board/widgets/interactables.hpp"
 
 namespace korvella::input_test {
 

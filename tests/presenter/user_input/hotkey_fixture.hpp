@@ -8,7 +8,7 @@
 #include "model/store/progress_store.hpp"
 #include "model/store/settings_file.hpp"
 #include "model/store/settings_fixture.hpp"
-#include "presenter/component_menu/menu_fixture.hpp"
+#include "presenter/flows/component_menu/menu_fixture.hpp"
 #include "presenter/user_input/board_io/common.hpp"
 
 namespace korvella::menu_test {

@@ -8,7 +8,7 @@
 
 #include "model/board/placing.hpp"
 #include "presenter/user_input/frame_script.hpp"
-#include "presenter/utilities/input_utilities/interactables.hpp"
+#include "presenter/flows/board/widgets/interactables.hpp"
 
 namespace korvella::input_test {
 

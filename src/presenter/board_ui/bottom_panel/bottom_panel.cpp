@@ -16,9 +16,9 @@
 #include "presenter/board_ui/bottom_panel/solution_warning/solution_warning.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/gui/imgui_base.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/helper_functions/level_queries.hpp"
-#include "presenter/utilities/level_flow/level_solution.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/flows/levels/level_solution.hpp"
 
 namespace korvella {
 

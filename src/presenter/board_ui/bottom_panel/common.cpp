@@ -5,11 +5,11 @@
 
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/component_snapshot/snapshot.hpp"
+#include "presenter/flows/board/previews/snapshot.hpp"
 #include "presenter/gui/imgui_base.hpp"
 #include "presenter/values/asset_paths/io.hpp"
 #include "presenter/drawing/textures/texture.hpp"
-#include "presenter/utilities/level_flow/level_design.hpp"
+#include "presenter/flows/levels/level_design.hpp"
 
 namespace korvella {
 

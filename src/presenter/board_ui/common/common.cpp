@@ -8,8 +8,8 @@
 #include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/gui/imgui_base.hpp"
-#include "presenter/utilities/helper_functions/cycle_controls.hpp"
-#include "presenter/utilities/helper_functions/level_queries.hpp"
+#include "presenter/flows/board/queries/cycle_controls.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
 
 namespace korvella {
 

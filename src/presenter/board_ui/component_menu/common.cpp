@@ -14,8 +14,8 @@
 #include "presenter/board_ui/component_menu/menu_fonts.hpp"
 #include "presenter/gui/imgui_base.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/input_utilities/interactables.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/board/widgets/interactables.hpp"
 
 namespace korvella {
 

@@ -5,7 +5,7 @@
 #include "presenter/board_ui/component_menu/deep_tree.hpp"
 #include "presenter/board_ui/component_menu/flat_list.hpp"
 #include "presenter/board_ui/component_menu/mini_tree.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
 
 namespace korvella {
 

@@ -10,9 +10,9 @@
 #include "presenter/state/popups.hpp"
 #include "presenter/board_ui/component_menu/menu_fonts.hpp"
 #include "presenter/gui/imgui_base.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/helper_functions/level_loading.hpp"
-#include "presenter/utilities/helper_functions/level_queries.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/levels/queries/level_loading.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
 
 namespace korvella::flat_list {
 

@@ -7,7 +7,7 @@
 #include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/utilities/helper_functions/buffer_offsets.hpp"
+#include "presenter/flows/board/queries/buffer_offsets.hpp"
 
 namespace korvella::address_jumper {
 

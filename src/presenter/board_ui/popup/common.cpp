@@ -8,7 +8,7 @@
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/drawing/textures/texture.hpp"
-#include "presenter/utilities/helper_functions/value_format.hpp"
+#include "presenter/flows/board/queries/value_format.hpp"
 
 namespace korvella {
 

@@ -1,8 +1,8 @@
 #include "presenter/board_ui/popup/cycle_editor.hpp"
 
 #include "platform/gui/editor_widgets.hpp"
-#include "presenter/utilities/helper_functions/cycle_controls.hpp"
-#include "presenter/utilities/helper_functions/value_format.hpp"
+#include "presenter/flows/board/queries/cycle_controls.hpp"
+#include "presenter/flows/board/queries/value_format.hpp"
 
 namespace korvella::cycle_editor {
 

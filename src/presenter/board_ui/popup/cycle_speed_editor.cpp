@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "model/store/progress_store.hpp"
-#include "presenter/utilities/helper_functions/cycle_controls.hpp"
-#include "presenter/utilities/helper_functions/value_format.hpp"
-#include "presenter/utilities/level_flow/foundry_inputs.hpp"
+#include "presenter/flows/board/queries/cycle_controls.hpp"
+#include "presenter/flows/board/queries/value_format.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
 
 namespace korvella::cycle_speed_editor {
 

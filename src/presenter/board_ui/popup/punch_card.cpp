@@ -12,9 +12,9 @@
 #include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/gui/imgui.hpp"
-#include "presenter/utilities/helper_functions/value_format.hpp"
-#include "presenter/utilities/level_flow/foundry_inputs.hpp"
-#include "presenter/utilities/program_editor/punch_card.hpp"
+#include "presenter/flows/board/queries/value_format.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
+#include "presenter/flows/programs/punch_card.hpp"
 
 namespace korvella::punch_card {
 

@@ -8,7 +8,7 @@
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/gui/imgui.hpp"
-#include "presenter/utilities/helper_functions/popup_edits.hpp"
+#include "presenter/flows/board/commands/popup_edits.hpp"
 
 namespace korvella::static_value_editor {
 

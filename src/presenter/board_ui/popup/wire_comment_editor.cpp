@@ -4,8 +4,8 @@
 
 #include "model/core/schematic.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/utilities/helper_functions/popup_edits.hpp"
-#include "presenter/utilities/level_flow/foundry_inputs.hpp"
+#include "presenter/flows/board/commands/popup_edits.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
 
 namespace korvella::wire_comment_editor {
 

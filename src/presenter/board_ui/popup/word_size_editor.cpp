@@ -1,6 +1,6 @@
 #include "presenter/board_ui/popup/word_size_editor.hpp"
 
-#include "presenter/utilities/helper_functions/cycle_controls.hpp"
+#include "presenter/flows/board/queries/cycle_controls.hpp"
 
 namespace korvella::word_size_editor {
 

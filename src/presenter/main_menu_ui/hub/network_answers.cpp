@@ -8,7 +8,7 @@
 #include "model/core/model_state.hpp"
 #include "model/game/utilities/server_answers.hpp"
 #include "presenter/main_menu_ui/hub/hub_pictures.hpp"
-#include "presenter/utilities/level_flow/hub_preview.hpp"
+#include "presenter/flows/levels/hub_preview.hpp"
 
 namespace korvella {
 

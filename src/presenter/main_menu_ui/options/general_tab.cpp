@@ -11,7 +11,7 @@
 #include "presenter/main_menu_ui/common.hpp"
 #include "presenter/main_menu_ui/services.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/utilities/helper_functions/save_maintenance.hpp"
+#include "presenter/flows/player/save_maintenance.hpp"
 
 namespace korvella {
 

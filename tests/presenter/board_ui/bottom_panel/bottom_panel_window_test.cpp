@@ -13,8 +13,8 @@
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/values/asset_paths/io.hpp"
 #include "presenter/update/snapshots.hpp"
-#include "presenter/utilities/helper_functions/helper_fixture.hpp"
-#include "presenter/utilities/level_flow/foundry_inputs.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
 #include "support/window_session.hpp"
 
 namespace korvella {

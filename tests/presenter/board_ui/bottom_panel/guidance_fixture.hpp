@@ -15,8 +15,8 @@
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/values/asset_paths/io.hpp"
 #include "presenter/drawing/textures/texture.hpp"
-#include "presenter/utilities/level_flow/level_flow_recorder.hpp"
-#include "presenter/utilities/level_flow/level_return_stack.hpp"
+#include "presenter/flows/levels/level_flow_recorder.hpp"
+#include "presenter/flows/levels/level_return_stack.hpp"
 
 namespace korvella::panel_test {
 

@@ -4,7 +4,7 @@
 #include "model/board/undo_history.hpp"
 #include "presenter/board_ui/bottom_panel/panel_fixture.hpp"
 #include "presenter/gui/markup/bbcode_parser.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
 
 namespace korvella::panel_test {
 namespace {

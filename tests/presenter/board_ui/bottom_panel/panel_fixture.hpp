@@ -15,7 +15,7 @@
 #include "platform/gui/headless_gui.hpp"
 #include "presenter/board_ui/headless_window.hpp"
 #include "presenter/gui/imgui_base.hpp"
-#include "presenter/utilities/helper_functions/helper_fixture.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
 
 namespace korvella::panel_test {
 

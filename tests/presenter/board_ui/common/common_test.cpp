@@ -3,7 +3,7 @@
 #include "model/board/custom_prototype_list.hpp"
 #include "model/board/scores.hpp"
 #include "presenter/board_ui/bottom_panel/panel_fixture.hpp"
-#include "presenter/utilities/helper_functions/cycle_controls.hpp"
+#include "presenter/flows/board/queries/cycle_controls.hpp"
 
 namespace korvella::panel_test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "presenter/board_ui/component_menu/picker_gui_fixture.hpp"
 #include "presenter/state/coordinates.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/input_utilities/interactables.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/board/widgets/interactables.hpp"
 
 namespace korvella::picker_test {
 namespace {

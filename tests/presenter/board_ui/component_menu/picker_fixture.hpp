@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/store/progress_store.hpp"
-#include "presenter/utilities/helper_functions/helper_fixture.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "presenter/state/menu_tree.hpp"
 #include "presenter/state/presenter_context.hpp"
 

@@ -4,7 +4,7 @@
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/component_menu/component_menu.hpp"
 #include "presenter/user_input/frame_script.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
 
 namespace korvella::input_test {
 namespace {

@@ -4,7 +4,7 @@
 #include "presenter/board_ui/component_menu/flat_list.hpp"
 #include "presenter/board_ui/component_menu/picker_gui_fixture.hpp"
 #include "presenter/state/animations.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
 
 namespace korvella::picker_test {
 namespace {

@@ -31,7 +31,7 @@
 #include "presenter/board_ui/popup/wire_comment_editor.hpp"
 #include "presenter/board_ui/popup/word_size_editor.hpp"
 #include "presenter/drawing/textures/texture.hpp"
-#include "presenter/utilities/helper_functions/helper_fixture.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "support/fake_platform.hpp"
 #include "support/scratch_folder.hpp"
 

@@ -23,7 +23,7 @@
 #include "presenter/board_ui/popup/popup.hpp"
 #include "presenter/board_ui/popup/static_value_editor.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/utilities/helper_functions/helper_fixture.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "support/window_session.hpp"
 
 namespace korvella {

@@ -16,10 +16,10 @@
 #include "presenter/board_ui/bottom_panel/component_description/text_settings.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/gui/imgui_base.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/level_flow/foundry_inputs.hpp"
-#include "presenter/utilities/level_flow/level_flow_outputs.hpp"
-#include "presenter/utilities/level_flow/level_frontend.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
+#include "presenter/flows/levels/level_flow_outputs.hpp"
+#include "presenter/flows/levels/level_frontend.hpp"
 
 namespace korvella {
 

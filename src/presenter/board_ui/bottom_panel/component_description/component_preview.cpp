@@ -9,7 +9,7 @@
 #include "presenter/board_ui/bottom_panel/common.hpp"
 #include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/component_snapshot/snapshot.hpp"
+#include "presenter/flows/board/previews/snapshot.hpp"
 #include "presenter/gui/imgui_base.hpp"
 #include "presenter/values/asset_paths/io.hpp"
 #include "presenter/drawing/textures/texture.hpp"

@@ -11,8 +11,8 @@
 #include "presenter/gui/imgui.hpp"
 #include "presenter/gui/imgui_base.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/level_flow/foundry_inputs.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
 #include "presenter/gui/strings.hpp"
 
 namespace korvella {

@@ -11,7 +11,7 @@
 #include "presenter/board_ui/bottom_panel/component_description/setting_rows.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/gui/imgui_base.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
 #include "presenter/gui/strings.hpp"
 
 namespace korvella {

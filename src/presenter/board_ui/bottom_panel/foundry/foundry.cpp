@@ -7,10 +7,10 @@
 #include "presenter/board_ui/bottom_panel/common.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/gui/imgui_base.hpp"
-#include "presenter/utilities/helper_functions/level_loading.hpp"
-#include "presenter/utilities/level_flow/foundry_inputs.hpp"
-#include "presenter/utilities/level_flow/level_flow_outputs.hpp"
-#include "presenter/utilities/level_flow/level_return_stack.hpp"
+#include "presenter/flows/levels/queries/level_loading.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
+#include "presenter/flows/levels/level_flow_outputs.hpp"
+#include "presenter/flows/levels/level_return_stack.hpp"
 
 namespace korvella {
 

@@ -11,11 +11,11 @@
 #include "presenter/board_ui/bottom_panel/foundry/foundry.hpp"
 #include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/component_snapshot/snapshot.hpp"
+#include "presenter/flows/board/previews/snapshot.hpp"
 #include "presenter/gui/imgui_base.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/utilities/helper_functions/level_loading.hpp"
-#include "presenter/utilities/level_flow/foundry_inputs.hpp"
+#include "presenter/flows/levels/queries/level_loading.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
 
 namespace korvella {
 

@@ -11,10 +11,10 @@
 #include "presenter/gui/imgui_base.hpp"
 #include "presenter/gui/markup/markup.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/level_flow/current_level_completion.hpp"
-#include "presenter/utilities/level_flow/level_flow_outputs.hpp"
-#include "presenter/utilities/level_flow/level_frontend.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/levels/current_level_completion.hpp"
+#include "presenter/flows/levels/level_flow_outputs.hpp"
+#include "presenter/flows/levels/level_frontend.hpp"
 
 namespace korvella {
 

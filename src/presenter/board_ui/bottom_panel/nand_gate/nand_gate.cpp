@@ -11,8 +11,8 @@
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/gui/imgui_base.hpp"
-#include "presenter/utilities/level_flow/current_level_completion.hpp"
-#include "presenter/utilities/level_flow/level_flow_outputs.hpp"
+#include "presenter/flows/levels/current_level_completion.hpp"
+#include "presenter/flows/levels/level_flow_outputs.hpp"
 
 namespace korvella {
 

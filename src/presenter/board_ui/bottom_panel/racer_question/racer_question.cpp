@@ -4,9 +4,9 @@
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/gui/imgui_base.hpp"
-#include "presenter/utilities/helper_functions/level_queries.hpp"
-#include "presenter/utilities/level_flow/level_flow_outputs.hpp"
-#include "presenter/utilities/level_flow/racer_trials.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/flows/levels/level_flow_outputs.hpp"
+#include "presenter/flows/levels/racer_trials.hpp"
 
 namespace korvella {
 

@@ -8,7 +8,7 @@
 #include "presenter/board_ui/bottom_panel/user_defined_ui/ui_source_editor.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/gui/imgui_base.hpp"
-#include "presenter/utilities/level_flow/level_ui_files.hpp"
+#include "presenter/flows/levels/level_ui_files.hpp"
 
 namespace korvella {
 

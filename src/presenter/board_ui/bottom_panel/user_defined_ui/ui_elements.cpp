@@ -14,7 +14,7 @@
 #include "presenter/gui/markup/bbcode_parser.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/drawing/textures/texture.hpp"
-#include "presenter/utilities/level_flow/level_ui_files.hpp"
+#include "presenter/flows/levels/level_ui_files.hpp"
 
 namespace korvella {
 

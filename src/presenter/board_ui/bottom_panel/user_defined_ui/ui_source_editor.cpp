@@ -6,7 +6,7 @@
 #include "model/core/globals.hpp"
 #include "model/core/model_state.hpp"
 #include "model/files/save_monger/file_access.hpp"
-#include "presenter/utilities/level_flow/level_ui_files.hpp"
+#include "presenter/flows/levels/level_ui_files.hpp"
 
 namespace korvella {
 

@@ -6,7 +6,7 @@
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/gui/imgui_base.hpp"
-#include "presenter/utilities/level_flow/level_design.hpp"
+#include "presenter/flows/levels/level_design.hpp"
 
 namespace korvella {
 

@@ -14,10 +14,10 @@
 #include "presenter/board_ui/popup/dialogue/unlock/level_complete.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/drawing/shaders/ubo_view_model.hpp"
-#include "presenter/utilities/helper_functions/level_queries.hpp"
-#include "presenter/utilities/helper_functions/level_search.hpp"
-#include "presenter/utilities/level_flow/level_design.hpp"
-#include "presenter/utilities/level_flow/level_frontend.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/flows/board/queries/level_search.hpp"
+#include "presenter/flows/levels/level_design.hpp"
+#include "presenter/flows/levels/level_frontend.hpp"
 
 namespace korvella::dialogue {
 

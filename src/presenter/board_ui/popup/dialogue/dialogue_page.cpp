@@ -4,7 +4,7 @@
 #include "platform/gui/gui.hpp"
 #include "presenter/board_ui/popup/common.hpp"
 #include "presenter/gui/imgui.hpp"
-#include "presenter/utilities/level_flow/level_design.hpp"
+#include "presenter/flows/levels/level_design.hpp"
 
 namespace korvella::dialogue_page {
 

@@ -13,7 +13,7 @@
 #include "presenter/board_ui/file_explorer/file_explorer.hpp"
 #include "presenter/board_ui/popup/common.hpp"
 #include "presenter/board_ui/popup/schematic_browser/browser_style.hpp"
-#include "presenter/utilities/program_editor/program_linking.hpp"
+#include "presenter/flows/programs/program_linking.hpp"
 
 namespace korvella::file_browser {
 

@@ -13,8 +13,8 @@
 #include "presenter/board_ui/popup/ide/main_table.hpp"
 #include "presenter/board_ui/popup/ide/watcher_list.hpp"
 #include "presenter/gui/imgui.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/program_editor/memory_ports.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/programs/memory_ports.hpp"
 
 namespace korvella::ide {
 

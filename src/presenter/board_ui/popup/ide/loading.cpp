@@ -20,8 +20,8 @@
 #include "presenter/board_ui/popup/ide/tab_list.hpp"
 #include "presenter/board_ui/popup/ide/watcher_list.hpp"
 #include "presenter/gui/imgui.hpp"
-#include "presenter/utilities/helper_functions/isa_defaults.hpp"
-#include "presenter/utilities/program_editor/program_linking.hpp"
+#include "presenter/flows/programs/isa_defaults.hpp"
+#include "presenter/flows/programs/program_linking.hpp"
 
 namespace korvella::loading {
 

@@ -18,8 +18,8 @@
 #include "presenter/board_ui/popup/ide/tab_list.hpp"
 #include "presenter/board_ui/popup/ide/watcher_list.hpp"
 #include "presenter/gui/imgui.hpp"
-#include "presenter/utilities/level_flow/foundry_inputs.hpp"
-#include "presenter/utilities/program_editor/breakpoints.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
+#include "presenter/flows/programs/breakpoints.hpp"
 
 namespace korvella::ide {
 

@@ -5,8 +5,8 @@
 
 #include "model/core/model_state.hpp"
 #include "presenter/board_ui/popup/common.hpp"
-#include "presenter/utilities/level_flow/foundry_inputs.hpp"
-#include "presenter/utilities/program_editor/program_linking.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
+#include "presenter/flows/programs/program_linking.hpp"
 
 namespace korvella::tab_list {
 

@@ -10,9 +10,9 @@
 #include "presenter/board_ui/popup/ide/tab_list.hpp"
 #include "presenter/state/coordinates.hpp"
 #include "presenter/gui/imgui.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/helper_functions/value_format.hpp"
-#include "presenter/utilities/helper_functions/watcher_links.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/board/queries/value_format.hpp"
+#include "presenter/flows/board/commands/watcher_links.hpp"
 
 namespace korvella::watcher_list {
 

@@ -14,7 +14,7 @@
 #include "presenter/board_ui/popup/common.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/gui/imgui_base.hpp"
-#include "presenter/utilities/manual/manual_pages.hpp"
+#include "presenter/flows/manual/manual_pages.hpp"
 
 namespace korvella::entry_browser {
 

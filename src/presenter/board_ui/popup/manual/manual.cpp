@@ -9,8 +9,8 @@
 #include "presenter/board_ui/popup/manual/entry_browser.hpp"
 #include "presenter/board_ui/popup/manual/entry_description.hpp"
 #include "presenter/gui/imgui.hpp"
-#include "presenter/utilities/level_flow/level_design.hpp"
-#include "presenter/utilities/manual/manual_pages.hpp"
+#include "presenter/flows/levels/level_design.hpp"
+#include "presenter/flows/manual/manual_pages.hpp"
 
 namespace korvella::manual {
 

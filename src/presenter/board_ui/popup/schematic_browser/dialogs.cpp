@@ -15,7 +15,7 @@
 #include "presenter/board_ui/popup/schematic_browser/services.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
-#include "presenter/utilities/helper_functions/profile_page.hpp"
+#include "presenter/flows/player/profile_page.hpp"
 
 namespace korvella::schematic_browser {
 

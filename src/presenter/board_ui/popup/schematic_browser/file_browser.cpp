@@ -12,14 +12,14 @@
 #include "presenter/board_ui/popup/common.hpp"
 #include "presenter/board_ui/popup/schematic_browser/browser_style.hpp"
 #include "presenter/board_ui/popup/schematic_browser/services.hpp"
-#include "presenter/component_menu/menu_budget.hpp"
+#include "presenter/flows/component_menu/menu_budget.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
-#include "presenter/utilities/level_flow/hub_preview.hpp"
-#include "presenter/utilities/level_flow/schematic_selection.hpp"
-#include "presenter/utilities/schematic_files/schematic_creation.hpp"
-#include "presenter/utilities/schematic_files/schematic_info.hpp"
-#include "presenter/utilities/schematic_files/schematic_moves.hpp"
-#include "presenter/utilities/schematic_files/schematic_paths.hpp"
+#include "presenter/flows/levels/hub_preview.hpp"
+#include "presenter/flows/levels/schematic_selection.hpp"
+#include "presenter/flows/schematics/schematic_creation.hpp"
+#include "presenter/flows/schematics/schematic_info.hpp"
+#include "presenter/flows/schematics/schematic_moves.hpp"
+#include "presenter/flows/schematics/schematic_paths.hpp"
 
 namespace korvella {
 

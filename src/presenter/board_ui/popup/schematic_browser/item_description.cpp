@@ -14,13 +14,13 @@
 #include "presenter/board_ui/popup/schematic_browser/browser_style.hpp"
 #include "presenter/board_ui/popup/schematic_browser/file_browser.hpp"
 #include "presenter/board_ui/popup/schematic_browser/services.hpp"
-#include "presenter/component_menu/menu_budget.hpp"
+#include "presenter/flows/component_menu/menu_budget.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/values/asset_paths/io.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
-#include "presenter/utilities/helper_functions/small_board_commands.hpp"
-#include "presenter/utilities/schematic_files/schematic_info.hpp"
-#include "presenter/utilities/schematic_files/schematic_loading.hpp"
+#include "presenter/flows/board/commands/small_board_commands.hpp"
+#include "presenter/flows/schematics/schematic_info.hpp"
+#include "presenter/flows/schematics/schematic_loading.hpp"
 
 namespace korvella::schematic_browser {
 

@@ -3,8 +3,8 @@
 #include "model/game/utilities/hub_requests.hpp"
 #include "model/game/utilities/schematic_commands.hpp"
 #include "presenter/services/file_explorer.hpp"
-#include "presenter/utilities/helper_functions/profile_page.hpp"
-#include "presenter/utilities/schematic_files/schematic_loading.hpp"
+#include "presenter/flows/player/profile_page.hpp"
+#include "presenter/flows/schematics/schematic_loading.hpp"
 
 namespace korvella {
 

@@ -1,7 +1,7 @@
 #include "presenter/user_input/board_io/action/drag_deselect.hpp"
 
 #include "presenter/user_input/board_io/action/drag_select.hpp"
-#include "presenter/utilities/helper_functions/range_selection.hpp"
+#include "presenter/flows/board/commands/range_selection.hpp"
 
 namespace korvella {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "presenter/state/coordinates.hpp"
-#include "presenter/utilities/helper_functions/range_selection.hpp"
+#include "presenter/flows/board/commands/range_selection.hpp"
 
 namespace korvella {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "presenter/utilities/helper_functions/component_queries.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
 
 namespace korvella {
 

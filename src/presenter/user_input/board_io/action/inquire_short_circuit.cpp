@@ -1,6 +1,6 @@
 #include "presenter/user_input/board_io/action/inquire_short_circuit.hpp"
 
-#include "presenter/utilities/level_flow/level_design.hpp"
+#include "presenter/flows/levels/level_design.hpp"
 
 namespace korvella {
 

@@ -5,9 +5,9 @@
 
 #include "model/board/component_cells.hpp"
 #include "presenter/state/coordinates.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/helper_functions/value_format.hpp"
-#include "presenter/utilities/helper_functions/watcher_links.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/board/queries/value_format.hpp"
+#include "presenter/flows/board/commands/watcher_links.hpp"
 
 namespace korvella {
 

@@ -8,9 +8,9 @@
 #include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
 #include "model/files/save_monger/file_access.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/helper_functions/small_board_commands.hpp"
-#include "presenter/utilities/level_flow/foundry_inputs.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/board/commands/small_board_commands.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
 
 namespace korvella {
 

@@ -4,8 +4,8 @@
 #include "model/board/drag_move.hpp"
 #include "model/board/editing_commands.hpp"
 #include "presenter/state/coordinates.hpp"
-#include "presenter/utilities/helper_functions/drag_moves.hpp"
-#include "presenter/utilities/level_flow/foundry_inputs.hpp"
+#include "presenter/flows/board/commands/drag_moves.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
 
 namespace korvella {
 

@@ -5,7 +5,7 @@
 #include "model/board/wire_editing.hpp"
 #include "model/board/wire_fusion.hpp"
 #include "presenter/state/coordinates.hpp"
-#include "presenter/utilities/helper_functions/drag_moves.hpp"
+#include "presenter/flows/board/commands/drag_moves.hpp"
 
 namespace korvella {
 

@@ -1,7 +1,7 @@
 #include "presenter/user_input/board_io/action/push_button.hpp"
 
 #include "model/simulation/host/device_input.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
 
 namespace korvella {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "presenter/utilities/helper_functions/buffer_offsets.hpp"
+#include "presenter/flows/board/queries/buffer_offsets.hpp"
 
 namespace korvella {
 

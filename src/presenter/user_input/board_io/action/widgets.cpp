@@ -8,10 +8,10 @@
 #include "presenter/state/coordinates.hpp"
 #include "presenter/user_input/board_io/action/link_watcher.hpp"
 #include "presenter/user_input/board_io/action/memory_buttons.hpp"
-#include "presenter/utilities/helper_functions/buffer_offsets.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/helper_functions/watcher_links.hpp"
-#include "presenter/utilities/input_utilities/interactables.hpp"
+#include "presenter/flows/board/queries/buffer_offsets.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/board/commands/watcher_links.hpp"
+#include "presenter/flows/board/widgets/interactables.hpp"
 
 namespace korvella {
 

@@ -5,7 +5,7 @@
 #include "model/store/progress_store.hpp"
 #include "presenter/board_ui/bottom_panel/component_description/description_fixture.hpp"
 #include "presenter/board_ui/common/common.hpp"
-#include "presenter/utilities/level_flow/level_return_stack.hpp"
+#include "presenter/flows/levels/level_return_stack.hpp"
 
 namespace korvella::panel_test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "model/board/custom_prototype_list.hpp"
 #include "presenter/board_ui/bottom_panel/component_description/description_fixture.hpp"
-#include "presenter/component_snapshot/snapshot.hpp"
+#include "presenter/flows/board/previews/snapshot.hpp"
 #include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella::panel_test {

@@ -16,7 +16,7 @@
 #include "presenter/board_ui/common/board_pictures.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/drawing/textures/texture.hpp"
-#include "presenter/utilities/level_flow/level_flow_outputs.hpp"
+#include "presenter/flows/levels/level_flow_outputs.hpp"
 
 namespace korvella::panel_test {
 

@@ -6,9 +6,9 @@
 #include "model/board/custom_prototype_list.hpp"
 #include "presenter/board_ui/bottom_panel/bottom_panel.hpp"
 #include "presenter/board_ui/headless_window.hpp"
-#include "presenter/utilities/level_flow/level_flow_play_fixture.hpp"
-#include "presenter/utilities/level_flow/level_frontend.hpp"
-#include "presenter/utilities/level_flow/level_return_stack.hpp"
+#include "presenter/flows/levels/level_flow_play_fixture.hpp"
+#include "presenter/flows/levels/level_frontend.hpp"
+#include "presenter/flows/levels/level_return_stack.hpp"
 
 namespace korvella {
 namespace {

@@ -10,7 +10,7 @@
 #include "model/board/custom_prototype_list.hpp"
 #include "presenter/board_ui/bottom_panel/foundry/foundry.hpp"
 #include "presenter/board_ui/bottom_panel/guidance_fixture.hpp"
-#include "presenter/utilities/level_flow/foundry_inputs.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
 
 namespace korvella::panel_test {
 

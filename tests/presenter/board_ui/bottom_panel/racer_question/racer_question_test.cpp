@@ -1,7 +1,7 @@
 #include "presenter/board_ui/bottom_panel/racer_question/racer_question.hpp"
 
 #include "presenter/board_ui/bottom_panel/guidance_fixture.hpp"
-#include "presenter/utilities/level_flow/racer_trials.hpp"
+#include "presenter/flows/levels/racer_trials.hpp"
 
 namespace korvella::panel_test {
 namespace {

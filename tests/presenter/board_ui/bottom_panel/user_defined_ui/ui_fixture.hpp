@@ -17,7 +17,7 @@
 #include "model/game/utilities/level_ui_reset.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "presenter/board_ui/bottom_panel/panel_fixture.hpp"
-#include "presenter/utilities/level_flow/level_design.hpp"
+#include "presenter/flows/levels/level_design.hpp"
 
 namespace korvella::panel_test {
 

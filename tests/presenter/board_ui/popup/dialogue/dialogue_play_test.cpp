@@ -16,9 +16,9 @@
 #include "presenter/board_ui/popup/dialogue/dialogue.hpp"
 #include "presenter/board_ui/popup/popup.hpp"
 #include "presenter/drawing/textures/texture.hpp"
-#include "presenter/utilities/level_flow/level_flow_play_fixture.hpp"
-#include "presenter/utilities/level_flow/current_level_completion.hpp"
-#include "presenter/utilities/level_flow/level_frontend.hpp"
+#include "presenter/flows/levels/level_flow_play_fixture.hpp"
+#include "presenter/flows/levels/current_level_completion.hpp"
+#include "presenter/flows/levels/level_frontend.hpp"
 #include "support/fake_platform.hpp"
 
 namespace korvella {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dialogue_fixture.hpp"
-#include "presenter/utilities/level_flow/level_design.hpp"
+#include "presenter/flows/levels/level_design.hpp"
 
 namespace korvella {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "model/store/file_ops.hpp"
 #include "popup_fixture.hpp"
-#include "presenter/utilities/program_editor/program_linking.hpp"
+#include "presenter/flows/programs/program_linking.hpp"
 
 namespace korvella {
 namespace {

@@ -24,11 +24,11 @@
 #include "presenter/gui/imgui.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 #include "presenter/user_input/board_io/action/link_watcher.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/level_flow/build_round_trip.hpp"
-#include "presenter/utilities/level_flow/foundry_inputs.hpp"
-#include "presenter/utilities/level_flow/level_flow_play_fixture.hpp"
-#include "presenter/utilities/level_flow/level_frontend.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/levels/build_round_trip.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
+#include "presenter/flows/levels/level_flow_play_fixture.hpp"
+#include "presenter/flows/levels/level_frontend.hpp"
 #include "support/fake_platform.hpp"
 
 namespace korvella {

@@ -16,8 +16,8 @@
 #include "presenter/board_ui/popup/popup.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/utilities/helper_functions/helper_fixture.hpp"
-#include "presenter/utilities/level_flow/foundry_inputs.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
 #include "support/window_session.hpp"
 
 namespace korvella {

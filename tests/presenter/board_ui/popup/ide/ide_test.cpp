@@ -13,7 +13,7 @@
 #include "model/core/simulator_types.hpp"
 #include "popup_fixture.hpp"
 #include "presenter/user_input/board_io/action/memory_buttons.hpp"
-#include "presenter/utilities/level_flow/foundry_inputs.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
 
 namespace korvella {
 namespace {

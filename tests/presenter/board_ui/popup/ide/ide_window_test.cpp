@@ -22,7 +22,7 @@
 #include "presenter/board_ui/popup/ide/tab_list.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/utilities/helper_functions/helper_fixture.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "support/window_session.hpp"
 
 namespace korvella {

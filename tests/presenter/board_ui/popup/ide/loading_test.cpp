@@ -13,7 +13,7 @@
 #include "model/simulation/worker/program_requests.hpp"
 #include "popup_fixture.hpp"
 #include "presenter/gui/imgui.hpp"
-#include "presenter/utilities/program_editor/program_linking.hpp"
+#include "presenter/flows/programs/program_linking.hpp"
 
 namespace korvella {
 namespace {

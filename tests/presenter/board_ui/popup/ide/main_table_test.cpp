@@ -20,7 +20,7 @@
 #include "popup_fixture.hpp"
 #include "presenter/board_ui/popup/ide/loading.hpp"
 #include "presenter/board_ui/popup/ide/tab_list.hpp"
-#include "presenter/utilities/program_editor/program_linking.hpp"
+#include "presenter/flows/programs/program_linking.hpp"
 
 namespace korvella {
 namespace {

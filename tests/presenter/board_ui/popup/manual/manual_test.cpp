@@ -10,7 +10,7 @@
 #include "popup_fixture.hpp"
 #include "presenter/board_ui/popup/manual/entry_browser.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
-#include "presenter/utilities/level_flow/level_design.hpp"
+#include "presenter/flows/levels/level_design.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace korvella {

@@ -12,8 +12,8 @@
 #include "presenter/board_ui/popup/schematic_browser/schematic_browser.hpp"
 #include "presenter/board_ui/popup/schematic_browser/services.hpp"
 #include "presenter/drawing/textures/texture.hpp"
-#include "presenter/utilities/level_flow/level_flow_play_fixture.hpp"
-#include "presenter/utilities/level_flow/level_frontend.hpp"
+#include "presenter/flows/levels/level_flow_play_fixture.hpp"
+#include "presenter/flows/levels/level_frontend.hpp"
 #include "support/fake_platform.hpp"
 
 namespace korvella {

@@ -15,7 +15,7 @@
 #include "model/store/progress_store.hpp"
 #include "presenter/board_ui/file_explorer/file_explorer.hpp"
 #include "presenter/board_ui/popup/schematic_browser/item_description.hpp"
-#include "presenter/utilities/schematic_files/schematic_info.hpp"
+#include "presenter/flows/schematics/schematic_info.hpp"
 
 namespace korvella::test {
 namespace {

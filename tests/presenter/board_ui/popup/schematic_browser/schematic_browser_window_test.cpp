@@ -19,7 +19,7 @@
 #include "presenter/board_ui/popup/schematic_browser/item_description.hpp"
 #include "presenter/board_ui/popup/schematic_browser/schematic_browser.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/utilities/helper_functions/helper_fixture.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "support/window_session.hpp"
 
 namespace korvella {

@@ -5,7 +5,7 @@
 
 #include "model/board/board_state.hpp"
 #include "presenter/user_input/frame_script.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
 
 namespace korvella::input_test {
 namespace {

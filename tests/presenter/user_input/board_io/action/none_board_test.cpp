@@ -11,9 +11,9 @@
 #include "model/core/model_state.hpp"
 #include "presenter/user_input/board_io/action/none.hpp"
 #include "presenter/user_input/frame_script.hpp"
-#include "presenter/utilities/helper_functions/clipboard_commands.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/helper_functions/point_commands.hpp"
+#include "presenter/flows/board/commands/clipboard_commands.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/board/commands/point_commands.hpp"
 
 namespace korvella::input_test {
 namespace {

@@ -14,8 +14,8 @@
 #include "presenter/user_input/board_io/action/memory_buttons.hpp"
 #include "presenter/user_input/board_io/action/scroll_buffer.hpp"
 #include "presenter/user_input/widget_fixture.hpp"
-#include "presenter/utilities/helper_functions/buffer_offsets.hpp"
-#include "presenter/utilities/input_utilities/short_circuit_pins.hpp"
+#include "presenter/flows/board/queries/buffer_offsets.hpp"
+#include "presenter/flows/board/widgets/short_circuit_pins.hpp"
 
 namespace korvella::input_test {
 namespace {

@@ -10,7 +10,7 @@
 #include "presenter/state/coordinates.hpp"
 #include "presenter/user_input/board_io/action/memory_buttons.hpp"
 #include "presenter/user_input/widget_fixture.hpp"
-#include "presenter/utilities/input_utilities/short_circuit_pins.hpp"
+#include "presenter/flows/board/widgets/short_circuit_pins.hpp"
 
 namespace korvella::input_test {
 namespace {

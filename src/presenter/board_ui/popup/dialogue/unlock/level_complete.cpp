@@ -20,7 +20,7 @@
 #include "presenter/board_ui/popup/dialogue/unlock/unlocks.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
-#include "presenter/utilities/helper_functions/level_queries.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
 
 namespace korvella::level_complete {
 

@@ -12,7 +12,7 @@
 #include "presenter/board_ui/common/common.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
-#include "presenter/utilities/helper_functions/cycle_controls.hpp"
+#include "presenter/flows/board/queries/cycle_controls.hpp"
 
 namespace korvella::stats {
 

@@ -13,7 +13,7 @@
 #include "model/core/level_types.hpp"
 #include "platform/gui/gui_values.hpp"
 #include "presenter/state/presenter_context.hpp"
-#include "presenter/utilities/helper_functions/level_queries.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
 
 namespace korvella::stats {
 

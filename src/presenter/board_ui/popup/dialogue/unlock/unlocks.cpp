@@ -13,8 +13,8 @@
 #include "presenter/gui/imgui.hpp"
 #include "presenter/values/asset_paths/io.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
-#include "presenter/utilities/level_flow/level_design.hpp"
-#include "presenter/utilities/manual/manual_pages.hpp"
+#include "presenter/flows/levels/level_design.hpp"
+#include "presenter/flows/manual/manual_pages.hpp"
 
 namespace korvella::unlocks {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/store/display_format.hpp"
-#include "presenter/utilities/helper_functions/cycle_controls.hpp"
+#include "presenter/flows/board/queries/cycle_controls.hpp"
 
 namespace korvella {
 namespace {
