@@ -15,7 +15,7 @@
 #include "presenter/drawing/meshes/common.hpp"
 #include "presenter/drawing/meshes/test_meshes.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/renderer/renderer/renderer.hpp"
+#include "presenter/frame/startup/renderer.hpp"
 #include "presenter/values/transform_2d.hpp"
 #include "sprite_test_mesh.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "platform/gui/gui_fonts.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/renderer/renderer/renderer.hpp"
+#include "presenter/frame/startup/renderer.hpp"
 #include "presenter/drawing/shaders/shader.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 

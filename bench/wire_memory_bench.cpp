@@ -14,7 +14,7 @@
 
 #include "presenter/drawing/meshes/texture_buffer_packing.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/renderer/renderer/renderer.hpp"
+#include "presenter/frame/startup/renderer.hpp"
 #include "presenter/drawing/shaders/ubo_misc.hpp"
 #include "presenter/drawing/shaders/ubo_view_model.hpp"
 #include "presenter/values/transform_2d.hpp"

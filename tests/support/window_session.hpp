@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "presenter/services/window/frame.hpp"
-#include "presenter/renderer/renderer/renderer.hpp"
+#include "presenter/frame/startup/renderer.hpp"
 #include "presenter/drawing/shaders/shader.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 #include "support/screenshot_pixels.hpp"

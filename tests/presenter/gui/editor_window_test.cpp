@@ -15,7 +15,7 @@
 #include "presenter/gui/editor_palette.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/renderer/renderer/renderer.hpp"
+#include "presenter/frame/startup/renderer.hpp"
 
 namespace korvella {
 namespace {

@@ -14,7 +14,7 @@
 #include "presenter/values/color.hpp"
 #include "presenter/drawing/meshes/common.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/renderer/renderer/renderer.hpp"
+#include "presenter/frame/startup/renderer.hpp"
 #include "presenter/drawing/shaders/ubo_view_model.hpp"
 #include "presenter/values/transform_2d.hpp"
 #include "support/scratch_folder.hpp"

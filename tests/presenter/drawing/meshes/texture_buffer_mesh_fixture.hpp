@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "presenter/drawing/meshes/mesh_test_support.hpp"
-#include "presenter/renderer/renderer/collections.hpp"
+#include "presenter/frame/startup/collections.hpp"
 
 namespace korvella {
 

@@ -9,7 +9,7 @@
 #include "platform/gui/gui.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/renderer/renderer/renderer.hpp"
+#include "presenter/frame/startup/renderer.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 #include "support/screenshot_pixels.hpp"
 
