@@ -13,7 +13,7 @@
 
 namespace korvella {
 
-// The folder of their custom components is get_hint_custom_path (helper_functions/level_loading).
+// The folder of their custom components is get_hint_custom_path (flows/levels/queries/level_loading).
 // The circuit file a page shows: hint page index (0 up) or the solution page (below 0). Empty past the last
 // hint page. KeyError when the loaded level is not in the campaign.
 std::string get_hint_circuit_path(int64_t index);
