@@ -18,9 +18,9 @@
 #include "frame_clocks.hpp"
 #include "model/core/prototype_list.hpp"
 #include "presenter/drawing/meshes/component_mesh_factory.hpp"
-#include "presenter/services/window/frame.hpp"
-#include "presenter/frame/startup/renderer.hpp"
 #include "presenter/drawing/shaders/ubo_view_model.hpp"
+#include "presenter/frame/startup/renderer.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "presenter/values/transform_2d.hpp"
 
 namespace korvella {

@@ -24,17 +24,17 @@
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/model_state.hpp"
 #include "model/simulation/host/shared_areas.hpp"
-#include "presenter/flows/component_menu/menu_budget.hpp"
-#include "presenter/values/camera.hpp"
-#include "presenter/services/window/frame.hpp"
-#include "presenter/frame/startup/renderer.hpp"
 #include "presenter/drawing/shaders/ubo_view_model.hpp"
+#include "presenter/flows/board/errors/static_errors.hpp"
+#include "presenter/flows/component_menu/menu_budget.hpp"
 #include "presenter/frame/frame_loop.hpp"
+#include "presenter/frame/startup/renderer.hpp"
 #include "presenter/frame/stream_pass.hpp"
 #include "presenter/frame/update_state_clipboard.hpp"
 #include "presenter/frame/update_state_static.hpp"
 #include "presenter/frame/update_targets.hpp"
-#include "presenter/flows/board/errors/static_errors.hpp"
+#include "presenter/services/window/frame.hpp"
+#include "presenter/values/camera.hpp"
 
 namespace korvella {
 namespace {

@@ -14,8 +14,8 @@
 #include "platform/engine/game_engine.hpp"
 #include "presenter/drawing/meshes/common.hpp"
 #include "presenter/drawing/meshes/test_meshes.hpp"
-#include "presenter/services/window/frame.hpp"
 #include "presenter/frame/startup/renderer.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "presenter/values/transform_2d.hpp"
 #include "sprite_test_mesh.hpp"
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "presenter/drawing/meshes/texture_buffer_packing.hpp"
-#include "presenter/services/window/frame.hpp"
-#include "presenter/frame/startup/renderer.hpp"
 #include "presenter/drawing/shaders/ubo_misc.hpp"
 #include "presenter/drawing/shaders/ubo_view_model.hpp"
+#include "presenter/frame/startup/renderer.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "presenter/values/transform_2d.hpp"
 #include "sprite_test_mesh.hpp"
 

@@ -5,11 +5,11 @@
 #include "model/board/custom_design.hpp"
 #include "model/board/memory_manager.hpp"
 #include "model/core/model_state.hpp"
-#include "presenter/state/coordinates.hpp"
 #include "presenter/drawing/shaders/ubo_misc.hpp"
-#include "presenter/values/transform_2d.hpp"
 #include "presenter/flows/board/queries/value_format.hpp"
 #include "presenter/flows/board/widgets/widget_placements.hpp"
+#include "presenter/state/coordinates.hpp"
+#include "presenter/values/transform_2d.hpp"
 
 namespace korvella {
 

@@ -9,10 +9,10 @@
 
 #include "model/core/model_types.hpp"
 #include "model/core/prototype_list.hpp"
-#include "presenter/state/presenter_context.hpp"
-#include "presenter/values/color.hpp"
 #include "presenter/frame/component_add_ons.hpp"
 #include "presenter/frame/update_error.hpp"
+#include "presenter/state/presenter_context.hpp"
+#include "presenter/values/color.hpp"
 
 namespace korvella {
 

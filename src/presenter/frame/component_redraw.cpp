@@ -11,13 +11,13 @@
 #include "model/core/translations.hpp"
 #include "model/game/utilities/component_names.hpp"
 #include "model/simulation/host/controller.hpp"
-#include "presenter/state/coordinates.hpp"
-#include "presenter/values/transform_2d.hpp"
-#include "presenter/frame/component_probes.hpp"
-#include "presenter/frame/level_gate_text.hpp"
 #include "presenter/flows/board/queries/component_queries.hpp"
 #include "presenter/flows/board/queries/io_states.hpp"
 #include "presenter/flows/board/widgets/widget_placements.hpp"
+#include "presenter/frame/component_probes.hpp"
+#include "presenter/frame/level_gate_text.hpp"
+#include "presenter/state/coordinates.hpp"
+#include "presenter/values/transform_2d.hpp"
 
 namespace korvella {
 

@@ -14,10 +14,10 @@
 #include "model/board/game_state.hpp"
 #include "model/core/model_types.hpp"
 #include "model/core/prototype_list.hpp"
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/drawing/meshes/component_mesh_factory.hpp"
 #include "presenter/frame/component_add_ons.hpp"
 #include "presenter/frame/update_error.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

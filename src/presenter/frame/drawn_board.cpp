@@ -4,10 +4,10 @@
 
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/model_state.hpp"
-#include "presenter/state/presenter_context.hpp"
-#include "presenter/frame/digest.hpp"
 #include "presenter/flows/board/queries/component_queries.hpp"
 #include "presenter/flows/board/queries/value_format.hpp"
+#include "presenter/frame/digest.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

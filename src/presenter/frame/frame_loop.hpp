@@ -8,10 +8,10 @@
 #include <cstdint>
 
 #include "model/board/game_state.hpp"
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/frame/startup/renderer.hpp"
-#include "presenter/state/settings/key_combo.hpp"
 #include "presenter/input/board_io/common.hpp"
+#include "presenter/state/presenter_context.hpp"
+#include "presenter/state/settings/key_combo.hpp"
 
 namespace korvella {
 

@@ -10,18 +10,18 @@
 #include "model/simulation/host/controller.hpp"
 #include "model/simulation/worker/build_results.hpp"
 #include "model/simulation/worker/build_worker.hpp"
-#include "presenter/screens/board/board_ui.hpp"
-#include "presenter/screens/level_map/level_tree_ui.hpp"
-#include "presenter/values/camera.hpp"
 #include "presenter/drawing/shaders/ubo_misc.hpp"
 #include "presenter/drawing/shaders/ubo_view_model.hpp"
 #include "presenter/drawing/textures/texture.hpp"
-#include "presenter/input/board_io.hpp"
+#include "presenter/flows/board/commands/small_board_commands.hpp"
 #include "presenter/flows/board/errors/short_circuit.hpp"
 #include "presenter/flows/board/queries/cycle_controls.hpp"
-#include "presenter/flows/board/commands/small_board_commands.hpp"
 #include "presenter/flows/board/widgets/short_circuit_pins.hpp"
 #include "presenter/flows/levels/build_round_trip.hpp"
+#include "presenter/input/board_io.hpp"
+#include "presenter/screens/board/board_ui.hpp"
+#include "presenter/screens/level_map/level_tree_ui.hpp"
+#include "presenter/values/camera.hpp"
 
 namespace korvella {
 

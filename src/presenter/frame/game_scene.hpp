@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "model/board/game_state.hpp"
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/drawing/textures/texture.hpp"
-#include "presenter/values/vector2.hpp"
-#include "presenter/input/board_io/common.hpp"
 #include "presenter/flows/board/widgets/interactables.hpp"
+#include "presenter/input/board_io/common.hpp"
+#include "presenter/state/presenter_context.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

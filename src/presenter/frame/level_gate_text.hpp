@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "presenter/drawing/meshes/label_mesh.hpp"
-#include "presenter/values/transform_2d.hpp"
-#include "presenter/frame/update_error.hpp"
 #include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/frame/update_error.hpp"
+#include "presenter/values/transform_2d.hpp"
 
 namespace korvella {
 

@@ -6,8 +6,8 @@
 #include "model/board/memory_manager.hpp"
 #include "model/core/allocation.hpp"
 #include "platform/engine/game_engine.hpp"
-#include "presenter/frame/record_writer.hpp"
 #include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/frame/record_writer.hpp"
 
 namespace korvella {
 

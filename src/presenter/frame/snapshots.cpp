@@ -4,19 +4,19 @@
 #include "model/core/errors.hpp"
 #include "model/core/prototype_list.hpp"
 #include "platform/engine/game_engine.hpp"
-#include "presenter/flows/board/previews/snapshot.hpp"
-#include "presenter/values/asset_paths/io.hpp"
-#include "presenter/values/camera.hpp"
 #include "presenter/drawing/meshes/common.hpp"
 #include "presenter/drawing/shaders/ubo_computed_cache.hpp"
 #include "presenter/drawing/shaders/ubo_misc.hpp"
 #include "presenter/drawing/shaders/ubo_view_model.hpp"
 #include "presenter/drawing/textures/texture.hpp"
+#include "presenter/flows/board/previews/snapshot.hpp"
 #include "presenter/frame/component_add_ons.hpp"
 #include "presenter/frame/component_redraw.hpp"
 #include "presenter/frame/pin_buffers.hpp"
 #include "presenter/frame/stream_buffers.hpp"
 #include "presenter/frame/update_error.hpp"
+#include "presenter/values/asset_paths/io.hpp"
+#include "presenter/values/camera.hpp"
 
 namespace korvella {
 

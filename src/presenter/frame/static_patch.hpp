@@ -10,9 +10,9 @@
 #pragma once
 
 #include "model/board/game_state.hpp"
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/frame/update_error.hpp"
 #include "presenter/frame/update_targets.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "model/core/model_types.hpp"
-#include "presenter/values/vector2.hpp"
 #include "presenter/drawing/meshes/component_button_mesh.hpp"
 #include "presenter/drawing/texture_buffers/texture_buffer_object.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

@@ -4,8 +4,8 @@
 
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/translations.hpp"
-#include "presenter/state/coordinates.hpp"
 #include "presenter/drawing/meshes/common.hpp"
+#include "presenter/state/coordinates.hpp"
 #include "presenter/values/transform_2d.hpp"
 
 namespace korvella {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "model/core/model_types.hpp"
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/drawing/meshes/fading_label_mesh.hpp"
 #include "presenter/drawing/meshes/fading_rounded_rect_mesh.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

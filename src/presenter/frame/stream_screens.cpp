@@ -9,12 +9,12 @@
 #include "model/isa_spec/disassembler.hpp"
 #include "model/simulation/host/controller.hpp"
 #include "model/simulation/host/shared_areas.hpp"
-#include "presenter/state/coordinates.hpp"
 #include "presenter/drawing/meshes/common.hpp"
 #include "presenter/drawing/meshes/glyph_text.hpp"
-#include "presenter/values/transform_2d.hpp"
-#include "presenter/frame/stream_values.hpp"
 #include "presenter/flows/board/queries/value_format.hpp"
+#include "presenter/frame/stream_values.hpp"
+#include "presenter/state/coordinates.hpp"
+#include "presenter/values/transform_2d.hpp"
 
 namespace korvella {
 

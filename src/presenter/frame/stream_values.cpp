@@ -5,9 +5,9 @@
 #include "model/core/prototype_list.hpp"
 #include "model/simulation/host/controller.hpp"
 #include "model/simulation/host/shared_areas.hpp"
+#include "presenter/flows/programs/memory_ports.hpp"
 #include "presenter/frame/component_redraw.hpp"
 #include "presenter/frame/stream_buffers.hpp"
-#include "presenter/flows/programs/memory_ports.hpp"
 
 namespace korvella {
 

@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "model/core/model_types.hpp"
-#include "presenter/state/presenter_context.hpp"
-#include "presenter/values/color.hpp"
 #include "presenter/drawing/meshes/bit_watchee_mesh.hpp"
 #include "presenter/drawing/meshes/byte_port_color_mesh.hpp"
 #include "presenter/drawing/meshes/component_button_mesh.hpp"
@@ -20,6 +18,8 @@
 #include "presenter/drawing/meshes/segment_display_mesh.hpp"
 #include "presenter/drawing/meshes/static_value_bg_mesh.hpp"
 #include "presenter/drawing/meshes/word_watchee_mesh.hpp"
+#include "presenter/state/presenter_context.hpp"
+#include "presenter/values/color.hpp"
 
 namespace korvella {
 

@@ -4,11 +4,11 @@
 
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/prototype_list.hpp"
-#include "presenter/state/coordinates.hpp"
+#include "presenter/flows/board/commands/clipboard_commands.hpp"
 #include "presenter/frame/component_redraw.hpp"
 #include "presenter/frame/pin_buffers.hpp"
 #include "presenter/frame/wire_comments.hpp"
-#include "presenter/flows/board/commands/clipboard_commands.hpp"
+#include "presenter/state/coordinates.hpp"
 
 namespace korvella {
 namespace {

@@ -11,11 +11,11 @@
 
 #include "model/board/game_state.hpp"
 #include "model/core/model_types.hpp"
-#include "presenter/state/clipboard.hpp"
 #include "presenter/drawing/meshes/label_mesh.hpp"
 #include "presenter/drawing/meshes/pin_mesh.hpp"
 #include "presenter/frame/update_error.hpp"
 #include "presenter/frame/update_targets.hpp"
+#include "presenter/state/clipboard.hpp"
 
 namespace korvella {
 

@@ -9,10 +9,10 @@
 
 #include "model/board/board_state.hpp"
 #include "model/board/game_state.hpp"
-#include "presenter/state/presenter_context.hpp"
-#include "presenter/state/update_state.hpp"
 #include "presenter/frame/update_error.hpp"
 #include "presenter/frame/update_targets.hpp"
+#include "presenter/state/presenter_context.hpp"
+#include "presenter/state/update_state.hpp"
 
 namespace korvella {
 

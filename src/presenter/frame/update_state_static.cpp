@@ -7,12 +7,12 @@
 #include "model/core/globals.hpp"
 #include "model/core/model_state.hpp"
 #include "model/core/prototype_list.hpp"
+#include "presenter/flows/board/commands/point_commands.hpp"
 #include "presenter/frame/component_probes.hpp"
 #include "presenter/frame/component_redraw.hpp"
 #include "presenter/frame/pin_buffers.hpp"
 #include "presenter/frame/static_patch.hpp"
 #include "presenter/frame/wire_comments.hpp"
-#include "presenter/flows/board/commands/point_commands.hpp"
 
 namespace korvella {
 namespace {

@@ -13,11 +13,11 @@
 #include "model/board/board_state.hpp"
 #include "model/board/game_state.hpp"
 #include "model/core/model_types.hpp"
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/drawing/meshes/bg_tile_mesh.hpp"
 #include "presenter/drawing/meshes/selection_mesh.hpp"
 #include "presenter/frame/update_error.hpp"
 #include "presenter/frame/update_targets.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

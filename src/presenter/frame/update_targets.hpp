@@ -11,9 +11,9 @@
 #include "presenter/drawing/meshes/bg_tile_mesh.hpp"
 #include "presenter/drawing/meshes/component_mesh_factory.hpp"
 #include "presenter/drawing/meshes/selection_mesh.hpp"
-#include "presenter/frame/startup/collections.hpp"
 #include "presenter/frame/component_add_ons.hpp"
 #include "presenter/frame/drawn_board.hpp"
+#include "presenter/frame/startup/collections.hpp"
 #include "presenter/frame/wire_buffers.hpp"
 
 namespace korvella {

@@ -13,7 +13,6 @@
 #include "model/core/path.hpp"
 #include "model/core/schematic.hpp"
 #include "model/core/serialize.hpp"
-#include "presenter/state/clipboard.hpp"
 #include "presenter/drawing/meshes/label_mesh.hpp"
 #include "presenter/drawing/meshes/wire_drone_mesh.hpp"
 #include "presenter/drawing/meshes/wire_head_bg_mesh.hpp"
@@ -21,6 +20,7 @@
 #include "presenter/drawing/meshes/wire_segment_mesh.hpp"
 #include "presenter/drawing/texture_buffers/texture_buffer_object.hpp"
 #include "presenter/frame/update_error.hpp"
+#include "presenter/state/clipboard.hpp"
 
 namespace korvella {
 

@@ -1,7 +1,7 @@
 #include "presenter/frame/wire_comments.hpp"
 
-#include "presenter/state/coordinates.hpp"
 #include "presenter/frame/digest.hpp"
+#include "presenter/state/coordinates.hpp"
 
 namespace korvella {
 

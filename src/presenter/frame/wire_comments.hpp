@@ -8,10 +8,10 @@
 
 #include "model/board/game_state.hpp"
 #include "model/core/path.hpp"
-#include "presenter/state/clipboard.hpp"
 #include "presenter/drawing/meshes/label_mesh.hpp"
-#include "presenter/values/transform_2d.hpp"
 #include "presenter/frame/wire_buffers.hpp"
+#include "presenter/state/clipboard.hpp"
+#include "presenter/values/transform_2d.hpp"
 
 namespace korvella {
 

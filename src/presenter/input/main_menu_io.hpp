@@ -4,8 +4,8 @@
 // Each acts once per press. Main thread only.
 #pragma once
 
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/input/board_io/common.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

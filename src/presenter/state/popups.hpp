@@ -19,9 +19,9 @@
 #include "model/core/solution_copies.hpp"
 #include "model/isa_spec/isa_types.hpp"
 #include "model/store/sanitized_path.hpp"
-#include "presenter/values/vector2.hpp"
-#include "presenter/state/manual_node.hpp"
 #include "presenter/gui/strings.hpp"
+#include "presenter/state/manual_node.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

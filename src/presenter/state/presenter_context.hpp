@@ -22,6 +22,8 @@
 #include "model/networking/networking.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "model/store/setting_keys.hpp"
+#include "presenter/gui/editor_palette.hpp"
+#include "presenter/gui/strings.hpp"
 #include "presenter/state/animations.hpp"
 #include "presenter/state/clipboard.hpp"
 #include "presenter/state/console_state.hpp"
@@ -30,10 +32,8 @@
 #include "presenter/state/popups.hpp"
 #include "presenter/state/update_state.hpp"
 #include "presenter/state/user_action.hpp"
-#include "presenter/gui/editor_palette.hpp"
 #include "presenter/values/camera.hpp"
 #include "presenter/values/vector2.hpp"
-#include "presenter/gui/strings.hpp"
 
 namespace korvella {
 

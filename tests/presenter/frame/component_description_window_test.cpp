@@ -12,12 +12,12 @@
 #include "model/core/model_state.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "platform/engine/game_engine.hpp"
-#include "presenter/services/sound/audio.hpp"
-#include "presenter/services/sound/openal/openal.hpp"
+#include "presenter/frame/frame_loop.hpp"
 #include "presenter/screens/board/bottom_panel/component_description/demo_tables.hpp"
 #include "presenter/screens/board/bottom_panel/component_description/panel_frame.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/frame/frame_loop.hpp"
+#include "presenter/services/sound/audio.hpp"
+#include "presenter/services/sound/openal/openal.hpp"
 #include "support/window_session.hpp"
 
 namespace korvella {

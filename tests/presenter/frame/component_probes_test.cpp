@@ -6,12 +6,12 @@
 #include "model/board/custom_design.hpp"
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/model_state.hpp"
-#include "presenter/state/coordinates.hpp"
 #include "presenter/drawing/shaders/ubo_misc.hpp"
-#include "presenter/frame/component_redraw.hpp"
-#include "presenter/frame/update_test_support.hpp"
 #include "presenter/flows/board/queries/value_format.hpp"
 #include "presenter/flows/board/widgets/widget_placements.hpp"
+#include "presenter/frame/component_redraw.hpp"
+#include "presenter/frame/update_test_support.hpp"
+#include "presenter/state/coordinates.hpp"
 
 namespace korvella {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/model_state.hpp"
-#include "presenter/frame/update_test_support.hpp"
 #include "presenter/flows/board/widgets/widget_placements.hpp"
+#include "presenter/frame/update_test_support.hpp"
 
 namespace korvella {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <set>
 
-#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/frame/frame_loop.hpp"
 #include "presenter/frame/game_scene.hpp"
 #include "presenter/frame/snapshots.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella {
 namespace {

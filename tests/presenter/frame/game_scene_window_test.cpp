@@ -9,12 +9,12 @@
 #include "model/core/model_state.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "platform/engine/game_engine.hpp"
-#include "presenter/services/sound/audio.hpp"
-#include "presenter/services/sound/openal/openal.hpp"
-#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/frame/frame_loop.hpp"
 #include "presenter/frame/game_scene.hpp"
 #include "presenter/frame/snapshots.hpp"
+#include "presenter/services/sound/audio.hpp"
+#include "presenter/services/sound/openal/openal.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "support/window_session.hpp"
 
 namespace korvella {

@@ -8,11 +8,11 @@
 #include "model/board/board_state.hpp"
 #include "model/core/model_state.hpp"
 #include "platform/engine/game_engine.hpp"
-#include "presenter/services/window/frame.hpp"
 #include "presenter/drawing/shaders/ubo_view_model.hpp"
 #include "presenter/frame/update_state_clipboard.hpp"
 #include "presenter/frame/update_state_dynamic.hpp"
 #include "presenter/frame/update_state_static.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "support/window_session.hpp"
 
 namespace korvella {

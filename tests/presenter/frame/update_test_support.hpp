@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "model/core/serialize.hpp"
-#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/drawing/meshes/mesh_test_support.hpp"
-#include "presenter/frame/startup/collections.hpp"
 #include "presenter/frame/component_add_ons.hpp"
+#include "presenter/frame/startup/collections.hpp"
 #include "presenter/frame/update_error.hpp"
 #include "presenter/frame/update_targets.hpp"
 #include "presenter/frame/wire_buffers.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella {
 

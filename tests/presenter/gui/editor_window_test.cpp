@@ -12,10 +12,10 @@
 #include "platform/gui/editor_widgets.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_library.hpp"
+#include "presenter/frame/startup/renderer.hpp"
 #include "presenter/gui/editor_palette.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/frame/startup/renderer.hpp"
 
 namespace korvella {
 namespace {

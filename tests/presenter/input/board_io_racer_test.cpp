@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "presenter/input/frame_script.hpp"
 #include "presenter/flows/levels/level_flow_outputs.hpp"
+#include "presenter/input/frame_script.hpp"
 
 namespace korvella::input_test {
 namespace {

@@ -4,11 +4,11 @@
 #include "model/board/board_state.hpp"
 #include "model/board/placing.hpp"
 #include "model/store/progress_store.hpp"
+#include "presenter/flows/board/commands/clipboard_commands.hpp"
+#include "presenter/flows/board/queries/buffer_offsets.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
 #include "presenter/input/board_io/action/none.hpp"
 #include "presenter/input/frame_script.hpp"
-#include "presenter/flows/board/queries/buffer_offsets.hpp"
-#include "presenter/flows/board/commands/clipboard_commands.hpp"
-#include "presenter/flows/board/queries/component_queries.hpp"
 
 namespace korvella::input_test {
 namespace {

@@ -19,10 +19,10 @@
 
 #include "model/simulation/ordering/build_input.hpp"
 #include "platform/gui/headless_gui.hpp"
-#include "presenter/input/board_io.hpp"
-#include "presenter/input/main_menu_io.hpp"
 #include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "presenter/flows/board/widgets/interactables.hpp"
+#include "presenter/input/board_io.hpp"
+#include "presenter/input/main_menu_io.hpp"
 
 namespace korvella::input_test {
 

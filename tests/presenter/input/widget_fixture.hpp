@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "model/board/placing.hpp"
-#include "presenter/input/frame_script.hpp"
 #include "presenter/flows/board/widgets/interactables.hpp"
+#include "presenter/input/frame_script.hpp"
 
 namespace korvella::input_test {
 

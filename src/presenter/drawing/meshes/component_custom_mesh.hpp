@@ -9,8 +9,8 @@
 #include <optional>
 #include <span>
 
-#include "presenter/values/mesh_layouts.hpp"
 #include "presenter/drawing/meshes/common.hpp"
+#include "presenter/values/mesh_layouts.hpp"
 #include "presenter/values/transform_2d.hpp"
 
 namespace korvella {

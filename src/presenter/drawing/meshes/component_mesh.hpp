@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "model/core/model_types.hpp"
-#include "presenter/values/mesh_layouts.hpp"
 #include "presenter/drawing/meshes/common.hpp"
+#include "presenter/values/mesh_layouts.hpp"
 #include "presenter/values/transform_2d.hpp"
 
 namespace korvella {

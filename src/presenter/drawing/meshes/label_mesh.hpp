@@ -8,9 +8,9 @@
 #include <optional>
 #include <string_view>
 
-#include "presenter/values/mesh_layouts.hpp"
 #include "presenter/drawing/meshes/common.hpp"
 #include "presenter/drawing/meshes/glyph_text.hpp"
+#include "presenter/values/mesh_layouts.hpp"
 #include "presenter/values/transform_2d.hpp"
 
 namespace korvella {

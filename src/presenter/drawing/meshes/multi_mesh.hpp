@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/engine/game_engine.hpp"
-#include "presenter/values/c_ffi.hpp"
 #include "presenter/drawing/shaders/shader.hpp"
 #include "presenter/drawing/texture_buffers/texture_buffer_object.hpp"
+#include "presenter/values/c_ffi.hpp"
 
 namespace korvella {
 

@@ -1,7 +1,7 @@
 #include "static_value_bg_mesh.hpp"
 
-#include "presenter/values/mesh_layouts.hpp"
 #include "presenter/drawing/meshes/static_value_mesh.hpp"
+#include "presenter/values/mesh_layouts.hpp"
 
 namespace korvella {
 

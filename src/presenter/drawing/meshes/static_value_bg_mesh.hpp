@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "presenter/values/color.hpp"
 #include "presenter/drawing/meshes/common.hpp"
+#include "presenter/values/color.hpp"
 #include "presenter/values/transform_2d.hpp"
 
 namespace korvella {

@@ -4,9 +4,9 @@
 
 #include "model/core/globals.hpp"
 #include "platform/engine/game_engine.hpp"
-#include "presenter/values/c_ffi.hpp"
 #include "presenter/drawing/shaders/ubo_misc.hpp"
 #include "presenter/drawing/shaders/ubo_view_model.hpp"
+#include "presenter/values/c_ffi.hpp"
 #include "presenter/values/transform_2d.hpp"
 
 namespace korvella {

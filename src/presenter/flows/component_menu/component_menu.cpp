@@ -10,8 +10,8 @@
 #include "model/store/progress_store.hpp"
 #include "presenter/flows/component_menu/menu_hotkey_keys.hpp"
 #include "presenter/flows/component_menu/offered_customs.hpp"
-#include "presenter/state/logic_gate_racer.hpp"
 #include "presenter/flows/levels/queries/level_loading.hpp"
+#include "presenter/state/logic_gate_racer.hpp"
 
 namespace korvella {
 

@@ -12,10 +12,10 @@
 #include "model/simulation/worker/build_worker.hpp"
 #include "model/simulation/worker/program_requests.hpp"
 #include "model/store/progress_store.hpp"
-#include "presenter/flows/component_menu/menu_budget.hpp"
 #include "presenter/flows/board/queries/io_states.hpp"
-#include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/flows/component_menu/menu_budget.hpp"
 #include "presenter/flows/levels/level_solution.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
 
 namespace korvella {
 

@@ -16,10 +16,10 @@
 #include "model/game/utilities/level_completion.hpp"
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/store/progress_store.hpp"
-#include "presenter/flows/levels/queries/level_loading.hpp"
-#include "presenter/flows/levels/queries/level_queries.hpp"
 #include "presenter/flows/levels/level_flow_outputs.hpp"
 #include "presenter/flows/levels/opening_dialogue.hpp"
+#include "presenter/flows/levels/queries/level_loading.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
 
 namespace korvella {
 

@@ -13,8 +13,8 @@
 #include "model/board/game_state.hpp"
 #include "model/core/serialize.hpp"
 #include "model/networking/networking.hpp"
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/services/steam.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

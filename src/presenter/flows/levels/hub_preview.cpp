@@ -11,9 +11,9 @@
 #include "model/core/model_state.hpp"
 #include "model/game/utilities/hub_requests.hpp"
 #include "model/game/utilities/schematic_folders.hpp"
-#include "presenter/flows/levels/queries/level_queries.hpp"
 #include "presenter/flows/levels/level_frontend.hpp"
 #include "presenter/flows/levels/level_return_stack.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
 
 namespace korvella {
 

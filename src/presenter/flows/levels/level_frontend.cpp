@@ -17,11 +17,11 @@
 #include "model/store/progress_store.hpp"
 #include "platform/gui/editor_widgets.hpp"
 #include "presenter/drawing/shaders/ubo_view_model.hpp"
-#include "presenter/flows/levels/queries/level_loading.hpp"
 #include "presenter/flows/levels/build_round_trip.hpp"
 #include "presenter/flows/levels/level_return_stack.hpp"
 #include "presenter/flows/levels/level_solution.hpp"
 #include "presenter/flows/levels/opening_dialogue.hpp"
+#include "presenter/flows/levels/queries/level_loading.hpp"
 #include "presenter/flows/levels/racer_trials.hpp"
 #include "presenter/flows/levels/schematic_selection.hpp"
 

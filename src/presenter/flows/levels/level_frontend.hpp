@@ -12,8 +12,8 @@
 
 #include "model/board/game_state.hpp"
 #include "model/store/sanitized_path.hpp"
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

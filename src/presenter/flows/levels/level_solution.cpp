@@ -14,9 +14,9 @@
 #include "model/simulation/host/shared_areas.hpp"
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/store/sanitized_path.hpp"
-#include "presenter/flows/levels/queries/level_loading.hpp"
 #include "presenter/flows/levels/build_round_trip.hpp"
 #include "presenter/flows/levels/level_frontend.hpp"
+#include "presenter/flows/levels/queries/level_loading.hpp"
 #include "presenter/flows/levels/schematic_selection.hpp"
 
 namespace korvella {

@@ -9,9 +9,9 @@
 #include "model/game/utilities/schematic_switch.hpp"
 #include "model/simulation/worker/build_requests.hpp"
 #include "presenter/flows/component_menu/menu_budget.hpp"
-#include "presenter/flows/levels/queries/level_queries.hpp"
 #include "presenter/flows/levels/current_level_completion.hpp"
 #include "presenter/flows/levels/level_flow_outputs.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
 
 namespace korvella {
 

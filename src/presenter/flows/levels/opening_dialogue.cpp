@@ -4,9 +4,9 @@
 
 #include "model/game/utilities/level_completion.hpp"
 #include "model/store/progress_store.hpp"
-#include "presenter/flows/levels/queries/level_queries.hpp"
 #include "presenter/flows/levels/level_flow_outputs.hpp"
 #include "presenter/flows/levels/level_return_stack.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
 
 namespace korvella {
 

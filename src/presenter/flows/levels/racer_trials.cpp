@@ -8,9 +8,9 @@
 #include "model/core/errors.hpp"
 #include "model/core/model_state.hpp"
 #include "model/store/progress_store.hpp"
-#include "presenter/flows/levels/queries/level_queries.hpp"
 #include "presenter/flows/levels/current_level_completion.hpp"
 #include "presenter/flows/levels/level_flow_outputs.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
 
 namespace korvella {
 

@@ -11,8 +11,8 @@
 #include "model/store/localized_files.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "model/store/unicode_text.hpp"
-#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/gui/strings.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/gui/editor_palette.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

@@ -14,9 +14,9 @@
 #include "model/game/utilities/schematic_folders.hpp"
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/store/unicode_text.hpp"
-#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 #include "presenter/flows/schematics/schematic_paths.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella {
 

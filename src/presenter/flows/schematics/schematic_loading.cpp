@@ -9,11 +9,11 @@
 #include "model/core/globals.hpp"
 #include "model/core/model_state.hpp"
 #include "model/game/utilities/level_records.hpp"
-#include "presenter/state/clipboard.hpp"
 #include "presenter/flows/levels/build_round_trip.hpp"
 #include "presenter/flows/levels/level_frontend.hpp"
 #include "presenter/flows/levels/schematic_selection.hpp"
 #include "presenter/flows/schematics/schematic_paths.hpp"
+#include "presenter/state/clipboard.hpp"
 
 namespace korvella {
 

@@ -15,10 +15,10 @@
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/unicode_text.hpp"
-#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 #include "presenter/flows/levels/schematic_selection.hpp"
 #include "presenter/flows/schematics/schematic_paths.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella {
 

@@ -5,10 +5,10 @@
 
 #include "model/core/globals.hpp"
 #include "platform/engine/game_engine.hpp"
+#include "presenter/drawing/shaders/ubo_computed_cache.hpp"
+#include "presenter/frame/startup/engine_arguments.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/frame/startup/engine_arguments.hpp"
-#include "presenter/drawing/shaders/ubo_computed_cache.hpp"
 
 namespace korvella {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "model/board/game_state.hpp"
+#include "presenter/input/board_io/common.hpp"
 #include "presenter/state/presenter_context.hpp"
 #include "presenter/values/camera.hpp"
-#include "presenter/input/board_io/common.hpp"
 
 namespace korvella {
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "presenter/services/sound/audio.hpp"
-#include "presenter/state/presenter_context.hpp"
-#include "presenter/values/camera.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/values/vector2.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/state/settings/key_combo.hpp"
 #include "presenter/state/settings/setting_save_load.hpp"
+#include "presenter/values/camera.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

@@ -5,6 +5,13 @@
 #include "model/core/model_state.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_flags.hpp"
+#include "presenter/flows/levels/hub_preview.hpp"
+#include "presenter/flows/levels/level_return_stack.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/gui/converters.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/input/board_io/common.hpp"
 #include "presenter/screens/board/bottom_panel/bottom_panel.hpp"
 #include "presenter/screens/board/component_picker/component_menu.hpp"
 #include "presenter/screens/board/component_picker/menu_fonts.hpp"
@@ -16,13 +23,6 @@
 #include "presenter/screens/board/menu_bar.hpp"
 #include "presenter/screens/board/popups/popup.hpp"
 #include "presenter/screens/board/racer_question.hpp"
-#include "presenter/gui/converters.hpp"
-#include "presenter/gui/imgui.hpp"
-#include "presenter/gui/imgui_base.hpp"
-#include "presenter/input/board_io/common.hpp"
-#include "presenter/flows/levels/queries/level_queries.hpp"
-#include "presenter/flows/levels/hub_preview.hpp"
-#include "presenter/flows/levels/level_return_stack.hpp"
 
 namespace korvella {
 

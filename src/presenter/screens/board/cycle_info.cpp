@@ -4,11 +4,11 @@
 #include "model/core/model_state.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_flags.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/screens/board/component_picker/menu_fonts.hpp"
-#include "presenter/gui/imgui_base.hpp"
 #include "presenter/flows/board/queries/cycle_controls.hpp"
 #include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/screens/board/component_picker/menu_fonts.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
 
 namespace korvella::cycle_info {
 

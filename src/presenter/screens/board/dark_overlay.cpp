@@ -2,9 +2,9 @@
 
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_flags.hpp"
-#include "presenter/screens/board/panel_parts/board_pictures.hpp"
 #include "presenter/gui/converters.hpp"
 #include "presenter/gui/imgui_base.hpp"
+#include "presenter/screens/board/panel_parts/board_pictures.hpp"
 
 namespace korvella::dark_overlay {
 

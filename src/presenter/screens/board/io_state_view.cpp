@@ -8,16 +8,16 @@
 #include "model/game/utilities/component_names.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_flags.hpp"
-#include "presenter/services/sound/audio.hpp"
-#include "presenter/screens/board/panel_parts/board_pictures.hpp"
-#include "presenter/screens/board/component_picker/menu_fonts.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/state/animations.hpp"
-#include "presenter/gui/imgui_base.hpp"
 #include "presenter/flows/board/queries/component_queries.hpp"
 #include "presenter/flows/board/queries/io_states.hpp"
-#include "presenter/flows/levels/queries/level_queries.hpp"
 #include "presenter/flows/board/queries/value_format.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/screens/board/component_picker/menu_fonts.hpp"
+#include "presenter/screens/board/panel_parts/board_pictures.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
+#include "presenter/services/sound/audio.hpp"
+#include "presenter/state/animations.hpp"
 
 namespace korvella::io_state_view {
 

@@ -8,14 +8,7 @@
 #include "model/store/unicode_text.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_flags.hpp"
-#include "presenter/services/sound/audio.hpp"
-#include "presenter/screens/board/component_picker/menu_fonts.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/screens/board/score_display.hpp"
-#include "presenter/gui/imgui_base.hpp"
 #include "presenter/flows/board/queries/component_queries.hpp"
-#include "presenter/flows/levels/queries/level_loading.hpp"
-#include "presenter/flows/levels/queries/level_queries.hpp"
 #include "presenter/flows/board/queries/level_search.hpp"
 #include "presenter/flows/board/queries/value_format.hpp"
 #include "presenter/flows/levels/level_design.hpp"
@@ -23,6 +16,13 @@
 #include "presenter/flows/levels/level_return_stack.hpp"
 #include "presenter/flows/levels/level_solution.hpp"
 #include "presenter/flows/levels/opening_dialogue.hpp"
+#include "presenter/flows/levels/queries/level_loading.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/screens/board/component_picker/menu_fonts.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
+#include "presenter/screens/board/score_display.hpp"
+#include "presenter/services/sound/audio.hpp"
 
 namespace korvella::menu_bar {
 

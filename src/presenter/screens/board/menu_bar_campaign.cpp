@@ -5,14 +5,14 @@
 #include "model/campaigns/level_status.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_flags.hpp"
-#include "presenter/services/sound/audio.hpp"
-#include "presenter/screens/board/component_picker/menu_fonts.hpp"
-#include "presenter/state/animations.hpp"
-#include "presenter/gui/imgui_base.hpp"
 #include "presenter/flows/board/queries/component_queries.hpp"
-#include "presenter/flows/levels/queries/level_queries.hpp"
 #include "presenter/flows/board/queries/level_search.hpp"
 #include "presenter/flows/levels/level_frontend.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/screens/board/component_picker/menu_fonts.hpp"
+#include "presenter/services/sound/audio.hpp"
+#include "presenter/state/animations.hpp"
 
 namespace korvella::menu_bar_campaign {
 

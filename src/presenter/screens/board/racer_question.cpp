@@ -4,10 +4,10 @@
 #include "model/store/progress_store.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_flags.hpp"
-#include "presenter/screens/board/component_picker/menu_fonts.hpp"
-#include "presenter/gui/imgui_base.hpp"
 #include "presenter/flows/levels/queries/level_queries.hpp"
 #include "presenter/flows/levels/racer_trials.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/screens/board/component_picker/menu_fonts.hpp"
 
 namespace korvella::racer_question {
 

@@ -7,11 +7,11 @@
 #include "model/store/display_format.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_flags.hpp"
-#include "presenter/screens/board/component_picker/menu_fonts.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/gui/imgui_base.hpp"
 #include "presenter/flows/board/queries/cycle_controls.hpp"
 #include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/screens/board/component_picker/menu_fonts.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
 
 namespace korvella::score_display {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "presenter/screens/console/console_commands.hpp"
-#include "presenter/screens/console/console_translation.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/gui/imgui_base.hpp"
 #include "presenter/gui/scope_exit.hpp"
 #include "presenter/gui/strings.hpp"
+#include "presenter/screens/console/console_commands.hpp"
+#include "presenter/screens/console/console_translation.hpp"
 
 namespace korvella {
 

@@ -10,11 +10,11 @@
 #include "model/store/progress_store.hpp"
 #include "model/store/unicode_text.hpp"
 #include "presenter/flows/component_menu/menu_budget.hpp"
-#include "presenter/screens/console/console_services.hpp"
-#include "presenter/flows/player/save_maintenance.hpp"
 #include "presenter/flows/levels/level_ui_files.hpp"
+#include "presenter/flows/player/save_maintenance.hpp"
 #include "presenter/flows/programs/ide_palette_file.hpp"
 #include "presenter/gui/strings.hpp"
+#include "presenter/screens/console/console_services.hpp"
 
 namespace korvella {
 

@@ -10,10 +10,10 @@
 #include "model/core/globals.hpp"
 #include "model/networking/client.hpp"
 #include "model/store/sanitized_path.hpp"
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/flows/levels/current_level_completion.hpp"
 #include "presenter/flows/levels/level_design.hpp"
 #include "presenter/flows/levels/level_frontend.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

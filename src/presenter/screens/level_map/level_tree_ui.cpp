@@ -4,8 +4,8 @@
 #include "presenter/screens/board/component_picker/component_menu.hpp"
 #include "presenter/screens/board/hint_box/hint_ui.hpp"
 #include "presenter/screens/board/menu_bar_campaign.hpp"
-#include "presenter/values/transform_2d.hpp"
 #include "presenter/state/settings/key_combo.hpp"
+#include "presenter/values/transform_2d.hpp"
 
 namespace korvella {
 

@@ -13,13 +13,13 @@
 
 #include "model/board/game_state.hpp"
 #include "model/core/translations.hpp"
-#include "presenter/screens/board/board_ui.hpp"
-#include "presenter/state/presenter_context.hpp"
-#include "presenter/values/camera.hpp"
 #include "presenter/drawing/meshes/bg_image_mesh_factory.hpp"
 #include "presenter/drawing/meshes/label_mesh.hpp"
-#include "presenter/values/vector2.hpp"
+#include "presenter/screens/board/board_ui.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/state/settings/setting_save_load.hpp"
+#include "presenter/values/camera.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

@@ -6,11 +6,11 @@
 #include "model/core/globals.hpp"
 #include "model/store/progress_store.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/state/presenter_context.hpp"
-#include "presenter/gui/imgui.hpp"
-#include "presenter/screens/main_menu/services.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 #include "presenter/flows/player/profile_page.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/screens/main_menu/services.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

@@ -12,8 +12,8 @@
 
 #include "model/store/setting_keys.hpp"
 #include "platform/gui/gui_values.hpp"
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/gui/imgui_base.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/values/vector2.hpp"
 
 namespace korvella {

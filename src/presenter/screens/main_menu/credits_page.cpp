@@ -2,10 +2,10 @@
 
 #include "platform/gui/gui.hpp"
 #include "presenter/gui/imgui.hpp"
-#include "presenter/screens/main_menu/common.hpp"
-#include "presenter/screens/main_menu/services.hpp"
 #include "presenter/gui/markup/markup.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
+#include "presenter/screens/main_menu/common.hpp"
+#include "presenter/screens/main_menu/services.hpp"
 
 namespace korvella {
 

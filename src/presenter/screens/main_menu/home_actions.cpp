@@ -9,8 +9,8 @@
 #include "model/core/errors.hpp"
 #include "model/core/model_state.hpp"
 #include "model/store/progress_store.hpp"
-#include "presenter/screens/main_menu/services.hpp"
 #include "presenter/flows/player/profile_page.hpp"
+#include "presenter/screens/main_menu/services.hpp"
 
 namespace korvella {
 

@@ -5,13 +5,13 @@
 
 #include "model/core/globals.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/drawing/shaders/ubo_view_model.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/screens/main_menu/common.hpp"
 #include "presenter/screens/main_menu/credits_page.hpp"
 #include "presenter/screens/main_menu/home_page.hpp"
 #include "presenter/screens/main_menu/hub/page.hpp"
 #include "presenter/screens/main_menu/options/page.hpp"
-#include "presenter/drawing/shaders/ubo_view_model.hpp"
 
 namespace korvella {
 

@@ -3,10 +3,10 @@
 #include "model/board/game_state.hpp"
 #include "model/core/model_state.hpp"
 #include "model/game/utilities/hub_requests.hpp"
+#include "presenter/flows/levels/level_frontend.hpp"
+#include "presenter/flows/player/profile_page.hpp"
 #include "presenter/screens/console/console.hpp"
 #include "presenter/services/file_explorer.hpp"
-#include "presenter/flows/player/profile_page.hpp"
-#include "presenter/flows/levels/level_frontend.hpp"
 
 namespace korvella {
 

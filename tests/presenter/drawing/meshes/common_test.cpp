@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "model/core/errors.hpp"
-#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/drawing/meshes/mesh_test_support.hpp"
 #include "presenter/drawing/meshes/test_meshes.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "support/fake_mesh_engine.hpp"
 
 namespace korvella {

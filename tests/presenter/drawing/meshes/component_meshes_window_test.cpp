@@ -12,9 +12,9 @@
 
 #include "platform/engine/game_engine.hpp"
 #include "presenter/drawing/meshes/component_mesh_factory.hpp"
-#include "presenter/services/window/frame.hpp"
 #include "presenter/drawing/shaders/ubo_misc.hpp"
 #include "presenter/drawing/shaders/ubo_view_model.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "support/window_session.hpp"
 
 namespace korvella {

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "platform/gui/glyph_layout.hpp"
-#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/drawing/meshes/mesh_test_support.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella {
 namespace {

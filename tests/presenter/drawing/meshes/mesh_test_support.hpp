@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "platform/gui/glyph_layout.hpp"
-#include "presenter/values/asset_paths/io.hpp"
-#include "presenter/values/float16.hpp"
 #include "presenter/drawing/meshes/common.hpp"
 #include "presenter/drawing/meshes/label_mesh.hpp"
 #include "presenter/drawing/shaders/shader.hpp"
 #include "presenter/drawing/textures/texture.hpp"
+#include "presenter/values/asset_paths/io.hpp"
+#include "presenter/values/float16.hpp"
 #include "support/fake_mesh_engine.hpp"
 
 namespace korvella {

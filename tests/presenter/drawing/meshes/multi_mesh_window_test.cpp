@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/engine/game_engine.hpp"
-#include "presenter/values/color.hpp"
 #include "presenter/drawing/meshes/common.hpp"
-#include "presenter/services/window/frame.hpp"
-#include "presenter/frame/startup/renderer.hpp"
 #include "presenter/drawing/shaders/ubo_view_model.hpp"
+#include "presenter/frame/startup/renderer.hpp"
+#include "presenter/services/window/frame.hpp"
+#include "presenter/values/color.hpp"
 #include "presenter/values/transform_2d.hpp"
 #include "support/scratch_folder.hpp"
 #include "support/window_session.hpp"

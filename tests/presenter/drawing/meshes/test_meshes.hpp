@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "presenter/values/mesh_layouts.hpp"
 #include "presenter/drawing/meshes/common.hpp"
+#include "presenter/values/mesh_layouts.hpp"
 #include "presenter/values/transform_2d.hpp"
 
 namespace korvella {

@@ -19,9 +19,9 @@
 #include "presenter/drawing/meshes/static_value_bg_mesh.hpp"
 #include "presenter/drawing/meshes/static_value_mesh.hpp"
 #include "presenter/drawing/meshes/word_watchee_mesh.hpp"
-#include "presenter/services/window/frame.hpp"
 #include "presenter/drawing/shaders/ubo_misc.hpp"
 #include "presenter/drawing/shaders/ubo_view_model.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "support/window_session.hpp"
 
 namespace korvella {

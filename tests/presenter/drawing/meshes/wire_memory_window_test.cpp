@@ -12,10 +12,10 @@
 
 #include "platform/engine/game_engine.hpp"
 #include "presenter/drawing/meshes/texture_buffer_packing.hpp"
-#include "presenter/services/window/frame.hpp"
-#include "presenter/frame/startup/renderer.hpp"
 #include "presenter/drawing/shaders/ubo_misc.hpp"
 #include "presenter/drawing/shaders/ubo_view_model.hpp"
+#include "presenter/frame/startup/renderer.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "support/window_session.hpp"
 
 namespace korvella {

@@ -14,9 +14,9 @@
 #include "level_flow_recorder.hpp"
 #include "model/game/game_fixture.hpp"
 #include "model/simulation/host/simlang_loader.hpp"
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/flows/levels/foundry_inputs.hpp"
 #include "presenter/flows/levels/level_return_stack.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella::test {
 

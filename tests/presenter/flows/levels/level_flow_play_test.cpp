@@ -16,12 +16,12 @@
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/store/progress_store.hpp"
 #include "presenter/flows/board/queries/cycle_controls.hpp"
-#include "presenter/flows/levels/queries/level_loading.hpp"
 #include "presenter/flows/levels/build_round_trip.hpp"
 #include "presenter/flows/levels/hub_preview.hpp"
 #include "presenter/flows/levels/level_frontend.hpp"
 #include "presenter/flows/levels/level_solution.hpp"
 #include "presenter/flows/levels/model_stream.hpp"
+#include "presenter/flows/levels/queries/level_loading.hpp"
 #include "presenter/flows/levels/schematic_selection.hpp"
 
 namespace korvella {

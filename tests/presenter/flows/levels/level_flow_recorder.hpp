@@ -9,8 +9,8 @@
 
 #include "model/networking/networking.hpp"
 #include "platform/engine/store_standin.hpp"
-#include "presenter/services/sound/audio.hpp"
 #include "presenter/flows/levels/level_flow_outputs.hpp"
+#include "presenter/services/sound/audio.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace korvella::test {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "model/board/board_data_fixture.hpp"
 #include "model/board/custom_prototype_list.hpp"
 #include "model/files/save_monger/save_monger.hpp"
 #include "model/game/initialize.hpp"
 #include "model/game/utilities/level_records.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
 
 namespace korvella {
 namespace {

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "model/core/errors.hpp"
 #include "model/files/save_monger/file_access.hpp"
 #include "model/simulation/worker/program_requests.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
 
 namespace korvella {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "model/board/board_files.hpp"
 #include "model/board/schematics.hpp"
-#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/drawing/textures/texture.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "schematic_files_fixture.hpp"
 #include "support/fake_platform.hpp"
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "model/store/progress_store.hpp"
-#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/drawing/textures/texture.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "schematic_files_fixture.hpp"
 #include "support/fake_platform.hpp"
 

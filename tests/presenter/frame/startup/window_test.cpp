@@ -9,10 +9,10 @@
 
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/drawing/textures/texture.hpp"
+#include "presenter/frame/startup/renderer.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/frame/startup/renderer.hpp"
-#include "presenter/drawing/textures/texture.hpp"
 #include "support/scratch_folder.hpp"
 #include "support/screenshot_pixels.hpp"
 #include "support/window_session.hpp"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/gui/markup/bbcode_parser.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella {
 

@@ -7,10 +7,10 @@
 
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/drawing/textures/texture.hpp"
+#include "presenter/frame/startup/renderer.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/frame/startup/renderer.hpp"
-#include "presenter/drawing/textures/texture.hpp"
 #include "support/screenshot_pixels.hpp"
 
 namespace korvella {

@@ -9,8 +9,8 @@
 
 #include "model/board/game_state.hpp"
 #include "presenter/screens/board/board_ui.hpp"
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/services/window/frame.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "support/window_session.hpp"
 
 namespace korvella::test {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "board_screen_fixture.hpp"
+#include "presenter/input/board_io/common.hpp"
 #include "presenter/screens/board/popups/cycle_editor.hpp"
 #include "presenter/screens/board/racer_question.hpp"
-#include "presenter/input/board_io/common.hpp"
 
 namespace korvella::test {
 namespace {

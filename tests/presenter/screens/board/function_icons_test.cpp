@@ -4,8 +4,8 @@
 
 #include "board_screen_fixture.hpp"
 #include "model/store/progress_store.hpp"
-#include "presenter/gui/fonts.hpp"
 #include "presenter/flows/board/queries/cycle_controls.hpp"
+#include "presenter/gui/fonts.hpp"
 
 namespace korvella::test {
 namespace {

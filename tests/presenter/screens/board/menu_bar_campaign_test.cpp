@@ -6,8 +6,8 @@
 #include <set>
 
 #include "model/files/save_monger/save_monger.hpp"
-#include "presenter/services/sound/audio.hpp"
 #include "presenter/screens/board/component_picker/picker_gui_fixture.hpp"
+#include "presenter/services/sound/audio.hpp"
 
 namespace korvella::picker_test {
 namespace {

@@ -12,10 +12,10 @@
 
 #include "model/files/save_monger/file_access.hpp"
 #include "platform/gui/headless_gui.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "presenter/screens/console/console.hpp"
 #include "presenter/screens/console/console_commands.hpp"
 #include "presenter/screens/console/console_services.hpp"
-#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace korvella::test {

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "presenter/drawing/meshes/mesh_test_support.hpp"
 #include "presenter/screens/board/board_screen_fixture.hpp"
 #include "presenter/screens/level_map/level_tree_ui.hpp"
-#include "presenter/drawing/meshes/mesh_test_support.hpp"
 
 namespace korvella::test {
 

@@ -22,11 +22,11 @@
 #include "model/networking/loopback_server.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/token_store.hpp"
-#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/screens/main_menu/hub/hub_pictures.hpp"
 #include "presenter/screens/main_menu/hub/network_answers.hpp"
 #include "presenter/screens/main_menu/main_menu_ui.hpp"
 #include "presenter/screens/main_menu/services.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "support/scratch_folder.hpp"
 #include "support/window_session.hpp"
 

@@ -23,14 +23,14 @@
 #include "model/store/settings_fixture.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/headless_gui.hpp"
-#include "presenter/values/asset_paths/io.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/screens/main_menu/common.hpp"
 #include "presenter/screens/main_menu/main_menu_ui.hpp"
 #include "presenter/screens/main_menu/options/control_tab.hpp"
 #include "presenter/screens/main_menu/options/general_tab.hpp"
 #include "presenter/screens/main_menu/options/page.hpp"
 #include "presenter/screens/main_menu/services.hpp"
-#include "presenter/drawing/textures/texture.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 #include "support/fake_platform.hpp"
 
 namespace korvella::test {

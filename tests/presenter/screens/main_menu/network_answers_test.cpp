@@ -11,8 +11,8 @@
 
 #include "model/core/globals.hpp"
 #include "model/store/settings_fixture.hpp"
-#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/screens/main_menu/hub/hub_pictures.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella {
 namespace {

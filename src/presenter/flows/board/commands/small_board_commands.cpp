@@ -13,9 +13,9 @@
 #include "model/game/utilities/schematic_commands.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "model/store/file_ops.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
 #include "presenter/state/animations.hpp"
 #include "presenter/state/coordinates.hpp"
-#include "presenter/flows/board/queries/component_queries.hpp"
 
 namespace korvella {
 

@@ -10,8 +10,8 @@
 #include "model/board/game_state.hpp"
 #include "model/core/model_state.hpp"
 #include "model/core/translations.hpp"
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/flows/board/widgets/interactables.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

@@ -11,12 +11,12 @@
 #include "model/core/enum_text.hpp"
 #include "model/core/errors.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/state/coordinates.hpp"
-#include "presenter/state/field_check.hpp"
-#include "presenter/gui/converters.hpp"
-#include "presenter/values/rtree/bulk_load.hpp"
 #include "presenter/flows/board/queries/component_queries.hpp"
 #include "presenter/flows/board/widgets/widget_placements.hpp"
+#include "presenter/gui/converters.hpp"
+#include "presenter/state/coordinates.hpp"
+#include "presenter/state/field_check.hpp"
+#include "presenter/values/rtree/bulk_load.hpp"
 
 namespace korvella {
 

@@ -16,8 +16,8 @@
 #include "model/core/prototype_list.hpp"
 #include "presenter/state/popups.hpp"
 #include "presenter/values/camera.hpp"
-#include "presenter/values/vector2.hpp"
 #include "presenter/values/rtree/rtree.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "model/board/custom_prototype_list.hpp"
-#include "presenter/state/coordinates.hpp"
 #include "presenter/flows/board/widgets/widget_placements.hpp"
+#include "presenter/state/coordinates.hpp"
 
 namespace korvella {
 

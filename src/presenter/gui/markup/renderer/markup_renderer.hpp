@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "platform/gui/gui.hpp"
-#include "presenter/values/vector2.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/gui/markup/markup.hpp"
 #include "presenter/gui/markup/renderer/render_context.hpp"
-#include "presenter/drawing/textures/texture.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

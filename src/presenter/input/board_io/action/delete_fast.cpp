@@ -1,7 +1,7 @@
 #include "presenter/input/board_io/action/delete_fast.hpp"
 
-#include "presenter/state/coordinates.hpp"
 #include "presenter/input/board_io/action/delete_slow.hpp"
+#include "presenter/state/coordinates.hpp"
 
 namespace korvella {
 

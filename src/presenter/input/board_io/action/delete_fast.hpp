@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "model/board/game_state.hpp"
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/input/board_io/common.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

@@ -1,7 +1,7 @@
 #include "presenter/input/board_io/action/delete_slow.hpp"
 
-#include "presenter/state/coordinates.hpp"
 #include "presenter/flows/board/commands/delete_commands.hpp"
+#include "presenter/state/coordinates.hpp"
 
 namespace korvella {
 

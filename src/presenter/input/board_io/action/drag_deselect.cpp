@@ -1,7 +1,7 @@
 #include "presenter/input/board_io/action/drag_deselect.hpp"
 
-#include "presenter/input/board_io/action/drag_select.hpp"
 #include "presenter/flows/board/commands/range_selection.hpp"
+#include "presenter/input/board_io/action/drag_select.hpp"
 
 namespace korvella {
 

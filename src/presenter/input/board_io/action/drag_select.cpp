@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "presenter/state/coordinates.hpp"
 #include "presenter/flows/board/commands/range_selection.hpp"
+#include "presenter/state/coordinates.hpp"
 
 namespace korvella {
 

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/input/board_io/common.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

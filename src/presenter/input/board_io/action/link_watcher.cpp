@@ -4,10 +4,10 @@
 #include <set>
 
 #include "model/board/component_cells.hpp"
-#include "presenter/state/coordinates.hpp"
+#include "presenter/flows/board/commands/watcher_links.hpp"
 #include "presenter/flows/board/queries/component_queries.hpp"
 #include "presenter/flows/board/queries/value_format.hpp"
-#include "presenter/flows/board/commands/watcher_links.hpp"
+#include "presenter/state/coordinates.hpp"
 
 namespace korvella {
 

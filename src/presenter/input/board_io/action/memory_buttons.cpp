@@ -8,8 +8,8 @@
 #include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
 #include "model/files/save_monger/file_access.hpp"
-#include "presenter/flows/board/queries/component_queries.hpp"
 #include "presenter/flows/board/commands/small_board_commands.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
 #include "presenter/flows/levels/foundry_inputs.hpp"
 
 namespace korvella {

@@ -3,9 +3,9 @@
 #include "model/board/board_state.hpp"
 #include "model/board/drag_move.hpp"
 #include "model/board/editing_commands.hpp"
-#include "presenter/state/coordinates.hpp"
 #include "presenter/flows/board/commands/drag_moves.hpp"
 #include "presenter/flows/levels/foundry_inputs.hpp"
+#include "presenter/state/coordinates.hpp"
 
 namespace korvella {
 

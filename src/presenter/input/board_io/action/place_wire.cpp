@@ -4,8 +4,8 @@
 #include "model/board/drag_move.hpp"
 #include "model/board/wire_editing.hpp"
 #include "model/board/wire_fusion.hpp"
-#include "presenter/state/coordinates.hpp"
 #include "presenter/flows/board/commands/drag_moves.hpp"
+#include "presenter/state/coordinates.hpp"
 
 namespace korvella {
 

@@ -5,13 +5,13 @@
 #include "model/board/memory_manager.hpp"
 #include "model/core/errors.hpp"
 #include "model/core/model_state.hpp"
-#include "presenter/state/coordinates.hpp"
-#include "presenter/input/board_io/action/link_watcher.hpp"
-#include "presenter/input/board_io/action/memory_buttons.hpp"
+#include "presenter/flows/board/commands/watcher_links.hpp"
 #include "presenter/flows/board/queries/buffer_offsets.hpp"
 #include "presenter/flows/board/queries/component_queries.hpp"
-#include "presenter/flows/board/commands/watcher_links.hpp"
 #include "presenter/flows/board/widgets/interactables.hpp"
+#include "presenter/input/board_io/action/link_watcher.hpp"
+#include "presenter/input/board_io/action/memory_buttons.hpp"
+#include "presenter/state/coordinates.hpp"
 
 namespace korvella {
 

@@ -4,21 +4,21 @@
 #include <vector>
 
 #include "platform/gui/gui.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/levels/level_solution.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/screens/board/bottom_panel/circular_dependency/circular_dependency.hpp"
 #include "presenter/screens/board/bottom_panel/common.hpp"
 #include "presenter/screens/board/bottom_panel/component_description/component_description.hpp"
 #include "presenter/screens/board/bottom_panel/foundry/foundry.hpp"
 #include "presenter/screens/board/bottom_panel/instruction.hpp"
-#include "presenter/screens/board/bottom_panel/user_defined_ui/ui_panel.hpp"
 #include "presenter/screens/board/bottom_panel/introduction/introduction.hpp"
 #include "presenter/screens/board/bottom_panel/nand_gate/nand_gate.hpp"
 #include "presenter/screens/board/bottom_panel/racer_question/racer_question.hpp"
 #include "presenter/screens/board/bottom_panel/solution_warning/solution_warning.hpp"
+#include "presenter/screens/board/bottom_panel/user_defined_ui/ui_panel.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/gui/imgui_base.hpp"
-#include "presenter/flows/board/queries/component_queries.hpp"
-#include "presenter/flows/levels/queries/level_queries.hpp"
-#include "presenter/flows/levels/level_solution.hpp"
 
 namespace korvella {
 

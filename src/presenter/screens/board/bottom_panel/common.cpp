@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/flows/board/previews/snapshot.hpp"
-#include "presenter/gui/imgui_base.hpp"
-#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/drawing/textures/texture.hpp"
+#include "presenter/flows/board/previews/snapshot.hpp"
 #include "presenter/flows/levels/level_design.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella {
 

@@ -6,13 +6,13 @@
 #include "model/board/undo_history.hpp"
 #include "model/game/utilities/component_names.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/state/animations.hpp"
-#include "presenter/gui/imgui.hpp"
-#include "presenter/gui/imgui_base.hpp"
-#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/flows/board/queries/component_queries.hpp"
 #include "presenter/flows/levels/queries/level_loading.hpp"
 #include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
+#include "presenter/state/animations.hpp"
 
 namespace korvella {
 

@@ -7,15 +7,15 @@
 #include "model/store/unicode_text.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_flags.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/board/widgets/interactables.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/screens/board/component_picker/menu_fonts.hpp"
 #include "presenter/screens/board/panel_parts/component_tooltip.hpp"
 #include "presenter/state/animations.hpp"
 #include "presenter/state/clipboard.hpp"
 #include "presenter/state/coordinates.hpp"
-#include "presenter/screens/board/component_picker/menu_fonts.hpp"
-#include "presenter/gui/imgui_base.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/flows/board/queries/component_queries.hpp"
-#include "presenter/flows/board/widgets/interactables.hpp"
 
 namespace korvella {
 

@@ -12,9 +12,9 @@
 
 #include "model/board/game_state.hpp"
 #include "platform/gui/gui_values.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/state/presenter_context.hpp"
 #include "presenter/values/camera.hpp"
-#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/values/vector2.hpp"
 
 namespace korvella {

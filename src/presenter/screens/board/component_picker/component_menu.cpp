@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "presenter/flows/board/queries/component_queries.hpp"
 #include "presenter/screens/board/component_picker/deep_tree.hpp"
 #include "presenter/screens/board/component_picker/flat_list.hpp"
 #include "presenter/screens/board/component_picker/mini_tree.hpp"
-#include "presenter/flows/board/queries/component_queries.hpp"
 
 namespace korvella {
 

@@ -5,14 +5,14 @@
 
 #include "model/core/level_types.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/component_picker/common.hpp"
-#include "presenter/state/animations.hpp"
-#include "presenter/state/popups.hpp"
-#include "presenter/screens/board/component_picker/menu_fonts.hpp"
-#include "presenter/gui/imgui_base.hpp"
 #include "presenter/flows/board/queries/component_queries.hpp"
 #include "presenter/flows/levels/queries/level_loading.hpp"
 #include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/screens/board/component_picker/common.hpp"
+#include "presenter/screens/board/component_picker/menu_fonts.hpp"
+#include "presenter/state/animations.hpp"
+#include "presenter/state/popups.hpp"
 
 namespace korvella::flat_list {
 

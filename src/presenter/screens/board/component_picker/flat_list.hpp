@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "model/board/game_state.hpp"
 #include "model/core/translations.hpp"
 #include "platform/gui/gui_values.hpp"
-#include "model/board/game_state.hpp"
 #include "presenter/state/presenter_context.hpp"
 #include "presenter/values/camera.hpp"
 

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "platform/gui/gui.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/screens/board/file_explorer/file_rows.hpp"
 #include "presenter/screens/board/file_explorer/folder_rows.hpp"
 #include "presenter/screens/board/file_explorer/new_item_rows.hpp"
 #include "presenter/screens/board/file_explorer/row_drag_drop.hpp"
-#include "presenter/gui/imgui_base.hpp"
 
 namespace korvella {
 

@@ -4,11 +4,11 @@
 
 #include "model/core/model_state.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/screens/board/file_explorer/row_drag_drop.hpp"
 #include "presenter/gui/fonts.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/gui/imgui_base.hpp"
+#include "presenter/screens/board/file_explorer/row_drag_drop.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
 
 namespace korvella {
 

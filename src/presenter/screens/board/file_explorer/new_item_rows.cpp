@@ -6,10 +6,10 @@
 #include "model/files/save_monger/file_access.hpp"
 #include "model/store/file_ops.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/file_explorer/row_drag_drop.hpp"
 #include "presenter/gui/fonts.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/gui/imgui_base.hpp"
+#include "presenter/screens/board/file_explorer/row_drag_drop.hpp"
 
 namespace korvella {
 

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "presenter/screens/board/panel_parts/board_pictures.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
 #include "presenter/gui/fonts.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/gui/imgui_base.hpp"
+#include "presenter/screens/board/panel_parts/board_pictures.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
 
 namespace korvella {
 

@@ -13,10 +13,10 @@
 
 #include "model/core/translations.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/file_explorer/explorer_state.hpp"
-#include "presenter/screens/board/file_explorer/file_change.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/gui/scope_exit.hpp"
+#include "presenter/screens/board/file_explorer/explorer_state.hpp"
+#include "presenter/screens/board/file_explorer/file_change.hpp"
 
 namespace korvella {
 

@@ -5,11 +5,11 @@
 #include "model/core/model_state.hpp"
 #include "model/store/display_format.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/panel_parts/board_pictures.hpp"
-#include "presenter/gui/imgui.hpp"
-#include "presenter/gui/imgui_base.hpp"
 #include "presenter/flows/board/queries/cycle_controls.hpp"
 #include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/screens/board/panel_parts/board_pictures.hpp"
 
 namespace korvella {
 

@@ -7,11 +7,11 @@
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/prototype_list.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/gui/imgui_base.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
-#include "presenter/drawing/textures/texture.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
 
 namespace korvella {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "model/board/memory_manager.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/gui/imgui.hpp"
 #include "presenter/drawing/textures/texture.hpp"
 #include "presenter/flows/board/queries/value_format.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
 
 namespace korvella {
 

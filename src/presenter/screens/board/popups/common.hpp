@@ -14,12 +14,12 @@
 #include "model/core/sizes.hpp"
 #include "model/core/translations.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/services/sound/audio.hpp"
-#include "presenter/state/popups.hpp"
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/gui/fonts.hpp"
 #include "presenter/gui/imgui_base.hpp"
 #include "presenter/gui/scope_exit.hpp"
+#include "presenter/services/sound/audio.hpp"
+#include "presenter/state/popups.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

@@ -4,8 +4,8 @@
 #include "model/core/model_state.hpp"
 #include "platform/gui/editor_widgets.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
 #include "presenter/gui/imgui.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
 
 namespace korvella::hex_editor {
 

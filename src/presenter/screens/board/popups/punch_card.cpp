@@ -9,12 +9,12 @@
 #include "model/core/globals.hpp"
 #include "model/isa_spec/disassembler.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/panel_parts/board_pictures.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/gui/imgui.hpp"
 #include "presenter/flows/board/queries/value_format.hpp"
 #include "presenter/flows/levels/foundry_inputs.hpp"
 #include "presenter/flows/programs/punch_card.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/screens/board/panel_parts/board_pictures.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
 
 namespace korvella::punch_card {
 

@@ -6,9 +6,9 @@
 #include "model/board/component_cells.hpp"
 #include "model/core/prototype_list.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/gui/imgui.hpp"
 #include "presenter/flows/board/commands/popup_edits.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
 
 namespace korvella::static_value_editor {
 

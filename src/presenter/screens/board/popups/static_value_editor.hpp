@@ -10,9 +10,9 @@
 
 #include "model/board/game_state.hpp"
 #include "model/core/translations.hpp"
+#include "presenter/gui/strings.hpp"
 #include "presenter/screens/board/popups/common.hpp"
 #include "presenter/state/presenter_context.hpp"
-#include "presenter/gui/strings.hpp"
 
 namespace korvella::static_value_editor {
 

@@ -5,13 +5,13 @@
 #include "model/store/display_format.hpp"
 #include "model/store/progress_store.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/gui/imgui.hpp"
-#include "presenter/values/asset_paths/io.hpp"
-#include "presenter/screens/main_menu/common.hpp"
-#include "presenter/screens/main_menu/services.hpp"
 #include "presenter/gui/markup/markup.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
-#include "presenter/drawing/textures/texture.hpp"
+#include "presenter/screens/main_menu/common.hpp"
+#include "presenter/screens/main_menu/services.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "model/core/translations.hpp"
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/gui/imgui_base.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "model/core/globals.hpp"
-#include "presenter/values/asset_paths/io.hpp"
 #include "presenter/drawing/textures/texture.hpp"
+#include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella {
 

@@ -7,8 +7,8 @@
 #include "model/core/globals.hpp"
 #include "model/core/model_state.hpp"
 #include "model/game/utilities/server_answers.hpp"
-#include "presenter/screens/main_menu/hub/hub_pictures.hpp"
 #include "presenter/flows/levels/hub_preview.hpp"
+#include "presenter/screens/main_menu/hub/hub_pictures.hpp"
 
 namespace korvella {
 

@@ -8,8 +8,8 @@
 #include "model/board/game_state.hpp"
 #include "model/core/translations.hpp"
 #include "platform/gui/gui_values.hpp"
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/gui/imgui_base.hpp"
+#include "presenter/state/presenter_context.hpp"
 #include "presenter/values/vector2.hpp"
 
 namespace korvella {

@@ -7,11 +7,11 @@
 #include "model/store/text_files.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_fonts.hpp"
+#include "presenter/flows/player/save_maintenance.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/screens/main_menu/common.hpp"
 #include "presenter/screens/main_menu/services.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/flows/player/save_maintenance.hpp"
 
 namespace korvella {
 

@@ -13,8 +13,8 @@
 
 #include "model/core/translations.hpp"
 #include "presenter/state/presenter_context.hpp"
-#include "presenter/values/vector2.hpp"
 #include "presenter/state/settings/setting_save_load.hpp"
+#include "presenter/values/vector2.hpp"
 
 namespace korvella {
 

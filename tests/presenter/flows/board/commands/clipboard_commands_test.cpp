@@ -4,13 +4,13 @@
 
 #include <ostream>
 
-#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "model/board/board_state.hpp"
 #include "model/board/budget.hpp"
 #include "model/board/component_cells.hpp"
 #include "model/board/custom_prototype_list.hpp"
 #include "model/board/editing_commands.hpp"
 #include "model/game/utilities/build_services.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
 
 namespace korvella {
 namespace {

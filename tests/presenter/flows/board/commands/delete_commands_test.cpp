@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "model/board/board_state.hpp"
 #include "model/board/component_cells.hpp"
 #include "model/board/editing_commands.hpp"
 #include "model/game/utilities/build_services.hpp"
 #include "presenter/flows/board/commands/point_commands.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
 
 namespace korvella {
 namespace {

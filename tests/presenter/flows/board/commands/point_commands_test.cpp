@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "model/board/board_state.hpp"
 #include "model/board/custom_prototype_list.hpp"
 #include "model/board/wire_editing.hpp"
 #include "model/game/utilities/build_services.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
 
 namespace korvella {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "model/board/editing_commands.hpp"
 #include "model/board/undo_history.hpp"
 #include "model/core/errors.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
 
 namespace korvella {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "model/board/board_state.hpp"
 #include "model/board/custom_prototype_list.hpp"
 #include "model/board/editing_commands.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
 
 namespace korvella {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "model/board/board_state.hpp"
 #include "model/core/errors.hpp"
 #include "model/files/save_monger/file_access.hpp"
 #include "model/files/save_monger/save_monger.hpp"
 #include "model/simulation/host/shared_areas.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
 
 namespace korvella {
 namespace {

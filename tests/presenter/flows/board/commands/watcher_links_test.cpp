@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "model/board/component_cells.hpp"
 #include "model/game/utilities/build_services.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
 
 namespace korvella {
 namespace {

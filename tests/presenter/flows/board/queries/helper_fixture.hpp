@@ -15,10 +15,10 @@
 #include "model/simulation/worker/build_requests_fixture.hpp"
 #include "model/store/progress_store.hpp"
 #include "model/store/settings_file.hpp"
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/flows/board/queries/buffer_offsets.hpp"
 #include "presenter/flows/board/queries/cycle_controls.hpp"
 #include "presenter/flows/board/queries/value_format.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella::test {
 

@@ -5,9 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "model/board/scores.hpp"
 #include "model/core/errors.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
 
 namespace korvella {
 namespace {

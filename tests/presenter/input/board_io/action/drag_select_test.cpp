@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "model/board/board_state.hpp"
-#include "presenter/input/frame_script.hpp"
 #include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/input/frame_script.hpp"
 
 namespace korvella::input_test {
 namespace {

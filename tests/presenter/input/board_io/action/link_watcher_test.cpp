@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "model/core/model_state.hpp"
-#include "presenter/state/coordinates.hpp"
 #include "presenter/input/widget_fixture.hpp"
+#include "presenter/state/coordinates.hpp"
 
 namespace korvella::input_test {
 namespace {

@@ -9,11 +9,11 @@
 
 #include "model/board/board_state.hpp"
 #include "model/core/model_state.hpp"
+#include "presenter/flows/board/commands/clipboard_commands.hpp"
+#include "presenter/flows/board/commands/point_commands.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
 #include "presenter/input/board_io/action/none.hpp"
 #include "presenter/input/frame_script.hpp"
-#include "presenter/flows/board/commands/clipboard_commands.hpp"
-#include "presenter/flows/board/queries/component_queries.hpp"
-#include "presenter/flows/board/commands/point_commands.hpp"
 
 namespace korvella::input_test {
 namespace {

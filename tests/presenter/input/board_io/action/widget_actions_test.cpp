@@ -9,13 +9,13 @@
 
 #include "model/core/model_state.hpp"
 #include "model/simulation/host/shared_areas.hpp"
-#include "presenter/state/coordinates.hpp"
+#include "presenter/flows/board/queries/buffer_offsets.hpp"
+#include "presenter/flows/board/widgets/short_circuit_pins.hpp"
 #include "presenter/input/board_io/action/inquire_short_circuit.hpp"
 #include "presenter/input/board_io/action/memory_buttons.hpp"
 #include "presenter/input/board_io/action/scroll_buffer.hpp"
 #include "presenter/input/widget_fixture.hpp"
-#include "presenter/flows/board/queries/buffer_offsets.hpp"
-#include "presenter/flows/board/widgets/short_circuit_pins.hpp"
+#include "presenter/state/coordinates.hpp"
 
 namespace korvella::input_test {
 namespace {

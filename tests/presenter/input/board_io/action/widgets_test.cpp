@@ -7,10 +7,10 @@
 #include <string>
 
 #include "model/core/model_state.hpp"
-#include "presenter/state/coordinates.hpp"
+#include "presenter/flows/board/widgets/short_circuit_pins.hpp"
 #include "presenter/input/board_io/action/memory_buttons.hpp"
 #include "presenter/input/widget_fixture.hpp"
-#include "presenter/flows/board/widgets/short_circuit_pins.hpp"
+#include "presenter/state/coordinates.hpp"
 
 namespace korvella::input_test {
 namespace {

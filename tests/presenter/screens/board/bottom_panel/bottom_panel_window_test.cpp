@@ -8,13 +8,13 @@
 
 #include "model/board/custom_prototype.hpp"
 #include "model/board/custom_prototype_list.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
+#include "presenter/frame/snapshots.hpp"
 #include "presenter/screens/board/board_screen_shot.hpp"
 #include "presenter/screens/board/bottom_panel/foundry/foundry.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/frame/snapshots.hpp"
-#include "presenter/flows/board/queries/helper_fixture.hpp"
-#include "presenter/flows/levels/foundry_inputs.hpp"
 #include "support/window_session.hpp"
 
 namespace korvella {

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "model/board/custom_prototype_list.hpp"
+#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/screens/board/bottom_panel/panel_fixture.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/drawing/textures/texture.hpp"
 
 namespace korvella::panel_test {
 namespace {

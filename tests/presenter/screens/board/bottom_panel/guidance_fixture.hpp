@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "presenter/drawing/textures/texture.hpp"
+#include "presenter/flows/levels/level_flow_recorder.hpp"
+#include "presenter/flows/levels/level_return_stack.hpp"
 #include "presenter/screens/board/bottom_panel/bottom_panel.hpp"
 #include "presenter/screens/board/bottom_panel/panel_fixture.hpp"
 #include "presenter/screens/board/panel_parts/board_pictures.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/drawing/textures/texture.hpp"
-#include "presenter/flows/levels/level_flow_recorder.hpp"
-#include "presenter/flows/levels/level_return_stack.hpp"
 
 namespace korvella::panel_test {
 

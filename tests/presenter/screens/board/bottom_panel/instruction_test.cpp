@@ -2,9 +2,9 @@
 
 #include "model/board/board_state.hpp"
 #include "model/board/undo_history.hpp"
-#include "presenter/screens/board/bottom_panel/panel_fixture.hpp"
-#include "presenter/gui/markup/bbcode_parser.hpp"
 #include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/gui/markup/bbcode_parser.hpp"
+#include "presenter/screens/board/bottom_panel/panel_fixture.hpp"
 
 namespace korvella::panel_test {
 namespace {

@@ -13,9 +13,9 @@
 
 #include "platform/gui/gui.hpp"
 #include "platform/gui/headless_gui.hpp"
-#include "presenter/screens/board/headless_window.hpp"
-#include "presenter/gui/imgui_base.hpp"
 #include "presenter/flows/board/queries/helper_fixture.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/screens/board/headless_window.hpp"
 
 namespace korvella::panel_test {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "presenter/screens/board/component_picker/picker_gui_fixture.hpp"
-#include "presenter/state/coordinates.hpp"
 #include "presenter/flows/board/queries/component_queries.hpp"
 #include "presenter/flows/board/widgets/interactables.hpp"
+#include "presenter/screens/board/component_picker/picker_gui_fixture.hpp"
+#include "presenter/state/coordinates.hpp"
 
 namespace korvella::picker_test {
 namespace {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/component_picker/component_menu.hpp"
-#include "presenter/input/frame_script.hpp"
 #include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/input/frame_script.hpp"
+#include "presenter/screens/board/component_picker/component_menu.hpp"
 
 namespace korvella::input_test {
 namespace {

@@ -12,11 +12,11 @@
 
 #include "platform/gui/gui.hpp"
 #include "platform/gui/headless_gui.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/screens/board/component_picker/common.hpp"
 #include "presenter/screens/board/component_picker/component_menu.hpp"
 #include "presenter/screens/board/component_picker/picker_fixture.hpp"
 #include "presenter/screens/board/headless_window.hpp"
-#include "presenter/gui/imgui_base.hpp"
 
 namespace korvella::picker_test {
 

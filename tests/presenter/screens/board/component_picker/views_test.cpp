@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "model/core/model_state.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
 #include "presenter/screens/board/component_picker/flat_list.hpp"
 #include "presenter/screens/board/component_picker/picker_gui_fixture.hpp"
 #include "presenter/state/animations.hpp"
-#include "presenter/flows/board/queries/component_queries.hpp"
 
 namespace korvella::picker_test {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/file_explorer/file_explorer.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/gui/imgui_base.hpp"
+#include "presenter/screens/board/file_explorer/file_explorer.hpp"
 #include "presenter/services/window/frame.hpp"
 #include "support/scratch_folder.hpp"
 #include "support/window_session.hpp"

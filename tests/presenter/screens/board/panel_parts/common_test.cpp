@@ -2,8 +2,8 @@
 
 #include "model/board/custom_prototype_list.hpp"
 #include "model/board/scores.hpp"
-#include "presenter/screens/board/bottom_panel/panel_fixture.hpp"
 #include "presenter/flows/board/queries/cycle_controls.hpp"
+#include "presenter/screens/board/bottom_panel/panel_fixture.hpp"
 
 namespace korvella::panel_test {
 namespace {

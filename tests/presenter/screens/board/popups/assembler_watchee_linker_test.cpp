@@ -7,10 +7,10 @@
 #include <string>
 
 #include "popup_fixture.hpp"
-#include "presenter/state/coordinates.hpp"
-#include "presenter/values/camera.hpp"
 #include "presenter/input/board_io/action/link_watcher.hpp"
 #include "presenter/input/widget_fixture.hpp"
+#include "presenter/state/coordinates.hpp"
+#include "presenter/values/camera.hpp"
 
 namespace korvella {
 namespace {

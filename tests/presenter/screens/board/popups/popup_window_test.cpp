@@ -14,6 +14,7 @@
 #include "model/files/save_monger/file_access.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "presenter/screens/board/popups/common.hpp"
 #include "presenter/screens/board/popups/dialogue/dialogue.hpp"
 #include "presenter/screens/board/popups/dialogue/info_page.hpp"
@@ -23,7 +24,6 @@
 #include "presenter/screens/board/popups/popup.hpp"
 #include "presenter/screens/board/popups/static_value_editor.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "support/window_session.hpp"
 
 namespace korvella {

@@ -6,13 +6,13 @@
 #include "model/campaigns/level_status.hpp"
 #include "model/core/model_state.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/bottom_panel/common.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/gui/imgui.hpp"
-#include "presenter/gui/imgui_base.hpp"
 #include "presenter/flows/board/queries/loop_check.hpp"
 #include "presenter/flows/levels/current_level_completion.hpp"
 #include "presenter/flows/levels/level_flow_outputs.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/screens/board/bottom_panel/common.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
 
 namespace korvella {
 

@@ -11,16 +11,16 @@
 #include "model/store/progress_store.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/bottom_panel/common.hpp"
-#include "presenter/screens/board/bottom_panel/component_description/setting_rows.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
 #include "presenter/flows/board/queries/component_queries.hpp"
-#include "presenter/flows/levels/queries/level_loading.hpp"
-#include "presenter/flows/levels/queries/level_queries.hpp"
 #include "presenter/flows/levels/foundry_inputs.hpp"
 #include "presenter/flows/levels/level_flow_outputs.hpp"
 #include "presenter/flows/levels/level_frontend.hpp"
 #include "presenter/flows/levels/level_return_stack.hpp"
+#include "presenter/flows/levels/queries/level_loading.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/screens/board/bottom_panel/common.hpp"
+#include "presenter/screens/board/bottom_panel/component_description/setting_rows.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
 
 namespace korvella {
 

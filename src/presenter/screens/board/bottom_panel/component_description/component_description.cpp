@@ -6,6 +6,11 @@
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/model_state.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
+#include "presenter/flows/levels/level_flow_outputs.hpp"
+#include "presenter/flows/levels/level_frontend.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/screens/board/bottom_panel/common.hpp"
 #include "presenter/screens/board/bottom_panel/component_description/common_rows.hpp"
 #include "presenter/screens/board/bottom_panel/component_description/component_preview.hpp"
@@ -15,11 +20,6 @@
 #include "presenter/screens/board/bottom_panel/component_description/pin_settings.hpp"
 #include "presenter/screens/board/bottom_panel/component_description/text_settings.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/gui/imgui_base.hpp"
-#include "presenter/flows/board/queries/component_queries.hpp"
-#include "presenter/flows/levels/foundry_inputs.hpp"
-#include "presenter/flows/levels/level_flow_outputs.hpp"
-#include "presenter/flows/levels/level_frontend.hpp"
 
 namespace korvella {
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/gui/gui.hpp"
+#include "presenter/drawing/textures/texture.hpp"
+#include "presenter/flows/board/previews/snapshot.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/screens/board/bottom_panel/common.hpp"
 #include "presenter/screens/board/panel_parts/board_pictures.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/flows/board/previews/snapshot.hpp"
-#include "presenter/gui/imgui_base.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/drawing/textures/texture.hpp"
 
 namespace korvella {
 

@@ -2,10 +2,10 @@
 
 #include "model/core/model_state.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/screens/board/bottom_panel/common.hpp"
 #include "presenter/screens/board/bottom_panel/component_description/component_preview.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 
 namespace korvella {
 

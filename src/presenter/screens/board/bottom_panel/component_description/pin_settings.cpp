@@ -6,13 +6,13 @@
 #include "model/board/component_cells.hpp"
 #include "model/core/model_state.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/bottom_panel/component_description/setting_rows.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/gui/imgui_base.hpp"
 #include "presenter/flows/board/queries/component_queries.hpp"
 #include "presenter/flows/board/queries/value_format.hpp"
 #include "presenter/flows/levels/foundry_inputs.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/gui/strings.hpp"
+#include "presenter/screens/board/bottom_panel/component_description/setting_rows.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
 
 namespace korvella {
 

@@ -7,13 +7,13 @@
 #include "model/core/errors.hpp"
 #include "model/core/model_state.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/gui/imgui_base.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
-#include "presenter/flows/board/queries/component_queries.hpp"
-#include "presenter/flows/levels/foundry_inputs.hpp"
 #include "presenter/gui/strings.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
 
 namespace korvella {
 

@@ -7,12 +7,12 @@
 #include "model/core/model_state.hpp"
 #include "model/game/utilities/component_names.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/gui/strings.hpp"
 #include "presenter/screens/board/bottom_panel/component_description/component_preview.hpp"
 #include "presenter/screens/board/bottom_panel/component_description/setting_rows.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/gui/imgui_base.hpp"
-#include "presenter/flows/board/queries/component_queries.hpp"
-#include "presenter/gui/strings.hpp"
 
 namespace korvella {
 

@@ -4,13 +4,13 @@
 
 #include "model/board/custom_prototype_list.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/bottom_panel/common.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/gui/imgui_base.hpp"
-#include "presenter/flows/levels/queries/level_loading.hpp"
 #include "presenter/flows/levels/foundry_inputs.hpp"
 #include "presenter/flows/levels/level_flow_outputs.hpp"
 #include "presenter/flows/levels/level_return_stack.hpp"
+#include "presenter/flows/levels/queries/level_loading.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/screens/board/bottom_panel/common.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
 
 namespace korvella {
 

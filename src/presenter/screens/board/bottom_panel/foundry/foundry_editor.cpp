@@ -7,15 +7,15 @@
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/globals.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/flows/board/previews/snapshot.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
+#include "presenter/flows/levels/queries/level_loading.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/screens/board/bottom_panel/common.hpp"
 #include "presenter/screens/board/bottom_panel/foundry/foundry.hpp"
 #include "presenter/screens/board/panel_parts/board_pictures.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/flows/board/previews/snapshot.hpp"
-#include "presenter/gui/imgui_base.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/flows/levels/queries/level_loading.hpp"
-#include "presenter/flows/levels/foundry_inputs.hpp"
 
 namespace korvella {
 

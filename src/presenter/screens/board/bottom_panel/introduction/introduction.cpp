@@ -6,15 +6,15 @@
 #include "model/core/model_state.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/bottom_panel/common.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/gui/imgui_base.hpp"
-#include "presenter/gui/markup/markup.hpp"
-#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/flows/board/queries/component_queries.hpp"
 #include "presenter/flows/levels/current_level_completion.hpp"
 #include "presenter/flows/levels/level_flow_outputs.hpp"
 #include "presenter/flows/levels/level_frontend.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/gui/markup/markup.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
+#include "presenter/screens/board/bottom_panel/common.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
 
 namespace korvella {
 

@@ -2,11 +2,11 @@
 
 #include "model/core/model_state.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/gui/imgui_base.hpp"
-#include "presenter/flows/levels/queries/level_queries.hpp"
 #include "presenter/flows/levels/level_flow_outputs.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
 #include "presenter/flows/levels/racer_trials.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
 
 namespace korvella {
 

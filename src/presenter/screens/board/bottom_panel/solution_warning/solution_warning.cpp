@@ -4,11 +4,11 @@
 
 #include "model/core/model_state.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/flows/levels/level_ui_files.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/screens/board/bottom_panel/common.hpp"
 #include "presenter/screens/board/bottom_panel/user_defined_ui/ui_source_editor.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/gui/imgui_base.hpp"
-#include "presenter/flows/levels/level_ui_files.hpp"
 
 namespace korvella {
 

@@ -7,14 +7,14 @@
 #include "model/core/errors.hpp"
 #include "model/core/model_state.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/drawing/textures/texture.hpp"
+#include "presenter/flows/levels/level_ui_files.hpp"
+#include "presenter/gui/markup/bbcode_parser.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/screens/board/bottom_panel/common.hpp"
 #include "presenter/screens/board/bottom_panel/user_defined_ui/ui_disassembly_texts.hpp"
 #include "presenter/screens/board/bottom_panel/user_defined_ui/ui_source_editor.hpp"
 #include "presenter/screens/board/bottom_panel/user_defined_ui/ui_tables.hpp"
-#include "presenter/gui/markup/bbcode_parser.hpp"
-#include "presenter/gui/markup/renderer/markup_renderer.hpp"
-#include "presenter/drawing/textures/texture.hpp"
-#include "presenter/flows/levels/level_ui_files.hpp"
 
 namespace korvella {
 

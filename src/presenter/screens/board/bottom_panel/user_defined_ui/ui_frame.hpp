@@ -9,8 +9,8 @@
 
 #include "platform/gui/gui_flags.hpp"
 #include "platform/gui/gui_values.hpp"
-#include "presenter/screens/board/bottom_panel/user_defined_ui/ui_values.hpp"
 #include "presenter/gui/markup/markup.hpp"
+#include "presenter/screens/board/bottom_panel/user_defined_ui/ui_values.hpp"
 
 namespace korvella {
 

@@ -4,9 +4,9 @@
 
 #include "model/simulation/worker/build_requests.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/gui/imgui_base.hpp"
 #include "presenter/flows/levels/level_design.hpp"
+#include "presenter/gui/imgui_base.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
 
 namespace korvella {
 

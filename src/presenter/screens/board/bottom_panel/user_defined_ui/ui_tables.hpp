@@ -13,8 +13,8 @@
 
 #include "model/core/level_types.hpp"
 #include "model/isa_spec/isa_types.hpp"
-#include "presenter/screens/board/bottom_panel/user_defined_ui/ui_frame.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
+#include "presenter/screens/board/bottom_panel/user_defined_ui/ui_frame.hpp"
 
 namespace korvella {
 

@@ -1,10 +1,10 @@
 #include "presenter/screens/board/popups/console/console.hpp"
 
 #include "platform/gui/gui.hpp"
-#include "presenter/services/sound/audio.hpp"
-#include "presenter/screens/console/console.hpp"
 #include "presenter/gui/imgui_base.hpp"
 #include "presenter/gui/scope_exit.hpp"
+#include "presenter/screens/console/console.hpp"
+#include "presenter/services/sound/audio.hpp"
 
 namespace korvella::console_popup {
 

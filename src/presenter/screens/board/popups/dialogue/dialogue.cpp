@@ -7,17 +7,17 @@
 #include "model/core/errors.hpp"
 #include "model/core/model_state.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/drawing/shaders/ubo_view_model.hpp"
+#include "presenter/flows/board/queries/level_search.hpp"
+#include "presenter/flows/levels/level_design.hpp"
+#include "presenter/flows/levels/level_frontend.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
 #include "presenter/screens/board/popups/dialogue/info_page.hpp"
 #include "presenter/screens/board/popups/dialogue/mentor_page.hpp"
 #include "presenter/screens/board/popups/dialogue/placement.hpp"
 #include "presenter/screens/board/popups/dialogue/unlock/level_complete.hpp"
-#include "presenter/gui/imgui.hpp"
-#include "presenter/drawing/shaders/ubo_view_model.hpp"
-#include "presenter/flows/levels/queries/level_queries.hpp"
-#include "presenter/flows/board/queries/level_search.hpp"
-#include "presenter/flows/levels/level_design.hpp"
-#include "presenter/flows/levels/level_frontend.hpp"
 
 namespace korvella::dialogue {
 

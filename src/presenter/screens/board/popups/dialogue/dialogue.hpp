@@ -12,8 +12,8 @@
 #include "model/board/game_state.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "platform/gui/gui_values.hpp"
-#include "presenter/services/sound/audio.hpp"
 #include "presenter/screens/board/popups/common.hpp"
+#include "presenter/services/sound/audio.hpp"
 #include "presenter/state/presenter_context.hpp"
 #include "presenter/values/camera.hpp"
 

@@ -2,9 +2,9 @@
 
 #include "model/core/model_state.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/popups/common.hpp"
-#include "presenter/gui/imgui.hpp"
 #include "presenter/flows/levels/level_design.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/screens/board/popups/common.hpp"
 
 namespace korvella::dialogue_page {
 

@@ -8,9 +8,9 @@
 #include "model/core/translations.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_values.hpp"
+#include "presenter/gui/markup/markup.hpp"
 #include "presenter/screens/board/popups/common.hpp"
 #include "presenter/state/presenter_context.hpp"
-#include "presenter/gui/markup/markup.hpp"
 
 namespace korvella::dialogue_page {
 

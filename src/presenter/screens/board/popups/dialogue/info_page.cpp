@@ -1,9 +1,9 @@
 #include "presenter/screens/board/popups/dialogue/info_page.hpp"
 
 #include "platform/gui/gui.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/screens/board/popups/common.hpp"
 #include "presenter/screens/board/popups/dialogue/dialogue_page.hpp"
-#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 
 namespace korvella::info_page {
 

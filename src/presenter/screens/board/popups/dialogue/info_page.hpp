@@ -11,8 +11,8 @@
 
 #include "model/core/level_types.hpp"
 #include "platform/gui/gui_values.hpp"
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/gui/markup/bbcode_parser.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella::info_page {
 

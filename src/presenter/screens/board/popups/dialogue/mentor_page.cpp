@@ -4,10 +4,10 @@
 
 #include "model/core/globals.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/drawing/textures/texture.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/screens/board/popups/common.hpp"
 #include "presenter/screens/board/popups/dialogue/dialogue_page.hpp"
-#include "presenter/gui/markup/renderer/markup_renderer.hpp"
-#include "presenter/drawing/textures/texture.hpp"
 
 namespace korvella::mentor_page {
 

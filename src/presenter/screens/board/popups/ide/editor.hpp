@@ -10,8 +10,8 @@
 
 #include "model/board/game_state.hpp"
 #include "model/isa_spec/tokens.hpp"
-#include "presenter/state/popups.hpp"
 #include "presenter/gui/editor_palette.hpp"
+#include "presenter/state/popups.hpp"
 
 namespace korvella {
 

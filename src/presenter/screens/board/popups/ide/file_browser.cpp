@@ -10,10 +10,10 @@
 #include "model/core/model_state.hpp"
 #include "model/files/save_monger/file_access.hpp"
 #include "model/store/file_ops.hpp"
+#include "presenter/flows/programs/program_linking.hpp"
 #include "presenter/screens/board/file_explorer/file_explorer.hpp"
 #include "presenter/screens/board/popups/common.hpp"
 #include "presenter/screens/board/popups/schematic_browser/browser_style.hpp"
-#include "presenter/flows/programs/program_linking.hpp"
 
 namespace korvella::file_browser {
 

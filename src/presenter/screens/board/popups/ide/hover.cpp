@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/popups/common.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/gui/markup/markup.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
+#include "presenter/screens/board/popups/common.hpp"
 
 namespace korvella::ide {
 

@@ -14,8 +14,8 @@
 #include "model/board/game_state.hpp"
 #include "model/isa_spec/tokens.hpp"
 #include "platform/gui/gui_values.hpp"
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/gui/editor_palette.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella::ide {
 

@@ -7,14 +7,14 @@
 #include "model/core/simulator_types.hpp"
 #include "model/simulation/host/controller.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/services/sound/audio.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/programs/memory_ports.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
 #include "presenter/screens/board/popups/ide/loading.hpp"
 #include "presenter/screens/board/popups/ide/main_table.hpp"
 #include "presenter/screens/board/popups/ide/watcher_list.hpp"
-#include "presenter/gui/imgui.hpp"
-#include "presenter/flows/board/queries/component_queries.hpp"
-#include "presenter/flows/programs/memory_ports.hpp"
+#include "presenter/services/sound/audio.hpp"
 
 namespace korvella::ide {
 

@@ -15,13 +15,13 @@
 #include "model/store/file_ops.hpp"
 #include "model/store/localized_files.hpp"
 #include "platform/gui/editor_widgets.hpp"
+#include "presenter/flows/programs/isa_defaults.hpp"
+#include "presenter/flows/programs/program_linking.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/screens/board/popups/ide/editor.hpp"
 #include "presenter/screens/board/popups/ide/file_browser.hpp"
 #include "presenter/screens/board/popups/ide/tab_list.hpp"
 #include "presenter/screens/board/popups/ide/watcher_list.hpp"
-#include "presenter/gui/imgui.hpp"
-#include "presenter/flows/programs/isa_defaults.hpp"
-#include "presenter/flows/programs/program_linking.hpp"
 
 namespace korvella::loading {
 

@@ -9,6 +9,9 @@
 #include "model/simulation/worker/program_requests.hpp"
 #include "model/store/file_ops.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
+#include "presenter/flows/programs/breakpoints.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
 #include "presenter/screens/board/popups/common.hpp"
 #include "presenter/screens/board/popups/ide/editor.hpp"
@@ -17,9 +20,6 @@
 #include "presenter/screens/board/popups/ide/loading.hpp"
 #include "presenter/screens/board/popups/ide/tab_list.hpp"
 #include "presenter/screens/board/popups/ide/watcher_list.hpp"
-#include "presenter/gui/imgui.hpp"
-#include "presenter/flows/levels/foundry_inputs.hpp"
-#include "presenter/flows/programs/breakpoints.hpp"
 
 namespace korvella::ide {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "model/core/model_state.hpp"
-#include "presenter/screens/board/popups/common.hpp"
 #include "presenter/flows/levels/foundry_inputs.hpp"
 #include "presenter/flows/programs/program_linking.hpp"
+#include "presenter/screens/board/popups/common.hpp"
 
 namespace korvella::tab_list {
 

@@ -5,14 +5,14 @@
 
 #include "model/core/errors.hpp"
 #include "model/simulation/host/controller.hpp"
+#include "presenter/flows/board/commands/watcher_links.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/board/queries/value_format.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
 #include "presenter/screens/board/popups/common.hpp"
 #include "presenter/screens/board/popups/ide/tab_list.hpp"
 #include "presenter/state/coordinates.hpp"
-#include "presenter/gui/imgui.hpp"
-#include "presenter/flows/board/queries/component_queries.hpp"
-#include "presenter/flows/board/queries/value_format.hpp"
-#include "presenter/flows/board/commands/watcher_links.hpp"
 
 namespace korvella::watcher_list {
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "platform/gui/gui.hpp"
-#include "presenter/services/sound/audio.hpp"
-#include "presenter/screens/board/panel_parts/board_pictures.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/gui/markup/markup.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
+#include "presenter/screens/board/panel_parts/board_pictures.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
+#include "presenter/services/sound/audio.hpp"
 
 namespace korvella::instruction_overture {
 

@@ -9,12 +9,12 @@
 
 #include "model/store/unicode_text.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/flows/manual/manual_pages.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/imgui_base.hpp"
 #include "presenter/screens/board/panel_parts/board_pictures.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
 #include "presenter/screens/board/popups/common.hpp"
-#include "presenter/gui/imgui.hpp"
-#include "presenter/gui/imgui_base.hpp"
-#include "presenter/flows/manual/manual_pages.hpp"
 
 namespace korvella::entry_browser {
 

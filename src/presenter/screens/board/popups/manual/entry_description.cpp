@@ -1,10 +1,10 @@
 #include "presenter/screens/board/popups/manual/entry_description.hpp"
 
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/gui/scope_exit.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
 
 namespace korvella::entry_description {
 

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "platform/gui/gui.hpp"
-#include "presenter/services/sound/audio.hpp"
+#include "presenter/flows/levels/level_design.hpp"
+#include "presenter/flows/manual/manual_pages.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
 #include "presenter/screens/board/popups/common.hpp"
 #include "presenter/screens/board/popups/manual/entry_browser.hpp"
 #include "presenter/screens/board/popups/manual/entry_description.hpp"
-#include "presenter/gui/imgui.hpp"
-#include "presenter/flows/levels/level_design.hpp"
-#include "presenter/flows/manual/manual_pages.hpp"
+#include "presenter/services/sound/audio.hpp"
 
 namespace korvella::manual {
 

@@ -8,14 +8,14 @@
 #include "model/core/model_state.hpp"
 #include "model/store/progress_store.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/flows/player/profile_page.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
 #include "presenter/screens/board/popups/common.hpp"
 #include "presenter/screens/board/popups/schematic_browser/browser_style.hpp"
 #include "presenter/screens/board/popups/schematic_browser/item_description.hpp"
 #include "presenter/screens/board/popups/schematic_browser/services.hpp"
-#include "presenter/gui/imgui.hpp"
-#include "presenter/gui/markup/renderer/markup_renderer.hpp"
-#include "presenter/flows/player/profile_page.hpp"
 
 namespace korvella::schematic_browser {
 

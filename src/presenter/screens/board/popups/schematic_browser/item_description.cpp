@@ -10,17 +10,17 @@
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/store/progress_store.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/flows/board/commands/small_board_commands.hpp"
+#include "presenter/flows/component_menu/menu_budget.hpp"
+#include "presenter/flows/schematics/schematic_info.hpp"
+#include "presenter/flows/schematics/schematic_loading.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/screens/board/popups/common.hpp"
 #include "presenter/screens/board/popups/schematic_browser/browser_style.hpp"
 #include "presenter/screens/board/popups/schematic_browser/file_browser.hpp"
 #include "presenter/screens/board/popups/schematic_browser/services.hpp"
-#include "presenter/flows/component_menu/menu_budget.hpp"
-#include "presenter/gui/imgui.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/gui/markup/renderer/markup_renderer.hpp"
-#include "presenter/flows/board/commands/small_board_commands.hpp"
-#include "presenter/flows/schematics/schematic_info.hpp"
-#include "presenter/flows/schematics/schematic_loading.hpp"
 
 namespace korvella::schematic_browser {
 

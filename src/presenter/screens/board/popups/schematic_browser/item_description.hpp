@@ -14,9 +14,9 @@
 #include "model/core/translations.hpp"
 #include "model/store/sanitized_path.hpp"
 #include "platform/gui/gui_values.hpp"
-#include "presenter/state/presenter_context.hpp"
-#include "presenter/gui/markup/markup.hpp"
 #include "presenter/drawing/textures/texture.hpp"
+#include "presenter/gui/markup/markup.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella::schematic_browser {
 

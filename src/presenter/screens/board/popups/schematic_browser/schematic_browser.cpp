@@ -1,10 +1,10 @@
 #include "presenter/screens/board/popups/schematic_browser/schematic_browser.hpp"
 
+#include "presenter/gui/imgui.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
 #include "presenter/screens/board/popups/schematic_browser/file_browser.hpp"
 #include "presenter/screens/board/popups/schematic_browser/item_description.hpp"
 #include "presenter/screens/board/popups/schematic_browser/services.hpp"
-#include "presenter/gui/imgui.hpp"
 
 namespace korvella::schematic_browser {
 

@@ -2,9 +2,9 @@
 
 #include "model/game/utilities/hub_requests.hpp"
 #include "model/game/utilities/schematic_commands.hpp"
-#include "presenter/services/file_explorer.hpp"
 #include "presenter/flows/player/profile_page.hpp"
 #include "presenter/flows/schematics/schematic_loading.hpp"
+#include "presenter/services/file_explorer.hpp"
 
 namespace korvella {
 

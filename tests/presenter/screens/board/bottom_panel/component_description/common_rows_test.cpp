@@ -3,9 +3,9 @@
 #include "model/board/custom_prototype_list.hpp"
 #include "model/board/scores.hpp"
 #include "model/store/progress_store.hpp"
+#include "presenter/flows/levels/level_return_stack.hpp"
 #include "presenter/screens/board/bottom_panel/component_description/description_fixture.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/flows/levels/level_return_stack.hpp"
 
 namespace korvella::panel_test {
 namespace {

@@ -1,8 +1,8 @@
 #include "presenter/screens/board/bottom_panel/component_description/component_preview.hpp"
 
 #include "model/board/custom_prototype_list.hpp"
-#include "presenter/screens/board/bottom_panel/component_description/description_fixture.hpp"
 #include "presenter/flows/board/previews/snapshot.hpp"
+#include "presenter/screens/board/bottom_panel/component_description/description_fixture.hpp"
 #include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella::panel_test {

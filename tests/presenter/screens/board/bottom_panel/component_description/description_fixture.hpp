@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "model/game/utilities/build_services.hpp"
+#include "presenter/drawing/textures/texture.hpp"
+#include "presenter/flows/levels/level_flow_outputs.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/screens/board/bottom_panel/component_description/component_description.hpp"
 #include "presenter/screens/board/bottom_panel/component_description/setting_rows.hpp"
 #include "presenter/screens/board/bottom_panel/panel_fixture.hpp"
 #include "presenter/screens/board/panel_parts/board_pictures.hpp"
-#include "presenter/gui/markup/renderer/markup_renderer.hpp"
-#include "presenter/drawing/textures/texture.hpp"
-#include "presenter/flows/levels/level_flow_outputs.hpp"
 
 namespace korvella::panel_test {
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "model/board/custom_prototype_list.hpp"
-#include "presenter/screens/board/bottom_panel/bottom_panel.hpp"
-#include "presenter/screens/board/headless_window.hpp"
 #include "presenter/flows/levels/level_flow_play_fixture.hpp"
 #include "presenter/flows/levels/level_frontend.hpp"
 #include "presenter/flows/levels/level_return_stack.hpp"
+#include "presenter/screens/board/bottom_panel/bottom_panel.hpp"
+#include "presenter/screens/board/headless_window.hpp"
 
 namespace korvella {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "presenter/screens/board/bottom_panel/component_description/description_fixture.hpp"
 #include "presenter/gui/strings.hpp"
+#include "presenter/screens/board/bottom_panel/component_description/description_fixture.hpp"
 
 namespace korvella::panel_test {
 namespace {

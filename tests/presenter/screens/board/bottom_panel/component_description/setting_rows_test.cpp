@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "presenter/screens/board/bottom_panel/component_description/description_fixture.hpp"
 #include "presenter/gui/strings.hpp"
+#include "presenter/screens/board/bottom_panel/component_description/description_fixture.hpp"
 
 namespace korvella::panel_test {
 namespace {

@@ -1,9 +1,9 @@
 #include "presenter/screens/board/bottom_panel/component_description/text_settings.hpp"
 
+#include "presenter/gui/strings.hpp"
 #include "presenter/screens/board/bottom_panel/component_description/description_fixture.hpp"
 #include "presenter/screens/board/bottom_panel/component_description/pin_settings.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
-#include "presenter/gui/strings.hpp"
 
 namespace korvella::panel_test {
 namespace {

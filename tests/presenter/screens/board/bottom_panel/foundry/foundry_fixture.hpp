@@ -8,9 +8,9 @@
 
 #include "model/board/custom_prototype.hpp"
 #include "model/board/custom_prototype_list.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
 #include "presenter/screens/board/bottom_panel/foundry/foundry.hpp"
 #include "presenter/screens/board/bottom_panel/guidance_fixture.hpp"
-#include "presenter/flows/levels/foundry_inputs.hpp"
 
 namespace korvella::panel_test {
 

@@ -1,9 +1,9 @@
 #include "presenter/screens/board/bottom_panel/introduction/introduction.hpp"
 
 #include "model/campaigns/level_status.hpp"
-#include "presenter/screens/board/bottom_panel/guidance_fixture.hpp"
 #include "presenter/gui/markup/markup.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
+#include "presenter/screens/board/bottom_panel/guidance_fixture.hpp"
 
 namespace korvella::panel_test {
 namespace {

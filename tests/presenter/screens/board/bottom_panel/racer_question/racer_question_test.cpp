@@ -1,7 +1,7 @@
 #include "presenter/screens/board/bottom_panel/racer_question/racer_question.hpp"
 
-#include "presenter/screens/board/bottom_panel/guidance_fixture.hpp"
 #include "presenter/flows/levels/racer_trials.hpp"
+#include "presenter/screens/board/bottom_panel/guidance_fixture.hpp"
 
 namespace korvella::panel_test {
 namespace {

@@ -1,8 +1,8 @@
 #include "presenter/screens/board/bottom_panel/user_defined_ui/ui_elements.hpp"
 
+#include "presenter/drawing/textures/texture.hpp"
 #include "presenter/screens/board/bottom_panel/bottom_panel.hpp"
 #include "presenter/screens/board/bottom_panel/user_defined_ui/ui_fixture.hpp"
-#include "presenter/drawing/textures/texture.hpp"
 
 namespace korvella::panel_test {
 namespace {

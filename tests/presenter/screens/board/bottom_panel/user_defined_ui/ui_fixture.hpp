@@ -16,8 +16,8 @@
 #include "model/campaigns/level_ui.hpp"
 #include "model/game/utilities/level_ui_reset.hpp"
 #include "model/simulation/host/shared_areas.hpp"
-#include "presenter/screens/board/bottom_panel/panel_fixture.hpp"
 #include "presenter/flows/levels/level_design.hpp"
+#include "presenter/screens/board/bottom_panel/panel_fixture.hpp"
 
 namespace korvella::panel_test {
 

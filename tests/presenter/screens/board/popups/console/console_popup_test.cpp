@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "popup_fixture.hpp"
+#include "presenter/input/widget_fixture.hpp"
 #include "presenter/screens/board/popups/console/console.hpp"
 #include "presenter/screens/console/console.hpp"
 #include "presenter/screens/console/console_services.hpp"
-#include "presenter/input/widget_fixture.hpp"
 
 namespace korvella {
 namespace {

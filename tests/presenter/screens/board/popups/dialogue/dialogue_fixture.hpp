@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "popup_fixture.hpp"
-#include "presenter/services/sound/fake_openal.hpp"
 #include "presenter/screens/board/popups/dialogue/dialogue.hpp"
 #include "presenter/screens/board/popups/dialogue/info_page.hpp"
 #include "presenter/screens/board/popups/dialogue/mentor_page.hpp"
+#include "presenter/services/sound/fake_openal.hpp"
 #include "presenter/values/asset_paths/io.hpp"
 
 namespace korvella::test {

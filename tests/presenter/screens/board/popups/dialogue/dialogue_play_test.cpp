@@ -12,13 +12,13 @@
 #include "gui_probe.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/headless_gui.hpp"
-#include "presenter/services/sound/fake_openal.hpp"
+#include "presenter/drawing/textures/texture.hpp"
+#include "presenter/flows/levels/current_level_completion.hpp"
+#include "presenter/flows/levels/level_flow_play_fixture.hpp"
+#include "presenter/flows/levels/level_frontend.hpp"
 #include "presenter/screens/board/popups/dialogue/dialogue.hpp"
 #include "presenter/screens/board/popups/popup.hpp"
-#include "presenter/drawing/textures/texture.hpp"
-#include "presenter/flows/levels/level_flow_play_fixture.hpp"
-#include "presenter/flows/levels/current_level_completion.hpp"
-#include "presenter/flows/levels/level_frontend.hpp"
+#include "presenter/services/sound/fake_openal.hpp"
 #include "support/fake_platform.hpp"
 
 namespace korvella {

@@ -12,12 +12,12 @@
 #include "model/simulation/worker/program_requests.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/editor_widgets.hpp"
-#include "presenter/screens/board/popups/ide/ide.hpp"
-#include "presenter/screens/board/popups/popup.hpp"
-#include "presenter/gui/imgui.hpp"
-#include "presenter/services/window/frame.hpp"
 #include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "presenter/flows/levels/foundry_inputs.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/screens/board/popups/ide/ide.hpp"
+#include "presenter/screens/board/popups/popup.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "support/window_session.hpp"
 
 namespace korvella {

@@ -12,8 +12,8 @@
 
 #include "model/core/simulator_types.hpp"
 #include "popup_fixture.hpp"
-#include "presenter/input/board_io/action/memory_buttons.hpp"
 #include "presenter/flows/levels/foundry_inputs.hpp"
+#include "presenter/input/board_io/action/memory_buttons.hpp"
 
 namespace korvella {
 namespace {

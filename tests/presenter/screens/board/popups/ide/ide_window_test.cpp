@@ -13,6 +13,8 @@
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/editor_widgets.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/screens/board/file_explorer/file_explorer.hpp"
 #include "presenter/screens/board/popups/gui_probe.hpp"
 #include "presenter/screens/board/popups/ide/editor.hpp"
@@ -20,9 +22,7 @@
 #include "presenter/screens/board/popups/ide/loading.hpp"
 #include "presenter/screens/board/popups/ide/main_table.hpp"
 #include "presenter/screens/board/popups/ide/tab_list.hpp"
-#include "presenter/gui/imgui.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "support/window_session.hpp"
 
 namespace korvella {

@@ -12,8 +12,8 @@
 
 #include "model/simulation/worker/program_requests.hpp"
 #include "popup_fixture.hpp"
-#include "presenter/gui/imgui.hpp"
 #include "presenter/flows/programs/program_linking.hpp"
+#include "presenter/gui/imgui.hpp"
 
 namespace korvella {
 namespace {

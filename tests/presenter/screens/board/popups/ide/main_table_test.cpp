@@ -18,9 +18,9 @@
 #include "model/simulation/worker/program_requests.hpp"
 #include "platform/gui/editor_widgets.hpp"
 #include "popup_fixture.hpp"
+#include "presenter/flows/programs/program_linking.hpp"
 #include "presenter/screens/board/popups/ide/loading.hpp"
 #include "presenter/screens/board/popups/ide/tab_list.hpp"
-#include "presenter/flows/programs/program_linking.hpp"
 
 namespace korvella {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "popup_fixture.hpp"
-#include "presenter/screens/board/popups/manual/entry_browser.hpp"
-#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/flows/levels/level_design.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
+#include "presenter/screens/board/popups/manual/entry_browser.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace korvella {

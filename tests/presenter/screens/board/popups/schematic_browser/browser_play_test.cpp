@@ -6,14 +6,14 @@
 #include "model/simulation/worker/build_requests.hpp"
 #include "platform/engine/game_engine.hpp"
 #include "platform/gui/headless_gui.hpp"
+#include "presenter/drawing/textures/texture.hpp"
+#include "presenter/flows/levels/level_flow_play_fixture.hpp"
+#include "presenter/flows/levels/level_frontend.hpp"
 #include "presenter/screens/board/file_explorer/explorer_state.hpp"
 #include "presenter/screens/board/popups/gui_probe.hpp"
 #include "presenter/screens/board/popups/popup.hpp"
 #include "presenter/screens/board/popups/schematic_browser/schematic_browser.hpp"
 #include "presenter/screens/board/popups/schematic_browser/services.hpp"
-#include "presenter/drawing/textures/texture.hpp"
-#include "presenter/flows/levels/level_flow_play_fixture.hpp"
-#include "presenter/flows/levels/level_frontend.hpp"
 #include "support/fake_platform.hpp"
 
 namespace korvella {

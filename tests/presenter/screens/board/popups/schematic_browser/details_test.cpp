@@ -13,9 +13,9 @@
 #include "browser_fixture.hpp"
 #include "model/core/model_state.hpp"
 #include "model/store/progress_store.hpp"
+#include "presenter/flows/schematics/schematic_info.hpp"
 #include "presenter/screens/board/file_explorer/file_explorer.hpp"
 #include "presenter/screens/board/popups/schematic_browser/item_description.hpp"
-#include "presenter/flows/schematics/schematic_info.hpp"
 
 namespace korvella::test {
 namespace {

@@ -13,13 +13,13 @@
 #include "model/files/save_monger/save_monger.hpp"
 #include "model/store/progress_store.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "presenter/screens/board/popups/gui_probe.hpp"
 #include "presenter/screens/board/popups/popup.hpp"
 #include "presenter/screens/board/popups/schematic_browser/file_browser.hpp"
 #include "presenter/screens/board/popups/schematic_browser/item_description.hpp"
 #include "presenter/screens/board/popups/schematic_browser/schematic_browser.hpp"
 #include "presenter/services/window/frame.hpp"
-#include "presenter/flows/board/queries/helper_fixture.hpp"
 #include "support/window_session.hpp"
 
 namespace korvella {

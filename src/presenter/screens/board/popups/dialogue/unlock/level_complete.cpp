@@ -13,14 +13,14 @@
 #include "model/game/utilities/schematic_commands.hpp"
 #include "model/simulation/worker/build_requests.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/screens/board/panel_parts/board_pictures.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
 #include "presenter/screens/board/popups/common.hpp"
 #include "presenter/screens/board/popups/dialogue/unlock/stats.hpp"
 #include "presenter/screens/board/popups/dialogue/unlock/unlocks.hpp"
-#include "presenter/gui/imgui.hpp"
-#include "presenter/gui/markup/renderer/markup_renderer.hpp"
-#include "presenter/flows/levels/queries/level_queries.hpp"
 
 namespace korvella::level_complete {
 

@@ -9,10 +9,10 @@
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/store/display_format.hpp"
 #include "platform/gui/gui.hpp"
-#include "presenter/screens/board/panel_parts/common.hpp"
+#include "presenter/flows/board/queries/cycle_controls.hpp"
 #include "presenter/gui/imgui.hpp"
 #include "presenter/gui/markup/renderer/markup_renderer.hpp"
-#include "presenter/flows/board/queries/cycle_controls.hpp"
+#include "presenter/screens/board/panel_parts/common.hpp"
 
 namespace korvella::stats {
 

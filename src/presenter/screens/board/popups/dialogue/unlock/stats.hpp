@@ -12,8 +12,8 @@
 #include "model/board/game_state.hpp"
 #include "model/core/level_types.hpp"
 #include "platform/gui/gui_values.hpp"
-#include "presenter/state/presenter_context.hpp"
 #include "presenter/flows/levels/queries/level_queries.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella::stats {
 

@@ -6,15 +6,15 @@
 
 #include "model/store/sanitized_path.hpp"
 #include "platform/gui/gui.hpp"
+#include "presenter/flows/levels/level_design.hpp"
+#include "presenter/flows/manual/manual_pages.hpp"
+#include "presenter/gui/imgui.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 #include "presenter/screens/board/panel_parts/board_pictures.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
 #include "presenter/screens/board/panel_parts/component_tooltip.hpp"
 #include "presenter/screens/board/popups/common.hpp"
-#include "presenter/gui/imgui.hpp"
 #include "presenter/values/asset_paths/io.hpp"
-#include "presenter/gui/markup/renderer/markup_renderer.hpp"
-#include "presenter/flows/levels/level_design.hpp"
-#include "presenter/flows/manual/manual_pages.hpp"
 
 namespace korvella::unlocks {
 

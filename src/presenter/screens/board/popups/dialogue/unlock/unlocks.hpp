@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "model/core/translations.hpp"
 #include "model/core/model_types.hpp"
-#include "presenter/state/presenter_context.hpp"
+#include "model/core/translations.hpp"
 #include "presenter/gui/fonts.hpp"
+#include "presenter/state/presenter_context.hpp"
 
 namespace korvella::unlocks {
 
