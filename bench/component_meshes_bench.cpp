@@ -17,11 +17,11 @@
 
 #include "frame_clocks.hpp"
 #include "model/core/prototype_list.hpp"
-#include "presenter/renderer/multi_mesh/component_mesh_factory.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
-#include "presenter/renderer/renderer/renderer.hpp"
-#include "presenter/renderer/shader/ubo_view_model.hpp"
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/drawing/meshes/component_mesh_factory.hpp"
+#include "presenter/drawing/shaders/ubo_view_model.hpp"
+#include "presenter/frame/startup/renderer.hpp"
+#include "presenter/services/window/frame.hpp"
+#include "presenter/values/transform_2d.hpp"
 
 namespace korvella {
 namespace {

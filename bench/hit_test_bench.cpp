@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "presenter/utilities/input_utilities/interactables.hpp"
-#include "presenter/utilities/input_utilities/short_circuit_pins.hpp"
+#include "presenter/flows/board/widgets/interactables.hpp"
+#include "presenter/flows/board/widgets/short_circuit_pins.hpp"
 
 namespace korvella {
 namespace {

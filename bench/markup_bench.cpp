@@ -6,7 +6,7 @@
 
 #include "platform/gui/gui.hpp"
 #include "platform/gui/headless_gui.hpp"
-#include "presenter/markup/renderer/markup_renderer.hpp"
+#include "presenter/gui/markup/renderer/markup_renderer.hpp"
 
 namespace korvella {
 namespace {

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "platform/engine/game_engine.hpp"
-#include "presenter/renderer/multi_mesh/common.hpp"
-#include "presenter/renderer/multi_mesh/test_meshes.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
-#include "presenter/renderer/renderer/renderer.hpp"
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/drawing/meshes/common.hpp"
+#include "presenter/drawing/meshes/test_meshes.hpp"
+#include "presenter/frame/startup/renderer.hpp"
+#include "presenter/services/window/frame.hpp"
+#include "presenter/values/transform_2d.hpp"
 #include "sprite_test_mesh.hpp"
 
 namespace korvella {

@@ -8,7 +8,7 @@
 
 #include "model/core/model_state.hpp"
 #include "model/simulation/host/shared_areas.hpp"
-#include "presenter/utilities/board_errors/short_circuit.hpp"
+#include "presenter/flows/board/errors/short_circuit.hpp"
 
 namespace korvella {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/engine/game_engine.hpp"
-#include "presenter/renderer/multi_mesh/common.hpp"
-#include "presenter/renderer/multi_mesh/test_meshes.hpp"
+#include "presenter/drawing/meshes/common.hpp"
+#include "presenter/drawing/meshes/test_meshes.hpp"
 
 namespace korvella {
 

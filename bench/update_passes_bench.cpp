@@ -15,10 +15,10 @@
 #include "model/board/board_state.hpp"
 #include "model/core/model_state.hpp"
 #include "platform/engine/game_engine.hpp"
-#include "presenter/renderer/renderer/renderer.hpp"
-#include "presenter/update/update_state_clipboard.hpp"
-#include "presenter/update/update_state_dynamic.hpp"
-#include "presenter/update/update_state_static.hpp"
+#include "presenter/frame/startup/renderer.hpp"
+#include "presenter/frame/update_state_clipboard.hpp"
+#include "presenter/frame/update_state_dynamic.hpp"
+#include "presenter/frame/update_state_static.hpp"
 
 namespace korvella {
 namespace {

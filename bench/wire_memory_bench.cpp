@@ -12,12 +12,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "presenter/renderer/multi_mesh/texture_buffer_packing.hpp"
-#include "presenter/renderer/renderer/frame.hpp"
-#include "presenter/renderer/renderer/renderer.hpp"
-#include "presenter/renderer/shader/ubo_misc.hpp"
-#include "presenter/renderer/shader/ubo_view_model.hpp"
-#include "presenter/renderer/transform_2d.hpp"
+#include "presenter/drawing/meshes/texture_buffer_packing.hpp"
+#include "presenter/drawing/shaders/ubo_misc.hpp"
+#include "presenter/drawing/shaders/ubo_view_model.hpp"
+#include "presenter/frame/startup/renderer.hpp"
+#include "presenter/services/window/frame.hpp"
+#include "presenter/values/transform_2d.hpp"
 #include "sprite_test_mesh.hpp"
 
 namespace korvella {

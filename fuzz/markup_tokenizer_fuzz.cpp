@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "fuzz_support.hpp"
-#include "presenter/markup/bbcode_fuzz_check.hpp"
+#include "presenter/gui/markup/bbcode_fuzz_check.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     korvella_fuzz::silence_standard_output();

@@ -24,8 +24,8 @@
 #include "model/files/pk_save_monger/pk_save_monger.hpp"
 #include "model/files/save_monger/save_monger.hpp"
 #include "model/networking/loopback_server.hpp"
-#include "presenter/renderer/camera.hpp"
-#include "presenter/utilities/input_utilities/widget_placements.hpp"
+#include "presenter/flows/board/widgets/widget_placements.hpp"
+#include "presenter/values/camera.hpp"
 #include "support/game_window.hpp"
 #include "support/hub_package.hpp"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "model/files/save_monger/save_monger.hpp"
-#include "presenter/renderer/camera.hpp"
+#include "presenter/values/camera.hpp"
 #include "support/game_window.hpp"
 
 namespace korvella {

@@ -19,9 +19,9 @@
 #include "model/files/save_monger/save_monger.hpp"
 #include "model/game/utilities/load_morph.hpp"
 #include "model/store/language_files.hpp"
-#include "presenter/main_menu_ui/credits_page.hpp"
-#include "presenter/update/component_redraw.hpp"
-#include "presenter/utilities/helper_functions/io_states.hpp"
+#include "presenter/flows/board/queries/io_states.hpp"
+#include "presenter/frame/component_redraw.hpp"
+#include "presenter/screens/main_menu/credits_page.hpp"
 
 namespace korvella {
 namespace {

@@ -14,13 +14,13 @@
 #include "model/game/utilities/run_control.hpp"
 #include "model/simulation/host/simlang_loader.hpp"
 #include "model/simulation/worker/build_requests.hpp"
-#include "presenter/board_ui/bottom_panel/guidance_fixture.hpp"
-#include "presenter/board_ui/bottom_panel/user_defined_ui/ui_values.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/helper_functions/loop_check.hpp"
-#include "presenter/utilities/level_flow/level_frontend.hpp"
-#include "presenter/utilities/level_flow/model_stream.hpp"
-#include "presenter/utilities/level_flow/racer_trials.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/board/queries/loop_check.hpp"
+#include "presenter/flows/levels/level_frontend.hpp"
+#include "presenter/flows/levels/model_stream.hpp"
+#include "presenter/flows/levels/racer_trials.hpp"
+#include "presenter/screens/board/bottom_panel/guidance_fixture.hpp"
+#include "presenter/screens/board/bottom_panel/user_defined_ui/ui_values.hpp"
 
 namespace korvella {
 namespace {

@@ -27,10 +27,10 @@
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/simulation/worker/build_results.hpp"
 #include "model/simulation/worker/program_requests.hpp"
-#include "presenter/board_ui/bottom_panel/user_defined_ui/ui_values.hpp"
-#include "presenter/update/stream_values.hpp"
-#include "presenter/utilities/helper_functions/component_queries.hpp"
-#include "presenter/utilities/level_flow/level_design.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/levels/level_design.hpp"
+#include "presenter/frame/stream_values.hpp"
+#include "presenter/screens/board/bottom_panel/user_defined_ui/ui_values.hpp"
 
 namespace korvella {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "presenter/renderer/c_ffi.hpp"
+#include "presenter/values/c_ffi.hpp"
 #include "support/fake_platform.hpp"
 
 namespace korvella {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "presenter/renderer/renderer/frame.hpp"
-#include "presenter/renderer/renderer/renderer.hpp"
-#include "presenter/renderer/shader/shader.hpp"
-#include "presenter/renderer/texture/texture.hpp"
+#include "presenter/drawing/shaders/shader.hpp"
+#include "presenter/drawing/textures/texture.hpp"
+#include "presenter/frame/startup/renderer.hpp"
+#include "presenter/services/window/frame.hpp"
 #include "support/screenshot_pixels.hpp"
 
 namespace korvella {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "presenter/audio/audio.hpp"
-#include "presenter/audio/wav.hpp"
+#include "presenter/services/sound/audio.hpp"
+#include "presenter/services/sound/wav.hpp"
 #include "sound_gen/sounds.hpp"
 #include "support/scratch_folder.hpp"
 #include "tools/built_assets.hpp"

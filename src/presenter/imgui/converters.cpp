@@ -1,7 +1,0 @@
-#include "presenter/imgui/converters.hpp"
-
-namespace korvella {
-
-Vector2 to_vec2(ImVec2 vector) { return vec2(vector.x, vector.y); }
-
-}  // namespace korvella

@@ -1,0 +1,2 @@
+#pragma once
+#include "presenter/state/presenter_context.hpp"
