@@ -1,4 +1,4 @@
-// The entry point: enters its own folder, reads the command line, finds the save folder, starts the platform,
+// The entry point: enters the game's data folder, reads the command line, finds the save folder, starts the platform,
 // the model, the window, the audio and the main menu in that order, loads the starting level behind the menu,
 // runs the frame loop and shuts down without losing the player's circuit. Whatever ends the run, the simulation is
 // stopped, every thread joined and the audio, renderer and platform taken down.
@@ -209,18 +209,26 @@ int run_window(const CommandLine& command_line, const std::string& save_path) {
     return 0;
 }
 
-// The asset and campaign folders are read from the current folder, so it becomes the executable's own first:
-// a desktop launcher or a shell elsewhere starts the game the same.
-void enter_executable_folder() {
+// The asset and campaign folders are read from the current folder, so it becomes the data folder first (beside
+// the executable in a build, share/korvella/ in an installed prefix): a desktop launcher or a shell elsewhere
+// starts the game the same. Without the data nothing can start.
+bool enter_data_folder() {
+    const std::string exe_dir = get_exe_dir();
+    std::optional<GameFolders> folders = find_game_folders(exe_dir);
+    if (!folders) {
+        std::fprintf(stderr, "%s\n", missing_game_data_text(exe_dir).c_str());
+        return false;
+    }
     std::error_code error;
-    std::filesystem::current_path(get_exe_dir(), error);
-    if (error) log("Failed to enter the program's folder", get_exe_dir(), error.message());
+    std::filesystem::current_path(folders->data, error);
+    if (error) log("Failed to enter the game's data folder", folders->data, error.message());
+    return true;
 }
 
 // Whatever ends the program early, a failed start-up step or an error of a frame, says so on one line and
 // exits with 1, after the guards have stopped every thread and taken the window down.
 int run(int argc, char** argv) {
-    enter_executable_folder();
+    if (!enter_data_folder()) return 1;
     // OpenAL comes next: without it the program ends before any start-up step.
     load_openal();
     log_startup_line();

@@ -173,17 +173,18 @@ bool is_main_menu_shown(const Screen& screen) { return seen_near(screen, LOGO, i
 fs::path save_folder(const GameProcess& game) { return game.profile / "AppData/Roaming/Korvella"; }
 
 std::string game_command(const GameProcess& game, const std::string& arguments, const fs::path& folder) {
+    const fs::path executable = game.executable.empty() ? game_executable_folder() / "korvella" : game.executable;
     return "cd " + folder.string() + " && USERPROFILE=" + game.profile.string() +
-           " DBUS_SESSION_BUS_ADDRESS= ASAN_OPTIONS=detect_leaks=0 exec " +
-           (game_executable_folder() / "korvella").string() + " " + arguments + " > " + game.log.string() + " 2>&1";
+           " DBUS_SESSION_BUS_ADDRESS= ASAN_OPTIONS=detect_leaks=0 exec " + executable.string() + " " + arguments +
+           " > " + game.log.string() + " 2>&1";
 }
 
-void start_game(const GameProcess& game, const std::string& arguments) {
+void start_game(const GameProcess& game, const std::string& arguments, const fs::path& folder) {
     fs::remove(exit_code_path(game));
     const std::string pid = pid_path(game).string();
     const std::string rc = exit_code_path(game).string();
-    ASSERT_EQ(std::system(("( (" + game_command(game, arguments) + ") & echo $! > " + pid + "; wait $!; echo $? > " +
-                           rc + ") &")
+    ASSERT_EQ(std::system(("( (" + game_command(game, arguments, folder) + ") & echo $! > " + pid +
+                           "; wait $!; echo $? > " + rc + ") &")
                               .c_str()),
               0);
 }

@@ -171,7 +171,8 @@ bool is_main_menu_shown(const Screen& screen);
 // code are written beside its log.
 struct GameProcess {
     std::filesystem::path profile{};
-    std::filesystem::path log{};  // standard output and error
+    std::filesystem::path log{};         // standard output and error
+    std::filesystem::path executable{};  // an installed game; empty: the build's
 };
 
 std::filesystem::path save_folder(const GameProcess& game);
@@ -180,7 +181,8 @@ std::filesystem::path save_folder(const GameProcess& game);
 std::string game_command(const GameProcess& game, const std::string& arguments,
                          const std::filesystem::path& folder = game_executable_folder());
 // In the background.
-void start_game(const GameProcess& game, const std::string& arguments);
+void start_game(const GameProcess& game, const std::string& arguments,
+                const std::filesystem::path& folder = game_executable_folder());
 // The game's exit code, or -1 when it is still running after `seconds`.
 int wait_for_game_exit(const GameProcess& game, int seconds);
 std::string game_log(const GameProcess& game);

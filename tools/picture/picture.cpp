@@ -1,10 +1,13 @@
-// picture: draws the game's pictures into an asset folder: korvella_picture_tool <asset folder>.
+// picture: draws the game's pictures into an asset folder: korvella_picture_tool <asset folder>; or, with
+// `--icons <folder> <size>...`, the window icon for the desktop's icon theme at each size, as
+// "<N>x<N>/apps/org.korvella.Korvella.png".
 // The window icon, "window/korvella.png": a dark chip with a gold gate and its pins; and the symbols that
 // rich text shows inline, "bbcode/*.png": a signal lamp on the same dark chip, about a text line high (on,
 // off and its colour-blind form in the bit colours, a hollow lamp for high impedance, an amber lamp with an
 // exclamation mark for an error). Shapes are sampled 4 x 4 per pixel for smooth edges. Each file is written
 // to a temporary name and renamed.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,25 +45,45 @@ const Rgba EDGE{0.36f, 0.42f, 0.55f, 1.0f};
 const Rgba GOLD{0.89f, 0.62f, 0.27f, 1.0f};
 const Rgba PIN{0.75f, 0.78f, 0.82f, 1.0f};
 
-Picture draw_window_icon() {
+// The icon is laid out on a square of ICON_PIXELS units and drawn at any size.
+Picture draw_window_icon(int pixels = ICON_PIXELS) {
     const Rgba& chip = CHIP;
     const Rgba& edge = EDGE;
     const Rgba& gold = GOLD;
     const Rgba& pin = PIN;
-    Picture icon = blank_picture(ICON_PIXELS, ICON_PIXELS);
+    const float scale = float(pixels) / ICON_PIXELS;
+    Picture icon = blank_picture(pixels, pixels);
+    auto draw = [&](const Shape& shape, Rgba color) {
+        const Shape scaled = [&](float x, float y) { return shape(x / scale, y / scale); };
+        paint(icon, scaled, color);
+    };
     for (float y : {14.0f, 26.0f, 38.0f, 50.0f}) {
-        paint(icon, rounded_rect(2, y - 2.5f, 12, y + 2.5f, 1.5f), pin);
-        paint(icon, rounded_rect(52, y - 2.5f, 62, y + 2.5f, 1.5f), pin);
+        draw(rounded_rect(2, y - 2.5f, 12, y + 2.5f, 1.5f), pin);
+        draw(rounded_rect(52, y - 2.5f, 62, y + 2.5f, 1.5f), pin);
     }
-    paint(icon, rounded_rect(8, 4, 56, 60, 8), edge);
-    paint(icon, rounded_rect(10, 6, 54, 58, 6.5f), chip);
-    paint(icon, segment(15, 24, 24, 24, 2.2f), gold);
-    paint(icon, segment(15, 40, 24, 40, 2.2f), gold);
-    paint(icon, gate_body(22, 18, 43, 46), gold);
-    paint(icon, circle(46.5f, 32, 3.2f), gold);
-    paint(icon, gate_body(26, 22, 39.5f, 42), chip);
-    paint(icon, segment(46, 32, 50, 32, 2.2f), gold);
+    draw(rounded_rect(8, 4, 56, 60, 8), edge);
+    draw(rounded_rect(10, 6, 54, 58, 6.5f), chip);
+    draw(segment(15, 24, 24, 24, 2.2f), gold);
+    draw(segment(15, 40, 24, 40, 2.2f), gold);
+    draw(gate_body(22, 18, 43, 46), gold);
+    draw(circle(46.5f, 32, 3.2f), gold);
+    draw(gate_body(26, 22, 39.5f, 42), chip);
+    draw(segment(46, 32, 50, 32, 2.2f), gold);
     return icon;
+}
+
+// Nothing for a size that is no whole number from 1 to 1024.
+std::vector<NamedPicture> draw_desktop_icons(const std::filesystem::path& folder,
+                                             const std::vector<std::string>& sizes) {
+    std::vector<NamedPicture> icons;
+    for (const std::string& text : sizes) {
+        char* end = nullptr;
+        const long size = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0' || size < 1 || size > 1024) return {};
+        icons.emplace_back(folder / (text + "x" + text) / "apps" / "org.korvella.Korvella.png",
+                           draw_window_icon(int(size)));
+    }
+    return icons;
 }
 
 enum class LampMark { none, hollow, exclamation };
@@ -103,11 +126,26 @@ const SymbolPicture SYMBOLS[] = {
     {"bbcode/E.png", GOLD, LampMark::exclamation},
 };
 
+bool write_pictures(const std::vector<NamedPicture>& pictures) {
+    for (const auto& [file, picture] : pictures) {
+        if (!write_png(file, picture)) {
+            std::fprintf(stderr, "Failed to write %s\n", file.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<NamedPicture> icons =
+        argc >= 4 && std::string(argv[1]) == "--icons"
+            ? draw_desktop_icons(argv[2], std::vector<std::string>(argv + 3, argv + argc))
+            : std::vector<NamedPicture>{};
+    if (!icons.empty()) return write_pictures(icons) ? 0 : 1;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <asset folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <asset folder> | --icons <icon theme folder> <size>...\n", argv[0]);
         return 2;
     }
     std::filesystem::path assets = argv[1];
@@ -122,11 +160,5 @@ int main(int argc, char** argv) {
     for (auto& [file, picture] : draw_board_screen_pictures()) pictures.emplace_back(assets / file, std::move(picture));
     for (auto& [file, picture] : draw_cursor_pictures()) pictures.emplace_back(assets / file, std::move(picture));
     for (auto& [file, picture] : draw_file_explorer_pictures()) pictures.emplace_back(assets / file, std::move(picture));
-    for (const auto& [file, picture] : pictures) {
-        if (!write_png(file, picture)) {
-            std::fprintf(stderr, "Failed to write %s\n", file.c_str());
-            return 1;
-        }
-    }
-    return 0;
+    return write_pictures(pictures) ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <system_error>
 
 #include "model/core/errors.hpp"
 
@@ -40,6 +41,21 @@ std::string join_folder(const std::string& folder, const std::string& rest) {
 
 bool is_usable(const std::optional<std::string>& value) { return value.has_value() && !value->empty(); }
 
+// Where an installed executable's files lie, from bin/; cmake/install.cmake puts them there.
+constexpr const char* INSTALLED_DATA_FOLDER = "../share/korvella/";
+constexpr const char* INSTALLED_LIBRARY_FOLDER = "../lib/korvella/";
+
+// "/p/bin/../share/korvella/" as "/p/share/korvella/", so that logs name the folder plainly.
+std::string below_exe_dir(const std::string& exe_dir, const char* relative) {
+    return (std::filesystem::path(exe_dir) / relative).lexically_normal().string();
+}
+
+bool holds_game_data(const std::string& folder) {
+    std::error_code error;
+    return std::filesystem::is_directory(folder + "asset", error) &&
+           std::filesystem::is_directory(folder + "campaign", error);
+}
+
 }  // namespace
 
 void write_log_line(std::string_view line) {
@@ -72,6 +88,33 @@ std::string get_exe_dir() {
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return "./";
     return exe.parent_path().string() + "/";
+}
+
+std::vector<GameFolders> game_folder_candidates(const std::string& exe_dir) {
+    return {{exe_dir, exe_dir},
+            {below_exe_dir(exe_dir, INSTALLED_DATA_FOLDER), below_exe_dir(exe_dir, INSTALLED_LIBRARY_FOLDER)}};
+}
+
+std::optional<GameFolders> find_game_folders(const std::string& exe_dir) {
+    for (const GameFolders& candidate : game_folder_candidates(exe_dir)) {
+        if (holds_game_data(candidate.data)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::string missing_game_data_text(const std::string& exe_dir) {
+    std::string text = "Failed to find the game's data in ";
+    const std::vector<GameFolders> candidates = game_folder_candidates(exe_dir);
+    for (size_t k = 0; k < candidates.size(); ++k) {
+        if (k > 0) text += k + 1 == candidates.size() ? " or " : ", ";
+        text += candidates[k].data;
+    }
+    return text;
+}
+
+GameFolders get_game_folders() {
+    const std::string exe_dir = get_exe_dir();
+    return find_game_folders(exe_dir).value_or(game_folder_candidates(exe_dir).front());
 }
 
 }  // namespace korvella

@@ -1,5 +1,5 @@
 // globals: the line logger on standard output and the program's folders
-// (the player's save folder root and the executable's folder).
+// (the player's save folder root, the executable's folder and the folders of the game's read-only files).
 // `log` may be called from any thread; a line is always written whole.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvella {
 
@@ -42,5 +43,23 @@ std::string get_game_save_path();
 
 // The folder of the running executable, followed by "/".
 std::string get_exe_dir();
+
+// The game's read-only files. A build keeps them all beside the executable; an installed prefix keeps the
+// executable in bin/, "asset", "campaign" and "translations" in share/korvella/, and libsimlang.so with the
+// programs it starts in lib/korvella/ (the install rules of cmake/install.cmake).
+struct GameFolders {
+    std::string data{};     // holds "asset", "campaign" and "translations"; ends in "/"
+    std::string library{};  // holds libsimlang.so, korvella_optimizer and korvella_c_compiler; ends in "/"
+    bool operator==(const GameFolders&) const = default;
+};
+
+// The layouts an executable in `exe_dir` (ending in "/") may stand in, the build folder first.
+std::vector<GameFolders> game_folder_candidates(const std::string& exe_dir);
+// The first candidate whose data folder holds "asset" and "campaign"; nothing when none does.
+std::optional<GameFolders> find_game_folders(const std::string& exe_dir);
+// "Failed to find the game's data in A or B", naming every data folder tried.
+std::string missing_game_data_text(const std::string& exe_dir);
+// The running executable's folders; the build layout when none holds the data (start-up has said so).
+GameFolders get_game_folders();
 
 }  // namespace korvella

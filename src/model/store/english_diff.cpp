@@ -159,10 +159,10 @@ std::string english_diff_text(const std::vector<EnglishChange>& changes) {
     return out.empty() ? out : REPORT_HEADER + out;
 }
 
-std::string generate_english_diff_file(const std::vector<EnglishChange>& changes, const std::string& exe_dir) {
+std::string generate_english_diff_file(const std::vector<EnglishChange>& changes, const std::string& data_dir) {
     std::string text = english_diff_text(changes);
     if (text.empty()) return "";
-    write_file_atomically(exe_dir + ENGLISH_DIFF_PATH, text);
+    write_file_atomically(data_dir + ENGLISH_DIFF_PATH, text);
     return ENGLISH_DIFF_PATH;
 }
 

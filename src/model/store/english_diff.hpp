@@ -1,5 +1,5 @@
 // english_diff: a report for translators of the English texts that changed,
-// written beside the executable as "translations/_english_diff.txt": whole
+// written in the game's data folder as "translations/_english_diff.txt": whole
 // lines that changed, and for lines changed in place the words that changed.
 // The difference is a longest-common-subsequence walk with a bounded table.
 #pragma once
@@ -44,6 +44,6 @@ std::vector<DiffHunk> lcs_diff(const std::vector<std::string>& a, const std::vec
 // returns ENGLISH_DIFF_PATH, or "" when there was nothing to write. FileError on failure.
 std::string english_diff_text(const std::vector<EnglishChange>& changes);
 std::string generate_english_diff_file(const std::vector<EnglishChange>& changes,
-                                       const std::string& exe_dir = get_exe_dir());
+                                       const std::string& data_dir = get_game_folders().data);
 
 }  // namespace korvella

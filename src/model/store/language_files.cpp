@@ -240,7 +240,7 @@ TranslationEntries read_language_entries(std::string_view language, const std::s
     return read_known_language_file(language, folder);
 }
 
-std::string default_translations_folder() { return get_exe_dir() + "translations/"; }
+std::string default_translations_folder() { return get_game_folders().data + "translations/"; }
 
 LanguageCache& all_language_translation_entries() {
     static LanguageCache cache{default_translations_folder()};

@@ -46,7 +46,7 @@ std::optional<std::string> language_file_path(std::string_view language, const s
 // A language's whole table: empty for English, an unknown name or a missing file;
 // FileError when the file is there but cannot be read.
 TranslationEntries read_language_entries(std::string_view language, const std::string& folder);
-std::string default_translations_folder();  // beside the executable
+std::string default_translations_folder();  // in the game's data folder
 // Every text of the game in English, in the translations folder, which the build writes: what the language list
 // counts a language file's share against. Not a language's file, so starting in English never loads it.
 inline constexpr const char* ENGLISH_TEXTS_FILE = "_english.txt";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -72,6 +74,53 @@ TEST(ExeDir, EndsWithASeparator) {
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.back(), '/');
     EXPECT_EQ(folder.front(), '/');
+}
+
+// The folders a test lays out below a fresh root: "bin/" for the executable, and the given folders.
+std::string lay_out_folders(const std::filesystem::path& root, const std::vector<std::string>& folders) {
+    std::filesystem::create_directories(root / "bin");
+    for (const std::string& folder : folders) std::filesystem::create_directories(root / folder);
+    return (root / "bin").string() + "/";
+}
+
+TEST(GameFolders, TheBuildFolderFirstThenTheInstalledPrefix) {
+    struct FolderCase {
+        const char* name;
+        std::vector<std::string> folders;
+        std::optional<GameFolders> expected;  // below the root
+    };
+    const FolderCase cases[] = {
+        {"build folder", {"bin/asset", "bin/campaign"}, GameFolders{"bin/", "bin/"}},
+        {"installed prefix",
+         {"share/korvella/asset", "share/korvella/campaign"},
+         GameFolders{"share/korvella/", "lib/korvella/"}},
+        {"both: the build folder",
+         {"bin/asset", "bin/campaign", "share/korvella/asset", "share/korvella/campaign"},
+         GameFolders{"bin/", "bin/"}},
+        {"build folder without its campaign",
+         {"bin/asset", "share/korvella/asset", "share/korvella/campaign"},
+         GameFolders{"share/korvella/", "lib/korvella/"}},
+        {"installed data without its assets", {"share/korvella/campaign", "lib/korvella"}, std::nullopt},
+        {"nothing", {}, std::nullopt},
+    };
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("korvella-folders-" + std::to_string(std::random_device{}()));
+    int index = 0;
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path root = base / std::to_string(index++);
+        const std::string exe_dir = lay_out_folders(root, c.folders);
+        std::optional<GameFolders> expected = c.expected;
+        if (expected)
+            expected = GameFolders{root.string() + "/" + expected->data, root.string() + "/" + expected->library};
+        EXPECT_EQ(find_game_folders(exe_dir), expected);
+    }
+    std::filesystem::remove_all(base);
+}
+
+TEST(GameFolders, TheFailureNamesEveryDataFolderTried) {
+    EXPECT_EQ(missing_game_data_text("/opt/game/bin/"),
+              "Failed to find the game's data in /opt/game/bin/ or /opt/game/share/korvella/");
 }
 
 }  // namespace

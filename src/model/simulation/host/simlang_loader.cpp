@@ -56,7 +56,7 @@ CompilerLoad open_compiler_library(const std::string& path) {
     return {{handle, compile, optimized, warm_up}, ""};
 }
 
-std::string compiler_library_path() { return get_exe_dir() + COMPILER_LIBRARY_NAME; }
+std::string compiler_library_path() { return get_game_folders().library + COMPILER_LIBRARY_NAME; }
 
 void load_compiler(const std::string& path) {
     if (is_compiler_loaded()) return;

@@ -43,7 +43,7 @@ struct CompilerOutput {
 
 // Loading.
 CompilerLoad open_compiler_library(const std::string& path);
-// Start-up: the library beside the executable.
+// Start-up: the library in the game's library folder (beside the executable in a build).
 std::string compiler_library_path();
 // Loads the process's compiler; on failure writes the text to standard error
 // and ends the process with status 1. A second call does nothing.

@@ -1,6 +1,6 @@
 // console_services: what the console reaches outside itself and tests replace: the level loads and the
 // level designer's save (which need a running build worker and a level folder), the console's completion,
-// the network thread's request channel and the executable's folder, below which the translator files lie.
+// the network thread's request channel and the game's data folder, below which the translator files lie.
 // The record in use holds the game's calls. Main thread.
 #pragma once
 
@@ -27,12 +27,12 @@ struct ConsoleServices {
     void (*save_level_design)(ModelContext& model_ctx,
                               const PresenterContext& presenter_ctx) = &korvella::save_level_design;
     void (*send_request)(const ServerRequest& request) = &send_network_request;
-    std::string (*exe_dir)() = &get_exe_dir;  // ends in "/"
+    std::string (*data_dir)() = [] { return get_game_folders().data; };  // ends in "/"
 };
 
 inline ConsoleServices console_services{};
 
-// The executable's "translations/" folder, ending in "/".
-inline std::string console_translations_folder() { return console_services.exe_dir() + "translations/"; }
+// The data folder's "translations/" folder, ending in "/".
+inline std::string console_translations_folder() { return console_services.data_dir() + "translations/"; }
 
 }  // namespace korvella

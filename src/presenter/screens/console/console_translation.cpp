@@ -112,7 +112,7 @@ std::string english_change_report(const std::vector<TranslationDiff>& diffs) {
     changes.reserve(diffs.size());
     for (const TranslationDiff& diff : diffs) changes.push_back({diff.first, diff.second, diff.third});
     try {
-        return generate_english_diff_file(changes, console_services.exe_dir());
+        return generate_english_diff_file(changes, console_services.data_dir());
     } catch (const FileError& error) {
         log(std::string("Failed to write the English change report: ") + error.what());
         return "";

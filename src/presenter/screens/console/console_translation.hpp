@@ -4,7 +4,7 @@
 // its waiting state (the input disabled, a dot a second on the last log entry); the answer, or a failure after
 // CONSOLE_WAIT_SECONDS, rewrites that entry. The account token is read when a request is made and goes only
 // into the request. A fetched file is written only under the language the request named, through a
-// temporary file and a rename in the executable's "translations/" folder. Main thread, inside the console.
+// temporary file and a rename in the data folder's "translations/" folder. Main thread, inside the console.
 #pragma once
 
 #include <cstdint>

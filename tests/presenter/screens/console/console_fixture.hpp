@@ -31,7 +31,7 @@ struct ConsoleCalls {
     std::vector<ServerRequest> requests{};
     bool load_succeeds = true;
     bool save_fails = false;
-    std::string exe_dir{};
+    std::string data_dir{};
 };
 
 inline ConsoleCalls& console_calls() {
@@ -45,7 +45,7 @@ protected:
         HelperTest::SetUp();
         start_headless_gui({1920.0f, 1080.0f});
         console_calls() = {};
-        console_calls().exe_dir = exe.path() + "/";
+        console_calls().data_dir = exe.path() + "/";
         console_services.load_level_frontend = [](ModelContext&, PresenterContext&, const std::string& level_id,
                                                   const SanitizedFolder&, bool clear) {
             console_calls().loads.push_back(level_id + (clear ? " cleared" : ""));
@@ -61,7 +61,7 @@ protected:
         console_services.send_request = [](const ServerRequest& request) {
             console_calls().requests.push_back(request);
         };
-        console_services.exe_dir = [] { return console_calls().exe_dir; };
+        console_services.data_dir = [] { return console_calls().data_dir; };
         saved_dev_mode = dev_mode;
         saved_language_entries = *translation_entries();
     }
