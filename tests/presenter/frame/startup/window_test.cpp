@@ -127,7 +127,9 @@ TEST(GameStart, AFailedEngineStartEndsTheProgramWithCodeOne) {
         std::filesystem::create_hard_link(built, folder.path(name), linked);
         if (linked) std::filesystem::copy_file(built, folder.path(name));
     }
-    // A campaign of one level folder, so that the model's start-up, which comes first, gets through.
+    // An empty asset folder and a campaign of one level folder: the folder counts as the game's data and the
+    // model's start-up, which comes first, gets through.
+    std::filesystem::create_directories(folder.path("asset"));
     std::filesystem::create_directories(folder.path("campaign/main"));
     // A game that does start is stopped rather than left running.
     std::string command = "cd '" + folder.path() + "' && USERPROFILE='" + folder.path() + "' timeout 120 '" +
