@@ -23,6 +23,9 @@
 // `tiers` runs a circuit on the fast tier, then compiles it with the optimizing tier, swaps that code in
 // and runs it again: cycles per second of both, and the optimizing compile's time. Circuits: random bit
 // logic of 2,000 and 10,000 gates, every tenth a register, and 2,000 operations on 64-bit words.
+// `game_path` runs the fast tier as the game starts it, through a new build worker from the board's file, and
+// the same board's program on a bare host made on the benchmark's thread, in turn: cycles per second of both and
+// their ratio (the median of each round's). Circuits: those of `tiers`, or the schematic file given.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -1275,6 +1278,86 @@ void register_tiers(const BenchEntry& entry, int64_t iterations) {
         ->Unit(benchmark::kMillisecond);
 }
 
+// ---- the game's path beside the bare host ----
+
+// The circuit's fast tier as the game runs it: a new worker, the board loaded from its file, built on request,
+// and run by the main thread's commands. A run is shorter than the optimizing tier's settle time, so the fast
+// tier runs alone, as it does in the game for that long.
+std::optional<double> worker_path_rate(const BenchCircuit& circuit, std::string& error) {
+    compile_thread_start();
+    const BuildFigures built = build(circuit);
+    std::optional<double> seconds{};
+    if (built.error.empty()) seconds = run(circuit.run_cycles);
+    compile_thread_stop();
+    error = !built.error.empty() ? built.error : seconds ? "" : "the worker's run never ended";
+    if (!seconds) return std::nullopt;
+    return double(circuit.run_cycles) / *seconds;
+}
+
+// The same board's program on a host made on this thread, as `tiers` runs it, with the worker stopped.
+std::optional<double> bare_host_rate(const BenchCircuit& circuit, std::string& error) {
+    SimHost host{};
+    host.optimize = false;
+    BufferTable buffers{};
+    SplitFigures steps{};
+    std::optional<double> seconds{};
+    const GeneratedSource source = circuit_source(circuit, buffers, steps);
+    error = source.error;
+    if (error.empty()) {
+        const CompilerOutput fast = compile_simulation(source.text, host.runtime->table);
+        error = fast.error;
+        host.first_thread = false;
+        if (error.empty()) error = start_compiled_program(host, fast);
+        if (error.empty()) seconds = run_on(host, circuit.run_cycles);
+        if (error.empty() && !seconds) error = "the bare host's run never ended";
+    }
+    end_simulation(host);
+    release_all_buffers(buffers);
+    if (!seconds) return std::nullopt;
+    return double(circuit.run_cycles) / *seconds;
+}
+
+// Each round runs both paths, one right after the other, the first of them changing from round to round; the
+// ratio is the median of the rounds' own ratios, so that a load that changes between rounds falls on both.
+void bench_game_path(benchmark::State& state, const BenchEntry& entry) {
+    const BenchCircuit circuit = entry.make();
+    std::vector<double> worker{}, bare{}, ratios{};
+    for (auto _ : state) {
+        std::string error{};
+        std::optional<double> worker_rate{}, bare_rate{};
+        const bool worker_first = worker.size() % 2 == 0;
+        for (int turn = 0; turn < 2 && error.empty(); ++turn) {
+            if ((turn == 0) == worker_first) {
+                worker_rate = worker_path_rate(circuit, error);
+            } else {
+                bare_rate = bare_host_rate(circuit, error);
+            }
+        }
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.SetIterationTime(double(circuit.run_cycles) / *worker_rate);
+        worker.push_back(*worker_rate);
+        bare.push_back(*bare_rate);
+        ratios.push_back(*worker_rate / *bare_rate);
+    }
+    state.counters["components"] = double(circuit.components);
+    state.counters["worker_cycles_per_s"] = median(worker);
+    state.counters["bare_cycles_per_s"] = median(bare);
+    state.counters["worker_per_bare"] = median(ratios);
+    state.counters["worker_per_bare_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["worker_per_bare_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["load_average"] = load_average();
+}
+
+void register_game_path(const BenchEntry& entry, int64_t iterations) {
+    benchmark::RegisterBenchmark(("game_path/" + entry.name).c_str(), bench_game_path, entry)
+        ->Iterations(iterations)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 // The campaign's sandbox level, with a script of its own in a scratch campaign folder.
 void set_up_sandbox(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "campaign" / LEVEL_ID);
@@ -1319,11 +1402,15 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         const std::string path = argv[1];
         register_circuit({std::filesystem::path(path).filename().string(), [path] { return file_circuit(path); }}, 3);
+        register_game_path({std::filesystem::path(path).filename().string(), [path] { return file_circuit(path); }}, 8);
     } else {
         register_tiers({"random_bits_2000", [] { return random_bit_circuit(2'000, 200'000); }}, 3);
         register_tiers({"random_bits_10000", [] { return random_bit_circuit(10'000, 50'000); }}, 3);
         register_tiers({"words_64_2000", [] { return word_circuit(2'000, 100'000); }}, 3);
         register_tiers({"random_bits_100000", [] { return random_bit_circuit(100'000, 2'000); }}, 1);
+        register_game_path({"random_bits_2000", [] { return random_bit_circuit(2'000, 200'000); }}, 8);
+        register_game_path({"random_bits_10000", [] { return random_bit_circuit(10'000, 50'000); }}, 8);
+        register_game_path({"words_64_2000", [] { return word_circuit(2'000, 100'000); }}, 8);
         register_split({"small", small_circuit}, 7);
         register_split({"generated_1000", [] { return generated_circuit(1'000, 10'000); }}, 7);
         register_split({"generated_10000", [] { return generated_circuit(10'000, 10'000); }}, 5);
