@@ -70,6 +70,7 @@
 #include "outline.hpp"
 #include "parser.hpp"
 #include "routed_boards.hpp"
+#include "support/sim_circuits/generated_circuits.hpp"
 
 extern char** environ;
 
@@ -108,151 +109,25 @@ double seconds_since(Clock::time_point began) { return std::chrono::duration<dou
 
 // ---- circuits ----
 
-// Steps along DIRECTIONS.
-constexpr uint8_t EAST = 0;
-constexpr uint8_t SOUTH_EAST = 1;
-constexpr uint8_t SOUTH = 2;
-constexpr uint8_t WEST = 4;
-constexpr uint8_t NORTH = 6;
-
-int64_t add(Schematic& schematic, ComponentKind kind, Point position, Bits word_size) {
-    Component component{};
-    component.kind = kind;
-    component.position = position;
-    component.word_size = word_size;
-    component.permanent_id = PermanentId{int64_t(schematic.components.size()) + 1};
-    auto defaults = COMPONENT_DEFAULT_SETTING.find(kind);
-    if (defaults != COMPONENT_DEFAULT_SETTING.end()) component.settings = defaults->second;
-    schematic.components.push_back(component);
-    return int64_t(schematic.components.size()) - 1;
-}
-
-Point pin_at(const Schematic& schematic, int64_t index, const Pin& pin) {
-    const Component& component = schematic.components[size_t(index)];
-    return get_position(component.position, pin, component.rotation);
-}
-
-Point output_of(const Schematic& schematic, int64_t index) {
-    return pin_at(schematic, index, get_builtin_prototype(schematic.components[size_t(index)].kind).output_pins.at(0));
-}
-
-// A wire along the given straight runs (direction, length); runs of length 0 are left out.
-void add_wire(Schematic& schematic, Point start, const std::vector<Segment>& runs) {
-    std::vector<Segment> segments{};
-    for (const Segment& run : runs) {
-        if (run.length > 0) segments.push_back(run);
-    }
-    Wire wire{};
-    wire.path = new_path(start, segments);
-    schematic.wires.push_back(wire);
-}
-
 BenchCircuit as_file(std::string name, const Schematic& schematic, int64_t run_cycles) {
     return {std::move(name), schematic_state_to_binary(ModelContext{}, 1, schematic, 0),
             int64_t(schematic.components.size()) - 1, run_cycles};
 }
 
-// A counter feeding an adder with a constant, wired straight across the gaps between them.
-BenchCircuit small_circuit() {
-    Schematic schematic{};
-    schematic.components.push_back(Component{});  // slot 0 is the reserved component
-    const int64_t counter = add(schematic, com_counter, Point{0, 0}, Bits{8});
-    const int64_t constant = add(schematic, com_constant, Point{0, 8}, Bits{8});
-    const int64_t adder = add(schematic, com_add, Point{12, 0}, Bits{8});
-    schematic.components[size_t(constant)].settings = {27};
-    const Prototype& sums = get_builtin_prototype(com_add);
-    for (int64_t input = 0; input < 2; ++input) {
-        const Point from = output_of(schematic, input == 0 ? counter : constant);
-        const Point to = pin_at(schematic, adder, sums.early_input_pins.at(size_t(input)));
-        const int16_t across = int16_t(to.x - from.x - 1);
-        add_wire(
-            schematic, from,
-            {{EAST, uint16_t(across)}, {to.y > from.y ? SOUTH : NORTH, uint16_t(std::abs(to.y - from.y))}, {EAST, 1}});
-    }
-    return as_file("small", schematic, 2'000'000);
-}
-
-// What a grid circuit is made of: the first column's source, the logic (taken in turn, or at random when
-// a seed is given), and the register that every tenth component is.
-struct GridKinds {
-    ComponentKind source = com_on;
-    std::vector<ComponentKind> logic{};
-    ComponentKind state = com_register_bit;
-    int64_t word_size = 1;
-    std::optional<uint64_t> seed{};
-};
-
-const GridKinds BIT_GRID{
-    com_on, {com_and_bit, com_xor_bit, com_not_bit, com_or_bit, com_nand_bit}, com_register_bit, 1, std::nullopt};
-
-// Rows of logic, every tenth component a register. Each component reads the component to its left and the
-// one above it, over wires that run through the free cells between them, so the board keeps them as they
-// are when it loads the file. Only the first two early inputs are wired (an adder's carry in stays open).
-BenchCircuit grid_circuit(std::string name, int64_t size, int64_t run_cycles, const GridKinds& kinds) {
-    constexpr int64_t COLUMNS = 320;
-    constexpr int16_t COLUMN_WIDTH = 10;
-    constexpr int16_t ROW_HEIGHT = 6;
-    std::mt19937_64 random(kinds.seed.value_or(0));
-    Schematic schematic{};
-    schematic.components.push_back(Component{});
-    for (int64_t slot = 0; slot < size; ++slot) {
-        const int64_t column = slot % COLUMNS;
-        const auto x = int16_t(COLUMN_WIDTH * column);
-        const auto y = int16_t(ROW_HEIGHT * (slot / COLUMNS));
-        const size_t pick = kinds.seed ? size_t(random() % kinds.logic.size()) : size_t(slot) % kinds.logic.size();
-        ComponentKind kind = column == 0 ? kinds.source : kinds.logic[pick];
-        if (column != 0 && slot % 10 == 0) kind = kinds.state;
-        const int64_t index = add(schematic, kind, Point{x, y}, Bits{kinds.word_size});
-        const Prototype& entry = get_builtin_prototype(kind);
-        std::vector<Point> inputs{};
-        for (size_t pin = 0; pin < std::min<size_t>(2, entry.early_input_pins.size()); ++pin) {
-            inputs.push_back(pin_at(schematic, index, entry.early_input_pins[pin]));
-        }
-        for (const Pin& pin : entry.late_input_pins) inputs.push_back(pin_at(schematic, index, pin));
-        // The last input (the lowest pin) from the left, east along the row.
-        if (column != 0 && !inputs.empty()) {
-            const Point from = output_of(schematic, index - 1);
-            const Point to = inputs.back();
-            add_wire(schematic, from,
-                     {{EAST, uint16_t(to.x - from.x - (to.y - from.y))}, {SOUTH_EAST, uint16_t(to.y - from.y)}});
-        }
-        // The first input from above: east to the column beside this one, down to the gap between the rows,
-        // west, and down onto the pin.
-        if (slot >= COLUMNS && inputs.size() > 1) {
-            const Point from = output_of(schematic, index - COLUMNS);
-            const Point to = inputs.front();
-            const auto side = int16_t(x + 4);
-            const auto gap = int16_t(y - 3);
-            add_wire(schematic, from,
-                     {{EAST, uint16_t(side - from.x)},
-                      {SOUTH, uint16_t(gap - from.y)},
-                      {WEST, uint16_t(side - to.x)},
-                      {SOUTH, uint16_t(to.y - gap)}});
-        }
-    }
-    return as_file(std::move(name), schematic, run_cycles);
-}
+BenchCircuit small_circuit() { return as_file("small", sim_circuits::small_circuit(), 2'000'000); }
 
 BenchCircuit generated_circuit(int64_t size, int64_t run_cycles) {
-    return grid_circuit("generated_" + std::to_string(size), size, run_cycles, BIT_GRID);
+    return as_file("generated_" + std::to_string(size), sim_circuits::generated_circuit(size), run_cycles);
 }
 
 // Random bit logic with registers, and 64-bit words (a counter feeding adds, multiplies and logic, every
 // tenth a delay line), for the two tiers.
 BenchCircuit random_bit_circuit(int64_t size, int64_t run_cycles) {
-    GridKinds kinds = BIT_GRID;
-    kinds.logic = {com_and_bit, com_xor_bit, com_not_bit, com_or_bit, com_nand_bit, com_nor_bit, com_xnor_bit};
-    kinds.seed = uint64_t(size);
-    return grid_circuit("random_bits_" + std::to_string(size), size, run_cycles, kinds);
+    return as_file("random_bits_" + std::to_string(size), sim_circuits::random_bit_circuit(size), run_cycles);
 }
 
 BenchCircuit word_circuit(int64_t size, int64_t run_cycles) {
-    const GridKinds kinds{com_counter,
-                          {com_add, com_xor_word, com_mul, com_and_word, com_or_word, com_add},
-                          com_delay_line_word,
-                          64,
-                          uint64_t(size)};
-    return grid_circuit("words_64_" + std::to_string(size), size, run_cycles, kinds);
+    return as_file("words_64_" + std::to_string(size), sim_circuits::word_grid_circuit(size), run_cycles);
 }
 
 // Routed boards take long to route, so their files are kept between runs; the router is deterministic.

@@ -13,6 +13,7 @@
 #include "model/core/path.hpp"
 #include "model/core/prototype_list.hpp"
 #include "model/game/game_fixture.hpp"
+#include "support/sim_circuits/circuit_parts.hpp"
 
 namespace korvella::campaign_test {
 
@@ -37,44 +38,26 @@ public:
     }
 
     int64_t add(ComponentKind kind, Point at, int64_t word_bits = 0) {
-        NewComponent component{.kind = kind, .position = at};
-        if (word_bits > 0) component.word_size = bits(word_bits);
-        return board_add_component(board(), component);
+        return sim_circuits::place_part(board(), kind, at, word_bits);
     }
 
     // Input pins are the early ones, then the late ones.
-    Point input_pin(int64_t index, size_t pin) {
-        const Component& component = board().components.at(size_t(index));
-        const Prototype& prototype = get_builtin_prototype(component.kind);
-        const size_t early = prototype.early_input_pins.size();
-        const Pin& at = pin < early ? prototype.early_input_pins.at(pin) : prototype.late_input_pins.at(pin - early);
-        return get_position(component.position, at, component.rotation);
-    }
-    Point output_pin(int64_t index, size_t pin) {
-        const Component& component = board().components.at(size_t(index));
-        return get_position(component.position, get_builtin_prototype(component.kind).output_pins.at(pin),
-                            component.rotation);
-    }
+    Point input_pin(int64_t index, size_t pin) { return sim_circuits::input_pin_at(board(), index, pin); }
+    Point output_pin(int64_t index, size_t pin) { return sim_circuits::output_pin_at(board(), index, pin); }
 
     // A teleport wire from an output pin to an input pin, so that it crosses nothing on its way.
     void wire(int64_t from, size_t output, int64_t to, size_t input, int64_t word_bits = 1) {
-        board_test::add_plain_wire(board(), teleport_path(output_pin(from, output), input_pin(to, input)), 0, "",
-                                   bits(word_bits));
+        sim_circuits::wire_pins(board(), {from, output}, to, input, word_bits);
     }
 };
 
 // A two-input gate of the kind at a point, fed from two output pins.
 inline int64_t gate(BuiltCampaignTest& t, ComponentKind kind, Point at, std::pair<int64_t, size_t> a,
                     std::pair<int64_t, size_t> b) {
-    const int64_t placed = t.add(kind, at);
-    t.wire(a.first, a.second, placed, 0);
-    t.wire(b.first, b.second, placed, 1);
-    return placed;
+    return sim_circuits::place_gate(t.board(), kind, at, a, b);
 }
 inline int64_t inverter(BuiltCampaignTest& t, Point at, std::pair<int64_t, size_t> a) {
-    const int64_t placed = t.add(com_not_bit, at);
-    t.wire(a.first, a.second, placed, 0);
-    return placed;
+    return sim_circuits::place_inverter(t.board(), at, a);
 }
 
 // The gate race's gates in the order its script numbers them (0 AND, 1 NAND, 2 OR, 3 NOR, 4 XOR, 5 XNOR), each

@@ -31,6 +31,8 @@
 #include "presenter/flows/levels/level_design.hpp"
 #include "presenter/frame/stream_values.hpp"
 #include "presenter/screens/board/bottom_panel/user_defined_ui/ui_values.hpp"
+#include "support/sim_circuits/campaign_computer.hpp"
+#include "support/sim_circuits/circuit_parts.hpp"
 
 namespace korvella {
 namespace {
@@ -136,12 +138,11 @@ class LevelSolutions : public CampaignPlay, public testing::WithParamInterface<L
 
 using campaign_test::gate;
 using campaign_test::inverter;
+using sim_circuits::ComputerFault;
 
 // A word part of 8 bits fed from the given pins in input order.
-int64_t byte_part(CampaignPlay& t, ComponentKind kind, Point at, std::vector<std::pair<int64_t, size_t>> inputs) {
-    const int64_t placed = t.add(kind, at, 8);
-    for (size_t i = 0; i < inputs.size(); ++i) t.wire(inputs[i].first, inputs[i].second, placed, i, 8);
-    return placed;
+int64_t byte_part(CampaignPlay& t, ComponentKind kind, Point at, const std::vector<sim_circuits::PinRef>& inputs) {
+    return sim_circuits::place_word_part(t.board(), kind, at, inputs, 8);
 }
 // A byte input split into bits.
 int64_t split(CampaignPlay& t, const std::string& label, Point at) {
@@ -789,117 +790,6 @@ TEST_F(CampaignPlay, TheWrittenInstructionSetAssemblesEveryTestProgram) {
     }
 }
 
-// The computer's faults the tests build in.
-enum class ComputerFault { none, wrong_register, adds_for_sub, immediate_to_r1, never_jumps };
-
-// The computer as the architecture levels grow it. Stage 1: the instruction's low bits choose the source
-// switched onto a shared wire, its next bits the register that saves it; source 6 is Input and destination 6
-// Output. Stage 2: the top bits choose the kind, 10 moves, 01 switches the ALU's result (chosen by the low
-// bits) onto the shared wire for register 3 to save. Stage 3: 00 switches the instruction byte itself onto
-// it for register 0. Stage 4: a counter of its own gives the program memory's port its address. Stage 5: 11
-// tests register 3 as the condition unit does, and when the test holds the counter takes register 0.
-void build_computer(CampaignPlay& t, int stage, ComputerFault fault) {
-    const bool with_alu = stage >= 2;
-    int slot = 0;
-    const auto next = [&slot] {
-        const Point at{int16_t(-100 + 8 * (slot % 24)), int16_t(-120 + 10 * (slot / 24))};
-        ++slot;
-        return at;
-    };
-    int64_t port = 0;
-    for (size_t i = 0; i < t.board().components.size(); ++i) {
-        if (t.board().components[i].kind == com_load_port) port = int64_t(i);
-    }
-    const int64_t counter = stage >= 4 ? t.add(com_counter, next(), 32) : 0;
-    if (stage >= 4) t.wire(counter, 0, port, 1, 32);
-    const int64_t instruction = t.add(com_splitter_bit_8, next());
-    t.wire(port, 0, instruction, 0, 8);
-    std::vector<int64_t> inverted{};
-    for (size_t bit = 0; bit < 8; ++bit) inverted.push_back(inverter(t, next(), {instruction, bit}));
-    const auto literal = [&](size_t bit, bool on) {
-        return on ? std::pair{instruction, bit} : std::pair{inverted[bit], size_t{0}};
-    };
-    // Without the ALU every instruction moves.
-    std::optional<std::pair<int64_t, size_t>> moving{};
-    std::optional<std::pair<int64_t, size_t>> calculating{};
-    if (with_alu) {
-        moving = {gate(t, com_and_bit, next(), literal(7, true), literal(6, false)), 0};
-        calculating = {gate(t, com_and_bit, next(), literal(7, false), literal(6, true)), 0};
-    }
-    std::optional<std::pair<int64_t, size_t>> immediate{};
-    if (stage >= 3) immediate = {gate(t, com_and_bit, next(), literal(7, false), literal(6, false)), 0};
-    // The line of value v in the field starting at bit `first`, and'ed with the kind when there is one.
-    const auto line = [&](size_t first, size_t v, std::optional<std::pair<int64_t, size_t>> kind) {
-        const int64_t low = gate(t, com_and_bit, next(), literal(first, v & 1), literal(first + 1, (v >> 1) & 1));
-        const int64_t three = gate(t, com_and_bit, next(), {low, 0}, literal(first + 2, (v >> 2) & 1));
-        return kind ? gate(t, com_and_bit, next(), {three, 0}, *kind) : three;
-    };
-    std::vector<int64_t> registers{};
-    for (size_t r = 0; r < 6; ++r) registers.push_back(t.add(com_register_word, next(), 8));
-    const Point bus = t.input_pin(registers[0], 1);
-    const auto drive = [&](int64_t from) {
-        board_test::add_plain_wire(t.board(), teleport_path(t.output_pin(from, 0), bus), 0, "", bits(8));
-    };
-    const auto take = [&](int64_t to, size_t input) {
-        board_test::add_plain_wire(t.board(), teleport_path(bus, t.input_pin(to, input)), 0, "", bits(8));
-    };
-    const auto switched_onto_bus = [&](int64_t enable, int64_t value) {
-        const int64_t source = t.add(com_switch_word, next(), 8);
-        t.wire(enable, 0, source, 0);
-        t.wire(value, 0, source, 1, 8);
-        drive(source);
-    };
-    for (size_t r = 0; r < 6; ++r) {
-        switched_onto_bus(line(0, r, moving), registers[r]);
-        const size_t named = fault == ComputerFault::wrong_register ? (r + 1) % 6 : r;
-        int64_t save = line(3, named, moving);
-        if (with_alu && r == 3) save = gate(t, com_or_bit, next(), {save, 0}, *calculating);
-        const size_t immediate_register = fault == ComputerFault::immediate_to_r1 ? 1 : 0;
-        if (immediate && r == immediate_register) save = gate(t, com_or_bit, next(), {save, 0}, *immediate);
-        t.wire(save, 0, registers[r], 0);
-        if (r > 0) take(registers[r], 1);
-    }
-    if (with_alu) {
-        const std::pair<int64_t, size_t> a{registers[1], 0};
-        const std::pair<int64_t, size_t> b{registers[2], 0};
-        const int64_t minus_b = byte_part(t, com_neg, next(), {b});
-        const std::pair<int64_t, size_t> subtrahend =
-            fault == ComputerFault::adds_for_sub ? b : std::pair{minus_b, size_t{0}};
-        const std::vector<int64_t> results = {
-            byte_part(t, com_nand_word, next(), {a, b}), byte_part(t, com_or_word, next(), {a, b}),
-            byte_part(t, com_and_word, next(), {a, b}),  byte_part(t, com_nor_word, next(), {a, b}),
-            byte_part(t, com_add, next(), {a, b}),       byte_part(t, com_add, next(), {a, subtrahend}),
-        };
-        for (size_t op = 0; op < results.size(); ++op) switched_onto_bus(line(0, op, calculating), results[op]);
-    }
-    if (stage >= 5 && fault != ComputerFault::never_jumps) {
-        const int64_t tested = t.add(com_splitter_bit_8, next());
-        t.wire(registers[3], 0, tested, 0, 8);
-        std::pair<int64_t, size_t> any{tested, 0};
-        for (size_t bit = 1; bit < 8; ++bit) any = {gate(t, com_or_bit, next(), any, {tested, bit}), 0};
-        const int64_t zero = inverter(t, next(), any);
-        const int64_t tests_zero = gate(t, com_and_bit, next(), literal(1, true), {zero, 0});
-        const int64_t tests_sign = gate(t, com_and_bit, next(), literal(2, true), {tested, 7});
-        const int64_t base = gate(t, com_or_bit, next(), {tests_zero, 0}, {tests_sign, 0});
-        const int64_t holds = gate(t, com_xor_bit, next(), {base, 0}, literal(0, true));
-        const int64_t deciding = gate(t, com_and_bit, next(), literal(7, true), literal(6, true));
-        t.wire(gate(t, com_and_bit, next(), {holds, 0}, {deciding, 0}), 0, counter, 0);
-        t.wire(registers[0], 0, counter, 1, 8);
-    }
-    if (immediate) {
-        const int64_t source = t.add(com_switch_word, next(), 8);
-        t.wire(immediate->first, immediate->second, source, 0);
-        t.wire(port, 0, source, 1, 8);
-        drive(source);
-    }
-    const int64_t input = t.add(com_level_input_switched, next(), 8);
-    t.wire(line(0, 6, moving), 0, input, 0);
-    drive(input);
-    const int64_t output = t.add(com_level_output_switched, next(), 8);
-    take(output, 0);
-    t.wire(line(3, 6, moving), 0, output, 1);
-}
-
 struct ComputerLevel {
     std::string level_id;
     int stage;
@@ -922,7 +812,7 @@ TEST_F(CampaignPlay, TheComputerRunsEveryTestProgram) {
             // A fresh save folder each time: an architecture comes back from the last one.
             restart_on_fresh_save();
             open(level.level_id);
-            build_computer(*this, level.stage, broken ? level.fault : ComputerFault::none);
+            sim_circuits::build_computer(board(), level.stage, broken ? level.fault : ComputerFault::none);
             expect_offered(level.level_id);
             build();
             compile_instruction_set();
@@ -949,7 +839,7 @@ TEST_F(CampaignPlay, AProgramInBitsAddsEveryPair) {
         SCOPED_TRACE(broken);
         restart_on_fresh_save();
         open("binary_programming");
-        build_computer(*this, 5, ComputerFault::none);
+        sim_circuits::build_computer(board(), sim_circuits::FINISHED_COMPUTER, ComputerFault::none);
         build();
         compile_instruction_set();
         // in -> r1, in -> r2, ADD (or SUB), r3 -> out, 0 -> r0, always go to r0
@@ -969,7 +859,7 @@ TEST_F(CampaignPlay, AProgramInWordsWritesTheLargerOfEachPair) {
         SCOPED_TRACE(broken);
         restart_on_fresh_save();
         open("assembly_programming");
-        build_computer(*this, 5, ComputerFault::none);
+        sim_circuits::build_computer(board(), sim_circuits::FINISHED_COMPUTER, ComputerFault::none);
         expect_offered("assembly_programming");
         build();
         compile_instruction_set();
@@ -984,40 +874,19 @@ TEST_F(CampaignPlay, AProgramInWordsWritesTheLargerOfEachPair) {
     }
 }
 
-// The tower in 64 bytes: the number of disks gives 2 to its power, and move m goes from (m AND (m - 1)) modulo 3
-// to ((m OR (m - 1)) + 1) modulo 3, each modulo taken by subtracting 3 until it would drop below 0. Every test
-// (3, 4 and 5 disks) is won; taking AND for the second peg as well puts a disk onto a smaller one.
-std::string tower_program(bool broken) {
-    return std::string(
-               "    mov r5, in\n    li 1\n    mov r4, r0\n"
-               "power:\n    mov r3, r5\n    li ready\n    jz\n    mov r1, r4\n    mov r2, r4\n    add\n"
-               "    mov r4, r3\n    mov r1, r5\n    li 1\n    mov r2, r0\n    sub\n    mov r5, r3\n"
-               "    li power\n    jmp\n"
-               "ready:\n    mov r5, r4\n    li 1\n    mov r4, r0\n"
-               "move:\n    mov r1, r4\n    li 1\n    mov r2, r0\n    sub\n    mov r2, r3\n    and\n"
-               "from:\n    mov r1, r3\n    li 3\n    mov r2, r0\n    sub\n    li from_done\n    jlt\n"
-               "    li from\n    jmp\n"
-               "from_done:\n    mov out, r1\n    mov r1, r4\n    li 1\n    mov r2, r0\n    sub\n"
-               "    mov r2, r3\n") +
-           (broken ? "    and\n" : "    or\n") +
-           "    mov r1, r3\n    li 1\n    mov r2, r0\n    add\n"
-           "to:\n    mov r1, r3\n    li 3\n    mov r2, r0\n    sub\n    li to_done\n    jlt\n    li to\n"
-           "    jmp\n"
-           "to_done:\n    mov out, r1\n    mov r1, r4\n    li 1\n    mov r2, r0\n    add\n    mov r4, r3\n"
-           "    mov r1, r3\n    mov r2, r5\n    sub\n    li move\n    jnz\n";
-}
-
+// The tower program (sim_circuits::tower_program): every test (3, 4 and 5 disks) is won; taking AND for the
+// second peg as well puts a disk onto a smaller one.
 TEST_F(CampaignPlay, TheTowerMovesEveryStackOntoAnotherPeg) {
     for (const bool broken : {false, true}) {
         SCOPED_TRACE(broken);
         restart_on_fresh_save();
         open("tower");
-        build_computer(*this, 5, ComputerFault::none);
+        sim_circuits::build_computer(board(), sim_circuits::FINISHED_COMPUTER, ComputerFault::none);
         expect_offered("tower");
         build();
         compile_instruction_set();
         const Component& memory = board().components.at(size_t(labelled("Program")));
-        asm_assemble(model_ctx, get_base_program_path(memory), "new_program.asm", tower_program(broken),
+        asm_assemble(model_ctx, get_base_program_path(memory), "new_program.asm", sim_circuits::tower_program(broken),
                      memory.permanent_id, false);
         take_answers_until(tr_asm);
         const int64_t tests = broken ? 1 : campaign.levels.at("tower").tests;

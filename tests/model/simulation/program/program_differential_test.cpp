@@ -1,0 +1,226 @@
+// The program under test against the reference program (program_variants) on everything a frame and a level
+// read, at snapshots taken at random cycles: random circuits with probes, the campaign's computer running each
+// of its programs, and both after random edits, each rebuilt and run again from its reset. The program under
+// test runs on the fast tier, and on the optimizing tier for some of them; the reference on the fast tier.
+// A program that differs in one gate, or a level that sees other inputs, is caught.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/board/placing.hpp"
+#include "model/board/wire_editing.hpp"
+#include "model/core/prototype_list.hpp"
+#include "model/simulation/host/areas_fixture.hpp"
+#include "model/simulation/host/simlang_loader.hpp"
+#include "model/simulation/program/program_variants.hpp"
+#include "support/sim_circuits/campaign_computer.hpp"
+#include "support/sim_circuits/circuit_parts.hpp"
+#include "support/sim_circuits/generated_circuits.hpp"
+
+namespace korvella {
+namespace {
+
+using namespace program_test;
+using namespace sim_circuits;
+
+constexpr int64_t RUN_CYCLES = 3'000;
+constexpr int64_t SNAPSHOTS = 12;
+// Parts added by the tests stand in rows far below every circuit's own.
+constexpr int16_t ADDED_PARTS_Y = 4'000;
+
+const ComponentKind TWO_INPUT_GATES[] = {com_and_bit, com_or_bit, com_xor_bit, com_nand_bit, com_nor_bit, com_xnor_bit};
+
+bool is_two_input_gate(ComponentKind kind) {
+    return std::ranges::find(TWO_INPUT_GATES, kind) != std::end(TWO_INPUT_GATES);
+}
+
+class ProgramDifferential : public test::AreasTest {
+protected:
+    int64_t added_parts = 0;
+
+    void SetUp() override {
+        AreasTest::SetUp();
+        load_compiler(SIMLANG_LIBRARY_PATH);
+    }
+
+    Point next_added_place() {
+        const Point at{int16_t(12 * (added_parts % 100)), int16_t(ADDED_PARTS_Y + 12 * (added_parts / 100))};
+        ++added_parts;
+        return at;
+    }
+
+    // A probe on an output of the component, of the output's width.
+    void add_probe(Schematic& board, int64_t component) {
+        const Component& watched = board.components.at(size_t(component));
+        const int64_t width =
+            get_output_word_size(watched.kind, 0, watched.word_size).amount == 1 ? 1 : watched.word_size.amount;
+        const int64_t probe =
+            place_part(board, width == 1 ? com_probe_wire_bit : com_probe_wire_word, next_added_place(), width);
+        wire_pins(board, {component, 0}, probe, 0, width);
+    }
+
+    void add_random_probes(Schematic& board, std::mt19937_64& random, int64_t count) {
+        for (int64_t k = 0; k < count; ++k) {
+            const int64_t component = random_component(board, random, has_output);
+            if (component > 0) add_probe(board, component);
+        }
+    }
+
+    static bool has_output(const Component& component) {
+        return !get_builtin_prototype(component.kind).output_pins.empty();
+    }
+
+    // A random component for which `fits` holds; 0 when there is none.
+    template <class Fits>
+    static int64_t random_component(const Schematic& board, std::mt19937_64& random, Fits fits) {
+        std::vector<int64_t> candidates{};
+        for (size_t k = 1; k < board.components.size(); ++k) {
+            if (board.components[k].kind != com_none && fits(board.components[k])) candidates.push_back(int64_t(k));
+        }
+        return candidates.empty() ? 0 : candidates[random() % candidates.size()];
+    }
+
+    // One edit a player could make: a wire or a gate removed, a probe or a register added, a gate of another kind.
+    void random_edit(Schematic& board, std::mt19937_64& random) {
+        switch (random() % 5) {
+        case 0: {
+            std::vector<int64_t> wires{};
+            for (size_t k = 0; k < board.wires.size(); ++k) {
+                if (!is_tombstone(board.wires[k])) wires.push_back(int64_t(k));
+            }
+            if (!wires.empty()) board_delete_wire(board, wires[random() % wires.size()]);
+            return;
+        }
+        case 1: {
+            const int64_t gate =
+                random_component(board, random, [](const Component& c) { return is_two_input_gate(c.kind); });
+            if (gate > 0) board_delete_component(board, gate);
+            return;
+        }
+        case 2: add_random_probes(board, random, 1); return;
+        case 3: {
+            const int64_t source = random_component(board, random, has_output);
+            if (source == 0) return;
+            const int64_t on = place_part(board, com_on, next_added_place());
+            const int64_t stored = place_part(board, com_register_bit, next_added_place());
+            wire_pins(board, {on, 0}, stored, 0);
+            wire_pins(board, {source, 0}, stored, 1);
+            add_probe(board, stored);
+            return;
+        }
+        case 4: {
+            const int64_t gate =
+                random_component(board, random, [](const Component& c) { return is_two_input_gate(c.kind); });
+            if (gate == 0) return;
+            NewComponent swapped = new_component_like(board.components[size_t(gate)]);
+            swapped.kind = TWO_INPUT_GATES[random() % std::size(TWO_INPUT_GATES)];
+            swapped.component_id = gate;
+            board_delete_component(board, gate);
+            board_add_component(board, swapped);
+            return;
+        }
+        }
+    }
+
+    static Scenario computer_scenario(const ComputerProgram& program, uint64_t seed) {
+        Scenario scenario{.name = "the computer running " + program.name, .board = {.components = {Component{}}}};
+        build_computers(scenario.board, read_computer_template(KORVELLA_CAMPAIGN_DIR), 1);
+        const AssembledProgram assembled = assemble_computer_program(KORVELLA_CAMPAIGN_DIR, program);
+        EXPECT_EQ(assembled.error, "");
+        for (size_t k = 0; k < scenario.board.components.size(); ++k) {
+            if (scenario.board.components[k].kind == com_ram)
+                scenario.memories.emplace_back(int64_t(k), assembled.bytes);
+        }
+        scenario.inputs = program.inputs;
+        scenario.snapshot_cycles = random_snapshot_cycles(seed, RUN_CYCLES, SNAPSHOTS);
+        return scenario;
+    }
+
+    Scenario random_scenario(const std::string& name, Schematic board, uint64_t seed) {
+        std::mt19937_64 random(seed);
+        add_random_probes(board, random, 8);
+        return {name, std::move(board), {}, {}, random_snapshot_cycles(seed, RUN_CYCLES, SNAPSHOTS)};
+    }
+
+    // The program under test reads what the reference reads, on each tier asked for.
+    void expect_same_reads(const Scenario& scenario, std::vector<SimTier> tiers = {tier_fast}) {
+        SCOPED_TRACE(scenario.name);
+        const ScenarioRun reference = run_scenario(scenario, REFERENCE_PROGRAM, tier_fast);
+        ASSERT_EQ(reference.error, "");
+        ASSERT_FALSE(reference.snapshots.empty());
+        // A level that observed nothing would agree with any program.
+        if (!scenario.inputs.empty()) {
+            EXPECT_GT(reference.snapshots.back().level.count, 0u);
+        }
+        for (SimTier tier : tiers) {
+            SCOPED_TRACE(tier == tier_fast ? "fast tier" : "optimizing tier");
+            EXPECT_EQ(first_difference(reference, run_scenario(scenario, PROGRAM_UNDER_TEST, tier)), "");
+        }
+    }
+};
+
+TEST_F(ProgramDifferential, RandomCircuitsReadTheSame) {
+    expect_same_reads(random_scenario("random bits, 1 row", random_bit_circuit(300), 1), {tier_fast, tier_optimizing});
+    expect_same_reads(random_scenario("random bits, 3 rows", random_bit_circuit(961), 2));
+    expect_same_reads(random_scenario("words, 6 registers", random_word_circuit(120, 6, 3), 3),
+                      {tier_fast, tier_optimizing});
+    expect_same_reads(random_scenario("words, 2 registers", random_word_circuit(60, 2, 4), 4));
+}
+
+TEST_F(ProgramDifferential, TheComputerReadsTheSameForEveryProgram) {
+    const std::vector<ComputerProgram> programs = computer_programs(KORVELLA_CAMPAIGN_DIR);
+    ASSERT_EQ(programs.size(), 11u);
+    for (size_t k = 0; k < programs.size(); ++k) {
+        const bool tower = programs[k].name == "tower";
+        expect_same_reads(computer_scenario(programs[k], k + 10),
+                          tower ? std::vector{tier_fast, tier_optimizing} : std::vector{tier_fast});
+    }
+}
+
+TEST_F(ProgramDifferential, RandomEditsReadTheSame) {
+    std::mt19937_64 random(20);
+    Scenario circuit = random_scenario("random bits", random_bit_circuit(640), 21);
+    Scenario computer = computer_scenario(computer_programs(KORVELLA_CAMPAIGN_DIR).back(), 22);
+    for (int64_t edit = 0; edit < 6; ++edit) {
+        SCOPED_TRACE("after " + std::to_string(edit + 1) + " edits");
+        random_edit(circuit.board, random);
+        random_edit(computer.board, random);
+        expect_same_reads(circuit);
+        expect_same_reads(computer, edit == 5 ? std::vector{tier_fast, tier_optimizing} : std::vector{tier_fast});
+    }
+}
+
+// A program whose first XOR gate is an XNOR, and one whose level feeds other inputs.
+GeneratedSource write_with_one_gate_changed(const OrderedCircuit& circuit, const std::string& script) {
+    OrderedCircuit changed = circuit;
+    for (Component& component : changed.order.components) {
+        if (component.kind != com_xor_bit) continue;
+        component.kind = com_xnor_bit;
+        break;
+    }
+    return circuit_program(changed, script);
+}
+
+GeneratedSource write_with_other_inputs(const OrderedCircuit& circuit, const std::string&) {
+    return circuit_program(circuit, recording_script({5, 4, 3}));
+}
+
+TEST_F(ProgramDifferential, AProgramThatReadsOtherwiseIsCaught) {
+    const ProgramVariant wrong_gate{"a program with one gate changed", write_with_one_gate_changed};
+    const ProgramVariant other_inputs{"a level that feeds other inputs", write_with_other_inputs};
+    for (const auto& [variant, scenario] :
+         {std::pair{wrong_gate, random_scenario("random bits", random_bit_circuit(300), 30)},
+          std::pair{other_inputs, computer_scenario(computer_programs(KORVELLA_CAMPAIGN_DIR).back(), 31)}}) {
+        SCOPED_TRACE(variant.name);
+        const ScenarioRun reference = run_scenario(scenario, REFERENCE_PROGRAM, tier_fast);
+        ASSERT_EQ(reference.error, "");
+        EXPECT_NE(first_difference(reference, run_scenario(scenario, variant, tier_fast)), "");
+    }
+}
+
+}  // namespace
+}  // namespace korvella
