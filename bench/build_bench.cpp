@@ -3,11 +3,11 @@
 // of the board is read once, as a frame does. Figures: the time from the request to the applied answer
 // (the simulation then runs), the loading and reading times, and simulated cycles per second. A circuit
 // that cannot be simulated is reported with the build's message. Circuits: a schematic file given as the
-// one argument, or, without one, a small counter and adder and generated circuits of 10,000, 100,000 and
-// 1,000,000 components.
+// one argument, or, without one, a small counter and adder and generated circuits of 10,000, 100,000, 250,000
+// and 1,000,000 components.
 // `build_split` shows where the time from request to running goes, for generated circuits of 1,000,
-// 10,000 and 100,000 components: each step of the build is run on its own and timed (the main thread's
-// request, ordering, program text, the compiler's parse, check, outlining into segments, C text, libtcc and
+// 10,000, 100,000, 250,000 and 1,000,000 components: each step of the build is run on its own and timed (the main
+// thread's request, ordering, program text, the compiler's parse, check, outlining into segments, C text, libtcc and
 // test links, and the start of the simulation thread), beside the whole build through the worker: the first on
 // a new worker, then builds of the same circuit, each requested a player's pause after the one before it,
 // while the worker keeps what that build left running (the simulation, the code it keeps by the program's
@@ -22,10 +22,12 @@
 // the end gives their ranges.
 // `tiers` runs a circuit on the fast tier, then compiles it with the optimizing tier, swaps that code in
 // and runs it again: cycles per second of both, and the optimizing compile's time. Circuits: random bit
-// logic of 2,000 and 10,000 gates, every tenth a register, and 2,000 operations on 64-bit words.
+// logic of 2,000 to 250,000 gates, every tenth a register, and 2,000 operations on 64-bit words.
 // `game_path` runs the fast tier as the game starts it, through a new build worker from the board's file, and
 // the same board's program on a bare host made on the benchmark's thread, in turn: cycles per second of both and
-// their ratio (the median of each round's). Circuits: those of `tiers`, or the schematic file given.
+// their ratio (the median of each round's). Circuits: the three smallest of `tiers`, or the schematic file given.
+// `build_and_run`, `build_split` and `tiers` also give the peak resident memory of the process: of one board when
+// it is the one benchmark the process runs.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -245,6 +247,14 @@ std::optional<double> run(int64_t cycles) {
     return seconds_since(began);
 }
 
+// The process's peak resident memory so far, in MB (the compiler's processes are not counted): run one benchmark
+// per process (--benchmark_filter) for the figure of one board.
+void add_peak_memory(benchmark::State& state) {
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    state.counters["peak_rss_MB"] = double(self.ru_maxrss) / 1024;
+}
+
 void bench_circuit(benchmark::State& state, const BenchEntry& entry) {
     const BenchCircuit circuit = entry.make();
     compile_thread_start();
@@ -278,6 +288,7 @@ void bench_circuit(benchmark::State& state, const BenchEntry& entry) {
     state.counters["load_ms"] = 1000 * load / iterations;
     state.counters["read_values_ms"] = 1000 * read / iterations;
     state.counters["cycles_per_second"] = run_seconds > 0 ? double(cycles) / run_seconds : 0;
+    add_peak_memory(state);
 }
 
 // ---- the split ----
@@ -463,6 +474,7 @@ void bench_split(benchmark::State& state, const BenchEntry& entry) {
     state.counters["code_MB"] = runs[0].code_bytes / 1e6;
     state.counters["front_end_MBps"] = front_end > 0 ? runs[0].text_bytes / 1e6 / front_end : 0;
     state.counters["load_average"] = load_average();
+    add_peak_memory(state);
     add_split_rows(circuit.name, runs);
 }
 
@@ -1144,6 +1156,8 @@ void bench_tiers(benchmark::State& state, const BenchEntry& entry) {
     state.counters["optimizing_compile_ms"] = median(compile);
     state.counters["cancel_to_end_ms"] = median(stop);
     state.counters["cancel_to_end_max_ms"] = *std::max_element(stop.begin(), stop.end());
+    state.counters["load_average"] = load_average();
+    add_peak_memory(state);
 }
 
 void register_tiers(const BenchEntry& entry, int64_t iterations) {
@@ -1283,6 +1297,7 @@ int main(int argc, char** argv) {
         register_tiers({"random_bits_10000", [] { return random_bit_circuit(10'000, 50'000); }}, 3);
         register_tiers({"words_64_2000", [] { return word_circuit(2'000, 100'000); }}, 3);
         register_tiers({"random_bits_100000", [] { return random_bit_circuit(100'000, 2'000); }}, 1);
+        register_tiers({"random_bits_250000", [] { return random_bit_circuit(250'000, 500); }}, 1);
         register_game_path({"random_bits_2000", [] { return random_bit_circuit(2'000, 200'000); }}, 8);
         register_game_path({"random_bits_10000", [] { return random_bit_circuit(10'000, 50'000); }}, 8);
         register_game_path({"words_64_2000", [] { return word_circuit(2'000, 100'000); }}, 8);
@@ -1290,6 +1305,8 @@ int main(int argc, char** argv) {
         register_split({"generated_1000", [] { return generated_circuit(1'000, 10'000); }}, 7);
         register_split({"generated_10000", [] { return generated_circuit(10'000, 10'000); }}, 5);
         register_split({"generated_100000", [] { return generated_circuit(100'000, 2'000); }}, 3);
+        register_split({"generated_250000", [] { return generated_circuit(250'000, 500); }}, 1);
+        register_split({"generated_1000000", [] { return generated_circuit(1'000'000, 100); }}, 1);
         // The routed boards' steps: their ordering walks long wires, and their texts are cut differently.
         for (const EditCircuit& entry : edit_circuits) {
             if (entry.name == "routed_10000") register_split({entry.name, entry.make}, 5);
@@ -1298,6 +1315,7 @@ int main(int argc, char** argv) {
         register_circuit({"small", small_circuit}, 3);
         register_circuit({"generated_10000", [] { return generated_circuit(10'000, 10'000); }}, 3);
         register_circuit({"generated_100000", [] { return generated_circuit(100'000, 2'000); }}, 2);
+        register_circuit({"generated_250000", [] { return generated_circuit(250'000, 500); }}, 1);
         register_circuit({"generated_1000000", [] { return generated_circuit(1'000'000, 100); }}, 1);
         for (const EditCircuit& entry : edit_circuits) {
             register_board_step("ordering", bench_ordering, entry, entry, 31, 7);

@@ -462,13 +462,25 @@ void outline_chunks(Program& program) {
     for (int segment : segments) outline_function(o, segment);
 }
 
+int frame_group_size(int64_t captured) {
+    int64_t size = FRAME_GROUP_SIZE;
+    while (size * size < captured) size += FRAME_GROUP_SIZE;
+    return int(size);
+}
+
 std::vector<int> frame_groups(const Program& program) {
     std::vector<int> groups(program.variables.size(), -1);
-    std::vector<int> captured(program.functions.size(), 0);
+    std::vector<int64_t> captured(program.functions.size(), 0);
+    for (const Variable& var : program.variables)
+        if (var.function >= 0 && var.captured) ++captured[size_t(var.function)];
+    std::vector<int> group_size(program.functions.size());
+    for (size_t f = 0; f < program.functions.size(); ++f) group_size[f] = frame_group_size(captured[f]);
+    std::fill(captured.begin(), captured.end(), 0);
     for (size_t v = 0; v < program.variables.size(); ++v) {
         const Variable& var = program.variables[v];
         if (var.function < 0 || !var.captured) continue;
-        groups[v] = captured[size_t(var.function)]++ / FRAME_GROUP_SIZE;
+        const auto f = size_t(var.function);
+        groups[v] = int(captured[f]++ / group_size[f]);
     }
     return groups;
 }
@@ -494,7 +506,7 @@ uint64_t layout_fingerprint(const Program& program) {
         mix(hash, uint64_t(f.has_nested));
     }
     for (int segment : program.segments) mix(hash, uint64_t(segment));
-    mix(hash, uint64_t(FRAME_GROUP_SIZE));
+    for (int group : frame_groups(program)) mix(hash, uint64_t(int64_t(group)));
     return hash;
 }
 

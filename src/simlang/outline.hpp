@@ -40,11 +40,14 @@ void outline_segments(Program& program, int max_size = 0);
 void outline_segments_on_threads(Program& program, int max_size, unsigned threads);
 void outline_chunks(Program& program);
 
-// A frame holds its captured variables (in index order) in groups of FRAME_GROUP_SIZE, each group a record
-// of its own: a compiler that finds a field by walking its record's fields (libtcc does) then walks two short
-// lists rather than one of thousands, however many variables the segments of a large function share. Per
-// variable: its group in its function's frame, or -1 for one that lives in no frame.
+// A frame holds its captured variables (in index order) in groups, each group a record of its own: a compiler
+// that finds a field by walking its record's fields (libtcc does) then walks two short lists rather than one of
+// thousands. The groups hold FRAME_GROUP_SIZE variables, or a multiple of it near the square root of the
+// frame's count once that is larger: with groups of a fixed size, the list of groups grew with the circuit as
+// the uses did, and finding the fields took a large compile most of its time. Per variable: its group in its
+// function's frame, or -1 for one that lives in no frame.
 constexpr int FRAME_GROUP_SIZE = 64;
+int frame_group_size(int64_t captured);
 std::vector<int> frame_groups(const Program& program);
 
 // Describes the records that code of both back ends shares while the program runs: the globals, the

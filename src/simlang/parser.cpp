@@ -1138,7 +1138,11 @@ struct TokenBuffer {
     explicit TokenBuffer(size_t n) : data(static_cast<Token*>(take_large_block(n * sizeof(Token)))), count(n) {}
     TokenBuffer(const TokenBuffer&) = delete;
     TokenBuffer& operator=(const TokenBuffer&) = delete;
-    ~TokenBuffer() { give_back_large_block(data, count * sizeof(Token)); }
+    ~TokenBuffer() { release(); }
+    void release() noexcept {
+        if (data != nullptr) give_back_large_block(data, count * sizeof(Token));
+        data = nullptr;
+    }
 };
 
 // True when the one-thread lexer would have read each slice as its own thread did: every cut ends a slice
@@ -1266,6 +1270,10 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
     aim_at_next_run(p);
     std::vector<int> stmts = parse_statements(p, false);
     p.tree.main_block = add_block(p, 1, stmts);
+    // The rows below are filled from the runs' trees alone: the tokens, the largest table of a large text, go
+    // before the tree grows to its full size beside the runs' trees.
+    p.tokens = nullptr;
+    all.release();
     // The names are indexed beside the rows being filled in, which leave them alone; first, as the longest.
     on_slice_threads(slices.size() + 1, [&](size_t k) {
         if (k == 0) return index_hashed_names(p.tree, name_hashes(p, spellings.hashes));

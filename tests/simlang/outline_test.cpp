@@ -139,6 +139,34 @@ TEST(FrameGroups, CapturedVariablesFillGroupsInIndexOrder) {
     EXPECT_EQ(groups[0], -1);  // the random generator's state is a global
 }
 
+// Past FRAME_GROUP_SIZE squared, neither the groups nor the list of them outgrows the square root of the
+// frame: a field is then found in two lists of some hundreds however large the circuit.
+TEST(FrameGroups, LargeFramesGetAboutAsManyGroupsAsEachHolds) {
+    const struct {
+        int64_t captured;
+        int group_size;
+    } cases[] = {
+        {0, FRAME_GROUP_SIZE},
+        {FRAME_GROUP_SIZE * FRAME_GROUP_SIZE, FRAME_GROUP_SIZE},
+        {FRAME_GROUP_SIZE * FRAME_GROUP_SIZE + 1, 2 * FRAME_GROUP_SIZE},
+        {150'000, 7 * FRAME_GROUP_SIZE},
+        {4'000'000, 32 * FRAME_GROUP_SIZE},
+    };
+    for (const auto& c : cases) EXPECT_EQ(frame_group_size(c.captured), c.group_size) << c.captured;
+
+    Program program{};
+    program.functions.resize(2);
+    constexpr int CAPTURED = 20'000;
+    for (int k = 0; k < CAPTURED; ++k) program.variables.push_back({.function = k % 2, .captured = true});
+    const std::vector<int> groups = frame_groups(program);
+    const int size = frame_group_size(CAPTURED / 2);
+    EXPECT_EQ(size, 2 * FRAME_GROUP_SIZE);
+    EXPECT_EQ(groups[0], 0);
+    EXPECT_EQ(groups[2 * size - 2], 0);  // the function's variables are counted apart from the other's
+    EXPECT_EQ(groups[2 * size], 1);
+    EXPECT_EQ(groups.back(), (CAPTURED / 2 - 1) / size);
+}
+
 }  // namespace
 }  // namespace outline_test
 }  // namespace simlang

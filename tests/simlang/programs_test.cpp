@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "outline.hpp"
 #include "simlang_loader.hpp"
 
 namespace {
@@ -461,26 +462,28 @@ TEST_P(RunTime, RunawayRecursionIsReportedAndEndsTheProgram) {
     EXPECT_EQ(host.faults, std::vector<std::string>{"Line 1: stack exhausted in deeper"});
 }
 
-// More variables shared with a nested function than one group of a frame holds (outline.hpp): both back ends
-// lay the groups out alike and read and write every variable through them.
+// More variables shared with a nested function than one group of a frame holds (outline.hpp), and more than
+// groups of the least size hold in as many groups: both back ends lay the groups out alike and read and write
+// every variable through them.
 TEST_P(RunTime, AFrameOfManyGroupsKeepsEveryVariable) {
-    constexpr int SHARED = 150;
-    uint64_t out = 0;
-    std::string text = "def vi(x: Int) Int { return x }\ndef outer() Int {\n";
-    for (int k = 0; k < SHARED; ++k) text += "    var s" + std::to_string(k) + " = vi(" + std::to_string(k) + ")\n";
-    text += "    def inner() Int {\n        var sum = 0\n";
-    for (int k = 0; k < SHARED; ++k) {
-        text += "        .s" + std::to_string(k) + " += 1\n        sum += .s" + std::to_string(k) + " * " +
-                std::to_string(k + 1) + "\n";
+    for (const int shared : {150, simlang::FRAME_GROUP_SIZE * simlang::FRAME_GROUP_SIZE + 100}) {
+        uint64_t out = 0;
+        std::string text = "def vi(x: Int) Int { return x }\ndef outer() Int {\n";
+        for (int k = 0; k < shared; ++k) text += "    var s" + std::to_string(k) + " = vi(" + std::to_string(k) + ")\n";
+        text += "    def inner() Int {\n        var sum = 0\n";
+        for (int k = 0; k < shared; ++k) {
+            text += "        .s" + std::to_string(k) + " += 1\n        sum += .s" + std::to_string(k) + " * " +
+                    std::to_string(k + 1) + "\n";
+        }
+        text += "        return sum\n    }\n    return inner() + s0 + s" + std::to_string(shared - 1) + "\n}\n";
+        text += "store(Ptr " + simlang_test::address_text(&out) + ", U64 outer())\n";
+        simlang_test::FakeHost host;
+        simlang_test::init_fake_host(host);
+        ASSERT_EQ(simlang_test::compile_and_run(text, host, GetParam()), "") << shared;
+        uint64_t expected = 1 + uint64_t(shared);
+        for (int k = 0; k < shared; ++k) expected += uint64_t(k + 1) * uint64_t(k + 1);
+        EXPECT_EQ(out, expected) << shared;
     }
-    text += "        return sum\n    }\n    return inner() + s0 + s149\n}\n";
-    text += "store(Ptr " + simlang_test::address_text(&out) + ", U64 outer())\n";
-    simlang_test::FakeHost host;
-    simlang_test::init_fake_host(host);
-    ASSERT_EQ(simlang_test::compile_and_run(text, host, GetParam()), "");
-    uint64_t expected = 1 + 150;
-    for (int k = 0; k < SHARED; ++k) expected += uint64_t(k + 1) * uint64_t(k + 1);
-    EXPECT_EQ(out, expected);
 }
 
 // An index the optimizer cannot see through, so that the large frames below stay in the code.
