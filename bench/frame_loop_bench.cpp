@@ -27,6 +27,7 @@
 #include "presenter/drawing/shaders/ubo_view_model.hpp"
 #include "presenter/flows/board/errors/static_errors.hpp"
 #include "presenter/flows/component_menu/menu_budget.hpp"
+#include "presenter/frame/far_board.hpp"
 #include "presenter/frame/frame_loop.hpp"
 #include "presenter/frame/startup/renderer.hpp"
 #include "presenter/frame/stream_pass.hpp"
@@ -184,6 +185,7 @@ void BM_GameSceneFrame(benchmark::State& state, FrameKind kind) {
             run_static_update(model_ctx, presenter_ctx, s.renderer);
         }
         update_state_stream(model_ctx, presenter_ctx, 0.0, s.renderer.tbos, s.renderer.meshes, {});
+        show_far_board(frame_update_targets(s.renderer.tbos, s.renderer.meshes), {WIDTH, HEIGHT});
         post_render(VIEWPORT_COLOR, true);
     }
     clocks.report(state);
@@ -261,11 +263,11 @@ void board_sizes(benchmark::internal::Benchmark* b) {
 }
 void board_sizes_and_views(benchmark::internal::Benchmark* b) {
     board_sizes(b);
-    b->ArgsProduct({{10'000, 100'000}, {view_whole_board, view_farthest_zoom, view_close_up}});
+    b->ArgsProduct({{10'000, 100'000, 1'000'000}, {view_whole_board, view_farthest_zoom, view_close_up}});
 }
 void board_sizes_whole(benchmark::internal::Benchmark* b) {
     board_sizes(b);
-    b->ArgsProduct({{10'000, 100'000}, {view_whole_board}});
+    b->ArgsProduct({{10'000, 100'000, 1'000'000}, {view_whole_board}});
 }
 
 BENCHMARK_CAPTURE(BM_PassesAlone, Stream, fk_idle)->Apply(board_sizes_whole);
