@@ -9,7 +9,7 @@
 namespace korvella {
 namespace {
 
-Component placed(ComponentKind kind, Point position, uint8_t rotation = 0) {
+Component density_component(ComponentKind kind, Point position, uint8_t rotation = 0) {
     Component component;
     component.kind = kind;
     component.position = position;
@@ -17,38 +17,38 @@ Component placed(ComponentKind kind, Point position, uint8_t rotation = 0) {
     return component;
 }
 
-DensityMark square(int32_t x, int32_t y, int32_t side, uint16_t alpha) {
+DensityMark square_mark(int32_t x, int32_t y, int32_t side, uint16_t alpha) {
     return {x, y, side, side, {alpha, alpha, alpha, alpha}};
 }
 
 // The red byte and coverage byte of a block of `level`.
-std::array<uint32_t, 2> block(const BoardDensity& density, size_t level, uint32_t x, uint32_t y) {
+std::array<uint32_t, 2> block_bytes(const BoardDensity& density, size_t level, uint32_t x, uint32_t y) {
     const DensityLevel& shape = density.levels[level];
     const uint32_t texel = density.texels[shape.first + y * shape.width + x];
     return {texel & 255u, texel >> 24};
 }
 
 TEST(BoardDensityTest, AMarkIsItsTurnedBodysBoxWithItsCoverage) {
-    const DensityMark ram = density_mark(placed(com_ram, {10, 20}), nullptr);
-    const DensityMark turned = density_mark(placed(com_ram, {10, 20}, 1), nullptr);
+    const DensityMark ram = density_mark(density_component(com_ram, {10, 20}), nullptr);
+    const DensityMark turned = density_mark(density_component(com_ram, {10, 20}, 1), nullptr);
     EXPECT_GT(ram.w * ram.h, 1);
     EXPECT_EQ(turned.w, ram.h);
     EXPECT_EQ(turned.h, ram.w);
     EXPECT_EQ(ram.per_cell[3], 229);  // a rectangular body covers nine tenths of its box
-    const DensityMark gate = density_mark(placed(com_and_bit, {0, 0}), nullptr);
+    const DensityMark gate = density_mark(density_component(com_and_bit, {0, 0}), nullptr);
     EXPECT_NE(gate.per_cell, ram.per_cell);  // the one-bit kinds' colour
 
-    Component ghost = placed(com_and_bit, {0, 0});
+    Component ghost = density_component(com_and_bit, {0, 0});
     ghost.is_overlap_ghost = true;
     EXPECT_EQ(density_mark(ghost, nullptr), DensityMark{});
-    EXPECT_EQ(density_mark(placed(com_none, {0, 0}), nullptr), DensityMark{});
-    EXPECT_EQ(density_mark(placed(com_custom, {0, 0}), nullptr), DensityMark{});  // no design found
+    EXPECT_EQ(density_mark(density_component(com_none, {0, 0}), nullptr), DensityMark{});
+    EXPECT_EQ(density_mark(density_component(com_custom, {0, 0}), nullptr), DensityMark{});  // no design found
 }
 
 TEST(BoardDensityTest, EachLevelSumsTheCellsOfItsBlocks) {
     BoardDensity density;
     // Two marks 100 cells apart: a 2 x 2 square of full coverage and a single cell of half coverage.
-    build_density(density, {square(0, 0, 2, 255), square(100, 100, 1, 128)});
+    build_density(density, {square_mark(0, 0, 2, 255), square_mark(100, 100, 1, 128)});
     ASSERT_TRUE(density.valid);
     EXPECT_EQ(density.shift, 0u);  // a small board: blocks of one cell
     EXPECT_EQ(density.levels.back().width, 1u);
@@ -58,12 +58,12 @@ TEST(BoardDensityTest, EachLevelSumsTheCellsOfItsBlocks) {
                                        static_cast<uint32_t>(y - density.first_y)};
     };
     const auto [x, y] = cell(0, 0);
-    EXPECT_EQ(block(density, 0, x, y), (std::array<uint32_t, 2>{255, 255}));
+    EXPECT_EQ(block_bytes(density, 0, x, y), (std::array<uint32_t, 2>{255, 255}));
     const auto [x1, y1] = cell(100, 100);
-    EXPECT_EQ(block(density, 0, x1, y1), (std::array<uint32_t, 2>{128, 128}));
+    EXPECT_EQ(block_bytes(density, 0, x1, y1), (std::array<uint32_t, 2>{128, 128}));
     // The first level's block of 2 x 2 cells around the square holds all of it or part of it.
     const uint32_t covered = (x % 2 == 0 ? 2u : 1u) * (y % 2 == 0 ? 2u : 1u);
-    EXPECT_EQ(block(density, 1, x / 2, y / 2)[1], 255u * covered / 4u);
+    EXPECT_EQ(block_bytes(density, 1, x / 2, y / 2)[1], 255u * covered / 4u);
     EXPECT_EQ(density.texels[0], static_cast<uint32_t>(density.first_x + 32768));
     EXPECT_EQ(density.texels[3], density.levels.size());
 }
@@ -80,7 +80,7 @@ TEST(BoardDensityTest, APatchLeavesWhatAWholeBuildLeaves) {
                                           {static_cast<uint16_t>(pick(256)), 40, 7, static_cast<uint16_t>(pick(256))}};
     };
     // Fixed corners keep a whole build's grid the patched one's.
-    std::vector<DensityMark> marks = {square(90, -60, 1, 255), square(410, 160, 1, 255)};
+    std::vector<DensityMark> marks = {square_mark(90, -60, 1, 255), square_mark(410, 160, 1, 255)};
     for (int k = 0; k < 400; ++k) marks.push_back(random_mark());
     BoardDensity patched;
     build_density(patched, marks);
@@ -111,7 +111,7 @@ TEST(BoardDensityTest, APatchLeavesWhatAWholeBuildLeaves) {
     // A mark past the grid is refused and changes nothing.
     const BoardDensity before = patched;
     const std::vector<size_t> far = {5};
-    const std::vector<DensityMark> outside = {square(20000, 0, 2, 255)};
+    const std::vector<DensityMark> outside = {square_mark(20000, 0, 2, 255)};
     EXPECT_FALSE(patch_density(patched, far, outside, marks.size()));
     EXPECT_TRUE(patched == before);
 }
