@@ -1,16 +1,18 @@
-// Frames of the game scene on boards of 10,000 and 100,000 components of 20 kinds over the level's
+// Frames of the game scene on boards of 10,000, 100,000 and 1,000,000 components of 20 kinds over the level's
 // background, each component with its ports as a build leaves them: an idle frame (the stream pass with its
 // 10 MB state upload, then the draw), a running frame (the same while the state area changes every frame, as a
 // running simulation writes it) and editing frames (an edit in every frame, then what the frame loop runs after
 // one: the static and clipboard passes, the menu budget, the static errors and the hit-test index). The edit
 // either turns a component in the board's middle (it keeps its instances) or deletes it and places it back in
 // turn (the instances after it move). Each in three views: the whole board's width in the window (at 100,000
-// components a cell is under a pixel, farther out than the camera goes), the camera's farthest zoom about the
-// board's centre, the most a player sees of it, and close up (24 pixels a cell); main_ms and raster_ms split
-// the frame's CPU (frame_clocks.hpp). BM_EditAlone times an edit's main-thread work without drawing, step by
-// step. Needs an X server (DISPLAY) and the build's asset folder; on Xvfb the GPU is Mesa's llvmpipe. Targets:
-// 10,000 components at 60 frames/s or better (50 with an edit in every frame), 100,000 at 30 frames/s while
-// editing with the edit's static update and index within 10 ms.
+// components a cell is under a pixel, farther out than the camera goes, and the frame shows the board's density,
+// far_board.hpp), the camera's farthest zoom about the board's centre, the most a player sees of it, and close
+// up (24 pixels a cell); main_ms and raster_ms split the frame's CPU (frame_clocks.hpp). BM_EditAlone times an
+// edit's main-thread work without drawing, step by step. Needs an X server (DISPLAY) and the build's asset
+// folder; on Xvfb the GPU is Mesa's llvmpipe. Targets: 10,000 components at 60 frames/s or better (50 with an
+// edit in every frame), 100,000 at 30 frames/s while editing with the edit's static update and index within
+// 10 ms, 1,000,000 idle at 20. At 1,000,000 a run needs --benchmark_min_time of a second or two, or the first
+// frame is all it times.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -27,6 +29,7 @@
 #include "presenter/drawing/shaders/ubo_view_model.hpp"
 #include "presenter/flows/board/errors/static_errors.hpp"
 #include "presenter/flows/component_menu/menu_budget.hpp"
+#include "presenter/frame/far_board.hpp"
 #include "presenter/frame/frame_loop.hpp"
 #include "presenter/frame/startup/renderer.hpp"
 #include "presenter/frame/stream_pass.hpp"
@@ -184,6 +187,7 @@ void BM_GameSceneFrame(benchmark::State& state, FrameKind kind) {
             run_static_update(model_ctx, presenter_ctx, s.renderer);
         }
         update_state_stream(model_ctx, presenter_ctx, 0.0, s.renderer.tbos, s.renderer.meshes, {});
+        show_far_board(frame_update_targets(s.renderer.tbos, s.renderer.meshes), {WIDTH, HEIGHT});
         post_render(VIEWPORT_COLOR, true);
     }
     clocks.report(state);
@@ -261,11 +265,11 @@ void board_sizes(benchmark::internal::Benchmark* b) {
 }
 void board_sizes_and_views(benchmark::internal::Benchmark* b) {
     board_sizes(b);
-    b->ArgsProduct({{10'000, 100'000}, {view_whole_board, view_farthest_zoom, view_close_up}});
+    b->ArgsProduct({{10'000, 100'000, 1'000'000}, {view_whole_board, view_farthest_zoom, view_close_up}});
 }
 void board_sizes_whole(benchmark::internal::Benchmark* b) {
     board_sizes(b);
-    b->ArgsProduct({{10'000, 100'000}, {view_whole_board}});
+    b->ArgsProduct({{10'000, 100'000, 1'000'000}, {view_whole_board}});
 }
 
 BENCHMARK_CAPTURE(BM_PassesAlone, Stream, fk_idle)->Apply(board_sizes_whole);

@@ -20,6 +20,7 @@
 #include "presenter/flows/levels/build_round_trip.hpp"
 #include "presenter/flows/levels/model_stream.hpp"
 #include "presenter/flows/levels/queries/level_loading.hpp"
+#include "presenter/frame/far_board.hpp"
 #include "presenter/frame/game_scene.hpp"
 #include "presenter/frame/snapshots.hpp"
 #include "presenter/frame/stream_pass.hpp"
@@ -125,6 +126,8 @@ bool build_frame(ModelContext& model_ctx, PresenterContext& presenter_ctx, Rende
     if (game_scene && !options.no_draw) {
         update_state_stream(model_ctx, presenter_ctx, state.start_time, renderer.tbos, renderer.meshes,
                             short_circuit_boxes(board_interactables));
+        const ImVec2 display = igGetIO().DisplaySize;
+        show_far_board(frame_update_targets(renderer.tbos, renderer.meshes), {display.x, display.y});
     }
     state.previous_elapsed = elapsed;
     return game_scene;

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "presenter/frame/board_density.hpp"
 #include "presenter/frame/component_redraw.hpp"
 #include "presenter/frame/pin_buffers.hpp"
 #include "presenter/frame/update_state_static.hpp"
@@ -455,6 +456,30 @@ void apply_layout(UpdateError& error, ModelContext& model_ctx, const PresenterCo
     }
 }
 
+uint64_t density_versions = 0;
+
+void note_density_change(UpdateTargets& targets) { targets.density_version = ++density_versions; }
+
+std::vector<DensityMark> density_marks(std::span<const Component> components, DrawnDesigns& designs) {
+    std::vector<DensityMark> marks(components.size());
+    for (size_t i = 0; i < components.size(); ++i)
+        marks[i] = density_mark(components[i], drawn_design(designs, components[i]));
+    return marks;
+}
+
+// The changed components' marks replaced, or the pyramid built again when one leaves its grid.
+void patch_board_density(UpdateTargets& targets, std::span<const Component> components, Patch& patch) {
+    std::vector<DensityMark> marks(patch.changed.size());
+    for (size_t k = 0; k < patch.changed.size(); ++k) {
+        const size_t i = patch.changed[k];
+        if (i < components.size()) marks[k] = density_mark(components[i], drawn_design(patch.designs, components[i]));
+    }
+    if (!patch_density(targets.density, patch.changed, marks, components.size())) {
+        build_density(targets.density, density_marks(components, patch.designs));
+    }
+    note_density_change(targets);
+}
+
 }  // namespace
 
 void draw_all_components(UpdateError& error, ModelContext& model_ctx, const PresenterContext& presenter_ctx,
@@ -468,6 +493,7 @@ void draw_all_components(UpdateError& error, ModelContext& model_ctx, const Pres
     uint32_t next_output = first_io_number(components, com_level_output_switched);
     DrawnDesigns designs;
     std::vector<DrawnComponent> record(components.size());
+    std::vector<DensityMark> marks(components.size());
     std::array<std::vector<uint8_t>, 2> pins{};
     targets.pin_slots.assign(components.size(), 0);
     for (size_t index = 0; index < components.size(); ++index) {
@@ -475,6 +501,7 @@ void draw_all_components(UpdateError& error, ModelContext& model_ctx, const Pres
         DrawnComponent& now = record[index];
         now = drawn_component(component, components, designs);
         if (!now.drawn) continue;
+        marks[index] = density_mark(component, drawn_design(designs, component));
         if (component.kind == com_level_input_switched) take_io_number(component, next_input);
         if (component.kind == com_level_output_switched) take_io_number(component, next_output);
         draw_at_mesh_ends(error, model_ctx, presenter_ctx, targets, index, now);
@@ -495,6 +522,8 @@ void draw_all_components(UpdateError& error, ModelContext& model_ctx, const Pres
     drawn.designs = std::move(designs);
     drawn.totals = lane_mesh_counts(targets);
     drawn.valid = true;
+    build_density(targets.density, std::move(marks));
+    note_density_change(targets);
 }
 
 bool patch_components(UpdateError& error, ModelContext& model_ctx, const PresenterContext& presenter_ctx,
@@ -520,6 +549,7 @@ bool patch_components(UpdateError& error, ModelContext& model_ctx, const Present
     if (patch.memory_views_changed) {
         update_tbo_byte_buffers(error, targets.buffers.byte_buffers, targets.add_ons, components);
     }
+    patch_board_density(targets, components, patch);
     drawn.totals = std::move(patch.totals);
     drawn.designs = std::move(patch.designs);
     drawn.redrawn.insert(drawn.redrawn.end(), patch.changed.begin(), patch.changed.end());

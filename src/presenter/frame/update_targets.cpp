@@ -17,6 +17,7 @@ UpdateTargets board_update_targets(const TboCollection& tbos, MeshCollection& me
     targets.clipboard = &meshes.component_mesh_factories[MeshFactoryClipboard];
     targets.bg_tiles = &meshes.bg_tile_mesh;
     targets.selection = &meshes.selection_mesh;
+    targets.density_mesh = &meshes.board_density_mesh;
     targets.add_ons = component_add_ons(meshes);
     targets.wires = {&meshes.wire_head_mesh, &meshes.wire_head_bg_mesh, &meshes.wire_segment_mesh,
                      &meshes.wire_drone_mesh, &meshes.wire_comment_mesh};
@@ -28,6 +29,8 @@ UpdateTargets& frame_update_targets(const TboCollection& tbos, MeshCollection& m
     if (fresh.board == frame_targets.board && fresh.buffers == frame_targets.buffers) {
         fresh.pin_slots = std::move(frame_targets.pin_slots);
         fresh.drawn = std::move(frame_targets.drawn);
+        fresh.density = std::move(frame_targets.density);
+        fresh.density_version = frame_targets.density_version;
         fresh.packed_wires = frame_targets.packed_wires;
     }
     frame_targets = std::move(fresh);

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "presenter/drawing/meshes/bg_tile_mesh.hpp"
+#include "presenter/drawing/meshes/board_density_mesh.hpp"
 #include "presenter/drawing/meshes/component_mesh_factory.hpp"
 #include "presenter/drawing/meshes/selection_mesh.hpp"
+#include "presenter/frame/board_density.hpp"
 #include "presenter/frame/component_add_ons.hpp"
 #include "presenter/frame/drawn_board.hpp"
 #include "presenter/frame/startup/collections.hpp"
@@ -25,12 +27,15 @@ struct UpdateTargets {
     ComponentMeshFactory* clipboard = nullptr;  // MeshFactoryClipboard
     BgTileMesh* bg_tiles = nullptr;
     SelectionMesh* selection = nullptr;
+    std::optional<BoardDensityMesh>* density_mesh = nullptr;  // made in the first far frame
     ComponentAddOns add_ons{};
     WireBundle wires{};
     // Each component's first record in its plane's pin mesh (by component index) as the last static pass
     // packed them: a moved component rewrites its pins there.
     std::vector<uint32_t> pin_slots{};
     DrawnBoard drawn{};
+    BoardDensity density{};        // what the board's plane covers, for the far views
+    uint64_t density_version = 0;  // new with every change of `density`, for its upload
     PackedWires packed_wires{};
 };
 

@@ -365,5 +365,35 @@ TEST_F(StaticPatchTest, RandomEditsLeaveWhatAWholePassLeaves) {
     EXPECT_GT(patched_passes, 120);  // most rounds took the patch, not the whole pass
 }
 
+// The far views' density, patched with the components each pass redrew, holds the marks a whole pass takes
+// and the sums and texels those marks give on its grid.
+TEST_F(StaticPatchTest, RandomEditsLeaveTheDensityOfAWholePass) {
+    int64_t patched_passes = 0;
+    for (int board = 0; board < 4; ++board) {
+        std::vector<Component>& components = patched.schematic.components;
+        components = {Component{}};
+        for (int k = 0; k < 60 + 40 * board; ++k) components.push_back(random_component(random_kind()));
+        join_memories(components);
+        patched.schematic.wires = {};
+        patched_passes += targets.drawn.patched_passes;
+        targets.drawn = {};
+        for (int round = 0; round < 16; ++round) {
+            SCOPED_TRACE("board " + std::to_string(board) + ", round " + std::to_string(round));
+            const int edits = 1 + static_cast<int>(pick(3));
+            for (int k = 0; k < edits; ++k) edit(components);
+            if (round == 7) set_design(static_cast<int>(pick(3)));
+            ASSERT_NO_FATAL_FAILURE(run_both());
+            ASSERT_TRUE(targets.density.valid);
+            EXPECT_EQ(targets.density.marks, whole_targets.density.marks);
+            BoardDensity again = targets.density;
+            fill_density(again, whole_targets.density.marks);
+            EXPECT_TRUE(again == targets.density);
+            if (HasFailure()) return;
+        }
+    }
+    patched_passes += targets.drawn.patched_passes;
+    EXPECT_GT(patched_passes, 40);
+}
+
 }  // namespace
 }  // namespace korvella

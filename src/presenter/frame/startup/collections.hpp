@@ -15,6 +15,7 @@
 #include "presenter/drawing/meshes/bg_image_mesh_factory.hpp"
 #include "presenter/drawing/meshes/bg_tile_mesh.hpp"
 #include "presenter/drawing/meshes/bit_watchee_mesh.hpp"
+#include "presenter/drawing/meshes/board_density_mesh.hpp"
 #include "presenter/drawing/meshes/byte_address_mesh.hpp"
 #include "presenter/drawing/meshes/byte_buffer_mesh.hpp"
 #include "presenter/drawing/meshes/byte_cursor_mesh.hpp"
@@ -113,6 +114,8 @@ struct MeshCollection {
     BgTileMesh bg_tile_mesh{};
     BgImageMeshFactory bg_image_mesh_factory{};
     LabelMesh bg_comment_mesh{};
+    // Made with its buffer "u_board_density" in the first frame that shows it (stream_pass: show_far_board).
+    std::optional<BoardDensityMesh> board_density_mesh{};
 };
 
 struct SnapshotMeshCollection {
