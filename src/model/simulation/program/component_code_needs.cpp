@@ -14,7 +14,7 @@
 // top, readers after what they read.
 #include <algorithm>
 #include <map>
-#include <unordered_map>
+#include <utility>
 
 #include "model/core/prototype_list.hpp"
 #include "model/simulation/program/component_code_rules.hpp"
@@ -25,6 +25,10 @@ namespace {
 
 // More registers than this behind one gate: the gate is computed every cycle (the sets stay small).
 constexpr size_t MAX_GATING_REGISTERS = 64;
+// Above this many steps the loop is written as before: the plan and its groups, written on one thread, cost
+// the build more text time than they gained in cycles (bench/build_bench: at 10,000 components the text took
+// 26 ms instead of 11 and neither tier ran faster; at 2,000 the fast tier ran 3.4-4.6 times as fast).
+constexpr size_t MAX_PLANNED_STEPS = 4'096;
 // Blocks nest no deeper than this; a group below stands at the top.
 constexpr int MAX_GROUP_NESTING = 3;
 
@@ -73,23 +77,66 @@ void sort_group_terms(std::vector<Entry>& entries) {
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
 }
 
+// What the planner keeps of one value, found by its slot number.
+struct PlannedValue {
+    Allocation key = NO_ALLOC;
+    int64_t first_step = -1;  // of its first driver
+    int32_t enable_number = -1;
+    int32_t group = -1;   // of the gated gate that drives it
+    int32_t demand = -1;  // in RunPassPlanner::demands, once something reads it
+};
+
 struct RunPassPlanner {
     const std::vector<Component>& components;
     const std::vector<int64_t>& order;
-    std::unordered_map<Allocation, int64_t, AllocationHash> first_step{};  // of each value's first driver
-    std::unordered_map<Allocation, ValueDemand, AllocationHash> demands{};
-    std::unordered_map<Allocation, int32_t, AllocationHash> enable_numbers{};
+    std::vector<PlannedValue> values{};
+    std::vector<ValueDemand> demands{};
+    PlannedValue spare{};  // what a value outside the table reads and writes
+    bool clash = false;    // two values with one slot number: the plan is not used
     std::map<std::vector<int32_t>, int32_t> group_numbers{};
-    std::unordered_map<Allocation, int32_t, AllocationHash> group_of_value{};
     std::vector<GatedGate> gated{};                                 // last step first
     std::vector<std::pair<int64_t, Allocation>> gated_registers{};  // position and stored value, last first
     std::vector<int64_t> always{};                                  // last first
     RunPassPlan plan{};
 
+    PlannedValue& value(const Allocation& allocation) {
+        const int64_t slot = allocation.index;
+        if (slot < 0 || slot >= int64_t(values.size())) {
+            clash = true;
+            return spare;
+        }
+        PlannedValue& entry = values[size_t(slot)];
+        if (entry.key == NO_ALLOC) entry.key = allocation;
+        if (entry.key != allocation) clash = true;
+        return entry;
+    }
+
+    ValueDemand& demand(const Allocation& allocation) {
+        PlannedValue& entry = value(allocation);
+        if (entry.demand < 0) {
+            entry.demand = int32_t(demands.size());
+            demands.emplace_back();
+        }
+        return demands[size_t(entry.demand)];
+    }
+
+    void size_table() {
+        int64_t top = 0;
+        for (int64_t position : order) {
+            const Component& component = get_list_entry(components, position);
+            for (const ValueStructure& pin : component.inputs) top = std::max(top, pin.index.index);
+            for (const ValueStructure& pin : component.outputs) top = std::max(top, pin.index.index);
+        }
+        values.resize(size_t(top) + 1);
+    }
+
     int32_t enable_number(const Allocation& enable, int64_t position) {
-        auto [found, added] = enable_numbers.try_emplace(enable, int32_t(plan.enables.size()));
-        if (added) plan.enables.push_back(position);
-        return found->second;
+        PlannedValue& entry = value(enable);
+        if (entry.enable_number < 0) {
+            entry.enable_number = int32_t(plan.enables.size());
+            plan.enables.push_back(position);
+        }
+        return entry.enable_number;
     }
 
     int32_t group_number(const std::vector<int32_t>& enables) {
@@ -107,8 +154,10 @@ struct RunPassPlanner {
         if (component.outputs[0].kind == wck_bus) return false;
         for (const ValueStructure& input : component.inputs) {
             if (input.index == NO_ALLOC) continue;
-            auto found = first_step.find(input.index);
-            if (found == first_step.end() || found->second >= step) return false;
+            const int64_t slot = input.index.index;
+            if (slot < 0 || slot >= int64_t(values.size())) return false;
+            const PlannedValue& entry = values[size_t(slot)];
+            if (entry.key != input.index || entry.first_step < 0 || entry.first_step >= step) return false;
         }
         return true;
     }
@@ -125,58 +174,68 @@ struct RunPassPlanner {
 
     void read_always(const Component& component) {
         for (const ValueStructure& input : component.inputs) {
-            if (input.index != NO_ALLOC) demand_always(demands[input.index]);
+            if (input.index != NO_ALLOC) demand_always(demand(input.index));
         }
     }
 
     void plan_register(const Component& component, int64_t position) {
-        demand_always(demands[component.inputs[0].index]);
-        const Allocation value = component.inputs[1].index;
-        if (value != NO_ALLOC) {
+        demand_always(demand(component.inputs[0].index));
+        const Allocation stored = component.inputs[1].index;
+        if (stored != NO_ALLOC) {
             const int32_t enable = enable_number(component.inputs[0].index, position);
-            ValueDemand& demand = demands[value];
-            add_enables(demand, {enable});
-            demand.storing_enables.push_back(enable);
+            ValueDemand& read = demand(stored);
+            add_enables(read, {enable});
+            read.storing_enables.push_back(enable);
         }
-        gated_registers.emplace_back(position, value);
+        gated_registers.emplace_back(position, stored);
     }
 
     void plan_gate(const Component& component, int64_t position) {
-        const auto found = demands.find(component.outputs[0].index);
-        if (found == demands.end() || (!found->second.always && found->second.enables.empty())) {
+        if (component.outputs[0].index == NO_ALLOC) {
             ++plan.unneeded;
             return;
         }
-        const ValueDemand demand = std::move(found->second);
-        demands.erase(found);
-        if (demand.always) {
+        PlannedValue& output = value(component.outputs[0].index);
+        if (output.demand < 0) {
+            ++plan.unneeded;
+            return;
+        }
+        const ValueDemand read_by = std::exchange(demands[size_t(output.demand)], {});
+        if (!read_by.always && read_by.enables.empty()) {
+            ++plan.unneeded;
+            return;
+        }
+        if (read_by.always) {
             read_always(component);
             always.push_back(position);
             return;
         }
-        const int32_t own = group_number(demand.enables);
+        const int32_t own = group_number(read_by.enables);
         RunPassGroup& group = plan.groups[size_t(own)];
         GatedGate gate{position, own, {}};
-        for (int32_t reader : demand.reading_groups) {
+        for (int32_t reader : read_by.reading_groups) {
             if (reader != own) gate.readers.push_back(reader);
         }
         group.reading_groups.insert(group.reading_groups.end(), gate.readers.begin(), gate.readers.end());
-        group.enables.insert(group.enables.end(), demand.storing_enables.begin(), demand.storing_enables.end());
-        group_of_value.emplace(component.outputs[0].index, own);
+        group.enables.insert(group.enables.end(), read_by.storing_enables.begin(), read_by.storing_enables.end());
+        output.group = own;
         gated.push_back(std::move(gate));
         for (const ValueStructure& input : component.inputs) {
             if (input.index == NO_ALLOC) continue;
-            ValueDemand& read = demands[input.index];
-            add_enables(read, demand.enables);
+            ValueDemand& read = demand(input.index);
+            add_enables(read, read_by.enables);
             if (!read.always) read.reading_groups.push_back(own);
         }
     }
 
     // The steps from the last to the first: every reader of a value is met before its driver.
     void plan_steps() {
+        size_table();
         for (size_t step = 0; step < order.size(); ++step) {
             for (const ValueStructure& output : get_list_entry(components, order[step]).outputs) {
-                if (output.index != NO_ALLOC) first_step.try_emplace(output.index, int64_t(step));
+                if (output.index == NO_ALLOC) continue;
+                PlannedValue& entry = value(output.index);
+                if (entry.first_step < 0) entry.first_step = int64_t(step);
             }
         }
         for (size_t back = order.size(); back-- > 0;) {
@@ -237,11 +296,11 @@ struct RunPassPlanner {
         // A register stands in the group of the gate whose value it stores, after it; the group's test holds
         // whenever its enable does.
         for (auto it = gated_registers.rbegin(); it != gated_registers.rend(); ++it) {
-            const auto found = group_of_value.find(it->second);
-            if (found == group_of_value.end()) {
+            const int32_t group = it->second == NO_ALLOC ? -1 : value(it->second).group;
+            if (group < 0) {
                 plan.gated_registers.push_back(it->first);
             } else {
-                plan.groups[size_t(found->second)].registers.push_back(it->first);
+                plan.groups[size_t(group)].registers.push_back(it->first);
             }
         }
         plan.always.assign(always.rbegin(), always.rend());
@@ -307,17 +366,18 @@ RunPassPlan plan_run_pass(const std::vector<Component>& components, const std::v
     planner.plan_steps();
     planner.nest_groups();
     planner.place_registers();
+    if (planner.clash) return {};
     return std::move(planner.plan);
 }
 
 std::vector<std::string> add_run_pass(const std::vector<Component>& components,
                                       const InputPropertyNames& input_property_names, const OutputWidths& output_widths,
                                       CodeGenContext& ctx) {
-    if (ctx.run_pass == RunPassForm::every_value) {
+    if (ctx.run_pass == RunPassForm::every_value || ctx.solve_order.size() > MAX_PLANNED_STEPS) {
         return add_circuit_code(components, false, input_property_names, output_widths, ctx);
     }
     const RunPassPlan plan = plan_run_pass(components, ctx.solve_order);
-    if (plan.groups.empty() && plan.unneeded == 0) {
+    if (plan.groups.empty() && plan.unneeded == 0) {  // nothing to leave out, or no plan
         return add_circuit_code(components, false, input_property_names, output_widths, ctx);
     }
     std::vector<int64_t> whole = std::move(ctx.solve_order);
