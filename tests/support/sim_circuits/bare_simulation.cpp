@@ -117,10 +117,10 @@ std::vector<uint8_t> memory_contents(const OrderedCircuit& circuit, int64_t comp
     return contents;
 }
 
-GeneratedSource circuit_program(const OrderedCircuit& circuit, const std::string& script) {
+GeneratedSource circuit_program(const OrderedCircuit& circuit, const std::string& script, RunPassForm run_pass) {
     const PreorderResult& order = circuit.order;
-    return generate_source("bare", bare_level(), order.components, order.solve_order, order.max_value_index,
-                           order.gates, order.delay, script + REFRESH_COUNTER_HOOK);
+    return generate_source(shared_areas(), "bare", bare_level(), order.components, order.solve_order,
+                           order.max_value_index, order.gates, order.delay, script + REFRESH_COUNTER_HOOK, 0, run_pass);
 }
 
 std::string start_program(BareRun& run, const std::string& text, SimTier tier) {

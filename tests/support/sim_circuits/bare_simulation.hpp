@@ -35,7 +35,8 @@ void set_memory_contents(const OrderedCircuit& circuit, int64_t component, const
 std::vector<uint8_t> memory_contents(const OrderedCircuit& circuit, int64_t component);
 
 // The program text as the build worker writes it, with `script` as the level's script.
-GeneratedSource circuit_program(const OrderedCircuit& circuit, const std::string& script);
+GeneratedSource circuit_program(const OrderedCircuit& circuit, const std::string& script,
+                                RunPassForm run_pass = RunPassForm::as_needed);
 
 enum SimTier : uint8_t { tier_fast, tier_optimizing };
 

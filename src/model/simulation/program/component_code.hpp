@@ -66,6 +66,34 @@ void add_circuit_steps(const std::vector<Component>& components, const std::vect
 // statements, its kind rule and, in the fast pass, its bus checks.
 void add_component_code(const ComponentCodeEntry& entry, CodeGenContext& ctx);
 
+// The run pass as a cycle needs it (component_code_needs.cpp): the steps written as always, the groups of
+// gates computed only while a register they reach is enabled, and those registers' late versions, written
+// inside the groups. List positions throughout.
+struct RunPassGroup {
+    std::vector<int64_t> members{};         // in solve order
+    std::vector<int64_t> registers{};       // the registers that store a member's value, in solve order
+    std::vector<int32_t> enables{};         // the enables (RunPassPlan::enables) of those registers
+    std::vector<int32_t> reading_groups{};  // the groups that read its values
+    std::vector<int32_t> inner{};           // the groups written inside its block
+    size_t register_count = 0;              // registers behind it
+};
+struct RunPassPlan {
+    std::vector<int64_t> always{};  // solve order
+    std::vector<RunPassGroup> groups{};
+    std::vector<int32_t> top_groups{};       // the groups written at the top, in that order
+    std::vector<int32_t> test_order{};       // the order their tests are computed in
+    std::vector<int64_t> top_values{};       // gates whose variables stand at the top
+    std::vector<int64_t> gated_registers{};  // registers that store an always computed value, solve order
+    std::vector<int64_t> enables{};          // a register that reads each enable, for its text
+    int64_t unneeded = 0;                    // gates that reach nothing a cycle keeps
+};
+RunPassPlan plan_run_pass(const std::vector<Component>& components, const std::vector<int64_t>& order);
+
+// The fast pass over ctx.solve_order written after that plan; returns the names as add_circuit_code does.
+std::vector<std::string> add_run_pass(const std::vector<Component>& components,
+                                      const InputPropertyNames& input_property_names, const OutputWidths& output_widths,
+                                      CodeGenContext& ctx);
+
 // The rule of a kind; null for the kinds that add no statements of their own
 // (level inputs served before the rule, memories, probes, customs, retired kinds).
 ComponentRule find_component_rule(ComponentKind kind);

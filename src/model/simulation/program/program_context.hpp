@@ -100,6 +100,10 @@ struct BusValueInfo {
     bool operator==(const BusValueInfo&) const = default;
 };
 
+// How the cycle loop is written: computing what a cycle needs (component_code_needs.cpp), or every value
+// of the circuit each cycle, as the refresh does.
+enum class RunPassForm : uint8_t { as_needed, every_value };
+
 struct CodeGenContext {
     std::string text{};                  // the program text being written
     bool refresh_pass = false;           // true while mode_refresh is written, false for the run loop
@@ -113,6 +117,7 @@ struct CodeGenContext {
     // ids the code asks for; read only once made, and so shared by the slices of a pass.
     std::shared_ptr<const IdIndexMap> component_index_by_id{};
     unsigned circuit_threads = 0;  // threads the component code may use; 0: as many as the circuit is worth
+    RunPassForm run_pass = RunPassForm::as_needed;
 };
 
 // Checked reads of the lists the writers index; IndexError outside them. Every entry reads several, so

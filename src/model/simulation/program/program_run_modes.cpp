@@ -272,8 +272,7 @@ void add_run_modes(const std::vector<Component>& components, const LevelPinField
             "\n";
     }
     context.indent = 12;
-    const std::vector<std::string> names =
-        add_circuit_code(components, false, fields.input_names, fields.output_widths, context);
+    const std::vector<std::string> names = add_run_pass(components, fields.input_names, fields.output_widths, context);
     check_buses_resolved(context);
     add_breakpoint_scans(components, context);
     context.text += "\n    ";

@@ -256,13 +256,14 @@ GeneratedSource generate_source(const std::string& campaign_name, const Level& l
 GeneratedSource generate_source(const SharedAreas& areas, const std::string& campaign_name, const Level& level,
                                 const std::vector<Component>& components, const std::vector<int64_t>& solve_order,
                                 int64_t max_value_index, int64_t gates, int64_t delay, const std::string& level_source,
-                                unsigned threads) {
+                                unsigned threads, RunPassForm run_pass) {
     const std::string level_error = check_level(campaign_name, level, level_source);
     if (!level_error.empty()) return {"", level_error};
     const std::string size_error = check_circuit_size(solve_order);
     if (!size_error.empty()) return {"", size_error};
 
     CodeGenContext context = start_context(level, solve_order, threads);
+    context.run_pass = run_pass;
     BoardSections sections =
         write_board_sections({areas, components, solve_order, max_value_index, gates, delay}, context);
     const std::string board_error = first_board_error(sections);

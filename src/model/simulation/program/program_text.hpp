@@ -14,6 +14,7 @@
 #include "model/core/level_types.hpp"
 #include "model/core/model_types.hpp"
 #include "model/core/simulator_types.hpp"
+#include "model/simulation/program/program_context.hpp"
 
 namespace korvella {
 
@@ -36,9 +37,10 @@ GeneratedSource generate_source(const std::string& campaign_name, const Level& l
 
 // The same against areas at the given addresses (the form above uses shared_areas()), the component code
 // written on `threads` threads (0: as many as the circuit is worth). The text is the same on any number.
+// `run_pass` is the form of the cycle loop; the tests compare the two.
 GeneratedSource generate_source(const SharedAreas& areas, const std::string& campaign_name, const Level& level,
                                 const std::vector<Component>& components, const std::vector<int64_t>& solve_order,
                                 int64_t max_value_index, int64_t gates, int64_t delay, const std::string& level_source,
-                                unsigned threads = 0);
+                                unsigned threads = 0, RunPassForm run_pass = RunPassForm::as_needed);
 
 }  // namespace korvella

@@ -163,6 +163,58 @@ protected:
     }
 };
 
+// Bit registers whose enables and values come from random logic over the registers, and one word register
+// fed by word gates over the bit registers' values: the registers go on and off from cycle to cycle, and
+// gates reach one register, several, or none.
+Schematic gated_register_circuit(uint64_t seed, int64_t registers, int64_t gates) {
+    std::mt19937_64 random(seed);
+    Schematic board{.components = {Component{}}};
+    int64_t placed = 0;
+    const auto next_place = [&] {
+        const Point at{int16_t(12 * (placed % 40)), int16_t(12 * (placed / 40))};
+        ++placed;
+        return at;
+    };
+    std::vector<int64_t> stored{};
+    std::vector<PinRef> signals{};
+    for (int64_t k = 0; k < registers; ++k) {
+        stored.push_back(place_part(board, com_register_bit, next_place()));
+        signals.emplace_back(stored.back(), 0);
+    }
+    signals.emplace_back(place_part(board, com_on, next_place()), 0);
+    const auto any_signal = [&] { return signals[random() % signals.size()]; };
+    // Mostly a recent signal, so that the logic grows deep as well as wide.
+    const auto recent_signal = [&] {
+        return signals[signals.size() - 1 - random() % std::min<size_t>(8, signals.size())];
+    };
+    for (int64_t k = 0; k < gates; ++k) {
+        const ComponentKind kind = TWO_INPUT_GATES[random() % std::size(TWO_INPUT_GATES)];
+        const int64_t gate = random() % 7 == 0 ? place_inverter(board, next_place(), recent_signal())
+                                               : place_gate(board, kind, next_place(), recent_signal(), any_signal());
+        signals.emplace_back(gate, 0);
+    }
+    for (int64_t k : stored) {
+        wire_pins(board, any_signal(), k, 0);
+        wire_pins(board, signals[size_t(registers) + 1 + random() % size_t(gates)], k, 1);
+    }
+    const int64_t low = place_part(board, com_maker_bit_8, next_place(), 8);
+    for (size_t k = 0; k < 8; ++k) wire_pins(board, any_signal(), low, k);
+    const int64_t high = place_word_part(board, com_not_word, next_place(), {{low, 0}}, 8);
+    const int64_t mixed = place_word_part(board, com_xor_word, next_place(), {{low, 0}, {high, 0}}, 8);
+    const int64_t word = place_part(board, com_register_word, next_place(), 8);
+    wire_pins(board, any_signal(), word, 0);
+    wire_pins(board, {mixed, 0}, word, 1, 8);
+    return board;
+}
+
+TEST_F(ProgramDifferential, GatedRegistersReadTheSame) {
+    for (uint64_t seed = 40; seed < 44; ++seed) {
+        expect_same_reads(
+            random_scenario("gated registers " + std::to_string(seed), gated_register_circuit(seed, 24, 160), seed),
+            seed == 40 ? std::vector{tier_fast, tier_optimizing} : std::vector{tier_fast});
+    }
+}
+
 TEST_F(ProgramDifferential, RandomCircuitsReadTheSame) {
     expect_same_reads(random_scenario("random bits, 1 row", random_bit_circuit(300), 1), {tier_fast, tier_optimizing});
     expect_same_reads(random_scenario("random bits, 3 rows", random_bit_circuit(961), 2));

@@ -11,8 +11,12 @@ using namespace sim_circuits;
 
 namespace {
 
-GeneratedSource write_todays_program(const OrderedCircuit& circuit, const std::string& script) {
-    return circuit_program(circuit, script);
+GeneratedSource write_every_value(const OrderedCircuit& circuit, const std::string& script) {
+    return circuit_program(circuit, script, RunPassForm::every_value);
+}
+
+GeneratedSource write_as_needed(const OrderedCircuit& circuit, const std::string& script) {
+    return circuit_program(circuit, script, RunPassForm::as_needed);
 }
 
 void add_pin(std::vector<PinValue>& pins, const ValueStructure& pin) {
@@ -57,8 +61,8 @@ std::string snapshot_difference(const Snapshot& reference, const Snapshot& run) 
 
 }  // namespace
 
-const ProgramVariant REFERENCE_PROGRAM{"the reference program", write_todays_program};
-const ProgramVariant PROGRAM_UNDER_TEST{"the program under test", write_todays_program};
+const ProgramVariant REFERENCE_PROGRAM{"the reference program", write_every_value};
+const ProgramVariant PROGRAM_UNDER_TEST{"the program under test", write_as_needed};
 
 BareRun& shared_run() {
     static BareRun run{};

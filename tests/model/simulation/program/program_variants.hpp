@@ -4,9 +4,8 @@
 // circuit in every cycle, and once with the program under test, on either tier; every value read along the
 // way is compared: what the level observes (level_recorder), what each component shows (its probe, register,
 // counter or level pin, as the frame's stream pass reads it), every pin's value, and every memory's bytes.
-// Today the game writes one program, so both variants write it. A program that computes in a cycle only what
-// the cycle needs goes in as PROGRAM_UNDER_TEST (and the reference keeps writing today's), and these tests then
-// hold it to the same values.
+// The program under test is the game's, whose cycle loop computes only what a cycle needs; the reference
+// writes its cycle loop computing every value (RunPassForm::every_value).
 #pragma once
 
 #include <cstdint>
