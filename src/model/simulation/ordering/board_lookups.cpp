@@ -433,17 +433,30 @@ bool is_claimed(const ClaimedBits& claimed, Point point) {
     return ((claimed.bits[bit / 64] >> (bit % 64)) & 1) != 0;
 }
 
-// Every footprint's cells, in component order, bodies before pins.
-void file_claim_tables(BoardLookups& lookups) {
+// The claims' tables sized for every footprint's cells, each on a thread of its own, beside `beside`: after a
+// load their memory is fresh, and the first writes of tens of megabytes wait on the kernel's page faults.
+template <typename Beside>
+void reserve_claim_tables_beside(BoardLookups& lookups, const Beside& beside) {
     int64_t cells = 0;
     int64_t body_cells = 0;
     for (const ComponentFootprint& footprint : lookups.footprints) {
         cells += static_cast<int64_t>(footprint.cells.size());
         body_cells += static_cast<int64_t>(footprint.body_cells);
     }
-    reserve_points(lookups.claims, cells, cells);
-    reserve_points(lookups.component_at_cell, body_cells);
-    reserve_points(lookups.component_at_pin, cells - body_cells);
+    // Three tables and `beside`; on a board of 10,000 components, waking threads gains nothing measured.
+    constexpr size_t TASKS = 4;
+    constexpr int64_t LEAST_CELLS_APART = int64_t(1) << 18;
+    rethrow_first(on_tasks(TASKS, cells < LEAST_CELLS_APART ? 1 : TASKS, [&](size_t k) {
+        if (k == 0) reserve_points(lookups.claims, cells, cells);
+        if (k == 1) reserve_points(lookups.component_at_cell, body_cells);
+        if (k == 2) reserve_points(lookups.component_at_pin, cells - body_cells);
+        if (k == 3) beside();
+    }));
+}
+
+// Every footprint's cells, in component order, bodies before pins, into the tables reserve_claim_tables_beside
+// sized.
+void file_claim_tables(BoardLookups& lookups) {
     FilingAhead ahead{};
     for (size_t id = 0; id < lookups.footprints.size(); ++id) {
         const ComponentFootprint& footprint = lookups.footprints[id];
@@ -485,7 +498,8 @@ PointSet file_claims_then_walk_wires(BoardLookups& lookups, const Schematic& sch
 }
 
 void file_claims(BoardLookups& lookups, const Schematic& schematic) {
-    const std::optional<ClaimedBits> claimed = claimed_bits(lookups.footprints);
+    std::optional<ClaimedBits> claimed{};
+    reserve_claim_tables_beside(lookups, [&] { claimed = claimed_bits(lookups.footprints); });
     const PointSet under_wires = claimed ? file_claims_beside_wire_walk(lookups, schematic, *claimed)
                                          : file_claims_then_walk_wires(lookups, schematic);
     for (Point cell : listed_points(lookups.claims)) count_cell(lookups, cell, has_point(under_wires, cell), 1);
@@ -493,11 +507,14 @@ void file_claims(BoardLookups& lookups, const Schematic& schematic) {
 
 // Everything but the wires' own tables, which file_pending_wires fills.
 void make_whole_pass(BoardLookups& lookups, const Schematic& schematic) {
-    std::vector<ComponentFootprint> footprints{};
-    footprints.reserve(schematic.components.size());
-    for (const Component& component : schematic.components) {
-        footprints.push_back(footprint_of(component, share_prototype(component)));
-    }
+    // A footprint takes a few small lists of its own: on a large board, ranges side by side.
+    std::vector<ComponentFootprint> footprints(schematic.components.size());
+    on_board_ranges(footprints.size(), BUILD_PASS_RANGE, [&](size_t begin, size_t end) {
+        for (size_t id = begin; id < end; ++id) {
+            const Component& component = schematic.components[id];
+            footprints[id] = footprint_of(component, share_prototype(component));
+        }
+    });
     for (const Wire& wire : schematic.wires) check_path(path_to_file(wire));
     lookups = BoardLookups{};
     lookups.footprints = std::move(footprints);
