@@ -3,6 +3,8 @@
 // program computes it both from constants and through a function, so both paths are checked.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -477,12 +479,29 @@ TEST_P(RunTime, AFrameOfManyGroupsKeepsEveryVariable) {
         }
         text += "        return sum\n    }\n    return inner() + s0 + s" + std::to_string(shared - 1) + "\n}\n";
         text += "store(Ptr " + simlang_test::address_text(&out) + ", U64 outer())\n";
-        simlang_test::FakeHost host;
-        simlang_test::init_fake_host(host);
-        ASSERT_EQ(simlang_test::compile_and_run(text, host, GetParam()), "") << shared;
         uint64_t expected = 1 + uint64_t(shared);
         for (int k = 0; k < shared; ++k) expected += uint64_t(k + 1) * uint64_t(k + 1);
-        EXPECT_EQ(out, expected) << shared;
+        // Nothing when the program compiled, ran and summed every variable; else what went wrong.
+        const auto compile_and_check = [&]() -> std::string {
+            simlang_test::FakeHost host;
+            simlang_test::init_fake_host(host);
+            const std::string error = simlang_test::compile_and_run(text, host, GetParam());
+            if (!error.empty()) return error;
+            return out == expected ? "" : "read " + std::to_string(out) + ", expected " + std::to_string(expected);
+        };
+        if (GetParam() == simlang_test::tier_optimized && shared > 150) {
+            // libgccjit compiles in this process; after a compile this large the leak checker's tracer at exit
+            // now and then crashes (the tool, not the program), so the case runs in a child that ends without it.
+            testing::FLAGS_gtest_death_test_style = "threadsafe";
+            const auto run_in_child = [&] {
+                const std::string failure = compile_and_check();
+                std::fputs(failure.c_str(), stderr);
+                std::_Exit(failure.empty() ? 0 : 1);
+            };
+            EXPECT_EXIT(run_in_child(), testing::ExitedWithCode(0), "") << shared;
+        } else {
+            EXPECT_EQ(compile_and_check(), "") << shared;
+        }
     }
 }
 
