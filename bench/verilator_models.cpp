@@ -1,7 +1,5 @@
 #include "verilator_models.hpp"
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 
 #include "model/exports/verilog/verilog.hpp"
 #include "model/exports/verilog/verilog_names.hpp"
+#include "support/command_run.hpp"
 
 namespace korvella {
 
@@ -23,23 +22,6 @@ using namespace verilog;
 constexpr const char* TEST_BENCH = "test_bench";
 // Verilator's own passes and the make that compiles its C++: a few jobs, as the machine is shared.
 constexpr const char* VERILATOR_JOBS = "3";
-
-struct CommandRun {
-    int status = -1;
-    std::string output{};
-};
-
-// Our own paths and numbers only: every word of the command is ours.
-CommandRun run_command(const std::string& command) {
-    CommandRun run{};
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, read);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,12 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "support/command_run.hpp"
+
 namespace korvella::export_test {
 
-struct ToolRun {
-    int status = -1;       // the command's exit status; -1 when it could not be started
-    std::string output{};  // standard output and standard error together
-};
+using ToolRun = CommandRun;
 
 // The tool's path on PATH, or "" when it is not installed.
 inline std::string find_tool(const std::string& name) {
@@ -33,15 +31,7 @@ inline std::string find_tool(const std::string& name) {
 
 // Runs `command` through the shell in `folder`. The tests build every word of it from their own names.
 inline ToolRun run_tool(const std::string& command, const std::string& folder) {
-    ToolRun run{};
-    const std::string line = "cd '" + folder + "' && " + command + " 2>&1";
-    FILE* pipe = ::popen(line.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, read);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return run_command("cd '" + folder + "' && " + command);
 }
 
 inline bool tools_installed() {
