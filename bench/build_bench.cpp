@@ -26,6 +26,8 @@
 // `game_path` runs the fast tier as the game starts it, through a new build worker from the board's file, and
 // the same board's program on a bare host made on the benchmark's thread, in turn: cycles per second of both and
 // their ratio (the median of each round's). Circuits: the three smallest of `tiers`, or the schematic file given.
+// `split_check` runs a generated board's program as the game compiles it, split into segments and parts, and the
+// same text compiled in one piece, and compares their state at the sampled cycles (100,000 and 1,000,000).
 // `build_and_run`, `build_split` and `tiers` also give the peak resident memory of the process: of one board when
 // it is the one benchmark the process runs.
 #include <benchmark/benchmark.h>
@@ -72,6 +74,7 @@
 #include "outline.hpp"
 #include "parser.hpp"
 #include "routed_boards.hpp"
+#include "support/sim_circuits/bare_simulation.hpp"
 #include "support/sim_circuits/generated_circuits.hpp"
 
 extern char** environ;
@@ -1247,6 +1250,56 @@ void register_game_path(const BenchEntry& entry, int64_t iterations) {
         ->Unit(benchmark::kMillisecond);
 }
 
+// ---- the split program against the whole one ----
+
+// A board's program as the game compiles it, its segments bounded and its C text in parts, and the same text
+// compiled in one piece (SIMLANG_COMPILE_WHOLE), each run from its reset on a bare host with its state read at
+// the sampled cycles: the digests must agree. Figures: each start's time (the compile and the thread's start)
+// and the process's peak resident memory.
+void bench_split_check(benchmark::State& state, const std::function<Schematic()>& make, int64_t cycles) {
+    sim_circuits::OrderedCircuit circuit{};
+    std::string error = sim_circuits::order_circuit(make(), circuit);
+    std::vector<int64_t> stored{};
+    for (size_t i = 0; i < circuit.order.components.size(); ++i) {
+        const Component& component = circuit.order.components[i];
+        if (!component.is_late_version && sim_circuits::is_state_kind(component.kind)) stored.push_back(int64_t(i));
+    }
+    const std::string text = error.empty() ? sim_circuits::circuit_program(circuit, "").text : "";
+    sim_circuits::BareRun run{};
+    uint64_t digests[2] = {0, 0};
+    double start_seconds[2] = {0, 0};
+    for (auto _ : state) {
+        for (int whole = 0; whole < 2 && error.empty(); ++whole) {
+            const Clock::time_point began = Clock::now();
+            error =
+                sim_circuits::start_program(run, text, whole ? sim_circuits::tier_fast_whole : sim_circuits::tier_fast);
+            start_seconds[whole] = seconds_since(began);
+            if (error.empty()) error = sim_circuits::run_sampling_state(run, circuit, stored, cycles, digests[whole]);
+            sim_circuits::end_program(run);
+        }
+        state.SetIterationTime(start_seconds[0] + start_seconds[1]);
+    }
+    sim_circuits::release_circuit(circuit);
+    if (error.empty() && digests[0] != digests[1]) error = "the split program's state differs from the whole one's";
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    state.counters["state_words"] = double(stored.size());
+    state.counters["sampled_cycles"] = double(cycles);
+    state.counters["split_start_ms"] = 1000 * start_seconds[0];
+    state.counters["whole_start_ms"] = 1000 * start_seconds[1];
+    state.counters["load_average"] = load_average();
+    add_peak_memory(state);
+}
+
+void register_split_check(const std::string& name, std::function<Schematic()> make, int64_t cycles) {
+    benchmark::RegisterBenchmark(("split_check/" + name).c_str(), bench_split_check, make, cycles)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 // The campaign's sandbox level, with a script of its own in a scratch campaign folder.
 void set_up_sandbox(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "campaign" / LEVEL_ID);
@@ -1307,6 +1360,11 @@ int main(int argc, char** argv) {
         register_split({"generated_100000", [] { return generated_circuit(100'000, 2'000); }}, 3);
         register_split({"generated_250000", [] { return generated_circuit(250'000, 500); }}, 1);
         register_split({"generated_1000000", [] { return generated_circuit(1'000'000, 100); }}, 1);
+        for (const int64_t size : {int64_t(100'000), int64_t(1'000'000)}) {
+            register_split_check(
+                "generated_" + std::to_string(size), [size] { return sim_circuits::generated_circuit(size); },
+                size >= 1'000'000 ? 200 : 2'000);
+        }
         // The routed boards' steps: their ordering walks long wires, and their texts are cut differently.
         for (const EditCircuit& entry : edit_circuits) {
             if (entry.name == "routed_10000") register_split({entry.name, entry.make}, 5);

@@ -38,7 +38,6 @@
 #include "support/sim_circuits/campaign_computer.hpp"
 #include "support/sim_circuits/generated_circuits.hpp"
 #include "support/sim_circuits/level_recorder.hpp"
-#include "support/sim_circuits/observation_hash.hpp"
 #include "verilator_models.hpp"
 
 namespace korvella {
@@ -117,11 +116,6 @@ double load_average() {
 std::string read_export_file(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
-}
-
-bool is_state_kind(ComponentKind kind) {
-    return kind == com_register_bit || kind == com_register_word || kind == com_counter || kind == com_delay_line_bit ||
-           kind == com_delay_line_word;
 }
 
 BoardEntry& find_board(const std::string& name) {
@@ -240,14 +234,7 @@ std::string stepped_run(const PreparedBoard& board, const SideCircuit& circuit, 
     set_contents(board, circuit);
     std::string error = start_program(bare_run, program, tier);
     uint64_t sampled = 0;
-    for (int64_t cycle = 0; cycle < circuit.cycles && error.empty(); ++cycle) {
-        if (!is_sampled_cycle(cycle, circuit.cycles)) continue;
-        error = run_to_cycle(bare_run, cycle);
-        for (size_t k = 0; k < board.state.size(); ++k) {
-            sampled +=
-                state_hash(cycle, int64_t(k), stored_word(board.ordered.order.components.at(size_t(board.state[k]))));
-        }
-    }
+    if (error.empty()) error = run_sampling_state(bare_run, board.ordered, board.state, circuit.cycles, sampled);
     if (!error.empty()) return error;
     observed = observe(board);
     observed.sampled = sampled;

@@ -19,7 +19,8 @@ char* copy_text(const std::string& text) {
 }
 
 std::string check_request(const char* source, int64_t option, const SimlangRuntime* runtime) {
-    if (option != 0) return simlang::line_message(0, "unknown compile option " + std::to_string(option));
+    if (option != 0 && option != SIMLANG_COMPILE_WHOLE)
+        return simlang::line_message(0, "unknown compile option " + std::to_string(option));
     if (source == nullptr) return simlang::line_message(0, "no program text");
     if (runtime == nullptr || runtime->clock_ns == nullptr || runtime->sleep_ns == nullptr)
         return simlang::line_message(0, "the runtime table lacks its clock or sleep function");
@@ -63,7 +64,9 @@ extern "C" __attribute__((visibility("default"))) int compile(const char* source
     try {
         std::string problem = check_request(source, option, runtime);
         if (!problem.empty()) return fail(output, problem);
-        return hand_over(simlang::compile_program(std::string_view(source, source_size), runtime), output);
+        return hand_over(simlang::compile_program(std::string_view(source, source_size), runtime, nullptr,
+                                                  option == SIMLANG_COMPILE_WHOLE),
+                         output);
     } catch (...) {
         return fail(output, simlang::line_message(0, "internal compiler error"));
     }

@@ -56,13 +56,13 @@ void lap(Stopwatch& watch, double CompilePhases::*seconds) {
     watch.last = now;
 }
 
-// The checked program with its segments moved out, as both back ends take it.
-Program checked_program(std::string_view source, Stopwatch& watch) {
+// The checked program with its segments moved out, as both back ends take it; `whole` leaves them unbounded.
+Program checked_program(std::string_view source, Stopwatch& watch, bool whole = false) {
     SyntaxTree tree = parse_program(source);
     lap(watch, &CompilePhases::parse_seconds);
     Program program = check_program(tree);
     lap(watch, &CompilePhases::check_seconds);
-    outline_segments(program, segment_max_size(source.size()));
+    outline_segments(program, whole ? 0 : segment_max_size(source.size()));
     lap(watch, &CompilePhases::outline_seconds);
     return program;
 }
@@ -126,8 +126,8 @@ std::vector<TccObject> part_objects(std::vector<std::string> parts) {
 }
 
 // A large text is compiled in parts side by side (c_parts.hpp), whose objects are joined into one.
-TccObject compiled_object(const CProgram& c) {
-    std::vector<std::string> parts = c_parts(c, c_part_rule());
+TccObject compiled_object(const CProgram& c, bool whole) {
+    std::vector<std::string> parts = whole ? std::vector<std::string>{} : c_parts(c, c_part_rule());
     if (parts.empty() || !c_compiler_process_exists()) return compile_c_to_object(c.text);
     std::vector<TccObject> objects = part_objects(std::move(parts));
     // Of the parts that failed, the one whose message comes first in the text speaks for all.
@@ -150,8 +150,8 @@ TccObject compiled_object(const CProgram& c) {
     return joined;
 }
 
-CompileOutcome back_end(const CProgram& c, Stopwatch& watch) {
-    TccObject object = compiled_object(c);
+CompileOutcome back_end(const CProgram& c, Stopwatch& watch, bool whole) {
+    TccObject object = compiled_object(c, whole);
     lap(watch, &CompilePhases::c_compile_seconds);
     if (object.fd < 0) return failed(c_error_message(object.error, c.source_lines));
     return link_checked(object, c.stack_table, c.segment_functions, watch);
@@ -205,14 +205,15 @@ CompileOutcome guarded(Compile compile) {
 
 }  // namespace
 
-CompileOutcome compile_program(std::string_view source, const SimlangRuntime* runtime, CompilePhases* phases) {
+CompileOutcome compile_program(std::string_view source, const SimlangRuntime* runtime, CompilePhases* phases,
+                               bool whole) {
     return guarded([&] {
         Stopwatch watch{phases};
-        Program program = checked_program(source, watch);
+        Program program = checked_program(source, watch, whole);
         const uint64_t layout = layout_fingerprint(program);
         CProgram c = emit_c(program, runtime);
         lap(watch, &CompilePhases::emit_seconds);
-        CompileOutcome outcome = back_end(c, watch);
+        CompileOutcome outcome = back_end(c, watch, whole);
         outcome.layout = layout;
         return outcome;
     });

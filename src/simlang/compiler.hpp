@@ -33,7 +33,9 @@ struct CompilePhases {
     double link_seconds = 0;       // measuring the stack and the two test links
 };
 
-CompileOutcome compile_program(std::string_view source, const SimlangRuntime* runtime, CompilePhases* phases = nullptr);
+// `whole`: SIMLANG_COMPILE_WHOLE (simlang.h).
+CompileOutcome compile_program(std::string_view source, const SimlangRuntime* runtime, CompilePhases* phases = nullptr,
+                               bool whole = false);
 // The optimizing tier (simlang.h: compile_optimized): segments cut into chunks, libgccjit at -O2.
 // `*cancel` nonzero gives up between steps. With `parts` above 1, only the segments of group `part` are
 // compiled (simlang.h: compile_optimized_at); the others' offsets are SIMLANG_NO_SEGMENT.

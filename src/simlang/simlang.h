@@ -65,9 +65,12 @@ typedef struct SimlangOutput {
     uint64_t layout;
 } SimlangOutput;
 
-/* Compiles `source` (`source_size` bytes, no terminator needed) for `runtime`. `option` must be
- * 0. Returns 0 on success, 1 when `output->error` describes a failure. Not reentrant: one call
- * at a time per process. */
+/* Compiles `source` (`source_size` bytes, no terminator needed) for `runtime`. `option` is 0, as
+ * the game compiles, or SIMLANG_COMPILE_WHOLE. Returns 0 on success, 1 when `output->error` describes
+ * a failure. Not reentrant: one call at a time per process. */
+/* The program in one piece: its segments not bounded by the text's size and its C text compiled in one
+ * part, the reference that checks of a large program's split compile run beside it. */
+#define SIMLANG_COMPILE_WHOLE 1
 typedef int (*SimlangCompileFn)(const char* source, uint64_t source_size, int64_t option, const SimlangRuntime* runtime,
                                 SimlangOutput* output);
 

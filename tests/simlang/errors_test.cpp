@@ -35,7 +35,8 @@ const ErrorCase ERROR_CASES[] = {
     {"def f() {}\ndef f() {}", "Line 2: the function f with these parameter types is defined twice"},
     {"const #A = #B\nconst #B = #A\nvar x = #A", "Line 2: #A depends on itself"},
     {"#if true == true && get_time() > 0.ms() { }", "Line 1: the condition of #if must be known when compiling"},
-    {"type E Enum[a]\ntype F Enum[a]\nvar x = a", "Line 3: 'a' is a value of more than one enumeration; write it with a conversion"},
+    {"type E Enum[a]\ntype F Enum[a]\nvar x = a",
+     "Line 3: 'a' is a value of more than one enumeration; write it with a conversion"},
     {"var x = 1 + \"s\"", "Line 1: '+' cannot combine Int and String"},
     {"var x = U8", "Line 1: the type U8 is used as a value"},
     {"1 + 2", "Line 1: this value is computed but not used"},
@@ -98,8 +99,8 @@ TEST(CompileEntry, RefusesWhatItCannotServe) {
     simlang_test::FakeHost host;
     simlang_test::init_fake_host(host);
     SimlangOutput output{};
-    EXPECT_EQ(loaded.compile("var x = 1", 9, 1, &host.runtime, &output), 1);
-    EXPECT_STREQ(output.error, "Line 0: unknown compile option 1");
+    EXPECT_EQ(loaded.compile("var x = 1", 9, 2, &host.runtime, &output), 1);
+    EXPECT_STREQ(output.error, "Line 0: unknown compile option 2");
     std::free(output.error);
     SimlangRuntime no_clock = host.runtime;
     no_clock.clock_ns = nullptr;

@@ -7,8 +7,10 @@
 #include "model/board/memory_manager.hpp"
 #include "model/core/prototype_list.hpp"
 #include "model/simulation/host/shared_areas.hpp"
+#include "model/simulation/host/simlang_loader.hpp"
 #include "model/simulation/ordering/preorder.hpp"
 #include "model/simulation/program/program_text.hpp"
+#include "support/sim_circuits/observation_hash.hpp"
 
 namespace korvella::sim_circuits {
 
@@ -67,6 +69,15 @@ std::string take_optimized_code(BareRun& run) {
     if (!ran.empty()) return ran;
     if (run.host.runtime->table.segments_taken == nullptr) return "the program did not take the optimized code";
     return "";
+}
+
+// Started as the host starts a compiled program, the code not kept: no other start shares its text.
+std::string start_whole(BareRun& run, const std::string& text) {
+    end_simulation(run.host);
+    run.host.first_thread = false;
+    const CompilerOutput whole = compile_simulation(text, run.host.runtime->table, SIMLANG_COMPILE_WHOLE);
+    if (!whole.error.empty()) return whole.error;
+    return start_compiled_program(run.host, whole);
 }
 
 }  // namespace
@@ -129,7 +140,9 @@ std::string start_program(BareRun& run, const std::string& text, SimTier tier) {
     set_command_setting(ctl_cycle_speed_ms, -1);
     run.host.optimize = tier == tier_optimizing;
     run.host.optimizing.settle = {};
-    const std::string started = handle_request_compile_and_run(run.host, {SimulatorRequestKind::compile_and_run, text});
+    const std::string started = tier == tier_fast_whole ? start_whole(run, text)
+                                                        : handle_request_compile_and_run(
+                                                              run.host, {SimulatorRequestKind::compile_and_run, text});
     if (!started.empty()) return started;
     // One refresh when the program starts, one more for the refresh command the host sends.
     std::string error = wait_for_refreshes(run, 2);
@@ -145,7 +158,25 @@ int64_t current_cycle() { return get_simulation_setting(sim_cycle); }
 
 void end_program(BareRun& run) { end_simulation(run.host); }
 
+bool is_state_kind(ComponentKind kind) {
+    return kind == com_register_bit || kind == com_register_word || kind == com_counter || kind == com_delay_line_bit ||
+           kind == com_delay_line_word;
+}
+
 uint64_t stored_word(const Component& component) { return get_memory(component); }
+
+std::string run_sampling_state(BareRun& run, const OrderedCircuit& circuit, const std::vector<int64_t>& state,
+                               int64_t cycles, uint64_t& digest) {
+    for (int64_t cycle = 0; cycle < cycles; ++cycle) {
+        if (!is_sampled_cycle(cycle, cycles)) continue;
+        const std::string error = run_to_cycle(run, cycle);
+        if (!error.empty()) return error;
+        for (size_t k = 0; k < state.size(); ++k) {
+            digest += state_hash(cycle, int64_t(k), stored_word(circuit.order.components.at(size_t(state[k]))));
+        }
+    }
+    return "";
+}
 
 PinValue output_value(const Component& component, size_t output) {
     const ValueStructure& pin = component.outputs.at(output);

@@ -38,7 +38,9 @@ std::vector<uint8_t> memory_contents(const OrderedCircuit& circuit, int64_t comp
 GeneratedSource circuit_program(const OrderedCircuit& circuit, const std::string& script,
                                 RunPassForm run_pass = RunPassForm::as_needed);
 
-enum SimTier : uint8_t { tier_fast, tier_optimizing };
+// tier_fast_whole: the fast tier's compile of the text in one piece (simlang.h: SIMLANG_COMPILE_WHOLE), the
+// reference a large program's split compile is checked against.
+enum SimTier : uint8_t { tier_fast, tier_optimizing, tier_fast_whole };
 
 // A host and the count of refreshes it has seen.
 struct BareRun {
@@ -58,7 +60,12 @@ int64_t current_cycle();
 void end_program(BareRun& run);
 
 // What a state component (register, counter, delay line) holds, read from the ordered list's early version.
+bool is_state_kind(ComponentKind kind);
 uint64_t stored_word(const Component& component);
+// The started program run through the sampled cycles of a run of `cycles` (observation_hash.hpp), the state
+// components (indexes of the ordered list) adding to `digest` after each; "" or what went wrong.
+std::string run_sampling_state(BareRun& run, const OrderedCircuit& circuit, const std::vector<int64_t>& state,
+                               int64_t cycles, uint64_t& digest);
 // The value of an output pin, cut to its width, with its high-impedance flag.
 PinValue output_value(const Component& component, size_t output);
 

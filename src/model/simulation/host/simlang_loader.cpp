@@ -71,11 +71,11 @@ void load_compiler(const std::string& path) {
 
 bool is_compiler_loaded() { return loaded_compiler.compile != nullptr; }
 
-CompilerOutput compile_simulation(std::string_view code, const SimlangRuntime& runtime) {
+CompilerOutput compile_simulation(std::string_view code, const SimlangRuntime& runtime, int64_t option) {
     KV_CHECK(is_compiler_loaded(), "the compiler library is loaded at start-up");
     std::lock_guard lock(compile_mutex);
     SimlangOutput output{};
-    int status = loaded_compiler.compile(code.data(), code.size(), 0, &runtime, &output);
+    int status = loaded_compiler.compile(code.data(), code.size(), option, &runtime, &output);
     return take_output(status, output);
 }
 

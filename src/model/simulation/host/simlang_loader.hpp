@@ -54,8 +54,9 @@ bool is_compiler_loaded();
 // (simlang.h: warm_up). Does nothing for a library without it; may run beside a compile.
 void warm_up_compiler(size_t bytes_per_thread);
 
-// Compiles for a runtime table that must stay in place while the code runs.
-CompilerOutput compile_simulation(std::string_view code, const SimlangRuntime& runtime);
+// Compiles for a runtime table that must stay in place while the code runs. The game's `option` is 0
+// (simlang.h: compile).
+CompilerOutput compile_simulation(std::string_view code, const SimlangRuntime& runtime, int64_t option = 0);
 // The optimizing tier's compile of the same text, which may run beside compile_simulation. It runs in the
 // optimizer process beside the library (SIMLANG_OPTIMIZER_NAME), so that `*cancel` turning nonzero ends it
 // within a few milliseconds, and all its memory with it (`cancelled`). A library without the tier gives an

@@ -246,6 +246,23 @@ TEST_F(ProgramDifferential, RandomEditsReadTheSame) {
     }
 }
 
+// A text large enough to be cut into bounded segments, compiled in parts side by side, reads what the same
+// text compiled in one piece reads.
+TEST_F(ProgramDifferential, ASplitProgramReadsAsTheWholeOne) {
+    const Scenario scenario = random_scenario("random bits, split", random_bit_circuit(10'000), 50);
+    OrderedCircuit ordered{};
+    ASSERT_EQ(order_circuit(scenario.board, ordered), "");
+    const GeneratedSource source = PROGRAM_UNDER_TEST.write(ordered, recording_script(scenario.inputs));
+    release_circuit(ordered);
+    const SimlangRuntime& runtime = shared_run().host.runtime->table;
+    const size_t split_segments = compile_simulation(source.text, runtime).segments.size();
+    const size_t whole_segments = compile_simulation(source.text, runtime, SIMLANG_COMPILE_WHOLE).segments.size();
+    ASSERT_LT(whole_segments, split_segments);
+    const ScenarioRun whole = run_scenario(scenario, PROGRAM_UNDER_TEST, tier_fast_whole);
+    ASSERT_EQ(whole.error, "");
+    EXPECT_EQ(first_difference(whole, run_scenario(scenario, PROGRAM_UNDER_TEST, tier_fast)), "");
+}
+
 // A program whose first XOR gate is an XNOR, and one whose level feeds other inputs.
 GeneratedSource write_with_one_gate_changed(const OrderedCircuit& circuit, const std::string& script) {
     OrderedCircuit changed = circuit;
