@@ -84,12 +84,13 @@ void add_arithmetic_code(const ComponentCodeEntry& entry, CodeGenContext& ctx) {
 
 // Below 64 bits the sum is taken one bit wider and the carry is its top bit. At 64 bits the carry
 // comes from a comparison: the sum wrapped when it came out below the first operand, or, with the
-// carry in set, equal to it. An unwired carry in adds nothing and is left out.
+// carry in set, equal to it. An unwired carry in adds nothing and is left out. In the cycle loop a
+// 64-bit sum on an output of its own goes straight into that output's variable, which the carry reads.
 void add_adder_code(const ComponentCodeEntry& entry, CodeGenContext& ctx) {
     const Component& component = *entry.component;
     const Bits width = component.word_size;
     const bool wide = width.amount > 63;
-    const std::string sum = "sum_" + decimal(entry.component_index);
+    std::string sum = "sum_" + decimal(entry.component_index);
     const std::string type = wide ? "" : "U" + decimal(width + 1) + " ";
     const std::string a = sum_operand(entry, 0, type, sum + "_1", ctx);
     const std::string b = sum_operand(entry, 1, type, sum + "_2", ctx);
@@ -97,14 +98,21 @@ void add_adder_code(const ComponentCodeEntry& entry, CodeGenContext& ctx) {
     const std::string carry_in = carries_in ? operand(entry, 2, ctx) + " & 1" : "";
     std::string total = a + " + " + b;
     if (carries_in) total = (wide ? carry_in : "(" + type + carry_in + ")") + " + " + total;
-    add_line("let " + sum + " = (" + total + ")", ctx);
+    const bool into_output =
+        wide && !ctx.refresh_pass && !store_output_early_return(component, 0) && component.outputs[0].kind != wck_bus;
+    if (into_output) {
+        store_output(component, entry.component_index, 0, "(" + total + ")", "", ctx);
+        sum = "vid" + decimal(component.outputs[0].index.index);
+    } else {
+        add_line("let " + sum + " = (" + total + ")", ctx);
+        store_output(component, entry.component_index, 0, sum, "", ctx);
+    }
     std::string carry_out = "(" + sum + " >> " + decimal(width) + ")";
     if (wide) {
         carry_out = "(" + sum + " < " + a;
         if (carries_in) carry_out += " || (" + sum + " == " + a + " && " + carry_in + " == 1)";
         carry_out += ")";
     }
-    store_output(component, entry.component_index, 0, sum, "", ctx);
     store_output(component, entry.component_index, 1, carry_out, "", ctx);
 }
 
