@@ -116,17 +116,10 @@ void add_adder_code(const ComponentCodeEntry& entry, CodeGenContext& ctx) {
     store_output(component, entry.component_index, 1, carry_out, "", ctx);
 }
 
-// Unsigned; what a zero divisor gives is the language's rule.
+// Unsigned; what a zero divisor gives is the language's rule. Each operand is read once, where it stands.
 void add_divider_code(const ComponentCodeEntry& entry, CodeGenContext& ctx) {
-    const std::string index = decimal(entry.component_index);
-    const std::string dividend = "divident_" + index;
-    const std::string divisor = "divisor_" + index;
-    const bool quotient = entry.component->kind == com_div;
-    const std::string result = (quotient ? "quotient_" : "remainder_") + index;
-    add_line("let " + dividend + " = " + operand(entry, 0, ctx), ctx);
-    add_line("let " + divisor + " = " + operand(entry, 1, ctx), ctx);
-    add_line("let " + result + " = " + dividend + (quotient ? " / " : " % ") + divisor, ctx);
-    store_value(entry, result, ctx);
+    const std::string sign = entry.component->kind == com_div ? " / " : " % ";
+    store_value(entry, "(" + operand(entry, 0, ctx) + sign + operand(entry, 1, ctx) + ")", ctx);
 }
 
 // At 8, 16, 32 and 64 bits the amount counts at full width; at other widths only its low bits.

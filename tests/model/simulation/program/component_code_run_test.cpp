@@ -172,7 +172,7 @@ TEST_F(ComponentCodeRun, SixtyFourBitAdderCarriesAtTheWrapPoint) {
 
 // Word operations at their edges, each output read twice: from the frame's refresh, and from a register
 // that stored what the cycle computed. The cycle's code and the refresh's are written apart, so both are
-// read, on both tiers. A carry in left unwired adds nothing.
+// read, on both tiers. A carry in left unwired adds nothing; a zero divisor gives 0.
 TEST_F(ComponentCodeRun, WordOperationsAtTheirEdgesAgreeInTheCycleAndTheRefreshOnBothTiers) {
     constexpr uint64_t ONES = ~uint64_t{0};
     constexpr uint64_t HIGH = uint64_t{1} << 63;
@@ -209,6 +209,12 @@ TEST_F(ComponentCodeRun, WordOperationsAtTheirEdgesAgreeInTheCycleAndTheRefreshO
         {com_rol, 8, 0x81, 9, UNWIRED, 0x03, 0},
         {com_ror, 8, 0x81, 8, UNWIRED, 0x81, 0},
         {com_rol, 12, 0x801, 13, UNWIRED, 0x003, 0},
+        {com_div, 64, 7, 0, UNWIRED, 0, 0},
+        {com_mod, 64, 7, 0, UNWIRED, 0, 0},
+        {com_div, 64, ONES, 3, UNWIRED, ONES / 3, 0},
+        {com_mod, 64, ONES, HIGH, UNWIRED, HIGH - 1, 0},
+        {com_div, 8, 255, 0, UNWIRED, 0, 0},
+        {com_mod, 8, 255, 16, UNWIRED, 15, 0},
     };
     struct Placed {
         int64_t operation = 0, stored = 0, carry_stored = 0;
