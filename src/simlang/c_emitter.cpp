@@ -859,6 +859,43 @@ void emit_helper_call(Emitter& e, const Value& v, const char* name, int width, c
     put(e, tail);
 }
 
+// A rotation within 8, 16, 32 or 64 bits, written out: the call of sl_rotate, with its modulo by a
+// width it is not told is constant, cost more than the rotation. The count is taken modulo the width,
+// the value at its low bits; a count of 0 shifts the far side by 0 too, which the OR leaves whole.
+// The caller cuts the result to the width.
+bool emit_inline_rotation(Emitter& e, const Value& v, int width) {
+    if (width != 8 && width != 16 && width != 32 && width != 64) return false;
+    const int n = next_temp(e);
+    const uint64_t top = uint64_t(width - 1);
+    put(e, "({ u64 ");
+    put_temp(e, "_v", n);
+    put(e, " = (u64)(");
+    emit_value(e, arg(e, v, 0), pr_full);
+    put(e, ")");
+    if (width < 64) {
+        put(e, " & ");
+        put_mask(e, width);
+    }
+    put(e, "; u64 ");
+    put_temp(e, "_s", n);
+    put(e, " = (u64)(");
+    emit_value(e, arg(e, v, 1), pr_full);
+    put(e, ") & ");
+    put_number(e, top);
+    put(e, "; (");
+    put_temp(e, "_v", n);
+    put(e, v.op == bi_rol ? " << " : " >> ");
+    put_temp(e, "_s", n);
+    put(e, ") | (");
+    put_temp(e, "_v", n);
+    put(e, v.op == bi_rol ? " >> (-" : " << (-");
+    put_temp(e, "_s", n);
+    put(e, " & ");
+    put_number(e, top);
+    put(e, ")); })");
+    return true;
+}
+
 void emit_to_string(Emitter& e, const Value& v) {
     const TypeInfo& t = info(e, v.operand_type);
     if (t.kind == ty_enum) {
@@ -889,7 +926,7 @@ void emit_builtin(Emitter& e, const Value& v, Need need, Prec context) {
         return emit_normal(e, v.type, nd_value, context, true, [&](Prec) {
             if (v.op == bi_asr)
                 emit_helper_call(e, v, "sl_asr(", width, ")");
-            else
+            else if (!emit_inline_rotation(e, v, width))
                 emit_helper_call(e, v, "sl_rotate(", width, v.op == bi_rol ? ", 1)" : ", 0)");
         });
     }

@@ -97,6 +97,25 @@ const ProgramCase PROGRAM_CASES[] = {
         out(13, U64 ctz(vs8(-128)))
         out(14, U64 clz(v64(1) << 63)))",
      {3, 0xc0, 64, 64, 63, 8, 8, 64, 7, 3, 63, 0, 7, 7, 0}},
+    {"rotations take the count modulo the width, and a signed value at its own width",
+     R"(let x = v64(0x8000000000000001)
+        out(0, rol(x, v64(0)))
+        out(1, rol(x, v64(1)))
+        out(2, rol(x, v64(64)))
+        out(3, rol(x, v64(65)))
+        out(4, ror(x, v64(1)))
+        out(5, ror(x, v64(127)))
+        out(6, rol(x, v64(U64 -1)))
+        out(7, U64 rol(U32 v64(0x80000001), U32 v64(33)))
+        out(8, U64 ror(U32 v64(0x80000001), U32 v64(32)))
+        out(9, U64 rol(U16 v64(0x8001), U16 v64(15)))
+        out(10, U64 rol(S16 v64(0x8001), S16 v64(1)))
+        out(11, U64 ror(S16 v64(3), S16 v64(1)))
+        out(12, U64 rol(vs8(-127), vs8(1)))
+        out(13, U64 rol(v8(0x81), U8 vs8(-1)))
+        out(14, U64 rol(U12 v64(0x801), U12 v64(13))))",
+     {0x8000000000000001, 3, 0x8000000000000001, 3, 0xc000000000000000, 3, 0xc000000000000000, 3, 0x80000001, 0xc000, 3,
+      0xffffffffffff8001, 3, 0xc0, 3}},
     {"conversions bind tighter than operators",
      R"(out(0, U64 -1)
         out(1, U64 (S16 (U16 0xffff)))

@@ -59,6 +59,16 @@ void store_value(const ComponentCodeEntry& entry, const std::string& value, Code
     store_output(*entry.component, entry.component_index, 0, value, "", ctx);
 }
 
+// An adder's operand: in the run pass a variable's read, used where it stands; in the refresh pass a
+// load from the state area, read once into a local.
+std::string sum_operand(const ComponentCodeEntry& entry, int64_t pin, const std::string& type, const std::string& name,
+                        CodeGenContext& ctx) {
+    const std::string value = type + operand(entry, pin, ctx);
+    if (!ctx.refresh_pass) return type.empty() ? value : "(" + value + ")";
+    add_line("let " + name + " = " + value, ctx);
+    return name;
+}
+
 }  // namespace
 
 void add_arithmetic_code(const ComponentCodeEntry& entry, CodeGenContext& ctx) {
@@ -72,45 +82,44 @@ void add_arithmetic_code(const ComponentCodeEntry& entry, CodeGenContext& ctx) {
     store_value(entry, value, ctx);
 }
 
-// Below 64 bits the sum is taken one bit wider and the carry is its top bit. At 64 bits the
-// carry comes from comparisons; with the carry in set, a sum equal to the first operand means
-// the second was all ones, which carries too.
+// Below 64 bits the sum is taken one bit wider and the carry is its top bit. At 64 bits the carry
+// comes from a comparison: the sum wrapped when it came out below the first operand, or, with the
+// carry in set, equal to it. An unwired carry in adds nothing and is left out. In the cycle loop a
+// 64-bit sum on an output of its own goes straight into that output's variable, which the carry reads.
 void add_adder_code(const ComponentCodeEntry& entry, CodeGenContext& ctx) {
     const Component& component = *entry.component;
     const Bits width = component.word_size;
-    const std::string sum = "sum_" + decimal(entry.component_index);
-    const std::string a = operand(entry, 0, ctx);
-    const std::string b = operand(entry, 1, ctx);
-    const std::string carry_in = operand(entry, 2, ctx);
-    std::string carry_out;
-    if (width.amount > 63) {
-        add_line("let " + sum + "_1 = " + a, ctx);
-        add_line("let " + sum + "_2 = " + b, ctx);
-        add_line("let " + sum + " = (" + carry_in + " & 1 + " + sum + "_1 + " + sum + "_2)", ctx);
-        carry_out = "(" + sum + " < " + sum + "_1 || " + sum + " < " + sum + "_2 || (" + sum + " == " + sum +
-                    "_1 && " + carry_in + " & 1 == 1))";
+    const bool wide = width.amount > 63;
+    std::string sum = "sum_" + decimal(entry.component_index);
+    const std::string type = wide ? "" : "U" + decimal(width + 1) + " ";
+    const std::string a = sum_operand(entry, 0, type, sum + "_1", ctx);
+    const std::string b = sum_operand(entry, 1, type, sum + "_2", ctx);
+    const bool carries_in = get_pin(component.inputs, 2, "input").index != NO_ALLOC;
+    const std::string carry_in = carries_in ? operand(entry, 2, ctx) + " & 1" : "";
+    std::string total = a + " + " + b;
+    if (carries_in) total = (wide ? carry_in : "(" + type + carry_in + ")") + " + " + total;
+    const bool into_output =
+        wide && !ctx.refresh_pass && !store_output_early_return(component, 0) && component.outputs[0].kind != wck_bus;
+    if (into_output) {
+        store_output(component, entry.component_index, 0, "(" + total + ")", "", ctx);
+        sum = "vid" + decimal(component.outputs[0].index.index);
     } else {
-        const std::string wider = "U" + decimal(width + 1) + " ";
-        add_line("let " + sum + "_1 = " + wider + a, ctx);
-        add_line("let " + sum + "_2 = " + wider + b, ctx);
-        add_line("let " + sum + " = ((" + wider + carry_in + " & 1) + " + sum + "_1 + " + sum + "_2)", ctx);
-        carry_out = "(" + sum + " >> " + decimal(width) + ")";
+        add_line("let " + sum + " = (" + total + ")", ctx);
+        store_output(component, entry.component_index, 0, sum, "", ctx);
     }
-    store_output(component, entry.component_index, 0, sum, "", ctx);
+    std::string carry_out = "(" + sum + " >> " + decimal(width) + ")";
+    if (wide) {
+        carry_out = "(" + sum + " < " + a;
+        if (carries_in) carry_out += " || (" + sum + " == " + a + " && " + carry_in + " == 1)";
+        carry_out += ")";
+    }
     store_output(component, entry.component_index, 1, carry_out, "", ctx);
 }
 
-// Unsigned; what a zero divisor gives is the language's rule.
+// Unsigned; what a zero divisor gives is the language's rule. Each operand is read once, where it stands.
 void add_divider_code(const ComponentCodeEntry& entry, CodeGenContext& ctx) {
-    const std::string index = decimal(entry.component_index);
-    const std::string dividend = "divident_" + index;
-    const std::string divisor = "divisor_" + index;
-    const bool quotient = entry.component->kind == com_div;
-    const std::string result = (quotient ? "quotient_" : "remainder_") + index;
-    add_line("let " + dividend + " = " + operand(entry, 0, ctx), ctx);
-    add_line("let " + divisor + " = " + operand(entry, 1, ctx), ctx);
-    add_line("let " + result + " = " + dividend + (quotient ? " / " : " % ") + divisor, ctx);
-    store_value(entry, result, ctx);
+    const std::string sign = entry.component->kind == com_div ? " / " : " % ";
+    store_value(entry, "(" + operand(entry, 0, ctx) + sign + operand(entry, 1, ctx) + ")", ctx);
 }
 
 // At 8, 16, 32 and 64 bits the amount counts at full width; at other widths only its low bits.

@@ -76,17 +76,17 @@ void add_word_maker_code(const ComponentCodeEntry& entry, CodeGenContext& ctx) {
     store_value(entry, 0, value + "))", ctx);
 }
 
-// Output k is bits k W .. (k + 1) W - 1 of the input, which every output reads again.
+// Output k is bits k W .. (k + 1) W - 1 of the input, which every output reads again; the cut to W
+// bits is the whole mask.
 void add_word_splitter_code(const ComponentCodeEntry& entry, CodeGenContext& ctx) {
     const Component& component = *entry.component;
     const int64_t parts = part_count(component.kind);
     const std::string type = "U" + decimal(component.word_size);
-    const std::string mask = (parts == 2 ? " & " + type + " 0b" : std::string(" & 0b")) + binary_ones(component.word_size);
     const std::string value = plain_input(entry, 0, component.word_size * parts, ctx);
     store_value(entry, 0, "(" + type + " " + value + ")", ctx);
     for (int64_t output = 1; output < parts; ++output) {
-        store_value(entry, output,
-                    "(" + type + " (" + value + " >> " + decimal(component.word_size * output) + "))" + mask, ctx);
+        store_value(entry, output, "(" + type + " (" + value + " >> " + decimal(component.word_size * output) + "))",
+                    ctx);
     }
 }
 

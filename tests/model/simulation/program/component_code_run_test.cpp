@@ -170,6 +170,98 @@ TEST_F(ComponentCodeRun, SixtyFourBitAdderCarriesAtTheWrapPoint) {
     }
 }
 
+// Word operations at their edges, each output read twice: from the frame's refresh, and from a register
+// that stored what the cycle computed. The cycle's code and the refresh's are written apart, so both are
+// read, on both tiers. A carry in left unwired adds nothing; a zero divisor gives 0.
+TEST_F(ComponentCodeRun, WordOperationsAtTheirEdgesAgreeInTheCycleAndTheRefreshOnBothTiers) {
+    constexpr uint64_t ONES = ~uint64_t{0};
+    constexpr uint64_t HIGH = uint64_t{1} << 63;
+    constexpr int64_t UNWIRED = -1;
+    struct Case {
+        ComponentKind kind;
+        int64_t width;
+        uint64_t a, b;
+        int64_t carry_in;  // the adder's, or UNWIRED
+        uint64_t out, carry_out;
+    };
+    const Case cases[] = {
+        {com_add, 64, ONES, 1, UNWIRED, 0, 1},
+        {com_add, 64, ONES, 0, UNWIRED, ONES, 0},
+        {com_add, 64, 0, ONES, UNWIRED, ONES, 0},
+        {com_add, 64, HIGH, HIGH, UNWIRED, 0, 1},
+        {com_add, 64, ONES, ONES, 1, ONES, 1},
+        {com_add, 64, 5, ONES, 1, 5, 1},
+        {com_add, 64, 5, 0, 1, 6, 0},
+        {com_add, 64, ONES, 0, 1, 0, 1},
+        {com_add, 64, ONES, 1, 0, 0, 1},
+        {com_add, 8, 255, 1, UNWIRED, 0, 1},
+        {com_add, 8, 200, 55, 1, 0, 1},
+        {com_add, 8, 100, 27, 0, 127, 0},
+        {com_rol, 64, HIGH | 1, 0, UNWIRED, HIGH | 1, 0},
+        {com_rol, 64, HIGH | 1, 1, UNWIRED, 3, 0},
+        {com_rol, 64, HIGH | 1, 64, UNWIRED, HIGH | 1, 0},
+        {com_rol, 64, HIGH | 1, 65, UNWIRED, 3, 0},
+        {com_rol, 64, HIGH | 1, ONES, UNWIRED, HIGH | (HIGH >> 1), 0},
+        {com_ror, 64, HIGH | 1, 1, UNWIRED, HIGH | (HIGH >> 1), 0},
+        {com_ror, 64, HIGH | 1, 127, UNWIRED, 3, 0},
+        {com_ror, 32, 0x80000001, 33, UNWIRED, 0xc0000000, 0},
+        {com_rol, 16, 0x8001, 15, UNWIRED, 0xc000, 0},
+        {com_rol, 8, 0x81, 9, UNWIRED, 0x03, 0},
+        {com_ror, 8, 0x81, 8, UNWIRED, 0x81, 0},
+        {com_rol, 12, 0x801, 13, UNWIRED, 0x003, 0},
+        {com_div, 64, 7, 0, UNWIRED, 0, 0},
+        {com_mod, 64, 7, 0, UNWIRED, 0, 0},
+        {com_div, 64, ONES, 3, UNWIRED, ONES / 3, 0},
+        {com_mod, 64, ONES, HIGH, UNWIRED, HIGH - 1, 0},
+        {com_div, 8, 255, 0, UNWIRED, 0, 0},
+        {com_mod, 8, 255, 16, UNWIRED, 15, 0},
+    };
+    struct Placed {
+        int64_t operation = 0, stored = 0, carry_stored = 0;
+    };
+    for (const bool optimizing : {false, true}) {
+        SCOPED_TRACE(optimizing ? "optimizing tier" : "fast tier");
+        Circuit circuit{};
+        int64_t slot = 0;
+        const int64_t on = add(circuit, com_on, slot_point(slot++));
+        const auto stored_from = [&](int64_t from, size_t output, int64_t width) {
+            const ComponentKind kind = width == 1 ? com_register_bit : com_register_word;
+            const int64_t stored = add(circuit, kind, slot_point(slot++), bits(width));
+            link_late(circuit, on, 0, stored, 0);
+            link_late(circuit, from, output, stored, 1);
+            return stored;
+        };
+        std::vector<Placed> placed{};
+        for (const Case& c : cases) {
+            Placed p{};
+            p.operation = add(circuit, c.kind, slot_point(slot++), bits(c.width));
+            link(circuit, add_constant(circuit, slot++, c.width, c.a), 0, p.operation, 0);
+            link(circuit, add_constant(circuit, slot++, c.width, c.b), 0, p.operation, 1);
+            if (c.carry_in != UNWIRED) {
+                link(circuit, add_constant(circuit, slot++, 1, uint64_t(c.carry_in)), 0, p.operation, 2);
+            }
+            p.stored = stored_from(p.operation, 0, c.width);
+            if (c.kind == com_add) p.carry_stored = stored_from(p.operation, 1, 1);
+            placed.push_back(p);
+        }
+        host.optimize = false;
+        optimized_start = optimizing;
+        ASSERT_EQ(start(circuit), "");
+        run_to(1);
+        for (size_t n = 0; n < std::size(cases); ++n) {
+            const Case& c = cases[n];
+            SCOPED_TRACE(to_text(c.kind) + " " + std::to_string(c.width) + ": " + std::to_string(c.a) + ", " +
+                         std::to_string(c.b) + ", carry in " + std::to_string(c.carry_in));
+            EXPECT_EQ(output_value(placed[n].operation, 0).value, c.out);
+            EXPECT_EQ(output_value(placed[n].stored, 0).value, c.out);
+            if (c.kind != com_add) continue;
+            EXPECT_EQ(output_value(placed[n].operation, 1).value, c.carry_out);
+            EXPECT_EQ(output_value(placed[n].carry_stored, 0).value, c.carry_out);
+        }
+        end_simulation(host);
+    }
+}
+
 // Two enabled keyboards on one ring take successive events within one cycle, in solve order.
 TEST_F(ComponentCodeRun, TwoKeyboardsTakeTwoEventsInOneCycle) {
     Circuit circuit{};
