@@ -1,10 +1,17 @@
 #include "frame_zeroes.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <exception>
 #include <iterator>
+
+#include "native/threads.hpp"
 
 namespace simlang {
 namespace {
+
+constexpr unsigned MAX_WALK_THREADS = 8;
 
 bool is_piece(const Function& f) { return f.segment >= 0 || f.chunk; }
 
@@ -66,23 +73,19 @@ void mark_named_from_nested(const Program& p, std::vector<uint8_t>& zero) {
 
 // Walks the owner's body with the frame variables written on every path so far. Writes are kept in a journal,
 // so that what a branch wrote is taken back after it and only what every arm wrote stays.
+enum FrameState : uint8_t { fs_elsewhere, fs_unwritten, fs_written };
+
 struct FrameWalk {
     const Program& p;
-    int owner = -1;
     std::vector<uint8_t>& zero;
-    std::vector<uint8_t>& written;  // per variable; all clear between owners
+    std::vector<uint8_t>& state;  // per variable: a FrameState, fs_elsewhere for all but the owner's frame
     std::vector<int> journal{};
 };
-
-bool in_owner_frame(const FrameWalk& w, int var) {
-    const Variable& v = w.p.variables[size_t(var)];
-    return v.function == w.owner && v.captured;
-}
 
 void walk_reads(FrameWalk& w, int value) {
     if (value < 0) return;
     const Value& v = w.p.values[size_t(value)];
-    if (v.kind == vk_variable && in_owner_frame(w, v.id) && !w.written[size_t(v.id)]) w.zero[size_t(v.id)] = 1;
+    if (v.kind == vk_variable && w.state[size_t(v.id)] == fs_unwritten) w.zero[size_t(v.id)] = 1;
     walk_reads(w, v.a);
     walk_reads(w, v.b);
     walk_reads(w, v.c);
@@ -90,15 +93,15 @@ void walk_reads(FrameWalk& w, int value) {
 }
 
 void walk_write(FrameWalk& w, int var) {
-    if (!in_owner_frame(w, var) || w.written[size_t(var)]) return;
-    w.written[size_t(var)] = 1;
+    if (w.state[size_t(var)] != fs_unwritten) return;
+    w.state[size_t(var)] = fs_written;
     w.journal.push_back(var);
 }
 
 // The variables written since the journal held `mark` entries, in order, taken back.
 std::vector<int> take_back(FrameWalk& w, size_t mark) {
     std::vector<int> since(w.journal.begin() + std::ptrdiff_t(mark), w.journal.end());
-    for (int var : since) w.written[size_t(var)] = 0;
+    for (int var : since) w.state[size_t(var)] = fs_unwritten;
     w.journal.resize(mark);
     std::sort(since.begin(), since.end());
     return since;
@@ -177,23 +180,37 @@ void walk_block(FrameWalk& w, int block) {
 
 std::vector<std::vector<int>> frame_zeroes(const Program& program) {
     const Program& p = program;
+    std::vector<std::vector<int>> frame(p.functions.size());
+    for (size_t v = 0; v < p.variables.size(); ++v)
+        if (p.variables[v].function >= 0 && p.variables[v].captured)
+            frame[size_t(p.variables[v].function)].push_back(int(v));
     std::vector<uint8_t> zero(p.variables.size(), 0);
     mark_named_from_nested(p, zero);
-    std::vector<uint8_t> written(p.variables.size(), 0);
-    for (size_t f = 0; f < p.functions.size(); ++f) {
-        const Function& fn = p.functions[f];
-        if (!fn.has_nested) continue;
-        FrameWalk w{p, int(f), zero, written};
-        for (int param : fn.params) walk_write(w, param);
-        walk_block(w, fn.body);
-        take_back(w, 0);
-    }
-    std::vector<std::vector<int>> zeroes(p.functions.size());
-    for (size_t v = 0; v < p.variables.size(); ++v) {
-        const Variable& var = p.variables[v];
-        if (var.function >= 0 && var.captured && zero[v]) zeroes[size_t(var.function)].push_back(int(v));
-    }
-    return zeroes;
+    // Each owner's walk marks the zeroes of its own frame's variables alone, so the owners (the cycle's
+    // function and the refresh's, in a circuit's program) are walked side by side, each thread with its state.
+    std::vector<int> owners{};
+    for (size_t f = 0; f < p.functions.size(); ++f)
+        if (p.functions[f].has_nested &&
+            std::any_of(frame[f].begin(), frame[f].end(), [&](int var) { return !zero[size_t(var)]; }))
+            owners.push_back(int(f));
+    std::atomic<size_t> next{0};
+    const size_t threads = std::min<size_t>(owners.size(), std::min(korvella::usable_cores(), MAX_WALK_THREADS));
+    const std::vector<std::exception_ptr> errors = korvella::on_threads(threads, [&](size_t) {
+        std::vector<uint8_t> state(p.variables.size(), fs_elsewhere);
+        for (size_t k = next++; k < owners.size(); k = next++) {
+            const Function& fn = p.functions[size_t(owners[k])];
+            for (int var : frame[size_t(owners[k])]) state[size_t(var)] = fs_unwritten;
+            FrameWalk w{p, zero, state};
+            for (int param : fn.params) walk_write(w, param);
+            walk_block(w, fn.body);
+            for (int var : frame[size_t(owners[k])]) state[size_t(var)] = fs_elsewhere;
+        }
+    });
+    for (const std::exception_ptr& error : errors)
+        if (error) std::rethrow_exception(error);
+    for (std::vector<int>& vars : frame)
+        vars.erase(std::remove_if(vars.begin(), vars.end(), [&](int var) { return !zero[size_t(var)]; }), vars.end());
+    return frame;
 }
 
 }  // namespace simlang
