@@ -8,6 +8,7 @@
 #include "c_prelude.hpp"
 #include "call_facts.hpp"
 #include "diagnostics.hpp"
+#include "frame_zeroes.hpp"
 #include "large_lists.hpp"
 #include "native/threads.hpp"
 #include "outline.hpp"
@@ -31,7 +32,8 @@ struct EmitPlan {
     // Per function: its entry in the stack table, or -1 when it does not check the stack.
     std::vector<int> stack_slot{};
     StackTable stack_table{};
-    std::vector<int> frame_groups{};  // per variable (outline.hpp)
+    std::vector<int> frame_groups{};               // per variable (outline.hpp)
+    std::vector<std::vector<int>> frame_zeroes{};  // per function: what its frame clears (frame_zeroes.hpp)
     // Per variable: its number among its function's variables, which names a plain local in C. Numbers
     // that restart in every function keep libtcc's table of names small on programs of millions of values.
     std::vector<int> local_names{};
@@ -1560,9 +1562,16 @@ void emit_function(Emitter& e, int f, Body& body) {
     if (fn.has_nested) {
         put(e, "struct F");
         put_number(e, uint64_t(f));
-        put(e, " fr; memset(&fr, 0, sizeof fr);");
+        put(e, " fr;");
         if (fn.parent >= 0) put(e, " fr.up = up;");
         end_line(e);
+        for (int var : e.plan.frame_zeroes[size_t(f)]) {
+            emit_variable(e, var);
+            put(e, " = ");
+            put_zero(e, e.p.variables[size_t(var)].type);
+            put(e, ";");
+            end_line(e);
+        }
     }
     for (int param : fn.params) {
         if (!e.p.variables[size_t(param)].captured) continue;
@@ -1676,6 +1685,7 @@ EmitPlan plan_emission(const Program& p) {
         plan.stack_table.calls.push_back(
             {"f" + std::to_string(p.functions[size_t(segment)].parent), "f" + std::to_string(segment)});
     plan.frame_groups = frame_groups(p);
+    plan.frame_zeroes = frame_zeroes(p);
     plan.local_names = local_names(p);
     return plan;
 }

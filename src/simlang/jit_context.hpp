@@ -126,6 +126,7 @@ struct Jit {
     std::vector<std::vector<gcc_jit_field*>> fields{};  // per record type; per array type its one field
     std::vector<JitFrame> frames{};                     // per function
     std::vector<int> frame_groups{};                    // per variable (outline.hpp)
+    std::vector<std::vector<int>> frame_zeroes{};       // per function: what its frame clears (frame_zeroes.hpp)
     std::vector<gcc_jit_function*> functions{};         // per function
     std::vector<gcc_jit_lvalue*> strings{};             // per string, once made
     std::vector<gcc_jit_lvalue*> const_arrays{};

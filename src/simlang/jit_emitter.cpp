@@ -6,6 +6,7 @@
 #include "c_prelude.hpp"
 #include "call_facts.hpp"
 #include "diagnostics.hpp"
+#include "frame_zeroes.hpp"
 #include "jit_context.hpp"
 #include "jit_driver.hpp"
 #include "outline.hpp"
@@ -53,6 +54,7 @@ void make_globals(Jit& j) {
 // groups (outline.hpp).
 void make_frames(Jit& j) {
     j.frame_groups = frame_groups(j.p);
+    j.frame_zeroes = frame_zeroes(j.p);
     const std::vector<int>& groups = j.frame_groups;
     j.frames.assign(j.p.functions.size(), JitFrame{});
     for (size_t f = 0; f < j.p.functions.size(); ++f) {
@@ -897,10 +899,9 @@ void emit_function(Jit& j, int f) {
     if (fn.has_nested) {
         j.f.frame =
             gcc_jit_function_new_local(function, nullptr, gcc_jit_struct_as_type(j.frames[size_t(f)].record), "fr");
-        assign(j, j.f.frame,
-               gcc_jit_context_new_struct_constructor(
-                   j.ctx, nullptr, gcc_jit_struct_as_type(j.frames[size_t(f)].record), 0, nullptr, nullptr));
         if (fn.parent >= 0) assign(j, gcc_jit_lvalue_access_field(j.f.frame, nullptr, j.frames[size_t(f)].up), j.f.up);
+        for (int var : j.frame_zeroes[size_t(f)])
+            assign(j, variable(j, var), zero_of(j, j.p.variables[size_t(var)].type));
     }
     for (int param : fn.params) {
         gcc_jit_param* p = gcc_jit_function_get_param(function, next_param++);

@@ -253,6 +253,47 @@ const ProgramCase PROGRAM_CASES[] = {
         out(6, U64 pick(U16 1))
         out(7, U64 min(vi(-1), 4)))",
      {2, 1, 9, 7, 12, 1, 2, ALL}},
+    // Each function runs twice at the same depth, so that a frame left as the first run had it would show.
+    {"a nested function reads zero before the declaration of what it reads has run",
+     R"(def early() Int {
+            def peek() Int { return .x }
+            let before = peek()
+            var x = vi(42)
+            return before * 100 + peek()
+        }
+        def deep() Int {
+            def outer() Int {
+                def inner() Int { return .y }
+                return inner()
+            }
+            let before = outer()
+            var y = vi(7)
+            return before * 100 + outer()
+        }
+        def rounds() Int {
+            var sum = 0
+            for i in 0..3 {
+                def look() Int { return .later }
+                sum = sum * 10 + look()
+                var later = vi(i + 1)
+            }
+            return sum
+        }
+        def cut(c: Bool) Int {
+            def peek() Int { return .z }
+            if c { return peek() }
+            var z = vi(9)
+            return peek()
+        }
+        out(0, U64 early())
+        out(1, U64 early())
+        out(2, U64 deep())
+        out(3, U64 deep())
+        out(4, U64 rounds())
+        out(5, U64 rounds())
+        out(6, U64 cut(false))
+        out(7, U64 cut(true)))",
+     {42, 42, 7, 7, 12, 12, 9, 0}},
     {"nested functions read and write enclosing locals and globals",
      R"(var total = 0
         def run(limit: Int) Int {
@@ -522,6 +563,28 @@ TEST_P(RunTime, AFrameOfManyGroupsKeepsEveryVariable) {
             EXPECT_EQ(compile_and_check(), "") << shared;
         }
     }
+}
+
+// A function long enough to be cut into segments (and on the optimizing tier those into chunks), whose pieces
+// share values through its frame, while a nested function reads one of them before its declaration has run:
+// that one reads zero on every call, the shared ones what the pieces wrote.
+TEST_P(RunTime, ACutFunctionReadsZeroOnlyWhereNothingWroteFirst) {
+    constexpr int STEPS = 1'500;
+    std::vector<uint64_t> out(2, 0);
+    std::string text =
+        "def vi(x: Int) Int { return x }\ndef work(seed: Int) Int {\n"
+        "    def peek() Int { return .late }\n    var first = peek()\n    var total = seed\n";
+    for (int k = 0; k < STEPS; ++k) {
+        const std::string n = std::to_string(k);
+        text += "    let t" + n + " = vi(1) + total\n    total = t" + n + "\n";
+    }
+    text += "    var late = total\n    return first * 1000000 + total + peek()\n}\n";
+    for (int call = 0; call < 2; ++call)
+        text += "store(Ptr " + simlang_test::address_text(&out[size_t(call)]) + ", U64 work(5))\n";
+    simlang_test::FakeHost host;
+    simlang_test::init_fake_host(host);
+    ASSERT_EQ(simlang_test::compile_and_run(text, host, GetParam()), "");
+    EXPECT_EQ(out, std::vector<uint64_t>(2, 2 * (5 + STEPS)));
 }
 
 // An index the optimizer cannot see through, so that the large frames below stay in the code.
