@@ -58,6 +58,16 @@ std::optional<std::vector<int64_t>> read_journal(const BoardJournal& journal, Jo
     return named;
 }
 
+std::vector<size_t> journal_slots(const std::vector<int64_t>& named, size_t before, size_t now) {
+    const size_t kept = std::min(before, now);
+    std::vector<size_t> slots;
+    for (int64_t id : named) {  // sorted, without repeats
+        if (id >= 0 && static_cast<uint64_t>(id) < kept) slots.push_back(static_cast<size_t>(id));
+    }
+    for (size_t slot = kept; slot < std::max(before, now); ++slot) slots.push_back(slot);
+    return slots;
+}
+
 void skip_journal(const BoardJournal& journal, JournalCursor& cursor) {
     cursor.generation = journal.generation;
     cursor.seen = journal.named.size();

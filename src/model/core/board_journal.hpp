@@ -46,4 +46,8 @@ std::optional<std::vector<int64_t>> read_journal(const BoardJournal& journal, Jo
 // The cursor moved to the end without reading, after the reader took the whole board.
 void skip_journal(const BoardJournal& journal, JournalCursor& cursor);
 
+// The slots a reader looks at again after a read: the named ones below the longer of the board as it was read
+// before (`before` components) and as it is (`now`), and every slot by which it grew or shrank. Ascending.
+std::vector<size_t> journal_slots(const std::vector<int64_t>& named, size_t before, size_t now);
+
 }  // namespace korvella

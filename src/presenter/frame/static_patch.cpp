@@ -257,6 +257,7 @@ struct Patch {
     std::vector<std::vector<InstanceMove>> moves = std::vector<std::vector<InstanceMove>>(LANE_MESH_COUNT);
     std::array<bool, 2> pins_changed{};
     std::array<std::vector<uint8_t>, 2> pins{};  // the new records of the planes whose records changed
+    size_t laid_out_end = 0;                     // past the last entry of the record the new layout changed
     bool memory_views_changed = false;
     DrawnDesigns designs{};
 };
@@ -303,16 +304,10 @@ std::optional<std::vector<size_t>> journal_indexes(const DrawnBoard& drawn, size
     // A pass asked for with nothing named follows a change that named nothing.
     if (named.empty()) return std::nullopt;
     if (drawn.reads_past_end && count != drawn.components.size()) return std::nullopt;
-    const size_t kept = std::min(count, drawn.components.size());
-    const size_t most = std::max(count, drawn.components.size());
-    std::vector<size_t> indexes;
-    for (int64_t id : named) {  // sorted, without repeats
-        if (id < 0 || static_cast<size_t>(id) >= kept) continue;
-        const auto i = static_cast<size_t>(id);
+    std::vector<size_t> indexes = journal_slots(named, drawn.components.size(), count);
+    for (size_t i : indexes) {
         if (i < drawn.read_by_others.size() && drawn.read_by_others[i] != 0) return std::nullopt;
-        indexes.push_back(i);
     }
-    for (size_t i = kept; i < most; ++i) indexes.push_back(i);
     return indexes;
 }
 
@@ -469,6 +464,7 @@ void lay_out(DrawnBoard& drawn, std::vector<Component>& components, Patch& patch
         }
     }
     // Past the last move every record lies where it was.
+    patch.laid_out_end = i;
     for (DrawnPlane plane : {dp_board, dp_ghost}) {
         if (!patch.pins_changed[plane] || i >= count) continue;
         const std::vector<uint8_t>& old = drawn.pins[plane];
@@ -505,9 +501,12 @@ void update_pins(DrawnBoard& drawn, UpdateTargets& targets, size_t component_cou
         fill_pin_records(get_mesh_pin(plane_factory(targets, plane)), drawn.pins[plane]);
     }
     auto slot_of = [&](size_t i) { return drawn.components[i].drawn ? drawn.components[i].first[dl_pins] : 0; };
-    const size_t first = targets.pin_slots.size() == component_count ? patch.changed.front() : 0;
+    // Past the entries the layout changed, the slots are those of the pass before.
+    const bool kept = targets.pin_slots.size() == component_count;
+    const size_t first = kept ? patch.changed.front() : 0;
+    const size_t end = kept ? std::min(patch.laid_out_end, component_count) : component_count;
     targets.pin_slots.resize(component_count);
-    for (size_t i = first; i < component_count; ++i) targets.pin_slots[i] = slot_of(i);
+    for (size_t i = first; i < end; ++i) targets.pin_slots[i] = slot_of(i);
 }
 
 // The meshes get the new layout: longer ones grown first, the unchanged components' instances moved, the
