@@ -23,6 +23,7 @@
 
 #include "frame_clocks.hpp"
 #include "model/board/board_state.hpp"
+#include "model/board/component_cells.hpp"
 #include "model/board/custom_prototype_list.hpp"
 #include "model/core/model_state.hpp"
 #include "model/simulation/host/shared_areas.hpp"
@@ -156,7 +157,8 @@ void edit_board(ModelContext& model_ctx, BoardEdit& edit, FrameKind kind) {
         edit.index = components.size() / 2;
         edit.original = components[edit.index];
     }
-    Component& component = components[edit.index];
+    // Written through its slot, as the editing commands write, which names it in the board's journal.
+    Component& component = component_slot(model_ctx.schematic, static_cast<int64_t>(edit.index));
     if (kind == fk_editing) {
         component.rotation = static_cast<uint8_t>((component.rotation + 1) % 4);
     } else if (kind == fk_placing) {

@@ -52,7 +52,9 @@ const Component& get_component(const Schematic& schematic, int64_t component_id)
 }
 
 Component& component_slot(Schematic& schematic, int64_t component_id) {
-    return const_cast<Component&>(get_component(schematic, component_id));
+    Component& component = const_cast<Component&>(get_component(schematic, component_id));
+    note_component(schematic.journal, component_id);  // the slot is handed out to be written
+    return component;
 }
 
 Point get_position(Point position, const Pin& pin, uint8_t rotation) {

@@ -14,7 +14,8 @@
 
 namespace korvella {
 
-// The component in a slot; IndexError for an id outside the component list.
+// The component in a slot; IndexError for an id outside the component list. The writable slot is named in the
+// board's journal.
 const Component& get_component(const Schematic& schematic, int64_t component_id);
 Component& component_slot(Schematic& schematic, int64_t component_id);
 

@@ -57,6 +57,7 @@ std::string too_many_custom_components() { return translate(TEXT_TOO_MANY_CUSTOM
 struct RunMap {
     std::shared_mutex lock{};
     CustomPrototypeMap map{};
+    uint64_t version = 0;  // counts the changes
 };
 
 RunMap& run_map() {
@@ -154,13 +155,21 @@ std::vector<int64_t> live_custom_ids() {
 std::string custom_prototypes_set(int64_t custom_id, const Prototype& prototype) {
     RunMap& run = run_map();
     std::unique_lock guard(run.lock);
+    ++run.version;
     return custom_prototypes_set(run.map, custom_id, prototype);
 }
 
 void custom_prototypes_del(int64_t custom_id) {
     RunMap& run = run_map();
     std::unique_lock guard(run.lock);
+    ++run.version;
     custom_prototypes_del(run.map, custom_id);
+}
+
+uint64_t custom_prototypes_version() {
+    RunMap& run = run_map();
+    std::shared_lock guard(run.lock);
+    return run.version;
 }
 
 std::shared_ptr<const Prototype> share_prototype(ComponentKind kind, int64_t custom_id) {

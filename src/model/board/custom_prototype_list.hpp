@@ -59,6 +59,8 @@ std::vector<int64_t> live_custom_ids();  // the ids of live_custom_prototypes, w
 // player-visible reason it refused; custom id 0 is an InternalError.
 std::string custom_prototypes_set(int64_t custom_id, const Prototype& prototype);
 void custom_prototypes_del(int64_t custom_id);
+// Counts the changes to the run's map, so that what was drawn from its prototypes can tell it is out of date.
+uint64_t custom_prototypes_version();
 
 // The same operations on a map of the caller's own.
 Prototype get_custom_prototype(const CustomPrototypeMap& map, int64_t custom_id);

@@ -188,6 +188,7 @@ int64_t board_add_component(Schematic& schematic, const NewComponent& request) {
     int64_t id = choose_component_id(schematic, request.component_id);
     KV_CHECK(id != 0, "ID 0 reserved as an invalid component ID");
     schematic.components[static_cast<size_t>(id)] = std::move(component);
+    note_component(schematic.journal, id);
     uint16_t count = get_builtin_prototype(request.kind).global_input_count;
     schematic.next_global_input = static_cast<uint16_t>(schematic.next_global_input + count);
     return id;

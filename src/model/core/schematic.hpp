@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/core/allocation.hpp"
+#include "model/core/board_journal.hpp"
 #include "model/core/model_types.hpp"
 #include "model/core/path.hpp"
 #include "model/core/sizes.hpp"
@@ -41,6 +42,7 @@ struct Schematic {
     uint16_t next_global_input = 0;
     int16_t level_size = 0;
     std::vector<int64_t> breakpoint_component_ids{};
+    BoardJournal journal{};  // the components changed since each reader last looked
     bool operator==(const Schematic&) const = default;
 };
 

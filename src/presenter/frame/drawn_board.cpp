@@ -67,7 +67,8 @@ DrawnContext drawn_context(const PresenterContext& presenter_ctx) {
             dev_mode,
             presenter_ctx.board.recording_keyboard,
             static_cast<int64_t>(display_numbers_as),
-            presenter_ctx.board.show_delay};
+            presenter_ctx.board.show_delay,
+            custom_prototypes_version()};
 }
 
 const Prototype* drawn_design(DrawnDesigns& designs, const Component& component) {

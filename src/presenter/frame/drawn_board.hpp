@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "model/core/board_journal.hpp"
 #include "model/core/model_types.hpp"
 #include "model/core/prototype_list.hpp"
 #include "model/core/translations.hpp"
@@ -59,6 +60,7 @@ struct DrawnContext {
     bool recording_keyboard = false;
     int64_t display_numbers_as = 0;
     bool show_delay = false;
+    uint64_t prototypes = 0;  // the custom prototypes' version: the digests name designs by address
     bool operator==(const DrawnContext&) const = default;
 };
 
@@ -74,6 +76,14 @@ struct DrawnBoard {
     // The prototypes the digests name by address, held so that no new prototype takes one of the addresses.
     DrawnDesigns designs{};
     int64_t patched_passes = 0;  // passes that drew only what changed
+    int64_t digests = 0;         // the component digests the last pass computed
+    // Where the pass stands in the board's journal: the components named after it are the ones to compare.
+    JournalCursor journal{};
+    // By index, the components whose record another's digest reads (a memory's ports, a load port's memory):
+    // a change of one compares the whole board. Marks only come off with a pass over the whole board.
+    std::vector<uint8_t> read_by_others{};
+    bool reads_past_end = false;  // a digest reads an index past the board
+    bool level_gates = false;     // the board holds a level gate: every pass draws it whole
     // The components whose drawing changed since the hit-test index last took them (take_redrawn); all of them
     // after a pass over the whole board.
     std::vector<size_t> redrawn{};

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
+#include "model/core/errors.hpp"
 #include "presenter/frame/board_density.hpp"
 #include "presenter/frame/component_redraw.hpp"
 #include "presenter/frame/pin_buffers.hpp"
@@ -248,38 +250,100 @@ void run_moves(UpdateTargets& targets, size_t number, const std::vector<Instance
 }
 
 struct Patch {
+    int64_t digests = 0;                    // computed so far
     std::vector<size_t> changed{};          // component indexes, ascending; past the list: removed
     std::vector<DrawnComponent> redrawn{};  // what each changed one is now
     std::vector<uint32_t> totals{};         // the new instance counts, by lane mesh
     std::vector<std::vector<InstanceMove>> moves = std::vector<std::vector<InstanceMove>>(LANE_MESH_COUNT);
     std::array<bool, 2> pins_changed{};
     std::array<std::vector<uint8_t>, 2> pins{};  // the new records of the planes whose records changed
+    size_t laid_out_end = 0;                     // past the last entry of the record the new layout changed
     bool memory_views_changed = false;
     DrawnDesigns designs{};
 };
 
-// The changed components, or nothing when the whole board must be drawn.
+enum CompareOutcome : uint8_t { co_same, co_changed, co_whole };
+
+// Component i against the record; a changed one joins the patch. Whole when the board must be drawn whole.
+CompareOutcome compare_component(const DrawnBoard& drawn, std::vector<Component>& components, size_t i, Patch& patch) {
+    const size_t count = std::max(components.size(), drawn.components.size());
+    const DrawnComponent* old = i < drawn.components.size() ? &drawn.components[i] : nullptr;
+    DrawnComponent now;
+    if (i < components.size()) {
+        const Component& component = components[i];
+        if (is_level_gate(component.kind)) return co_whole;  // its texts follow the campaign
+        ++patch.digests;
+        const uint64_t digest = component_digest(component, components, drawn_design(patch.designs, component));
+        if (old != nullptr && old->digest == digest && has_recorded_fields(components[i], *old)) return co_same;
+        ++patch.digests;
+        now = drawn_component(component, components, patch.designs);
+    }
+    if ((now.drawn && is_whole_board_kind(now.kind)) ||
+        (old != nullptr && old->drawn && is_whole_board_kind(old->kind)))
+        return co_whole;
+    if (patch.changed.size() == count / WHOLE_BOARD_SHARE + 1) return co_whole;
+    patch.changed.push_back(i);
+    patch.redrawn.push_back(now);
+    return co_changed;
+}
+
+// The changed components, or nothing when the whole board must be drawn: every component compared.
 bool find_changes(const DrawnBoard& drawn, std::vector<Component>& components, Patch& patch) {
     const size_t count = std::max(components.size(), drawn.components.size());
-    const size_t most = count / WHOLE_BOARD_SHARE + 1;
     for (size_t i = 0; i < count; ++i) {
-        const DrawnComponent* old = i < drawn.components.size() ? &drawn.components[i] : nullptr;
-        DrawnComponent now;
-        if (i < components.size()) {
-            const Component& component = components[i];
-            if (is_level_gate(component.kind)) return false;  // its texts follow the campaign
-            const uint64_t digest = component_digest(component, components, drawn_design(patch.designs, component));
-            if (old != nullptr && old->digest == digest && has_recorded_fields(components[i], *old)) continue;
-            now = drawn_component(component, components, patch.designs);
-        }
-        if ((now.drawn && is_whole_board_kind(now.kind)) ||
-            (old != nullptr && old->drawn && is_whole_board_kind(old->kind)))
-            return false;
-        if (patch.changed.size() == most) return false;
-        patch.changed.push_back(i);
-        patch.redrawn.push_back(now);
+        if (compare_component(drawn, components, i, patch) == co_whole) return false;
     }
     return true;
+}
+
+// The components to compare after the journal named `named`: those, and the slots by which the board grew or
+// shrank; none (compare them all) when nothing is named or a change may show on a component not named (one
+// whose record another's digest reads).
+std::optional<std::vector<size_t>> journal_indexes(const DrawnBoard& drawn, size_t count,
+                                                   const std::vector<int64_t>& named) {
+    // A pass asked for with nothing named follows a change that named nothing.
+    if (named.empty()) return std::nullopt;
+    if (drawn.reads_past_end && count != drawn.components.size()) return std::nullopt;
+    std::vector<size_t> indexes = journal_slots(named, drawn.components.size(), count);
+    for (size_t i : indexes) {
+        if (i < drawn.read_by_others.size() && drawn.read_by_others[i] != 0) return std::nullopt;
+    }
+    return indexes;
+}
+
+// The changed components among those the journal names since the last pass, or nothing when the whole board
+// must be drawn. Builds with assertions compare every component as well, so that a write the journal missed
+// fails there rather than leave a stale picture.
+bool find_named_changes(const DrawnBoard& drawn, std::vector<Component>& components, const std::vector<size_t>& indexes,
+                        Patch& patch) {
+    patch.designs = drawn.designs;  // the prototypes have not changed (the pass's context holds their version)
+    for (size_t i : indexes) {
+        if (compare_component(drawn, components, i, patch) == co_whole) return false;
+    }
+#ifndef NDEBUG
+    Patch walked;
+    const bool walked_patch = find_changes(drawn, components, walked);
+    if (!walked_patch || walked.changed != patch.changed) {
+        internal_fault("a board write was left out of the board's journal");
+    }
+#endif
+    return true;
+}
+
+// Marks the components that the component's digest reads.
+void mark_read_components(DrawnBoard& drawn, const Component& component) {
+    const size_t count = drawn.read_by_others.size();
+    auto mark = [&](int64_t id) {
+        if (static_cast<uint64_t>(id) >= count) {
+            drawn.reads_past_end = true;
+        } else {
+            drawn.read_by_others[static_cast<size_t>(id)] = 1;
+        }
+    };
+    for (const PortData& port : component.connected_port_data) {
+        if (port.component_id >= 0) mark(port.component_id);
+    }
+    if (component.parent_ram_id > 0) mark(component.parent_ram_id);
 }
 
 // Which planes' pin records and whether the memory views change with the changed components.
@@ -400,6 +464,7 @@ void lay_out(DrawnBoard& drawn, std::vector<Component>& components, Patch& patch
         }
     }
     // Past the last move every record lies where it was.
+    patch.laid_out_end = i;
     for (DrawnPlane plane : {dp_board, dp_ghost}) {
         if (!patch.pins_changed[plane] || i >= count) continue;
         const std::vector<uint8_t>& old = drawn.pins[plane];
@@ -436,9 +501,12 @@ void update_pins(DrawnBoard& drawn, UpdateTargets& targets, size_t component_cou
         fill_pin_records(get_mesh_pin(plane_factory(targets, plane)), drawn.pins[plane]);
     }
     auto slot_of = [&](size_t i) { return drawn.components[i].drawn ? drawn.components[i].first[dl_pins] : 0; };
-    const size_t first = targets.pin_slots.size() == component_count ? patch.changed.front() : 0;
+    // Past the entries the layout changed, the slots are those of the pass before.
+    const bool kept = targets.pin_slots.size() == component_count;
+    const size_t first = kept ? patch.changed.front() : 0;
+    const size_t end = kept ? std::min(patch.laid_out_end, component_count) : component_count;
     targets.pin_slots.resize(component_count);
-    for (size_t i = first; i < component_count; ++i) targets.pin_slots[i] = slot_of(i);
+    for (size_t i = first; i < end; ++i) targets.pin_slots[i] = slot_of(i);
 }
 
 // The meshes get the new layout: longer ones grown first, the unchanged components' instances moved, the
@@ -521,6 +589,13 @@ void draw_all_components(UpdateError& error, ModelContext& model_ctx, const Pres
     drawn.pins = std::move(pins);
     drawn.designs = std::move(designs);
     drawn.totals = lane_mesh_counts(targets);
+    drawn.digests = static_cast<int64_t>(components.size());
+    drawn.read_by_others.assign(components.size(), 0);
+    for (const Component& component : components) {
+        mark_read_components(drawn, component);
+        drawn.level_gates = drawn.level_gates || is_level_gate(component.kind);
+    }
+    skip_journal(model_ctx.schematic.journal, drawn.journal);
     drawn.valid = true;
     build_density(targets.density, std::move(marks));
     note_density_change(targets);
@@ -535,8 +610,15 @@ bool patch_components(UpdateError& error, ModelContext& model_ctx, const Present
     clear_non_static_instance(*targets.add_ons.component_button_mesh);
     if (!record_matches_meshes(targets, drawn)) return false;
     std::vector<Component>& components = model_ctx.schematic.components;
+    const std::optional<std::vector<int64_t>> named = read_journal(model_ctx.schematic.journal, drawn.journal);
+    if (named && drawn.level_gates) return false;
+    const std::optional<std::vector<size_t>> indexes =
+        named ? journal_indexes(drawn, components.size(), *named) : std::nullopt;
     Patch patch;
-    if (!find_changes(drawn, components, patch)) return false;
+    const bool found =
+        indexes ? find_named_changes(drawn, components, *indexes, patch) : find_changes(drawn, components, patch);
+    drawn.digests = patch.digests;
+    if (!found) return false;
     if (patch.changed.empty()) return true;
     drawn.valid = false;  // until the patch is complete
     measure_changed(error, model_ctx, presenter_ctx, targets, patch);
@@ -550,6 +632,10 @@ bool patch_components(UpdateError& error, ModelContext& model_ctx, const Present
         update_tbo_byte_buffers(error, targets.buffers.byte_buffers, targets.add_ons, components);
     }
     patch_board_density(targets, components, patch);
+    drawn.read_by_others.resize(components.size());
+    for (size_t index : patch.changed) {
+        if (index < components.size()) mark_read_components(drawn, components[index]);
+    }
     drawn.totals = std::move(patch.totals);
     drawn.designs = std::move(patch.designs);
     drawn.redrawn.insert(drawn.redrawn.end(), patch.changed.begin(), patch.changed.end());

@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/core/board_journal.hpp"
 #include "model/core/geometry.hpp"
 #include "model/core/model_types.hpp"
 #include "model/core/random.hpp"
@@ -253,6 +255,25 @@ struct TimedSlot {
     bool operator==(const TimedSlot&) const = default;
 };
 
+// What the board's components add to the component menu's counts, kept up to date from the board's journal so
+// that a recount after an edit reads only the components the edit named. A cache, left out of comparisons.
+struct BoardUnits {
+    JournalCursor journal{};
+    uint64_t prototypes = 0;                                   // the custom prototypes' version counted with
+    std::vector<std::pair<ComponentKind, int64_t>> counted{};  // by index: the kind and custom id counted
+    std::map<ComponentKind, int64_t> units{};                  // by kind, summed without the budgets' caps
+    bool operator==(const BoardUnits&) const { return true; }
+};
+
+// The board's ghosts by index, kept up to date from the board's journal for the static errors. A cache, left
+// out of comparisons.
+struct BoardGhosts {
+    JournalCursor journal{};
+    size_t components = 0;  // the board's length when last read
+    std::set<int64_t> ghosts{};
+    bool operator==(const BoardGhosts&) const { return true; }
+};
+
 // The component menu, the picker's paths into it and the hotkey sequence being typed. A path is a list of
 // indices: the first into the menu's roots, each further one into the folder reached.
 struct ComponentMenuState {
@@ -263,6 +284,7 @@ struct ComponentMenuState {
     std::optional<std::vector<int64_t>> menu_hotkey_path{};  // character codes typed; absent when not typing
     bool menu_hotkey_assigned = false;                       // a hotkey was assigned or removed this frame
     ComponentMenuKey menu_drag{};  // the entry a press on the picker is under way from; kind com_none when none
+    BoardUnits board_units{};
     bool operator==(const ComponentMenuState&) const = default;
 };
 
@@ -300,7 +322,7 @@ struct BoardContext {
     LogicGateRacer racer{};
     Point cursor_point{};
     std::optional<uint8_t> cursor_request{};  // the mouse cursor the idle board asks for: 0 size, 1 comment, 2 delete
-    bool recording_keyboard = false;  // a keyboard component is recording keys
+    bool recording_keyboard = false;          // a keyboard component is recording keys
     uint8_t widget_press_flag = 0;
     UserAction user_action{};
     HoverHint hover{};
@@ -326,6 +348,7 @@ struct BoardContext {
     std::vector<int64_t> screen_watch_list{};
     std::vector<int64_t> segment_display_watch_list{};
     std::vector<int64_t> keyboard_watch_list{};
+    BoardGhosts ghosts{};
     bool operator==(const BoardContext&) const = default;
 };
 
@@ -372,9 +395,9 @@ struct PresenterContext {
     BoardContext board{};
     std::map<std::string, ProgramMemory> program_memory_by_level{};  // by level id
     ProgramEditorTable program_editor_table{};
-    BreakpointTable breakpoints{};  // stored by the program editor whenever its breakpoints change
-    Vector2 window_size{};  // the display size, stored by the scene's builder each frame
-    double ui_scale = 1.0;  // likewise, for popups built outside the scene's call tree
+    BreakpointTable breakpoints{};        // stored by the program editor whenever its breakpoints change
+    Vector2 window_size{};                // the display size, stored by the scene's builder each frame
+    double ui_scale = 1.0;                // likewise, for popups built outside the scene's call tree
     bool bottom_panel_collapsed = false;  // only the bottom panel's toggle shows; kept across loads
     ClipboardCache clipboard{};
     std::array<char, 13> level_search{};  // the level map's search text, zero-terminated; kept across visits

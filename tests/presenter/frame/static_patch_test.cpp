@@ -3,16 +3,26 @@
 // leaves in a second mesh collection of the fake engine.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 
 #include "model/board/board_state.hpp"
 #include "model/board/custom_prototype_list.hpp"
+#include "model/board/drag_move.hpp"
+#include "model/board/editing_commands.hpp"
+#include "model/board/placing.hpp"
+#include "model/board/undo_history.hpp"
 #include "model/core/model_state.hpp"
+#include "model/game/utilities/board_commands.hpp"
 #include "model/simulation/host/shared_areas.hpp"
+#include "model/simulation/worker/build_results.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/gui/gui_library.hpp"
 #include "platform/gui/headless_gui.hpp"
+#include "presenter/flows/board/commands/clipboard_commands.hpp"
+#include "presenter/flows/board/commands/drag_moves.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
 #include "presenter/frame/update_state_dynamic.hpp"
 #include "presenter/frame/update_state_static.hpp"
 #include "presenter/frame/update_test_support.hpp"
@@ -135,6 +145,8 @@ struct StaticPatchTest : UpdatePassTestBase {
         selected_components = {};
         selected_wires = {};
         dev_mode = false;
+        undo_history = {};
+        undo_pointer = -1;
     }
 
     int64_t pick(int64_t n) { return std::uniform_int_distribution<int64_t>(0, n - 1)(random); }
@@ -393,6 +405,216 @@ TEST_F(StaticPatchTest, RandomEditsLeaveTheDensityOfAWholePass) {
     }
     patched_passes += targets.drawn.patched_passes;
     EXPECT_GT(patched_passes, 40);
+}
+
+// ---- Edits through the editing commands, which name what they change in the board's journal ----------------
+
+// Kinds the commands place: each draws only itself, memories and their ports included.
+constexpr ComponentKind COMMAND_KINDS[] = {com_and_bit,         com_not_word, com_add,
+                                           com_register_word,   com_constant, com_push_button,
+                                           com_segment_display, com_counter,  com_probe_wire_word};
+constexpr ComponentKind MEMORY_KINDS[] = {com_ram, com_load_port, com_store_port};
+
+struct JournalTest : StaticPatchTest {
+    ClipboardCache clipboard{};
+
+    JournalTest() { campaign.levels[PATCH_LEVEL].kind = LevelKind::sequential; }  // a level that keeps undo steps
+
+    // Memories and their ports, whose changes compare the whole board, one placement in eight.
+    ComponentKind command_kind() {
+        if (pick(8) == 0) return MEMORY_KINDS[pick(std::size(MEMORY_KINDS))];
+        return COMMAND_KINDS[pick(std::size(COMMAND_KINDS))];
+    }
+
+    Point random_point() { return {static_cast<int16_t>(pick(80) - 40), static_cast<int16_t>(pick(80) - 40)}; }
+
+    // An index of a placed component, or 0 on an empty board.
+    int64_t placed_index() {
+        std::vector<int64_t> placed;
+        const std::vector<Component>& components = patched.schematic.components;
+        for (size_t i = 1; i < components.size(); ++i) {
+            if (components[i].kind != com_none) placed.push_back(static_cast<int64_t>(i));
+        }
+        return placed.empty() ? 0 : placed[static_cast<size_t>(pick(static_cast<int64_t>(placed.size())))];
+    }
+
+    void select_only(std::initializer_list<int64_t> ids) {
+        clear_selections();
+        for (int64_t id : ids) {
+            if (id != 0) select_component(id, patched.schematic.components[static_cast<size_t>(id)]);
+        }
+    }
+
+    // A build's answer: new state places for every port, and memories joined to their ports, as the
+    // worker's records rewrite them.
+    void apply_build_answer() {
+        std::vector<Component>& components = patched.schematic.components;
+        PreorderResult answer;
+        answer.component_results.resize(components.size());
+        std::vector<int64_t> memories;
+        for (size_t i = 1; i < components.size(); ++i) {
+            if (components[i].kind == com_ram) memories.push_back(static_cast<int64_t>(i));
+        }
+        for (size_t i = 1; i < components.size(); ++i) {
+            const Component& c = components[i];
+            ComponentResult& to = answer.component_results[i];
+            if (c.kind == com_none) continue;
+            const Prototype& prototype = get_builtin_prototype(c.kind);
+            to.inputs = ports(prototype.early_input_pins.size() + prototype.late_input_pins.size());
+            to.outputs = ports(prototype.output_pins.size());
+            to.computed_word_size = Bits{8 * (1 + pick(8))};
+            if ((c.kind == com_load_port || c.kind == com_store_port) && !memories.empty()) {
+                const int64_t memory = memories[static_cast<size_t>(pick(static_cast<int64_t>(memories.size())))];
+                to.parent_ram_id = memory;
+                to.port_index_on_ram = pick(3);
+                answer.component_results[static_cast<size_t>(memory)].connected_port_data.push_back(
+                    PortData{.component_id = static_cast<int64_t>(i), .port_size = Bits{8}, .is_load = pick(2) == 0});
+            }
+        }
+        apply_component_results(patched.schematic, answer);
+    }
+
+    // One command, as the board's input runs it; a command the board refuses changes nothing.
+    void command() {
+        Schematic& schematic = patched.schematic;
+        const int64_t id = placed_index();
+        switch (pick(12)) {
+        case 0:
+        case 1: {
+            Component component = placed(command_kind(), random_point(), static_cast<uint8_t>(pick(4)));
+            component.user_label = LABELS[pick(std::size(LABELS))];
+            add_component(patched, component);
+            break;
+        }
+        case 2: try_delete(patched, {id}, {}); break;
+        case 3:
+            select_only({id});
+            try_rotate_component(patched);
+            break;
+        case 4:
+            if (id != 0) set_setting(patched, pick(2), id, static_cast<uint64_t>(pick(3)));
+            break;
+        case 5:
+            if (id != 0) set_component_size(patched, id);
+            break;
+        case 6: {
+            select_only({id, placed_index()});
+            const Point offset{static_cast<int16_t>(pick(7) - 3), static_cast<int16_t>(pick(7) - 3)};
+            board_can_multi_drag(get_movement_id(), schematic, offset, selected_components, selected_wires);
+            commit_drag_move(patched);
+            break;
+        }
+        case 7: {
+            select_only({id, placed_index()});
+            copy_selection_to_clipboard(patched, clipboard);
+            clipboard.offset = random_point();
+            clipboard.rotation = static_cast<uint8_t>(pick(4));
+            add_clipboard_to_board(patched, clipboard);
+            break;
+        }
+        case 8:
+        case 9: undo_board(patched); break;
+        case 10: redo_board(patched); break;
+        case 11:
+            if (pick(3) == 0) apply_build_answer();
+            break;
+        }
+        clear_selections();
+    }
+};
+
+// Random commands, undo and redo, each round followed by the passes that take the journal's components, leave
+// what a pass over the whole board leaves; builds with assertions also compare every component with the
+// record after each such pass and fail on a change the journal did not name.
+TEST_F(JournalTest, CommandsUndoAndRedoLeaveWhatAWholePassLeaves) {
+    int64_t named_passes = 0;
+    int64_t passes = 0;
+    for (int board = 0; board < 6; ++board) {
+        patched.schematic = Schematic{.components = {Component{}}, .level_size = 100};
+        targets.drawn = {};
+        undo_history = {};
+        undo_pointer = -1;
+        for (int k = 0; k < 30 + 20 * board; ++k) command();
+        apply_build_answer();
+        for (int round = 0; round < 30; ++round) {
+            SCOPED_TRACE("board " + std::to_string(board) + ", round " + std::to_string(round));
+            const int commands = 1 + static_cast<int>(pick(3));
+            for (int k = 0; k < commands; ++k) command();
+            ASSERT_NO_FATAL_FAILURE(run_both());
+            ASSERT_NO_FATAL_FAILURE(expect_same_pictures());
+            if (HasFailure()) return;
+            ++passes;
+            if (targets.drawn.digests < static_cast<int64_t>(patched.schematic.components.size())) ++named_passes;
+        }
+    }
+    EXPECT_GT(named_passes, passes / 2);  // most passes compared only what the commands named
+}
+
+// After an edit the static pass computes the digests of the components the edit named, not of every
+// component; a write that names nothing, or a component another one's drawing reads, compares them all.
+TEST_F(JournalTest, AnEditComparesTheComponentsItNamedNotTheBoard) {
+    struct Case {
+        const char* edit;
+        std::function<void(JournalTest&, int64_t)> run;
+        bool whole_board;
+    };
+    const std::vector<Case> cases = {
+        {"turn",
+         [](JournalTest& t, int64_t id) {
+             t.select_only({id});
+             EXPECT_TRUE(try_rotate_component(t.patched));
+         },
+         false},
+        {"setting", [](JournalTest& t, int64_t id) { set_setting(t.patched, 0, id, 2); }, false},
+        {"delete", [](JournalTest& t, int64_t id) { EXPECT_TRUE(try_delete(t.patched, {id}, {})); }, false},
+        {"delete, undo",
+         [](JournalTest& t, int64_t id) {
+             EXPECT_TRUE(try_delete(t.patched, {id}, {}));
+             t.run_both();
+             EXPECT_TRUE(undo_board(t.patched));
+         },
+         false},
+        {"place",
+         [](JournalTest& t, int64_t) {
+             EXPECT_TRUE(add_component(t.patched, placed(com_and_bit, {44, 0}, 0)));
+         },
+         false},
+        {"a write naming nothing",
+         [](JournalTest& t, int64_t id) { t.patched.schematic.components[static_cast<size_t>(id)].position.x += 1; },
+         true},
+        {"a build's answer", [](JournalTest& t, int64_t) { t.apply_build_answer(); }, true},
+        {"a memory's setting, which its ports read", [](JournalTest& t, int64_t) { set_setting(t.patched, 0, 381, 1); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        undo_history = {};
+        undo_pointer = -1;
+        // A grid of 380 gates, then a memory (index 381) and a load port joined to it by a build.
+        patched.schematic = Schematic{.components = {Component{}}, .level_size = 100};
+        for (int k = 0; k < 380; ++k) {
+            ASSERT_TRUE(add_component(
+                patched,
+                placed(com_and_bit, {static_cast<int16_t>(4 * (k % 20) - 44), static_cast<int16_t>(4 * (k / 20) - 44)},
+                       0)));
+        }
+        ASSERT_TRUE(add_component(patched, placed(com_ram, {-30, 40}, 0)));
+        ASSERT_TRUE(add_component(patched, placed(com_load_port, {30, 40}, 0)));
+        apply_build_answer();
+        ASSERT_EQ(patched.schematic.components[382].parent_ram_id, 381);
+        targets.drawn = {};
+        ASSERT_NO_FATAL_FAILURE(run_both());
+        const auto board = static_cast<int64_t>(patched.schematic.components.size());
+        ASSERT_EQ(targets.drawn.digests, board);
+        c.run(*this, 100);
+        ASSERT_NO_FATAL_FAILURE(run_both());
+        ASSERT_NO_FATAL_FAILURE(expect_same_pictures());
+        if (c.whole_board) {
+            EXPECT_GE(targets.drawn.digests, board);
+        } else {
+            EXPECT_LE(targets.drawn.digests, 4);
+        }
+    }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ void lower_global_inputs(Schematic& schematic, const Component& deleted, std::ve
         if (component.global_input_start <= deleted.global_input_start) continue;
         const Component before = component;
         component.global_input_start = static_cast<uint16_t>(component.global_input_start - count);
+        note_component(schematic.journal, int64_t(id));
         changes.push_back(make_component_change(int64_t(id), before, int64_t(id), component));
     }
 }
@@ -69,7 +70,8 @@ std::set<int64_t> wires_through(const Schematic& schematic, Point point) {
     return hit;
 }
 
-bool try_delete(ModelContext& model_ctx, const std::vector<int64_t>& component_ids, const std::vector<int64_t>& wire_ids) {
+bool try_delete(ModelContext& model_ctx, const std::vector<int64_t>& component_ids,
+                const std::vector<int64_t>& wire_ids) {
     Schematic& schematic = model_ctx.schematic;
     std::vector<Change> changes{};
     for (int64_t id : component_ids) {

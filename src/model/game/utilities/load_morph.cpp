@@ -154,6 +154,7 @@ void copy_overwrite_data(Schematic& schematic, int64_t index, const MorphEntry& 
 
 void apply_load_morph(Schematic& schematic, const std::string& level_id, bool rematch_strays) {
     if (dev_mode) return;
+    note_whole(schematic.journal);  // it may rewrite, move or add any component
     auto level = campaign.levels.find(level_id);
     if (level == campaign.levels.end()) throw KeyError("no level " + level_id + " in the campaign");
     const Schematic reference = read_reference_circuit(level->second);

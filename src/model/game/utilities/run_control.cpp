@@ -44,6 +44,7 @@ void assemble_test_program(ModelContext& model_ctx, uint64_t test_index) {
     const bool shipped = std::filesystem::is_regular_file(level_folder + "/" + test_file);
     const std::string program = shipped ? test_file : component->custom_string;
     component->selected_programs[level_folder] = AsmRelativePath{program};
+    note_component(model_ctx.schematic.journal, component - model_ctx.schematic.components.data());
     const std::string text = read_program_text(level_folder + "/", program);
     asm_assemble(model_ctx, get_base_program_path(*component), test_file, text, component->permanent_id, false);
 }

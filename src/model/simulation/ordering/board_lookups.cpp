@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -551,11 +552,19 @@ void mark_overlap_ghosts(BoardLookups& lookups, Schematic& schematic) {
         apply_changes(lookups, schematic, changes);
         lookups.is_filed = true;
     }
+    // The few marks that change are named in the board's journal; the ranges run on several threads.
+    std::mutex turned_lock{};
+    std::vector<int64_t> turned{};
     on_board_ranges(schematic.components.size(), BUILD_PASS_RANGE, [&](size_t begin, size_t end) {
         for (size_t id = begin; id < end; ++id) {
-            schematic.components[id].is_overlap_ghost = lookups.defeated_claims[id] > 0;
+            const bool ghost = lookups.defeated_claims[id] > 0;
+            if (schematic.components[id].is_overlap_ghost == ghost) continue;
+            schematic.components[id].is_overlap_ghost = ghost;
+            const std::lock_guard guard(turned_lock);
+            turned.push_back(static_cast<int64_t>(id));
         }
     });
+    for (int64_t id : turned) note_component(schematic.journal, id);
 }
 
 void file_pending_wires(BoardLookups& lookups, const Schematic& schematic) {

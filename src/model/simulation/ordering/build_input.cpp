@@ -21,6 +21,7 @@ void number_push_buttons(Schematic& schematic) {
     const auto is_push_button = [&](size_t k) { return components[k].kind == com_push_button; };
     for (size_t k : pick_in_board_ranges(components.size(), is_push_button)) {
         Component& component = components[k];
+        note_component(schematic.journal, static_cast<int64_t>(k));
         if (component.settings.empty()) component.settings.push_back(0);
         component.settings[0] = next_number;
         next_number += 1;
@@ -89,9 +90,9 @@ void copy_components_without_results(std::vector<Component>& to, std::vector<Com
 }
 
 // Copied only now, so the request carries this call's ghost marks and push-button numbers.
-CompileThreadInput compile_and_run_request(Schematic& schematic, const Level& level,
-                                           const std::string& save_data_path, const std::string& language,
-                                           bool is_custom_component, CopyStorage copy_storage) {
+CompileThreadInput compile_and_run_request(Schematic& schematic, const Level& level, const std::string& save_data_path,
+                                           const std::string& language, bool is_custom_component,
+                                           CopyStorage copy_storage) {
     if (copy_storage.take != nullptr) copy_storage = copy_storage.take();
     CompileThreadInput request{};
     request.kind = tm_compile_and_run;

@@ -114,6 +114,7 @@ void update_level_gates(Schematic& schematic) {
     const auto is_gate = [&](size_t k) { return is_level_gate(components[k].kind); };
     for (size_t i : pick_in_board_ranges(components.size(), is_gate)) {
         Component& component = components[i];
+        note_component(schematic.journal, static_cast<int64_t>(i));
         const bool is_delay_gate = component.kind == com_level_delay_gate;
         ensure_settings(component, is_delay_gate ? 2 : 1);
         component.settings[0] = is_complete(component.user_label) ? 1 : 0;
@@ -130,8 +131,11 @@ void update_switched_input_widths(Schematic& schematic, const Level& level) {
     if (!is_architecture(level.kind)) return;
     const Bits width =
         level.arch_input_word_size == Bits{} ? bits(DEFAULT_SWITCHED_INPUT_BITS) : level.arch_input_word_size;
-    for (Component& component : schematic.components) {
-        if (component.kind == com_level_input_switched) component.word_size = width;
+    for (size_t i = 0; i < schematic.components.size(); ++i) {
+        Component& component = schematic.components[i];
+        if (component.kind != com_level_input_switched || component.word_size == width) continue;
+        component.word_size = width;
+        note_component(schematic.journal, static_cast<int64_t>(i));
     }
 }
 

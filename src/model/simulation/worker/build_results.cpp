@@ -212,6 +212,7 @@ void number_global_inputs(Schematic& schematic, const PrototypeTable& prototypes
     const auto has_global_inputs = [&](size_t k) { return global_inputs(components[k]) > 0; };
     for (size_t k : pick_in_board_ranges(components.size(), has_global_inputs)) {
         Component& component = components[k];
+        note_component(schematic.journal, static_cast<int64_t>(k));
         const uint16_t count = global_inputs(component);
         component.global_input_start = next;
         next = static_cast<uint16_t>(next + count);  // wraps at 16 bits like the slot numbers it gives
@@ -221,6 +222,7 @@ void number_global_inputs(Schematic& schematic, const PrototypeTable& prototypes
 // A board edited while the build ran may differ in length; the next build brings it in line.
 // Swapped rather than copied: the answer, freed on the build worker, takes the board's old lists with it.
 void apply_component_results(Schematic& schematic, PreorderResult& result) {
+    note_whole(schematic.journal);  // every component's ports and build values
     const size_t count = std::min(result.component_results.size(), schematic.components.size());
     on_board_ranges(count, BUILD_PASS_RANGE, [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) {

@@ -69,6 +69,7 @@ void prepare_test_program(ModelContext& model_ctx) {
                 continue;
             }
             component.custom_string = get_program_path(component);
+            note_component(model_ctx.schematic.journal, &component - model_ctx.schematic.components.data());
             break;
         }
     }

@@ -131,5 +131,61 @@ TEST_F(MenuBudgetTest, AReloadReplacesTheMenuAndCountsOnlyWhenAsked) {
     EXPECT_EQ(get_not_custom_uses(*first.lookup.at({com_and_bit, 0})), 0);
 }
 
+// A slot written, or one added at the end, and named in the board's journal as the editing commands name it.
+void write_slot(Schematic& schematic, size_t index, Component component) {
+    if (index == schematic.components.size()) schematic.components.emplace_back();
+    schematic.components[index] = std::move(component);
+    note_component(schematic.journal, static_cast<int64_t>(index));
+}
+
+// A recount after edits that the board's journal names adds up only the named components, and gives the uses a
+// count of the whole board in order gives; at a budget the order decides, and the board is counted in order.
+TEST_F(MenuBudgetTest, ARecountFromTheJournalGivesTheUsesOfAWholeCount) {
+    grant({{com_and_bit, 6}, {com_xor_bit, 5}, {com_or_bit, -1}});
+    const int64_t two_xor = add_custom("two_xor", {{com_xor_bit, 2}, {com_and_bit, 1}});
+    struct Edit {
+        const char* name;
+        void (*run)(Schematic& schematic, int64_t two_xor);
+    };
+    const Edit edits[] = {
+        {"a gate placed", [](Schematic& b, int64_t) { write_slot(b, b.components.size(), {.kind = com_and_bit}); }},
+        {"a gate deleted", [](Schematic& b, int64_t) { write_slot(b, 2, {}); }},
+        {"a gate turned into a custom component",
+         [](Schematic& b, int64_t id) { write_slot(b, 3, {.kind = com_custom, .custom_id = id}); }},
+        {"the last slot dropped beside a named edit",
+         [](Schematic& b, int64_t) {
+             b.components.pop_back();
+             write_slot(b, 1, {.kind = com_xor_bit});
+         }},
+        {"a kind brought to its budget",
+         [](Schematic& b, int64_t id) {
+             write_slot(b, b.components.size(), {.kind = com_custom, .custom_id = id});
+             write_slot(b, b.components.size(), {.kind = com_custom, .custom_id = id});
+         }},
+        {"a custom component deleted", [](Schematic& b, int64_t) { write_slot(b, b.components.size() - 1, {}); }},
+    };
+    model.schematic.components = {Component{}};
+    place(com_and_bit, 3);
+    place(com_xor_bit, 1);
+    place(com_or_bit, 2);
+    reload();
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        edit.run(model.schematic, two_xor);
+        reload_component_menu_budget(model, context);
+        const int64_t and_uses = uses(com_and_bit);
+        const int64_t xor_uses = uses(com_xor_bit);
+        const int64_t copies_left = copies(two_xor);
+        const BoardUnits kept = context.board.component_menu.board_units;
+        context.board.component_menu.board_units = BoardUnits{};  // a count of the whole board
+        reload_component_menu_budget(model, context);
+        EXPECT_EQ(and_uses, uses(com_and_bit));
+        EXPECT_EQ(xor_uses, uses(com_xor_bit));
+        EXPECT_EQ(copies_left, copies(two_xor));
+        context.board.component_menu.board_units = kept;
+    }
+    EXPECT_EQ(uses(com_xor_bit), 6);  // past the budget of 5 by the last custom component counted
+}
+
 }  // namespace
 }  // namespace korvella::menu_test

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "model/board/custom_prototype_list.hpp"
 #include "model/campaigns/level_status.hpp"
+#include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
 #include "model/core/level_types.hpp"
 #include "model/core/prototype_list.hpp"
@@ -113,11 +115,41 @@ std::optional<ModelMessage> missing_switched_io(const ModelContext& model_ctx, c
     return std::nullopt;
 }
 
-std::optional<ModelMessage> first_ghost(const ModelContext& model_ctx, const PresenterContext&) {
-    const std::vector<Component>& components = model_ctx.schematic.components;
-    auto ghost = std::ranges::find_if(components, is_ghost);
-    if (ghost == components.end()) return std::nullopt;
-    const int64_t id = ghost - components.begin();
+std::set<int64_t> ghosts_of(const std::vector<Component>& components) {
+    std::set<int64_t> ghosts;
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (is_ghost(components[i])) ghosts.insert(static_cast<int64_t>(i));
+    }
+    return ghosts;
+}
+
+// The ghosts brought up to the board: the components the journal named since the last read looked at again; the
+// whole board when the journal began anew or named nothing.
+void update_board_ghosts(BoardGhosts& tally, const Schematic& schematic) {
+    const std::vector<Component>& components = schematic.components;
+    const std::optional<std::vector<int64_t>> named = read_journal(schematic.journal, tally.journal);
+    const size_t before = tally.components;
+    tally.components = components.size();
+    if (!named || named->empty()) {
+        tally.ghosts = ghosts_of(components);
+        return;
+    }
+    for (size_t i : journal_slots(*named, before, components.size())) {
+        tally.ghosts.erase(static_cast<int64_t>(i));
+        if (i < components.size() && is_ghost(components[i])) tally.ghosts.insert(static_cast<int64_t>(i));
+    }
+#ifndef NDEBUG
+    // Builds with assertions look at every component as well, so that a write the journal missed fails there.
+    if (tally.ghosts != ghosts_of(components)) internal_fault("a board write was left out of the board's journal");
+#endif
+}
+
+// The first ghost on the board, from the ghosts kept beside it.
+std::optional<ModelMessage> first_ghost(const ModelContext& model_ctx, const PresenterContext& presenter_ctx) {
+    const std::set<int64_t>& ghosts = presenter_ctx.board.ghosts.ghosts;
+    if (ghosts.empty()) return std::nullopt;
+    const int64_t id = *ghosts.begin();
+    const Component* ghost = &model_ctx.schematic.components[static_cast<size_t>(id)];
     if (ghost->is_overlap_ghost) return pointing_at(TEXT_INVALID_POSITION, id);
     if (ghost->kind != com_custom) return pointing_at(TEXT_NOT_UNLOCKED, id);
     const std::string name = translate(get_builtin_prototype(ghost->out_of_budget_ghost_kind).name);
@@ -131,7 +163,8 @@ const Check STATIC_CHECKS[] = {
 
 }  // namespace
 
-void reload_static_errors(const ModelContext& model_ctx, const PresenterContext& presenter_ctx, ModelMessage& message) {
+void reload_static_errors(const ModelContext& model_ctx, PresenterContext& presenter_ctx, ModelMessage& message) {
+    update_board_ghosts(presenter_ctx.board.ghosts, model_ctx.schematic);
     message = ModelMessage{};
     for (Check check : STATIC_CHECKS) {
         if (std::optional<ModelMessage> found = check(model_ctx, presenter_ctx)) {

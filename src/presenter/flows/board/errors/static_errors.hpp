@@ -47,8 +47,8 @@ inline const TranslatableText TEXT_CUSTOM_USES_LOCKED{
 inline const TranslatableText TEXT_NOT_UNLOCKED{3133718997072674417, "<Component> is not unlocked in this level."};
 
 // Rewrites the message (the model's static-error message) with the first check that applies; empty when
-// none does. A broken build's error text also goes to the log.
-void reload_static_errors(const ModelContext& model_ctx, const PresenterContext& presenter_ctx, ModelMessage& message);
+// none does. A broken build's error text also goes to the log. The context keeps the board's ghosts.
+void reload_static_errors(const ModelContext& model_ctx, PresenterContext& presenter_ctx, ModelMessage& message);
 
 // Brings the index of the board's clickable widgets up to date with the board's components: loaded anew for a
 // new board, patched where components changed after an edit; `candidates` as update_interactables takes them.

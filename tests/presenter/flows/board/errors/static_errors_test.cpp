@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "model/board/component_cells.hpp"
 #include "model/board/custom_prototype_list.hpp"
+#include "model/board/placing.hpp"
 #include "model/core/prototype_list.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "presenter/flows/board/queries/helper_fixture.hpp"
@@ -243,6 +245,52 @@ TEST_F(StaticErrors, TheClickableWidgetsAreRebuiltFromTheBoard) {
     const std::vector<InteractableEntry> hit = get_interactables(index, {3, 3});
     ASSERT_EQ(hit.size(), 1u);
     EXPECT_EQ(get_push_button_id(hit[0].value), button);
+}
+
+// The ghosts kept from the board's journal point at the first ghost a look at every component finds, through
+// edits that name what they change, a board that shrinks and a write that names nothing.
+TEST_F(StaticErrors, TheFirstGhostFollowsTheJournalsEdits) {
+    struct Edit {
+        const char* name;
+        void (*run)(Schematic& schematic);
+        std::string text;
+        int64_t pointed;
+    };
+    const Edit edits[] = {
+        {"none yet", [](Schematic&) {}, "", -1},
+        {"a gate turned into a ghost", [](Schematic& b) { component_slot(b, 7).is_overlap_ghost = true; },
+         "A <component> is in an invalid position.", 7},
+        {"an earlier one locked", [](Schematic& b) { component_slot(b, 3).out_of_budget_ghost_kind = com_and_bit; },
+         "<Component> is not unlocked in this level.", 3},
+        {"the earlier one deleted", [](Schematic& b) { board_delete_component(b, 3); },
+         "A <component> is in an invalid position.", 7},
+        {"a ghost placed at the end",
+         [](Schematic& b) {
+             b.components.push_back(Component{.kind = com_and_bit, .is_overlap_ghost = true});
+             note_component(b.journal, static_cast<int64_t>(b.components.size()) - 1);
+             component_slot(b, 7).is_overlap_ghost = false;
+         },
+         "A <component> is in an invalid position.", 10},
+        {"the end dropped beside a named edit",
+         [](Schematic& b) {
+             b.components.pop_back();
+             component_slot(b, 8).user_label = "kept";
+         },
+         "", -1},
+        {"a write naming nothing", [](Schematic& b) { b.components[5].is_overlap_ghost = true; },
+         "A <component> is in an invalid position.", 5},
+    };
+    model_ctx = ModelContext{.schematic = board_test::empty_schematic()};
+    board_test::set_loaded_level_kind(LevelKind::combinational);
+    for (int k = 0; k < 9; ++k) model_ctx.schematic.components.push_back(Component{.kind = com_and_bit});
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        edit.run(model_ctx.schematic);
+        ModelMessage message;
+        reload_static_errors(model_ctx, presenter_ctx, message);
+        EXPECT_EQ(message.text, edit.text);
+        EXPECT_EQ(message.values, edit.pointed < 0 ? std::vector<int64_t>{} : std::vector<int64_t>{edit.pointed});
+    }
 }
 
 }  // namespace
