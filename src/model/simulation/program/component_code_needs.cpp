@@ -12,8 +12,8 @@
 // groups first; then the groups, each with the registers that store its values. A group that reads only
 // one other group stands inside that group's block, where its values are in scope; the others stand at the
 // top, readers after what they read, and the values they share are variables of mode_run.
-// Any size of circuit is planned: the steps are read, and the blocks at the top written, in slices on
-// threads, and the rest of the plan is linear in the steps and their pins.
+// The steps are read, and the blocks at the top written, in slices on threads, and the rest of the plan is
+// linear in the steps and their pins.
 #include <algorithm>
 #include <exception>
 #include <span>
@@ -30,6 +30,11 @@ namespace {
 
 // More registers than this behind one gate: the gate is computed every cycle (the sets stay small).
 constexpr size_t MAX_GATING_REGISTERS = 64;
+// Above this many steps the loop computes every value. Planned and written on threads, the build takes about as
+// long either way, but the cycles do not (bench/build_bench, build_and_run/generated_N, fast tier): at 10,000
+// components the planned loop ran 5-6 times as fast, at 100,000 (109,688 steps) as fast, at 250,000 about half
+// as fast.
+constexpr size_t MAX_PLANNED_STEPS = 131'072;
 // The threads that read the steps and write the groups, as the passes of component_code_slices.cpp.
 constexpr size_t MAX_PLAN_THREADS = 8;
 // Blocks nest no deeper than this; a group below stands at the top.
@@ -573,7 +578,7 @@ RunPassPlan plan_run_pass(const std::vector<Component>& components, const std::v
 }
 
 RunPassPlan plan_cycle_loop(const std::vector<Component>& components, const CodeGenContext& ctx) {
-    if (ctx.run_pass == RunPassForm::every_value) return {};
+    if (ctx.run_pass == RunPassForm::every_value || ctx.solve_order.size() > MAX_PLANNED_STEPS) return {};
     return plan_run_pass(components, ctx.solve_order, ctx.circuit_threads);
 }
 
