@@ -87,10 +87,16 @@ struct RunPassPlan {
     std::vector<int64_t> enables{};          // a register that reads each enable, for its text
     int64_t unneeded = 0;                    // gates that reach nothing a cycle keeps
 };
-RunPassPlan plan_run_pass(const std::vector<Component>& components, const std::vector<int64_t>& order);
+// Its steps are read on up to `threads` threads (0: as many as the circuit is worth), as add_circuit_code's.
+RunPassPlan plan_run_pass(const std::vector<Component>& components, const std::vector<int64_t>& order,
+                          unsigned threads = 0);
 
+// The plan of the context's cycle loop over ctx.solve_order: none when it computes every value.
+RunPassPlan plan_cycle_loop(const std::vector<Component>& components, const CodeGenContext& ctx);
+// The variables of the values that the plan's blocks share, declared once before the cycle loop.
+void add_shared_block_values(const std::vector<Component>& components, const RunPassPlan& plan, CodeGenContext& ctx);
 // The fast pass over ctx.solve_order written after that plan; returns the names as add_circuit_code does.
-std::vector<std::string> add_run_pass(const std::vector<Component>& components,
+std::vector<std::string> add_run_pass(const std::vector<Component>& components, const RunPassPlan& plan,
                                       const InputPropertyNames& input_property_names, const OutputWidths& output_widths,
                                       CodeGenContext& ctx);
 

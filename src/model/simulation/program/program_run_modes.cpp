@@ -37,7 +37,10 @@ const char* const MODE_RUN_HEAD =
     "    var i = 0\n"
     "    var last_target_speed = U64 0\n"
     "    var speed = U64 1\n"
-    "\n"
+    "\n";
+
+// The loops of mode_run, after the variables the cycle loop keeps from one cycle to the next.
+const char* const MODE_RUN_LOOPS =
     "    while get_command(ctl_command_id) == .last_command_id && !halt_run && target_cycle > .cycle {\n"
     "        i += 1\n"
     "\n"
@@ -262,7 +265,11 @@ void add_run_modes(const std::vector<Component>& components, const LevelPinField
     context.indent = 4;
     add_circuit_code(components, true, fields.input_names, fields.output_widths, context);
 
+    const RunPassPlan plan = plan_cycle_loop(components, context);
     context.text += MODE_RUN_HEAD;
+    context.indent = 4;
+    add_shared_block_values(components, plan, context);
+    context.text += MODE_RUN_LOOPS;
     if (!is_architecture(context)) {
         context.text +=
             "            if in_scope(get_input) {\n"
@@ -272,7 +279,8 @@ void add_run_modes(const std::vector<Component>& components, const LevelPinField
             "\n";
     }
     context.indent = 12;
-    const std::vector<std::string> names = add_run_pass(components, fields.input_names, fields.output_widths, context);
+    const std::vector<std::string> names =
+        add_run_pass(components, plan, fields.input_names, fields.output_widths, context);
     check_buses_resolved(context);
     add_breakpoint_scans(components, context);
     context.text += "\n    ";

@@ -215,6 +215,13 @@ TEST_F(ProgramDifferential, GatedRegistersReadTheSame) {
     }
 }
 
+// Large enough that the plan reads its steps in slices on several threads: registers that go on and off, and
+// rows of logic whose registers stand behind many blocks, which are written on several threads too.
+TEST_F(ProgramDifferential, LargeGatedCircuitsReadTheSame) {
+    expect_same_reads(random_scenario("gated registers, large", gated_register_circuit(50, 160, 6'000), 50));
+    expect_same_reads(random_scenario("random bits, 20 rows", random_bit_circuit(6'400), 51));
+}
+
 TEST_F(ProgramDifferential, RandomCircuitsReadTheSame) {
     expect_same_reads(random_scenario("random bits, 1 row", random_bit_circuit(300), 1), {tier_fast, tier_optimizing});
     expect_same_reads(random_scenario("random bits, 3 rows", random_bit_circuit(961), 2));
