@@ -53,6 +53,11 @@ std::vector<std::string> add_circuit_code_in_slices(const std::vector<Component>
                                                     const OutputWidths& output_widths, const std::vector<size_t>& cuts,
                                                     CodeGenContext& ctx);
 
+// Gives the context the outputs of the registers, counters and delay lines that the cycle loop reads from
+// their output caches (CodeGenContext::cached_outputs): each with a slot and a width, driven by its component
+// alone.
+void set_cached_outputs(const std::vector<Component>& components, CodeGenContext& ctx);
+
 // Where a pass of `entries` entries is cut for `threads` threads (0: as many as it is worth), a few slices each.
 std::vector<size_t> circuit_cuts(size_t entries, unsigned threads);
 

@@ -272,6 +272,8 @@ void add_run_modes(const std::vector<Component>& components, const LevelPinField
             "\n";
     }
     context.indent = 12;
+    // The form computing every value keeps a variable for each, as the reference it is.
+    if (context.run_pass == RunPassForm::as_needed) set_cached_outputs(components, context);
     const std::vector<std::string> names = add_run_pass(components, fields.input_names, fields.output_widths, context);
     check_buses_resolved(context);
     add_breakpoint_scans(components, context);

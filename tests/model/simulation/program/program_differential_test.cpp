@@ -223,6 +223,13 @@ TEST_F(ProgramDifferential, RandomCircuitsReadTheSame) {
     expect_same_reads(random_scenario("words, 2 registers", random_word_circuit(60, 2, 4), 4));
 }
 
+// Past the steps the cycle loop plans its groups for, and cut into slices written side by side: each slice reads
+// the stored values of registers written in the slices before it.
+TEST_F(ProgramDifferential, LargeCircuitsReadTheSame) {
+    expect_same_reads(random_scenario("random bits, 4,500", random_bit_circuit(4'500), 5),
+                      {tier_fast, tier_optimizing});
+}
+
 TEST_F(ProgramDifferential, TheComputerReadsTheSameForEveryProgram) {
     const std::vector<ComputerProgram> programs = computer_programs(KORVELLA_CAMPAIGN_DIR);
     ASSERT_EQ(programs.size(), 11u);
