@@ -37,9 +37,10 @@ bool stores_when_enabled(ComponentKind kind) {
 // A logged store packs the cache's state index, the stored word's and its bytes into one word.
 constexpr int64_t LOG_INDEX_BITS = 24;
 constexpr int64_t LOG_BYTES_LIMIT = int64_t{1} << 15;
-// The log lies among the program's globals, on its stack: past this many registers the others write their
-// caches every cycle.
-constexpr size_t LOGGED_REGISTERS_MAX = 65'536;
+// A store's log costs a call in the cycle's code, more bytes than the cache store it saves in the cycles the
+// register does not store. On a large board the bytes of code decide the rate (past some 200,000 components
+// the code no longer fits the shared cache): past this many steps every cache is written each cycle.
+constexpr size_t LOGGED_STEPS_MAX = 50'000;
 
 bool fits_the_log(const CachedOutputs::Copy& copy) {
     const int64_t limit = int64_t{1} << LOG_INDEX_BITS;
@@ -66,9 +67,8 @@ void log_the_store(const ComponentCodeEntry& entry, CodeGenContext& ctx) {
     const Component& early = get_list_entry(*entry.components, entry.component->other_version);
     if (early.outputs.empty()) return;
     const CachedOutput* cached = cached_output(ctx, early.outputs[0].index);
-    if (cached == nullptr || !cached->written_after) return;
-    add_line_of(ctx, ".output_cache_log[.output_cache_log_count] = U64 ", std::to_string(log_entry(cache_copy(early))));
-    add_line_of(ctx, ".output_cache_log_count += 1");
+    if (cached == nullptr || cached->log_number < 0) return;
+    add_line_of(ctx, "log_register_store(", cached->log_number, ")");
 }
 
 bool logs_stores(const CodeGenContext& ctx) {
@@ -87,10 +87,11 @@ void set_cached_outputs(const std::vector<Component>& components, CodeGenContext
         if (output.kind == wck_bus || store_output_early_return(component, 0)) continue;
         if (component.memory.replay_index == NO_ALLOC || component.memory.index == NO_ALLOC) continue;
         const CachedOutputs::Copy copy = cache_copy(component);
-        const bool written_after = stores_when_enabled(component.kind) && fits_the_log(copy) &&
-                                   cached->written_after.size() < LOGGED_REGISTERS_MAX;
-        set_key(cached->values, output.index, CachedOutput{copy.cache, copy.width, written_after});
-        if (written_after) cached->written_after.push_back(copy);
+        const bool logged =
+            stores_when_enabled(component.kind) && fits_the_log(copy) && ctx.solve_order.size() <= LOGGED_STEPS_MAX;
+        const int64_t log_number = logged ? int64_t(cached->written_after.size()) : -1;
+        set_key(cached->values, output.index, CachedOutput{copy.cache, copy.width, log_number});
+        if (logged) cached->written_after.push_back(copy);
     }
     ctx.cached_outputs = std::move(cached);
 }
@@ -98,19 +99,42 @@ void set_cached_outputs(const std::vector<Component>& components, CodeGenContext
 void add_output_cache_log(const CodeGenContext& ctx, std::string& text) {
     if (!logs_stores(ctx)) return;
     const std::vector<CachedOutputs::Copy>& copies = ctx.cached_outputs->written_after;
-    text += "var output_cache_log: [U64; ";
+    // A store writes the register's number, a short call in the cycle's code; a copy looks the number up.
+    text += "const #OUTPUT_CACHE_COPIES = [";
+    for (size_t k = 0; k < copies.size(); ++k) {
+        if (k != 0) text += ", ";
+        append_decimal(text, log_entry(copies[k]));
+    }
+    text += "]\nvar output_cache_log: [U32; ";
     append_decimal(text, int64_t(copies.size()));
     text += "]\nvar output_cache_log_count = 0\nvar output_caches_stale = true\n\n";
-    text += "def copy_output_caches() {\n";
-    for (const CachedOutputs::Copy& copy : copies) {
-        text += "    store(#SIMULATION_STATE + ";
-        append_decimal(text, copy.cache);
-        text += ", load(<U";
-        append_decimal(text, copy.width);
-        text += ">, #SIMULATION_STATE + ";
-        append_decimal(text, copy.stored);
-        text += "))\n";
+    text += "def log_register_store(number: Int) {\n";
+    text += "    .output_cache_log[.output_cache_log_count] = U32 number\n";
+    text += "    .output_cache_log_count += 1\n";
+    text += "}\n\n";
+    const std::string index_mask = decimal(get_max_size(LOG_INDEX_BITS));
+    text += "def copy_output_cache(entry: U64) {\n";
+    text += "    let cache = Int (entry & " + index_mask + ")\n";
+    text += "    let stored = Int ((entry >> " + decimal(LOG_INDEX_BITS) + ") & " + index_mask + ")\n";
+    text += "    var byte = Int (entry >> " + decimal(2 * LOG_INDEX_BITS) + ")\n";
+    text += "    switch byte\n";
+    for (const int64_t bytes : {int64_t{1}, int64_t{2}, int64_t{4}, int64_t{8}}) {
+        text += "        case " + decimal(bytes) + " { store(#SIMULATION_STATE + cache, load(<U" + decimal(8 * bytes) +
+                ">, #SIMULATION_STATE + stored)) }\n";
     }
+    text += "        else {\n";
+    text += "            while byte > 0 {\n";
+    text += "                byte -= 1\n";
+    text += "                store(#SIMULATION_STATE + cache + byte, load(<U8>, #SIMULATION_STATE + stored + byte))\n";
+    text += "            }\n";
+    text += "        }\n";
+    text += "}\n\n";
+    text += "def copy_output_caches() {\n";
+    text += "    var k = 0\n";
+    text += "    while k < " + decimal(int64_t(copies.size())) + " {\n";
+    text += "        copy_output_cache(U64 #OUTPUT_CACHE_COPIES[k])\n";
+    text += "        k += 1\n";
+    text += "    }\n";
     text += "}\n\n";
 }
 
@@ -123,29 +147,10 @@ void add_output_cache_copies(CodeGenContext& ctx) {
     add_line("    .output_caches_stale = false", ctx);
     add_line("    .output_cache_log_count = 0", ctx);
     add_line("}", ctx);
-    const std::string index_mask = decimal(get_max_size(LOG_INDEX_BITS));
     add_line("if .output_cache_log_count != 0 {", ctx);
     add_line("    var logged = 0", ctx);
     add_line("    while logged < .output_cache_log_count {", ctx);
-    add_line("        let entry = .output_cache_log[logged]", ctx);
-    add_line("        let cache = Int (entry & " + index_mask + ")", ctx);
-    add_line("        let stored = Int ((entry >> " + decimal(LOG_INDEX_BITS) + ") & " + index_mask + ")", ctx);
-    add_line("        var byte = Int (entry >> " + decimal(2 * LOG_INDEX_BITS) + ")", ctx);
-    add_line("        switch byte", ctx);
-    for (const int64_t bytes : {int64_t{1}, int64_t{2}, int64_t{4}, int64_t{8}}) {
-        const std::string type = "U" + decimal(8 * bytes);
-        add_line("            case " + decimal(bytes) + " { store(#SIMULATION_STATE + cache, load(<" + type +
-                     ">, #SIMULATION_STATE + stored)) }",
-                 ctx);
-    }
-    add_line("            else {", ctx);
-    add_line("                while byte > 0 {", ctx);
-    add_line("                    byte -= 1", ctx);
-    add_line(
-        "                    store(#SIMULATION_STATE + cache + byte, load(<U8>, #SIMULATION_STATE + stored + byte))",
-        ctx);
-    add_line("                }", ctx);
-    add_line("            }", ctx);
+    add_line("        copy_output_cache(U64 #OUTPUT_CACHE_COPIES[Int .output_cache_log[logged]])", ctx);
     add_line("        logged += 1", ctx);
     add_line("    }", ctx);
     add_line("    .output_cache_log_count = 0", ctx);

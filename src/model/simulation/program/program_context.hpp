@@ -107,9 +107,9 @@ struct BusValueInfo {
 // A register's cache is written only after the register stores: the stores of a cycle are logged, and the next
 // cycle copies each of them into its cache before anything reads it (output_cache_log, component_code_state.cpp).
 struct CachedOutput {
-    int64_t slot = 0;            // the output cache's state index
-    int64_t width = 0;           // the bits stored there
-    bool written_after = false;  // the cache is written after a store, not in every cycle
+    int64_t slot = 0;         // the output cache's state index
+    int64_t width = 0;        // the bits stored there
+    int64_t log_number = -1;  // where the cache is written after a store, not in every cycle: its number
 };
 struct CachedOutputs {
     FlatMap<Allocation, CachedOutput, AllocationSpread> values{};

@@ -204,7 +204,7 @@ void load_and_output(const Component& component, int64_t component_id, int64_t o
         value += ')';
     } else if (const CachedOutput* cached = cached_output(context, component.outputs[size_t(output_position)].index)) {
         // Its readers take it from the cache: no variable. A cache written after each store needs nothing here.
-        if (!cached->written_after) {
+        if (cached->log_number < 0) {
             add_line_of(context, "store(", SLOT, cache, ", load(<U", width, ">, ", SLOT, slot(memory.index),
                         ")) // Output cache");
         }
