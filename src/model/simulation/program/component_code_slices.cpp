@@ -221,6 +221,7 @@ CodeGenContext slice_context(const CodeGenContext& ctx, const PassForecast& fore
     part.level = ctx.level;
     part.bus_infos = slice.buses_at_start;
     part.component_index_by_id = ctx.component_index_by_id;
+    part.cached_outputs = ctx.cached_outputs;
     part.circuit_threads = ctx.circuit_threads;
     return part;
 }

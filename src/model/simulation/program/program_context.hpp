@@ -100,6 +100,30 @@ struct BusValueInfo {
     bool operator==(const BusValueInfo&) const = default;
 };
 
+// A value the cycle loop reads from a state slot instead of a variable of its own: the output of a register,
+// counter or delay line, which its output cache holds unchanged from its early version to the end of the
+// cycle. One copy of the value a cycle, where a variable would be a second one, kept in the shared frame
+// wherever the readers lie in other segments.
+// A register's cache is written only after the register stores: the stores of a cycle are logged, and the next
+// cycle copies each of them into its cache before anything reads it (output_cache_log, component_code_state.cpp).
+struct CachedOutput {
+    int64_t slot = 0;         // the output cache's state index
+    int64_t width = 0;        // the bits stored there
+    int64_t log_number = -1;  // where the cache is written after a store, not in every cycle: its number
+};
+struct CachedOutputs {
+    FlatMap<Allocation, CachedOutput, AllocationSpread> values{};
+    // The registers whose caches are written after they store, in list order: the cache, the stored word, the
+    // width; the program copies all of them when a run starts and after each refresh.
+    struct Copy {
+        int64_t cache = 0;
+        int64_t stored = 0;
+        int64_t bytes = 0;
+        int64_t width = 0;
+    };
+    std::vector<Copy> written_after{};
+};
+
 // How the cycle loop is written: computing what a cycle needs (component_code_needs.cpp), or every value
 // of the circuit each cycle, as the refresh does.
 enum class RunPassForm : uint8_t { as_needed, every_value };
@@ -118,7 +142,15 @@ struct CodeGenContext {
     std::shared_ptr<const IdIndexMap> component_index_by_id{};
     unsigned circuit_threads = 0;  // threads the component code may use; 0: as many as the circuit is worth
     RunPassForm run_pass = RunPassForm::as_needed;
+    // The run pass's values read from their output caches; none in the refresh, nor in the every_value form.
+    std::shared_ptr<const CachedOutputs> cached_outputs{};
 };
+
+// The value's output cache where the run pass reads it from there; null otherwise.
+inline const CachedOutput* cached_output(const CodeGenContext& context, const Allocation& value) {
+    if (context.refresh_pass || context.cached_outputs == nullptr) return nullptr;
+    return find_key(context.cached_outputs->values, value);
+}
 
 // Checked reads of the lists the writers index; IndexError outside them. Every entry reads several, so
 // the test is inline and the error made out of line.

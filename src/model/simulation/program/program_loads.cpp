@@ -70,6 +70,19 @@ void append_input(std::string& text, const Component& component, int64_t input_p
         text += ">, #SIMULATION_STATE + ";
         append_decimal(text, state_index);
         text += ')';
+    } else if (const CachedOutput* cached = declared ? cached_output(context, value.index) : nullptr) {
+        const bool cut = cached->width != read_width;
+        if (cut) {
+            text += "(U";
+            append_decimal(text, read_width);
+            text += ' ';
+        }
+        text += "load(<U";
+        append_decimal(text, cached->width);
+        text += ">, #SIMULATION_STATE + ";
+        append_decimal(text, cached->slot);
+        text += ')';
+        if (cut) text += ')';
     } else {
         text += "(U";
         append_decimal(text, read_width);

@@ -15,6 +15,7 @@
 #include "model/board/wire_editing.hpp"
 #include "model/core/prototype_list.hpp"
 #include "model/simulation/host/areas_fixture.hpp"
+#include "model/simulation/host/shared_areas.hpp"
 #include "model/simulation/host/simlang_loader.hpp"
 #include "model/simulation/program/program_variants.hpp"
 #include "support/sim_circuits/campaign_computer.hpp"
@@ -228,6 +229,44 @@ TEST_F(ProgramDifferential, RandomCircuitsReadTheSame) {
     expect_same_reads(random_scenario("words, 6 registers", random_word_circuit(120, 6, 3), 3),
                       {tier_fast, tier_optimizing});
     expect_same_reads(random_scenario("words, 2 registers", random_word_circuit(60, 2, 4), 4));
+}
+
+// Past the steps the cycle loop plans its groups for, and cut into slices written side by side: each slice reads
+// the stored values of registers written in the slices before it.
+TEST_F(ProgramDifferential, LargeCircuitsReadTheSame) {
+    expect_same_reads(random_scenario("random bits, 4,500", random_bit_circuit(4'500), 5),
+                      {tier_fast, tier_optimizing});
+}
+
+// A register that never stores, with its word and its output cache written from outside between two runs, as a
+// restored board's are: the next cycle shows the word it keeps, in both forms of the program.
+TEST_F(ProgramDifferential, AWordWrittenFromOutsideIsWhatTheNextCycleShows) {
+    Schematic board{.components = {Component{}}};
+    const int64_t kept = place_part(board, com_register_word, Point{0, 0}, 8);
+    place_word_part(board, com_not_word, Point{20, 0}, {{kept, 0}}, 8);
+    OrderedCircuit circuit{};
+    ASSERT_EQ(order_circuit(board, circuit), "");
+    const auto early = [&](ComponentKind kind) {
+        return std::ranges::find_if(circuit.order.components,
+                                    [&](const Component& c) { return c.kind == kind && !c.is_late_version; });
+    };
+    const Component& word = *early(com_register_word);
+    const Component& inverted = *early(com_not_word);
+    for (const ProgramVariant& variant : {REFERENCE_PROGRAM, PROGRAM_UNDER_TEST}) {
+        SCOPED_TRACE(variant.name);
+        const GeneratedSource source = variant.write(circuit, recording_script({}));
+        ASSERT_EQ(source.error, "");
+        ASSERT_EQ(start_program(shared_run(), source.text, tier_fast), "");
+        ASSERT_EQ(run_to_cycle(shared_run(), 3), "");
+        EXPECT_EQ(output_value(word, 0).value, 0u);
+        sim_state_write(get_state_index(word.memory.index, 0), 42, 1);
+        sim_state_write(get_state_index(word.memory.replay_index, 0), 7, 1);
+        ASSERT_EQ(run_to_cycle(shared_run(), 4), "");
+        EXPECT_EQ(output_value(word, 0).value, 42u);
+        EXPECT_EQ(output_value(inverted, 0).value, uint64_t(~42 & 0xff));
+        end_program(shared_run());
+    }
+    release_circuit(circuit);
 }
 
 TEST_F(ProgramDifferential, TheComputerReadsTheSameForEveryProgram) {

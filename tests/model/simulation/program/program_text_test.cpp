@@ -279,6 +279,62 @@ TEST(GenerateSource, ALargeBoardFailsFirstWhereOneThreadWould) {
     }
 }
 
+// A register, a delay line and a counter, each read by a NOT whose value the level shows: the cycle loop reads
+// the stored value from the output cache, its one copy in the cycle, and keeps no variable of it; the loop that
+// computes every value, the reference, keeps its variable. The register's cache is written after a store only,
+// the others' in every cycle.
+TEST(GenerateSource, TheCycleLoopReadsAStoredValueFromItsOutputCache) {
+    using namespace ordering_test;
+    struct Case {
+        ComponentKind kind;
+        std::vector<int> late_from_on;  // late inputs wired to an always-on bit; the last one takes the input word
+        bool cache_written_each_cycle;
+    };
+    for (const Case& c :
+         {Case{com_register_word, {0}, false}, Case{com_delay_line_word, {}, true}, Case{com_counter, {0}, true}}) {
+        SCOPED_TRACE(to_text(c.kind));
+        Circuit circuit;
+        const int64_t on = add(circuit, com_on, Point{0, 0});
+        const int64_t in = add(circuit, com_level_input_word, Point{0, 10});
+        const int64_t kept = add(circuit, c.kind, Point{20, 10});
+        const int64_t inverted = add(circuit, com_not_word, Point{40, 10});
+        const int64_t out = add(circuit, com_level_output_word, Point{60, 10});
+        circuit.components[size_t(in)].user_label = "in";
+        circuit.components[size_t(out)].user_label = "out";
+        for (const int pin : c.late_from_on) link_late(circuit, on, 0, kept, size_t(pin));
+        link_late(circuit, in, 0, kept, c.late_from_on.size());
+        link(circuit, kept, 0, inverted, 0);
+        link(circuit, inverted, 0, out, 0);
+        const PreorderResult ordered = order(circuit);
+        ASSERT_EQ(ordered.compile_error, no_error);
+        const Component* stored = nullptr;
+        for (const Component& component : ordered.components) {
+            if (component.kind == c.kind && !component.is_late_version) stored = &component;
+        }
+        ASSERT_NE(stored, nullptr);
+        const std::string variable = "var vid" + std::to_string(stored->outputs[0].index.index) + " ";
+        const std::string cache =
+            "#SIMULATION_STATE + " + std::to_string(get_state_index(stored->memory.replay_index, 0));
+        const std::string cache_read = "load(<U8>, " + cache + ")";
+        const auto cycle_loop = [&](RunPassForm form) {
+            const GeneratedSource source = generate_source(
+                test::fixed_areas(), "campaign", test_level("kept", LevelKind::misc, 10), ordered.components,
+                ordered.solve_order, ordered.max_value_index, 0, 0, SCRIPT, 0, form);
+            EXPECT_EQ(source.error, "");
+            EXPECT_EQ(test::compile_error(source.text), "");
+            const size_t start = source.text.find("def mode_run(");
+            return start == std::string::npos ? std::string() : source.text.substr(start);
+        };
+        const std::string as_needed = cycle_loop(RunPassForm::as_needed);
+        EXPECT_EQ(as_needed.find(variable), std::string::npos);
+        EXPECT_NE(as_needed.find("~" + cache_read), std::string::npos);
+        EXPECT_EQ(as_needed.find("store(" + cache + ", load(") != std::string::npos, c.cache_written_each_cycle);
+        const std::string every_value = cycle_loop(RunPassForm::every_value);
+        EXPECT_NE(every_value.find(variable), std::string::npos);
+        EXPECT_EQ(every_value.find("~" + cache_read), std::string::npos);
+    }
+}
+
 TEST(GenerateSource, ComponentCountsAndLevelPinFields) {
     std::vector<Component> parts{Component{}};
     parts.push_back(level_part(com_level_input_word, "In put", 8));
