@@ -535,6 +535,7 @@ CodeGenContext block_run_context(const CodeGenContext& ctx) {
     part.component_index_by_id = ctx.component_index_by_id;
     part.circuit_threads = ctx.circuit_threads;
     part.run_pass = ctx.run_pass;
+    part.cached_outputs = ctx.cached_outputs;
     return part;
 }
 
