@@ -22,7 +22,8 @@
 // the end gives their ranges.
 // `tiers` runs a circuit on the fast tier, then compiles it with the optimizing tier, swaps that code in
 // and runs it again: cycles per second of both, and the optimizing compile's time. Circuits: random bit
-// logic of 2,000 to 250,000 gates, every tenth a register, and 2,000 operations on 64-bit words.
+// logic of 2,000 to 250,000 gates, every tenth a register, 2,000 operations on 64-bit words, and the generated
+// board of 1,000,000 components (some 12 GB and half an hour: run it alone).
 // `game_path` runs the fast tier as the game starts it, through a new build worker from the board's file, and
 // the same board's program on a bare host made on the benchmark's thread, in turn: cycles per second of both and
 // their ratio (the median of each round's). Circuits: the three smallest of `tiers`, or the schematic file given.
@@ -1351,6 +1352,7 @@ int main(int argc, char** argv) {
         register_tiers({"words_64_2000", [] { return word_circuit(2'000, 100'000); }}, 3);
         register_tiers({"random_bits_100000", [] { return random_bit_circuit(100'000, 2'000); }}, 1);
         register_tiers({"random_bits_250000", [] { return random_bit_circuit(250'000, 500); }}, 1);
+        register_tiers({"generated_1000000", [] { return generated_circuit(1'000'000, 100); }}, 1);
         register_game_path({"random_bits_2000", [] { return random_bit_circuit(2'000, 200'000); }}, 8);
         register_game_path({"random_bits_10000", [] { return random_bit_circuit(10'000, 50'000); }}, 8);
         register_game_path({"words_64_2000", [] { return word_circuit(2'000, 100'000); }}, 8);

@@ -1,6 +1,6 @@
-// compile_entry: the library's exported symbols, `compile`, `compile_optimized`, `compile_optimized_at` and
-// `warm_up` (simlang.h). Checks
-// what the host hands over, runs the compiler and copies the result into malloc'ed memory for the host.
+// compile_entry: the library's exported symbols, `compile`, `compile_optimized`, `compile_optimized_parts` and
+// `warm_up` (simlang.h). Checks what the host hands over, runs the compiler and copies the result into malloc'ed
+// memory for the host (or, for the parts, writes it out).
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -8,6 +8,7 @@
 #include "compiler.hpp"
 #include "diagnostics.hpp"
 #include "native/heap_warm_up.hpp"
+#include "optimized_parts.hpp"
 #include "simlang.h"
 
 namespace {
@@ -93,24 +94,24 @@ extern "C" __attribute__((visibility("default"))) int compile_optimized(const ch
     }
 }
 
-extern "C" __attribute__((visibility("default"))) int compile_optimized_at(const char* source, uint64_t source_size,
-                                                                           uint64_t runtime_address, uint32_t part,
-                                                                           uint32_t parts, SimlangOutput* output) {
-    if (output == nullptr) return 1;
-    *output = SimlangOutput{nullptr, 0, 0, nullptr, 0, nullptr, 0, 0};
+extern "C" __attribute__((visibility("default"))) int compile_optimized_parts(const char* source, uint64_t source_size,
+                                                                              uint64_t runtime_address,
+                                                                              uint32_t first_part, uint32_t parts,
+                                                                              int answer_fd) {
     try {
-        if (source == nullptr) return fail(output, simlang::line_message(0, "no program text"));
-        if (runtime_address == 0) return fail(output, simlang::line_message(0, "no runtime table"));
+        std::string problem{};
+        if (source == nullptr) problem = simlang::line_message(0, "no program text");
+        if (runtime_address == 0) problem = simlang::line_message(0, "no runtime table");
+        if (!problem.empty()) {
+            simlang::CompileOutcome outcome{};
+            outcome.error = problem;
+            return simlang::write_answer(answer_fd, outcome) ? 1 : 3;
+        }
         // Only embedded in the code, never read here.
         const auto* runtime = reinterpret_cast<const SimlangRuntime*>(static_cast<uintptr_t>(runtime_address));
-        if (parts == 0 || part >= parts || parts > uint32_t(INT32_MAX)) {
-            return fail(output, simlang::line_message(0, "no such part of the segments"));
-        }
-        return hand_over(simlang::compile_program_optimized(std::string_view(source, source_size), runtime, nullptr,
-                                                            nullptr, int(part), int(parts)),
-                         output);
+        return simlang::compile_parts_to(std::string_view(source, source_size), runtime, first_part, parts, answer_fd);
     } catch (...) {
-        return fail(output, simlang::line_message(0, "internal compiler error"));
+        return 3;
     }
 }
 

@@ -173,9 +173,8 @@ std::vector<uint32_t> spread_offsets(const std::vector<uint32_t>& offsets, const
     return table;
 }
 
-CompileOutcome optimized_back_end(Program& program, const SimlangRuntime* runtime, const volatile uint64_t* cancel,
-                                  SegmentPart part, Stopwatch& watch) {
-    outline_chunks(program);
+CompileOutcome optimized_back_end(const Program& program, const SimlangRuntime* runtime,
+                                  const volatile uint64_t* cancel, SegmentPart part, Stopwatch& watch) {
     JitProgram jit = compile_jit_program(program, runtime, cancel, part);
     lap(watch, &CompilePhases::c_compile_seconds);
     if (jit.cancelled || is_cancelled(cancel)) {
@@ -219,18 +218,38 @@ CompileOutcome compile_program(std::string_view source, const SimlangRuntime* ru
     });
 }
 
-CompileOutcome compile_program_optimized(std::string_view source, const SimlangRuntime* runtime,
-                                         const volatile uint64_t* cancel, CompilePhases* phases, int part, int parts) {
+OptimizingFrontEnd optimizing_front_end(std::string_view source, CompilePhases* phases) {
+    OptimizingFrontEnd front{};
+    front.error = guarded([&] {
+                      Stopwatch watch{phases};
+                      front.program = checked_program(source, watch);
+                      // Of the records both tiers share, before the chunks add frames of the optimizing tier's own.
+                      front.layout = layout_fingerprint(front.program);
+                      outline_chunks(front.program);
+                      lap(watch, &CompilePhases::outline_seconds);
+                      return CompileOutcome{};
+                  }).error;
+    return front;
+}
+
+CompileOutcome compile_optimized_part(const OptimizingFrontEnd& front, const SimlangRuntime* runtime,
+                                      const volatile uint64_t* cancel, SegmentPart part, CompilePhases* phases) {
     return guarded([&] {
-        if (parts < 1 || part < 0 || part >= parts) return failed(line_message(0, "no such part of the segments"));
+        if (!front.error.empty()) return failed(front.error);
+        if (part.parts < 1 || part.part < 0 || part.part >= part.parts)
+            return failed(line_message(0, "no such part of the segments"));
         Stopwatch watch{phases};
-        Program program = checked_program(source, watch);
-        if (is_cancelled(cancel)) return cancelled();
-        const uint64_t layout = layout_fingerprint(program);
-        CompileOutcome outcome = optimized_back_end(program, runtime, cancel, {part, parts}, watch);
-        outcome.layout = layout;
+        CompileOutcome outcome = optimized_back_end(front.program, runtime, cancel, part, watch);
+        outcome.layout = front.layout;
         return outcome;
     });
+}
+
+CompileOutcome compile_program_optimized(std::string_view source, const SimlangRuntime* runtime,
+                                         const volatile uint64_t* cancel, CompilePhases* phases) {
+    const OptimizingFrontEnd front = optimizing_front_end(source, phases);
+    if (front.error.empty() && is_cancelled(cancel)) return cancelled();
+    return compile_optimized_part(front, runtime, cancel, {}, phases);
 }
 
 }  // namespace simlang

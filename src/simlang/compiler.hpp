@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ir.hpp"
+#include "jit_emitter.hpp"
 #include "simlang.h"
 
 namespace simlang {
@@ -37,10 +39,21 @@ struct CompilePhases {
 CompileOutcome compile_program(std::string_view source, const SimlangRuntime* runtime, CompilePhases* phases = nullptr,
                                bool whole = false);
 // The optimizing tier (simlang.h: compile_optimized): segments cut into chunks, libgccjit at -O2.
-// `*cancel` nonzero gives up between steps. With `parts` above 1, only the segments of group `part` are
-// compiled (simlang.h: compile_optimized_at); the others' offsets are SIMLANG_NO_SEGMENT.
+// `*cancel` nonzero gives up between steps.
 CompileOutcome compile_program_optimized(std::string_view source, const SimlangRuntime* runtime,
-                                         const volatile uint64_t* cancel, CompilePhases* phases = nullptr, int part = 0,
-                                         int parts = 1);
+                                         const volatile uint64_t* cancel, CompilePhases* phases = nullptr);
+
+// The same in two steps, so that one reading of a large text serves the back ends of all its parts
+// (simlang.h: compile_optimized_parts): the checked program with its segments and their chunks moved out,
+// then the code of one part of its segments (the others' offsets SIMLANG_NO_SEGMENT).
+struct OptimizingFrontEnd {
+    Program program{};
+    uint64_t layout = 0;
+    std::string error{};  // the text's compile error; every part then fails with it
+};
+OptimizingFrontEnd optimizing_front_end(std::string_view source, CompilePhases* phases = nullptr);
+CompileOutcome compile_optimized_part(const OptimizingFrontEnd& front, const SimlangRuntime* runtime,
+                                      const volatile uint64_t* cancel, SegmentPart part,
+                                      CompilePhases* phases = nullptr);
 
 }  // namespace simlang

@@ -63,16 +63,23 @@ void make_frames(Jit& j) {
         j.frames[f].record = gcc_jit_context_new_opaque_struct(j.ctx, nullptr, name.c_str());
         j.frames[f].pointer = gcc_jit_type_get_pointer(gcc_jit_struct_as_type(j.frames[f].record));
     }
+    // Each frame's captured variables in index order, found in one pass over the variables rather than one
+    // pass a frame (a large program has hundreds of frames and millions of variables).
+    std::vector<std::vector<int>> captured(j.p.functions.size());
+    for (size_t v = 0; v < j.p.variables.size(); ++v) {
+        const Variable& var = j.p.variables[v];
+        if (var.function >= 0 && var.captured && j.frames[size_t(var.function)].record != nullptr)
+            captured[size_t(var.function)].push_back(int(v));
+    }
     for (size_t f = 0; f < j.p.functions.size(); ++f) {
         JitFrame& frame = j.frames[f];
         if (frame.record == nullptr) continue;
         const int parent = j.p.functions[f].parent;
         frame.up = new_field(j, parent >= 0 ? j.frames[size_t(parent)].pointer : j.t.void_ptr, "up");
         std::vector<std::vector<gcc_jit_field*>> grouped{};
-        for (size_t v = 0; v < j.p.variables.size(); ++v) {
-            const Variable& var = j.p.variables[v];
-            if (var.function != int(f) || !var.captured) continue;
-            const auto group = size_t(groups[v]);
+        for (int v : captured[f]) {
+            const Variable& var = j.p.variables[size_t(v)];
+            const auto group = size_t(groups[size_t(v)]);
             if (grouped.size() <= group) grouped.resize(group + 1);
             frame.variables[int(v)] = new_field(j, jit_type(j, var.type), "v" + std::to_string(v));
             grouped[group].push_back(frame.variables[int(v)]);
@@ -94,8 +101,13 @@ gcc_jit_type* parent_frame_pointer(Jit& j, int f) {
     return parent >= 0 ? j.frames[size_t(parent)].pointer : nullptr;
 }
 
-void declare_functions(Jit& j) {
+// Only those of `declared`: the others stay null.
+void declare_functions(Jit& j, const std::vector<bool>& declared) {
     for (size_t f = 0; f < j.p.functions.size(); ++f) {
+        if (!declared[f]) {
+            j.functions.push_back(nullptr);
+            continue;
+        }
         const Function& fn = j.p.functions[f];
         std::vector<gcc_jit_param*> params{gcc_jit_context_new_param(j.ctx, nullptr, j.globals.pointer, "g")};
         if (fn.parent >= 0)
@@ -999,7 +1011,9 @@ bool is_function_in_part(const Program& program, int f, SegmentPart part) {
     return segment < 0 || is_in_part(part, segment, int(program.segments.size()));
 }
 
-// A function of another part's segment: a body that returns at once, so that whatever refers to it links.
+// A segment of another part: a body that returns at once, so that the segment table links. The pieces of such a
+// segment are called from it alone, so they are left out (a part would otherwise compile every piece of the
+// program).
 void emit_stub(Jit& j, int f) {
     const Function& fn = j.p.functions[size_t(f)];
     start_function(j, j.functions[size_t(f)], function_name(f), f);
@@ -1025,10 +1039,15 @@ JitProgram compile_jit_program(const Program& program, const SimlangRuntime* run
         return result;
     }
     Jit j{program, context, runtime};
+    std::vector<bool> in_part(program.functions.size()), declared(program.functions.size());
+    for (size_t f = 0; f < program.functions.size(); ++f) {
+        in_part[f] = is_function_in_part(program, int(f), part);
+        declared[f] = in_part[f] || program.functions[f].segment >= 0;
+    }
     make_base_types(j);
     make_globals(j);
     make_frames(j);
-    declare_functions(j);
+    declare_functions(j, declared);
     plan_stack_table(j);
     make_helpers(j);
     for (size_t f = 0; f < program.functions.size(); ++f) {
@@ -1037,9 +1056,9 @@ JitProgram compile_jit_program(const Program& program, const SimlangRuntime* run
             result.cancelled = true;
             return result;
         }
-        if (is_function_in_part(program, int(f), part)) {
+        if (in_part[f]) {
             emit_function(j, int(f));
-        } else {
+        } else if (declared[f]) {
             emit_stub(j, int(f));
         }
     }

@@ -1,6 +1,6 @@
 // The optimizer process (simlang.h): one optimizing compile in a process of its own, which the host may end at
 // any moment, its memory and gcc's with it. Reads the request from standard input, loads the compiler library
-// named by its one argument, compiles, and writes the answer to standard output.
+// named by its one argument, and has it compile the parts asked for, their answers on standard output.
 #include <dlfcn.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -8,9 +8,7 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "simlang.h"
 
@@ -41,25 +39,9 @@ bool write_all(int fd, const void* from, size_t size) {
 }
 
 // The answer for a compile that could not even be tried.
-SimlangOutput failure(const std::string& text) {
-    SimlangOutput output{};
-    output.error = strdup(text.c_str());
-    return output;
-}
-
-int compile(const char* library, const std::string& source, const SimlangOptimizerRequest& request,
-            SimlangOutput& output) {
-    void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        output = failure(std::string("Line 0: could not load ") + library);
-        return 1;
-    }
-    auto entry = reinterpret_cast<SimlangCompileOptimizedAtFn>(dlsym(handle, SIMLANG_OPTIMIZED_AT_ENTRY_NAME));
-    if (entry == nullptr) {
-        output = failure(std::string("Line 0: the compiler has no entry ") + SIMLANG_OPTIMIZED_AT_ENTRY_NAME);
-        return 1;
-    }
-    return entry(source.data(), source.size(), request.runtime_address, request.part, request.parts, &output);
+bool write_failure(const std::string& text) {
+    const SimlangOptimizerAnswer answer{1, 0, 0, 0, 0, 0, text.size()};
+    return write_all(STDOUT_FILENO, &answer, sizeof answer) && write_all(STDOUT_FILENO, text.data(), text.size());
 }
 
 }  // namespace
@@ -72,20 +54,16 @@ int main(int argc, char** argv) {
     if (!read_exactly(STDIN_FILENO, &request, sizeof request)) return 3;
     std::string source(request.source_size, '\0');
     if (!read_exactly(STDIN_FILENO, source.data(), source.size())) return 3;
-    SimlangOutput output{};
-    const int status = compile(argv[1], source, request, output);
-    const std::string error = output.error != nullptr ? output.error : "";
-    SimlangOptimizerAnswer answer{uint32_t(status),
-                                  output.entry,
-                                  output.stack_bytes,
-                                  output.layout,
-                                  output.machine_code != nullptr ? output.machine_code_size : 0,
-                                  output.segments != nullptr ? output.segment_count : 0,
-                                  error.size()};
-    const bool written = write_all(STDOUT_FILENO, &answer, sizeof answer) &&
-                         write_all(STDOUT_FILENO, output.machine_code, answer.machine_code_size) &&
-                         write_all(STDOUT_FILENO, output.segments, answer.segment_count * sizeof(uint32_t)) &&
-                         write_all(STDOUT_FILENO, error.data(), error.size());
+    void* handle = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) _exit(write_failure(std::string("Line 0: could not load ") + argv[1]) ? 0 : 4);
+    auto entry = reinterpret_cast<SimlangCompileOptimizedPartsFn>(dlsym(handle, SIMLANG_OPTIMIZED_PARTS_ENTRY_NAME));
+    if (entry == nullptr) {
+        _exit(write_failure(std::string("Line 0: the compiler has no entry ") + SIMLANG_OPTIMIZED_PARTS_ENTRY_NAME)
+                  ? 0
+                  : 4);
+    }
+    const int status =
+        entry(source.data(), source.size(), request.runtime_address, request.part, request.parts, STDOUT_FILENO);
     // Straight out: what gcc keeps until the process ends goes with it, unseen by exit handlers.
-    _exit(written ? 0 : 4);
+    _exit(status == 3 ? 4 : 0);
 }

@@ -92,17 +92,22 @@ int compile_optimized(const char* source, uint64_t source_size, const SimlangRun
 /* The optimizing compile for a runtime table that lives in another process, at `runtime_address` there: the
  * table is not read, so the host checks it (as `compile` did for the same table). What the optimizer process
  * calls; the same results as `compile_optimized` otherwise.
- * A large program is compiled in parts, a process each: the segments, in table order, are cut into `parts`
- * groups of near equal counts (group g: from count * g / parts up to count * (g + 1) / parts), and only
- * group `part` is compiled. The other segments' offsets are SIMLANG_NO_SEGMENT; the code of the part's
- * segments takes their places in the table as the whole compile's would. One part is the whole program. */
+ * A large program is compiled in parts: the segments, in table order, are cut into `parts` groups of near equal
+ * counts (group g: from count * g / parts up to count * (g + 1) / parts), and each part's code holds only its
+ * group. The text is read (parsed, checked, cut into segments) once; then the parts from `first_part` on are
+ * compiled one after the other, each in a process of its own that ends with it, and the answer of each (a
+ * SimlangOptimizerAnswer, then the machine code, the segment offsets and the error text) is written to
+ * `answer_fd` in part order as soon as it is ready. A part's other segments' offsets are SIMLANG_NO_SEGMENT; the
+ * code of its segments takes their places in the table as the whole compile's would. One part is the whole
+ * program. After a part that fails (a failed text fails its first part), no other is compiled. Returns 0 when
+ * every part ended well, 1 after a failed one, 3 when an answer could not be written. */
 #define SIMLANG_NO_SEGMENT 0xFFFFFFFFu
 
-typedef int (*SimlangCompileOptimizedAtFn)(const char* source, uint64_t source_size, uint64_t runtime_address,
-                                           uint32_t part, uint32_t parts, SimlangOutput* output);
+typedef int (*SimlangCompileOptimizedPartsFn)(const char* source, uint64_t source_size, uint64_t runtime_address,
+                                              uint32_t first_part, uint32_t parts, int answer_fd);
 
-int compile_optimized_at(const char* source, uint64_t source_size, uint64_t runtime_address, uint32_t part,
-                         uint32_t parts, SimlangOutput* output);
+int compile_optimized_parts(const char* source, uint64_t source_size, uint64_t runtime_address, uint32_t first_part,
+                            uint32_t parts, int answer_fd);
 
 /* Readies the library for a large compile to come: starts the threads its compiles run on and has each fault in
  * `bytes_per_thread` of its heap, which a compile's tables then fill without a page fault per page (the heaps of
@@ -116,21 +121,21 @@ void warm_up(uint64_t bytes_per_thread);
 /* The optimizer process: a program beside the library that runs one optimizing compile, so that the host can end
  * a compile it no longer needs at any moment, and with it all the compile's memory. It is started with the
  * library's path as its one argument, reads a SimlangOptimizerRequest and the source from its standard input,
- * and writes a SimlangOptimizerAnswer, then the machine code, the segment offsets (uint32_t each) and the error
- * text, to its standard output; then it ends with status 0. Both sides are on one machine: fields are in its
- * byte order. */
+ * and writes the answers of the parts from `part` to `parts` - 1 (compile_optimized_parts) to its standard
+ * output, each a SimlangOptimizerAnswer, then the machine code, the segment offsets (uint32_t each) and the error
+ * text; then it ends with status 0. Both sides are on one machine: fields are in its byte order. */
 #define SIMLANG_OPTIMIZER_NAME "korvella_optimizer"
-#define SIMLANG_OPTIMIZED_AT_ENTRY_NAME "compile_optimized_at"
+#define SIMLANG_OPTIMIZED_PARTS_ENTRY_NAME "compile_optimized_parts"
 
 typedef struct SimlangOptimizerRequest {
     uint64_t runtime_address;
     uint64_t source_size;
-    uint32_t part;
+    uint32_t part; /* the first part to compile */
     uint32_t parts;
 } SimlangOptimizerRequest;
 
 typedef struct SimlangOptimizerAnswer {
-    uint32_t status; /* what compile_optimized_at returned */
+    uint32_t status; /* 0: the part ended well; 1: it failed, and the error says why */
     uint32_t entry;
     uint64_t stack_bytes;
     uint64_t layout;

@@ -102,18 +102,6 @@ std::optional<std::string> take_settled_text(TierSwap& swap, SettleClock::time_p
     return std::move(swap.text);
 }
 
-// The parts one after the other; a cancel or a failed part ends the compile.
-std::vector<CompilerOutput> compile_parts(const std::string& text, SimlangRuntime& runtime, TierSwap& swap,
-                                          size_t parts, double& cpu_seconds) {
-    std::vector<CompilerOutput> outputs{};
-    for (size_t part = 0; part < parts; ++part) {
-        outputs.push_back(compile_simulation_optimized(text, runtime, &swap.cancel, uint32_t(part), uint32_t(parts)));
-        cpu_seconds += outputs.back().cpu_seconds;
-        if (outputs.back().cancelled || !outputs.back().error.empty()) break;
-    }
-    return outputs;
-}
-
 bool all_ended_well(const std::vector<CompilerOutput>& outputs, size_t parts) {
     return outputs.size() == parts && std::all_of(outputs.begin(), outputs.end(), [](const CompilerOutput& output) {
                return !output.cancelled && output.error.empty();
@@ -128,12 +116,13 @@ void run_compile(std::thread previous, std::shared_ptr<TierSwap> swap, SimlangRu
     fast.text = std::move(*text);
     count_compile_begun();
     const double began = thread_cpu_seconds();
-    double cpu_seconds = 0;
-    const std::vector<CompilerOutput> outputs = compile_parts(fast.text, *runtime, *swap, parts, cpu_seconds);
+    const OptimizedParts compiled =
+        compile_simulation_optimized_parts(fast.text, *runtime, &swap->cancel, uint32_t(parts));
+    const std::vector<CompilerOutput>& outputs = compiled.parts;
     const std::string refused = install_optimized(*swap, *runtime, fast, outputs);
     if (!refused.empty()) log("The optimizing compile was not used:", refused);
     if (kept != nullptr && refused.empty() && all_ended_well(outputs, parts)) keep_optimized(*kept, fast.text, outputs);
-    count_compile_ended(cpu_seconds + thread_cpu_seconds() - began, optimizing_state_of(*swap));
+    count_compile_ended(compiled.cpu_seconds + thread_cpu_seconds() - began, optimizing_state_of(*swap));
 }
 
 }  // namespace

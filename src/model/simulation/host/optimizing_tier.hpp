@@ -24,8 +24,9 @@
 namespace korvella {
 
 // gcc's time and memory grow with what it compiles (some 7 s and 0.5 GB at 10,000 components, about 4 MB of
-// text). A larger program is compiled in parts of about this much text each, a process after the other, each
-// part its share of the segments (simlang.h): gcc's memory stays bounded however large the circuit.
+// text). A larger program is compiled in parts of about this much text each, one after the other, each part its
+// share of the segments, after one reading of the whole text (simlang.h: compile_optimized_parts): gcc's memory
+// stays bounded however large the circuit, and the whole compile grows as the circuit does.
 inline constexpr size_t OPTIMIZING_PART_TEXT_BYTES = size_t(8) << 20;
 
 // How long a program runs unchanged before the optimizing compile begins. A player edits in bursts, a

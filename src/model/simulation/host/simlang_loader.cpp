@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
@@ -51,7 +52,8 @@ CompilerLoad open_compiler_library(const std::string& path) {
         ::dlclose(handle);
         return {{}, library_import_failure(COMPILER_ENTRY_NAME)};
     }
-    auto optimized = reinterpret_cast<SimlangCompileOptimizedAtFn>(::dlsym(handle, SIMLANG_OPTIMIZED_AT_ENTRY_NAME));
+    auto optimized =
+        reinterpret_cast<SimlangCompileOptimizedPartsFn>(::dlsym(handle, SIMLANG_OPTIMIZED_PARTS_ENTRY_NAME));
     auto warm_up = reinterpret_cast<SimlangWarmUpFn>(::dlsym(handle, SIMLANG_WARM_UP_ENTRY_NAME));
     return {{handle, compile, optimized, warm_up}, ""};
 }
@@ -83,62 +85,88 @@ void warm_up_compiler(size_t bytes_per_thread) {
     if (loaded_compiler.warm_up != nullptr) loaded_compiler.warm_up(bytes_per_thread);
 }
 
-bool has_optimizing_tier() { return loaded_compiler.compile_optimized_at != nullptr; }
+bool has_optimizing_tier() { return loaded_compiler.compile_optimized_parts != nullptr; }
 
 std::string optimizer_path(const std::string& library_path) {
     const size_t slash = library_path.rfind('/');
     return (slash == std::string::npos ? std::string{} : library_path.substr(0, slash + 1)) + SIMLANG_OPTIMIZER_NAME;
 }
 
-std::string optimizer_request(std::string_view code, const SimlangRuntime& runtime, uint32_t part, uint32_t parts) {
-    const SimlangOptimizerRequest header{uint64_t(reinterpret_cast<uintptr_t>(&runtime)), code.size(), part, parts};
+std::string optimizer_request(std::string_view code, const SimlangRuntime& runtime, uint32_t parts) {
+    const SimlangOptimizerRequest header{uint64_t(reinterpret_cast<uintptr_t>(&runtime)), code.size(), 0, parts};
     std::string request(reinterpret_cast<const char*>(&header), sizeof header);
     request.append(code);
     return request;
 }
 
-CompilerOutput read_optimizer_answer(const std::vector<uint8_t>& bytes) {
-    SimlangOptimizerAnswer answer{};
-    if (bytes.size() < sizeof answer) return {.error = "Line 0: the optimizer process gave no answer"};
-    std::memcpy(&answer, bytes.data(), sizeof answer);
-    const uint64_t segment_bytes = answer.segment_count * sizeof(uint32_t);
-    const uint64_t expected = sizeof answer + answer.machine_code_size + segment_bytes + answer.error_size;
-    if (answer.segment_count > UINT32_MAX || expected != bytes.size()) {
-        return {.error = "Line 0: the optimizer process gave an answer of the wrong size"};
+std::vector<CompilerOutput> read_optimizer_answers(const std::vector<uint8_t>& bytes, uint32_t parts) {
+    std::vector<CompilerOutput> outputs{};
+    size_t at = 0;
+    while (outputs.size() < parts) {
+        SimlangOptimizerAnswer answer{};
+        if (bytes.size() - at < sizeof answer) {
+            outputs.push_back(
+                {.error = "Line 0: the optimizer process gave no answer for part " + std::to_string(outputs.size())});
+            break;
+        }
+        std::memcpy(&answer, bytes.data() + at, sizeof answer);
+        const size_t left = bytes.size() - at - sizeof answer;
+        if (answer.segment_count > UINT32_MAX || answer.machine_code_size > left ||
+            answer.segment_count * sizeof(uint32_t) > left - answer.machine_code_size ||
+            answer.error_size > left - answer.machine_code_size - answer.segment_count * sizeof(uint32_t)) {
+            outputs.push_back({.error = "Line 0: the optimizer process gave an answer of the wrong size"});
+            break;
+        }
+        const uint8_t* from = bytes.data() + at + sizeof answer;
+        CompilerOutput& output = outputs.emplace_back();
+        output.machine_code.assign(from, from + answer.machine_code_size);
+        from += answer.machine_code_size;
+        output.segments.resize(answer.segment_count);
+        if (answer.segment_count > 0)
+            std::memcpy(output.segments.data(), from, answer.segment_count * sizeof(uint32_t));
+        from += answer.segment_count * sizeof(uint32_t);
+        output.error.assign(reinterpret_cast<const char*>(from), answer.error_size);
+        at = size_t(from + answer.error_size - bytes.data());
+        output.entry = answer.entry;
+        output.stack_bytes = answer.stack_bytes;
+        output.layout = answer.layout;
+        if (answer.status != 0 && output.error.empty()) output.error = "Line 0: the compiler failed without a message";
+        if (answer.status != 0) {
+            output.machine_code.clear();
+            break;
+        }
     }
-    const uint8_t* at = bytes.data() + sizeof answer;
-    CompilerOutput output{};
-    output.machine_code.assign(at, at + answer.machine_code_size);
-    at += answer.machine_code_size;
-    output.segments.resize(answer.segment_count);
-    std::memcpy(output.segments.data(), at, segment_bytes);
-    at += segment_bytes;
-    output.error.assign(reinterpret_cast<const char*>(at), answer.error_size);
-    output.entry = answer.entry;
-    output.stack_bytes = answer.stack_bytes;
-    output.layout = answer.layout;
-    if (answer.status != 0 && output.error.empty()) output.error = "Line 0: the compiler failed without a message";
-    if (answer.status != 0) output.machine_code.clear();
-    return output;
+    const bool all_read = outputs.size() == parts && outputs.back().error.empty();
+    if (all_read && at != bytes.size())
+        outputs.back() = {.error = "Line 0: the optimizer process gave an answer of the wrong size"};
+    return outputs;
+}
+
+OptimizedParts compile_simulation_optimized_parts(std::string_view code, const SimlangRuntime& runtime,
+                                                  const uint64_t* cancel, uint32_t parts) {
+    KV_CHECK(is_compiler_loaded(), "the compiler library is loaded at start-up");
+    if (!has_optimizing_tier()) {
+        OptimizedParts none{};
+        none.parts.push_back({.error = "Line 0: the compiler has no optimizing tier"});
+        return none;
+    }
+    std::lock_guard lock(optimizing_compile_mutex);
+    const ChildRun run = run_child(optimizer_path(loaded_library_path), {loaded_library_path},
+                                   optimizer_request(code, runtime, parts), cancel);
+    OptimizedParts result{{}, run.cpu_seconds};
+    if (run.cancelled) {
+        result.parts.push_back({.cancelled = true});
+    } else if (!run.error.empty()) {
+        result.parts.push_back({.error = "Line 0: the optimizing compile failed: " + run.error});
+    } else {
+        result.parts = read_optimizer_answers(run.output, parts);
+    }
+    return result;
 }
 
 CompilerOutput compile_simulation_optimized(std::string_view code, const SimlangRuntime& runtime,
-                                            const uint64_t* cancel, uint32_t part, uint32_t parts) {
-    KV_CHECK(is_compiler_loaded(), "the compiler library is loaded at start-up");
-    if (!has_optimizing_tier()) return {.error = "Line 0: the compiler has no optimizing tier"};
-    std::lock_guard lock(optimizing_compile_mutex);
-    const ChildRun run = run_child(optimizer_path(loaded_library_path), {loaded_library_path},
-                                   optimizer_request(code, runtime, part, parts), cancel);
-    CompilerOutput output{};
-    if (run.cancelled) {
-        output.cancelled = true;
-    } else if (!run.error.empty()) {
-        output.error = "Line 0: the optimizing compile failed: " + run.error;
-    } else {
-        output = read_optimizer_answer(run.output);
-    }
-    output.cpu_seconds = run.cpu_seconds;
-    return output;
+                                            const uint64_t* cancel) {
+    return std::move(compile_simulation_optimized_parts(code, runtime, cancel, 1).parts.front());
 }
 
 }  // namespace korvella

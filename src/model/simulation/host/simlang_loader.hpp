@@ -19,8 +19,8 @@ inline constexpr const char* COMPILER_ENTRY_NAME = "compile";
 struct CompilerLibrary {
     void* handle = nullptr;
     SimlangCompileFn compile = nullptr;
-    SimlangCompileOptimizedAtFn compile_optimized_at = nullptr;  // null: a library without the optimizing tier
-    SimlangWarmUpFn warm_up = nullptr;                           // null: a library without a warm-up
+    SimlangCompileOptimizedPartsFn compile_optimized_parts = nullptr;  // null: a library without the optimizing tier
+    SimlangWarmUpFn warm_up = nullptr;                                 // null: a library without a warm-up
 };
 
 // An opened library, or the text that says why not ("could not load: ...\n").
@@ -38,7 +38,6 @@ struct CompilerOutput {
     uint64_t layout = 0;                  // equal for both compiles of one text (simlang.h)
     std::string error{};                  // "Line N: message"; empty on success
     bool cancelled = false;               // an optimizing compile gave up when asked to
-    double cpu_seconds = 0;               // an optimizing compile: the processor time of its process
 };
 
 // Loading.
@@ -64,8 +63,21 @@ CompilerOutput compile_simulation(std::string_view code, const SimlangRuntime& r
 bool has_optimizing_tier();
 // The optimizer process beside the library at `library_path`.
 std::string optimizer_path(const std::string& library_path);
-// With `parts` above 1, only group `part` of the segments (simlang.h: compile_optimized_at).
+
+// A compile in `parts` parts (simlang.h: compile_optimized_parts), all in one optimizer process: an output per
+// part in part order, fewer when one failed (the last then says why) or when the compile was cancelled (the
+// last is `cancelled`); and the processor time of the process and of those it started.
+struct OptimizedParts {
+    std::vector<CompilerOutput> parts{};
+    double cpu_seconds = 0;
+};
+OptimizedParts compile_simulation_optimized_parts(std::string_view code, const SimlangRuntime& runtime,
+                                                  const uint64_t* cancel, uint32_t parts);
+// The whole program as one part.
 CompilerOutput compile_simulation_optimized(std::string_view code, const SimlangRuntime& runtime,
-                                            const uint64_t* cancel, uint32_t part = 0, uint32_t parts = 1);
+                                            const uint64_t* cancel);
+// The outputs in an optimizer process's answers (`bytes`, all it wrote), up to `parts` of them; the last says
+// why when the answers are cut short or malformed.
+std::vector<CompilerOutput> read_optimizer_answers(const std::vector<uint8_t>& bytes, uint32_t parts);
 
 }  // namespace korvella
