@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "native/threads.hpp"
+#include "program_walk.hpp"
 
 namespace simlang {
 namespace {
@@ -16,39 +17,6 @@ constexpr unsigned MAX_WALK_THREADS = 8;
 bool is_piece(const Function& f) { return f.segment >= 0 || f.chunk; }
 
 // ---- variables named by functions nested in the owner ----
-
-// Calls `name(variable)` for every variable a value, statement or block names.
-template <typename Name>
-void name_in_value(const Program& p, int value, Name& name) {
-    if (value < 0) return;
-    const Value& v = p.values[size_t(value)];
-    if (v.kind == vk_variable) name(v.id);
-    name_in_value(p, v.a, name);
-    name_in_value(p, v.b, name);
-    name_in_value(p, v.c, name);
-    for (int i = 0; i < v.count; ++i) name_in_value(p, p.value_lists[size_t(v.first + i)], name);
-}
-
-template <typename Name>
-void name_in_block(const Program& p, int block, Name& name);
-
-template <typename Name>
-void name_in_action(const Program& p, int action, Name& name) {
-    const Action& a = p.actions[size_t(action)];
-    if (a.var >= 0) name(a.var);
-    name_in_value(p, a.a, name);
-    name_in_value(p, a.b, name);
-    if (a.body >= 0) name_in_block(p, a.body, name);
-    if (a.else_body >= 0) name_in_block(p, a.else_body, name);
-    if (a.kind == ak_switch)
-        for (int k = 0; k < a.count; ++k) name_in_block(p, p.switch_cases[size_t(a.first + k)].body, name);
-}
-
-template <typename Name>
-void name_in_block(const Program& p, int block, Name& name) {
-    const ActionBlock& b = p.blocks[size_t(block)];
-    for (int i = 0; i < b.count; ++i) name_in_action(p, p.action_lists[size_t(b.first + i)], name);
-}
 
 // A piece runs where it was cut from its function, so the variables of that function (and of the one a chunk's
 // segment was cut from) are read there in the function's own order. A variable of a function further out is
@@ -65,7 +33,7 @@ void mark_named_from_nested(const Program& p, std::vector<uint8_t>& zero) {
                 if (at == v.function) return;
             zero[size_t(var)] = 1;
         };
-        name_in_block(p, p.functions[f].body, name);
+        visit_block(p, p.functions[f].body, name);
     }
 }
 
