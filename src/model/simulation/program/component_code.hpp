@@ -53,17 +53,10 @@ std::vector<std::string> add_circuit_code_in_slices(const std::vector<Component>
                                                     const OutputWidths& output_widths, const std::vector<size_t>& cuts,
                                                     CodeGenContext& ctx);
 
-// Gives the context the outputs of the solve order's registers, counters and delay lines that the cycle loop
-// reads from their output caches (CodeGenContext::cached_outputs): each with a slot and a width, driven by its
-// component alone.
+// Gives the context the outputs of the registers, counters and delay lines that the cycle loop reads from
+// their output caches (CodeGenContext::cached_outputs): each with a slot and a width, driven by its component
+// alone.
 void set_cached_outputs(const std::vector<Component>& components, CodeGenContext& ctx);
-// Where some of them are registers' caches written after each store: the log of a cycle's stores and the
-// function that copies every such cache, written at the top level before the passes (`text`); the copy of
-// what the cycle before logged, written where a cycle starts; and the line with which a refresh (`text`)
-// has the next cycle copy every such cache.
-void add_output_cache_log(const CodeGenContext& ctx, std::string& text);
-void add_output_cache_copies(CodeGenContext& ctx);
-void add_output_caches_stale(const CodeGenContext& ctx, std::string& text);
 
 // Where a pass of `entries` entries is cut for `threads` threads (0: as many as it is worth), a few slices each.
 std::vector<size_t> circuit_cuts(size_t entries, unsigned threads);

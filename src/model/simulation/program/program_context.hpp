@@ -104,25 +104,11 @@ struct BusValueInfo {
 // counter or delay line, which its output cache holds unchanged from its early version to the end of the
 // cycle. One copy of the value a cycle, where a variable would be a second one, kept in the shared frame
 // wherever the readers lie in other segments.
-// A register's cache is written only after the register stores: the stores of a cycle are logged, and the next
-// cycle copies each of them into its cache before anything reads it (output_cache_log, component_code_state.cpp).
 struct CachedOutput {
-    int64_t slot = 0;         // the output cache's state index
-    int64_t width = 0;        // the bits stored there
-    int64_t log_number = -1;  // where the cache is written after a store, not in every cycle: its number
+    int64_t slot = 0;   // the output cache's state index
+    int64_t width = 0;  // the bits stored there
 };
-struct CachedOutputs {
-    FlatMap<Allocation, CachedOutput, AllocationSpread> values{};
-    // The registers whose caches are written after they store, in list order: the cache, the stored word, the
-    // width; the program copies all of them when a run starts and after each refresh.
-    struct Copy {
-        int64_t cache = 0;
-        int64_t stored = 0;
-        int64_t bytes = 0;
-        int64_t width = 0;
-    };
-    std::vector<Copy> written_after{};
-};
+using CachedOutputs = FlatMap<Allocation, CachedOutput, AllocationSpread>;
 
 // How the cycle loop is written: computing what a cycle needs (component_code_needs.cpp), or every value
 // of the circuit each cycle, as the refresh does.
@@ -149,7 +135,7 @@ struct CodeGenContext {
 // The value's output cache where the run pass reads it from there; null otherwise.
 inline const CachedOutput* cached_output(const CodeGenContext& context, const Allocation& value) {
     if (context.refresh_pass || context.cached_outputs == nullptr) return nullptr;
-    return find_key(context.cached_outputs->values, value);
+    return find_key(*context.cached_outputs, value);
 }
 
 // Checked reads of the lists the writers index; IndexError outside them. Every entry reads several, so

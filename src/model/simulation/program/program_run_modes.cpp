@@ -263,9 +263,7 @@ void add_cycle_checks(const std::vector<std::string>& names, const LevelPinField
 void add_run_modes(const std::vector<Component>& components, const LevelPinFields& fields, CodeGenContext& context) {
     // The form computing every value keeps a variable for each, as the reference it is.
     if (context.run_pass == RunPassForm::as_needed) set_cached_outputs(components, context);
-    add_output_cache_log(context, context.text);
     context.text += "def mode_refresh() {\n\n    ";
-    add_output_caches_stale(context, context.text);
     context.indent = 4;
     add_circuit_code(components, true, fields.input_names, fields.output_widths, context);
 
@@ -283,7 +281,6 @@ void add_run_modes(const std::vector<Component>& components, const LevelPinField
             "\n";
     }
     context.indent = 12;
-    add_output_cache_copies(context);
     const std::vector<std::string> names =
         add_run_pass(components, plan, fields.input_names, fields.output_widths, context);
     check_buses_resolved(context);

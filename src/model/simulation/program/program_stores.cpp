@@ -202,12 +202,10 @@ void load_and_output(const Component& component, int64_t component_id, int64_t o
         value += SLOT;
         append_decimal(value, cache);
         value += ')';
-    } else if (const CachedOutput* cached = cached_output(context, component.outputs[size_t(output_position)].index)) {
-        // Its readers take it from the cache: no variable. A cache written after each store needs nothing here.
-        if (cached->log_number < 0) {
-            add_line_of(context, "store(", SLOT, cache, ", load(<U", width, ">, ", SLOT, slot(memory.index),
-                        ")) // Output cache");
-        }
+    } else if (cached_output(context, component.outputs[size_t(output_position)].index) != nullptr) {
+        // Its readers take it from the cache: no variable.
+        add_line_of(context, "store(", SLOT, cache, ", load(<U", width, ">, ", SLOT, slot(memory.index),
+                    ")) // Output cache");
         context.declared_values.insert(component.outputs[size_t(output_position)].index);
         return;
     } else {

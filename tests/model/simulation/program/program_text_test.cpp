@@ -281,17 +281,14 @@ TEST(GenerateSource, ALargeBoardFailsFirstWhereOneThreadWould) {
 
 // A register, a delay line and a counter, each read by a NOT whose value the level shows: the cycle loop reads
 // the stored value from the output cache, its one copy in the cycle, and keeps no variable of it; the loop that
-// computes every value, the reference, keeps its variable. The register's cache is written after a store only,
-// the others' in every cycle.
+// computes every value, the reference, keeps its variable.
 TEST(GenerateSource, TheCycleLoopReadsAStoredValueFromItsOutputCache) {
     using namespace ordering_test;
     struct Case {
         ComponentKind kind;
         std::vector<int> late_from_on;  // late inputs wired to an always-on bit; the last one takes the input word
-        bool cache_written_each_cycle;
     };
-    for (const Case& c :
-         {Case{com_register_word, {0}, false}, Case{com_delay_line_word, {}, true}, Case{com_counter, {0}, true}}) {
+    for (const Case& c : {Case{com_register_word, {0}}, Case{com_delay_line_word, {}}, Case{com_counter, {0}}}) {
         SCOPED_TRACE(to_text(c.kind));
         Circuit circuit;
         const int64_t on = add(circuit, com_on, Point{0, 0});
@@ -313,9 +310,8 @@ TEST(GenerateSource, TheCycleLoopReadsAStoredValueFromItsOutputCache) {
         }
         ASSERT_NE(stored, nullptr);
         const std::string variable = "var vid" + std::to_string(stored->outputs[0].index.index) + " ";
-        const std::string cache =
-            "#SIMULATION_STATE + " + std::to_string(get_state_index(stored->memory.replay_index, 0));
-        const std::string cache_read = "load(<U8>, " + cache + ")";
+        const std::string cache_read =
+            "load(<U8>, #SIMULATION_STATE + " + std::to_string(get_state_index(stored->memory.replay_index, 0)) + ")";
         const auto cycle_loop = [&](RunPassForm form) {
             const GeneratedSource source = generate_source(
                 test::fixed_areas(), "campaign", test_level("kept", LevelKind::misc, 10), ordered.components,
@@ -328,7 +324,6 @@ TEST(GenerateSource, TheCycleLoopReadsAStoredValueFromItsOutputCache) {
         const std::string as_needed = cycle_loop(RunPassForm::as_needed);
         EXPECT_EQ(as_needed.find(variable), std::string::npos);
         EXPECT_NE(as_needed.find("~" + cache_read), std::string::npos);
-        EXPECT_EQ(as_needed.find("store(" + cache + ", load(") != std::string::npos, c.cache_written_each_cycle);
         const std::string every_value = cycle_loop(RunPassForm::every_value);
         EXPECT_NE(every_value.find(variable), std::string::npos);
         EXPECT_EQ(every_value.find("~" + cache_read), std::string::npos);
