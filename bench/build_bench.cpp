@@ -1329,6 +1329,8 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     keep_freed_memory();
+    // As the game does: a board's first build is readied while it loads.
+    main_thread.model_ctx.board_read = ready_first_build;
     if (!init_shared_areas()) return 1;
     load_compiler(SIMLANG_LIBRARY_PATH);
     set_command_setting(ctl_cycle_speed_ms, -1);

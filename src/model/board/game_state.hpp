@@ -3,6 +3,7 @@
 // thread for the whole run; loading a schematic replaces it field by field.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -23,6 +24,9 @@ enum class TestState : uint8_t { pass = 0, win = 1, fail = 2, none = 3 };
 
 struct ModelContext {
     Schematic schematic{};  // the board being edited
+    // Told a board's size once its file is read, before the board is placed: where a build worker runs, it
+    // readies the board's first build while the board is placed and the first request is made. None elsewhere.
+    void (*board_read)(size_t components, size_t wires) = nullptr;
 
     // Scores of the circuit as last ordered by the build worker.
     int64_t gate_score = 0;

@@ -111,6 +111,9 @@ Schematic load_schematic_raw(int16_t level_size, const Schematic& parsed, LevelK
 uint64_t load_schematic(ModelContext& ctx, int16_t level_size, const ByteString& bytes, LevelKind level_kind,
                         const std::optional<Budget>& budget, SchematicReadStatus& status) {
     SchematicState parsed = parse_state(bytes, false, status);
+    // The board holds its reserved slot 0 besides the file's components.
+    if (ctx.board_read != nullptr)
+        ctx.board_read(parsed.schematic.components.size() + 1, parsed.schematic.wires.size());
     ctx.schematic = load_schematic_raw(level_size, parsed.schematic, level_kind, budget);
     ctx.custom_id = parsed.custom_id;
     KV_CHECK(ctx.custom_id != 0, "a loaded circuit always has a custom id");

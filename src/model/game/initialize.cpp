@@ -19,6 +19,7 @@
 #include "model/game/utilities/schematic_folders.hpp"
 #include "model/networking/client.hpp"
 #include "model/simulation/host/shared_areas.hpp"
+#include "model/simulation/worker/build_requests.hpp"
 #include "model/simulation/worker/build_worker.hpp"
 #include "model/simulation/worker/program_requests.hpp"
 #include "model/store/language_files.hpp"
@@ -197,6 +198,7 @@ void game_initialize(ModelContext& model_ctx, const std::string& save_path, cons
     run_step(14, "custom components", [&] { load_custom_prototypes(foundry_folder(save_path)); });
     run_step(15, "old save", [&] { migrate_old_save(save_path); });
     install_build_services(model_ctx);
+    model_ctx.board_read = ready_first_build;
     compile_thread_start();
     start_networking_thread(save_path + "/");
     update_custom_used_components();

@@ -111,6 +111,44 @@ TEST_F(SchematicsTest, ASaveAndLoadKeepsComponentsWiresAndHeader) {
     EXPECT_EQ(loaded.gate_score, 1);  // kept until the circuit is ordered again
 }
 
+// What the load told the board's listener, and the board the context still held then.
+struct BoardRead {
+    int calls = 0;
+    size_t components = 0, wires = 0;
+    size_t placed_components = 0;
+};
+BoardRead told{};
+const ModelContext* reading = nullptr;
+
+void note_board_read(size_t components, size_t wires) {
+    ++told.calls;
+    told.components = components;
+    told.wires = wires;
+    told.placed_components = reading->schematic.components.size();
+}
+
+// A build worker readies a board's first build while the board is placed: it is told the file's size first.
+TEST_F(SchematicsTest, ALoadTellsTheBoardsSizeBeforeItPlacesTheBoard) {
+    ModelContext saved{};
+    saved.schematic = board_with_gate_and_ram();
+    board_test::add_plain_wire(saved.schematic, board_test::path_through({{0, 6}, {4, 6}}));
+    board_test::add_plain_wire(saved.schematic, board_test::path_through({{0, 8}, {4, 8}}));
+    board_test::add_plain_wire(saved.schematic, board_test::path_through({{0, 9}, {3, 12}}));
+    saved.custom_id = fresh_id();
+    const ByteString bytes = schematic_state_to_binary(saved, saved.custom_id, saved.schematic, 0);
+
+    ModelContext loaded{};
+    loaded.board_read = note_board_read;
+    told = {};
+    reading = &loaded;
+    load_schematic(loaded, 40, bytes, LevelKind::sequential, std::nullopt);
+    EXPECT_EQ(told.calls, 1);
+    EXPECT_EQ(told.components, loaded.schematic.components.size());
+    EXPECT_EQ(told.wires, 3u);
+    EXPECT_EQ(told.placed_components, 0u) << "the board was placed before its size was told";
+    reading = nullptr;
+}
+
 // The saver thread encodes a snapshot while the board changes on: its bytes are the board's as it was, also
 // when it is copied over the snapshot of another board.
 TEST_F(SchematicsTest, ASnapshotEncodesToTheBytesOfTheBoardItCopied) {

@@ -296,6 +296,11 @@ void hand_back_point_entries(OrderingState& state, const PreorderServices& servi
 
 }  // namespace
 
+void reserve_point_entries(std::vector<WiresAtEntry>& entries, size_t wires) {
+    const size_t room = wires * 2;
+    if (entries.capacity() < room) entries.reserve(room + room / 16);
+}
+
 OrderingState start_ordering(const std::vector<Component>& components, const std::vector<Wire>& wires,
                              const PreorderServices& services) {
     std::vector<Component> copied{};
@@ -316,10 +321,7 @@ OrderingState start_ordering(std::vector<Component>&& components, std::vector<Wi
         state.wires_at.entries = std::move(*services.spare_point_entries);
         state.wires_at.entries.clear();
     }
-    // A board edited since the last run often has a wire or two more: a little room spares the kept storage
-    // from being replaced by a new block at each such edit.
-    const size_t point_room = state.wires.size() * 2;
-    if (state.wires_at.entries.capacity() < point_room) state.wires_at.entries.reserve(point_room + point_room / 16);
+    reserve_point_entries(state.wires_at.entries, state.wires.size());
     // Wire ends share points (a fan-out, two wires meeting): boards have about one and a half points a wire.
     // The table is probed at random, so room for more would only be more memory to miss in; it grows if needed.
     reserve_points(state.wires_at.entry_of, state.wires.size() + state.wires.size() / 2);

@@ -38,6 +38,10 @@ struct PreorderServices {
     std::vector<WiresAtEntry>* spare_point_entries = nullptr;
 };
 
+// Room in the points' list for a board of `wires` wires, as a run reserves it: a board edited since the last run
+// often has a wire or two more, and a little room spares the kept storage from being replaced at each such edit.
+void reserve_point_entries(std::vector<WiresAtEntry>& entries, size_t wires);
+
 // The start of every run: the working copies, a fresh slot allocator, the wires' marks cleared and the
 // top-level wires registered. The later steps work on the state it returns. Lists handed over become the
 // working copies themselves, which spares copying a large circuit.

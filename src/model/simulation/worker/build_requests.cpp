@@ -157,6 +157,11 @@ CopyStorage take_spare_lists() {
     return spare ? std::move(*spare) : CopyStorage{};
 }
 
+void ready_first_build(size_t components, size_t wires) {
+    send(heap_warm_up_channel(),
+         BoardWarmUp{FIRST_BUILD_HEAP_BYTES + FIRST_BUILD_HEAP_BYTES_PER_COMPONENT * components, components, wires});
+}
+
 bool preorder(ModelContext& model_ctx, BoardLookups& lookups, const std::string& language) {
     Schematic& schematic = model_ctx.schematic;
     on_board_ranges(schematic.wires.size(), BUILD_PASS_RANGE, [&](size_t begin, size_t end) {
@@ -168,11 +173,7 @@ bool preorder(ModelContext& model_ctx, BoardLookups& lookups, const std::string&
     const Level& level = get_loaded_level();
     // After a load: the worker faults in heap for the board and makes lists for its copy while this thread makes
     // the request.
-    if (!lookups.is_filed) {
-        send(heap_warm_up_channel(),
-             BoardWarmUp{FIRST_BUILD_HEAP_BYTES + FIRST_BUILD_HEAP_BYTES_PER_COMPONENT * schematic.components.size(),
-                         schematic.components.size(), schematic.wires.size()});
-    }
+    if (!lookups.is_filed) ready_first_build(schematic.components.size(), schematic.wires.size());
     update_level_gates(schematic);
     update_switched_input_widths(schematic, level);
     CompileThreadInput request{};

@@ -46,4 +46,8 @@ std::string get_build_save_path(const Level& level);
 // are there but cannot be read.
 bool preorder(ModelContext& model_ctx, BoardLookups& lookups, const std::string& language);
 
+// A board of this size is loading: the worker faults in heap for its first build and makes lists for its copy
+// while the main thread places it and makes the request (the model's `board_read`).
+void ready_first_build(size_t components, size_t wires);
+
 }  // namespace korvella

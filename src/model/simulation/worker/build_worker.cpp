@@ -98,17 +98,17 @@ bool free_spent_answers(CompileContext& glob) {
 // again once all of it is free.
 constexpr size_t WARM_UP_MAX_BYTES = size_t(48) << 20;
 
+// The warm-ups stop when the build request comes, as the build would wait for them. The refresh that the game sends
+// just before that request does not stop them, or the game would never get one.
+bool build_request_waiting() { return has_build_request(request_channel()); }
+
 // Lists for the first request's copy of a board just loaded, made while the main thread makes the lookups' whole
 // pass: the copy made them in memory new to the main thread's heap, 5-6 ms at 10,000 components. None while
 // lists wait already.
 void offer_copy_storage(const BoardWarmUp& board) {
-    if (has_message(spare_list_channel())) return;
+    if (has_message(spare_list_channel()) || build_request_waiting()) return;
     send(spare_list_channel(), make_copy_storage(board.components, board.wires));
 }
-
-// The warm-ups stop when the build request comes, as the build would wait for them. The refresh that the game sends
-// just before that request does not stop them, or the game would never get one.
-bool build_request_waiting() { return has_build_request(request_channel()); }
 
 // What each pool thread faults in of its heap: the board's figure, up to the worker's, shared out.
 size_t pool_thread_share(const BoardWarmUp& board) {
@@ -121,7 +121,7 @@ size_t pool_thread_share(const BoardWarmUp& board) {
 // are not started: the compile may not need them.
 void warm_up_compiler_threads(const BoardWarmUp& board) {
     const size_t share = pool_thread_share(board);
-    if (share >= HEAP_WARM_UP_BLOCK_BYTES) warm_up_compiler(share);
+    if (share >= HEAP_WARM_UP_BLOCK_BYTES && !build_request_waiting()) warm_up_compiler(share);
 }
 
 // The threads of this program's pool, on which the ordering and the program text run their parts (the compiler's
@@ -129,7 +129,8 @@ void warm_up_compiler_threads(const BoardWarmUp& board) {
 // build, 11,000 faults, against a few hundred in later builds.
 void warm_up_program_threads(const BoardWarmUp& board) {
     const size_t share = pool_thread_share(board);
-    if (share >= HEAP_WARM_UP_BLOCK_BYTES) warm_up_pool_heaps(share, build_request_waiting);
+    // Once the request waits the pool may be busy with the main thread's wires: not even waited for.
+    if (share >= HEAP_WARM_UP_BLOCK_BYTES && !build_request_waiting()) warm_up_pool_heaps(share, build_request_waiting);
 }
 
 // The worker's own heap.
@@ -137,21 +138,29 @@ void warm_up_worker_heap(const BoardWarmUp& board) {
     fault_in_heap(std::min(board.heap_bytes, WARM_UP_MAX_BYTES), build_request_waiting);
 }
 
-// A board just loaded (the last ask of several): its first build finds lists and heap ready. The three side by
-// side, as the request comes some 25 ms on at 10,000 components and the lists are needed before it: the
-// worker's own heap here (a pool thread's would not help it), the lists and the compiler's threads on the pool;
-// then the pool's own threads, which the three kept busy. A part that fails (no memory for the lists) only leaves
-// its work to the build.
-void warm_up_for_board() {
+bool covers(const BoardWarmUp& readied, const BoardWarmUp& asked) {
+    return asked.heap_bytes <= readied.heap_bytes && asked.components <= readied.components &&
+           asked.wires <= readied.wires;
+}
+
+// A board being loaded (the last ask of several; the model asks once its file is read, the first request again):
+// its first build finds lists and heap ready. Four parts side by side, as the request comes soon after the load:
+// the worker's own heap here (a pool thread's would not help it), the copy's lists, the compiler's threads and
+// the ordering's kept lists on the pool; then the pool's own threads, which the four kept busy. Each part stops
+// or is left out once the build request waits. A part that fails (no memory for the lists) only leaves its work
+// to the build. A board readied to the end is not readied again when the first request asks for it.
+void warm_up_for_board(CompileContext& glob) {
     std::optional<BoardWarmUp> asked{};
     while (std::optional<BoardWarmUp> next = try_receive(heap_warm_up_channel())) asked = next;
-    if (!asked) return;
-    on_threads(3, [&board = *asked](size_t k) {
+    if (!asked || covers(glob.readied_board, *asked)) return;
+    on_threads(4, [&board = *asked, &glob](size_t k) {
         if (k == 0) warm_up_worker_heap(board);
         if (k == 1) offer_copy_storage(board);
         if (k == 2) warm_up_compiler_threads(board);
+        if (k == 3) ready_ordering_lists(glob, board.components, board.wires, build_request_waiting);
     });
     warm_up_program_threads(*asked);
+    if (!build_request_waiting()) glob.readied_board = *asked;
 }
 
 }  // namespace
@@ -178,7 +187,7 @@ void compile_thread() {
     while (true) {
         const bool answer_back = free_spent_answers(glob);
         if (answer_back || idle_sleeps >= AFTER_ANSWER_IDLE_SLEEPS) serve_after_answer(glob);
-        warm_up_for_board();
+        warm_up_for_board(glob);
         if (has_message(request_channel())) {
             idle_sleeps = 0;
             try {
@@ -205,6 +214,13 @@ void release_answer(CompileThreadResult answer) {
 }
 
 void process_request(CompileContext& glob) {
+    // A warm-up still asked for is for the build that comes now: run after it, it would only hold up its answers.
+    // The next board's warm-ups start afresh.
+    if (build_request_waiting()) {
+        while (try_receive(heap_warm_up_channel())) {
+        }
+        glob.readied_board = {};
+    }
     std::vector<CompileThreadInput> batch = drain_requests(request_channel(), glob.last_version);
     serve_batch(glob, batch, response_channel());
 }

@@ -1,5 +1,6 @@
 #include "model/simulation/worker/build_worker_serve.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -125,6 +126,33 @@ void destroy_compile_context(CompileContext&) {}
 void release_compile_context(CompileContext& glob) {
     end_simulation(glob.host);
     release_all_buffers(glob.buffers);
+}
+
+namespace {
+
+// Writes the list's room from its end up to its capacity, a mebibyte at a time until `stop()`, and empties it:
+// its pages are backed, its storage kept.
+template <typename Element>
+void back_room(std::vector<Element>& list, bool (*stop)()) {
+    const size_t step = std::max<size_t>(1, (size_t(1) << 20) / sizeof(Element));
+    while (list.size() < list.capacity() && (stop == nullptr || !stop()))
+        list.resize(std::min(list.capacity(), list.size() + step));
+    list.clear();
+}
+
+}  // namespace
+
+void ready_ordering_lists(CompileContext& glob, size_t components, size_t wires, bool (*stop)()) {
+    if (glob.spare_component_results.capacity() < components) {
+        std::vector<ComponentResult> records{};
+        records.reserve(components);
+        glob.spare_component_results = std::move(records);
+        back_room(glob.spare_component_results, stop);
+    }
+    std::vector<WiresAtEntry>& points = glob.spare_point_entries;
+    const size_t capacity = points.capacity();
+    reserve_point_entries(points, wires);
+    if (points.capacity() != capacity) back_room(points, stop);
 }
 
 std::map<PermanentId, Buffer> memory_buffers_of(const std::vector<Component>& components) {

@@ -16,6 +16,7 @@
 #include "model/simulation/host/sim_host.hpp"
 #include "model/simulation/ordering/compile_thread_input.hpp"
 #include "model/simulation/ordering/ordering_state.hpp"
+#include "model/simulation/worker/build_channels.hpp"
 
 namespace korvella {
 
@@ -30,6 +31,9 @@ struct CompileContext {
     std::vector<ComponentResult> spare_component_results{};
     // The points' list of the last ordering, emptied: the next ordering lists its points there.
     std::vector<WiresAtEntry> spare_point_entries{};
+    // What a warm-up readied to its end since the last build (build_worker): the first request after a load asks
+    // for the board the load asked for.
+    BoardWarmUp readied_board{};
 };
 
 // What one batch gathers while it is served, for the steps after it.
@@ -44,6 +48,13 @@ CompileContext init_compile_context();
 void destroy_compile_context(CompileContext& glob);
 // Stops the simulation and frees every buffer; the worker's last step.
 void release_compile_context(CompileContext& glob);
+
+// The two lists the ordering keeps from build to build (spare_component_results, spare_point_entries), made for
+// a board of this size with their pages written once, so that its first build finds them as every later build
+// does: at 100,000 components they are blocks of some 36 and 40 MB that the allocator maps on their own, some
+// 16,000 page faults in a first ordering. Lists large enough already are left as they are; once `stop()` is
+// true the pages not yet written are left to the ordering.
+void ready_ordering_lists(CompileContext& glob, size_t components, size_t wires, bool (*stop)() = nullptr);
 
 // The memory components of the ordered list (flattened ones included) with their buffers, by permanent id:
 // what an ordering's answer carries for the board.

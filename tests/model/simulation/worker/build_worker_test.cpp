@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/board/memory_manager.hpp"
+#include "model/simulation/ordering/ordering_fixture.hpp"
 
 namespace korvella {
 namespace {
@@ -343,6 +344,40 @@ TEST_F(WorkerBatch, AFailingRequestIsAnsweredWithAnErrorOfItsKindAndTheBatchGoes
         << answers[0].error_message;
     EXPECT_EQ(answers[1].kind, tr_isa);
     EXPECT_EQ(answers[1].isa.parse_info.error.message, "");
+}
+
+// A warm-up readies the ordering's kept lists for a board just loaded; its first ordering must fill those very
+// blocks, or the warm-up only added memory: lists sized short of what the ordering reserves are replaced.
+TEST(WorkerWarmUp, TheFirstOrderingOfABoardFillsTheListsReadiedForIt) {
+    using namespace ordering_test;
+    Circuit circuit{};
+    int64_t last = add_constant(circuit, 0, 8, 3);
+    for (int64_t slot = 1; slot <= 40; ++slot) {
+        const int64_t adder = add(circuit, com_add, slot_point(slot), bits(8));
+        link(circuit, last, 0, adder, 0);
+        link(circuit, add_constant(circuit, 100 + slot, 8, uint64_t(slot)), 0, adder, 1);
+        last = adder;
+    }
+    CompileContext glob = init_compile_context();
+    ready_ordering_lists(glob, circuit.components.size(), circuit.wires.size());
+    EXPECT_TRUE(glob.spare_component_results.empty());
+    EXPECT_TRUE(glob.spare_point_entries.empty());
+    const ComponentResult* const records = glob.spare_component_results.data();
+    const WiresAtEntry* const points = glob.spare_point_entries.data();
+    // Ready already: a second warm-up for the board keeps them.
+    ready_ordering_lists(glob, circuit.components.size(), circuit.wires.size());
+    EXPECT_EQ(glob.spare_component_results.data(), records);
+    EXPECT_EQ(glob.spare_point_entries.data(), points);
+
+    PreorderServices services = test_services();
+    services.spare_point_entries = &glob.spare_point_entries;
+    PreorderResult result{};
+    result.component_results = std::move(glob.spare_component_results);
+    preorder("campaign", circuit.components, circuit.wires, services, "", "", 1, result);
+    ASSERT_EQ(result.build_error, "");
+    EXPECT_EQ(result.component_results.size(), circuit.components.size());
+    EXPECT_EQ(result.component_results.data(), records) << "the component records went into a new block";
+    EXPECT_EQ(glob.spare_point_entries.data(), points) << "the points went into a new block";
 }
 
 }  // namespace
