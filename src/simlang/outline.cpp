@@ -403,6 +403,10 @@ int segment_max_size(uint64_t source_bytes) {
     return int(std::min<uint64_t>(SEGMENT_MAX_SIZE, source_bytes / SEGMENT_TEXT_BYTES_PER_NODE));
 }
 
+int whole_segment_max_size(uint64_t source_bytes) {
+    return source_bytes <= BOUNDED_SEGMENTS_TEXT_BYTES ? WHOLE_SEGMENT_MAX_SIZE : 0;
+}
+
 void outline_segments(Program& program, int max_size) {
     outline_segments_on_threads(program, max_size, std::min(korvella::usable_cores(), MAX_OUTLINE_THREADS));
 }

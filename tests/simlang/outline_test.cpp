@@ -155,6 +155,19 @@ TEST(OutlineChunks, OnlySegmentsAboveTheBoundAreCut) {
     }
 }
 
+TEST(OutlineChunks, OnlySmallTextsKeepSegmentsWhole) {
+    const struct {
+        uint64_t text_bytes;
+        int whole_max;
+    } cases[] = {
+        {0, WHOLE_SEGMENT_MAX_SIZE},
+        {BOUNDED_SEGMENTS_TEXT_BYTES, WHOLE_SEGMENT_MAX_SIZE},
+        {BOUNDED_SEGMENTS_TEXT_BYTES + 1, 0},
+        {4'406'550, 0},  // random bits of 10,000 components
+    };
+    for (const auto& c : cases) EXPECT_EQ(whole_segment_max_size(c.text_bytes), c.whole_max) << c.text_bytes;
+}
+
 TEST(FrameGroups, CapturedVariablesFillGroupsInIndexOrder) {
     Program program = long_function(10);
     const int function = 1;
