@@ -33,8 +33,9 @@ constexpr int CHUNK_MAX_SIZE = 1500;
 // In a text of at most BOUNDED_SEGMENTS_TEXT_BYTES a segment up to this size stays one function: what its
 // chunks would share through the segment's frame (a store and a load a value, where a value read far from
 // where it is computed crosses a chunk's end) stays in registers and spill slots, and gcc compiles a text of
-// that size in a few seconds. In a larger text such a segment, one of its bounded ones, may hold a run
-// that takes gcc long whole (a long chain of values read far on), so all of them are cut.
+// that size in a few seconds. A larger text's segments are bounded, and one of them left whole may hold a run
+// that takes gcc long (a chain of values read far on doubled the compile at 10,000 components), so all of
+// them are cut.
 constexpr int WHOLE_SEGMENT_MAX_SIZE = 16'384;
 
 // The largest segment for a text of this size: 0 (no bound) up to BOUNDED_SEGMENTS_TEXT_BYTES. It depends
