@@ -225,7 +225,7 @@ OptimizingFrontEnd optimizing_front_end(std::string_view source, CompilePhases* 
                       front.program = checked_program(source, watch);
                       // Of the records both tiers share, before the chunks add frames of the optimizing tier's own.
                       front.layout = layout_fingerprint(front.program);
-                      outline_chunks(front.program);
+                      outline_chunks(front.program, whole_segment_max_size(source.size()));
                       lap(watch, &CompilePhases::outline_seconds);
                       return CompileOutcome{};
                   }).error;

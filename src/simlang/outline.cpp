@@ -10,13 +10,15 @@
 namespace simlang {
 namespace {
 
-// How blocks are cut. Blocks smaller than `block_min` stay whole; runs of statements shorter than
-// `run_min` stay where they are; runs longer than `run_max` are cut (0: no limit).
+// How blocks are cut. A function of at most `whole_max` nodes stays whole; blocks smaller than `block_min`
+// stay whole; runs of statements shorter than `run_min` stay where they are; runs longer than `run_max` are
+// cut (0: no limit).
 struct OutlineRule {
     int block_min = 0;
     int run_min = 0;
     int run_max = 0;
     bool segments = false;
+    int whole_max = 0;
 };
 
 constexpr OutlineRule SEGMENT_RULE{SEGMENT_MIN_SIZE, SEGMENT_MIN_SIZE / 4, 0, true};
@@ -377,6 +379,7 @@ void outline_function(Outliner& o, int owner) {
     o.made.clear();
     const int body = o.p.functions[size_t(owner)].body;
     if (o.threads > 1) measure_function(o, owner);
+    if (block_size(o, body) <= o.rule.whole_max) return;
     const unsigned threads = block_size(o, body) >= THREADED_FUNCTION_MIN_SIZE ? o.threads : 1;
     cut_block(o, owner, body);
     if (o.made.empty()) return;
@@ -400,6 +403,10 @@ int segment_max_size(uint64_t source_bytes) {
     return int(std::min<uint64_t>(SEGMENT_MAX_SIZE, source_bytes / SEGMENT_TEXT_BYTES_PER_NODE));
 }
 
+int whole_segment_max_size(uint64_t source_bytes) {
+    return source_bytes <= BOUNDED_SEGMENTS_TEXT_BYTES ? WHOLE_SEGMENT_MAX_SIZE : 0;
+}
+
 void outline_segments(Program& program, int max_size) {
     outline_segments_on_threads(program, max_size, std::min(korvella::usable_cores(), MAX_OUTLINE_THREADS));
 }
@@ -412,8 +419,10 @@ void outline_segments_on_threads(Program& program, int max_size, unsigned thread
     for (size_t f = 0; f < count; ++f) outline_function(o, int(f));
 }
 
-void outline_chunks(Program& program) {
-    Outliner o{program, CHUNK_RULE, std::min(korvella::usable_cores(), MAX_OUTLINE_THREADS)};
+void outline_chunks(Program& program, int whole_max) {
+    OutlineRule rule = CHUNK_RULE;
+    rule.whole_max = whole_max;
+    Outliner o{program, rule, std::min(korvella::usable_cores(), MAX_OUTLINE_THREADS)};
     const std::vector<int> segments = program.segments;
     for (int segment : segments) outline_function(o, segment);
 }

@@ -6,9 +6,9 @@
 //   evaluation, one cycle of it); in a text of more than BOUNDED_SEGMENTS_TEXT_BYTES, at most
 //   segment_max_size() nodes each. The program calls them through its segment table, so that code compiled
 //   again by the optimizing back end can take their place while the program runs (simlang.h).
-// - Chunks (the optimizing back end only): segments cut into functions of at most CHUNK_MAX_SIZE nodes,
-//   so that the optimizer's time stays bounded however large the circuit. They change no frame outside
-//   the segment, so the segments of both back ends share one layout.
+// - Chunks (the optimizing back end only): segments of more than whole_segment_max_size() nodes cut into
+//   functions of at most CHUNK_MAX_SIZE nodes, so that the optimizer's time stays bounded however large the
+//   circuit. They change no frame outside the segment, so the segments of both back ends share one layout.
 #pragma once
 
 #include <cstdint>
@@ -30,15 +30,26 @@ constexpr int SEGMENT_MAX_SIZE = 200'000;
 constexpr uint64_t BOUNDED_SEGMENTS_TEXT_BYTES = uint64_t(3) << 20;
 constexpr uint64_t SEGMENT_TEXT_BYTES_PER_NODE = 80;
 constexpr int CHUNK_MAX_SIZE = 1500;
+// In a text of at most BOUNDED_SEGMENTS_TEXT_BYTES a segment up to this size stays one function: what its
+// chunks would share through the segment's frame (a store and a load a value, where a value read far from
+// where it is computed crosses a chunk's end) stays in registers and spill slots, and gcc compiles a text of
+// that size in a few seconds. A larger text's segments are bounded, and one of them left whole may hold a run
+// that takes gcc long (a chain of values read far on doubled the compile at 10,000 components), so all of
+// them are cut.
+constexpr int WHOLE_SEGMENT_MAX_SIZE = 16'384;
 
 // The largest segment for a text of this size: 0 (no bound) up to BOUNDED_SEGMENTS_TEXT_BYTES. It depends
 // on the text alone, so that both back ends, and every machine, cut a text alike.
 int segment_max_size(uint64_t source_bytes);
+// The largest segment that stays one function in the optimizing back end: WHOLE_SEGMENT_MAX_SIZE up to
+// BOUNDED_SEGMENTS_TEXT_BYTES, else 0.
+int whole_segment_max_size(uint64_t source_bytes);
 // Large functions are measured and their variables placed on up to eight threads (`threads`, for the second
 // form); the program is the same on any number.
 void outline_segments(Program& program, int max_size = 0);
 void outline_segments_on_threads(Program& program, int max_size, unsigned threads);
-void outline_chunks(Program& program);
+// Segments of more than `whole_max` nodes are cut into chunks.
+void outline_chunks(Program& program, int whole_max);
 
 // A frame holds its captured variables (in index order) in groups, each group a record of its own: a compiler
 // that finds a field by walking its record's fields (libtcc does) then walks two short lists rather than one of

@@ -116,7 +116,7 @@ Program cut_function(bool with_nested_read) {
     text += "var late = total\nreturn total + late\n}\nlet done = work(5)\n";
     Program p = check_program(parse_program(text));
     outline_segments(p, 2'000);
-    outline_chunks(p);
+    outline_chunks(p, 0);
     return p;
 }
 

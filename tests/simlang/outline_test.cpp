@@ -121,6 +121,53 @@ TEST(OutlineSegments, OnlyTextsAboveTheBoundGetBoundedSegments) {
     for (const auto& c : cases) EXPECT_EQ(segment_max_size(c.text_bytes), c.max_size) << c.text_bytes;
 }
 
+int chunks(const Program& program) {
+    int count = 0;
+    for (const Function& f : program.functions) count += f.chunk;
+    return count;
+}
+
+// A segment up to the bound stays one function and the program is as before; a larger one is cut into chunks.
+TEST(OutlineChunks, OnlySegmentsAboveTheBoundAreCut) {
+    const struct {
+        int steps;
+        int whole_max;
+        bool cut;
+    } cases[] = {
+        {1'000, WHOLE_SEGMENT_MAX_SIZE, false},  // some 3,000 nodes: several chunks before the bound
+        {10'000, WHOLE_SEGMENT_MAX_SIZE, true},
+        {1'000, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        Program want = long_function(c.steps);
+        outline_segments(want);
+        ASSERT_EQ(want.segments.size(), 1u);
+        Program got = want;
+        outline_chunks(got, c.whole_max);
+        if (!c.cut) {
+            EXPECT_TRUE(same_table("functions", got.functions, want.functions));
+            EXPECT_TRUE(same_table("variables", got.variables, want.variables));
+            EXPECT_TRUE(same_table("action_lists", got.action_lists, want.action_lists));
+            continue;
+        }
+        EXPECT_GE(chunks(got), 2);
+    }
+}
+
+TEST(OutlineChunks, OnlySmallTextsKeepSegmentsWhole) {
+    const struct {
+        uint64_t text_bytes;
+        int whole_max;
+    } cases[] = {
+        {0, WHOLE_SEGMENT_MAX_SIZE},
+        {BOUNDED_SEGMENTS_TEXT_BYTES, WHOLE_SEGMENT_MAX_SIZE},
+        {BOUNDED_SEGMENTS_TEXT_BYTES + 1, 0},
+        {4'406'550, 0},  // random bits of 10,000 components
+    };
+    for (const auto& c : cases) EXPECT_EQ(whole_segment_max_size(c.text_bytes), c.whole_max) << c.text_bytes;
+}
+
 TEST(FrameGroups, CapturedVariablesFillGroupsInIndexOrder) {
     Program program = long_function(10);
     const int function = 1;

@@ -565,26 +565,29 @@ TEST_P(RunTime, AFrameOfManyGroupsKeepsEveryVariable) {
     }
 }
 
-// A function long enough to be cut into segments (and on the optimizing tier those into chunks), whose pieces
-// share values through its frame, while a nested function reads one of them before its declaration has run:
-// that one reads zero on every call, the shared ones what the pieces wrote.
+// A function long enough to be cut into segments, whose pieces share values through its frame, while a nested
+// function reads one of them before its declaration has run: that one reads zero on every call, the shared ones
+// what the pieces wrote. On the optimizing tier the shorter segment stays one function and the longer one is
+// cut into chunks.
 TEST_P(RunTime, ACutFunctionReadsZeroOnlyWhereNothingWroteFirst) {
-    constexpr int STEPS = 1'500;
-    std::vector<uint64_t> out(2, 0);
-    std::string text =
-        "def vi(x: Int) Int { return x }\ndef work(seed: Int) Int {\n"
-        "    def peek() Int { return .late }\n    var first = peek()\n    var total = seed\n";
-    for (int k = 0; k < STEPS; ++k) {
-        const std::string n = std::to_string(k);
-        text += "    let t" + n + " = vi(1) + total\n    total = t" + n + "\n";
+    for (const int steps : {1'500, 4'000}) {
+        SCOPED_TRACE(steps);
+        std::vector<uint64_t> out(2, 0);
+        std::string text =
+            "def vi(x: Int) Int { return x }\ndef work(seed: Int) Int {\n"
+            "    def peek() Int { return .late }\n    var first = peek()\n    var total = seed\n";
+        for (int k = 0; k < steps; ++k) {
+            const std::string n = std::to_string(k);
+            text += "    let t" + n + " = vi(1) + total\n    total = t" + n + "\n";
+        }
+        text += "    var late = total\n    return first * 1000000 + total + peek()\n}\n";
+        for (int call = 0; call < 2; ++call)
+            text += "store(Ptr " + simlang_test::address_text(&out[size_t(call)]) + ", U64 work(5))\n";
+        simlang_test::FakeHost host;
+        simlang_test::init_fake_host(host);
+        ASSERT_EQ(simlang_test::compile_and_run(text, host, GetParam()), "");
+        EXPECT_EQ(out, std::vector<uint64_t>(2, 2 * (5 + steps)));
     }
-    text += "    var late = total\n    return first * 1000000 + total + peek()\n}\n";
-    for (int call = 0; call < 2; ++call)
-        text += "store(Ptr " + simlang_test::address_text(&out[size_t(call)]) + ", U64 work(5))\n";
-    simlang_test::FakeHost host;
-    simlang_test::init_fake_host(host);
-    ASSERT_EQ(simlang_test::compile_and_run(text, host, GetParam()), "");
-    EXPECT_EQ(out, std::vector<uint64_t>(2, 2 * (5 + STEPS)));
 }
 
 // An index the optimizer cannot see through, so that the large frames below stay in the code.
