@@ -1,5 +1,7 @@
 #include "compiler.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "elf_object.hpp"
 #include "jit_emitter.hpp"
 #include "kept_parts.hpp"
+#include "large_lists.hpp"
 #include "native/resident_peak.hpp"
 #include "native/threads.hpp"
 #include "outline.hpp"
@@ -59,11 +62,30 @@ void lap(Stopwatch& watch, double CompilePhases::*seconds, size_t CompilePhases:
     watch.last = now;
 }
 
+// The front end's tables of a text this long are several times what the kept blocks (large_lists.hpp) and the
+// heap's freed memory (some 1 GB and 0.5-1 GB) hold, so neither spares a later build much of its page faults, while
+// both stay resident beside the tables at the build's peak: such a compile gives them back to the system.
+constexpr size_t FREED_MEMORY_RETURNED_TEXT_BYTES = size_t(256) << 20;
+
+void return_freed_memory() {
+    release_kept_blocks();
+    malloc_trim(0);
+}
+
 // The checked program with its segments moved out, as both back ends take it; `whole` leaves them unbounded.
 Program checked_program(std::string_view source, Stopwatch& watch, bool whole = false) {
-    SyntaxTree tree = parse_program(source);
-    lap(watch, &CompilePhases::parse_seconds, &CompilePhases::parse_peak_bytes);
-    Program program = check_program(tree);
+    const bool returns_freed = source.size() >= FREED_MEMORY_RETURNED_TEXT_BYTES;
+    // What the steps before left freed: the board's ordering and the writing of this text.
+    if (returns_freed) malloc_trim(0);
+    Program program{};
+    {
+        SyntaxTree tree = parse_program(source);
+        lap(watch, &CompilePhases::parse_seconds, &CompilePhases::parse_peak_bytes);
+        // The parse's tokens and its threads' trees, which the check's larger tables would not fit.
+        if (returns_freed) return_freed_memory();
+        program = check_program(tree);
+        // The tree goes before the outline adds to the program.
+    }
     lap(watch, &CompilePhases::check_seconds, &CompilePhases::check_peak_bytes);
     outline_segments(program, whole ? 0 : segment_max_size(source.size()));
     lap(watch, &CompilePhases::outline_seconds, &CompilePhases::outline_peak_bytes);
