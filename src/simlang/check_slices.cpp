@@ -298,7 +298,13 @@ void move_slice_rows(Checker& c, const SliceResult& r) {
 }
 
 // A slice's rows in its thread's tables are read no more once moved; the tables still hold other slices' rows, so
-// their memory would go only with the last of those, while the main check's tables fill up beside them.
+// their memory would go only with the last of those, while the main check's tables fill up beside them. Where the
+// program's values would fit the kept blocks (large_lists.hpp), the next compile reuses the tables' pages as they
+// are, which costs less than faulting them in again: those are left alone.
+bool discards_moved_rows(const Checker& c) {
+    return (c.tree.exprs.size() + c.tree.stmts.size()) * sizeof(Value) > c.discard_min_bytes;
+}
+
 void discard_moved_rows(const SliceResult& r) {
     Program& out = r.check->out;
     discard_rows(out.values, r.from.values, r.to.values);
@@ -443,11 +449,12 @@ int check_statements_in_slices(Checker& c, int block, std::vector<int>& actions)
     });
     const size_t kept = number_slices(c, block, results);
     if (kept > 0) {
+        const bool discards = discards_moved_rows(c);
         std::atomic<size_t> next_move{0};
         std::vector<std::exception_ptr> errors = korvella::on_threads(std::min(threads, kept), [&](size_t) {
             for (size_t k = next_move++; k < kept; k = next_move++) {
                 move_slice_rows(c, results[k]);
-                discard_moved_rows(results[k]);
+                if (discards) discard_moved_rows(results[k]);
             }
         });
         for (const std::exception_ptr& error : errors)
