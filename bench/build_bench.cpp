@@ -72,6 +72,7 @@
 #include "model/store/save.hpp"
 #include "model/store/saver.hpp"
 #include "native/memory_retention.hpp"
+#include "native/resident_peak.hpp"
 #include "outline.hpp"
 #include "parser.hpp"
 #include "routed_boards.hpp"
@@ -251,12 +252,26 @@ std::optional<double> run(int64_t cycles) {
     return seconds_since(began);
 }
 
+// The peaks of the steps `build_split` measured: each look at a step's peak starts the process's peak again, so the
+// process's own figure no longer holds the steps before.
+size_t steps_peak_bytes = 0;
+
+// The most memory resident since the last look, noted among the steps' peaks.
+size_t take_step_peak() {
+    const size_t peak = korvella::take_resident_peak();
+    steps_peak_bytes = std::max(steps_peak_bytes, peak);
+    return peak;
+}
+
+double megabytes(size_t bytes) { return double(bytes) / double(1 << 20); }
+
 // The process's peak resident memory so far, in MB (the compiler's processes are not counted): run one benchmark
 // per process (--benchmark_filter) for the figure of one board.
 void add_peak_memory(benchmark::State& state) {
     rusage self{};
     getrusage(RUSAGE_SELF, &self);
-    state.counters["peak_rss_MB"] = double(self.ru_maxrss) / 1024;
+    const size_t peak_bytes = std::max(size_t(self.ru_maxrss) * 1024, std::max(steps_peak_bytes, take_step_peak()));
+    state.counters["peak_rss_MB"] = megabytes(peak_bytes);
 }
 
 void bench_circuit(benchmark::State& state, const BenchEntry& entry) {
@@ -336,6 +351,7 @@ struct SplitFigures {
     double text_bytes = 0;
     double code_bytes = 0;  // the fast tier's machine code
     std::string error{};
+    double peak_MB[st_count] = {};  // the most memory resident during each step
 };
 
 // The circuit loaded onto the board, its request made and ordered on this thread as the worker orders it; the
@@ -343,11 +359,13 @@ struct SplitFigures {
 PreorderResult ordered_circuit(const BenchCircuit& circuit, BufferTable& buffers, CompileThreadInput& request,
                                SplitFigures& figures) {
     load_schematic(main_thread.model_ctx, WIDE_LEVEL_SIZE, circuit.file, LevelKind::misc, std::nullopt);
+    take_step_peak();
     Clock::time_point began = Clock::now();
     const Level& level = get_loaded_level();
     request =
         get_preorder_input(main_thread.model_ctx, main_thread.lookups, level, get_build_save_path(level), "", false);
     figures.seconds[st_request] = seconds_since(began);
+    figures.peak_MB[st_request] = megabytes(take_step_peak());
     PreorderServices services{};
     services.state_base = int64_t(reinterpret_cast<uintptr_t>(shared_areas().simulation_state));
     services.create_missing_buffers = [&buffers](std::vector<Component>& components, const std::string& save_path,
@@ -360,6 +378,7 @@ PreorderResult ordered_circuit(const BenchCircuit& circuit, BufferTable& buffers
     preorder(request.campaign_name, std::move(request.components), std::move(request.wires), services,
              request.save_path, request.level.level_id, 1, result);
     figures.seconds[st_ordering] = seconds_since(began);
+    figures.peak_MB[st_ordering] = megabytes(take_step_peak());
     return result;
 }
 
@@ -377,6 +396,7 @@ GeneratedSource circuit_source(const BenchCircuit& circuit, BufferTable& buffers
     const Clock::time_point began = Clock::now();
     GeneratedSource source = ordered_source(request, result);
     figures.seconds[st_text] = seconds_since(began);
+    figures.peak_MB[st_text] = megabytes(take_step_peak());
     figures.text_bytes = double(source.text.size());
     return source;
 }
@@ -397,11 +417,20 @@ SplitFigures time_steps(const BenchCircuit& circuit, SimHost& host, BufferTable&
     figures.seconds[st_emit_c] = phases.emit_seconds;
     figures.seconds[st_libtcc] = phases.c_compile_seconds;
     figures.seconds[st_links] = phases.link_seconds;
+    const std::pair<SplitStep, size_t> phase_peaks[] = {
+        {st_parse, phases.parse_peak_bytes},      {st_check, phases.check_peak_bytes},
+        {st_outline, phases.outline_peak_bytes},  {st_emit_c, phases.emit_peak_bytes},
+        {st_libtcc, phases.c_compile_peak_bytes}, {st_links, phases.link_peak_bytes}};
+    for (const auto& [step, bytes] : phase_peaks) {
+        figures.peak_MB[step] = megabytes(bytes);
+        steps_peak_bytes = std::max(steps_peak_bytes, bytes);
+    }
     CompilerOutput output{
         std::move(compiled.code), compiled.entry, compiled.stack_bytes, compiled.segments, compiled.layout, "", false};
     const Clock::time_point began = Clock::now();
     const std::string started = start_compiled_program(host, output);
     figures.seconds[st_start] = seconds_since(began);
+    figures.peak_MB[st_start] = megabytes(take_step_peak());
     end_simulation(host);
     if (!started.empty()) figures.error = started;
     return figures;
@@ -411,13 +440,17 @@ SplitFigures time_steps(const BenchCircuit& circuit, SimHost& host, BufferTable&
 // from the code it kept; the worker is stopped after them.
 void time_builds(const BenchCircuit& circuit, SplitFigures& figures) {
     compile_thread_start();
+    take_step_peak();
     const BuildFigures first = build(circuit);
     figures.seconds[st_request_to_running] = first.request_seconds;
+    figures.peak_MB[st_request_to_running] = megabytes(take_step_peak());
     figures.error = first.error;
     for (int64_t edit = 0; edit < EDITS && figures.error.empty(); ++edit) {
         std::this_thread::sleep_for(EDIT_PAUSE);
         const BuildFigures next = build(circuit);
         figures.seconds[st_edit_to_running] += next.request_seconds / EDITS;
+        figures.peak_MB[st_edit_to_running] =
+            std::max(figures.peak_MB[st_edit_to_running], megabytes(take_step_peak()));
         figures.error = next.error;
     }
     compile_thread_stop();
@@ -439,10 +472,15 @@ std::vector<std::string> split_table{};
 void add_split_rows(const std::string& name, const std::vector<SplitFigures>& runs) {
     for (int step = 0; step < st_count; ++step) {
         std::vector<double> ms{};
-        for (const SplitFigures& run : runs) ms.push_back(1000 * run.seconds[step]);
-        char row[160];
-        std::snprintf(row, sizeof row, "%-22s %-20s %10.1f ms  [%.1f - %.1f]", name.c_str(), SPLIT_NAMES[step],
-                      median(ms), *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
+        double peak = 0;
+        for (const SplitFigures& run : runs) {
+            ms.push_back(1000 * run.seconds[step]);
+            peak = std::max(peak, run.peak_MB[step]);
+        }
+        char row[200];
+        std::snprintf(row, sizeof row, "%-22s %-20s %10.1f ms  [%.1f - %.1f]  peak %.0f MB", name.c_str(),
+                      SPLIT_NAMES[step], median(ms), *std::min_element(ms.begin(), ms.end()),
+                      *std::max_element(ms.begin(), ms.end()), peak);
         split_table.emplace_back(row);
     }
 }
@@ -470,8 +508,13 @@ void bench_split(benchmark::State& state, const BenchEntry& entry) {
     if (runs.empty()) return;
     for (int step = 0; step < st_count; ++step) {
         std::vector<double> ms{};
-        for (const SplitFigures& run : runs) ms.push_back(1000 * run.seconds[step]);
+        double peak = 0;
+        for (const SplitFigures& run : runs) {
+            ms.push_back(1000 * run.seconds[step]);
+            peak = std::max(peak, run.peak_MB[step]);
+        }
         state.counters[std::string(SPLIT_NAMES[step]) + "_ms"] = median(ms);
+        state.counters[std::string(SPLIT_NAMES[step]) + "_peak_MB"] = peak;
     }
     const double front_end = runs[0].seconds[st_parse] + runs[0].seconds[st_check] + runs[0].seconds[st_outline];
     state.counters["text_MB"] = runs[0].text_bytes / 1e6;

@@ -46,7 +46,7 @@ Rows rows_of(const Checker& w) {
 
 struct SliceResult {
     int first = 0, last = 0;     // its statements, by place in the block
-    const Checker* check{};      // the check that took it
+    Checker* check{};            // the check that took it
     Rows from{}, to{};           // its rows there
     std::vector<int> actions{};  // its statements' actions, as its check numbers them
     // Per statement of it that declares a variable: the place and the variable, counted from from.variables.
@@ -297,6 +297,22 @@ void move_slice_rows(Checker& c, const SliceResult& r) {
         if (w.stands_for[j] < 0) c.out.variables[size_t(r.var_ids[j - from.variables])] = w.out.variables[j];
 }
 
+// A slice's rows in its thread's tables are read no more once moved; the tables still hold other slices' rows, so
+// their memory would go only with the last of those, while the main check's tables fill up beside them. Where the
+// program's values would fit the kept blocks (large_lists.hpp), the next compile reuses the tables' pages as they
+// are, which costs less than faulting them in again: those are left alone.
+bool discards_moved_rows(const Checker& c) {
+    return (c.tree.exprs.size() + c.tree.stmts.size()) * sizeof(Value) > c.discard_min_bytes;
+}
+
+void discard_moved_rows(const SliceResult& r) {
+    Program& out = r.check->out;
+    discard_rows(out.values, r.from.values, r.to.values);
+    discard_rows(out.value_lists, r.from.value_lists, r.to.value_lists);
+    discard_rows(out.actions, r.from.actions, r.to.actions);
+    discard_rows(out.action_lists, r.from.action_lists, r.to.action_lists);
+}
+
 // Numbers the kept slices' rows after the main check's, slice after slice, as long as each slice saw the
 // block as the serial check would; gives how many slices are kept.
 size_t number_slices(Checker& c, int block, std::vector<SliceResult>& results) {
@@ -433,9 +449,13 @@ int check_statements_in_slices(Checker& c, int block, std::vector<int>& actions)
     });
     const size_t kept = number_slices(c, block, results);
     if (kept > 0) {
+        const bool discards = discards_moved_rows(c);
         std::atomic<size_t> next_move{0};
         std::vector<std::exception_ptr> errors = korvella::on_threads(std::min(threads, kept), [&](size_t) {
-            for (size_t k = next_move++; k < kept; k = next_move++) move_slice_rows(c, results[k]);
+            for (size_t k = next_move++; k < kept; k = next_move++) {
+                move_slice_rows(c, results[k]);
+                if (discards) discard_moved_rows(results[k]);
+            }
         });
         for (const std::exception_ptr& error : errors)
             if (error) std::rethrow_exception(error);

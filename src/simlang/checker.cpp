@@ -752,10 +752,12 @@ Program check_program(const SyntaxTree& tree) {
     return check_program_in_slices(tree, std::min(korvella::usable_cores(), MAX_CHECK_THREADS), SLICED_BLOCK_MIN);
 }
 
-Program check_program_in_slices(const SyntaxTree& tree, unsigned threads, int min_statements) {
+Program check_program_in_slices(const SyntaxTree& tree, unsigned threads, int min_statements,
+                                size_t discard_min_bytes) {
     Checker c{tree};
     c.slice_threads = std::max(1u, threads);
     c.sliced_block_min = std::max(2, min_statements);
+    c.discard_min_bytes = discard_min_bytes;
     c.out.types = make_type_table();
     c.out.names = tree.names;
     c.out.strings = tree.strings;

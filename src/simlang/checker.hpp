@@ -10,7 +10,10 @@ namespace simlang {
 
 // Long blocks are checked in slices on several threads; the program is the same, table for table.
 Program check_program(const SyntaxTree& tree);
-// Checks blocks of `min_statements` statements or more in slices on up to `threads` threads.
-Program check_program_in_slices(const SyntaxTree& tree, unsigned threads, int min_statements);
+// Checks blocks of `min_statements` statements or more in slices on up to `threads` threads. The rows a thread
+// checked give their memory back as soon as they are moved where the program's values take more than
+// `discard_min_bytes` (by default, where they outgrow the kept blocks of large_lists.hpp).
+Program check_program_in_slices(const SyntaxTree& tree, unsigned threads, int min_statements,
+                                size_t discard_min_bytes = KEPT_BLOCKS_MAX_BYTES);
 
 }  // namespace simlang

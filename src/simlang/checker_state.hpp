@@ -127,6 +127,7 @@ struct Checker {
     // Long blocks are checked in slices on this many threads, from this many statements on.
     unsigned slice_threads = 1;
     int sliced_block_min = 0;
+    size_t discard_min_bytes = 0;  // check_program_in_slices
     // Set in the check of a slice: out.variables holds its own variables, numbered from var_base (those below
     // are the main check's), and for each the block place whose variable it stands for (-1: its own).
     const SliceView* slice = nullptr;

@@ -1,5 +1,7 @@
 #include "compiler.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +14,8 @@
 #include "elf_object.hpp"
 #include "jit_emitter.hpp"
 #include "kept_parts.hpp"
+#include "large_lists.hpp"
+#include "native/resident_peak.hpp"
 #include "native/threads.hpp"
 #include "outline.hpp"
 #include "parser.hpp"
@@ -43,27 +47,48 @@ CompileOutcome failed(const std::string& error) {
     return outcome;
 }
 
-// Adds the time since the last lap to `seconds`, when the caller asked for the phases.
+// Adds the time since the last lap to `seconds`, when the caller asked for the phases, and keeps the most memory
+// resident since then in `peak_bytes`.
 struct Stopwatch {
     CompilePhases* phases = nullptr;
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
 };
 
-void lap(Stopwatch& watch, double CompilePhases::*seconds) {
+void lap(Stopwatch& watch, double CompilePhases::*seconds, size_t CompilePhases::*peak_bytes) {
     if (watch.phases == nullptr) return;
     auto now = std::chrono::steady_clock::now();
     watch.phases->*seconds += std::chrono::duration<double>(now - watch.last).count();
+    watch.phases->*peak_bytes = std::max(watch.phases->*peak_bytes, korvella::take_resident_peak());
     watch.last = now;
+}
+
+// The front end's tables of a text this long are several times what the kept blocks (large_lists.hpp) and the
+// heap's freed memory (some 1 GB and 0.5-1 GB) hold, so neither spares a later build much of its page faults, while
+// both stay resident beside the tables at the build's peak: such a compile gives them back to the system.
+constexpr size_t FREED_MEMORY_RETURNED_TEXT_BYTES = size_t(256) << 20;
+
+void return_freed_memory() {
+    release_kept_blocks();
+    malloc_trim(0);
 }
 
 // The checked program with its segments moved out, as both back ends take it; `whole` leaves them unbounded.
 Program checked_program(std::string_view source, Stopwatch& watch, bool whole = false) {
-    SyntaxTree tree = parse_program(source);
-    lap(watch, &CompilePhases::parse_seconds);
-    Program program = check_program(tree);
-    lap(watch, &CompilePhases::check_seconds);
+    const bool returns_freed = source.size() >= FREED_MEMORY_RETURNED_TEXT_BYTES;
+    // What the steps before left freed: the board's ordering and the writing of this text.
+    if (returns_freed) malloc_trim(0);
+    Program program{};
+    {
+        SyntaxTree tree = parse_program(source);
+        lap(watch, &CompilePhases::parse_seconds, &CompilePhases::parse_peak_bytes);
+        // The parse's tokens and its threads' trees, which the check's larger tables would not fit.
+        if (returns_freed) return_freed_memory();
+        program = check_program(tree);
+        // The tree goes before the outline adds to the program.
+    }
+    lap(watch, &CompilePhases::check_seconds, &CompilePhases::check_peak_bytes);
     outline_segments(program, whole ? 0 : segment_max_size(source.size()));
-    lap(watch, &CompilePhases::outline_seconds);
+    lap(watch, &CompilePhases::outline_seconds, &CompilePhases::outline_peak_bytes);
     return program;
 }
 
@@ -91,7 +116,7 @@ CompileOutcome link_checked(TccObject& object, const StackTable& stack_table, co
         }
     }
     close_object(object);
-    lap(watch, &CompilePhases::link_seconds);
+    lap(watch, &CompilePhases::link_seconds, &CompilePhases::link_peak_bytes);
     if (!stack.error.empty() || !code.error.empty()) {
         outcome.error = line_message(0, "internal compiler error: " + (stack.error.empty() ? code.error : stack.error));
         return outcome;
@@ -152,7 +177,7 @@ TccObject compiled_object(const CProgram& c, bool whole) {
 
 CompileOutcome back_end(const CProgram& c, Stopwatch& watch, bool whole) {
     TccObject object = compiled_object(c, whole);
-    lap(watch, &CompilePhases::c_compile_seconds);
+    lap(watch, &CompilePhases::c_compile_seconds, &CompilePhases::c_compile_peak_bytes);
     if (object.fd < 0) return failed(c_error_message(object.error, c.source_lines));
     return link_checked(object, c.stack_table, c.segment_functions, watch);
 }
@@ -176,7 +201,7 @@ std::vector<uint32_t> spread_offsets(const std::vector<uint32_t>& offsets, const
 CompileOutcome optimized_back_end(const Program& program, const SimlangRuntime* runtime,
                                   const volatile uint64_t* cancel, SegmentPart part, Stopwatch& watch) {
     JitProgram jit = compile_jit_program(program, runtime, cancel, part);
-    lap(watch, &CompilePhases::c_compile_seconds);
+    lap(watch, &CompilePhases::c_compile_seconds, &CompilePhases::c_compile_peak_bytes);
     if (jit.cancelled || is_cancelled(cancel)) {
         close_object(jit.object);
         return cancelled();
@@ -211,7 +236,7 @@ CompileOutcome compile_program(std::string_view source, const SimlangRuntime* ru
         Program program = checked_program(source, watch, whole);
         const uint64_t layout = layout_fingerprint(program);
         CProgram c = emit_c(program, runtime);
-        lap(watch, &CompilePhases::emit_seconds);
+        lap(watch, &CompilePhases::emit_seconds, &CompilePhases::emit_peak_bytes);
         CompileOutcome outcome = back_end(c, watch, whole);
         outcome.layout = layout;
         return outcome;
@@ -226,7 +251,7 @@ OptimizingFrontEnd optimizing_front_end(std::string_view source, CompilePhases* 
                       // Of the records both tiers share, before the chunks add frames of the optimizing tier's own.
                       front.layout = layout_fingerprint(front.program);
                       outline_chunks(front.program, whole_segment_max_size(source.size()));
-                      lap(watch, &CompilePhases::outline_seconds);
+                      lap(watch, &CompilePhases::outline_seconds, &CompilePhases::outline_peak_bytes);
                       return CompileOutcome{};
                   }).error;
     return front;

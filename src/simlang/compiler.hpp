@@ -33,6 +33,14 @@ struct CompilePhases {
     double emit_seconds = 0;       // writing it as C
     double c_compile_seconds = 0;  // libtcc (or libgccjit): the program to an object
     double link_seconds = 0;       // measuring the stack and the two test links
+    // The most memory the process held resident in each (native/resident_peak.hpp: asking for the phases starts the
+    // process's peak again at each of them).
+    size_t parse_peak_bytes = 0;
+    size_t check_peak_bytes = 0;
+    size_t outline_peak_bytes = 0;
+    size_t emit_peak_bytes = 0;
+    size_t c_compile_peak_bytes = 0;
+    size_t link_peak_bytes = 0;
 };
 
 // `whole`: SIMLANG_COMPILE_WHOLE (simlang.h).

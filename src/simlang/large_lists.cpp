@@ -1,6 +1,7 @@
 #include "large_lists.hpp"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <mutex>
@@ -145,6 +146,13 @@ void give_back_large_block(void* data, size_t bytes) noexcept {
     KeptBlock dropped[KEPT_BLOCKS_MAX_COUNT]{};
     const size_t drop = keep_block(block_pool(), block, dropped);
     for (size_t k = 0; k < drop; ++k) unmap_block(dropped[k]);
+}
+
+void discard_pages(void* data, size_t bytes) noexcept {
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
 KeptBlocks kept_blocks() {

@@ -25,6 +25,9 @@ constexpr size_t KEPT_BLOCKS_MAX_COUNT = 48;
 // Asks for huge pages for the whole huge pages inside the block; only advice, which the kernel may ignore.
 void advise_huge_pages(void* data, size_t bytes);
 
+// Gives the whole pages inside [data, data + bytes) back to the system at once; they read as zero after.
+void discard_pages(void* data, size_t bytes) noexcept;
+
 // Room for `bytes`: a kept block large enough, else a new one. Safe to call from any thread. Throws
 // std::bad_alloc.
 void* take_large_block(size_t bytes);
@@ -82,6 +85,15 @@ void grow_unfilled(LargeList<T>& list, size_t count) {
         ~Unfilled() { large_lists_detail::leave_unfilled = false; }
     } unfilled;
     list.resize(list.size() + count);
+}
+
+// Rows [begin, end) of a list still in use, which nothing reads again: their memory goes back now rather than
+// with the list. Rows in the pages at either end may keep what they held; the others read as zero.
+template <typename T, typename Allocator>
+void discard_rows(std::vector<T, Allocator>& list, size_t begin, size_t end) noexcept {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    end = end < list.size() ? end : list.size();
+    if (begin < end) discard_pages(list.data() + begin, (end - begin) * sizeof(T));
 }
 
 }  // namespace simlang

@@ -113,7 +113,11 @@ uint64_t spelling_of(Lexer& lx, std::string_view name) {
 
 bool newlines_are_tokens(const Lexer& lx) { return lx.brackets.empty() || lx.brackets.back() == sy_lbrace; }
 
-void push(Lexer& lx, Token token) { lx.out.tokens.push_back(token); }
+// `text` lies in the text read, or is empty.
+void push(Lexer& lx, TokenKind kind, Symbol symbol, int line, std::string_view text, uint64_t number = 0) {
+    const auto offset = text.empty() ? 0 : uint32_t(text.data() - lx.text.data());
+    lx.out.tokens.push_back({kind, symbol, line, offset, uint32_t(text.size()), number});
+}
 
 void read_number(Lexer& lx) {
     size_t start = lx.pos;
@@ -143,7 +147,7 @@ void read_number(Lexer& lx) {
     std::string_view spelling = lx.text.substr(start, lx.pos - start);
     if (digits == 0) fail_at(lx.line, "'" + std::string(spelling) + "' is not a number");
     if (too_large) fail_at(lx.line, "the number " + std::string(spelling) + " does not fit in 64 bits");
-    push(lx, {tk_number, sy_none, lx.line, spelling, uint64_t(value)});
+    push(lx, tk_number, sy_none, lx.line, spelling, uint64_t(value));
 }
 
 char read_escape(Lexer& lx) {
@@ -187,7 +191,7 @@ void read_string(Lexer& lx) {
     }
     int index = int(lx.out.strings.size());
     lx.out.strings.push_back(std::move(bytes));
-    push(lx, {tk_string, sy_none, start_line, lx.text.substr(start, lx.pos - start), uint64_t(index)});
+    push(lx, tk_string, sy_none, start_line, lx.text.substr(start, lx.pos - start), uint64_t(index));
 }
 
 void read_hash(Lexer& lx) {
@@ -195,8 +199,8 @@ void read_hash(Lexer& lx) {
     while (lx.pos < lx.text.size() && is_name_char(lx.text[lx.pos])) ++lx.pos;
     std::string_view name = lx.text.substr(start, lx.pos - start);
     if (name.empty() || !is_name_start(name[0])) fail_at(lx.line, "'#' must be followed by a name");
-    if (name == "if") return push(lx, {tk_static_if, sy_none, lx.line, name});
-    push(lx, {tk_const_name, sy_none, lx.line, name, spelling_of(lx, name)});
+    if (name == "if") return push(lx, tk_static_if, sy_none, lx.line, name);
+    push(lx, tk_const_name, sy_none, lx.line, name, spelling_of(lx, name));
 }
 
 void track_bracket(Lexer& lx, Symbol symbol) {
@@ -216,7 +220,7 @@ void read_symbol(Lexer& lx) {
     std::string_view rest = lx.text.substr(lx.pos);
     SymbolMatch match = match_symbol(rest);
     if (match.symbol != sy_none) {
-        push(lx, {tk_symbol, match.symbol, lx.line, rest.substr(0, size_t(match.length))});
+        push(lx, tk_symbol, match.symbol, lx.line, rest.substr(0, size_t(match.length)));
         track_bracket(lx, match.symbol);
         lx.pos += size_t(match.length);
         return;
@@ -228,7 +232,7 @@ void read_symbol(Lexer& lx) {
 
 void read_newline(Lexer& lx) {
     if (newlines_are_tokens(lx) && !lx.out.tokens.empty() && lx.out.tokens.back().kind != tk_newline)
-        push(lx, {tk_newline, sy_none, lx.line, lx.text.substr(lx.pos, 1)});
+        push(lx, tk_newline, sy_none, lx.line, lx.text.substr(lx.pos, 1));
     ++lx.line;
     ++lx.pos;
 }
@@ -239,7 +243,8 @@ void skip_comment(Lexer& lx) {
 }
 
 bool follows_type_word(const Lexer& lx) {
-    return !lx.out.tokens.empty() && lx.out.tokens.back().kind == tk_name && lx.out.tokens.back().text == "type";
+    return !lx.out.tokens.empty() && lx.out.tokens.back().kind == tk_name &&
+           token_text(lx.text, lx.out.tokens.back()) == "type";
 }
 
 void read_name(Lexer& lx) {
@@ -248,7 +253,7 @@ void read_name(Lexer& lx) {
     const std::string_view name = lx.text.substr(start, lx.pos - start);
     const uint64_t spelling = spelling_of(lx, name);
     if (follows_type_word(lx)) lx.out.declared_types[spelling] = true;
-    push(lx, {tk_name, sy_none, lx.line, name, spelling});
+    push(lx, tk_name, sy_none, lx.line, name, spelling);
 }
 
 // Generated programs indent deeply and align their declarations: runs of blanks are common.
@@ -286,6 +291,7 @@ void reserve_for_text(Lexer& lx) {
 TokenList read_tokens(std::string_view text) { return std::move(read_token_slice(text, 1, true).list); }
 
 TokenSlice read_token_slice(std::string_view text, int first_line, bool last) {
+    if (text.size() > MAX_TEXT_BYTES) fail_at(first_line, "the program text is too long to read");
     Lexer lx;
     lx.text = text;
     lx.line = first_line;
@@ -293,8 +299,8 @@ TokenSlice read_token_slice(std::string_view text, int first_line, bool last) {
     while (lx.pos < text.size()) read_token(lx);
     if (last) {
         if (lx.out.tokens.empty() || lx.out.tokens.back().kind != tk_newline)
-            push(lx, {tk_newline, sy_none, lx.line, {}});
-        push(lx, {tk_end, sy_none, lx.line, {}});
+            push(lx, tk_newline, sy_none, lx.line, {});
+        push(lx, tk_end, sy_none, lx.line, {});
     }
     return {std::move(lx.out), lx.line, lx.unmatched_closes, std::move(lx.brackets)};
 }

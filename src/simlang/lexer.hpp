@@ -35,14 +35,25 @@ enum Symbol : uint8_t {
     sy_amp_assign, sy_pipe_assign, sy_caret_assign, sy_shl_assign, sy_shr_assign,
 };
 
+// One token in 24 bytes: a large text has tens of millions of them, all held at once by the parse.
 struct Token {
     TokenKind kind = tk_end;
     Symbol symbol = sy_none;    // tk_symbol
     int line = 0;
-    std::string_view text{};    // tk_name, tk_const_name; the source text for the others
+    uint32_t offset = 0;        // where its text begins in the text read (token_text); tk_name, tk_const_name: the
+    uint32_t length = 0;        // name, the source text for the others
     uint64_t number = 0;        // tk_number: the value; tk_string: the index in TokenList::strings;
                                 // tk_name, tk_const_name: the index in TokenList::spellings
 };
+static_assert(sizeof(Token) == 24);
+
+// A text longer than this cannot be read: a token's offset would not fit.
+constexpr size_t MAX_TEXT_BYTES = UINT32_MAX;
+
+// The token's text in `text`, the text its tokens were read from.
+inline std::string_view token_text(std::string_view text, const Token& token) {
+    return text.substr(token.offset, token.length);
+}
 
 struct TokenList {
     LargeList<Token> tokens{};
@@ -53,8 +64,8 @@ struct TokenList {
     std::vector<bool> declared_types{};
 };
 
-// Throws CompileError for a character, number or string that cannot be read. The tokens view
-// `text`, which must outlive them.
+// Throws CompileError for a character, number or string that cannot be read, or a text longer than
+// MAX_TEXT_BYTES. The tokens' texts lie in `text` (token_text).
 TokenList read_tokens(std::string_view text);
 
 // The tokens of a piece of a larger text that starts at a line start, read as if what came before ended

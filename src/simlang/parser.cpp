@@ -15,6 +15,7 @@ namespace {
 struct ParsedRun;
 
 struct Parser {
+    std::string_view text{};  // what the tokens were read from
     const Token* tokens = nullptr;
     size_t token_count = 0;
     Token end_token{};  // what peeking at or past `token_count` finds
@@ -74,14 +75,16 @@ const Token& next(Parser& p) {
 bool at_symbol(const Parser& p, Symbol symbol, size_t ahead = 0) {
     return peek(p, ahead).kind == tk_symbol && peek(p, ahead).symbol == symbol;
 }
-bool at_word(const Parser& p, std::string_view word) { return peek(p).kind == tk_name && peek(p).text == word; }
+std::string_view text_of(const Parser& p, const Token& t) { return token_text(p.text, t); }
 
-std::string describe(const Token& t) {
+bool at_word(const Parser& p, std::string_view word) { return peek(p).kind == tk_name && text_of(p, peek(p)) == word; }
+
+std::string describe(const Parser& p, const Token& t) {
     switch (t.kind) {
-    case tk_name: return "'" + std::string(t.text) + "'";
-    case tk_const_name: return "'#" + std::string(t.text) + "'";
+    case tk_name: return "'" + std::string(text_of(p, t)) + "'";
+    case tk_const_name: return "'#" + std::string(text_of(p, t)) + "'";
     case tk_static_if: return "'#if'";
-    case tk_number: return std::string(t.text);
+    case tk_number: return std::string(text_of(p, t));
     case tk_string: return "a string";
     case tk_symbol: return std::string("'") + symbol_text(t.symbol) + "'";
     case tk_newline: return "end of line";
@@ -91,7 +94,7 @@ std::string describe(const Token& t) {
 }
 
 [[noreturn]] void fail_expected(const Parser& p, const std::string& what) {
-    fail_at(peek(p).line, "expected " + what + ", found " + describe(peek(p)));
+    fail_at(peek(p).line, "expected " + what + ", found " + describe(p, peek(p)));
 }
 
 void expect_symbol(Parser& p, Symbol symbol) {
@@ -103,7 +106,7 @@ void expect_symbol(Parser& p, Symbol symbol) {
 // without a name yet is a text the tree does not hold.
 int name_of(Parser& p, const Token& t) {
     int& name = p.spelling_names[size_t(t.number)];
-    if (name < 0) name = add_name(p.tree, t.text);
+    if (name < 0) name = add_name(p.tree, text_of(p, t));
     return name;
 }
 
@@ -269,7 +272,7 @@ bool starts_operand(const Token& t) {
 int parse_cast(Parser& p, bool records_allowed) {
     const Token& t = peek(p);
     int type = parse_type(p);
-    if (!starts_operand(peek(p))) fail_at(t.line, "the type " + std::string(t.text) + " is used as a value");
+    if (!starts_operand(peek(p))) fail_at(t.line, "the type " + std::string(text_of(p, t)) + " is used as a value");
     int operand = parse_unary(p, records_allowed);
     return add_expr(p, {ek_cast, sy_none, 1, t.line, operand, -1, -1, -1, type});
 }
@@ -283,7 +286,7 @@ int parse_primary(Parser& p, bool records_allowed) {
     const Token& t = peek(p);
     if (at_view_cast(p)) return parse_cast(p, records_allowed);
     if (is_type_name(p, t)) {
-        bool record = records_allowed && at_symbol(p, sy_lbrace, 1) && !is_builtin_type_name(t.text);
+        bool record = records_allowed && at_symbol(p, sy_lbrace, 1) && !is_builtin_type_name(text_of(p, t));
         if (record) {
             next(p);
             return parse_record(p, t);
@@ -301,8 +304,9 @@ int parse_primary(Parser& p, bool records_allowed) {
     case tk_const_name: next(p); return add_expr(p, {ek_const, sy_none, 1, t.line, -1, -1, -1, name_of(p, t)});
     case tk_name: {
         next(p);
-        if (t.text == "true" || t.text == "false")
-            return add_expr(p, {ek_bool, sy_none, 1, t.line, -1, -1, -1, -1, -1, 0, 0, -1, t.text == "true" ? 1u : 0u});
+        const std::string_view word = text_of(p, t);
+        if (word == "true" || word == "false")
+            return add_expr(p, {ek_bool, sy_none, 1, t.line, -1, -1, -1, -1, -1, 0, 0, -1, word == "true" ? 1u : 0u});
         int name = name_of(p, t);
         if (at_symbol(p, sy_lparen)) {
             auto [first, count] = parse_arguments(p);
@@ -560,7 +564,7 @@ int parse_if(Parser& p, StmtKind kind, int line) {
 
 int parse_loop(Parser& p, int label) {
     const Token& t = next(p);
-    Stmt s{t.text == "while" ? sk_while : sk_for, sy_assign, t.line};
+    Stmt s{text_of(p, t) == "while" ? sk_while : sk_for, sy_assign, t.line};
     s.name = label;
     if (s.kind == sk_for) {
         Stmt loop_var{sk_var, sy_assign, peek(p).line};
@@ -644,7 +648,7 @@ int parse_simple(Parser& p) {
 
 bool at_labelled_loop(const Parser& p) {
     return peek(p).kind == tk_name && at_symbol(p, sy_colon, 1) && peek(p, 2).kind == tk_name &&
-           (peek(p, 2).text == "while" || peek(p, 2).text == "for");
+           (text_of(p, peek(p, 2)) == "while" || text_of(p, peek(p, 2)) == "for");
 }
 
 int parse_statement(Parser& p) {
@@ -660,7 +664,7 @@ int parse_statement(Parser& p) {
         return parse_loop(p, label);
     }
     if (t.kind == tk_name) {
-        std::string_view w = t.text;
+        std::string_view w = text_of(p, t);
         if (w == "while" || w == "for") return parse_loop(p, -1);
         if (w == "var" || w == "let" || w == "const" || w == "type" || w == "def" || w == "if" || w == "break" ||
             w == "continue" || w == "return" || w == "switch") {
@@ -738,6 +742,7 @@ void start_parser(Parser& p, const Token* tokens, size_t count, std::vector<bool
 SyntaxTree parse_on_one_thread(std::string_view text) {
     TokenList list = read_tokens(text);
     Parser p;
+    p.text = text;
     std::vector<bool> types = spelling_types(list);
     start_parser(p, list.tokens.data(), list.tokens.size(), std::move(types));
     p.tree.strings = std::move(list.strings);
@@ -827,11 +832,13 @@ void cut_back(SyntaxTree& t, const TreeCounts& c) {
 // Statements from `begin` at the given nesting, up to `end` (seen as the end of the text), a '}' or the
 // first statement that fails. A statement that may have looked past `end` for its `else` or `case` is
 // left out.
-ParsedRun parse_run(const Token* tokens, size_t begin, size_t end, const std::vector<bool>& types, int nesting) {
+ParsedRun parse_run(std::string_view text, const Token* tokens, size_t begin, size_t end,
+                    const std::vector<bool>& types, int nesting) {
     Parser p;
+    p.text = text;
     p.tokens = tokens;
     p.token_count = end;
-    p.end_token = Token{tk_end, sy_none, tokens[end - 1].line, {}};
+    p.end_token = Token{tk_end, sy_none, tokens[end - 1].line};
     p.pos = begin;
     p.nesting = nesting;
     p.spelling_names.assign(types.size(), -1);
@@ -1164,10 +1171,11 @@ bool cuts_are_sound(std::vector<LexedSlice>& slices) {
 
 // Copies the slice's tokens into the whole list, as the whole text's (lines, spellings, strings), and
 // parses its runs.
-void gather_and_parse_slice(LexedSlice& slice, Token* all, const std::vector<bool>& types, size_t min_run_tokens,
-                            std::vector<ParsedRun>& runs) {
+void gather_and_parse_slice(std::string_view text, LexedSlice& slice, Token* all, const std::vector<bool>& types,
+                            size_t min_run_tokens, std::vector<ParsedRun>& runs) {
     const LargeList<Token>& ts = slice.tokens.list.tokens;
     Token* out = all + slice.first_token;
+    const auto slice_offset = uint32_t(slice.text.data() - text.data());
     // Stretches between the brackets this slice closes for earlier ones or leaves open for later ones:
     // the closing ones all come before the open ones.
     std::vector<size_t> open;
@@ -1175,6 +1183,7 @@ void gather_and_parse_slice(LexedSlice& slice, Token* all, const std::vector<boo
     for (size_t i = 0; i < ts.size(); ++i) {
         Token t = ts[i];
         t.line += slice.first_line;
+        t.offset += slice_offset;
         if (t.kind == tk_name || t.kind == tk_const_name) t.number = slice.spellings[size_t(t.number)];
         if (t.kind == tk_string) t.number += slice.first_string;
         new (out + i) Token(t);
@@ -1205,7 +1214,7 @@ void gather_and_parse_slice(LexedSlice& slice, Token* all, const std::vector<boo
             --to;
         }
         if (to > from && to - from >= min_run_tokens) {
-            ParsedRun run = parse_run(all, slice.first_token + from, slice.first_token + to, types, 2 * depth);
+            ParsedRun run = parse_run(text, all, slice.first_token + from, slice.first_token + to, types, 2 * depth);
             run.slice = slice.index;
             if (!run.stmts.empty()) runs.push_back(std::move(run));
         }
@@ -1242,6 +1251,7 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
         return parse_on_one_thread(text);
 
     Parser p;
+    p.text = text;
     int line = 1;
     size_t tokens = 0;
     for (LexedSlice& slice : slices) {
@@ -1258,7 +1268,7 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
     TokenBuffer all(tokens);
     std::vector<std::vector<ParsedRun>> slice_runs(slices.size());
     on_slice_threads(slices.size(), [&](size_t k) {
-        gather_and_parse_slice(slices[k], all.data, types, min_run_tokens, slice_runs[k]);
+        gather_and_parse_slice(text, slices[k], all.data, types, min_run_tokens, slice_runs[k]);
     });
     std::vector<ParsedRun> runs;
     for (std::vector<ParsedRun>& own : slice_runs)
@@ -1310,6 +1320,7 @@ SyntaxTree parse_program(std::string_view text) {
 
 SyntaxTree parse_program_in_slices(std::string_view text, const std::vector<size_t>& cuts, size_t min_run_tokens,
                                    size_t* statements_ahead) {
+    if (text.size() > MAX_TEXT_BYTES) fail_at(1, "the program text is too long to read");
     bool line_starts = true;
     for (size_t k = 0; k < cuts.size(); ++k)
         line_starts =

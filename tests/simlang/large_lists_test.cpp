@@ -1,6 +1,8 @@
 #include "large_lists.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -127,6 +129,44 @@ TEST(LargeBlocks, GrowingUnfilledKeepsTheRowsAndLeavesOtherGrowthAlone) {
         other.resize(4);
         EXPECT_EQ(other[3], Row{});
     }).join();
+}
+
+// Pages of [data, data + bytes) that are backed, as mincore reports them; `data` is page-aligned.
+size_t backed_pages(const void* data, size_t bytes) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((bytes + page - 1) / page);
+    if (mincore(const_cast<void*>(data), bytes, resident.data()) != 0) return 0;
+    size_t backed = 0;
+    for (unsigned char flags : resident) backed += flags & 1;
+    return backed;
+}
+
+TEST(LargeBlocks, DiscardedRowsGiveBackTheirWholePagesAndTheOthersKeepWhatTheyHold) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t per_page = page / sizeof(uint64_t);
+    LargeList<uint64_t> list{};
+    list.reserve(64 * per_page);
+    // From the start of a page, as mincore counts pages.
+    const size_t lead = (page - reinterpret_cast<uintptr_t>(list.data()) % page) % page / sizeof(uint64_t);
+    list.resize(lead + 40 * per_page);
+    for (size_t i = 0; i < list.size(); ++i) list[i] = i + 1;
+    const uint64_t* first_page = list.data() + lead;
+    ASSERT_EQ(backed_pages(first_page, 40 * page), 40u);
+
+    // Half a page into page 10 up to half a page into page 30: pages 11 to 29 go.
+    const size_t begin = lead + 10 * per_page + per_page / 2, end = lead + 30 * per_page + per_page / 2;
+    discard_rows(list, begin, end);
+    EXPECT_EQ(backed_pages(first_page, 40 * page), 21u);
+    EXPECT_EQ(backed_pages(first_page + 11 * per_page, 19 * page), 0u);
+    for (size_t i = 0; i < list.size(); ++i) {
+        const bool whole_page_inside = i >= lead + 11 * per_page && i < lead + 30 * per_page;
+        ASSERT_EQ(list[i], whole_page_inside ? 0 : i + 1) << i;
+    }
+    // Past the end and an empty range: nothing happens.
+    discard_rows(list, list.size(), list.size() + 10 * per_page);
+    discard_rows(list, begin, begin);
+    EXPECT_EQ(list.back(), list.size());
+    EXPECT_EQ(list[begin], begin + 1);
 }
 
 }  // namespace

@@ -103,6 +103,8 @@ TEST(SlicedCheck, GeneratedProgramGivesTheOneThreadProgram) {
         SCOPED_TRACE(threads);
         expect_same_program(check_program_in_slices(tree, threads, 2), want);
         expect_same_program(check_program_in_slices(tree, threads, 64), want);
+        // The threads' rows given back as soon as they are moved, as a large program's are.
+        expect_same_program(check_program_in_slices(tree, threads, 2, 0), want);
     }
 }
 
