@@ -114,6 +114,7 @@ struct JitFunction {
     std::unordered_map<int, gcc_jit_lvalue*> locals{};  // plain variables and parameters
     std::unordered_map<int, JitLoop> loops{};
     int names = 0;
+    int fields_since_barrier = 0;  // frame and global fields named since the last memory barrier
 };
 
 struct Jit {

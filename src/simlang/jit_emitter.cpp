@@ -249,8 +249,9 @@ gcc_jit_lvalue* local(Jit& j, int var) {
 
 gcc_jit_lvalue* variable(Jit& j, int var) {
     const Variable& v = j.p.variables[size_t(var)];
+    if (v.function >= 0 && v.function == j.f.ir && !v.captured) return local(j, var);
+    ++j.f.fields_since_barrier;
     if (v.function < 0) return global_field(j, j.globals.variables.at(var));
-    if (v.function == j.f.ir && !v.captured) return local(j, var);
     const JitFrame& frame = j.frames[size_t(v.function)];
     gcc_jit_field* field = frame.variables.at(var);
     gcc_jit_field* group = frame.groups.at(size_t(j.frame_groups.at(size_t(var))));
@@ -737,6 +738,23 @@ void emit_assign(Jit& j, int place, int value) {
 
 void emit_block(Jit& j, int block);
 
+// A chunk of a large circuit's cycle reads and writes hundreds of frame fields (the values other chunks share)
+// among its stores of the state, and gcc cannot tell the two apart (a store's address is a number to it), so
+// its passes over memory (dead stores, redundant loads, the vectorizer, the RTL CSE) weighed each access against
+// long runs of others, and such chunks took seven to ten times as long to compile as others of their size. An
+// empty asm that clobbers memory, after every CHUNK_FIELDS_PER_BARRIER fields named, ends those runs. It emits
+// no instruction; gcc keeps no value it read from memory across it, which in such code the stores of the state
+// between mostly kept it from doing anyway.
+constexpr int CHUNK_FIELDS_PER_BARRIER = 32;
+
+void memory_barrier(Jit& j) {
+    j.f.fields_since_barrier = 0;
+    if (j.f.block == nullptr || j.f.ir < 0 || !j.p.functions[size_t(j.f.ir)].chunk) return;
+    gcc_jit_extended_asm* barrier = gcc_jit_block_add_extended_asm(j.f.block, nullptr, "");
+    gcc_jit_extended_asm_set_volatile_flag(barrier, 1);
+    gcc_jit_extended_asm_add_clobber(barrier, "memory");
+}
+
 bool is_segment_call(const Jit& j, int action) {
     const Action& a = j.p.actions[size_t(action)];
     if (a.kind != ak_eval) return false;
@@ -896,7 +914,10 @@ void emit_block(Jit& j, int block) {
         take_segments(j);
         break;
     }
-    for (int i = 0; i < b.count; ++i) emit_action(j, j.p.action_lists[size_t(b.first + i)]);
+    for (int i = 0; i < b.count; ++i) {
+        emit_action(j, j.p.action_lists[size_t(b.first + i)]);
+        if (j.f.fields_since_barrier >= CHUNK_FIELDS_PER_BARRIER) memory_barrier(j);
+    }
 }
 
 // ---- functions ----

@@ -590,6 +590,38 @@ TEST_P(RunTime, ACutFunctionReadsZeroOnlyWhereNothingWroteFirst) {
     }
 }
 
+// A function long enough to be cut into chunks, whose loops read and write values the chunks share, leave by
+// continue and break, and are followed by more of those values: the optimizing back end's memory barriers land
+// inside loops and arms and after jumps, and change nothing the program computes.
+TEST_P(RunTime, ChunksSharingManyValuesAcrossLoopsAndJumpsComputeAsWritten) {
+    constexpr int STEPS = 600;
+    constexpr int64_t MODULUS = 1'000'003;
+    uint64_t out = 0;
+    std::string text = "def work(seed: Int) Int {\n    var total = seed\n";
+    for (int k = 0; k < STEPS; ++k) {
+        const std::string n = std::to_string(k), half = std::to_string(k / 2);
+        text += "    var a" + n + " = total + " + n + "\n    var i" + n + " = 0\n    while i" + n +
+                " < 3 {\n        i" + n + " += 1\n        if i" + n + " == 2 { continue }\n        total = (total + a" +
+                n + " * 3 + a" + half + ") % " + std::to_string(MODULUS) +
+                "\n        if total % 7 == 0 { break }\n    }\n";
+    }
+    text += "    return total\n}\nstore(Ptr " + simlang_test::address_text(&out) + ", U64 work(5))\n";
+    std::vector<int64_t> a(STEPS);
+    int64_t total = 5;
+    for (int k = 0; k < STEPS; ++k) {
+        a[size_t(k)] = total + k;
+        for (int i = 1; i <= 3; ++i) {
+            if (i == 2) continue;
+            total = (total + a[size_t(k)] * 3 + a[size_t(k / 2)]) % MODULUS;
+            if (total % 7 == 0) break;
+        }
+    }
+    simlang_test::FakeHost host;
+    simlang_test::init_fake_host(host);
+    ASSERT_EQ(simlang_test::compile_and_run(text, host, GetParam()), "");
+    EXPECT_EQ(out, uint64_t(total));
+}
+
 // An index the optimizer cannot see through, so that the large frames below stay in the code.
 const uint64_t ZERO_WORD = 0;
 
