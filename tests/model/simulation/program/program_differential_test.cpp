@@ -216,6 +216,48 @@ TEST_F(ProgramDifferential, GatedRegistersReadTheSame) {
     }
 }
 
+// Chains of inverters of several lengths, some longer than the C text writes into one expression, between bit
+// registers; each chain ends in a gate read only by its register, and probes watch values in the middle of
+// chains and the ends that only one gate reads, so a value written into its reader is also one a frame shows.
+// `observe(board, component)` puts a probe on a component.
+template <class Observe>
+Schematic inverter_chain_circuit(Observe observe) {
+    Schematic board{.components = {Component{}}};
+    int64_t placed = 0;
+    const auto next_place = [&] {
+        const Point at{int16_t(12 * (placed % 40)), int16_t(12 * (placed / 40))};
+        ++placed;
+        return at;
+    };
+    constexpr int64_t REGISTERS = 4;
+    const int64_t on = place_part(board, com_on, next_place());
+    std::vector<int64_t> stored{};
+    for (int64_t k = 0; k < REGISTERS; ++k) stored.push_back(place_part(board, com_register_bit, next_place()));
+    const ComponentKind ends[] = {com_or_bit, com_nand_bit, com_xor_bit, com_and_bit};
+    for (int64_t k = 0; k < REGISTERS; ++k) {
+        PinRef signal{stored[size_t(k)], 0};
+        const int64_t length = 3 + 6 * k;  // 3, 9, 15, 21
+        for (int64_t n = 0; n < length; ++n) {
+            signal = {place_inverter(board, next_place(), signal), 0};
+            if (n == length / 2) observe(board, signal.first);
+        }
+        const int64_t end = place_gate(board, ends[k], next_place(), signal, {stored[size_t((k + 1) % REGISTERS)], 0});
+        if (k % 2 == 0) observe(board, end);
+        // The last register stores only when the first holds a one: its enable is a value read once too.
+        const PinRef enable =
+            k + 1 == REGISTERS ? PinRef{place_inverter(board, next_place(), {stored[0], 0}), 0} : PinRef{on, 0};
+        wire_pins(board, enable, stored[size_t(k)], 0);
+        wire_pins(board, {end, 0}, stored[size_t(k)], 1);
+    }
+    return board;
+}
+
+TEST_F(ProgramDifferential, ValuesReadByOneGateAndObservedReadTheSame) {
+    const Schematic board =
+        inverter_chain_circuit([this](Schematic& circuit, int64_t component) { add_probe(circuit, component); });
+    expect_same_reads(random_scenario("inverter chains", board, 60), {tier_fast, tier_optimizing});
+}
+
 // Large enough that the plan reads its steps in slices on several threads: registers that go on and off, and
 // rows of logic whose registers stand behind many blocks, which are written on several threads too.
 TEST_F(ProgramDifferential, LargeGatedCircuitsReadTheSame) {
