@@ -287,9 +287,18 @@ void emit_variable(Emitter& e, int var) {
         put(e, "fr.");
         put_frame_group(e, var);
     } else {
+        // Through the static link, at the variable's offset in the frame: libtcc adds the offsets of a member's
+        // group and of the member within it one by one, some 5 bytes of code more at every use.
+        put(e, "(*(");
+        put_c_type(e, v.type);
+        put(e, "*)((u8*)");
         put_static_link(e, v.function);
-        put(e, "->");
+        put(e, " + __builtin_offsetof(struct F");
+        put_number(e, uint64_t(v.function));
+        put(e, ", ");
         put_frame_group(e, var);
+        put_number(e, uint64_t(var));
+        return put(e, ")))");
     }
     put_number(e, uint64_t(var));
 }
