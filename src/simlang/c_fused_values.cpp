@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <unordered_map>
 
 #include "call_facts.hpp"
 #include "native/threads.hpp"
@@ -55,12 +56,15 @@ struct UseCount {
     }
 };
 
-// Counts the variable's reads in a value.
-int reads_of(const Program& p, int value, int var) {
-    int reads = 0;
-    auto count = [&](int named) { reads += named == var; };
-    visit_value(p, value, count);
-    return reads;
+// Whether a value loads from memory.
+bool reads_memory_directly(const Program& p, int value) {
+    if (value < 0) return false;
+    const Value& v = p.values[size_t(value)];
+    if (v.kind == vk_builtin && v.op == bi_load) return true;
+    if (reads_memory_directly(p, v.a) || reads_memory_directly(p, v.b) || reads_memory_directly(p, v.c)) return true;
+    for (int i = 0; i < v.count; ++i)
+        if (reads_memory_directly(p, p.value_lists[size_t(v.first + i)])) return true;
+    return false;
 }
 
 // The values of a statement that may read a fused value, pure as a whole; -1 when there are none.
@@ -93,44 +97,149 @@ ReaderValues reader_values(const Program& p, const Action& a) {
 
 struct FuseWalk {
     const Program& p;
+    int function;
     const std::vector<uint8_t>& uses;
     std::vector<int>& fused;
-    std::vector<uint8_t>& chain;  // per fused variable: the values fused into one another up to it
 };
 
-// The longest chain a value reads through fused variables.
-int chain_in(const FuseWalk& w, int value) {
-    int longest = 0;
-    auto visit = [&](int var) {
-        if (w.fused[size_t(var)] >= 0) longest = std::max(longest, int(w.chain[size_t(var)]));
-    };
-    visit_value(w.p, value, visit);
-    return longest;
+// What a fused value reads when it is computed at its reader's place, its own and those of the values fused into it.
+struct FusedReads {
+    std::vector<int> locals{};  // plain locals of the function
+    bool reads_memory = false;  // a load, or a variable that a call could change (a global, a captured one)
+    int height = 0;             // of the chain of fused values down to it
+    int nodes = 0;
+};
+
+bool is_own_local(const FuseWalk& w, int var) {
+    const Variable& v = w.p.variables[size_t(var)];
+    return v.function == w.function && !v.captured;
 }
 
-bool is_candidate(const FuseWalk& w, int function, const Action& a) {
+// Whether a statement, inner blocks and all, may change memory or a variable outside the function: a call, a store,
+// any helper but a load.
+bool may_change_memory(const Program& p, int value) {
+    if (value < 0) return false;
+    const Value& v = p.values[size_t(value)];
+    if (v.kind == vk_call || (v.kind == vk_builtin && v.op != bi_load)) return true;
+    if (may_change_memory(p, v.a) || may_change_memory(p, v.b) || may_change_memory(p, v.c)) return true;
+    for (int i = 0; i < v.count; ++i)
+        if (may_change_memory(p, p.value_lists[size_t(v.first + i)])) return true;
+    return false;
+}
+
+bool may_change_memory_in_block(const Program& p, int block);
+
+bool may_change_memory_in_action(const Program& p, const Action& a) {
+    if (may_change_memory(p, a.a) || may_change_memory(p, a.b)) return true;
+    for (int inner : inner_blocks(p, a))
+        if (may_change_memory_in_block(p, inner)) return true;
+    return false;
+}
+
+bool may_change_memory_in_block(const Program& p, int block) {
+    const ActionBlock& b = p.blocks[size_t(block)];
+    for (int i = 0; i < b.count; ++i)
+        if (may_change_memory_in_action(p, p.actions[size_t(p.action_lists[size_t(b.first + i)])])) return true;
+    return false;
+}
+
+// Calls `visit(variable)` for every variable a statement, inner blocks and all, writes.
+template <typename Visit>
+void visit_writes(const Program& p, const Action& a, Visit& visit) {
+    if ((a.kind == ak_declare || a.kind == ak_for) && a.var >= 0) visit(a.var);
+    if (a.kind == ak_assign) {
+        int place = a.a;
+        while (p.values[size_t(place)].kind != vk_variable) place = p.values[size_t(place)].a;
+        visit(p.values[size_t(place)].id);
+    }
+    for (int inner : inner_blocks(p, a)) {
+        const ActionBlock& b = p.blocks[size_t(inner)];
+        for (int i = 0; i < b.count; ++i)
+            visit_writes(p, p.actions[size_t(p.action_lists[size_t(b.first + i)])], visit);
+    }
+}
+
+bool is_candidate(const FuseWalk& w, const Action& a) {
     if (a.kind != ak_declare || a.a < 0) return false;
     const Variable& v = w.p.variables[size_t(a.var)];
-    return v.function == function && !v.captured && w.uses[size_t(a.var)] == 2 && is_scalar_type(w.p.types, v.type) &&
+    return is_own_local(w, a.var) && w.uses[size_t(a.var)] == 2 && is_scalar_type(w.p.types, v.type) &&
            w.p.values[size_t(a.a)].type == v.type && is_pure(w.p, a.a);
 }
 
-void fuse_block(FuseWalk& w, int function, int block) {
+// What the declaration's value reads, through the values already fused into it.
+FusedReads reads_of_value(const FuseWalk& w, int value, const std::unordered_map<int, FusedReads>& fused_reads) {
+    FusedReads r{};
+    int budget = FUSED_VALUE_NODES_MAX;
+    is_pure(w.p, value, budget);
+    r.nodes = FUSED_VALUE_NODES_MAX - budget;
+    std::vector<int> named{};
+    auto visit = [&](int var) { named.push_back(var); };
+    visit_value(w.p, value, visit);
+    for (int var : named) {
+        const auto inner = fused_reads.find(var);
+        if (w.fused[size_t(var)] >= 0 && inner != fused_reads.end()) {
+            r.locals.insert(r.locals.end(), inner->second.locals.begin(), inner->second.locals.end());
+            r.reads_memory = r.reads_memory || inner->second.reads_memory;
+            r.height = std::max(r.height, inner->second.height);
+            r.nodes += inner->second.nodes;
+        } else if (is_own_local(w, var)) {
+            r.locals.push_back(var);
+        } else {
+            r.reads_memory = true;
+        }
+    }
+    r.reads_memory = r.reads_memory || reads_memory_directly(w.p, value);
+    ++r.height;
+    return r;
+}
+
+void fuse_block(FuseWalk& w, int block) {
     const ActionBlock& b = w.p.blocks[size_t(block)];
+    auto action_at = [&](int k) -> const Action& { return w.p.actions[size_t(w.p.action_lists[size_t(b.first + k)])]; };
+    // Where each local is read by a statement that may take its value, where each is written, and how many
+    // statements before each may change memory.
+    std::unordered_map<int, int> reader_at{};
+    std::unordered_map<int, std::vector<int>> written_at{};
+    std::vector<int> changing_before(size_t(b.count) + 1, 0);
+    for (int k = 0; k < b.count; ++k) {
+        const Action& a = action_at(k);
+        for (int inner : inner_blocks(w.p, a)) fuse_block(w, inner);
+        const ReaderValues reader = reader_values(w.p, a);
+        auto note_read = [&](int var) {
+            if (is_own_local(w, var) && w.uses[size_t(var)] == 2) reader_at[var] = k;
+        };
+        if (reader.first >= 0) visit_value(w.p, reader.first, note_read);
+        if (reader.second >= 0) visit_value(w.p, reader.second, note_read);
+        bool changes_memory = may_change_memory_in_action(w.p, a);
+        auto note_write = [&](int var) {
+            if (is_own_local(w, var))
+                written_at[var].push_back(k);
+            else
+                changes_memory = true;  // a global or a variable a nested function shares
+        };
+        visit_writes(w.p, a, note_write);
+        changing_before[size_t(k) + 1] = changing_before[size_t(k)] + (changes_memory ? 1 : 0);
+    }
+    std::unordered_map<int, FusedReads> fused_reads{};
     for (int i = 0; i < b.count; ++i) {
-        const Action& a = w.p.actions[size_t(w.p.action_lists[size_t(b.first + i)])];
-        for (int inner : inner_blocks(w.p, a)) fuse_block(w, function, inner);
-        if (i + 1 >= b.count || !is_candidate(w, function, a)) continue;
-        const Action& next = w.p.actions[size_t(w.p.action_lists[size_t(b.first + i + 1)])];
-        const ReaderValues reader = reader_values(w.p, next);
-        if (reader.first < 0) continue;
-        const int reads =
-            reads_of(w.p, reader.first, a.var) + (reader.second >= 0 ? reads_of(w.p, reader.second, a.var) : 0);
-        if (reads != 1) continue;
-        const int chain = chain_in(w, a.a) + 1;
-        if (chain > FUSED_CHAIN_MAX) continue;
+        const Action& a = action_at(i);
+        if (!is_candidate(w, a)) continue;
+        const auto reader = reader_at.find(a.var);
+        if (reader == reader_at.end() || reader->second <= i) continue;
+        const int j = reader->second;
+        FusedReads r = reads_of_value(w, a.a, fused_reads);
+        if (r.height > FUSED_CHAIN_MAX || r.nodes > FUSED_VALUE_NODES_MAX) continue;
+        // Nothing between the declaration and its reader may change what the value reads.
+        if (r.reads_memory && changing_before[size_t(j)] != changing_before[size_t(i) + 1]) continue;
+        const bool kept = std::any_of(r.locals.begin(), r.locals.end(), [&](int var) {
+            const auto writes = written_at.find(var);
+            if (writes == written_at.end()) return false;
+            const auto next = std::upper_bound(writes->second.begin(), writes->second.end(), i);
+            return next != writes->second.end() && *next < j;
+        });
+        if (kept) continue;
         w.fused[size_t(a.var)] = a.a;
-        w.chain[size_t(a.var)] = uint8_t(chain);
+        fused_reads.emplace(a.var, std::move(r));
     }
 }
 
@@ -140,7 +249,6 @@ std::vector<int> fused_values(const Program& program) {
     const Program& p = program;
     std::vector<int> fused(p.variables.size(), -1);
     std::vector<uint8_t> uses(p.variables.size(), 0);
-    std::vector<uint8_t> chain(p.variables.size(), 0);
     // Each function's walk touches its own variables alone, so the functions are walked side by side.
     std::atomic<size_t> next{0};
     const size_t count = p.functions.size();
@@ -151,8 +259,8 @@ std::vector<int> fused_values(const Program& program) {
             if (fn.body < 0) continue;
             UseCount counter{p, int(f), uses};
             visit_block(p, fn.body, counter);
-            FuseWalk w{p, uses, fused, chain};
-            fuse_block(w, int(f), fn.body);
+            FuseWalk w{p, int(f), uses, fused};
+            fuse_block(w, fn.body);
         }
     });
     for (const std::exception_ptr& error : errors)

@@ -513,6 +513,33 @@ const ProgramCase PROGRAM_CASES[] = {
         fused())",
      {0, 0xf10, 211, 0x34, 0xdddddddddddddddd, 0xdddddddddddddddd, 0xdddddddddddddddd, 0xdddddddddddddddd, 7,
       0xdddddddddddddddd, 0xddddddddddddddde, 2, 165, 55, 56}},
+    {"a value taken by a later statement past others is the value it was where it stood",
+     R"(def moved() {
+            var m = v8(3)
+            var kept = m + U8 1
+            m = U8 9
+            store(#OUT, U64 kept)
+            let a = v8(0x0f)
+            let b = v8(0x3c)
+            var far = a ^ b
+            var between = a & b
+            store(#OUT + 8, U64 between)
+            store(#OUT + 16, U64 far)
+            var c = v8(1)
+            def bump() { .c = .c + U8 1 }
+            var before_call = c + U8 0
+            bump()
+            store(#OUT + 24, U64 before_call)
+            var before_write = c ^ U8 0
+            c = U8 50
+            store(#OUT + 32, U64 before_write)
+            var low = ~a
+            var high = ~b
+            var both = low | high
+            store(#OUT + 40, U64 both)
+        }
+        moved())",
+     {4, 0x0c, 0x33, 1, 2, 0xf3}},
     {"generic functions take the type of their argument",
      R"(def width(x: @T) Int { return size(x) }
         def same(x: @T) @T { return x }
