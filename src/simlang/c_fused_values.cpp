@@ -99,6 +99,7 @@ struct FuseWalk {
     const Program& p;
     int function;
     const std::vector<uint8_t>& uses;
+    std::vector<uint8_t>& assigned;  // own locals written after their declaration
     std::vector<int>& fused;
 };
 
@@ -115,47 +116,19 @@ bool is_own_local(const FuseWalk& w, int var) {
     return v.function == w.function && !v.captured;
 }
 
-// Whether a statement, inner blocks and all, may change memory or a variable outside the function: a call, a store,
-// any helper but a load.
-bool may_change_memory(const Program& p, int value) {
-    if (value < 0) return false;
-    const Value& v = p.values[size_t(value)];
-    if (v.kind == vk_call || (v.kind == vk_builtin && v.op != bi_load)) return true;
-    if (may_change_memory(p, v.a) || may_change_memory(p, v.b) || may_change_memory(p, v.c)) return true;
-    for (int i = 0; i < v.count; ++i)
-        if (may_change_memory(p, p.value_lists[size_t(v.first + i)])) return true;
-    return false;
-}
-
-bool may_change_memory_in_block(const Program& p, int block);
-
-bool may_change_memory_in_action(const Program& p, const Action& a) {
-    if (may_change_memory(p, a.a) || may_change_memory(p, a.b)) return true;
-    for (int inner : inner_blocks(p, a))
-        if (may_change_memory_in_block(p, inner)) return true;
-    return false;
-}
-
-bool may_change_memory_in_block(const Program& p, int block) {
-    const ActionBlock& b = p.blocks[size_t(block)];
-    for (int i = 0; i < b.count; ++i)
-        if (may_change_memory_in_action(p, p.actions[size_t(p.action_lists[size_t(b.first + i)])])) return true;
-    return false;
-}
-
-// Calls `visit(variable)` for every variable a statement, inner blocks and all, writes.
-template <typename Visit>
-void visit_writes(const Program& p, const Action& a, Visit& visit) {
-    if ((a.kind == ak_declare || a.kind == ak_for) && a.var >= 0) visit(a.var);
-    if (a.kind == ak_assign) {
-        int place = a.a;
-        while (p.values[size_t(place)].kind != vk_variable) place = p.values[size_t(place)].a;
-        visit(p.values[size_t(place)].id);
-    }
-    for (int inner : inner_blocks(p, a)) {
-        const ActionBlock& b = p.blocks[size_t(inner)];
-        for (int i = 0; i < b.count; ++i)
-            visit_writes(p, p.actions[size_t(p.action_lists[size_t(b.first + i)])], visit);
+// Marks the function's own plain locals that a statement assigns after their declaration (or a loop counts).
+void mark_assigned(const FuseWalk& w, int block, std::vector<uint8_t>& assigned) {
+    const ActionBlock& b = w.p.blocks[size_t(block)];
+    for (int i = 0; i < b.count; ++i) {
+        const Action& a = w.p.actions[size_t(w.p.action_lists[size_t(b.first + i)])];
+        int var = a.kind == ak_for ? a.var : -1;
+        if (a.kind == ak_assign) {
+            int place = a.a;
+            while (w.p.values[size_t(place)].kind != vk_variable) place = w.p.values[size_t(place)].a;
+            var = w.p.values[size_t(place)].id;
+        }
+        if (var >= 0 && is_own_local(w, var)) assigned[size_t(var)] = 1;
+        for (int inner : inner_blocks(w.p, a)) mark_assigned(w, inner, assigned);
     }
 }
 
@@ -196,11 +169,8 @@ FusedReads reads_of_value(const FuseWalk& w, int value, const std::unordered_map
 void fuse_block(FuseWalk& w, int block) {
     const ActionBlock& b = w.p.blocks[size_t(block)];
     auto action_at = [&](int k) -> const Action& { return w.p.actions[size_t(w.p.action_lists[size_t(b.first + k)])]; };
-    // Where each local is read by a statement that may take its value, where each is written, and how many
-    // statements before each may change memory.
+    // The statement that reads each local named once, where that read may take its value.
     std::unordered_map<int, int> reader_at{};
-    std::unordered_map<int, std::vector<int>> written_at{};
-    std::vector<int> changing_before(size_t(b.count) + 1, 0);
     for (int k = 0; k < b.count; ++k) {
         const Action& a = action_at(k);
         for (int inner : inner_blocks(w.p, a)) fuse_block(w, inner);
@@ -210,15 +180,6 @@ void fuse_block(FuseWalk& w, int block) {
         };
         if (reader.first >= 0) visit_value(w.p, reader.first, note_read);
         if (reader.second >= 0) visit_value(w.p, reader.second, note_read);
-        bool changes_memory = may_change_memory_in_action(w.p, a);
-        auto note_write = [&](int var) {
-            if (is_own_local(w, var))
-                written_at[var].push_back(k);
-            else
-                changes_memory = true;  // a global or a variable a nested function shares
-        };
-        visit_writes(w.p, a, note_write);
-        changing_before[size_t(k) + 1] = changing_before[size_t(k)] + (changes_memory ? 1 : 0);
     }
     std::unordered_map<int, FusedReads> fused_reads{};
     for (int i = 0; i < b.count; ++i) {
@@ -226,18 +187,13 @@ void fuse_block(FuseWalk& w, int block) {
         if (!is_candidate(w, a)) continue;
         const auto reader = reader_at.find(a.var);
         if (reader == reader_at.end() || reader->second <= i) continue;
-        const int j = reader->second;
         FusedReads r = reads_of_value(w, a.a, fused_reads);
         if (r.height > FUSED_CHAIN_MAX || r.nodes > FUSED_VALUE_NODES_MAX) continue;
-        // Nothing between the declaration and its reader may change what the value reads.
-        if (r.reads_memory && changing_before[size_t(j)] != changing_before[size_t(i) + 1]) continue;
-        const bool kept = std::any_of(r.locals.begin(), r.locals.end(), [&](int var) {
-            const auto writes = written_at.find(var);
-            if (writes == written_at.end()) return false;
-            const auto next = std::upper_bound(writes->second.begin(), writes->second.end(), i);
-            return next != writes->second.end() && *next < j;
-        });
-        if (kept) continue;
+        // Past other statements only what none of them can change: locals written by their declaration alone,
+        // which lies before the value's own. Memory, and variables a call could change, only into the next one.
+        const bool settled = !r.reads_memory && std::none_of(r.locals.begin(), r.locals.end(),
+                                                             [&](int var) { return w.assigned[size_t(var)] != 0; });
+        if (reader->second != i + 1 && !settled) continue;
         w.fused[size_t(a.var)] = a.a;
         fused_reads.emplace(a.var, std::move(r));
     }
@@ -249,6 +205,7 @@ std::vector<int> fused_values(const Program& program) {
     const Program& p = program;
     std::vector<int> fused(p.variables.size(), -1);
     std::vector<uint8_t> uses(p.variables.size(), 0);
+    std::vector<uint8_t> assigned(p.variables.size(), 0);
     // Each function's walk touches its own variables alone, so the functions are walked side by side.
     std::atomic<size_t> next{0};
     const size_t count = p.functions.size();
@@ -259,7 +216,8 @@ std::vector<int> fused_values(const Program& program) {
             if (fn.body < 0) continue;
             UseCount counter{p, int(f), uses};
             visit_block(p, fn.body, counter);
-            FuseWalk w{p, int(f), uses, fused};
+            FuseWalk w{p, int(f), uses, assigned, fused};
+            mark_assigned(w, fn.body, assigned);
             fuse_block(w, fn.body);
         }
     });

@@ -19,10 +19,11 @@ constexpr int FUSED_CHAIN_MAX = 8;
 // A declaration `var x = e` is fused when x is a scalar local of its function that no nested function names,
 // named once in the whole function (no other write, one read), and that read lies in a later statement of the
 // same block: a declaration, an assignment to a variable, a store, or the condition of an `if`. Both e and that
-// statement's values are pure (no call, no store, no helper, loads from constant addresses only), and no
-// statement between the two writes a local that e reads (through the values fused into it as well); where e
-// loads or reads a variable outside the function's own locals, none between may call, store or write such a
-// variable either. So e computed at its reader's place is the value it had at its own.
+// statement's values are pure (no call, no store, no helper, loads from constant addresses only). A reader past
+// other statements takes e only where e (with the values fused into it) reads nothing those statements could
+// change: locals that nothing assigns after their declaration, which lies before e's. A load, or a variable
+// outside the function's own locals, only goes into the next statement. So e computed at its reader's place is
+// the value it had at its own.
 std::vector<int> fused_values(const Program& program);
 
 }  // namespace simlang
