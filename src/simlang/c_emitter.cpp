@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 
+#include "c_fused_values.hpp"
 #include "c_prelude.hpp"
 #include "call_facts.hpp"
 #include "diagnostics.hpp"
@@ -37,6 +38,7 @@ struct EmitPlan {
     // Per variable: its number among its function's variables, which names a plain local in C. Numbers
     // that restart in every function keep libtcc's table of names small on programs of millions of values.
     std::vector<int> local_names{};
+    std::vector<int> fused_values{};  // per variable: the value written in place of its read (c_fused_values.hpp)
 };
 
 struct Emitter {
@@ -285,9 +287,18 @@ void emit_variable(Emitter& e, int var) {
         put(e, "fr.");
         put_frame_group(e, var);
     } else {
+        // Through the static link, at the variable's offset in the frame: libtcc adds the offsets of a member's
+        // group and of the member within it one by one, some 5 bytes of code more at every use.
+        put(e, "(*(");
+        put_c_type(e, v.type);
+        put(e, "*)((u8*)");
         put_static_link(e, v.function);
-        put(e, "->");
+        put(e, " + __builtin_offsetof(struct F");
+        put_number(e, uint64_t(v.function));
+        put(e, ", ");
         put_frame_group(e, var);
+        put_number(e, uint64_t(var));
+        return put(e, ")))");
     }
     put_number(e, uint64_t(var));
 }
@@ -342,6 +353,8 @@ void emit_u64(Emitter& e, int value, Need need, Prec context) {
     emit_cast(e, "(u64)", value, need, context);
 }
 
+bool masks_itself(const Emitter& e, int value);
+
 void emit_unary(Emitter& e, const Value& v, Need need, Prec context) {
     switch (UnaryOp(v.op)) {
     case uo_not: {
@@ -350,8 +363,19 @@ void emit_unary(Emitter& e, const Value& v, Need need, Prec context) {
         emit_value(e, v.a, pr_unary);
         return close_paren(e, open);
     }
-    case uo_negate:
-    case uo_complement: {
+    case uo_complement:
+        // A whole narrow unsigned operand has no bits above the width, so its complement is one XOR with the
+        // mask: an instruction fewer than the complement and the mask (not so where the operand masks itself).
+        if (need == nd_value && info(e, v.type).kind == ty_integer && !c_signed(e, v.type) &&
+            repr(e, v.type).bits < 64 && e.p.values[size_t(v.a)].type == v.type && !masks_itself(e, v.a)) {
+            const bool open = open_paren(e, pr_xor, context);
+            emit_u64(e, v.a, nd_value, pr_xor);
+            put(e, " ^ ");
+            put_mask(e, repr(e, v.type).bits);
+            return close_paren(e, open);
+        }
+        [[fallthrough]];
+    case uo_negate: {
         const bool negate = v.op == uo_negate;
         return emit_normal(e, v.type, need, context, true, [&](Prec raw) {
             const bool open = open_paren(e, negate ? pr_add : pr_unary, raw);
@@ -543,6 +567,8 @@ bool masks_itself(const Emitter& e, int value) {
     const Repr r = repr(e, v.type);
     if (info(e, v.type).kind != ty_integer || r.is_signed || r.bits >= 64) return false;
     switch (v.kind) {
+    case vk_variable:
+        return e.plan.fused_values[size_t(v.id)] >= 0 && masks_itself(e, e.plan.fused_values[size_t(v.id)]);
     case vk_builtin: return v.op == bi_load && r.bits != storage_bytes(e.p.types, v.type) * 8;
     case vk_unary: return v.op == uo_negate || v.op == uo_complement;
     case vk_convert: {
@@ -993,7 +1019,10 @@ void emit_value(Emitter& e, int value, Need need, Prec context) {
     case vk_constant: return put_constant(e, v.type, v.number, context);
     case vk_string: return put_string_literal(e, e.p.strings[size_t(v.id)]);
     case vk_const_array: put(e, "sl_ca"); return put_number(e, uint64_t(v.id));
-    case vk_variable: return emit_variable(e, v.id);
+    case vk_variable:
+        if (e.plan.fused_values[size_t(v.id)] >= 0)
+            return emit_value(e, e.plan.fused_values[size_t(v.id)], need, context);
+        return emit_variable(e, v.id);
     case vk_convert: return emit_convert(e, e.p.values[size_t(v.a)].type, v.type, v.a, need, context);
     case vk_unary: return emit_unary(e, v, need, context);
     case vk_binary: return emit_binary(e, v, need, context);
@@ -1248,6 +1277,8 @@ void emit_action_code(Emitter& e, int action);
 // Temporaries live in the statement's own C blocks, so the next statement numbers its own afresh: fewer
 // distinct names for libtcc to keep.
 void emit_action(Emitter& e, int action) {
+    const Action& a = e.p.actions[size_t(action)];
+    if (a.kind == ak_declare && e.plan.fused_values[size_t(a.var)] >= 0) return;  // written where it is read
     const int first_temp = e.temp;
     emit_action_code(e, action);
     e.temp = first_temp;
@@ -1687,6 +1718,7 @@ EmitPlan plan_emission(const Program& p) {
     plan.frame_groups = frame_groups(p);
     plan.frame_zeroes = frame_zeroes(p);
     plan.local_names = local_names(p);
+    plan.fused_values = fused_values(p);
     return plan;
 }
 

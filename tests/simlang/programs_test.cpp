@@ -460,6 +460,86 @@ const ProgramCase PROGRAM_CASES[] = {
         out(3, U64 ok)
         out(4, U64 (33.ms() > 1.ms())))",
      {3000000, 2000005000, 1, 1, 1}},
+    // Within a function, a value read only by the next statement is written into it: chains longer than one
+    // expression takes, complements of values that mask themselves, a reader that writes what the value read,
+    // loads moved past nothing that stores, and values that must stay where a store, a loop or a second read
+    // comes between.
+    {"a value read once by the next statement is the value it was there",
+     R"(def fused() {
+            let a8 = v8(200)
+            let b8 = v8(100)
+            var bit = U1 v64(1)
+            var n1 = ~bit
+            var n2 = ~n1
+            var n3 = ~n2
+            var n4 = ~n3
+            var n5 = ~n4
+            var n6 = ~n5
+            var n7 = ~n6
+            var n8 = ~n7
+            var n9 = ~n8
+            var n10 = ~n9
+            var n11 = ~n10
+            store(#OUT, U64 n11)
+            var a = U12 v64(0xf0)
+            var b = ~a
+            var c = b + a
+            var d = ~c
+            var e = d - a
+            store(#OUT + 8, U64 e)
+            var s = a8 + b8
+            var t = ~s
+            store(#OUT + 16, U64 t)
+            var p = v8(0x0f)
+            let q = v8(0x3c)
+            var x = p ^ q
+            p = x + U8 1
+            store(#OUT + 24, U64 p)
+            var old = load(<U64>, #OUT + 64)
+            store(#OUT + 64, U64 7)
+            store(#OUT + 72, old)
+            var k = load(<U8>, #OUT + 80)
+            store(#OUT + 80, U8 (k + U8 1))
+            var z = ~bit
+            if z == 1 { store(#OUT + 88, U64 1) } else { store(#OUT + 88, U64 2) }
+            var total = U64 0
+            var y = ~a8
+            for i in 0..3 { total += U64 y }
+            store(#OUT + 96, total)
+            var o = ~a8
+            store(#OUT + 104, U64 o)
+            store(#OUT + 112, U64 (o + U8 1))
+        }
+        fused())",
+     {0, 0xf10, 211, 0x34, 0xdddddddddddddddd, 0xdddddddddddddddd, 0xdddddddddddddddd, 0xdddddddddddddddd, 7,
+      0xdddddddddddddddd, 0xddddddddddddddde, 2, 165, 55, 56}},
+    {"a value taken by a later statement past others is the value it was where it stood",
+     R"(def moved() {
+            var m = v8(3)
+            var kept = m + U8 1
+            m = U8 9
+            store(#OUT, U64 kept)
+            let a = v8(0x0f)
+            let b = v8(0x3c)
+            var far = a ^ b
+            var between = a & b
+            store(#OUT + 8, U64 between)
+            store(#OUT + 16, U64 far)
+            var c = v8(1)
+            def bump() { .c = .c + U8 1 }
+            var before_call = c + U8 0
+            bump()
+            store(#OUT + 24, U64 before_call)
+            var before_write = c ^ U8 0
+            c = U8 50
+            store(#OUT + 32, U64 before_write)
+            var low = ~a
+            var high = ~b
+            var both = low | high
+            store(#OUT + 40, U64 both)
+        }
+        moved())",
+     {4, 0x0c, 0x33, 1, 2, 0xf3}},
     {"generic functions take the type of their argument",
      R"(def width(x: @T) Int { return size(x) }
         def same(x: @T) @T { return x }

@@ -164,25 +164,30 @@ protected:
     }
 };
 
+// Places for a test's own circuit, one after the other in rows of 40.
+struct RowPlaces {
+    int64_t placed = 0;
+    Point next() {
+        const Point at{int16_t(12 * (placed % 40)), int16_t(12 * (placed / 40))};
+        ++placed;
+        return at;
+    }
+};
+
 // Bit registers whose enables and values come from random logic over the registers, and one word register
 // fed by word gates over the bit registers' values: the registers go on and off from cycle to cycle, and
 // gates reach one register, several, or none.
 Schematic gated_register_circuit(uint64_t seed, int64_t registers, int64_t gates) {
     std::mt19937_64 random(seed);
     Schematic board{.components = {Component{}}};
-    int64_t placed = 0;
-    const auto next_place = [&] {
-        const Point at{int16_t(12 * (placed % 40)), int16_t(12 * (placed / 40))};
-        ++placed;
-        return at;
-    };
+    RowPlaces places{};
     std::vector<int64_t> stored{};
     std::vector<PinRef> signals{};
     for (int64_t k = 0; k < registers; ++k) {
-        stored.push_back(place_part(board, com_register_bit, next_place()));
+        stored.push_back(place_part(board, com_register_bit, places.next()));
         signals.emplace_back(stored.back(), 0);
     }
-    signals.emplace_back(place_part(board, com_on, next_place()), 0);
+    signals.emplace_back(place_part(board, com_on, places.next()), 0);
     const auto any_signal = [&] { return signals[random() % signals.size()]; };
     // Mostly a recent signal, so that the logic grows deep as well as wide.
     const auto recent_signal = [&] {
@@ -190,19 +195,19 @@ Schematic gated_register_circuit(uint64_t seed, int64_t registers, int64_t gates
     };
     for (int64_t k = 0; k < gates; ++k) {
         const ComponentKind kind = TWO_INPUT_GATES[random() % std::size(TWO_INPUT_GATES)];
-        const int64_t gate = random() % 7 == 0 ? place_inverter(board, next_place(), recent_signal())
-                                               : place_gate(board, kind, next_place(), recent_signal(), any_signal());
+        const int64_t gate = random() % 7 == 0 ? place_inverter(board, places.next(), recent_signal())
+                                               : place_gate(board, kind, places.next(), recent_signal(), any_signal());
         signals.emplace_back(gate, 0);
     }
     for (int64_t k : stored) {
         wire_pins(board, any_signal(), k, 0);
         wire_pins(board, signals[size_t(registers) + 1 + random() % size_t(gates)], k, 1);
     }
-    const int64_t low = place_part(board, com_maker_bit_8, next_place(), 8);
+    const int64_t low = place_part(board, com_maker_bit_8, places.next(), 8);
     for (size_t k = 0; k < 8; ++k) wire_pins(board, any_signal(), low, k);
-    const int64_t high = place_word_part(board, com_not_word, next_place(), {{low, 0}}, 8);
-    const int64_t mixed = place_word_part(board, com_xor_word, next_place(), {{low, 0}, {high, 0}}, 8);
-    const int64_t word = place_part(board, com_register_word, next_place(), 8);
+    const int64_t high = place_word_part(board, com_not_word, places.next(), {{low, 0}}, 8);
+    const int64_t mixed = place_word_part(board, com_xor_word, places.next(), {{low, 0}, {high, 0}}, 8);
+    const int64_t word = place_part(board, com_register_word, places.next(), 8);
     wire_pins(board, any_signal(), word, 0);
     wire_pins(board, {mixed, 0}, word, 1, 8);
     return board;
@@ -214,6 +219,43 @@ TEST_F(ProgramDifferential, GatedRegistersReadTheSame) {
             random_scenario("gated registers " + std::to_string(seed), gated_register_circuit(seed, 24, 160), seed),
             seed == 40 ? std::vector{tier_fast, tier_optimizing} : std::vector{tier_fast});
     }
+}
+
+// Chains of inverters of several lengths, some longer than the C text writes into one expression, between bit
+// registers; each chain ends in a gate read only by its register, and probes watch values in the middle of
+// chains and the ends that only one gate reads, so a value written into its reader is also one a frame shows.
+// `observe(board, component)` puts a probe on a component.
+template <class Observe>
+Schematic inverter_chain_circuit(Observe observe) {
+    Schematic board{.components = {Component{}}};
+    RowPlaces places{};
+    constexpr int64_t REGISTERS = 4;
+    const int64_t on = place_part(board, com_on, places.next());
+    std::vector<int64_t> stored{};
+    for (int64_t k = 0; k < REGISTERS; ++k) stored.push_back(place_part(board, com_register_bit, places.next()));
+    const ComponentKind ends[] = {com_or_bit, com_nand_bit, com_xor_bit, com_and_bit};
+    for (int64_t k = 0; k < REGISTERS; ++k) {
+        PinRef signal{stored[size_t(k)], 0};
+        const int64_t length = 3 + 6 * k;  // 3, 9, 15, 21
+        for (int64_t n = 0; n < length; ++n) {
+            signal = {place_inverter(board, places.next(), signal), 0};
+            if (n == length / 2) observe(board, signal.first);
+        }
+        const int64_t end = place_gate(board, ends[k], places.next(), signal, {stored[size_t((k + 1) % REGISTERS)], 0});
+        if (k % 2 == 0) observe(board, end);
+        // The last register stores only when the first holds a one: its enable is a value read once too.
+        const PinRef enable =
+            k + 1 == REGISTERS ? PinRef{place_inverter(board, places.next(), {stored[0], 0}), 0} : PinRef{on, 0};
+        wire_pins(board, enable, stored[size_t(k)], 0);
+        wire_pins(board, {end, 0}, stored[size_t(k)], 1);
+    }
+    return board;
+}
+
+TEST_F(ProgramDifferential, ValuesReadByOneGateAndObservedReadTheSame) {
+    const Schematic board =
+        inverter_chain_circuit([this](Schematic& circuit, int64_t component) { add_probe(circuit, component); });
+    expect_same_reads(random_scenario("inverter chains", board, 60), {tier_fast, tier_optimizing});
 }
 
 // Large enough that the plan reads its steps in slices on several threads: registers that go on and off, and
