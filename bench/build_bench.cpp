@@ -929,13 +929,15 @@ void register_undo(const EditCircuit& entry, int64_t iterations) {
         ->Unit(benchmark::kMillisecond);
 }
 
-// Routed boards beside the generated ones, at 1,000, 10,000 and 100,000 components, and a board of 10,000 whose
-// wires reach three times as far.
+// Routed boards beside the generated ones, at 1,000, 10,000 and 100,000 components, a board of 10,000 whose
+// wires reach three times as far, and the generated board of 1,000,000 (routing one that large takes hours).
 void register_edit_circuits() {
-    for (int64_t size : {1'000, 10'000, 100'000}) {
+    for (int64_t size : {1'000, 10'000, 100'000, 1'000'000}) {
         const RoutedBoardShape shape{size, 12, 12, uint64_t(size)};
         const std::string routed = "routed_" + std::to_string(size);
-        edit_circuits.push_back({routed, [routed, shape] { return routed_circuit(routed, shape, 2'000); }, shape});
+        if (size <= 100'000) {
+            edit_circuits.push_back({routed, [routed, shape] { return routed_circuit(routed, shape, 2'000); }, shape});
+        }
         edit_circuits.push_back(
             {"generated_" + std::to_string(size), [size] { return generated_circuit(size, 2'000); }, shape});
         if (size != 10'000) continue;
@@ -1428,8 +1430,10 @@ int main(int argc, char** argv) {
             register_board_step("front_end", bench_front_end, entry, entry, 31, 9);
         }
         for (const EditCircuit& entry : edit_circuits) register_lookups(entry);
-        for (const EditCircuit& entry : edit_circuits)
-            register_edits(entry, entry.shape.components >= 100'000 ? 5 : 10);
+        for (const EditCircuit& entry : edit_circuits) {
+            const int64_t size = entry.shape.components;
+            register_edits(entry, size >= 1'000'000 ? 3 : size >= 100'000 ? 5 : 10);
+        }
         for (const EditCircuit& entry : edit_circuits) {
             if (entry.shape.components <= 10'000) register_burst(entry, BURST);
             if (entry.name == "routed_10000") register_burst(entry, PAUSES);
