@@ -7,10 +7,8 @@
 
 #include "compiler.hpp"
 #include "diagnostics.hpp"
-#include "large_lists.hpp"
 #include "native/heap_warm_up.hpp"
 #include "optimized_parts.hpp"
-#include "parser.hpp"
 #include "simlang.h"
 
 namespace {
@@ -57,11 +55,6 @@ int hand_over(const simlang::CompileOutcome& outcome, SimlangOutput* output) {
     output->error = copy_text("");
     return output->error == nullptr ? 1 : 0;
 }
-
-// The most the warm-up backs of the parse's blocks (those of a board of some 20,000 components). A larger board's
-// first parse maps many more, which backed ahead measured no sooner: the kernel's clearing only moved into the
-// first request's time, on the same cores and memory, and the peak grew by what they hold.
-constexpr size_t WARM_UP_BLOCKS_MOST_BYTES = size_t(128) << 20;
 
 }  // namespace
 
@@ -122,13 +115,9 @@ extern "C" __attribute__((visibility("default"))) int compile_optimized_parts(co
     }
 }
 
-extern "C" __attribute__((visibility("default"))) void warm_up(uint64_t bytes_per_thread, uint64_t text_bytes,
-                                                               int (*stop)(void)) {
+extern "C" __attribute__((visibility("default"))) void warm_up(uint64_t bytes_per_thread) {
     try {
-        const auto stopped = [stop] { return stop != nullptr && stop() != 0; };
-        korvella::warm_up_pool_heaps(size_t(bytes_per_thread), stopped);
-        if (!stopped())
-            simlang::back_large_blocks(simlang::parse_table_bytes(size_t(text_bytes)), WARM_UP_BLOCKS_MOST_BYTES, stop);
+        korvella::warm_up_pool_heaps(size_t(bytes_per_thread));
     } catch (...) {
         // Only a head start: the compile starts what it needs itself.
     }

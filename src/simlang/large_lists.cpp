@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <mutex>
 
@@ -154,35 +153,6 @@ void discard_pages(void* data, size_t bytes) noexcept {
     const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
     const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
-}
-
-void back_large_blocks(const std::vector<size_t>& sizes, size_t most_bytes, int (*stop)()) {
-    std::vector<size_t> kept_sizes{};
-    size_t mapped = 0;
-    for (size_t bytes : sizes) {
-        if (bytes < KEPT_BLOCK_MIN_BYTES) continue;
-        kept_sizes.push_back(bytes);
-        mapped += mapped_size_for(bytes);
-    }
-    if (mapped > most_bytes || (stop != nullptr && stop() != 0)) return;
-    // All taken before any is given back, or the second would be the first again.
-    std::vector<char*> blocks{};
-    blocks.reserve(kept_sizes.size());
-    try {
-        for (size_t bytes : kept_sizes) blocks.push_back(static_cast<char*>(take_large_block(bytes)));
-    } catch (const std::bad_alloc&) {
-        for (size_t k = 0; k < blocks.size(); ++k) give_back_large_block(blocks[k], kept_sizes[k]);
-        return;
-    }
-    const auto page = size_t(sysconf(_SC_PAGESIZE));
-    for (size_t k = 0; k < blocks.size(); ++k) {
-        for (size_t at = 0; at < kept_sizes[k] && (stop == nullptr || stop() == 0); at += HUGE_PAGE_BYTES) {
-            const size_t end = std::min(kept_sizes[k], at + HUGE_PAGE_BYTES);
-            for (size_t touched = at; touched < end; touched += page)
-                static_cast<volatile char*>(blocks[k])[touched] = 0;
-        }
-    }
-    for (size_t k = 0; k < blocks.size(); ++k) give_back_large_block(blocks[k], kept_sizes[k]);
 }
 
 KeptBlocks kept_blocks() {

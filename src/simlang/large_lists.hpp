@@ -34,11 +34,6 @@ void* take_large_block(size_t bytes);
 // Frees what take_large_block gave for the same `bytes`.
 void give_back_large_block(void* data, size_t bytes) noexcept;
 
-// Blocks for asks of these sizes (those of a kept block's size), written a page at a time while `stop()` is false
-// and then kept, so that the first compile of a process finds them backed: the kernel clears a page, a huge page
-// too, when it is first written. None when they would map more than `most_bytes` together. `stop` may be null.
-void back_large_blocks(const std::vector<size_t>& sizes, size_t most_bytes, int (*stop)());
-
 // The blocks kept for reuse: how many and their mapped bytes.
 struct KeptBlocks {
     size_t count = 0;

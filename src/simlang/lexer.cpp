@@ -276,10 +276,10 @@ void read_token(Lexer& lx) {
     }
 }
 
-// Generated program texts, the large ones, have a new name every 150 to 200 bytes: sized so, the lists rarely
-// grow while they fill.
+// Generated program texts, the large ones, have 0.15 to 0.18 tokens per byte and a new name every 150 to
+// 200 bytes: sized so, the lists rarely grow while they fill.
 void reserve_for_text(Lexer& lx) {
-    lx.out.tokens.reserve(tokens_reserved_for(lx.text.size()));
+    lx.out.tokens.reserve(lx.text.size() / 5 + 16);
     const size_t names = lx.text.size() / 160;
     lx.out.spellings.reserve(names);
     lx.out.declared_types.reserve(names);
@@ -287,8 +287,6 @@ void reserve_for_text(Lexer& lx) {
 }
 
 }  // namespace
-
-size_t tokens_reserved_for(size_t text_bytes) { return text_bytes / 5 + 16; }
 
 TokenList read_tokens(std::string_view text) { return std::move(read_token_slice(text, 1, true).list); }
 

@@ -64,9 +64,6 @@ struct TokenList {
     std::vector<bool> declared_types{};
 };
 
-// The tokens a text of this many bytes is sized for: generated texts have 0.15 to 0.18 a byte.
-size_t tokens_reserved_for(size_t text_bytes);
-
 // Throws CompileError for a character, number or string that cannot be read, or a text longer than
 // MAX_TEXT_BYTES. The tokens' texts lie in `text` (token_text).
 TokenList read_tokens(std::string_view text);

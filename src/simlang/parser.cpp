@@ -720,26 +720,14 @@ std::vector<bool> spelling_types(const TokenList& list) {
     return types;
 }
 
-struct TreeRoom {
-    size_t exprs = 0;
-    size_t types = 0;
-    size_t expr_lists = 0;
-    size_t stmts = 0;
-    size_t stmt_lists = 0;
-};
-
 // Per token, generated programs have 0.45 expressions, up to 0.11 types and 0.12 list items, 0.07 statements
-// (each in one block's list).
-TreeRoom tree_room_for(size_t tokens) { return {tokens / 2, tokens / 8, tokens / 6, tokens / 8, tokens / 8}; }
-
-// The tree's names are at most the tokens' spellings.
+// (each in one block's list); the tree's names are at most the tokens' spellings.
 void reserve_for_tokens(Parser& p, size_t tokens, size_t spellings) {
-    const TreeRoom room = tree_room_for(tokens);
-    p.tree.exprs.reserve(room.exprs);
-    p.tree.types.reserve(room.types);
-    p.tree.expr_lists.reserve(room.expr_lists);
-    p.tree.stmts.reserve(room.stmts);
-    p.tree.stmt_lists.reserve(room.stmt_lists);
+    p.tree.exprs.reserve(tokens / 2);
+    p.tree.types.reserve(tokens / 8);
+    p.tree.expr_lists.reserve(tokens / 6);
+    p.tree.stmts.reserve(tokens / 8);
+    p.tree.stmt_lists.reserve(tokens / 8);
     p.tree.names.reserve(spellings);
 }
 
@@ -1309,21 +1297,7 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
     return std::move(p.tree);
 }
 
-template <typename List>
-constexpr size_t row_bytes = sizeof(typename List::value_type);
-
 }  // namespace
-
-std::vector<size_t> parse_table_bytes(size_t text_bytes) {
-    const size_t tokens = tokens_reserved_for(text_bytes);
-    const TreeRoom room = tree_room_for(tokens);
-    return {tokens * sizeof(Token),
-            room.exprs * row_bytes<decltype(SyntaxTree::exprs)>,
-            room.types * row_bytes<decltype(SyntaxTree::types)>,
-            room.expr_lists * row_bytes<decltype(SyntaxTree::expr_lists)>,
-            room.stmts * row_bytes<decltype(SyntaxTree::stmts)>,
-            room.stmt_lists * row_bytes<decltype(SyntaxTree::stmt_lists)>};
-}
 
 bool is_builtin_type_name(std::string_view name) {
     if (name == "Int" || name == "Bool" || name == "String" || name == "Ptr" || name == "Time" || name == "Seed")

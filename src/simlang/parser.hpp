@@ -25,10 +25,6 @@ constexpr size_t RUN_MIN_TOKENS = 256;
 SyntaxTree parse_program_in_slices(std::string_view text, const std::vector<size_t>& cuts,
                                    size_t min_run_tokens = RUN_MIN_TOKENS, size_t* statements_ahead = nullptr);
 
-// The bytes of the tables that the parse of a text this long holds at once, sized as it sizes them: all the
-// tokens and the tree's.
-std::vector<size_t> parse_table_bytes(size_t text_bytes);
-
 // True for the names of the built-in types (Int, Bool, U8, S16 ...).
 bool is_builtin_type_name(std::string_view name);
 

@@ -111,15 +111,12 @@ int compile_optimized_parts(const char* source, uint64_t source_size, uint64_t r
 
 /* Readies the library for a large compile to come: starts the threads its compiles run on and has each fault in
  * `bytes_per_thread` of its heap, which a compile's tables then fill without a page fault per page (the heaps of
- * threads just started are new); then, for a program text of about `text_bytes`, backs the large blocks its
- * parse will hold (within a bound), which the first compile of a process would otherwise wait for the kernel to
- * clear. Ends its parts early once `stop` (null: never) returns nonzero. Optional for a library and for a host;
- * may run beside `compile`. */
+ * threads just started are new). Optional for a library and for a host; may run beside `compile`. */
 #define SIMLANG_WARM_UP_ENTRY_NAME "warm_up"
 
-typedef void (*SimlangWarmUpFn)(uint64_t bytes_per_thread, uint64_t text_bytes, int (*stop)(void));
+typedef void (*SimlangWarmUpFn)(uint64_t bytes_per_thread);
 
-void warm_up(uint64_t bytes_per_thread, uint64_t text_bytes, int (*stop)(void));
+void warm_up(uint64_t bytes_per_thread);
 
 /* The optimizer process: a program beside the library that runs one optimizing compile, so that the host can end
  * a compile it no longer needs at any moment, and with it all the compile's memory. It is started with the

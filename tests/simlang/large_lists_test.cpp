@@ -10,9 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "parser.hpp"
-#include "simlang_program_text.hpp"
-
 namespace simlang {
 namespace {
 
@@ -170,37 +167,6 @@ TEST(LargeBlocks, DiscardedRowsGiveBackTheirWholePagesAndTheOthersKeepWhatTheyHo
     discard_rows(list, begin, begin);
     EXPECT_EQ(list.back(), list.size());
     EXPECT_EQ(list[begin], begin + 1);
-}
-
-int stop_now() { return 1; }
-
-// A first build's warm-up backs the parse's tables for the text it expects: blocks it backed for a text serve
-// that text's parse, which then maps none of its own; a warm-up past its bound, or told to stop, leaves the kept
-// blocks as they were.
-TEST(LargeBlocks, BlocksBackedForATextServeItsParse) {
-    simlang_bench::ProgramSpec spec;
-    spec.groups = 400;
-    const std::string text = simlang_bench::generate_program_text(spec);
-    const std::vector<size_t> tables = parse_table_bytes(text.size());
-    const size_t kept_tables =
-        size_t(std::count_if(tables.begin(), tables.end(), [](size_t bytes) { return bytes >= KEPT_BLOCK_MIN_BYTES; }));
-    ASSERT_GE(kept_tables, 3u) << "a text whose tables are kept blocks";
-
-    release_kept_blocks();
-    back_large_blocks(tables, 4 * text.size(), stop_now);
-    back_large_blocks(tables, KEPT_BLOCK_MIN_BYTES, nullptr);
-    EXPECT_EQ(kept_blocks().count, 0u);
-
-    back_large_blocks(tables, KEPT_BLOCKS_MAX_BYTES, nullptr);
-    const KeptBlocks backed = kept_blocks();
-    EXPECT_EQ(backed.count, kept_tables);
-    {
-        const SyntaxTree tree = parse_program(text);
-        EXPECT_GT(tree.stmts.size(), 0u);
-    }
-    EXPECT_EQ(kept_blocks().count, backed.count);
-    EXPECT_EQ(kept_blocks().bytes, backed.bytes);
-    release_kept_blocks();
 }
 
 }  // namespace

@@ -81,8 +81,8 @@ CompilerOutput compile_simulation(std::string_view code, const SimlangRuntime& r
     return take_output(status, output);
 }
 
-void warm_up_compiler(size_t bytes_per_thread, size_t text_bytes, int (*stop)()) {
-    if (loaded_compiler.warm_up != nullptr) loaded_compiler.warm_up(bytes_per_thread, text_bytes, stop);
+void warm_up_compiler(size_t bytes_per_thread) {
+    if (loaded_compiler.warm_up != nullptr) loaded_compiler.warm_up(bytes_per_thread);
 }
 
 bool has_optimizing_tier() { return loaded_compiler.compile_optimized_parts != nullptr; }

@@ -49,10 +49,9 @@ std::string compiler_library_path();
 void load_compiler(const std::string& path);
 bool is_compiler_loaded();
 
-// Ahead of a large compile: the library's threads started and `bytes_per_thread` of each one's heap faulted in,
-// then the blocks backed that the parse of a text of about `text_bytes` holds, until `stop()` returns nonzero
+// Ahead of a large compile: the library's threads started and `bytes_per_thread` of each one's heap faulted in
 // (simlang.h: warm_up). Does nothing for a library without it; may run beside a compile.
-void warm_up_compiler(size_t bytes_per_thread, size_t text_bytes, int (*stop)());
+void warm_up_compiler(size_t bytes_per_thread);
 
 // Compiles for a runtime table that must stay in place while the code runs. The game's `option` is 0
 // (simlang.h: compile).

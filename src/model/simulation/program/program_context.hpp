@@ -26,11 +26,6 @@ inline constexpr size_t PROGRAM_TEXT_RESERVE = 16'384;
 // tens of megabytes while it grows.
 inline constexpr size_t PROGRAM_TEXT_PER_COMPONENT = 512;
 
-// The room a program text of this many components is given up front: about what it comes to, or a little more.
-inline size_t program_text_room(size_t components) {
-    return PROGRAM_TEXT_RESERVE + PROGRAM_TEXT_PER_COMPONENT * components;
-}
-
 // Keys of the sets and tables below: all three fields take part.
 struct AllocationHash {
     size_t operator()(const Allocation& allocation) const noexcept {

@@ -55,7 +55,7 @@ CodeGenContext start_context(const Level& level, const std::vector<int64_t>& sol
     context.level = level;
     context.solve_order = solve_order;
     context.circuit_threads = threads;
-    context.text.reserve(program_text_room(solve_order.size()));
+    context.text.reserve(PROGRAM_TEXT_RESERVE + PROGRAM_TEXT_PER_COMPONENT * solve_order.size());
     context.text += "\n";
     return context;
 }

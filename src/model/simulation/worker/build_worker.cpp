@@ -15,7 +15,6 @@
 #include "model/core/globals.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "model/simulation/host/simlang_loader.hpp"
-#include "model/simulation/program/program_context.hpp"
 #include "native/heap_warm_up.hpp"
 #include "native/threads.hpp"
 
@@ -102,7 +101,6 @@ constexpr size_t WARM_UP_MAX_BYTES = size_t(48) << 20;
 // The warm-ups stop when the build request comes, as the build would wait for them. The refresh that the game sends
 // just before that request does not stop them, or the game would never get one.
 bool build_request_waiting() { return has_build_request(request_channel()); }
-int build_request_waits() { return build_request_waiting() ? 1 : 0; }
 
 // Lists for the first request's copy of a board just loaded, made while the main thread makes the lookups' whole
 // pass: the copy made them in memory new to the main thread's heap, 5-6 ms at 10,000 components. None while
@@ -119,13 +117,11 @@ size_t pool_thread_share(const BoardWarmUp& board) {
 
 // Memory new to a heap costs a page fault per page in the build that first touches it (some 7,000 faults, tens
 // of milliseconds, at 10,000 components, in the ordering, and as many in the compiler's threads in the parse).
-// Each thread has a heap of its own. Then the parse's large blocks, for a text as long as the board's is given
-// room for: the first parse waited 5-40 ms more for their pages than the next. For a small board, whose share
-// is less than a block, the compiler is left alone: the compile may not need its threads.
+// Each thread has a heap of its own. For a small board, whose share is less than a block, the compiler's threads
+// are not started: the compile may not need them.
 void warm_up_compiler_threads(const BoardWarmUp& board) {
     const size_t share = pool_thread_share(board);
-    if (share >= HEAP_WARM_UP_BLOCK_BYTES && !build_request_waiting())
-        warm_up_compiler(share, program_text_room(board.components), build_request_waits);
+    if (share >= HEAP_WARM_UP_BLOCK_BYTES && !build_request_waiting()) warm_up_compiler(share);
 }
 
 // The threads of this program's pool, on which the ordering and the program text run their parts (the compiler's

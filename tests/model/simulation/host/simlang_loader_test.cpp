@@ -46,15 +46,15 @@ TEST(CompilerLibrary, CompilesThroughTheLoadedLibrary) {
     EXPECT_TRUE(bad.machine_code.empty());
 }
 
-// The warm-up ahead of a first build starts the library's threads, fills their heaps and backs the parse's
-// blocks; what the library compiles afterwards is what it compiled before.
+// The warm-up ahead of a first build starts the library's threads and fills their heaps; what the library
+// compiles afterwards is what it compiled before.
 TEST(CompilerLibrary, AWarmUpLeavesTheCompiledCodeAsItWas) {
     load_compiler(SIMLANG_LIBRARY_PATH);
     std::unique_ptr<SimRuntime> runtime = make_sim_runtime();
     const std::string text = "var x = 1\nvar y = 2\nx += y\n";
     const CompilerOutput before = compile_simulation(text, runtime->table);
     ASSERT_EQ(before.error, "");
-    warm_up_compiler(size_t(3) << 20, size_t(8) << 20, nullptr);
+    warm_up_compiler(size_t(3) << 20);
     const CompilerOutput after = compile_simulation(text, runtime->table);
     EXPECT_EQ(after.error, "");
     EXPECT_EQ(after.machine_code, before.machine_code);
