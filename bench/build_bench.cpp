@@ -1154,7 +1154,8 @@ TierFigures measure_tiers(const BenchCircuit& circuit, SimHost& host, BufferTabl
     std::optional<double> seconds = run_on(host, circuit.run_cycles);
     if (!seconds) return {0, 0, 0, 0, 0, 0, "the fast tier's run never ended"};
     figures.fast_cycles_per_second = double(circuit.run_cycles) / *seconds;
-    const FastProgram program{source.text, fast.layout, fast.segments.size(), fast.stack_bytes};
+    const FastProgram program{std::make_shared<const std::string>(source.text), fast.layout, fast.segments.size(),
+                              fast.stack_bytes};
     const std::optional<double> stop = time_cancelled_compile(host, program);
     if (!stop) return {0, 0, 0, 0, 0, 0, "the cancelled compile did not end as cancelled"};
     figures.stop_seconds = *stop;

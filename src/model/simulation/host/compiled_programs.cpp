@@ -7,14 +7,14 @@ namespace korvella {
 namespace {
 
 size_t program_bytes(const CompiledProgram& program) {
-    size_t bytes = program.text.size() + program.code.fast.machine_code.size();
+    size_t bytes = program.text->size() + program.code.fast.machine_code.size();
     for (const CompilerOutput& part : program.code.optimized) bytes += part.machine_code.size();
     return bytes;
 }
 
 std::list<CompiledProgram>::iterator program_of(CompiledPrograms& kept, std::string_view text) {
     for (auto at = kept.programs.begin(); at != kept.programs.end(); ++at) {
-        if (at->text == text) return at;
+        if (*at->text == text) return at;
     }
     return kept.programs.end();
 }
@@ -35,30 +35,20 @@ std::optional<CompiledCode> find_compiled(CompiledPrograms& kept, std::string_vi
     return found->code;
 }
 
-void keep_compiled(CompiledPrograms& kept, std::string_view text, CompilerOutput fast) {
+void keep_compiled(CompiledPrograms& kept, SharedText text, CompilerOutput fast) {
     if (!fast.error.empty() || kept.count_limit == 0) return;
     std::lock_guard lock(kept.mutex);
-    auto found = program_of(kept, text);
+    auto found = program_of(kept, *text);
     if (found != kept.programs.end()) kept.programs.erase(found);
-    // The programs the new one pushes out go first; the text of the last of them takes the new copy. At
-    // 100,000 components a text is some 40 MB, a block the allocator would map afresh and fault in page by page.
-    const size_t new_bytes = text.size() + fast.machine_code.size();
+    // The programs the new one pushes out go first.
+    const size_t new_bytes = text->size() + fast.machine_code.size();
     size_t bytes = bytes_of(kept.programs);
-    std::string copy{};
     while (!kept.programs.empty() &&
            (kept.programs.size() + 1 > kept.count_limit || bytes + new_bytes > kept.byte_limit)) {
         bytes -= program_bytes(kept.programs.back());
-        copy = std::move(kept.programs.back().text);
         kept.programs.pop_back();
     }
-    // Room for an edit that makes the text a little longer; storage too small is given back whole rather than
-    // grown, which would double it.
-    if (copy.capacity() < text.size()) {
-        copy = std::string{};
-        copy.reserve(text.size() + text.size() / 16);
-    }
-    copy.assign(text);
-    kept.programs.push_front(CompiledProgram{std::move(copy), CompiledCode{std::move(fast), {}}});
+    kept.programs.push_front(CompiledProgram{std::move(text), CompiledCode{std::move(fast), {}}});
 }
 
 void keep_optimized(CompiledPrograms& kept, std::string_view text, std::vector<CompilerOutput> parts) {

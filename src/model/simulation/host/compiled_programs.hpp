@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,13 +23,17 @@ namespace korvella {
 inline constexpr size_t COMPILED_PROGRAMS_KEPT = 4;
 inline constexpr size_t COMPILED_PROGRAMS_BYTES = size_t(256) << 20;
 
+// A program's text, never changed once made: the kept programs and the optimizing compile read the one copy (at
+// a million components it is some 400 MB, which a copy would fault in afresh while the next command waits).
+using SharedText = std::shared_ptr<const std::string>;
+
 struct CompiledCode {
     CompilerOutput fast{};
     std::vector<CompilerOutput> optimized{};  // every part, once the optimizing compile ended well; else none
 };
 
 struct CompiledProgram {
-    std::string text{};
+    SharedText text{};
     CompiledCode code{};
 };
 
@@ -43,7 +48,7 @@ struct CompiledPrograms {
 std::optional<CompiledCode> find_compiled(CompiledPrograms& kept, std::string_view text);
 // Keeps a successful fast compile as the most recently used, then drops the least recently used programs
 // beyond the limits; the newest stays even when it alone passes the bytes.
-void keep_compiled(CompiledPrograms& kept, std::string_view text, CompilerOutput fast);
+void keep_compiled(CompiledPrograms& kept, SharedText text, CompilerOutput fast);
 // Adds the optimized parts to the program of this text, when it is still kept.
 void keep_optimized(CompiledPrograms& kept, std::string_view text, std::vector<CompilerOutput> parts);
 // What the kept programs hold, text and code.

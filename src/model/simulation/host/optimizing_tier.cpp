@@ -91,12 +91,12 @@ void count_compile_ended(double cpu_seconds, TierState state) {
 }
 
 // The program text once the settle time is over, or nothing when the compile was cancelled before.
-std::optional<std::string> take_settled_text(TierSwap& swap, SettleClock::time_point settled) {
+SharedText take_settled_text(TierSwap& swap, SettleClock::time_point settled) {
     std::unique_lock lock(swap.mutex);
     swap.cancel_signal.wait_until(lock, settled, [&swap] { return swap.cancel != 0; });
     if (swap.cancel != 0) {
         swap.state = TierState::cancelled;
-        return std::nullopt;
+        return nullptr;
     }
     swap.state = TierState::compiling;
     return std::move(swap.text);
@@ -111,17 +111,17 @@ bool all_ended_well(const std::vector<CompilerOutput>& outputs, size_t parts) {
 void run_compile(std::thread previous, std::shared_ptr<TierSwap> swap, SimlangRuntime* runtime, FastProgram fast,
                  size_t parts, SettleClock::time_point settled, CompiledPrograms* kept) {
     if (previous.joinable()) previous.join();
-    std::optional<std::string> text = take_settled_text(*swap, settled);
-    if (!text) return;
-    fast.text = std::move(*text);
+    fast.text = take_settled_text(*swap, settled);
+    if (!fast.text) return;
     count_compile_begun();
     const double began = thread_cpu_seconds();
     const OptimizedParts compiled =
-        compile_simulation_optimized_parts(fast.text, *runtime, &swap->cancel, uint32_t(parts));
+        compile_simulation_optimized_parts(*fast.text, *runtime, &swap->cancel, uint32_t(parts));
     const std::vector<CompilerOutput>& outputs = compiled.parts;
     const std::string refused = install_optimized(*swap, *runtime, fast, outputs);
     if (!refused.empty()) log("The optimizing compile was not used:", refused);
-    if (kept != nullptr && refused.empty() && all_ended_well(outputs, parts)) keep_optimized(*kept, fast.text, outputs);
+    if (kept != nullptr && refused.empty() && all_ended_well(outputs, parts))
+        keep_optimized(*kept, *fast.text, outputs);
     count_compile_ended(compiled.cpu_seconds + thread_cpu_seconds() - began, optimizing_state_of(*swap));
 }
 
@@ -135,7 +135,7 @@ OptimizingTier::~OptimizingTier() {
 void start_optimizing(OptimizingTier& tier, SimlangRuntime& runtime, FastProgram program, CompiledPrograms* kept) {
     if (program.segment_count == 0 || !has_optimizing_tier()) return;
     cancel_optimizing(tier);
-    const size_t parts = optimizing_parts(program.text.size(), program.segment_count, tier.part_text_bytes);
+    const size_t parts = optimizing_parts(program.text->size(), program.segment_count, tier.part_text_bytes);
     tier.swap = std::make_shared<TierSwap>();
     tier.swap->text = std::move(program.text);
     tier.thread = std::thread(run_compile, std::move(tier.thread), tier.swap, &runtime, std::move(program), parts,
@@ -159,7 +159,7 @@ void cancel_optimizing(OptimizingTier& tier) {
     {
         std::lock_guard lock(tier.swap->mutex);
         __atomic_store_n(&tier.swap->cancel, 1, __ATOMIC_RELEASE);
-        tier.swap->text = std::string{};
+        tier.swap->text.reset();
     }
     tier.swap->cancel_signal.notify_all();
 }

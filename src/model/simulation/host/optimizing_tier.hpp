@@ -41,7 +41,7 @@ enum class TierState : uint8_t { none, settling, compiling, swapped, failed, can
 
 // What the optimized code must match: the program the fast tier runs.
 struct FastProgram {
-    std::string text{};
+    SharedText text{};
     uint64_t layout = 0;
     size_t segment_count = 0;
     uint64_t stack_bytes = 0;
@@ -53,7 +53,7 @@ struct TierSwap {
     std::condition_variable cancel_signal{};  // wakes a compile that waits out the settle time
     uint64_t cancel = 0;                      // nonzero: give up; read by the compiler while it runs
     TierState state = TierState::settling;
-    std::string text{};  // the program, until the compile takes it; dropped when cancelled before
+    SharedText text{};  // the program, until the compile takes it; dropped when cancelled before
     // The optimized code, a block per part, and its segment table, kept until the program that may run them
     // has returned.
     std::vector<ExecutableCode> codes{};

@@ -171,8 +171,9 @@ std::string compile_and_start(SimHost& host, SimulatorRequest request) {
         if (!kept->fast.error.empty()) return kept->fast.error;
     }
     const std::string started = start_compiled_program(host, kept->fast);
-    host.started_program = StartedProgram{std::move(request.code), std::move(kept->fast), std::move(kept->optimized),
-                                          compiled, started.empty() && host.optimize};
+    host.started_program =
+        StartedProgram{std::make_shared<const std::string>(std::move(request.code)), std::move(kept->fast),
+                       std::move(kept->optimized), compiled, started.empty() && host.optimize};
     return started;
 }
 
@@ -180,7 +181,7 @@ void keep_and_optimize(SimHost& host) {
     if (!host.started_program) return;
     StartedProgram program = std::move(*host.started_program);
     host.started_program.reset();
-    FastProgram fast{"", program.fast.layout, program.fast.segments.size(), program.fast.stack_bytes};
+    FastProgram fast{nullptr, program.fast.layout, program.fast.segments.size(), program.fast.stack_bytes};
     keep_started_code(program, host.compiled);
     if (!program.optimize) return;
     fast.text = std::move(program.text);

@@ -61,10 +61,10 @@ struct SimRuntime {
 
 std::unique_ptr<SimRuntime> make_sim_runtime();
 
-// A program just started, kept until the build's answer has gone: keeping its code by its text and handing it
-// to the optimizing tier copy the text, milliseconds at 10,000 components, which the answer need not wait for.
+// A program just started, kept until the build's answer has gone: keeping its code by its text and starting the
+// optimizing tier need not delay the answer.
 struct StartedProgram {
-    std::string text{};
+    SharedText text{};
     CompilerOutput fast{};
     std::vector<CompilerOutput> optimized{};  // kept from an earlier run of the same text
     bool compiled = false;                    // compiled for this request: its code is not kept yet

@@ -79,7 +79,7 @@ TEST_F(SimHostTest, TheCodeIsKeptOnlyByTheSecondHalf) {
 
     keep_and_optimize(host);
     ASSERT_EQ(host.compiled.programs.size(), 1u);
-    EXPECT_EQ(host.compiled.programs.front().text, text);
+    EXPECT_EQ(*host.compiled.programs.front().text, text);
     keep_and_optimize(host);
     EXPECT_EQ(host.compiled.programs.size(), 1u);
 
@@ -94,7 +94,7 @@ TEST_F(SimHostTest, TheCodeIsKeptOnlyByTheSecondHalf) {
     ASSERT_EQ(compile_and_start(host, {SimulatorRequestKind::compile_and_run, other}), "");
     ASSERT_EQ(compile_and_start(host, {SimulatorRequestKind::compile_and_run, text}), "");
     ASSERT_EQ(host.compiled.programs.size(), 2u);
-    EXPECT_EQ(host.compiled.programs.back().text, other);
+    EXPECT_EQ(*host.compiled.programs.back().text, other);
 }
 
 TEST_F(SimHostTest, RunCommandFindsItsTargetAndEnds) {

@@ -80,7 +80,7 @@ protected:
     FastProgram fast_program() {
         const CompilerOutput fast = compile_simulation(program, host.runtime->table);
         EXPECT_EQ(fast.error, "");
-        return {program, fast.layout, fast.segments.size(), fast.stack_bytes};
+        return {std::make_shared<const std::string>(program), fast.layout, fast.segments.size(), fast.stack_bytes};
     }
 
     const void* taken_segments() const {
@@ -204,7 +204,7 @@ TEST_F(ComponentCodeDifferential, AProgramBuiltAgainStartsWithTheCodeKeptForItsT
     ASSERT_EQ(start_program(), "");
     EXPECT_EQ(optimizing_state(host.optimizing), TierState::swapped);
     EXPECT_EQ(optimizing_census().begun, before.begun);
-    EXPECT_EQ(host.compiled.programs.front().text, undone_program);
+    EXPECT_EQ(*host.compiled.programs.front().text, undone_program);
     EXPECT_EQ(host.compiled.programs.size(), 2u);
     ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 0, TIER_CYCLES));
     EXPECT_EQ(taken_segments(), host.optimizing.swap->table.data());
