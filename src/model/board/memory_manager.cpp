@@ -296,22 +296,29 @@ void store_buffer(const LiveBuffer& live_buffer) {
                  [&](const ChunkSink& put) { write_area(put, base, size, length, buffer.is_little_endian); });
 }
 
-void dealloc_dead_buffers(BufferTable& table, const std::vector<Component>& components, int64_t build_id) {
+std::vector<int64_t> held_buffer_keys(const BufferTable& table, const std::vector<Component>& components) {
     // The table holds a few memories, the board thousands of components: each component is looked up among
     // the table's keys, rather than the board's ids gathered into a set.
     std::vector<int64_t> keys{};
     keys.reserve(table.size());
     for (const auto& [key, record] : table) keys.push_back(key);
-    std::vector<uint8_t> live(keys.size(), 0);
+    std::vector<uint8_t> held(keys.size(), 0);
     for (const Component& component : components) {
         auto found = std::lower_bound(keys.begin(), keys.end(), component.permanent_id.value);
-        if (found != keys.end() && *found == component.permanent_id.value) live[size_t(found - keys.begin())] = 1;
+        if (found != keys.end() && *found == component.permanent_id.value) held[size_t(found - keys.begin())] = 1;
     }
+    std::vector<int64_t> held_keys{};
+    for (size_t index = 0; index < keys.size(); ++index) {
+        if (held[index] != 0) held_keys.push_back(keys[index]);
+    }
+    return held_keys;
+}
+
+void dealloc_dead_buffers(BufferTable& table, const std::vector<int64_t>& held_keys, int64_t build_id) {
     const int64_t taken = build_results_taken();
-    size_t index = 0;
-    for (auto it = table.begin(); it != table.end(); ++index) {
+    for (auto it = table.begin(); it != table.end();) {
         LiveBuffer& record = it->second;
-        if (live[index] != 0) {
+        if (std::binary_search(held_keys.begin(), held_keys.end(), it->first)) {
             ++it;
             continue;
         }

@@ -77,8 +77,10 @@ void load_reset_data_from_file(LiveBuffer& live_buffer, const std::string& path)
 void store_buffer(const LiveBuffer& live_buffer);
 bool is_stored_kind(InitialDataKind kind);  // punch card, file, hex editor, persistent
 
-// Storing and releasing the memory no component of the build holds (build worker, after starting the build).
-void dealloc_dead_buffers(BufferTable& table, const std::vector<Component>& components, int64_t build_id);
+// Storing and releasing the memory no component of the build holds (build worker, after starting the build):
+// the table's keys the build's components hold are noted first, so that the components may be gone by the sweep.
+std::vector<int64_t> held_buffer_keys(const BufferTable& table, const std::vector<Component>& components);
+void dealloc_dead_buffers(BufferTable& table, const std::vector<int64_t>& held_keys, int64_t build_id);
 void release_all_buffers(BufferTable& table);  // when the build worker ends
 // The newest build whose results the main thread has taken; memory older builds held is released only after.
 void note_build_results_taken(int64_t build_id);

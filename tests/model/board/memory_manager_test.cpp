@@ -56,7 +56,7 @@ protected:
             create_buffer_for_component(table_, *component, folder(), path("level"), "some_level", build_);
             listed.push_back(*component);
         }
-        dealloc_dead_buffers(table_, listed, build_);
+        dealloc_dead_buffers(table_, held_buffer_keys(table_, listed), build_);
     }
 
     ByteString read(const std::string& file) const { return file_get_bytes(file, ""); }

@@ -73,8 +73,9 @@ void cut_to(std::vector<Element>& list, size_t count) {
 
 // What is left of a spent ordering once its lists, cut to the board's components and wires, have gone back to
 // the main thread: the next request's copy of the board reuses the memory of their elements' lists. Its component
-// records, emptied here (they hold the board's lists of the build before), stay for the next ordering. True when
-// an answer came back.
+// records, emptied here (they hold the board's lists of the build before), stay for the next ordering. The build
+// of a large board freed its lists before its compile (free_ordering_lists): the board's next build finds new ones
+// and the points' list made for it as after a load (warm_up_for_board). True when an answer came back.
 bool free_spent_answers(CompileContext& glob) {
     bool any = false;
     while (std::optional<CompileThreadResult> spent = try_receive(spent_answer_channel())) {
@@ -85,6 +86,10 @@ bool free_spent_answers(CompileContext& glob) {
         ordering.component_results.clear();
         if (ordering.component_results.capacity() > glob.spare_component_results.capacity()) {
             glob.spare_component_results = std::move(ordering.component_results);
+        }
+        if (ordering.components.size() < board_components) {
+            send(heap_warm_up_channel(), BoardWarmUp{0, board_components, ordering.wire_results.size()});
+            continue;
         }
         if (has_message(spare_list_channel())) continue;
         cut_to(ordering.components, board_components);

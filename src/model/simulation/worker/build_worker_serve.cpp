@@ -82,19 +82,33 @@ void record_live_buffers(const BufferTable& buffers, PreorderResult& result) {
     for (const auto& [key, record] : buffers) result.live_buffer_refs[PermanentId{key}] = get_reset_data_range(record);
 }
 
+// Once the text is written the compile needs none of the ordering's lists. Those of a large board go before
+// it (at a million components the ordered copy of the board is some 1.2 GB and the points 0.4 GB, beside the
+// compile's own peak); once the answer is back the worker makes both again, as for a board just loaded
+// (build_worker). A smaller board keeps them: its next request copies the board into the elements' own lists.
+void free_ordering_lists(CompileContext& glob, PreorderResult& result) {
+    if (result.components.size() < large_ordering_components.load(std::memory_order_relaxed)) return;
+    std::vector<Component>().swap(result.components);
+    std::vector<Wire>().swap(result.wires);
+    std::vector<int64_t>().swap(result.solve_order);
+    std::vector<WiresAtEntry>().swap(glob.spare_point_entries);
+}
+
 // Program text, compiling and starting; "" or why the circuit does not run. The old simulation keeps
 // running on its buffers until a new program replaces it, so the sweep of unused buffers waits for that too.
-std::string start_program(CompileContext& glob, const CompileThreadInput& request, const PreorderResult& result) {
+std::string start_program(CompileContext& glob, const CompileThreadInput& request, PreorderResult& result) {
     if (!result.build_error.empty()) return result.build_error;
     GeneratedSource source =
         generate_source(request.campaign_name, request.level, result.components, result.solve_order,
                         result.max_value_index, result.gates, result.delay, request.level_source);
     if (!source.error.empty()) return source.error;
+    const std::vector<int64_t> held_buffers = held_buffer_keys(glob.buffers, result.components);
+    free_ordering_lists(glob, result);
     SimulatorRequest start{};
     start.kind = SimulatorRequestKind::compile_and_run;
     start.code = std::move(source.text);
     const std::string error = compile_and_start(glob.host, std::move(start));
-    dealloc_dead_buffers(glob.buffers, result.components, request.build_id);
+    dealloc_dead_buffers(glob.buffers, held_buffers, request.build_id);
     return error;
 }
 

@@ -5,6 +5,8 @@
 // sandbox memories. Runs on the build worker; the context is its alone.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -19,6 +21,11 @@
 #include "model/simulation/worker/build_channels.hpp"
 
 namespace korvella {
+
+// An ordering of at least this many components (its parts and late copies included) frees its ordered copy of
+// the board and its points before the compile. Tests lower it.
+inline constexpr size_t LARGE_ORDERING_COMPONENTS = 500'000;
+inline std::atomic<size_t> large_ordering_components{LARGE_ORDERING_COMPONENTS};
 
 // The worker's state; `glob` in the worker.
 struct CompileContext {

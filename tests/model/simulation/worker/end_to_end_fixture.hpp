@@ -140,7 +140,7 @@ protected:
     void run_to(int64_t cycle) { command(SimCommand::run, cycle); }
 
     PinValue output(int64_t index, size_t pin) const {
-        return get_sim_state(order.components.at(size_t(index)).outputs.at(pin));
+        return get_sim_state(order.component_results.at(size_t(index)).outputs.at(pin));
     }
 };
 

@@ -123,18 +123,33 @@ TEST_F(WorkerEndToEnd, ARefreshAheadOfTheWarmUpIsAnsweredAndTheBuildAfterItRuns)
     EXPECT_EQ(output(adder.adder, 0), (PinValue{42, false}));
 }
 
-TEST_F(WorkerEndToEnd, AMemoryRunsTheProgramAssembledIntoIt) {
+// A memory of 256 bytes read a byte a cycle: its load port always on, the address a counter from 0.
+struct MemoryReader {
     Circuit circuit{};
+    int64_t port = 0;
+    PermanentId memory{};
+};
+
+MemoryReader memory_reader(InitialDataKind contents) {
+    MemoryReader made{};
+    Circuit& circuit = made.circuit;
     const int64_t ram = add(circuit, com_ram, Point{0, 20}, bits(8));
     circuit.components[size_t(ram)].settings = {0, 0, 0};
-    circuit.components[size_t(ram)].buffer_info = {bytes(256), true, ini_assembler, 0};
-    const int64_t port = add(circuit, com_load_port, Point{0, 11}, bits(8));
+    circuit.components[size_t(ram)].buffer_info = {bytes(256), true, contents, 0};
+    made.port = add(circuit, com_load_port, Point{0, 11}, bits(8));
     const int64_t address = add(circuit, com_counter, slot_point(2), bits(32));
     const int64_t on = add(circuit, com_on, slot_point(3), bits(1));
-    link(circuit, on, 0, port, 0);
-    link(circuit, address, 0, port, 1);
-    build(circuit);
-    const PermanentId memory = circuit.components[size_t(ram)].permanent_id;
+    link(circuit, on, 0, made.port, 0);
+    link(circuit, address, 0, made.port, 1);
+    made.memory = circuit.components[size_t(ram)].permanent_id;
+    return made;
+}
+
+TEST_F(WorkerEndToEnd, AMemoryRunsTheProgramAssembledIntoIt) {
+    const MemoryReader reader = memory_reader(ini_assembler);
+    const int64_t port = reader.port;
+    const PermanentId memory = reader.memory;
+    build(reader.circuit);
     ASSERT_TRUE(order.live_buffer_refs.contains(memory));
     // The answer names the memory with the buffer it was given.
     ASSERT_EQ(order.memory_buffers.size(), 1u);
@@ -287,6 +302,52 @@ TEST_F(WorkerEndToEnd, ABoardJustLoadedGetsListsForItsCopyFromTheWorker) {
     ASSERT_TRUE(spare.has_value());
     EXPECT_EQ(spare->components.size(), 12u);
     EXPECT_EQ(spare->wires.size(), 7u);
+}
+
+// Every ordering counts as large while it lives: it frees its lists before its compile.
+struct AllOrderingsLarge {
+    const size_t kept = large_ordering_components.exchange(1);
+    ~AllOrderingsLarge() { large_ordering_components = kept; }
+};
+
+// A build that freed its ordering's lists before the compile: the memory its components hold outlives the builds
+// after it with its contents, its answer names it, and once the answer is back the next request finds lists of
+// the board's size for its copy.
+TEST_F(WorkerEndToEnd, ABuildThatFreedItsOrderingsListsKeepsItsMemoryAndReadiesTheNextCopy) {
+    const AllOrderingsLarge large{};
+    while (try_receive(spare_list_channel())) {
+    }
+    const MemoryReader reader = memory_reader(ini_zeroes);
+    const Circuit& circuit = reader.circuit;
+    const PermanentId memory = reader.memory;
+
+    send_build(circuit);
+    CompileThreadResult answer = next_answer();
+    ASSERT_EQ(answer.error_message, "");
+    wait_for_refreshes();
+    EXPECT_TRUE(answer.preorder_result.components.empty());
+    EXPECT_EQ(answer.preorder_result.component_results.size(), circuit.components.size());
+    ASSERT_TRUE(order.memory_buffers.contains(memory));
+    set_component_reset_data(order.memory_buffers.at(memory), {0x11, 0x22, 0x33});
+    release_answer(std::move(answer));
+    ASSERT_TRUE(wait_until([] { return has_message(spare_list_channel()); })) << "no lists for the next copy";
+    const std::optional<CopyStorage> spare = try_receive(spare_list_channel());
+    ASSERT_TRUE(spare.has_value());
+    EXPECT_EQ(spare->components.size(), circuit.components.size());
+    EXPECT_EQ(spare->wires.size(), circuit.wires.size());
+
+    // The builds after it keep the memory their first build made, contents and all.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        build(circuit);
+        ASSERT_TRUE(order.live_buffer_refs.contains(memory));
+        command(SimCommand::mode_reset);
+        const uint64_t contents[] = {0x11, 0x22, 0x33, 0x00};
+        for (int64_t cycle = 0; cycle < 4; ++cycle) {
+            run_to(cycle);
+            EXPECT_EQ(output(reader.port, 0).value, contents[cycle]) << "cycle " << cycle;
+        }
+    }
 }
 
 // The third build frees the memory the second one dropped: its answer no longer lists it.
