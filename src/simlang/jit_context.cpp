@@ -163,6 +163,23 @@ gcc_jit_rvalue* zero_of(Jit& j, int type) {
 
 // ---- the function being written ----
 
+uint64_t address_base(uint64_t address) { return address & ~(ADDRESS_SPAN - 1); }
+
+namespace {
+
+// gcc drops a base that the function does not use, with the empty asm that hides its value.
+void hold_address_bases(Jit& j) {
+    for (const uint64_t base : j.address_bases) {
+        gcc_jit_lvalue* held = temporary(j, j.t.u64);
+        assign(j, held, u64_value(j, base));
+        gcc_jit_extended_asm* hide = gcc_jit_block_add_extended_asm(j.f.block, nullptr, "");
+        gcc_jit_extended_asm_add_output_operand(hide, nullptr, "+r", held);
+        j.f.address_bases[base] = held;
+    }
+}
+
+}  // namespace
+
 JitFunction start_function(Jit& j, gcc_jit_function* function, const std::string& name, int ir) {
     JitFunction outer = std::move(j.f);
     j.f = JitFunction{};
@@ -170,6 +187,7 @@ JitFunction start_function(Jit& j, gcc_jit_function* function, const std::string
     j.f.name = name;
     j.f.ir = ir;
     j.f.block = new_block(j);
+    hold_address_bases(j);
     return outer;
 }
 
@@ -231,7 +249,8 @@ gcc_jit_lvalue* global_field(Jit& j, gcc_jit_field* field) {
 }
 
 gcc_jit_lvalue* runtime_field(Jit& j, gcc_jit_field* field) {
-    gcc_jit_rvalue* table = gcc_jit_context_new_rvalue_from_ptr(j.ctx, j.t.runtime_ptr, const_cast<SimlangRuntime*>(j.runtime));
+    gcc_jit_rvalue* table =
+        gcc_jit_context_new_rvalue_from_ptr(j.ctx, j.t.runtime_ptr, const_cast<SimlangRuntime*>(j.runtime));
     return gcc_jit_rvalue_dereference_field(table, nullptr, field);
 }
 

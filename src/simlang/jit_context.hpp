@@ -115,6 +115,7 @@ struct JitFunction {
     std::unordered_map<int, JitLoop> loops{};
     int names = 0;
     int fields_since_barrier = 0;  // frame and global fields named since the last memory barrier
+    std::unordered_map<uint64_t, gcc_jit_lvalue*> address_bases{};  // the variables holding them (ADDRESS_SPAN)
 };
 
 struct Jit {
@@ -135,6 +136,7 @@ struct Jit {
     gcc_jit_lvalue* stack_need = nullptr;  // the stack table
     std::vector<int> stack_slot{};         // per function: its entry (a call's need), or -1
     StackTable stack_table{};
+    std::vector<uint64_t> address_bases{};  // of the constant addresses loaded or stored above ADDRESS_SPAN
     JitFunction f{};
 };
 
@@ -165,6 +167,13 @@ gcc_jit_rvalue* sign_extend(Jit& j, gcc_jit_rvalue* value, int bits);
 gcc_jit_rvalue* zero_of(Jit& j, int type);
 
 // ---- the function being written ----
+
+// A constant address at or above ADDRESS_SPAN is written as a base, which each function holds in a variable
+// that gcc cannot see through, plus an offset below ADDRESS_SPAN. As a number, gcc loads a byte from it with
+// `movabs` into %al, which merges into %rax: each such load waited for the one before, some 200 in a row
+// where a cycle reads its registers. From a base it is a `movzbl` with the offset.
+constexpr uint64_t ADDRESS_SPAN = uint64_t(1) << 31;
+uint64_t address_base(uint64_t address);
 
 // Starts a function; its first block becomes the current one. Returns the state of the one it interrupts.
 JitFunction start_function(Jit& j, gcc_jit_function* function, const std::string& name, int ir);

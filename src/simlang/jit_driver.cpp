@@ -13,7 +13,9 @@ namespace {
 // loops turned into library calls, no stack protector), no frame pointer (so that the unwinding table
 // gives every frame exactly), the prologue at the start of each function, no function split or folded
 // away, and no recursion turned into a loop (its stack check would never see the stack grow). Pieces of
-// segments stay functions of their own, as they were cut to bound the optimizer.
+// segments stay functions of their own, as they were cut to bound the optimizer. No SLP vectorizer: every
+// load and store of the program is volatile, so it vectorizes none of them, but with the constant addresses
+// written from a base (jit_context.hpp) it analysed them all and took half of a compile.
 const char* const OPTIONS[] = {
     "-fPIC",
     "-fomit-frame-pointer",
@@ -29,6 +31,7 @@ const char* const OPTIONS[] = {
     "-fno-inline-functions-called-once",
     "-fno-optimize-sibling-calls",
     "-fno-tree-loop-distribute-patterns",
+    "-fno-tree-slp-vectorize",
     "-fno-strict-aliasing",
     "-minline-all-stringops",
     "-mstringop-strategy=rep_byte",

@@ -578,11 +578,23 @@ gcc_jit_rvalue* emit_to_string(Jit& j, const Value& v) {
     return call(j, j.helpers.str_u64, "sl_str_u64", {j.f.g, as_u64(j, x)});
 }
 
+bool is_high_constant(const Value& v) { return v.kind == vk_constant && v.number >= ADDRESS_SPAN; }
+
+// The address of a load or store: a constant one from its base (jit_context.hpp, ADDRESS_SPAN).
+gcc_jit_rvalue* memory_address(Jit& j, int value) {
+    const Value& v = j.p.values[size_t(value)];
+    if (!is_high_constant(v)) return emit(j, value);
+    const uint64_t base = address_base(v.number);
+    const auto held = j.f.address_bases.find(base);
+    if (held == j.f.address_bases.end()) return emit(j, value);
+    return binary(j, GCC_JIT_BINARY_OP_PLUS, j.t.u64, rv(held->second), u64_value(j, v.number - base));
+}
+
 gcc_jit_rvalue* emit_builtin(Jit& j, const Value& v) {
     auto arg_value = [&](int i) { return emit(j, arg(j, v, i)); };
     switch (Builtin(v.op)) {
-    case bi_load: return emit_load(j, v.type, arg_value(0));
-    case bi_store: emit_store(j, arg_value(0), arg(j, v, 1)); return nullptr;
+    case bi_load: return emit_load(j, v.type, memory_address(j, arg(j, v, 0)));
+    case bi_store: emit_store(j, memory_address(j, arg(j, v, 0)), arg(j, v, 1)); return nullptr;
     case bi_memory_clear:
         evaluate(j, call(j, j.helpers.memory_clear, "sl_memory_clear",
                          {as_u64(j, arg_value(0)), cast(j, arg_value(1), j.t.i64)}));
@@ -1041,6 +1053,18 @@ void emit_stub(Jit& j, int f) {
     return_value(j, fn.result == TYPE_VOID ? nullptr : zero_of(j, fn.result));
 }
 
+// The bases of the constant addresses the program loads from or stores to.
+void find_address_bases(Jit& j) {
+    for (const Value& v : j.p.values) {
+        if (v.kind != vk_builtin || (v.op != bi_load && v.op != bi_store) || v.count == 0) continue;
+        const Value& address = j.p.values[size_t(arg(j, v, 0))];
+        if (!is_high_constant(address)) continue;
+        const uint64_t base = address_base(address.number);
+        if (std::find(j.address_bases.begin(), j.address_bases.end(), base) == j.address_bases.end())
+            j.address_bases.push_back(base);
+    }
+}
+
 }  // namespace
 
 bool is_in_part(SegmentPart part, int index, int count) {
@@ -1066,6 +1090,7 @@ JitProgram compile_jit_program(const Program& program, const SimlangRuntime* run
         declared[f] = in_part[f] || program.functions[f].segment >= 0;
     }
     make_base_types(j);
+    find_address_bases(j);
     make_globals(j);
     make_frames(j);
     declare_functions(j, declared);

@@ -2,6 +2,7 @@
 // words at #OUT, which the table compares. Where a result could be folded while compiling, the
 // program computes it both from constants and through a function, so both paths are checked.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -795,6 +796,48 @@ TEST_P(RunTime, TheSameCodeRunsAtAnyAddress) {
               std::vector<uint8_t>(second.code, second.code + second.size));
     simlang_test::release_program(first);
     simlang_test::release_program(second);
+}
+
+TEST_P(RunTime, ConstantAddressesOnBothSidesOfATwoGibibyteBoundaryReachTheirBytes) {
+    // A page on each side of the boundary; where something else lies there, the test has nothing to run on.
+    const uintptr_t boundary = uintptr_t(0x7f0080000000);
+    const size_t page = 4096;
+    void* at = mmap(reinterpret_cast<void*>(boundary - page), 2 * page, PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    if (at == MAP_FAILED || at != reinterpret_cast<void*>(boundary - page)) GTEST_SKIP() << "the pages are taken";
+    auto near = [&](int64_t offset) { return "(Ptr " + std::to_string(int64_t(boundary) + offset) + ")"; };
+    std::vector<uint64_t> out(4, 0);
+    // The word at -2 spans the boundary; the loads stand in a function of their own, which holds its own bases.
+    const std::vector<std::string> lines{
+        "const #OUT = Ptr " + simlang_test::address_text(out.data()),
+        "store(" + near(-16) + ", U64 0x0123456789abcdef)",
+        "store(" + near(-2) + ", U32 0x89abcdef)",
+        "store(" + near(4) + ", U8 0x5a)",
+        "store(" + near(5) + ", true)",
+        "def copy_back() {",
+        "    store(#OUT, load(<U64>, " + near(-16) + "))",
+        "    store(#OUT + 8, U64 load(<U32>, " + near(-2) + "))",
+        "    store(#OUT + 16, U64 load(<U8>, " + near(4) + "))",
+        "    store(#OUT + 24, U64 load(<U1>, " + near(5) + "))",
+        "}",
+        "copy_back()",
+    };
+    std::string text{};
+    for (const std::string& line : lines) text += line + "\n";
+    simlang_test::FakeHost host;
+    simlang_test::init_fake_host(host);
+    const std::string error = simlang_test::compile_and_run(text, host, GetParam());
+    const auto* bytes = static_cast<const uint8_t*>(at) + page;
+    const std::vector<uint8_t> around(bytes - 16, bytes + 6);
+    munmap(at, 2 * page);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(out, (std::vector<uint64_t>{0x0123456789abcdef, 0x89abcdef, 0x5a, 1}));
+    std::vector<uint8_t> expected(22, 0);
+    for (int k = 0; k < 8; ++k) expected[size_t(k)] = uint8_t(0x0123456789abcdef >> (8 * k));
+    for (int k = 0; k < 4; ++k) expected[size_t(14 + k)] = uint8_t(0x89abcdef >> (8 * k));
+    expected[20] = 0x5a;
+    expected[21] = 1;
+    EXPECT_EQ(around, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTiers, RunTime, testing::ValuesIn(TIERS),
