@@ -155,6 +155,14 @@ void discard_pages(void* data, size_t bytes) noexcept {
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
+char* discard_huge_pages(void* data, size_t bytes) noexcept {
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + HUGE_PAGE_BYTES - 1) & ~(HUGE_PAGE_BYTES - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(HUGE_PAGE_BYTES - 1);
+    if (end <= begin) return static_cast<char*>(data);
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+    return reinterpret_cast<char*>(end);
+}
+
 KeptBlocks kept_blocks() {
     BlockPool& pool = block_pool();
     std::lock_guard<std::mutex> lock(pool.mutex);

@@ -27,6 +27,9 @@ void advise_huge_pages(void* data, size_t bytes);
 
 // Gives the whole pages inside [data, data + bytes) back to the system at once; they read as zero after.
 void discard_pages(void* data, size_t bytes) noexcept;
+// The same for the whole huge pages inside, where a part of one given back would split it, which costs more than
+// the few pages kept; returns where the pages given back end (data when none were).
+char* discard_huge_pages(void* data, size_t bytes) noexcept;
 
 // Room for `bytes`: a kept block large enough, else a new one. Safe to call from any thread. Throws
 // std::bad_alloc.

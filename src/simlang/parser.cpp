@@ -796,7 +796,13 @@ struct ParsedRun {
     bool taken = false;
     std::vector<int> tree_names{};
     TreeCounts base{};
+    // Tokens of the run given back to the system once it was parsed, [gone_begin, gone_end): only a main thread
+    // that does not take the run reads them again, and that one starts the parse again on one thread.
+    size_t gone_begin = 0, gone_end = 0;
 };
+
+// Thrown where the main thread would read tokens of a run it did not take, which are gone.
+struct RunTokensGone {};
 
 // Calls `f(table, count)` for each table of rows and its count; the names, interned rather than appended,
 // are the callers' own.
@@ -913,30 +919,48 @@ void place_run(Parser& p, ParsedRun& run, std::vector<int>& stmts) {
     for (int s : run.stmts) stmts.push_back(s + int(run.base.stmts));
 }
 
+// Rows copied out of a run's table, whose pages go back to the system as the copy goes, from `kept` (where the
+// pages given back end) up to `end`: the runs are filled in side by side, so without it the runs' trees stayed
+// whole until the tree beside them was nearly full.
+template <typename T>
+void give_back_rows(LargeList<T>& from, size_t end, char*& kept) {
+    const char* rows_end = reinterpret_cast<const char*>(from.data() + end);
+    kept = discard_huge_pages(kept, size_t(rows_end - kept));
+}
+template <typename T>
+void give_back_rows(std::vector<T>&, size_t, char*&) {}
+
 template <typename List, typename Fix>
-void fill_rows(List& to, size_t at, const List& from, const Fix& fix) {
-    for (size_t i = 0; i < from.size(); ++i) {
-        auto row = from[i];
-        fix(row);
-        to[at + i] = row;
+void fill_rows(List& to, size_t at, List& from, bool give_back, const Fix& fix) {
+    constexpr size_t ROWS_AT_ONCE = std::max<size_t>(1, (size_t(2) << 20) / sizeof(from[0]));
+    char* kept = reinterpret_cast<char*>(from.data());
+    for (size_t begin = 0; begin < from.size(); begin += ROWS_AT_ONCE) {
+        const size_t end = std::min(from.size(), begin + ROWS_AT_ONCE);
+        for (size_t i = begin; i < end; ++i) {
+            auto row = from[i];
+            fix(row);
+            to[at + i] = row;
+        }
+        if (give_back) give_back_rows(from, end, kept);
     }
 }
 
-// Writes the run's rows into the room made for them, renumbered: a run's rows only refer within the run.
-void fill_run(SyntaxTree& tree, const ParsedRun& run) {
-    const SyntaxTree& r = run.tree;
+// Writes the run's rows into the room made for them, renumbered: a run's rows only refer within the run. The run's
+// rows are read no more.
+void fill_run(SyntaxTree& tree, ParsedRun& run, bool give_back) {
+    SyntaxTree& r = run.tree;
     const TreeCounts& at = run.base;
     auto name = [&](int n) { return n < 0 ? n : run.tree_names[size_t(n)]; };
     const int types = int(at.types), exprs = int(at.exprs), field_inits = int(at.field_inits), stmts = int(at.stmts),
               blocks = int(at.blocks), cases = int(at.cases), params = int(at.params), funcs = int(at.funcs),
               members = int(at.members), type_decls = int(at.type_decls), expr_lists = int(at.expr_lists),
               stmt_lists = int(at.stmt_lists);
-    fill_rows(tree.types, at.types, r.types, [&](TypeSyntax& t) {
+    fill_rows(tree.types, at.types, r.types, give_back, [&](TypeSyntax& t) {
         t.name = name(t.name);
         t.element = moved(t.element, types);
         t.expr = moved(t.expr, exprs);
     });
-    fill_rows(tree.exprs, at.exprs, r.exprs, [&](Expr& e) {
+    fill_rows(tree.exprs, at.exprs, r.exprs, give_back, [&](Expr& e) {
         e.a = moved(e.a, exprs);
         e.b = moved(e.b, exprs);
         e.c = moved(e.c, exprs);
@@ -945,11 +969,11 @@ void fill_run(SyntaxTree& tree, const ParsedRun& run) {
         if (e.kind == ek_call || e.kind == ek_method || e.kind == ek_array) e.first += expr_lists;
         if (e.kind == ek_record) e.first += field_inits;
     });
-    fill_rows(tree.field_inits, at.field_inits, r.field_inits, [&](FieldInit& f) {
+    fill_rows(tree.field_inits, at.field_inits, r.field_inits, give_back, [&](FieldInit& f) {
         f.name = name(f.name);
         f.expr = moved(f.expr, exprs);
     });
-    fill_rows(tree.stmts, at.stmts, r.stmts, [&](Stmt& s) {
+    fill_rows(tree.stmts, at.stmts, r.stmts, give_back, [&](Stmt& s) {
         s.name = name(s.name);
         s.type = moved(s.type, types);
         s.a = moved(s.a, exprs);
@@ -961,37 +985,42 @@ void fill_run(SyntaxTree& tree, const ParsedRun& run) {
         if (s.kind == sk_def) s.def = moved(s.def, funcs);
         if (s.kind == sk_type) s.def = moved(s.def, type_decls);
     });
-    fill_rows(tree.blocks, at.blocks, r.blocks, [&](Block& b) { b.first += stmt_lists; });
-    fill_rows(tree.cases, at.cases, r.cases, [&](CaseSyntax& c) {
+    fill_rows(tree.blocks, at.blocks, r.blocks, give_back, [&](Block& b) { b.first += stmt_lists; });
+    fill_rows(tree.cases, at.cases, r.cases, give_back, [&](CaseSyntax& c) {
         c.first += expr_lists;
         c.body = moved(c.body, blocks);
     });
-    fill_rows(tree.params, at.params, r.params, [&](Param& param) {
+    fill_rows(tree.params, at.params, r.params, give_back, [&](Param& param) {
         param.name = name(param.name);
         param.type = moved(param.type, types);
     });
-    fill_rows(tree.funcs, at.funcs, r.funcs, [&](FuncSyntax& f) {
+    fill_rows(tree.funcs, at.funcs, r.funcs, give_back, [&](FuncSyntax& f) {
         f.name = name(f.name);
         f.first_param += params;
         f.result = moved(f.result, types);
         f.body = moved(f.body, blocks);
     });
-    fill_rows(tree.members, at.members, r.members, [&](Member& m) {
+    fill_rows(tree.members, at.members, r.members, give_back, [&](Member& m) {
         m.name = name(m.name);
         m.type = moved(m.type, types);
         m.default_value = moved(m.default_value, exprs);
     });
-    fill_rows(tree.type_decls, at.type_decls, r.type_decls, [&](TypeDecl& d) {
+    fill_rows(tree.type_decls, at.type_decls, r.type_decls, give_back, [&](TypeDecl& d) {
         d.name = name(d.name);
         d.first += members;
     });
-    fill_rows(tree.expr_lists, at.expr_lists, r.expr_lists, [&](int& e) { e += exprs; });
-    fill_rows(tree.stmt_lists, at.stmt_lists, r.stmt_lists, [&](int& s) { s += stmts; });
+    fill_rows(tree.expr_lists, at.expr_lists, r.expr_lists, give_back, [&](int& e) { e += exprs; });
+    fill_rows(tree.stmt_lists, at.stmt_lists, r.stmt_lists, give_back, [&](int& s) { s += stmts; });
+}
+
+// The main thread has gone past the run, taken or not.
+void pass_run(const ParsedRun& run) {
+    if (!run.taken && run.gone_end > run.gone_begin) throw RunTokensGone{};
 }
 
 void aim_at_next_run(Parser& p) {
     const std::vector<ParsedRun>& runs = *p.runs;
-    while (p.next_run < runs.size() && runs[p.next_run].begin < p.pos) ++p.next_run;
+    while (p.next_run < runs.size() && runs[p.next_run].begin < p.pos) pass_run(runs[p.next_run++]);
     p.next_run_begin = p.next_run < runs.size() ? runs[p.next_run].begin : SIZE_MAX;
 }
 
@@ -1006,6 +1035,7 @@ bool take_run(Parser& p, std::vector<int>& stmts) {
         p.statements_ahead += run.tree.stmts.size();
         p.pos = run.end;
     }
+    pass_run(run);
     aim_at_next_run(p);
     return fits;
 }
@@ -1169,10 +1199,23 @@ bool cuts_are_sound(std::vector<LexedSlice>& slices) {
     return true;
 }
 
+// The main thread peeks a few tokens past where it stands and never reads back: of a run it takes it reads no more
+// than the first tokens before it, and the tokens from the run's end on after it.
+constexpr size_t RUN_TOKENS_KEPT_AT_ENDS = 256;
+
+// The tokens inside a parsed run go back to the system at once: at a million components the tokens (1.5 GB) and
+// the runs' trees (1.8 GB) were otherwise resident together, the parse's peak.
+void give_back_run_tokens(Token* all, ParsedRun& run) {
+    if (run.end - run.begin <= 2 * RUN_TOKENS_KEPT_AT_ENDS) return;
+    run.gone_begin = run.begin + RUN_TOKENS_KEPT_AT_ENDS;
+    run.gone_end = run.end - RUN_TOKENS_KEPT_AT_ENDS;
+    discard_pages(all + run.gone_begin, (run.gone_end - run.gone_begin) * sizeof(Token));
+}
+
 // Copies the slice's tokens into the whole list, as the whole text's (lines, spellings, strings), and
 // parses its runs.
 void gather_and_parse_slice(std::string_view text, LexedSlice& slice, Token* all, const std::vector<bool>& types,
-                            size_t min_run_tokens, std::vector<ParsedRun>& runs) {
+                            size_t min_run_tokens, bool give_back, std::vector<ParsedRun>& runs) {
     const LargeList<Token>& ts = slice.tokens.list.tokens;
     Token* out = all + slice.first_token;
     const auto slice_offset = uint32_t(slice.text.data() - text.data());
@@ -1216,7 +1259,12 @@ void gather_and_parse_slice(std::string_view text, LexedSlice& slice, Token* all
         if (to > from && to - from >= min_run_tokens) {
             ParsedRun run = parse_run(text, all, slice.first_token + from, slice.first_token + to, types, 2 * depth);
             run.slice = slice.index;
-            if (!run.stmts.empty()) runs.push_back(std::move(run));
+            if (!run.stmts.empty()) {
+                // A token given back reads as a name of the first spelling until the main thread finds it did not
+                // take the run: only where there is one.
+                if (give_back && !types.empty()) give_back_run_tokens(all, run);
+                runs.push_back(std::move(run));
+            }
         }
         if (e == edges.size()) break;
         from = edges[e] + 1;
@@ -1227,8 +1275,18 @@ void gather_and_parse_slice(std::string_view text, LexedSlice& slice, Token* all
     }
 }
 
+// What the sliced parse holds goes before the text is read again on one thread.
+SyntaxTree parse_again_on_one_thread(std::string_view text, Parser& p, std::vector<ParsedRun>& runs,
+                                     TokenBuffer& all) {
+    p.tree = SyntaxTree{};
+    p.tokens = nullptr;
+    std::vector<ParsedRun>().swap(runs);
+    all.release();
+    return parse_on_one_thread(text);
+}
+
 SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cuts, size_t min_run_tokens,
-                           size_t* statements_ahead) {
+                           size_t* statements_ahead, size_t give_back_min_bytes) {
     std::vector<LexedSlice> slices(cuts.size() + 1);
     for (size_t k = 0; k < slices.size(); ++k) {
         const size_t from = k == 0 ? 0 : cuts[k - 1];
@@ -1266,9 +1324,11 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
     std::vector<bool> types = std::move(spellings.types);
 
     TokenBuffer all(tokens);
+    // Tokens this many are not kept for the next compile (large_lists.hpp), nor is much else of this one.
+    const bool give_back = tokens * sizeof(Token) > give_back_min_bytes;
     std::vector<std::vector<ParsedRun>> slice_runs(slices.size());
     on_slice_threads(slices.size(), [&](size_t k) {
-        gather_and_parse_slice(text, slices[k], all.data, types, min_run_tokens, slice_runs[k]);
+        gather_and_parse_slice(text, slices[k], all.data, types, min_run_tokens, give_back, slice_runs[k]);
     });
     std::vector<ParsedRun> runs;
     for (std::vector<ParsedRun>& own : slice_runs)
@@ -1277,8 +1337,19 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
     start_parser(p, all.data, all.count, std::move(types));
     reserve_for_tokens(p, all.count, spellings.hashes.size());
     p.runs = &runs;
-    aim_at_next_run(p);
-    std::vector<int> stmts = parse_statements(p, false);
+    std::vector<int> stmts{};
+    try {
+        aim_at_next_run(p);
+        stmts = parse_statements(p, false);
+        for (const ParsedRun& run : runs) pass_run(run);
+    } catch (const RunTokensGone&) {
+        return parse_again_on_one_thread(text, p, runs, all);
+    } catch (const CompileError&) {
+        // Where the error lies, the tokens of a run not taken may have been read; the one-thread parse tells.
+        if (std::any_of(runs.begin(), runs.end(), [](const ParsedRun& run) { return run.gone_end > run.gone_begin; }))
+            return parse_again_on_one_thread(text, p, runs, all);
+        throw;
+    }
     p.tree.main_block = add_block(p, 1, stmts);
     // The rows below are filled from the runs' trees alone: the tokens, the largest table of a large text, go
     // before the tree grows to its full size beside the runs' trees.
@@ -1289,7 +1360,7 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
         if (k == 0) return index_hashed_names(p.tree, name_hashes(p, spellings.hashes));
         for (ParsedRun& run : runs) {
             if (run.slice != k - 1) continue;
-            if (run.taken) fill_run(p.tree, run);
+            if (run.taken) fill_run(p.tree, run, give_back);
             run.tree = SyntaxTree{};
         }
     });
@@ -1319,7 +1390,7 @@ SyntaxTree parse_program(std::string_view text) {
 }
 
 SyntaxTree parse_program_in_slices(std::string_view text, const std::vector<size_t>& cuts, size_t min_run_tokens,
-                                   size_t* statements_ahead) {
+                                   size_t* statements_ahead, size_t give_back_min_bytes) {
     if (text.size() > MAX_TEXT_BYTES) fail_at(1, "the program text is too long to read");
     bool line_starts = true;
     for (size_t k = 0; k < cuts.size(); ++k)
@@ -1327,7 +1398,7 @@ SyntaxTree parse_program_in_slices(std::string_view text, const std::vector<size
             line_starts && cuts[k] > (k == 0 ? 0 : cuts[k - 1]) && cuts[k] < text.size() && text[cuts[k] - 1] == '\n';
     if (statements_ahead != nullptr) *statements_ahead = 0;
     if (cuts.empty() || !line_starts) return parse_on_one_thread(text);
-    return parse_in_slices(text, cuts, min_run_tokens, statements_ahead);
+    return parse_in_slices(text, cuts, min_run_tokens, statements_ahead, give_back_min_bytes);
 }
 
 }  // namespace simlang

@@ -76,11 +76,12 @@ Outcome outcome_of(const Parse& parse) {
     return o;
 }
 
-// Compares with the one-thread parse; runs of any length are parsed ahead.
+// Compares with the one-thread parse; runs of any length are parsed ahead, and give back what they have read
+// whatever the text's size.
 void expect_same_outcome(const std::string& text, const std::vector<size_t>& cuts) {
     SCOPED_TRACE(::testing::Message() << "cuts at " << ::testing::PrintToString(cuts) << " of:\n" << text);
     Outcome want = outcome_of([&] { return parse_program_in_slices(text, {}); });
-    Outcome got = outcome_of([&] { return parse_program_in_slices(text, cuts, 1); });
+    Outcome got = outcome_of([&] { return parse_program_in_slices(text, cuts, 1, nullptr, 0); });
     EXPECT_EQ(got.error, want.error);
     if (want.error.empty() && got.error.empty()) expect_same_tree(got.tree, want.tree);
 }
@@ -111,6 +112,23 @@ TEST(SlicedParse, GeneratedProgramGivesTheOneThreadTreeWithMostStatementsReadAhe
         size_t ahead = 0;
         expect_same_tree(parse_program_in_slices(text, cuts, RUN_MIN_TOKENS, &ahead), want);
         EXPECT_GT(ahead, want.stmts.size() * 9 / 10);
+    }
+}
+
+// Runs long enough that their tokens, and their rows as they are copied into the tree, go back to the system
+// (whole pages of them, huge ones for the rows): nothing reads what is gone, and an error between the runs still
+// reads as the one-thread parse gives it.
+TEST(SlicedParse, LongRunsGiveTheOneThreadOutcomeOnceTheirTokensAndRowsAreGone) {
+    const std::string text = generated_text(300);
+    const std::vector<size_t> starts = line_starts(text);
+    const std::vector<size_t> halves = {starts[starts.size() / 2]};
+    const SyntaxTree want = parse_program_in_slices(text, {});
+    ASSERT_GT(want.exprs.size() * sizeof(Expr), size_t(8) << 20);
+    expect_same_tree(parse_program_in_slices(text, halves, RUN_MIN_TOKENS, nullptr, 0), want);
+    for (const size_t at : {starts[starts.size() / 4], starts[starts.size() * 3 / 4]}) {
+        std::string broken = text;
+        broken.insert(at, "var = 1\n");
+        expect_same_outcome(broken, halves);
     }
 }
 
