@@ -57,7 +57,8 @@ struct RunPassPlan;
 
 // Gives the context the outputs of the registers, counters and delay lines that the cycle loop reads from
 // their output caches or stored words (CodeGenContext::cached_outputs), driven by their component alone. A
-// register is read from its word where nothing reads it after its late version in the loop the plan writes.
+// register is read from its word; a reader written after its late version in the loop the plan writes
+// (CodeGenContext::late_reads) takes the cache where the register stored in this cycle.
 void set_cached_outputs(const std::vector<Component>& components, const RunPassPlan& plan,
                         const std::vector<int64_t>& solve_order, int64_t max_value_index, CodeGenContext& ctx);
 
