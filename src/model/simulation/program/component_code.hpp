@@ -53,10 +53,22 @@ std::vector<std::string> add_circuit_code_in_slices(const std::vector<Component>
                                                     const OutputWidths& output_widths, const std::vector<size_t>& cuts,
                                                     CodeGenContext& ctx);
 
+struct RunPassPlan;
+
 // Gives the context the outputs of the registers, counters and delay lines that the cycle loop reads from
-// their output caches (CodeGenContext::cached_outputs): each with a slot and a width, driven by its component
-// alone.
-void set_cached_outputs(const std::vector<Component>& components, CodeGenContext& ctx);
+// their output caches or stored words (CodeGenContext::cached_outputs), driven by their component alone. A
+// register is read from its word; a reader written after its late version in the loop the plan writes
+// (CodeGenContext::late_reads) takes the cache where the register stored in this cycle.
+void set_cached_outputs(const std::vector<Component>& components, const RunPassPlan& plan,
+                        const std::vector<int64_t>& solve_order, int64_t max_value_index, CodeGenContext& ctx);
+
+// The registers' notes of the cycle they last stored in: 8 bytes each past the circuit's state slots, in the
+// list order of their early versions, as many as the state area holds. The reset clears them.
+struct RegisterStamps {
+    int64_t base = 0;
+    int64_t count = 0;
+};
+RegisterStamps register_stamps(const std::vector<Component>& components, int64_t max_value_index);
 
 // Where a pass of `entries` entries is cut for `threads` threads (0: as many as it is worth), a few slices each.
 std::vector<size_t> circuit_cuts(size_t entries, unsigned threads);
@@ -95,6 +107,9 @@ struct RunPassPlan {
 // Its steps are read on up to `threads` threads (0: as many as the circuit is worth), as add_circuit_code's.
 RunPassPlan plan_run_pass(const std::vector<Component>& components, const std::vector<int64_t>& order,
                           unsigned threads = 0);
+
+// The steps in the order the cycle loop after the plan writes them; -1 where the group tests stand.
+std::vector<int64_t> run_pass_steps(const RunPassPlan& plan, const std::vector<int64_t>& solve_order);
 
 // The plan of the context's cycle loop over ctx.solve_order: none when it computes every value.
 RunPassPlan plan_cycle_loop(const std::vector<Component>& components, const CodeGenContext& ctx);

@@ -431,6 +431,7 @@ struct RunPassPlanner {
 std::string group_test_name(int32_t group) { return "need_" + std::to_string(group); }
 
 void add_group_tests(const std::vector<Component>& components, const RunPassPlan& plan, CodeGenContext& ctx) {
+    ctx.group_tests = true;
     for (int32_t g : plan.test_order) {
         const RunPassGroup& group = plan.groups[size_t(g)];
         std::string test{};
@@ -444,6 +445,7 @@ void add_group_tests(const std::vector<Component>& components, const RunPassPlan
         }
         add_line_of(ctx, "let ", group_test_name(g), " = U1 (", test, ")");
     }
+    ctx.group_tests = false;
 }
 
 // The values that blocks at the top share stand in variables of mode_run, declared once before its loops: a block
@@ -536,6 +538,7 @@ CodeGenContext block_run_context(const CodeGenContext& ctx) {
     part.circuit_threads = ctx.circuit_threads;
     part.run_pass = ctx.run_pass;
     part.cached_outputs = ctx.cached_outputs;
+    part.late_reads = ctx.late_reads;
     return part;
 }
 
@@ -576,6 +579,26 @@ RunPassPlan plan_run_pass(const std::vector<Component>& components, const std::v
     planner.place_registers();
     if (planner.clash) return {};
     return std::move(planner.plan);
+}
+
+namespace {
+
+void add_block_steps(const RunPassPlan& plan, int32_t g, std::vector<int64_t>& steps) {
+    const RunPassGroup& group = plan.groups[size_t(g)];
+    steps.insert(steps.end(), group.members.begin(), group.members.end());
+    steps.insert(steps.end(), group.registers.begin(), group.registers.end());
+    for (int32_t inner : group.inner) add_block_steps(plan, inner, steps);
+}
+
+}  // namespace
+
+std::vector<int64_t> run_pass_steps(const RunPassPlan& plan, const std::vector<int64_t>& solve_order) {
+    if (plan.groups.empty() && plan.unneeded == 0) return solve_order;  // as add_run_pass
+    std::vector<int64_t> steps = plan.always;
+    steps.push_back(-1);
+    steps.insert(steps.end(), plan.gated_registers.begin(), plan.gated_registers.end());
+    for (int32_t g : plan.top_groups) add_block_steps(plan, g, steps);
+    return steps;
 }
 
 RunPassPlan plan_cycle_loop(const std::vector<Component>& components, const CodeGenContext& ctx) {

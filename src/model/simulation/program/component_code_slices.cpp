@@ -222,6 +222,7 @@ CodeGenContext slice_context(const CodeGenContext& ctx, const PassForecast& fore
     part.bus_infos = slice.buses_at_start;
     part.component_index_by_id = ctx.component_index_by_id;
     part.cached_outputs = ctx.cached_outputs;
+    part.late_reads = ctx.late_reads;
     part.circuit_threads = ctx.circuit_threads;
     return part;
 }

@@ -104,11 +104,29 @@ struct BusValueInfo {
 // counter or delay line, which its output cache holds unchanged from its early version to the end of the
 // cycle. One copy of the value a cycle, where a variable would be a second one, kept in the shared frame
 // wherever the readers lie in other segments.
+// A register is read from its stored word instead: only a late version that stores copies the old word into the
+// cache, and notes the cycle in `stamp`. A reader after the late version, and the refresh, take the cache where
+// the note is this cycle's, the word otherwise.
 struct CachedOutput {
-    int64_t slot = 0;   // the output cache's state index
-    int64_t width = 0;  // the bits stored there
+    int64_t slot = 0;    // the state index the readers load: the output cache, or the stored word
+    int64_t width = 0;   // the bits stored there
+    int64_t cache = 0;   // the output cache's state index
+    int64_t stamp = -1;  // the state index of the noted cycle; -1: the early version copies every cycle
 };
 using CachedOutputs = FlatMap<Allocation, CachedOutput, AllocationSpread>;
+
+// A reader of a register's output that the cycle loop writes after the register's late version.
+struct LateRead {
+    const Component* reader = nullptr;  // null for the group tests
+    int64_t value = 0;  // the slot number of the output
+    bool operator==(const LateRead&) const = default;
+};
+struct LateReadHash {
+    size_t operator()(const LateRead& read) const noexcept {
+        return size_t((uint64_t(uintptr_t(read.reader)) ^ (uint64_t(read.value) << 20)) * 0x9E3779B97F4A7C15ULL >> 20);
+    }
+};
+using LateReads = FlatMap<LateRead, bool, LateReadHash>;
 
 // How the cycle loop is written: computing what a cycle needs (component_code_needs.cpp), or every value
 // of the circuit each cycle, as the refresh does.
@@ -130,12 +148,27 @@ struct CodeGenContext {
     RunPassForm run_pass = RunPassForm::as_needed;
     // The run pass's values read from their output caches; none in the refresh, nor in the every_value form.
     std::shared_ptr<const CachedOutputs> cached_outputs{};
+    std::shared_ptr<const LateReads> late_reads{};
+    bool group_tests = false;  // while the plan's group tests are written: they read from a place of their own
 };
 
 // The value's output cache where the run pass reads it from there; null otherwise.
 inline const CachedOutput* cached_output(const CodeGenContext& context, const Allocation& value) {
     if (context.refresh_pass || context.cached_outputs == nullptr) return nullptr;
     return find_key(*context.cached_outputs, value);
+}
+
+// Whether the reader stands after the late version of the register it reads (its value's slot number).
+inline bool reads_late(const CodeGenContext& context, const Component& reader, int64_t value) {
+    if (context.late_reads == nullptr) return false;
+    return find_key(*context.late_reads, LateRead{context.group_tests ? nullptr : &reader, value}) != nullptr;
+}
+
+// The value's entry where it is a register read from its stored word, in either pass; null otherwise.
+inline const CachedOutput* stamped_output(const CodeGenContext& context, const Allocation& value) {
+    if (context.cached_outputs == nullptr) return nullptr;
+    const CachedOutput* found = find_key(*context.cached_outputs, value);
+    return found != nullptr && found->stamp >= 0 ? found : nullptr;
 }
 
 // Checked reads of the lists the writers index; IndexError outside them. Every entry reads several, so

@@ -77,11 +77,22 @@ void append_input(std::string& text, const Component& component, int64_t input_p
             append_decimal(text, read_width);
             text += ' ';
         }
+        if (cached->stamp >= 0 && reads_late(context, component, value.index.index)) {
+            // After the late version: the word may be the next cycle's already.
+            text += "(load(<U64>, #SIMULATION_STATE + ";
+            append_decimal(text, cached->stamp);
+            text += ") == .stamp_cycle ? load(<U";
+            append_decimal(text, cached->width);
+            text += ">, #SIMULATION_STATE + ";
+            append_decimal(text, cached->cache);
+            text += ") : ";
+        }
         text += "load(<U";
         append_decimal(text, cached->width);
         text += ">, #SIMULATION_STATE + ";
         append_decimal(text, cached->slot);
         text += ')';
+        if (cached->stamp >= 0 && reads_late(context, component, value.index.index)) text += ')';
         if (cut) text += ')';
     } else {
         text += "(U";

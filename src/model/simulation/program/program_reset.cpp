@@ -5,6 +5,7 @@
 #include "model/core/added_texts.hpp"
 #include "model/core/model_state.hpp"
 #include "model/core/prototype_list.hpp"
+#include "model/simulation/program/component_code.hpp"
 #include "model/simulation/program/program_emitters.hpp"
 
 namespace korvella {
@@ -44,10 +45,12 @@ void add_globals_and_reset_head(CodeGenContext& context) {
         "var last_command_id = U64 0\n"
         "var last_level_manual_input = U64 0\n"
         "var time_component_last = U64 0\n"
+        "var stamp_cycle = U64 0\n"
         "\n"
         "def reset_sim() {\n"
         "\n"
         "    .time_component_last = U64 0\n"
+        "    .stamp_cycle = U64 0\n"
         "\n"
         "    set_error(\"\")\n"
         "\n"
@@ -75,8 +78,11 @@ void add_ram_reset(const Component& ram, CodeGenContext& context) {
 
 void add_reset_body(const SharedAreas& areas, const std::vector<Component>& components, int64_t max_value_index,
                     CodeGenContext& context) {
-    // One byte past the top, but never past the state area.
-    const int64_t cleared = std::min(std::max<int64_t>(max_value_index, 0) + 1, SIMULATION_STATE_SIZE);
+    // One byte past the top and the registers' notes (cleared, they match the reset's cycle number: until a cycle
+    // runs, the output caches are what shows), but never past the state area.
+    const RegisterStamps stamps = register_stamps(components, max_value_index);
+    const int64_t top = std::max<int64_t>(max_value_index, 0) + 1;
+    const int64_t cleared = std::min(stamps.count == 0 ? top : stamps.base + 8 * stamps.count, SIMULATION_STATE_SIZE);
     context.text +=
         "    memory_clear(#SIMULATION_KEYBOARD_CHARACTER, 8192)\n"
         "    memory_clear(#SIMULATION_KEYBOARD_COORDINATE, 8192)\n"

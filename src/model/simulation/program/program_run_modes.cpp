@@ -1,5 +1,6 @@
 #include "model/simulation/program/program_run_modes.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "model/core/errors.hpp"
@@ -258,16 +259,25 @@ void add_cycle_checks(const std::vector<std::string>& names, const LevelPinField
         "          ";
 }
 
+bool stores_stamps(const CodeGenContext& context) {
+    if (context.cached_outputs == nullptr) return false;
+    return std::ranges::any_of(context.cached_outputs->slots,
+                               [](const auto& slot) { return slot.used && slot.value.stamp >= 0; });
+}
+
 }  // namespace
 
-void add_run_modes(const std::vector<Component>& components, const LevelPinFields& fields, CodeGenContext& context) {
+void add_run_modes(const std::vector<Component>& components, const LevelPinFields& fields, int64_t max_value_index,
+                   CodeGenContext& context) {
+    const RunPassPlan plan = plan_cycle_loop(components, context);
     // The form computing every value keeps a variable for each, as the reference it is.
-    if (context.run_pass == RunPassForm::as_needed) set_cached_outputs(components, context);
+    if (context.run_pass == RunPassForm::as_needed) {
+        set_cached_outputs(components, plan, context.solve_order, max_value_index, context);
+    }
     context.text += "def mode_refresh() {\n\n    ";
     context.indent = 4;
     add_circuit_code(components, true, fields.input_names, fields.output_widths, context);
 
-    const RunPassPlan plan = plan_cycle_loop(components, context);
     context.text += MODE_RUN_HEAD;
     context.indent = 4;
     add_shared_block_values(components, plan, context);
@@ -280,6 +290,8 @@ void add_run_modes(const std::vector<Component>& components, const LevelPinField
             "            \n"
             "\n";
     }
+    // Numbers the cycles for the registers' notes of the cycle they stored in.
+    if (stores_stamps(context)) context.text += "            .stamp_cycle += 1\n\n";
     context.indent = 12;
     const std::vector<std::string> names =
         add_run_pass(components, plan, fields.input_names, fields.output_widths, context);

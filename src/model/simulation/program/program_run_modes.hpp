@@ -15,6 +15,7 @@
 namespace korvella {
 
 // InternalError when the run pass leaves a bus with drivers it did not write.
-void add_run_modes(const std::vector<Component>& components, const LevelPinFields& fields, CodeGenContext& context);
+void add_run_modes(const std::vector<Component>& components, const LevelPinFields& fields, int64_t max_value_index,
+                   CodeGenContext& context);
 
 }  // namespace korvella

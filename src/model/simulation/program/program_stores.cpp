@@ -195,18 +195,32 @@ void load_and_output(const Component& component, int64_t component_id, int64_t o
     const ValueStructure& memory = component.memory;
     const int64_t cache = slot(memory.replay_index, byte_offset);
     std::string value{};
-    if (context.refresh_pass) {
+    const Allocation& output = component.outputs[size_t(output_position)].index;
+    const CachedOutput* stamped = stamped_output(context, output);
+    if (context.refresh_pass && stamped != nullptr) {
+        // The cache holds the last cycle's word only where that cycle stored; the refresh leaves it so for whoever
+        // reads the cache from outside.
+        value += "shown_";
+        append_decimal(value, component_id);
+        add_line_of(context, "let ", value, " = (load(<U64>, ", SLOT, stamped->stamp, ") == .stamp_cycle ? load(<U",
+                    width, ">, ", SLOT, cache, ") : load(<U", width, ">, ", SLOT, slot(memory.index), "))");
+        add_line_of(context, "store(", SLOT, cache, ", ", value, ") // Output cache");
+    } else if (context.refresh_pass) {
         value += "load(<U";
         append_decimal(value, width);
         value += ">, ";
         value += SLOT;
         append_decimal(value, cache);
         value += ')';
-    } else if (cached_output(context, component.outputs[size_t(output_position)].index) != nullptr) {
+    } else if (stamped != nullptr) {
+        // Its readers take it from its word: no variable, no copy.
+        context.declared_values.insert(output);
+        return;
+    } else if (cached_output(context, output) != nullptr) {
         // Its readers take it from the cache: no variable.
         add_line_of(context, "store(", SLOT, cache, ", load(<U", width, ">, ", SLOT, slot(memory.index),
                     ")) // Output cache");
-        context.declared_values.insert(component.outputs[size_t(output_position)].index);
+        context.declared_values.insert(output);
         return;
     } else {
         value += "value_";

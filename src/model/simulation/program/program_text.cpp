@@ -281,7 +281,7 @@ GeneratedSource generate_source(const SharedAreas& areas, const std::string& cam
     context.text += sections.parts[bs_script_accessors].text;
     context.text += sections.parts[bs_reset].text;
     const LevelPinFields& fields = sections.fields;
-    add_run_modes(components, fields, context);
+    add_run_modes(components, fields, max_value_index, context);
     add_command_loop(level_source, context);
     return {std::move(context.text), ""};
 }

@@ -311,6 +311,82 @@ TEST_F(ProgramDifferential, AWordWrittenFromOutsideIsWhatTheNextCycleShows) {
     release_circuit(circuit);
 }
 
+// Word registers that store every other cycle (their enables a bit register that toggles, or its inverse), fed
+// by gates over each other, so that gates read a register both before and after its late version in the loop.
+// Shown every cycle, a cycle twice, after words written from outside, in a paced run, and past a reset.
+TEST_F(ProgramDifferential, RegistersThatStoreSomeCyclesReadTheSameAroundTheirStores) {
+    Schematic board{.components = {Component{}}};
+    RowPlaces places{};
+    const int64_t on = place_part(board, com_on, places.next());
+    const int64_t toggle = place_part(board, com_register_bit, places.next());
+    const int64_t toggled = place_inverter(board, places.next(), {toggle, 0});
+    wire_pins(board, {on, 0}, toggle, 0);
+    wire_pins(board, {toggled, 0}, toggle, 1);
+    constexpr int64_t WORDS = 32;  // enough text for the optimizing tier to compile
+    std::vector<int64_t> words{};
+    for (int64_t k = 0; k < WORDS; ++k) words.push_back(place_part(board, com_register_word, places.next(), 8));
+    for (int64_t k = 0; k < WORDS; ++k) {
+        const int64_t next = words[size_t((k + 1) % WORDS)];
+        const int64_t inverted = place_word_part(board, com_not_word, places.next(), {{words[size_t(k)], 0}}, 8);
+        const int64_t mixed = place_word_part(board, com_xor_word, places.next(), {{inverted, 0}, {next, 0}}, 8);
+        wire_pins(board, {k % 2 == 0 ? toggle : toggled, 0}, words[size_t(k)], 0);
+        wire_pins(board, {mixed, 0}, words[size_t(k)], 1, 8);
+        add_probe(board, words[size_t(k)]);
+        if (k == 0) add_probe(board, mixed);  // computed every cycle; the others only where their register stores
+    }
+    OrderedCircuit circuit{};
+    ASSERT_EQ(order_circuit(board, circuit), "");
+    const auto early_of = [&](int64_t board_index) {
+        const PermanentId id = board.components[size_t(board_index)].permanent_id;
+        return *std::ranges::find_if(circuit.order.components, [&](const Component& c) {
+            return c.permanent_id == id && !c.is_late_version;
+        });
+    };
+    const Component& first = early_of(words[0]);
+    const Component& toggler = early_of(toggle);
+    const GeneratedSource tested = PROGRAM_UNDER_TEST.write(circuit, recording_script({}));
+    ASSERT_EQ(tested.error, "");
+    // Some gate reads a register after its late version: the case this circuit is for.
+    EXPECT_NE(tested.text.find("== .stamp_cycle ? load(", tested.text.find("def mode_run(")), std::string::npos);
+    const auto write_word = [](const Component& stored, uint64_t word) {
+        sim_state_write(get_state_index(stored.memory.index, 0), word, 1);
+        sim_state_write(get_state_index(stored.memory.replay_index, 0), word, 1);
+    };
+    const auto run = [&](const ProgramVariant& variant, SimTier tier) {
+        ScenarioRun runs{};
+        const GeneratedSource source = variant.write(circuit, recording_script({}));
+        runs.error = source.error.empty() ? start_program(shared_run(), source.text, tier) : source.error;
+        const auto shown_at = [&](int64_t cycle) {
+            if (runs.error.empty()) runs.error = run_to_cycle(shared_run(), cycle);
+            if (runs.error.empty()) runs.snapshots.push_back(take_snapshot(circuit));
+        };
+        for (int64_t cycle = 0; cycle < 12; ++cycle) shown_at(cycle);
+        shown_at(11);
+        // Written from outside, as a restored board is; the toggle's turn moves by a cycle.
+        write_word(first, 42);
+        write_word(toggler, stored_word(toggler) ^ 1);
+        for (int64_t cycle = 12; cycle < 15; ++cycle) shown_at(cycle);
+        set_command_setting(ctl_cycle_speed_ms, 400'000);  // 400 cycles a second: it sleeps between cycles
+        shown_at(26);
+        set_command_setting(ctl_cycle_speed_ms, -1);
+        shown_at(27);
+        if (runs.error.empty()) runs.error = reset_program(shared_run());
+        if (runs.error.empty()) runs.snapshots.push_back(take_snapshot(circuit));
+        // Past the cycles numbered before the reset, in which the registers stored at the other turn.
+        for (int64_t cycle = 0; cycle < 4; ++cycle) shown_at(cycle);
+        shown_at(40);
+        end_program(shared_run());
+        return runs;
+    };
+    const ScenarioRun reference = run(REFERENCE_PROGRAM, tier_fast);
+    ASSERT_EQ(reference.error, "");
+    for (SimTier tier : {tier_fast, tier_optimizing}) {
+        SCOPED_TRACE(tier == tier_fast ? "fast tier" : "optimizing tier");
+        EXPECT_EQ(first_difference(reference, run(PROGRAM_UNDER_TEST, tier)), "");
+    }
+    release_circuit(circuit);
+}
+
 TEST_F(ProgramDifferential, TheComputerReadsTheSameForEveryProgram) {
     const std::vector<ComputerProgram> programs = computer_programs(KORVELLA_CAMPAIGN_DIR);
     ASSERT_EQ(programs.size(), 11u);

@@ -282,13 +282,15 @@ TEST(GenerateSource, ALargeBoardFailsFirstWhereOneThreadWould) {
 // A register, a delay line and a counter, each read by a NOT whose value the level shows: the cycle loop reads
 // the stored value from the output cache, its one copy in the cycle, and keeps no variable of it; the loop that
 // computes every value, the reference, keeps its variable.
-TEST(GenerateSource, TheCycleLoopReadsAStoredValueFromItsOutputCache) {
+TEST(GenerateSource, TheCycleLoopReadsAStoredValueWithoutACopy) {
     using namespace ordering_test;
     struct Case {
         ComponentKind kind;
         std::vector<int> late_from_on;  // late inputs wired to an always-on bit; the last one takes the input word
+        bool from_word;                 // read from the stored word, else from the output cache
     };
-    for (const Case& c : {Case{com_register_word, {0}}, Case{com_delay_line_word, {}}, Case{com_counter, {0}}}) {
+    for (const Case& c : {Case{com_register_word, {0}, true}, Case{com_delay_line_word, {}, false},
+                          Case{com_counter, {0}, false}}) {
         SCOPED_TRACE(to_text(c.kind));
         Circuit circuit;
         const int64_t on = add(circuit, com_on, Point{0, 0});
@@ -310,8 +312,11 @@ TEST(GenerateSource, TheCycleLoopReadsAStoredValueFromItsOutputCache) {
         }
         ASSERT_NE(stored, nullptr);
         const std::string variable = "var vid" + std::to_string(stored->outputs[0].index.index) + " ";
+        const Allocation& read_slot = c.from_word ? stored->memory.index : stored->memory.replay_index;
         const std::string cache_read =
-            "load(<U8>, #SIMULATION_STATE + " + std::to_string(get_state_index(stored->memory.replay_index, 0)) + ")";
+            "load(<U8>, #SIMULATION_STATE + " + std::to_string(get_state_index(read_slot, 0)) + ")";
+        const std::string cache_copy =
+            "store(#SIMULATION_STATE + " + std::to_string(get_state_index(stored->memory.replay_index, 0)) + ", load(";
         const auto cycle_loop = [&](RunPassForm form) {
             const GeneratedSource source = generate_source(
                 test::fixed_areas(), "campaign", test_level("kept", LevelKind::misc, 10), ordered.components,
@@ -324,6 +329,12 @@ TEST(GenerateSource, TheCycleLoopReadsAStoredValueFromItsOutputCache) {
         const std::string as_needed = cycle_loop(RunPassForm::as_needed);
         EXPECT_EQ(as_needed.find(variable), std::string::npos);
         EXPECT_NE(as_needed.find("~" + cache_read), std::string::npos);
+        // The cache is written every cycle, or, a register's, only where it stores, from the word it replaces.
+        const size_t copy = as_needed.find(cache_copy);
+        ASSERT_NE(copy, std::string::npos);
+        const size_t line = as_needed.rfind('\n', copy);
+        const std::string before = as_needed.substr(as_needed.rfind('\n', line - 1) + 1, line - as_needed.rfind('\n', line - 1) - 1);
+        EXPECT_EQ(before.ends_with("== 1 {"), c.from_word) << before;
         const std::string every_value = cycle_loop(RunPassForm::every_value);
         EXPECT_NE(every_value.find(variable), std::string::npos);
         EXPECT_EQ(every_value.find("~" + cache_read), std::string::npos);
