@@ -1,5 +1,6 @@
 #include "model/simulation/ordering/build_input.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -135,12 +136,24 @@ CompileThreadInput get_preorder_input(ModelContext& model_ctx, BoardLookups& loo
     return request;
 }
 
-CopyStorage make_copy_storage(size_t components, size_t wires) {
+// Elements filled between two looks at the stop rule: a few milliseconds of page faults at most.
+constexpr size_t COPY_STORAGE_SLICE = 4096;
+
+template <typename Element>
+bool fill_in_slices(std::vector<Element>& list, size_t count, bool (*stop)()) {
+    make_room(list, count);
+    while (list.size() < count) {
+        if (stop != nullptr && stop()) return false;
+        list.resize(std::min(count, list.size() + COPY_STORAGE_SLICE));
+    }
+    return true;
+}
+
+std::optional<CopyStorage> make_copy_storage(size_t components, size_t wires, bool (*stop)()) {
     CopyStorage storage{};
-    make_room(storage.components, components);
-    storage.components.resize(components);
-    make_room(storage.wires, wires);
-    storage.wires.resize(wires);
+    if (!fill_in_slices(storage.components, components, stop) || !fill_in_slices(storage.wires, wires, stop)) {
+        return std::nullopt;
+    }
     return storage;
 }
 

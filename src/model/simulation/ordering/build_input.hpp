@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,9 @@ struct CopyStorage {
 };
 
 // Lists for the copy of a board of this size, made and filled with default elements ahead of it, with the room
-// to spare that the copy itself would give them.
-CopyStorage make_copy_storage(size_t components, size_t wires);
+// to spare that the copy itself would give them. `stop`, when given, is asked between slices of the filling:
+// once it holds the lists are given up, and nothing comes back.
+std::optional<CopyStorage> make_copy_storage(size_t components, size_t wires, bool (*stop)() = nullptr);
 
 // When a whole pass of the lookups files the wires: before the request is made, or after it has been sent
 // (file_pending_wires), so that the worker need not wait for them.

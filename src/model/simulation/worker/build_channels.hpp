@@ -83,6 +83,9 @@ struct BoardWarmUp {
     size_t heap_bytes = 0;  // of the worker's heap to fault in
     size_t components = 0;  // the board's, for the lists its copy goes into
     size_t wires = 0;
+    // After a build's answer the board runs: any request (the player's run) stops the readying, which is taken up
+    // again once the request is served.
+    bool after_answer = false;
 };
 
 inline Channel<BoardWarmUp>& heap_warm_up_channel() {

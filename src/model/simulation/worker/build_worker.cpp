@@ -88,7 +88,7 @@ bool free_spent_answers(CompileContext& glob) {
             glob.spare_component_results = std::move(ordering.component_results);
         }
         if (ordering.components.size() < board_components) {
-            send(heap_warm_up_channel(), BoardWarmUp{0, board_components, ordering.wire_results.size()});
+            send(heap_warm_up_channel(), BoardWarmUp{0, board_components, ordering.wire_results.size(), true});
             continue;
         }
         if (has_message(spare_list_channel())) continue;
@@ -107,12 +107,17 @@ constexpr size_t WARM_UP_MAX_BYTES = size_t(48) << 20;
 // just before that request does not stop them, or the game would never get one.
 bool build_request_waiting() { return has_build_request(request_channel()); }
 
+// A board readied after its answer is running: its lists (a second at a million components) would hold up the
+// player's next command, as a run waits for the worker.
+bool request_waiting() { return has_message(request_channel()); }
+
 // Lists for the first request's copy of a board just loaded, made while the main thread makes the lookups' whole
 // pass: the copy made them in memory new to the main thread's heap, 5-6 ms at 10,000 components. None while
 // lists wait already.
-void offer_copy_storage(const BoardWarmUp& board) {
-    if (has_message(spare_list_channel()) || build_request_waiting()) return;
-    send(spare_list_channel(), make_copy_storage(board.components, board.wires));
+void offer_copy_storage(const BoardWarmUp& board, bool (*stop)()) {
+    if (has_message(spare_list_channel()) || stop()) return;
+    std::optional<CopyStorage> storage = make_copy_storage(board.components, board.wires, stop);
+    if (storage) send(spare_list_channel(), std::move(*storage));
 }
 
 // What each pool thread faults in of its heap: the board's figure, up to the worker's, shared out.
@@ -158,14 +163,19 @@ void warm_up_for_board(CompileContext& glob) {
     std::optional<BoardWarmUp> asked{};
     while (std::optional<BoardWarmUp> next = try_receive(heap_warm_up_channel())) asked = next;
     if (!asked || covers(glob.readied_board, *asked)) return;
-    on_threads(4, [&board = *asked, &glob](size_t k) {
+    bool (*const stop)() = asked->after_answer ? request_waiting : build_request_waiting;
+    on_threads(4, [&board = *asked, &glob, stop](size_t k) {
         if (k == 0) warm_up_worker_heap(board);
-        if (k == 1) offer_copy_storage(board);
+        if (k == 1) offer_copy_storage(board, stop);
         if (k == 2) warm_up_compiler_threads(board);
-        if (k == 3) ready_ordering_lists(glob, board.components, board.wires, build_request_waiting);
+        if (k == 3) ready_ordering_lists(glob, board.components, board.wires, stop);
     });
     warm_up_program_threads(*asked);
-    if (!build_request_waiting()) glob.readied_board = *asked;
+    if (!stop()) {
+        glob.readied_board = *asked;
+    } else if (asked->after_answer && !build_request_waiting()) {
+        send(heap_warm_up_channel(), *asked);  // taken up again once the request is served
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -199,17 +200,40 @@ TEST(GetPreorderInput, ListsTakenJustBeforeTheCopyGiveTheSameRequest) {
     static int taken = 0;
     const CopyStorage later{.take = [] {
         ++taken;
-        return make_copy_storage(40, 9);
+        return *make_copy_storage(40, 9);
     }};
     BoardLookups again{};
     EXPECT_EQ(get_preorder_input(context, again, Level{}, "data", "en", false, later), expected);
     EXPECT_EQ(taken, 1);
 
-    const CopyStorage made = make_copy_storage(40, 9);
+    const CopyStorage made = *make_copy_storage(40, 9);
     EXPECT_EQ(made.components.size(), 40u);
     EXPECT_EQ(made.wires.size(), 9u);
     EXPECT_EQ(made.components.capacity(), 45u);
     EXPECT_EQ(made.wires.capacity(), 10u);
+}
+
+// The worker makes a large board's lists in slices and gives them up when a request comes; lists it does hand
+// over are whole, whichever slice a stop rule that never holds was asked at.
+TEST(MakeCopyStorage, ListsMadeInSlicesAreWholeOrGivenUp) {
+    static int looks = 0;
+    static int stop_at = 0;
+    const auto stop = [] { return ++looks == stop_at; };
+    struct Case {
+        int stop_at;
+        bool whole;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}, Case{2, false}, Case{4, false}}) {
+        looks = 0;
+        stop_at = c.stop_at;
+        const std::optional<CopyStorage> made = make_copy_storage(10'000, 5'000, stop);
+        ASSERT_EQ(made.has_value(), c.whole) << "stop at look " << c.stop_at;
+        if (!made) continue;
+        EXPECT_EQ(made->components.size(), 10'000u);
+        EXPECT_EQ(made->wires.size(), 5'000u);
+        EXPECT_EQ(made->components.capacity(), 11'250u);
+        EXPECT_GT(looks, 3);  // the components in three slices, the wires in two
+    }
 }
 
 // A campaign folder of one level with a shared script folder.
