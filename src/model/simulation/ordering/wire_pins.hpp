@@ -15,6 +15,10 @@ namespace korvella {
 // Records both ends of a live wire; a tombstone is left out. IndexError outside the wire list.
 void add_wire_pins(OrderingState& state, int64_t wire_index, Point3 start, Point3 finish);
 
+// Records both ends of every live top-level wire, as add_wire_pins would one wire after the other; the run has
+// registered no point before.
+void add_top_level_wire_pins(OrderingState& state);
+
 // The component whose port anchor lies at the offset (before rotation) from the component, in its layer; 0 if none.
 int64_t get_component_at_offset(const OrderingState& state, const Component& component, Point offset);
 
