@@ -93,11 +93,35 @@ std::vector<uint32_t> number_entries(const std::vector<uint32_t>& first, unsigne
     return entry;
 }
 
+// The wire ends land at random in a table far larger than the caches: the ends a few wires ahead are asked for.
+constexpr size_t WIRE_ENDS_AHEAD = 8;
+
+void add_wire_pins_in_turn(OrderingState& state) {
+    // Wire ends share points (a fan-out, two wires meeting): boards have about one and a half points a wire.
+    // The table is probed at random, so room for more would only be more memory to miss in; it grows if needed.
+    reserve_keys(state.wires_at.entry_of, state.wires.size() + state.wires.size() / 2);
+    for (size_t index = 0; index < state.wires.size(); ++index) {
+        if (index + WIRE_ENDS_AHEAD < state.wires.size()) {
+            const Path& ahead = state.wires[index + WIRE_ENDS_AHEAD].path;
+            prefetch_point(state.wires_at.entry_of, p3(NO_ID, get_start(ahead)));
+            prefetch_point(state.wires_at.entry_of, p3(NO_ID, get_finish(ahead)));
+        }
+        const Path& path = state.wires[index].path;
+        add_wire_pins(state, static_cast<int64_t>(index), p3(NO_ID, get_start(path)), p3(NO_ID, get_finish(path)));
+    }
+}
+
 }  // namespace
 
 void add_top_level_wire_pins(OrderingState& state) {
     WiresAt& table = state.wires_at;
     KV_CHECK(table.entries.empty() && table.entry_of.count == 0, "the top-level wires are registered first");
+    // A smaller board's table stays in the caches, and the bulk passes' hand-offs to threads cost more than
+    // they save.
+    if (state.wires.size() < BULK_WIRE_ENDS_MIN_WIRES) {
+        add_wire_pins_in_turn(state);
+        return;
+    }
     const TopLevelEnds ends = top_level_ends(state);
     if (ends.wires.empty()) return;
     const std::vector<uint32_t> first = add_first_positions(table.entry_of, ends.ends, state.threads);

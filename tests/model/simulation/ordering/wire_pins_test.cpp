@@ -91,12 +91,13 @@ TEST(AddFirstPositions, EachKeyFindsItsFirstPositionWhateverTheRangesAndBuckets)
     expect_first_positions<std::hash<Point3>>({}, 4, 1);
 }
 
-// The run's registration of the top-level wires against add_wire_pins called wire after wire.
+// The run's registration of the top-level wires, in bulk on a board this large, against add_wire_pins called
+// wire after wire.
 TEST(AddTopLevelWirePins, GivesWhatAddingWireAfterWireGives) {
     std::mt19937 random(7);
     Circuit circuit{};
-    for (int k = 0; k < 3000; ++k) {
-        const auto at = [&] { return Point{static_cast<int16_t>(random() % 50), static_cast<int16_t>(random() % 40)}; };
+    for (size_t k = 0; k < BULK_WIRE_ENDS_MIN_WIRES + 100; ++k) {
+        const auto at = [&] { return Point{static_cast<int16_t>(random() % 300), static_cast<int16_t>(random() % 200)}; };
         wire(circuit, at(), at());
         if (k % 97 == 0) circuit.wires.back().path.segments.clear();
     }
