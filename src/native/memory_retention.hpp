@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace korvella {
 
@@ -17,6 +18,19 @@ inline constexpr size_t KEPT_FREE_MEMORY_BYTES = size_t(512) << 20;
 // holds a byte of [data, data + bytes) at once, as writing them would, and leaves what they hold unchanged.
 // False where the system cannot (the pages are then backed when first written, as before).
 bool populate_pages(void* data, size_t bytes);
+
+// A table of millions of entries is probed at random: with small pages nearly every probe also misses the
+// address cache, and its first writes fault it in a page at a time. This asks for huge pages for the whole
+// 2 MiB pages inside [data, data + bytes), before the block is first written. Only advice.
+void advise_huge_pages(void* data, size_t bytes);
+
+// Room for `count` items, in huge pages where the system gives them, when the list has less.
+template <typename T>
+void reserve_in_huge_pages(std::vector<T>& list, size_t count) {
+    if (list.capacity() >= count) return;
+    list.reserve(count);
+    advise_huge_pages(list.data(), list.capacity() * sizeof(T));
+}
 
 // Blocks up to the largest the allocator keeps in its heaps (32 MiB) come from them, and freed memory stays
 // in the process up to KEPT_FREE_MEMORY_BYTES. Called once at start-up, before any thread starts.

@@ -1,12 +1,11 @@
 #include "model/board/point_set.hpp"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 
 #include "model/core/errors.hpp"
+#include "native/memory_retention.hpp"
 
 namespace korvella {
 
@@ -49,20 +48,10 @@ size_t capacity_for(int64_t count) {
     return std::max(FIRST_CAPACITY, std::bit_ceil(static_cast<size_t>(std::max<int64_t>(count, 0)) * 2));
 }
 
-// A table of millions of points is probed at random: with small pages nearly every probe also misses the
-// address cache, so a large table's memory asks for huge pages before it is first written. Only advice.
-void advise_table_huge_pages(void* data, size_t bytes) {
-    constexpr uintptr_t HUGE_PAGE_BYTES = uintptr_t(2) << 20;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + HUGE_PAGE_BYTES - 1) & ~(HUGE_PAGE_BYTES - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(HUGE_PAGE_BYTES - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
 // Fresh room for `capacity` slots, all set to `empty`.
 template <class Slot>
 void fill_fresh_slots(std::vector<Slot>& slots, size_t capacity, const Slot& empty) {
-    slots.reserve(capacity);
-    advise_table_huge_pages(slots.data(), capacity * sizeof(Slot));
+    reserve_in_huge_pages(slots, capacity);
     slots.assign(capacity, empty);
 }
 
@@ -293,8 +282,7 @@ std::vector<Point> listed_points(const PointLists& lists) {
 
 void reserve_points(PointLists& lists, int64_t points, int64_t listed_nodes) {
     reserve_points(lists.firsts, points);
-    lists.nodes.reserve(static_cast<size_t>(std::max<int64_t>(listed_nodes, 0)));
-    advise_table_huge_pages(lists.nodes.data(), lists.nodes.capacity() * sizeof(ListedNode));
+    reserve_in_huge_pages(lists.nodes, static_cast<size_t>(std::max<int64_t>(listed_nodes, 0)));
 }
 
 }  // namespace korvella

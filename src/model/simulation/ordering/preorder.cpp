@@ -24,6 +24,7 @@
 #include "model/simulation/ordering/state_slots.hpp"
 #include "model/simulation/ordering/width_inference.hpp"
 #include "model/simulation/ordering/wire_pins.hpp"
+#include "native/memory_retention.hpp"
 
 namespace korvella {
 
@@ -51,21 +52,6 @@ void reset_wires(OrderingState& state) {
         wire.critical_path = false;
         wire.value_index = NO_ALLOC;
         wire.delay = 0;
-    }
-}
-
-// The wire ends land at random in a table far larger than the caches: the ends a few wires ahead are asked for.
-constexpr size_t WIRE_ENDS_AHEAD = 8;
-
-void register_top_level_wires(OrderingState& state) {
-    for (size_t index = 0; index < state.wires.size(); ++index) {
-        if (index + WIRE_ENDS_AHEAD < state.wires.size()) {
-            const Path& ahead = state.wires[index + WIRE_ENDS_AHEAD].path;
-            prefetch_point(state.wires_at.entry_of, p3(NO_ID, get_start(ahead)));
-            prefetch_point(state.wires_at.entry_of, p3(NO_ID, get_finish(ahead)));
-        }
-        const Path& path = state.wires[index].path;
-        add_wire_pins(state, static_cast<int64_t>(index), p3(NO_ID, get_start(path)), p3(NO_ID, get_finish(path)));
     }
 }
 
@@ -298,7 +284,7 @@ void hand_back_point_entries(OrderingState& state, const PreorderServices& servi
 
 void reserve_point_entries(std::vector<WiresAtEntry>& entries, size_t wires) {
     const size_t room = wires * 2;
-    if (entries.capacity() < room) entries.reserve(room + room / 16);
+    if (entries.capacity() < room) reserve_in_huge_pages(entries, room + room / 16);
 }
 
 OrderingState start_ordering(const std::vector<Component>& components, const std::vector<Wire>& wires,
@@ -322,15 +308,12 @@ OrderingState start_ordering(std::vector<Component>&& components, std::vector<Wi
         state.wires_at.entries.clear();
     }
     reserve_point_entries(state.wires_at.entries, state.wires.size());
-    // Wire ends share points (a fan-out, two wires meeting): boards have about one and a half points a wire.
-    // The table is probed at random, so room for more would only be more memory to miss in; it grows if needed.
-    reserve_points(state.wires_at.entry_of, state.wires.size() + state.wires.size() / 2);
     state.state_base = services.state_base;
     state.threads = ordering_threads(state.components.size(), services.threads);
     state.costs = cost_store_snapshot();
     reset_allocation_index(state.allocator);
     reset_wires(state);
-    register_top_level_wires(state);
+    add_top_level_wire_pins(state);
     return state;
 }
 

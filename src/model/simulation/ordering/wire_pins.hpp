@@ -4,6 +4,7 @@
 // Works on the run's ordering state; keeps nothing of its own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "model/core/geometry.hpp"
@@ -14,6 +15,13 @@ namespace korvella {
 
 // Records both ends of a live wire; a tombstone is left out. IndexError outside the wire list.
 void add_wire_pins(OrderingState& state, int64_t wire_index, Point3 start, Point3 finish);
+
+// Below this many wires the top-level wire ends are registered one by one, from it on in bulk.
+inline constexpr size_t BULK_WIRE_ENDS_MIN_WIRES = size_t(1) << 16;
+
+// Records both ends of every live top-level wire, as add_wire_pins would one wire after the other; the run has
+// registered no point before.
+void add_top_level_wire_pins(OrderingState& state);
 
 // The component whose port anchor lies at the offset (before rotation) from the component, in its layer; 0 if none.
 int64_t get_component_at_offset(const OrderingState& state, const Component& component, Point offset);
