@@ -10,6 +10,8 @@
 #include <exception>
 #include <memory>
 
+#include <malloc.h>
+
 #include "checker_state.hpp"
 #include "native/threads.hpp"
 
@@ -249,8 +251,20 @@ void check_slice(SliceWorker& worker, const Checker& main, int block, SliceResul
 
 // ---- moving the slices' rows into the main check ----
 
-void move_slice_rows(Checker& c, const SliceResult& r) {
-    const Checker& w = *r.check;
+// The slices are moved side by side: were a slice's rows given back only once it was moved whole, all the slices
+// in hand would stand beside the main check's tables filling up. Where rows are given back, they go every so many
+// rows, in whole huge pages.
+constexpr size_t MOVED_ROWS_PER_DISCARD = size_t(1) << 14;
+
+// Gives back the whole huge pages of a slice's rows from `given_back` up to `row`, every so many rows.
+template <typename T>
+void discard_moved_pages(bool discards, size_t moved, char*& given_back, const T* row) {
+    if (discards && moved % MOVED_ROWS_PER_DISCARD == 0)
+        given_back = discard_huge_pages(given_back, size_t(reinterpret_cast<const char*>(row) - given_back));
+}
+
+void move_slice_rows(Checker& c, const SliceResult& r, bool discards) {
+    Checker& w = *r.check;
     const Rows &from = r.from, &to = r.to, &at = r.at;
     const int values = int(at.values) - int(from.values), value_lists = int(at.value_lists) - int(from.value_lists);
     const int actions = int(at.actions) - int(from.actions);
@@ -262,7 +276,9 @@ void move_slice_rows(Checker& c, const SliceResult& r) {
     const auto variable = [&](int v) {
         return v < w.var_base ? v : r.var_ids[size_t(v - w.var_base) - from.variables];
     };
+    char* values_given_back = reinterpret_cast<char*>(w.out.values.data() + from.values);
     for (size_t i = from.values; i < to.values; ++i) {
+        discard_moved_pages(discards, i - from.values + 1, values_given_back, w.out.values.data() + i);
         Value v = w.out.values[i];
         v.a = value(v.a);
         v.b = value(v.b);
@@ -272,9 +288,14 @@ void move_slice_rows(Checker& c, const SliceResult& r) {
         if (v.kind == vk_variable) v.id = variable(v.id);
         c.out.values[size_t(int(i) + values)] = v;
     }
-    for (size_t i = from.value_lists; i < to.value_lists; ++i)
+    char* value_lists_given_back = reinterpret_cast<char*>(w.out.value_lists.data() + from.value_lists);
+    for (size_t i = from.value_lists; i < to.value_lists; ++i) {
+        discard_moved_pages(discards, i - from.value_lists + 1, value_lists_given_back, w.out.value_lists.data() + i);
         c.out.value_lists[size_t(int(i) + value_lists)] = value(w.out.value_lists[i]);
+    }
+    char* actions_given_back = reinterpret_cast<char*>(w.out.actions.data() + from.actions);
     for (size_t i = from.actions; i < to.actions; ++i) {
+        discard_moved_pages(discards, i - from.actions + 1, actions_given_back, w.out.actions.data() + i);
         Action a = w.out.actions[i];
         a.a = value(a.a);
         a.b = value(a.b);
@@ -285,8 +306,12 @@ void move_slice_rows(Checker& c, const SliceResult& r) {
         if (a.kind == ak_switch) a.first += cases;
         c.out.actions[size_t(int(i) + actions)] = a;
     }
-    for (size_t i = from.action_lists; i < to.action_lists; ++i)
+    char* action_lists_given_back = reinterpret_cast<char*>(w.out.action_lists.data() + from.action_lists);
+    for (size_t i = from.action_lists; i < to.action_lists; ++i) {
+        discard_moved_pages(discards, i - from.action_lists + 1, action_lists_given_back,
+                            w.out.action_lists.data() + i);
         c.out.action_lists[size_t(int(i) + action_lists)] = w.out.action_lists[i] + actions;
+    }
     for (size_t i = from.blocks; i < to.blocks; ++i)
         c.out.blocks[size_t(int(i) + blocks)] = {w.out.blocks[i].first + action_lists, w.out.blocks[i].count};
     for (size_t i = from.switch_cases; i < to.switch_cases; ++i) {
@@ -453,7 +478,7 @@ int check_statements_in_slices(Checker& c, int block, std::vector<int>& actions)
         std::atomic<size_t> next_move{0};
         std::vector<std::exception_ptr> errors = korvella::on_threads(std::min(threads, kept), [&](size_t) {
             for (size_t k = next_move++; k < kept; k = next_move++) {
-                move_slice_rows(c, results[k]);
+                move_slice_rows(c, results[k], discards);
                 if (discards) discard_moved_rows(results[k]);
             }
         });
@@ -476,7 +501,15 @@ int check_statements_in_slices(Checker& c, int block, std::vector<int>& actions)
                 enter_variable(c, c.ctx.scope, block_stmt(c, block, place).name, r.var_ids[size_t(local)]);
         for (int a : r.actions) actions.push_back(a + int(r.at.actions) - int(r.from.actions));
     }
-    return kept == results.size() ? count : results[kept].first;
+    const int checked = kept == results.size() ? count : results[kept].first;
+    if (discards_moved_rows(c)) {
+        // What the threads' checks held is freed into their threads' heaps, which keep it resident beside the tables
+        // the main check goes on filling.
+        workers.clear();
+        results.clear();
+        malloc_trim(0);
+    }
+    return checked;
 }
 
 }  // namespace simlang

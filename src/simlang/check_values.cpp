@@ -538,7 +538,7 @@ int check_expr(Checker& c, int expr, int expected) {
     const Expr& e = expr_at(c, expr);
     switch (e.kind) {
     case ek_number: return constant_value(c, e.number <= uint64_t(INT64_MAX) ? TYPE_INT : TYPE_U64, e.number, e.line);
-    case ek_string: return string_value(c, e.string, e.line);
+    case ek_string: return string_value(c, int(e.number), e.line);
     case ek_bool: return constant_value(c, TYPE_BOOL, e.number, e.line);
     case ek_name: return check_name(c, e, expected);
     case ek_outer: return check_outer(c, e);

@@ -739,36 +739,40 @@ void reserve_for_tree(Checker& c) {
     c.out.value_lists.reserve(tree.expr_lists.size());
     c.out.actions.reserve(tree.stmts.size());
     c.out.action_lists.reserve(tree.stmt_lists.size() * 2);
-    c.out.variables.reserve(tree.names.size() + 1);
-    reserve_ids(c.scope_vars, tree.names.size() + 1);
-    c.builtin_types.reserve(tree.names.size() + 1);
-    c.builtin_calls.reserve(tree.names.size() + 1);
-    c.declared_as.reserve(tree.names.size() + 1);
+    const size_t names = c.out.names.size();
+    c.out.variables.reserve(names + 1);
+    reserve_ids(c.scope_vars, names + 1);
+    c.builtin_types.reserve(names + 1);
+    c.builtin_calls.reserve(names + 1);
+    c.declared_as.reserve(names + 1);
 }
 
-}  // namespace
-
-Program check_program(const SyntaxTree& tree) {
-    return check_program_in_slices(tree, std::min(korvella::usable_cores(), MAX_CHECK_THREADS), SLICED_BLOCK_MIN);
-}
-
-Program check_program_in_slices(const SyntaxTree& tree, unsigned threads, int min_statements,
-                                size_t discard_min_bytes) {
+// `taken`, where given, is the tree itself, whose names and strings the program takes: the check reads them from
+// the program, and it finds no name by its text after its first steps.
+Program check_tree(const SyntaxTree& tree, SyntaxTree* taken, unsigned threads, int min_statements,
+                   size_t discard_min_bytes) {
     Checker c{tree};
     c.slice_threads = std::max(1u, threads);
     c.sliced_block_min = std::max(2, min_statements);
     c.discard_min_bytes = discard_min_bytes;
     c.out.types = make_type_table();
-    c.out.names = tree.names;
-    c.out.strings = tree.strings;
-    reserve_for_tree(c);
     c.name_in_scope = find_name(tree, "in_scope");
+    const int seed_name = find_name(tree, "global_seed");
+    if (taken != nullptr) {
+        c.out.names = std::move(taken->names);
+        c.out.strings = std::move(taken->strings);
+        std::vector<NameSlot>().swap(taken->name_index);
+    } else {
+        c.out.names = tree.names;
+        c.out.strings = tree.strings;
+    }
+    reserve_for_tree(c);
     learn_tree_names(c);
     declare_types(c);
     collect_module_functions(c, tree.main_block);
     c.ctx.scope = new_scope(c, -1, -1);
     Variable seed;
-    seed.name = find_name(tree, "global_seed");
+    seed.name = seed_name;
     if (seed.name < 0) {
         seed.name = int(c.out.names.size());
         c.out.names.push_back("global_seed");
@@ -791,6 +795,22 @@ Program check_program_in_slices(const SyntaxTree& tree, unsigned threads, int mi
         check_function_body(c, p);
     }
     return std::move(c.out);
+}
+
+}  // namespace
+
+Program check_program(const SyntaxTree& tree) {
+    return check_program_in_slices(tree, std::min(korvella::usable_cores(), MAX_CHECK_THREADS), SLICED_BLOCK_MIN);
+}
+
+Program check_program(SyntaxTree&& tree) {
+    return check_tree(tree, &tree, std::min(korvella::usable_cores(), MAX_CHECK_THREADS), SLICED_BLOCK_MIN,
+                      KEPT_BLOCKS_MAX_BYTES);
+}
+
+Program check_program_in_slices(const SyntaxTree& tree, unsigned threads, int min_statements,
+                                size_t discard_min_bytes) {
+    return check_tree(tree, nullptr, threads, min_statements, discard_min_bytes);
 }
 
 }  // namespace simlang

@@ -10,6 +10,8 @@ namespace simlang {
 
 // Long blocks are checked in slices on several threads; the program is the same, table for table.
 Program check_program(const SyntaxTree& tree);
+// The same; the program takes the tree's names and strings, which the tree is left without.
+Program check_program(SyntaxTree&& tree);
 // Checks blocks of `min_statements` statements or more in slices on up to `threads` threads. The rows a thread
 // checked give their memory back as soon as they are moved where the program's values take more than
 // `discard_min_bytes` (by default, where they outgrow the kept blocks of large_lists.hpp).

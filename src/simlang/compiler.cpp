@@ -83,7 +83,7 @@ Program checked_program(std::string_view source, Stopwatch& watch, bool whole = 
         lap(watch, &CompilePhases::parse_seconds, &CompilePhases::parse_peak_bytes);
         // The parse's tokens and its threads' trees, which the check's larger tables would not fit.
         if (returns_freed) return_freed_memory();
-        program = check_program(tree);
+        program = check_program(std::move(tree));
         // The tree goes before the outline adds to the program.
     }
     lap(watch, &CompilePhases::check_seconds, &CompilePhases::check_peak_bytes);

@@ -294,11 +294,11 @@ int parse_primary(Parser& p, bool records_allowed) {
         return parse_cast(p, records_allowed);
     }
     switch (t.kind) {
-    case tk_number: next(p); return add_expr(p, {ek_number, sy_none, 1, t.line, -1, -1, -1, -1, -1, 0, 0, -1, t.number});
+    case tk_number: next(p); return add_expr(p, {ek_number, sy_none, 1, t.line, -1, -1, -1, -1, -1, 0, 0, t.number});
     case tk_string: {
         next(p);
         Expr e{ek_string, sy_none, 1, t.line};
-        e.string = int(t.number);
+        e.number = t.number;
         return add_expr(p, e);
     }
     case tk_const_name: next(p); return add_expr(p, {ek_const, sy_none, 1, t.line, -1, -1, -1, name_of(p, t)});
@@ -306,7 +306,7 @@ int parse_primary(Parser& p, bool records_allowed) {
         next(p);
         const std::string_view word = text_of(p, t);
         if (word == "true" || word == "false")
-            return add_expr(p, {ek_bool, sy_none, 1, t.line, -1, -1, -1, -1, -1, 0, 0, -1, word == "true" ? 1u : 0u});
+            return add_expr(p, {ek_bool, sy_none, 1, t.line, -1, -1, -1, -1, -1, 0, 0, word == "true" ? 1u : 0u});
         int name = name_of(p, t);
         if (at_symbol(p, sy_lparen)) {
             auto [first, count] = parse_arguments(p);

@@ -47,6 +47,8 @@ enum ExprKind : uint8_t {
     ek_type_arg,     // <Type>, type_of(x) or a bare type name given as an argument
 };
 
+// A large program's tree is mostly expressions: packed to four bytes, `number` adds no padding.
+#pragma pack(push, 4)
 struct Expr {
     ExprKind kind = ek_number;
     Symbol op = sy_none;      // ek_unary, ek_binary
@@ -56,9 +58,10 @@ struct Expr {
     int name = -1;            // ek_name, ek_outer, ek_const, ek_call, ek_method, ek_field
     int type = -1;            // ek_cast, ek_record, ek_type_arg: a TypeSyntax
     int first = 0, count = 0; // ek_call, ek_method, ek_array: expr_lists; ek_record: field_inits
-    int string = -1;          // ek_string: index into strings
-    uint64_t number = 0;      // ek_number; ek_bool (0 or 1)
+    uint64_t number = 0;      // ek_number; ek_bool (0 or 1); ek_string: index into strings
 };
+#pragma pack(pop)
+static_assert(sizeof(Expr) == 44);
 
 struct FieldInit {
     int name = -1;

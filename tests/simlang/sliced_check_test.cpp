@@ -4,6 +4,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "checker.hpp"
@@ -99,11 +100,28 @@ TEST(SlicedCheck, GeneratedProgramGivesTheOneThreadProgram) {
     const SyntaxTree tree = parse_program(simlang_bench::generate_program_text(spec));
     const Program want = check_program_in_slices(tree, 1, 2);
     expect_same_program(check_program(tree), want);
+    // The program takes the tree's names once the check has found the ones it looks up by their text.
+    SyntaxTree taken = tree;
+    expect_same_program(check_program(std::move(taken)), want);
     for (unsigned threads : {2u, 3u, 5u, 8u}) {
         SCOPED_TRACE(threads);
         expect_same_program(check_program_in_slices(tree, threads, 2), want);
         expect_same_program(check_program_in_slices(tree, threads, 64), want);
         // The threads' rows given back as soon as they are moved, as a large program's are.
+        expect_same_program(check_program_in_slices(tree, threads, 2, 0), want);
+    }
+}
+
+// Slices long enough that their rows go back to the system in whole huge pages while they are moved, slices side by
+// side: nothing goes before it is moved, neither of the slice itself nor of its neighbours.
+TEST(SlicedCheck, LongSlicesGiveTheOneThreadProgramWhileTheirRowsGoBack) {
+    simlang_bench::ProgramSpec spec;
+    spec.groups = 1000;
+    const SyntaxTree tree = parse_program(simlang_bench::generate_program_text(spec));
+    ASSERT_GT(tree.exprs.size() * sizeof(Value) / 9, size_t(8) << 20);
+    const Program want = check_program_in_slices(tree, 1, 2);
+    for (unsigned threads : {2u, 3u}) {
+        SCOPED_TRACE(threads);
         expect_same_program(check_program_in_slices(tree, threads, 2, 0), want);
     }
 }

@@ -17,7 +17,8 @@ namespace {
 
 auto fields(const TypeSyntax& t) { return std::tie(t.kind, t.line, t.name, t.element, t.count, t.expr); }
 auto fields(const Expr& e) {
-    return std::tie(e.kind, e.op, e.depth, e.line, e.a, e.b, e.c, e.name, e.type, e.first, e.count, e.string, e.number);
+    // A copy: `number` is packed off its alignment, where no reference may bind to it.
+    return std::make_tuple(e.kind, e.op, e.depth, e.line, e.a, e.b, e.c, e.name, e.type, e.first, e.count, uint64_t{e.number});
 }
 auto fields(const FieldInit& f) { return std::tie(f.name, f.expr, f.line); }
 auto fields(const Stmt& s) {
