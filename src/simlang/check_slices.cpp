@@ -148,6 +148,14 @@ int foreseen_type(Checker& c, int expr, int place, int depth) {
         if (e.op == sy_plus && a == TYPE_STRING && b == TYPE_STRING) return TYPE_STRING;
         return FORESEEN_UNKNOWN;
     }
+    case ek_conditional: {
+        // As the check joins the two choices.
+        const int yes = foreseen_type(c, e.b, place, depth);
+        const int no = yes < 0 ? FORESEEN_UNKNOWN : foreseen_type(c, e.c, place, depth);
+        if (no < 0) return FORESEEN_UNKNOWN;
+        if (yes == no) return yes;
+        return is_integer(types, yes) && is_integer(types, no) ? common_integer_type(types, yes, no) : FORESEEN_UNKNOWN;
+    }
     default: return FORESEEN_UNKNOWN;
     }
 }

@@ -127,8 +127,8 @@ TEST(SlicedCheck, LongSlicesGiveTheOneThreadProgramWhileTheirRowsGoBack) {
 }
 
 TEST(SlicedCheck, LaterSlicesSeeTheVariablesOfEarlierOnes) {
-    // Declarations whose types the text shows (casts, load, literals, operators on them) and ones it does not
-    // (a call), used further down; loops, a switch and blocks nested in the long one.
+    // Declarations whose types the text shows (casts, load, literals, operators and conditionals on them) and
+    // ones it does not (a call), used further down; loops, a switch and blocks nested in the long one.
     expect_same_outcome(
         "type E Enum[one, two]\n"
         "def twice(x: Int) Int { return 2 * x }\n"
@@ -146,6 +146,9 @@ TEST(SlicedCheck, LaterSlicesSeeTheVariablesOfEarlierOnes) {
         "    c = c + U8 q\n"
         "    var k: U32 = 5\n"
         "    let m = E two\n"
+        "    let g = e ? a : U8 4\n"
+        "    let h = e ? b : a\n"
+        "    let u = load(<U64>, Ptr 16) == U64 1 ? load(<U8>, Ptr 24) : load(<U8>, Ptr 32)\n"
         "    outer: while t < U8 10 {\n"
         "        t += U8 1\n"
         "        let inner = t + d\n"
@@ -162,7 +165,7 @@ TEST(SlicedCheck, LaterSlicesSeeTheVariablesOfEarlierOnes) {
         "        }\n"
         "        else { k = 0 }\n"
         "    store(Ptr 8, b)\n"
-        "    return Int c + n + Int b + q + Int k + s.len() + Int big + Int t\n"
+        "    return Int c + n + Int b + q + Int k + s.len() + Int big + Int t + Int (g + u) + Int h\n"
         "}\n"
         "var total = 0\n"
         "let r = f(1)\n"
