@@ -62,8 +62,13 @@ struct RunPassPlan;
 void set_cached_outputs(const std::vector<Component>& components, const RunPassPlan& plan,
                         const std::vector<int64_t>& solve_order, int64_t max_value_index, CodeGenContext& ctx);
 
+// From this many components on, registers copy into their output caches every cycle: the notes' reads lengthen
+// the program text by some tenth, and at that size the text's parse and check set the build's memory peak.
+inline constexpr size_t STAMPED_REGISTERS_MAX_COMPONENTS = 500'000;
+
 // The registers' notes of the cycle they last stored in: 8 bytes each past the circuit's state slots, in the
-// list order of their early versions, as many as the state area holds. The reset clears them.
+// list order of their early versions, as many as the state area holds (none on a board that large). The reset
+// clears them.
 struct RegisterStamps {
     int64_t base = 0;
     int64_t count = 0;

@@ -53,6 +53,7 @@ bool is_register(ComponentKind kind) {
 RegisterStamps register_stamps(const std::vector<Component>& components, int64_t max_value_index) {
     RegisterStamps stamps{};
     stamps.base = (std::max<int64_t>(max_value_index, 0) + 1 + 7) / 8 * 8;
+    if (components.size() >= STAMPED_REGISTERS_MAX_COMPONENTS) return stamps;
     for (const Component& component : components) {
         if (!component.is_late_version && is_register(component.kind)) ++stamps.count;
     }
