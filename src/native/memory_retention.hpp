@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "native/huge_pages.hpp"
+
 namespace korvella {
 
 // Freed memory is kept up to this much; beyond it the allocator returns it to the system.
@@ -18,11 +20,6 @@ inline constexpr size_t KEPT_FREE_MEMORY_BYTES = size_t(512) << 20;
 // holds a byte of [data, data + bytes) at once, as writing them would, and leaves what they hold unchanged.
 // False where the system cannot (the pages are then backed when first written, as before).
 bool populate_pages(void* data, size_t bytes);
-
-// A table of millions of entries is probed at random: with small pages nearly every probe also misses the
-// address cache, and its first writes fault it in a page at a time. This asks for huge pages for the whole
-// 2 MiB pages inside [data, data + bytes), before the block is first written. Only advice.
-void advise_huge_pages(void* data, size_t bytes);
 
 // Room for `count` items, in huge pages where the system gives them, when the list has less.
 template <typename T>

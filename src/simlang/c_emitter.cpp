@@ -11,6 +11,7 @@
 #include "diagnostics.hpp"
 #include "frame_zeroes.hpp"
 #include "large_lists.hpp"
+#include "native/huge_pages.hpp"
 #include "native/threads.hpp"
 #include "outline.hpp"
 #include "runtime_table.hpp"
@@ -1943,7 +1944,7 @@ CProgram emit_c_in_runs(const Program& program, const SimlangRuntime* runtime, u
     const size_t reserve = program.values.size() * 24 + 65536;
     if (threads <= 1) {
         e.out.reserve(reserve);
-        advise_huge_pages(e.out.data(), e.out.capacity());
+        korvella::advise_huge_pages(e.out.data(), e.out.capacity());
         OnePassBody body;
         const TextMarks marks = emit_program(e, runtime, body);
         return finish(e, plan, marks);
@@ -1960,7 +1961,7 @@ CProgram emit_c_in_runs(const Program& program, const SimlangRuntime* runtime, u
     // Room for the runs and what surrounds them.
     e.out.reserve(std::max(reserve, bytes + bytes / 8 + 65536));
     e.source_lines.reserve(lines + lines / 8 + 4096);
-    advise_huge_pages(e.out.data(), e.out.capacity());
+    korvella::advise_huge_pages(e.out.data(), e.out.capacity());
     BodyFromRuns body{runs};
     const TextMarks marks = emit_program(e, runtime, body);
     return finish(e, plan, marks);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "native/huge_pages.hpp"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #define LARGE_LISTS_POISON(data, bytes) ASAN_POISON_MEMORY_REGION(data, bytes)
@@ -19,7 +21,9 @@ namespace simlang {
 
 namespace {
 
-constexpr uintptr_t HUGE_PAGE_BYTES = uintptr_t(2) << 20;
+using korvella::advise_huge_pages;
+using korvella::HUGE_PAGE_BYTES;
+
 // Before the room of a mapped block: its mapped size. Keeps the room aligned for any table's records.
 constexpr size_t BLOCK_HEADER_BYTES = 64;
 
@@ -104,12 +108,6 @@ size_t keep_block(BlockPool& pool, KeptBlock block, KeptBlock (&dropped)[KEPT_BL
 }
 
 }  // namespace
-
-void advise_huge_pages(void* data, size_t bytes) {
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + HUGE_PAGE_BYTES - 1) & ~(HUGE_PAGE_BYTES - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(HUGE_PAGE_BYTES - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
 
 void* take_large_block(size_t bytes) {
     if (bytes < KEPT_BLOCK_MIN_BYTES) {

@@ -22,9 +22,6 @@ constexpr size_t KEPT_BLOCK_MIN_BYTES = size_t(4) << 20;
 constexpr size_t KEPT_BLOCKS_MAX_BYTES = size_t(1) << 30;
 constexpr size_t KEPT_BLOCKS_MAX_COUNT = 48;
 
-// Asks for huge pages for the whole huge pages inside the block; only advice, which the kernel may ignore.
-void advise_huge_pages(void* data, size_t bytes);
-
 // Gives the whole pages inside [data, data + bytes) back to the system at once; they read as zero after.
 void discard_pages(void* data, size_t bytes) noexcept;
 // The same for the whole huge pages inside, where a part of one given back would split it, which costs more than
