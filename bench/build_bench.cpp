@@ -1411,6 +1411,7 @@ int main(int argc, char** argv) {
         register_tiers({"random_bits_100000", [] { return random_bit_circuit(100'000, 2'000); }}, 1);
         register_tiers({"random_bits_250000", [] { return random_bit_circuit(250'000, 500); }}, 1);
         register_tiers({"generated_1000000", [] { return generated_circuit(1'000'000, 100); }}, 1);
+        register_tiers({"generated_2000000", [] { return generated_circuit(2'000'000, 100); }}, 1);
         register_game_path({"random_bits_2000", [] { return random_bit_circuit(2'000, 200'000); }}, 8);
         register_game_path({"random_bits_10000", [] { return random_bit_circuit(10'000, 50'000); }}, 8);
         register_game_path({"words_64_2000", [] { return word_circuit(2'000, 100'000); }}, 8);
