@@ -20,8 +20,8 @@ namespace korvella {
 
 // The most parts (components after custom components are expanded, late copies included) a program is
 // written for: room for two million components with every tenth a register (2.19 million parts). A build's
-// memory grows with the circuit, some 8 GB at a million components and 16 GB at two million; a larger circuit
-// is refused at once rather than left to run a machine of 24 GB out of memory.
+// memory grows with the circuit, some 8 GB at a million components and 16 GB at two million (an edit's build
+// there 20 GB); a larger circuit is refused at once rather than left to run a machine of 24 GB out of memory.
 inline constexpr int64_t MAX_SIMULATED_PARTS = 2'250'000;
 
 struct GeneratedSource {
