@@ -469,8 +469,12 @@ double median(std::vector<double> values) {
 
 std::vector<std::string> split_table{};
 
-void add_split_rows(const std::string& name, const std::vector<SplitFigures>& runs) {
+// The steps timed on the benchmark's thread, beside the whole builds through the worker.
+bool is_own_step(int step) { return step != st_request_to_running && step != st_edit_to_running; }
+
+void add_split_rows(const std::string& name, const std::vector<SplitFigures>& runs, bool then_builds) {
     for (int step = 0; step < st_count; ++step) {
+        if (!then_builds && !is_own_step(step)) continue;
         std::vector<double> ms{};
         double peak = 0;
         for (const SplitFigures& run : runs) {
@@ -485,7 +489,9 @@ void add_split_rows(const std::string& name, const std::vector<SplitFigures>& ru
     }
 }
 
-void bench_split(benchmark::State& state, const BenchEntry& entry) {
+// Without `then_builds` only the steps are timed: at 2,000,000 components a whole build beside what the steps
+// leave in this process would take more memory than the machine has (build_and_run times the first build).
+void bench_split(benchmark::State& state, const BenchEntry& entry, bool then_builds) {
     const BenchCircuit circuit = entry.make();
     std::vector<SplitFigures> runs{};
     // Every round compiles the same text, whose parts the compiler would find kept from the round before:
@@ -496,17 +502,20 @@ void bench_split(benchmark::State& state, const BenchEntry& entry) {
         BufferTable buffers{};
         SplitFigures figures = time_steps(circuit, host, buffers);
         release_all_buffers(buffers);
-        if (figures.error.empty()) time_builds(circuit, figures);
+        if (figures.error.empty() && then_builds) time_builds(circuit, figures);
         if (!figures.error.empty()) {
             state.SkipWithError(figures.error.c_str());
             break;
         }
-        state.SetIterationTime(figures.seconds[st_request_to_running]);
+        double steps_seconds = 0;
+        for (int step = st_request; step <= st_start; ++step) steps_seconds += figures.seconds[step];
+        state.SetIterationTime(then_builds ? figures.seconds[st_request_to_running] : steps_seconds);
         runs.push_back(figures);
     }
     unsetenv("SIMLANG_KEEP_PARTS");
     if (runs.empty()) return;
     for (int step = 0; step < st_count; ++step) {
+        if (!then_builds && !is_own_step(step)) continue;
         std::vector<double> ms{};
         double peak = 0;
         for (const SplitFigures& run : runs) {
@@ -522,7 +531,7 @@ void bench_split(benchmark::State& state, const BenchEntry& entry) {
     state.counters["front_end_MBps"] = front_end > 0 ? runs[0].text_bytes / 1e6 / front_end : 0;
     state.counters["load_average"] = load_average();
     add_peak_memory(state);
-    add_split_rows(circuit.name, runs);
+    add_split_rows(circuit.name, runs, then_builds);
 }
 
 // The program text alone, made again from one ordering of the board at every iteration.
@@ -553,8 +562,8 @@ void bench_text(benchmark::State& state, const BenchEntry& entry) {
     state.counters["load_average"] = load_average();
 }
 
-void register_split(const BenchEntry& entry, int64_t iterations) {
-    benchmark::RegisterBenchmark(("build_split/" + entry.name).c_str(), bench_split, entry)
+void register_split(const BenchEntry& entry, int64_t iterations, bool then_builds = true) {
+    benchmark::RegisterBenchmark(("build_split/" + entry.name).c_str(), bench_split, entry, then_builds)
         ->Iterations(iterations)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
@@ -930,9 +939,10 @@ void register_undo(const EditCircuit& entry, int64_t iterations) {
 }
 
 // Routed boards beside the generated ones, at 1,000, 10,000 and 100,000 components, a board of 10,000 whose
-// wires reach three times as far, and the generated board of 1,000,000 (routing one that large takes hours).
+// wires reach three times as far, and the generated boards of 1,000,000 and 2,000,000 (routing one that large
+// takes hours).
 void register_edit_circuits() {
-    for (int64_t size : {1'000, 10'000, 100'000, 1'000'000}) {
+    for (int64_t size : {1'000, 10'000, 100'000, 1'000'000, 2'000'000}) {
         const RoutedBoardShape shape{size, 12, 12, uint64_t(size)};
         const std::string routed = "routed_" + std::to_string(size);
         if (size <= 100'000) {
@@ -1401,6 +1411,7 @@ int main(int argc, char** argv) {
         register_tiers({"random_bits_100000", [] { return random_bit_circuit(100'000, 2'000); }}, 1);
         register_tiers({"random_bits_250000", [] { return random_bit_circuit(250'000, 500); }}, 1);
         register_tiers({"generated_1000000", [] { return generated_circuit(1'000'000, 100); }}, 1);
+        register_tiers({"generated_2000000", [] { return generated_circuit(2'000'000, 100); }}, 1);
         register_game_path({"random_bits_2000", [] { return random_bit_circuit(2'000, 200'000); }}, 8);
         register_game_path({"random_bits_10000", [] { return random_bit_circuit(10'000, 50'000); }}, 8);
         register_game_path({"words_64_2000", [] { return word_circuit(2'000, 100'000); }}, 8);
@@ -1410,7 +1421,8 @@ int main(int argc, char** argv) {
         register_split({"generated_100000", [] { return generated_circuit(100'000, 2'000); }}, 3);
         register_split({"generated_250000", [] { return generated_circuit(250'000, 500); }}, 1);
         register_split({"generated_1000000", [] { return generated_circuit(1'000'000, 100); }}, 1);
-        for (const int64_t size : {int64_t(100'000), int64_t(1'000'000)}) {
+        register_split({"generated_2000000", [] { return generated_circuit(2'000'000, 100); }}, 1, false);
+        for (const int64_t size : {int64_t(100'000), int64_t(1'000'000), int64_t(2'000'000)}) {
             register_split_check(
                 "generated_" + std::to_string(size), [size] { return sim_circuits::generated_circuit(size); },
                 size >= 1'000'000 ? 200 : 2'000);
@@ -1425,6 +1437,7 @@ int main(int argc, char** argv) {
         register_circuit({"generated_100000", [] { return generated_circuit(100'000, 2'000); }}, 2);
         register_circuit({"generated_250000", [] { return generated_circuit(250'000, 500); }}, 1);
         register_circuit({"generated_1000000", [] { return generated_circuit(1'000'000, 100); }}, 1);
+        register_circuit({"generated_2000000", [] { return generated_circuit(2'000'000, 100); }}, 1);
         for (const EditCircuit& entry : edit_circuits) {
             register_board_step("ordering", bench_ordering, entry, entry, 31, 7);
             register_board_step("text", bench_text, entry, BenchEntry{entry.name, entry.make}, 60, 15);

@@ -91,15 +91,23 @@ Schematic small_circuit() {
 
 Schematic grid_circuit(int64_t size, const GridKinds& kinds) {
     constexpr int64_t COLUMNS = 320;
-    constexpr int16_t COLUMN_WIDTH = 10;
-    constexpr int16_t ROW_HEIGHT = 6;
+    constexpr int64_t COLUMN_WIDTH = 10;
+    constexpr int64_t ROW_HEIGHT = 6;
+    // Past this many rows a point's y would leave its 16 bits: the rows go on in bands side by side, an empty
+    // column apart, as even as they can be so that the board's box stays as dense as one band's.
+    constexpr int64_t MOST_ROWS = 5'000;
+    const int64_t rows = (size + COLUMNS - 1) / COLUMNS;
+    const int64_t bands = std::max<int64_t>(1, (rows + MOST_ROWS - 1) / MOST_ROWS);
+    const int64_t band_rows = std::max<int64_t>(1, (rows + bands - 1) / bands);
     std::mt19937_64 random(kinds.seed.value_or(0));
     Schematic schematic{};
     schematic.components.push_back(Component{});
     for (int64_t slot = 0; slot < size; ++slot) {
         const int64_t column = slot % COLUMNS;
-        const auto x = int16_t(COLUMN_WIDTH * column);
-        const auto y = int16_t(ROW_HEIGHT * (slot / COLUMNS));
+        const int64_t band = slot / COLUMNS / band_rows;
+        const int64_t row = slot / COLUMNS % band_rows;
+        const auto x = int16_t(COLUMN_WIDTH * (band * (COLUMNS + 1) + column));
+        const auto y = int16_t(ROW_HEIGHT * row);
         const size_t pick = kinds.seed ? size_t(random() % kinds.logic.size()) : size_t(slot) % kinds.logic.size();
         ComponentKind kind = column == 0 ? kinds.source : kinds.logic[pick];
         if (column != 0 && slot % 10 == 0) kind = kinds.state;
@@ -119,7 +127,7 @@ Schematic grid_circuit(int64_t size, const GridKinds& kinds) {
         }
         // The first input from above: east to the column beside this one, down to the gap between the rows,
         // west, and down onto the pin.
-        if (slot >= COLUMNS && inputs.size() > 1) {
+        if (row > 0 && inputs.size() > 1) {
             const Point from = output_of(schematic, index - COLUMNS);
             const Point to = inputs.front();
             const auto side = int16_t(x + 4);

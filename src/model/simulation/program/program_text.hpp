@@ -19,10 +19,10 @@
 namespace korvella {
 
 // The most parts (components after custom components are expanded, late copies included) a program is
-// written for. A build's memory grows with the circuit, some 10-12 GB for a million components with every
-// tenth a register (1.1 million parts), of which the compiler's front end takes some 5 GB; a larger circuit is
-// refused at once rather than left to run a machine of 24 GB out of memory.
-inline constexpr int64_t MAX_SIMULATED_PARTS = 1'250'000;
+// written for: room for two million components with every tenth a register (2.19 million parts). A build's
+// memory grows with the circuit, some 8 GB at a million components and 16 GB at two million (an edit's build
+// there 20 GB); a larger circuit is refused at once rather than left to run a machine of 24 GB out of memory.
+inline constexpr int64_t MAX_SIMULATED_PARTS = 2'250'000;
 
 struct GeneratedSource {
     std::string text{};   // the program; meaningful only when error is empty

@@ -117,6 +117,11 @@ CompileThreadResult build_and_start(CompileContext& glob, CompileThreadInput& re
     CompileThreadResult answer{};
     answer.build_id = request.build_id;
     answer.kind = tr_preordered;
+    // A large board's build would hold its peak beside the running program's optimizing compile (5-7 GB at two
+    // million components), whose code the new program replaces.
+    if (request.components.size() >= large_ordering_components.load(std::memory_order_relaxed)) {
+        cancel_optimizing(glob.host.optimizing);
+    }
     PreorderResult& result = answer.preorder_result;
     result.component_results = std::move(glob.spare_component_results);
     // The request's lists are not needed afterwards; the ordering takes them over.

@@ -244,8 +244,8 @@ TEST(GenerateSource, ACircuitOfMorePartsThanCanBeSimulatedIsAnError) {
         generate_source(test::fixed_areas(), "campaign", Level{}, {Component{}}, order, 256, 0, 0, "");
     EXPECT_EQ(source.text, "");
     EXPECT_EQ(source.error,
-              "The circuit is too large to simulate: with its custom components expanded it has 1250001 "
-              "parts, but at most 1250000 can be simulated.");
+              "The circuit is too large to simulate: with its custom components expanded it has 2250001 "
+              "parts, but at most 2250000 can be simulated.");
 }
 
 TEST(GenerateSource, SolveOrderOutsideTheListThrows) {

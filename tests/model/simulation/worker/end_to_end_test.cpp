@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "end_to_end_fixture.hpp"
+#include "model/simulation/host/optimizing_tier.hpp"
+#include "model/simulation/host/simlang_loader.hpp"
 
 namespace korvella {
 namespace {
@@ -348,6 +350,29 @@ TEST_F(WorkerEndToEnd, ABuildThatFreedItsOrderingsListsKeepsItsMemoryAndReadiesT
             EXPECT_EQ(output(reader.port, 0).value, contents[cycle]) << "cycle " << cycle;
         }
     }
+}
+
+// A large board's build gives up the running program's optimizing compile as it begins, before it knows whether
+// it will replace the program: its peak would otherwise stand beside that compile's.
+TEST_F(WorkerEndToEnd, ALargeBoardsBuildGivesUpTheRunningProgramsOptimizingCompile) {
+    if (!has_optimizing_tier()) GTEST_SKIP() << "no optimizing tier";
+    const AllOrderingsLarge large{};
+    Circuit circuit{};  // enough for a segment, which the optimizing tier compiles again
+    for (int64_t slot = 0; slot < 200; ++slot) add(circuit, com_counter, slot_point(slot), bits(8));
+    send_build(circuit);
+    CompileThreadResult answer = next_answer();
+    ASSERT_EQ(answer.error_message, "");
+    wait_for_refreshes();
+    const int64_t begun = optimizing_census().begun;
+    release_answer(std::move(answer));  // its optimizing compile waits out the settle time from here
+    // Refused after its ordering (a level without its test script), so the first program runs on.
+    CompileThreadInput refused = build_request(circuit);
+    refused.level.level_id = "level";
+    refused.level_source = "";
+    send(request_channel(), refused);
+    EXPECT_NE(next_answer().error_message, "");
+    std::this_thread::sleep_for(2 * OPTIMIZING_SETTLE_TIME);
+    EXPECT_EQ(optimizing_census().begun, begun);
 }
 
 // The third build frees the memory the second one dropped: its answer no longer lists it.
