@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "native/threads.hpp"
@@ -220,29 +223,64 @@ void end_run(Outliner& o, int owner, std::vector<int>& run, int& run_size, std::
     run_size = 0;
 }
 
-// A large statement that holds blocks is not moved whole: its blocks are cut in turn.
+enum class Place : uint8_t { movable, stays, large };
+
+// Where the run of movable statements from `first` on ends, and the size of its statements.
+std::pair<size_t, int64_t> movable_stretch(const std::vector<int>& sizes, const std::vector<Place>& places,
+                                           size_t first) {
+    int64_t size = 0;
+    size_t end = first;
+    for (; end < sizes.size() && places[end] == Place::movable; ++end) size += sizes[end];
+    return {end, size};
+}
+
+// A large statement that holds blocks is not moved whole: its blocks are cut in turn. Under a segment bound a
+// stretch of movable statements is cut into as few segments as keep within it, of about equal size: filled to
+// the bound one after the other, the last took the rest, and the C text's parts, which wait for their largest
+// segment, came out uneven (one segment of 59,000 nodes beside one of 18,600).
 void cut_block(Outliner& o, int owner, int block) {
     if (block < 0 || block_size(o, block) < o.rule.block_min) return;
     const ActionBlock b = o.p.blocks[size_t(block)];
     const std::vector<int> actions(o.p.action_lists.begin() + b.first, o.p.action_lists.begin() + b.first + b.count);
+    std::vector<int> sizes(actions.size());
+    std::vector<Place> places(actions.size());
+    for (size_t i = 0; i < actions.size(); ++i) {
+        sizes[i] = action_size(o, actions[i]);
+        const bool large = sizes[i] >= o.rule.block_min && !inner_blocks(o.p, o.p.actions[size_t(actions[i])]).empty();
+        places[i] = large ? Place::large : can_move(o.p, actions[i]) ? Place::movable : Place::stays;
+    }
+    const bool balanced = o.rule.segments && o.rule.run_max > 0;
     std::vector<int> kept{};
     std::vector<int> run{};
     int run_size = 0;
-    for (int action : actions) {
-        const int size = action_size(o, action);
-        const std::vector<int> blocks = inner_blocks(o.p, o.p.actions[size_t(action)]);
-        const bool large = size >= o.rule.block_min && !blocks.empty();
-        if (large || !can_move(o.p, action)) {
+    // The stretch being cut: where it ends, its size, its segments, and the size of its statements so far.
+    size_t stretch_end = 0;
+    int64_t stretch_size = 0, stretch_runs = 1, stretch_done = 0, runs_done = 0;
+    for (size_t i = 0; i < actions.size(); ++i) {
+        const int action = actions[i];
+        const int size = sizes[i];
+        if (places[i] != Place::movable) {
             end_run(o, owner, run, run_size, kept);
-            if (large)
-                for (int inner : blocks) cut_block(o, owner, inner);
+            if (places[i] == Place::large)
+                for (int inner : inner_blocks(o.p, o.p.actions[size_t(action)])) cut_block(o, owner, inner);
             kept.push_back(action);
             continue;
         }
-        if (o.rule.run_max > 0 && !run.empty() && run_size + size > o.rule.run_max)
+        if (balanced && i >= stretch_end) {
+            std::tie(stretch_end, stretch_size) = movable_stretch(sizes, places, i);
+            stretch_runs = std::max<int64_t>(1, (stretch_size + o.rule.run_max - 1) / o.rule.run_max);
+            stretch_done = 0;
+            runs_done = 0;
+        }
+        // A balanced run ends where the next statement's middle would pass its share of the stretch.
+        const bool past_share = balanced && 2 * stretch_done + size > 2 * stretch_size * (runs_done + 1) / stretch_runs;
+        if (o.rule.run_max > 0 && !run.empty() && (run_size + size > o.rule.run_max || past_share)) {
             end_run(o, owner, run, run_size, kept);
+            ++runs_done;
+        }
         run.push_back(action);
         run_size += size;
+        stretch_done += size;
     }
     end_run(o, owner, run, run_size, kept);
     if (kept == actions) return;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 
@@ -30,6 +31,21 @@ TEST(OutlineSegments, ABoundCutsALongRunIntoSeveralSegments) {
     EXPECT_GE(bounded.segments.size(), 4u);
     // The cut shares the running total through the function's frame, and both layouts differ.
     EXPECT_NE(layout_fingerprint(whole), layout_fingerprint(bounded));
+}
+
+// Filled to the bound one after the other, the segments ended in a short rest, and the C text's parts, which
+// wait for their largest segment, came out uneven.
+TEST(OutlineSegments, ABoundCutsALongRunIntoSegmentsOfAboutOneSize) {
+    Program bounded = long_function(2'800);
+    outline_segments(bounded, 2'000);
+    ASSERT_GE(bounded.segments.size(), 4u);
+    int fewest = int(bounded.actions.size()), most = 0;
+    for (int segment : bounded.segments) {
+        const int statements = bounded.blocks[size_t(bounded.functions[size_t(segment)].body)].count;
+        fewest = std::min(fewest, statements);
+        most = std::max(most, statements);
+    }
+    EXPECT_LE(most - fewest, 1) << fewest << " to " << most << " statements";
 }
 
 // A function large enough to be measured and placed on several threads: statements with and without calls,
