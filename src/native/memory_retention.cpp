@@ -4,11 +4,19 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+
+#include "native/threads.hpp"
 
 namespace korvella {
 
 namespace {
+
+// A piece of a block populated on a thread of its own: fewer bytes are faulted in quicker than handed over.
+constexpr size_t POPULATED_PIECE_BYTES = size_t(16) << 20;
+constexpr size_t POPULATING_THREADS = 8;
 
 // The largest threshold the C library accepts; larger blocks are always mapped on their own.
 constexpr int LARGEST_HEAP_BLOCK = 32 << 20;
@@ -21,6 +29,25 @@ bool populate_pages(void* data, size_t bytes) {
     const uintptr_t first = reinterpret_cast<uintptr_t>(data) & ~(page - 1);
     const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes + page - 1) & ~(page - 1);
     return madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) == 0;
+}
+
+bool populate_pages_side_by_side(void* data, size_t bytes) {
+    const auto begin = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t end = begin + bytes;
+    const size_t pieces = std::max<size_t>(1, bytes / POPULATED_PIECE_BYTES);
+    // Cut at huge page boundaries, so that no two threads fault in one page.
+    const auto cut = [&](size_t k) {
+        if (k == 0) return begin;
+        if (k == pieces) return end;
+        return std::min(end, (begin + bytes / pieces * k + HUGE_PAGE_BYTES - 1) & ~(HUGE_PAGE_BYTES - 1));
+    };
+    std::atomic<bool> populated{true};
+    on_tasks(pieces, std::min<size_t>(POPULATING_THREADS, usable_cores()), [&](size_t k) {
+        const uintptr_t from = cut(k);
+        const uintptr_t to = cut(k + 1);
+        if (to > from && !populate_pages(reinterpret_cast<void*>(from), to - from)) populated = false;
+    });
+    return populated;
 }
 
 void keep_freed_memory() {

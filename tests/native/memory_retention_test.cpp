@@ -35,6 +35,29 @@ TEST(PopulatePages, BacksEveryPageTheRangeTouchesAndNoOther) {
     munmap(mapping, bytes);
 }
 
+// Cut into pieces on several threads, the pieces still back the range's pages, each once: ranges that start and end
+// inside a page, one smaller than a piece, and ones of several pieces whose cuts fall inside huge pages.
+TEST(PopulatePages, SideBySideBacksEveryPageTheRangeTouchesAndNoOther) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    struct Range {
+        size_t first_page, pages;
+    };
+    for (const Range range : {Range{3, 5}, Range{1, 9000}, Range{7, 17000}, Range{0, 24000}}) {
+        const size_t bytes = 24010 * page;
+        void* mapping = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(mapping, MAP_FAILED);
+        auto* block = static_cast<char*>(mapping);
+        // From 100 bytes into the first page to 100 bytes into the last.
+        if (!populate_pages_side_by_side(block + range.first_page * page + 100, (range.pages - 1) * page)) {
+            munmap(mapping, bytes);
+            GTEST_SKIP() << "the system cannot populate pages";
+        }
+        EXPECT_EQ(backed_pages(mapping, bytes), range.pages) << range.first_page << " " << range.pages;
+        EXPECT_EQ(backed_pages(block + range.first_page * page, range.pages * page), range.pages);
+        munmap(mapping, bytes);
+    }
+}
+
 TEST(PopulatePages, LeavesWhatThePagesHoldAsItWas) {
     std::vector<uint8_t> bytes(5 * 4096 + 123);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7 + 1);

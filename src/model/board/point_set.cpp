@@ -17,10 +17,6 @@ uint64_t key_of(Point point) {
     return (uint64_t{static_cast<uint16_t>(point.x)} << 16) | static_cast<uint16_t>(point.y);
 }
 
-Point point_of(uint64_t key) {
-    return {static_cast<int16_t>(static_cast<uint16_t>(key >> 16)), static_cast<int16_t>(static_cast<uint16_t>(key))};
-}
-
 size_t home_of(uint64_t key, size_t capacity) {
     // Fibonacci hashing: the high bits of the product spread neighbouring cells apart.
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - std::countr_zero(capacity)));
@@ -50,23 +46,24 @@ size_t capacity_for(int64_t count) {
 
 // Fresh room for `capacity` slots, all set to `empty`.
 template <class Slot>
-void fill_fresh_slots(std::vector<Slot>& slots, size_t capacity, const Slot& empty) {
+void fill_fresh_slots(std::vector<Slot>& slots, size_t capacity, const Slot& empty, FreshPages pages) {
     reserve_in_huge_pages(slots, capacity);
+    if (pages == FreshPages::on_pool) populate_pages_side_by_side(slots.data(), capacity * sizeof(Slot));
     slots.assign(capacity, empty);
 }
 
 // Rebuilds the entries into `capacity` slots.
 void regrow(std::vector<uint64_t>& keys, size_t capacity) {
     std::vector<uint64_t> old_keys = std::move(keys);
-    fill_fresh_slots(keys, capacity, EMPTY_KEY);
+    fill_fresh_slots(keys, capacity, EMPTY_KEY, FreshPages::on_this_thread);
     for (uint64_t key : old_keys) {
         if (key != EMPTY_KEY) keys[find_slot(keys, key)] = key;
     }
 }
 
-void regrow(std::vector<PointSlot>& slots, size_t capacity) {
+void regrow(std::vector<PointSlot>& slots, size_t capacity, FreshPages pages = FreshPages::on_this_thread) {
     std::vector<PointSlot> old_slots = std::move(slots);
-    fill_fresh_slots(slots, capacity, PointSlot{});
+    fill_fresh_slots(slots, capacity, PointSlot{}, pages);
     for (const PointSlot& entry : old_slots) {
         if (entry.key != EMPTY_KEY) slots[find_slot(slots, entry.key)] = entry;
     }
@@ -170,7 +167,7 @@ int64_t point_count(const PointSet& set) { return set.count; }
 std::vector<Point> list_points(const PointSet& set) {
     std::vector<Point> points{};
     for (uint64_t key : set.keys) {
-        if (key != EMPTY_KEY) points.push_back(point_of(key));
+        if (key != EMPTY_KEY) points.push_back(point_of_key(key));
     }
     return points;
 }
@@ -206,14 +203,14 @@ void remove_value(PointTable& table, Point point) {
 std::vector<std::pair<Point, int64_t>> list_entries(const PointTable& table) {
     std::vector<std::pair<Point, int64_t>> entries{};
     for (const PointSlot& entry : table.slots) {
-        if (entry.key != EMPTY_KEY) entries.emplace_back(point_of(entry.key), entry.value);
+        if (entry.key != EMPTY_KEY) entries.emplace_back(point_of_key(entry.key), entry.value);
     }
     return entries;
 }
 
-void reserve_points(PointTable& table, int64_t points) {
+void reserve_points(PointTable& table, int64_t points, FreshPages pages) {
     const size_t capacity = capacity_for(points);
-    if (capacity > table.slots.size()) regrow(table.slots, capacity);
+    if (capacity > table.slots.size()) regrow(table.slots, capacity, pages);
 }
 
 void prefetch_point(const PointTable& table, Point point) {
@@ -275,13 +272,13 @@ std::vector<Point> listed_points(const PointLists& lists) {
     std::vector<Point> points{};
     points.reserve(static_cast<size_t>(lists.firsts.count));
     for (const PointSlot& entry : lists.firsts.slots) {
-        if (entry.key != EMPTY_KEY) points.push_back(point_of(entry.key));
+        if (entry.key != EMPTY_KEY) points.push_back(point_of_key(entry.key));
     }
     return points;
 }
 
-void reserve_points(PointLists& lists, int64_t points, int64_t listed_nodes) {
-    reserve_points(lists.firsts, points);
+void reserve_points(PointLists& lists, int64_t points, int64_t listed_nodes, FreshPages pages) {
+    reserve_points(lists.firsts, points, pages);
     reserve_in_huge_pages(lists.nodes, static_cast<size_t>(std::max<int64_t>(listed_nodes, 0)));
 }
 

@@ -45,6 +45,11 @@ struct PointLists {
     int64_t free_nodes = -1;  // the first node of the unused ones
 };
 
+// Where a table's fresh room is first written: on this thread, or with its pages faulted in first on the pool's
+// threads. A table of tens of millions of slots takes one thread most of a second to fault in; a caller that
+// shares the pool with other work (a build beside it) keeps to its own thread.
+enum class FreshPages : uint8_t { on_this_thread, on_pool };
+
 // Sets.
 PointSet make_point_set(std::initializer_list<Point> points);
 bool has_point(const PointSet& set, Point point);
@@ -62,10 +67,13 @@ const int64_t* find_value(const PointTable& table, Point point);  // nullptr whe
 void set_value(PointTable& table, Point point, int64_t value);
 void remove_value(PointTable& table, Point point);  // nothing when absent
 std::vector<std::pair<Point, int64_t>> list_entries(const PointTable& table);
-void reserve_points(PointTable& table, int64_t points);
+void reserve_points(PointTable& table, int64_t points, FreshPages pages = FreshPages::on_this_thread);
 // Asks the processor for the slot where a search for the point begins: a caller filing many points at random
 // places of a large table asks ahead of each, so that the searches do not wait on memory one after the other.
 void prefetch_point(const PointTable& table, Point point);
+// Calls visit(point, value) for each entry, in the table's order.
+template <class Visit>
+void visit_entries(const PointTable& table, Visit visit);
 
 // Lists. Values are not negative; removing takes one of a value's repeats, and nothing when it is absent.
 void add_listed(PointLists& lists, Point point, int64_t value);
@@ -79,9 +87,21 @@ template <class Visit>
 void visit_listed_from(const PointLists& lists, int64_t first, Visit visit);
 std::vector<Point> listed_points(const PointLists& lists);  // every point with a value, once each
 // Room for this many points and this many values in lists (those of points with two values or more).
-void reserve_points(PointLists& lists, int64_t points, int64_t listed_nodes);
+void reserve_points(PointLists& lists, int64_t points, int64_t listed_nodes,
+                    FreshPages pages = FreshPages::on_this_thread);
 
 // ---- template definitions ----
+
+inline Point point_of_key(uint64_t key) {
+    return {static_cast<int16_t>(static_cast<uint16_t>(key >> 16)), static_cast<int16_t>(static_cast<uint16_t>(key))};
+}
+
+template <class Visit>
+void visit_entries(const PointTable& table, Visit visit) {
+    for (const PointSlot& entry : table.slots) {
+        if (entry.key != EMPTY_KEY) visit(point_of_key(entry.key), entry.value);
+    }
+}
 
 template <class Visit>
 void visit_listed(const PointLists& lists, Point point, Visit visit) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -59,12 +60,9 @@ int64_t winning_claim(const BoardLookups& lookups, int64_t claims, bool under_wi
     return winner;
 }
 
-// What the cell's claims give, added (`sign` 1) or taken back (-1): every claim but one repeat of the
-// winner's is defeated, and the winner's table holds the cell. The claims' table is searched once.
-void count_cell(BoardLookups& lookups, Point cell, bool under_wire, int64_t sign) {
-    const int64_t* found = find_value(lookups.claims.firsts, cell);
-    if (found == nullptr) return;
-    const int64_t claims = *found;
+// What the cell's claims give (`claims` what its slot in the claims' table holds), added (`sign` 1) or taken back
+// (-1): every claim but one repeat of the winner's is defeated, and the winner's table holds the cell.
+void count_claims(BoardLookups& lookups, Point cell, int64_t claims, bool under_wire, int64_t sign) {
     const int64_t winner = winning_claim(lookups, claims, under_wire);
     bool winner_seen = false;
     visit_listed_from(lookups.claims, claims, [&](int64_t code) {
@@ -81,6 +79,12 @@ void count_cell(BoardLookups& lookups, Point cell, bool under_wire, int64_t sign
     } else {
         remove_value(table, cell);
     }
+}
+
+// The same with the cell's slot searched for once.
+void count_cell(BoardLookups& lookups, Point cell, bool under_wire, int64_t sign) {
+    const int64_t* claims = find_value(lookups.claims.firsts, cell);
+    if (claims != nullptr) count_claims(lookups, cell, *claims, under_wire, sign);
 }
 
 // ---- wires ----
@@ -434,8 +438,14 @@ bool is_claimed(const ClaimedBits& claimed, Point point) {
     return ((claimed.bits[bit / 64] >> (bit % 64)) & 1) != 0;
 }
 
-// The claims' tables sized for every footprint's cells, each on a thread of its own, beside `beside`: after a
-// load their memory is fresh, and the first writes of tens of megabytes wait on the kernel's page faults.
+// A point inside the box; threads may mark bits of one word at once.
+void mark_claimed(ClaimedBits& claimed, Point point) {
+    const auto bit = static_cast<size_t>((point.y - claimed.low_y) * claimed.width + (point.x - claimed.low_x));
+    std::atomic_ref(claimed.bits[bit / 64]).fetch_or(uint64_t{1} << (bit % 64), std::memory_order_relaxed);
+}
+
+// The claims' tables sized for every footprint's cells beside `beside`: after a load their memory is fresh, and
+// the first writes of hundreds of megabytes wait on the kernel's page faults, which the pool's threads share.
 template <typename Beside>
 void reserve_claim_tables_beside(BoardLookups& lookups, const Beside& beside) {
     int64_t cells = 0;
@@ -444,14 +454,22 @@ void reserve_claim_tables_beside(BoardLookups& lookups, const Beside& beside) {
         cells += static_cast<int64_t>(footprint.cells.size());
         body_cells += static_cast<int64_t>(footprint.body_cells);
     }
-    // Three tables and `beside`; on a board of 10,000 components, waking threads gains nothing measured.
-    constexpr size_t TASKS = 4;
+    const auto reserve = [&](FreshPages pages) {
+        reserve_points(lookups.claims, cells, cells, pages);
+        reserve_points(lookups.component_at_cell, body_cells, pages);
+        reserve_points(lookups.component_at_pin, cells - body_cells, pages);
+    };
+    // On a board of 10,000 components, waking threads gains nothing measured.
     constexpr int64_t LEAST_CELLS_APART = int64_t(1) << 18;
-    rethrow_first(on_tasks(TASKS, cells < LEAST_CELLS_APART ? 1 : TASKS, [&](size_t k) {
-        if (k == 0) reserve_points(lookups.claims, cells, cells);
-        if (k == 1) reserve_points(lookups.component_at_cell, body_cells);
-        if (k == 2) reserve_points(lookups.component_at_pin, cells - body_cells);
-        if (k == 3) beside();
+    if (cells < LEAST_CELLS_APART) {
+        reserve(FreshPages::on_this_thread);
+        beside();
+        return;
+    }
+    // The tables on this thread, which is none of the pool's, so that their pages are faulted in on the pool.
+    rethrow_first(on_threads(2, [&](size_t k) {
+        if (k == 0) reserve(FreshPages::on_pool);
+        if (k == 1) beside();
     }));
 }
 
@@ -468,22 +486,28 @@ void file_claim_tables(BoardLookups& lookups) {
     file_the_rest(lookups.claims, ahead);
 }
 
-// The claimed cells that a wire passes, each wire point looked up in the claims' bits. The claims' tables need
-// only the footprints too: they are filed as one task while the other threads walk the wires.
-PointSet file_claims_beside_wire_walk(BoardLookups& lookups, const Schematic& schematic, const ClaimedBits& claimed) {
+// The claimed cells that a wire passes, each wire point looked up in the claims' bits and marked in bits of the
+// same box, which the threads share. The claims' tables need only the footprints too: they are filed as one task
+// while the other threads walk the wires.
+ClaimedBits file_claims_beside_wire_walk(BoardLookups& lookups, const Schematic& schematic,
+                                         const ClaimedBits& claimed) {
+    ClaimedBits passed{claimed.low_x, claimed.low_y, claimed.width, claimed.height};
+    passed.bits.resize(claimed.bits.size());
     const size_t threads = wire_walk_threads(schematic);
     const size_t pieces = claimed.bits.empty() ? 0 : wire_piece_count(threads);
-    std::vector<std::vector<Point>> passed(pieces);
     rethrow_first(on_tasks(1 + pieces, 1 + threads, [&](size_t k) {
         if (k == 0) {
             file_claim_tables(lookups);
             return;
         }
-        passed[k - 1] = wire_points_where(schematic, wire_piece_begin(schematic, k - 1, pieces),
-                                          wire_piece_begin(schematic, k, pieces),
-                                          [&](Point point) { return is_claimed(claimed, point); });
+        const size_t end = wire_piece_begin(schematic, k, pieces);
+        for (size_t id = wire_piece_begin(schematic, k - 1, pieces); id < end; ++id) {
+            visit_wire_points(path_to_file(schematic.wires[id]), [&](Point point) {
+                if (is_claimed(claimed, point)) mark_claimed(passed, point);
+            });
+        }
     }));
-    return point_set_of(passed);
+    return passed;
 }
 
 // When the claims' box is too large for bits, each wire point is looked up in the claims' table once it is filed.
@@ -498,12 +522,23 @@ PointSet file_claims_then_walk_wires(BoardLookups& lookups, const Schematic& sch
     return point_set_of(passed);
 }
 
+// Every claimed cell's outcome counted, its slot in the claims' table read where it lies.
+template <typename IsUnderWire>
+void count_claimed_cells(BoardLookups& lookups, const IsUnderWire& is_under_wire) {
+    visit_entries(lookups.claims.firsts,
+                  [&](Point cell, int64_t claims) { count_claims(lookups, cell, claims, is_under_wire(cell), 1); });
+}
+
 void file_claims(BoardLookups& lookups, const Schematic& schematic) {
     std::optional<ClaimedBits> claimed{};
     reserve_claim_tables_beside(lookups, [&] { claimed = claimed_bits(lookups.footprints); });
-    const PointSet under_wires = claimed ? file_claims_beside_wire_walk(lookups, schematic, *claimed)
-                                         : file_claims_then_walk_wires(lookups, schematic);
-    for (Point cell : listed_points(lookups.claims)) count_cell(lookups, cell, has_point(under_wires, cell), 1);
+    if (claimed) {
+        const ClaimedBits passed = file_claims_beside_wire_walk(lookups, schematic, *claimed);
+        count_claimed_cells(lookups, [&](Point cell) { return is_claimed(passed, cell); });
+    } else {
+        const PointSet passed = file_claims_then_walk_wires(lookups, schematic);
+        count_claimed_cells(lookups, [&](Point cell) { return has_point(passed, cell); });
+    }
 }
 
 // Everything but the wires' own tables, which file_pending_wires fills.
