@@ -537,12 +537,16 @@ int check_statements_in_slices(Checker& c, int block, std::vector<int>& actions)
         const bool discards_exprs =
             discards_slices_exprs && std::none_of(results.begin(), results.begin() + ptrdiff_t(kept),
                                                   [](const SliceResult& r) { return r.declares; });
-        std::atomic<size_t> next_move{0};
+        // The kept slices' expressions go before any rows are moved, so that the main check's tables fill up
+        // in their room.
+        std::atomic<size_t> next_discard{0}, next_move{0};
         std::vector<std::exception_ptr> errors = korvella::on_threads(std::min(threads, kept), [&](size_t) {
+            if (discards_exprs)
+                for (size_t k = next_discard++; k < kept; k = next_discard++)
+                    discard_slice_exprs(c, results[k].first_expr, results[k].last_expr);
             for (size_t k = next_move++; k < kept; k = next_move++) {
                 move_slice_rows(c, results[k], discards);
                 if (discards) discard_moved_rows(results[k]);
-                if (discards_exprs) discard_slice_exprs(c, results[k].first_expr, results[k].last_expr);
             }
         });
         for (const std::exception_ptr& error : errors)
