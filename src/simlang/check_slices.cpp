@@ -508,10 +508,12 @@ int check_statements_in_slices(Checker& c, int block, std::vector<int>& actions)
     view.shared_scopes = c.scopes.size();
     view.first_decl = &plan.first_decl;
     view.repeated = &plan.repeated;
-    // Each thread's tables get room for two and a half times its share of the block: a thread that takes more
-    // slices than its share, as others are slowed, would otherwise grow them, and the blocks they leave are kept
-    // resident for the next compile (large_lists.hpp). Room never written takes no memory.
-    const double share = 2.5 * (last_line - first_line + 1) / std::max(1, c.tree.stmts.back().line) / double(threads);
+    // Each thread's tables get room for its share of the block, and a quarter more. Where their rows go back, for
+    // two and a half times its share: a thread that takes more slices than its share, as others are slowed, would
+    // otherwise grow them, and the blocks they leave are kept resident (large_lists.hpp) beside the check's tables.
+    // Room never written takes no memory; a smaller program's next compile takes its tables from the kept blocks.
+    const double room = discards_moved_rows(c) ? 2.5 : 1.25;
+    const double share = room * (last_line - first_line + 1) / std::max(1, c.tree.stmts.back().line) / double(threads);
     std::vector<SliceWorker> workers(threads);
     const bool discards_slices_exprs = c.taken != nullptr && discards_moved_rows(c);
     std::atomic<size_t> next_slice{0};
