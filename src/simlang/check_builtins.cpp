@@ -211,13 +211,13 @@ BuiltinCall find_builtin_call(std::string_view name) {
 }
 
 bool is_reserved_builtin(const Checker& c, int name) {
-    const BuiltinCall call = c.builtin_calls[size_t(name)];
+    const BuiltinCall call = builtin_call_of(c, name);
     return call >= bc_in_scope && call <= bc_type_of;
 }
 
 int check_special_call(Checker& c, const Expr& call, int receiver) {
     if (receiver >= 0 || !is_reserved_builtin(c, call.name)) return -1;
-    const BuiltinCall kind = c.builtin_calls[size_t(call.name)];
+    const BuiltinCall kind = builtin_call_of(c, call.name);
     if (kind == bc_in_scope) return check_in_scope(c, call);
     if (kind == bc_size) return check_size(c, call);
     if (kind == bc_load) return check_load(c, call);
@@ -225,7 +225,7 @@ int check_special_call(Checker& c, const Expr& call, int receiver) {
 }
 
 int check_builtin_call(Checker& c, int name, const std::vector<int>& args, int line) {
-    const BuiltinCall call = c.builtin_calls[size_t(name)];
+    const BuiltinCall call = builtin_call_of(c, name);
     switch (call) {
     case bc_min: return check_min_max(c, name, bi_min, args, line);
     case bc_max: return check_min_max(c, name, bi_max, args, line);

@@ -54,6 +54,10 @@ struct SliceResult {
     // Per statement of it that declares a variable: the place and the variable, counted from from.variables.
     std::vector<std::pair<int, int>> declared{};
     bool sound = false;
+    // The tree's expressions that its statements hold, by index: [first_expr, last_expr], none when first > last.
+    int first_expr = INT32_MAX, last_expr = -1;
+    // Its statements declare a function, a constant or a type, whose expressions the check may read again later.
+    bool declares = false;
     Rows at{};                   // where its rows go in the main check's tables
     std::vector<int> var_ids{};  // per variable of it: its id in the main check
 };
@@ -62,7 +66,7 @@ struct SliceResult {
 struct SliceWorker {
     std::unique_ptr<Checker> check{};
     SliceView view{};
-    std::vector<int> foreseen{};  // per place of the block: see SliceView
+    std::unordered_map<int, int> foreseen{};  // by place of the block: see SliceView
     std::vector<std::unique_ptr<Checker>> retired{};
 };
 
@@ -84,7 +88,7 @@ constexpr int FORESEEN_MAX_DEPTH = 64;
 int named_type(const Checker& c, int type_syntax) {
     const TypeSyntax& t = c.tree.types[size_t(type_syntax)];
     if (t.kind != ts_named) return -1;
-    const int builtin = c.builtin_types[size_t(t.name)];
+    const int builtin = builtin_type_of(c, t.name);
     if (builtin >= 0) return builtin;
     auto it = c.type_of_name.find(t.name);
     return it == c.type_of_name.end() ? -1 : it->second;
@@ -122,7 +126,7 @@ int foreseen_type(Checker& c, int expr, int place, int depth) {
     case ek_cast: return named_type(c, e.type);
     case ek_unary: return e.op == sy_bang ? TYPE_BOOL : foreseen_type(c, e.a, place, depth);
     case ek_call: {
-        if (c.builtin_calls[size_t(e.name)] != bc_load || e.count != 2) return FORESEEN_UNKNOWN;
+        if (builtin_call_of(c, e.name) != bc_load || e.count != 2) return FORESEEN_UNKNOWN;
         const Expr& type_arg = c.tree.exprs[size_t(c.tree.expr_lists[size_t(e.first)])];
         return type_arg.kind == ek_type_arg ? named_type(c, type_arg.type) : FORESEEN_UNKNOWN;
     }
@@ -162,7 +166,7 @@ int foreseen_type(Checker& c, int expr, int place, int depth) {
 
 // The foreseen type of the variable that the statement at the place declares.
 int foreseen_at(Checker& c, int place, int depth) {
-    int& known = (*c.slice->foreseen)[size_t(place)];
+    int& known = c.slice->foreseen->try_emplace(place, FORESEEN_NOT_YET).first->second;
     if (known != FORESEEN_NOT_YET) return known;
     if (depth > FORESEEN_MAX_DEPTH) return FORESEEN_UNKNOWN;
     const Stmt& s = block_stmt(c, c.slice->block, place);
@@ -171,7 +175,7 @@ int foreseen_at(Checker& c, int place, int depth) {
         type = named_type(c, s.type);
     else if (s.a >= 0)
         type = foreseen_type(c, s.a, place, depth);
-    known = type;  // the list never grows, so the reference holds across the calls above
+    known = type;  // a map's entries stay where they are as it grows, so the reference holds across the calls above
     return type;
 }
 
@@ -219,8 +223,6 @@ void start_slice_worker(SliceWorker& worker, const Checker& main, const SliceVie
     w.type_of_name = main.type_of_name;
     w.enum_members = main.enum_members;
     w.name_in_scope = main.name_in_scope;
-    w.builtin_types = main.builtin_types;
-    w.builtin_calls = main.builtin_calls;
     w.declared_as = main.declared_as;
     w.var_base = int(main.out.variables.size());
     const SyntaxTree& tree = main.tree;
@@ -230,7 +232,6 @@ void start_slice_worker(SliceWorker& worker, const Checker& main, const SliceVie
     w.out.actions.reserve(part(tree.stmts.size()));
     w.out.action_lists.reserve(part(tree.stmt_lists.size()));
     worker.view = view;
-    worker.foreseen.assign(size_t(main.tree.blocks[size_t(view.block)].count), FORESEEN_NOT_YET);
     worker.view.foreseen = &worker.foreseen;
     w.slice = &worker.view;
     worker.check = std::move(check);
@@ -255,6 +256,52 @@ void check_slice(SliceWorker& worker, const Checker& main, int block, SliceResul
     // What a slice may not add (it would be numbered differently) stops it where it is added; a new type only
     // shows here.
     r.sound = w.out.types.types.size() == main.out.types.types.size() && w.pending.empty();
+}
+
+// ---- the tree's expressions of the slices ----
+
+void note_block_exprs(const SyntaxTree& tree, int block, SliceResult& r);
+
+void note_expr(const SyntaxTree& tree, int expr, SliceResult& r) {
+    if (expr < 0) return;
+    r.first_expr = std::min(r.first_expr, expr);
+    r.last_expr = std::max(r.last_expr, expr);
+    const Expr& e = tree.exprs[size_t(expr)];
+    note_expr(tree, e.a, r);
+    note_expr(tree, e.b, r);
+    note_expr(tree, e.c, r);
+    if (e.kind == ek_call || e.kind == ek_method || e.kind == ek_array)
+        for (int i = 0; i < e.count; ++i) note_expr(tree, tree.expr_lists[size_t(e.first + i)], r);
+    if (e.kind == ek_record)
+        for (int i = 0; i < e.count; ++i) note_expr(tree, tree.field_inits[size_t(e.first + i)].expr, r);
+}
+
+void note_stmt_exprs(const SyntaxTree& tree, int stmt, SliceResult& r) {
+    const Stmt& s = tree.stmts[size_t(stmt)];
+    if (s.kind == sk_def || s.kind == sk_const || s.kind == sk_type) r.declares = true;
+    note_expr(tree, s.a, r);
+    note_expr(tree, s.b, r);
+    if (s.body >= 0) note_block_exprs(tree, s.body, r);
+    if (s.else_body >= 0) note_block_exprs(tree, s.else_body, r);
+    if (s.kind == sk_switch)
+        for (int i = 0; i < s.count; ++i) {
+            const CaseSyntax& k = tree.cases[size_t(s.first + i)];
+            for (int v = 0; v < k.count; ++v) note_expr(tree, tree.expr_lists[size_t(k.first + v)], r);
+            note_block_exprs(tree, k.body, r);
+        }
+}
+
+void note_block_exprs(const SyntaxTree& tree, int block, SliceResult& r) {
+    const Block& b = tree.blocks[size_t(block)];
+    for (int i = 0; i < b.count; ++i) note_stmt_exprs(tree, tree.stmt_lists[size_t(b.first + i)], r);
+}
+
+// The expressions of a kept slice are read no more once all the block's slices are checked, unless it declares
+// something: the tree is parsed in the text's order, so what lies between the first and the last of them is the
+// slice's statements' own. Given back in whole huge pages.
+void discard_slice_exprs(Checker& c, int first_expr, int last_expr) {
+    if (first_expr > last_expr) return;
+    discard_huge_pages(c.taken->exprs.data() + first_expr, size_t(last_expr - first_expr + 1) * sizeof(Expr));
 }
 
 // ---- moving the slices' rows into the main check ----
@@ -461,9 +508,14 @@ int check_statements_in_slices(Checker& c, int block, std::vector<int>& actions)
     view.shared_scopes = c.scopes.size();
     view.first_decl = &plan.first_decl;
     view.repeated = &plan.repeated;
-    // Each thread's tables get room for its share of the block, and a quarter more.
-    const double share = 1.25 * (last_line - first_line + 1) / std::max(1, c.tree.stmts.back().line) / double(threads);
+    // Each thread's tables get room for its share of the block, and a quarter more. Where their rows go back, for
+    // two and a half times its share: a thread that takes more slices than its share, as others are slowed, would
+    // otherwise grow them, and the blocks they leave are kept resident (large_lists.hpp) beside the check's tables.
+    // Room never written takes no memory; a smaller program's next compile takes its tables from the kept blocks.
+    const double room = discards_moved_rows(c) ? 2.5 : 1.25;
+    const double share = room * (last_line - first_line + 1) / std::max(1, c.tree.stmts.back().line) / double(threads);
     std::vector<SliceWorker> workers(threads);
+    const bool discards_slices_exprs = c.taken != nullptr && discards_moved_rows(c);
     std::atomic<size_t> next_slice{0};
     korvella::on_threads(threads, [&](size_t t) {
         SliceWorker& worker = workers[t];
@@ -474,6 +526,9 @@ int check_statements_in_slices(Checker& c, int block, std::vector<int>& actions)
             try {
                 if (worker.check == nullptr) start_slice_worker(worker, c, view, share);
                 check_slice(worker, c, block, r);
+                if (r.sound && discards_slices_exprs)
+                    for (int i = r.first; i < r.last; ++i)
+                        note_stmt_exprs(c.tree, c.tree.stmt_lists[size_t(c.tree.blocks[size_t(block)].first + i)], r);
             } catch (...) {
                 r.sound = false;
             }
@@ -483,8 +538,16 @@ int check_statements_in_slices(Checker& c, int block, std::vector<int>& actions)
     const size_t kept = number_slices(c, block, results);
     if (kept > 0) {
         const bool discards = discards_moved_rows(c);
-        std::atomic<size_t> next_move{0};
+        const bool discards_exprs =
+            discards_slices_exprs && std::none_of(results.begin(), results.begin() + ptrdiff_t(kept),
+                                                  [](const SliceResult& r) { return r.declares; });
+        // The kept slices' expressions go before any rows are moved, so that the main check's tables fill up
+        // in their room.
+        std::atomic<size_t> next_discard{0}, next_move{0};
         std::vector<std::exception_ptr> errors = korvella::on_threads(std::min(threads, kept), [&](size_t) {
+            if (discards_exprs)
+                for (size_t k = next_discard++; k < kept; k = next_discard++)
+                    discard_slice_exprs(c, results[k].first_expr, results[k].last_expr);
             for (size_t k = next_move++; k < kept; k = next_move++) {
                 move_slice_rows(c, results[k], discards);
                 if (discards) discard_moved_rows(results[k]);
@@ -492,6 +555,15 @@ int check_statements_in_slices(Checker& c, int block, std::vector<int>& actions)
         });
         for (const std::exception_ptr& error : errors)
             if (error) std::rethrow_exception(error);
+        // The huge pages that neighbouring slices shared.
+        if (discards_exprs) {
+            int first_expr = INT32_MAX, last_expr = -1;
+            for (size_t k = 0; k < kept; ++k) {
+                first_expr = std::min(first_expr, results[k].first_expr);
+                last_expr = std::max(last_expr, results[k].last_expr);
+            }
+            discard_slice_exprs(c, first_expr, last_expr);
+        }
     }
     for (size_t k = 0; k < kept; ++k) {
         const SliceResult& r = results[k];

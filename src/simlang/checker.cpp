@@ -635,7 +635,7 @@ int resolve_type(Checker& c, int type_syntax) {
     const TypeSyntax& t = c.tree.types[size_t(type_syntax)];
     switch (t.kind) {
     case ts_named: {
-        int builtin = c.builtin_types[size_t(t.name)];
+        int builtin = builtin_type_of(c, t.name);
         if (builtin >= 0) return builtin;
         auto it = c.type_of_name.find(t.name);
         if (it == c.type_of_name.end()) fail_at(t.line, "unknown type " + name_text(c, t.name));
@@ -755,6 +755,7 @@ Program check_tree(const SyntaxTree& tree, SyntaxTree* taken, unsigned threads, 
     c.slice_threads = std::max(1u, threads);
     c.sliced_block_min = std::max(2, min_statements);
     c.discard_min_bytes = discard_min_bytes;
+    c.taken = taken;
     c.out.types = make_type_table();
     c.name_in_scope = find_name(tree, "in_scope");
     const int seed_name = find_name(tree, "global_seed");
@@ -804,13 +805,17 @@ Program check_program(const SyntaxTree& tree) {
 }
 
 Program check_program(SyntaxTree&& tree) {
-    return check_tree(tree, &tree, std::min(korvella::usable_cores(), MAX_CHECK_THREADS), SLICED_BLOCK_MIN,
-                      KEPT_BLOCKS_MAX_BYTES);
+    return check_program_in_slices(std::move(tree), std::min(korvella::usable_cores(), MAX_CHECK_THREADS),
+                                   SLICED_BLOCK_MIN);
 }
 
 Program check_program_in_slices(const SyntaxTree& tree, unsigned threads, int min_statements,
                                 size_t discard_min_bytes) {
     return check_tree(tree, nullptr, threads, min_statements, discard_min_bytes);
+}
+
+Program check_program_in_slices(SyntaxTree&& tree, unsigned threads, int min_statements, size_t discard_min_bytes) {
+    return check_tree(tree, &tree, threads, min_statements, discard_min_bytes);
 }
 
 }  // namespace simlang

@@ -96,13 +96,15 @@ struct SliceView {
     size_t shared_scopes = 0;                // scopes below this number are the main check's
     const std::vector<int>* first_decl{};    // per name: the first place in the block that declares it, -1 none
     const std::vector<uint8_t>* repeated{};  // per name: declared at more than one place of the block
-    // Per place of the block: the type foreseen for the variable it declares, -1 not known, -2 not yet worked
-    // out; each thread's own.
-    std::vector<int>* foreseen{};
+    // By place of the block: the type foreseen for the variable it declares, -1 not known, -2 not yet worked
+    // out; each thread's own. A map, as a slice meets few of a long block's places.
+    std::unordered_map<int, int>* foreseen{};
 };
 
 struct Checker {
     const SyntaxTree& tree;
+    // The tree itself where the program takes it: what the check is done with may go (check_slices.cpp).
+    SyntaxTree* taken = nullptr;
     Program out{};
     std::vector<Scope> scopes{};
     IdTable scope_vars{};    // scope_key -> Variable
@@ -117,7 +119,7 @@ struct Checker {
     Context ctx{};
     int name_in_scope = -1;
     // Per name, found once rather than at every use: the built-in type it names (-1: none) and the built-in
-    // function.
+    // function. A slice's check reads the main check's (builtin_type_of).
     std::vector<int> builtin_types{};
     std::vector<BuiltinCall> builtin_calls{};
     // Per name, what some scope declares it as (NAME_* bits): a name that no scope declares as a variable,
@@ -144,6 +146,13 @@ struct SliceAbort {};
 enum : uint8_t { NAME_VARIABLE = 1, NAME_CONSTANT = 2, NAME_FUNCTION = 4 };
 
 inline bool may_be_declared(const Checker& c, int name, uint8_t as) { return (c.declared_as[size_t(name)] & as) != 0; }
+
+inline int builtin_type_of(const Checker& c, int name) {
+    return (c.slice != nullptr ? *c.slice->main : c).builtin_types[size_t(name)];
+}
+inline BuiltinCall builtin_call_of(const Checker& c, int name) {
+    return (c.slice != nullptr ? *c.slice->main : c).builtin_calls[size_t(name)];
+}
 
 // A name declared in a scope, as the scope tables know it.
 inline uint64_t scope_key(int scope, int name) { return uint64_t(uint32_t(scope)) << 32 | uint32_t(name); }

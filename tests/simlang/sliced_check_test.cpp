@@ -2,6 +2,7 @@
 // its first error, however many slices the blocks are cut into.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -123,7 +124,28 @@ TEST(SlicedCheck, LongSlicesGiveTheOneThreadProgramWhileTheirRowsGoBack) {
     for (unsigned threads : {2u, 3u}) {
         SCOPED_TRACE(threads);
         expect_same_program(check_program_in_slices(tree, threads, 2, 0), want);
+        // The tree's expressions of the slices go back too, once every slice is checked.
+        SyntaxTree taken = tree;
+        expect_same_program(check_program_in_slices(std::move(taken), threads, 2, 0), want);
+        EXPECT_GT(std::count_if(taken.exprs.begin(), taken.exprs.end(), [](const Expr& e) { return e.line == 0; }),
+                  ptrdiff_t(tree.exprs.size() / 2));
     }
+}
+
+// A function declared in a long block is checked after the block, from the tree's expressions amid the slices'
+// own: those stay.
+TEST(SlicedCheck, AFunctionDeclaredAmidLongSlicesKeepsItsExpressions) {
+    std::string text = "def f(p: Int) Int {\n    var x = p\n";
+    const int statements = 100000;
+    for (int i = 0; i < statements; ++i) {
+        text += "    x = x + p * 3 - 1\n";
+        if (i == statements / 2) text += "    def g(q: Int) Int { return q * 7 + 5 }\n";
+    }
+    text += "    return x + g(p)\n}\nlet z = f(1)\n";
+    const SyntaxTree tree = parse_program(text);
+    const Program want = check_program_in_slices(tree, 1, 2);
+    SyntaxTree taken = tree;
+    expect_same_program(check_program_in_slices(std::move(taken), 2, 2, 0), want);
 }
 
 TEST(SlicedCheck, LaterSlicesSeeTheVariablesOfEarlierOnes) {
