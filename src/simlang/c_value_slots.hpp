@@ -12,7 +12,7 @@
 namespace simlang {
 
 struct ValueSlots {
-    std::vector<int> slot{};   // per variable: the shared variable it lives in, or -1 for its own
+    std::vector<int> slot{};    // per variable: the shared variable it lives in, or -1 for its own
     std::vector<int> counts{};  // per function: how many shared variables it declares
 };
 
@@ -22,5 +22,11 @@ struct ValueSlots {
 // statement counts at the statement that holds it. A declaration takes the lowest variable free there; one
 // whose value was last named in the declaration itself is free, as C reads it before the store.
 ValueSlots value_slots(const Program& program, const std::vector<int>& fused);
+
+// Per function: the globals it reads more than once, each read into a variable of its own (`sg<id>`) where the
+// function begins, as libtcc reads `g->v<id>` in three instructions of 14 bytes; a register of a circuit reads
+// the cycle's number twice. Only where nothing can change them while the function runs: it calls nothing, runs
+// no loop, uses no builtin but loads and stores to constant addresses (the circuit's state), and assigns none.
+std::vector<std::vector<int>> entry_globals(const Program& program);
 
 }  // namespace simlang

@@ -25,7 +25,8 @@ std::string misfit(const FastProgram& fast, const CompilerOutput& optimized) {
     }
     // The program's thread has room for what the fast tier needs (start_compiled_program): its own frames down
     // to a segment, then the optimized segment's in the room kept for it.
-    if (optimized.stack_bytes > segment_stack_room(fast.stack_bytes)) return "it needs more stack than the running program";
+    if (optimized.stack_bytes > segment_stack_room(fast.stack_bytes))
+        return "it needs more stack than the running program";
     return "";
 }
 
