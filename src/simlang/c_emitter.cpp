@@ -41,8 +41,6 @@ struct EmitPlan {
     std::vector<int> local_names{};
     std::vector<int> fused_values{};  // per variable: the value written in place of its read (c_fused_values.hpp)
     ValueSlots value_slots{};         // the variables the values share (c_value_slots.hpp)
-    std::vector<std::vector<int>>
-        entry_globals{};  // per function: the globals read where it begins (c_value_slots.hpp)
 };
 
 struct Emitter {
@@ -282,13 +280,7 @@ void put_frame_group(Emitter& e, int var) {
 
 void emit_variable(Emitter& e, int var) {
     const Variable& v = e.p.variables[size_t(var)];
-    if (v.function < 0 && e.function >= 0) {
-        const std::vector<int>& kept = e.plan.entry_globals[size_t(e.function)];
-        if (std::find(kept.begin(), kept.end(), var) != kept.end())
-            put(e, "sg");
-        else
-            put(e, "g->v");
-    } else if (v.function < 0) {
+    if (v.function < 0) {
         put(e, "g->v");
     } else if (v.function == e.function && !v.captured) {
         if (e.plan.value_slots.slot[size_t(var)] >= 0) {
@@ -1590,14 +1582,6 @@ void end_store_base(Emitter& e) {
         declaration += std::to_string(e.store_base);
         declaration += "ULL; ";
     }
-    if (e.function >= 0)
-        for (int var : e.plan.entry_globals[size_t(e.function)]) {
-            declaration += c_signed(e, e.p.variables[size_t(var)].type) ? "i64 sg" : "u64 sg";
-            declaration += std::to_string(var);
-            declaration += " = g->v";
-            declaration += std::to_string(var);
-            declaration += "; ";
-        }
     const int shared = e.function < 0 ? 0 : e.plan.value_slots.counts[size_t(e.function)];
     for (int k = 0; k < shared; ++k) {
         declaration += k == 0 ? "u64 s" : ", s";
@@ -1751,7 +1735,6 @@ EmitPlan plan_emission(const Program& p) {
     plan.local_names = local_names(p);
     plan.fused_values = fused_values(p);
     plan.value_slots = value_slots(p, plan.fused_values);
-    plan.entry_globals = entry_globals(p);
     return plan;
 }
 

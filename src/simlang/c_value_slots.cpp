@@ -95,108 +95,27 @@ void assign_block(SlotWalk& w, int block, FreeSlots free_slots) {
     }
 }
 
-// What a function does that could change a global, and how often it reads each.
-struct GlobalReads {
-    const Program& p;
-    std::vector<int> reads{};  // per global read: its id, once a read
-    std::vector<int> written{};
-    bool settled = true;
-
-    bool value_settles(int value) {
-        if (value < 0) return true;
-        const Value& v = p.values[size_t(value)];
-        switch (v.kind) {
-        case vk_call: return false;
-        case vk_builtin:
-            if (v.op == bi_store) {
-                const int address = p.value_lists[size_t(v.first)];
-                if (p.values[size_t(address)].kind != vk_constant) return false;
-            } else if (v.op != bi_load) {
-                return false;
-            }
-            break;
-        case vk_variable:
-            if (p.variables[size_t(v.id)].function < 0) reads.push_back(v.id);
-            break;
-        default: break;
-        }
-        if (!value_settles(v.a) || !value_settles(v.b) || !value_settles(v.c)) return false;
-        for (int i = 0; i < v.count; ++i)
-            if (!value_settles(p.value_lists[size_t(v.first + i)])) return false;
-        return true;
-    }
-
-    void walk_block(int block) {
-        const ActionBlock& b = p.blocks[size_t(block)];
-        for (int k = 0; k < b.count && settled; ++k) {
-            const Action& a = p.actions[size_t(p.action_lists[size_t(b.first + k)])];
-            if (a.kind != ak_eval && a.kind != ak_declare && a.kind != ak_assign && a.kind != ak_if &&
-                a.kind != ak_return) {
-                settled = false;
-                return;
-            }
-            // A place within a value (a view's element, a field) could write anywhere: not settled.
-            if (a.kind == ak_assign) {
-                const Value& place = p.values[size_t(a.a)];
-                if (place.kind != vk_variable) {
-                    settled = false;
-                    return;
-                }
-                if (p.variables[size_t(place.id)].function < 0) written.push_back(place.id);
-            }
-            settled = value_settles(a.a) && value_settles(a.b);
-            for (int inner : inner_blocks(p, a))
-                if (settled) walk_block(inner);
-        }
-    }
-};
-
-// Calls `walk(function)` for every function with a body, side by side: each walk touches its own function's
-// variables alone.
-template <typename Walk>
-void each_function(const Program& p, const Walk& walk) {
-    std::atomic<size_t> next{0};
-    const size_t count = p.functions.size();
-    const size_t threads = std::min<size_t>(count, std::min(korvella::usable_cores(), MAX_SLOT_THREADS));
-    const std::vector<std::exception_ptr> errors = korvella::on_threads(threads, [&](size_t) {
-        for (size_t f = next++; f < count; f = next++)
-            if (p.functions[f].body >= 0) walk(f);
-    });
-    for (const std::exception_ptr& error : errors)
-        if (error) std::rethrow_exception(error);
-}
-
 }  // namespace
-
-std::vector<std::vector<int>> entry_globals(const Program& program) {
-    const Program& p = program;
-    std::vector<std::vector<int>> kept(p.functions.size());
-    each_function(p, [&](size_t f) {
-        GlobalReads g{p};
-        g.walk_block(p.functions[f].body);
-        if (!g.settled) return;
-        std::sort(g.reads.begin(), g.reads.end());
-        for (size_t k = 0; k + 1 < g.reads.size(); ++k) {
-            const int var = g.reads[k];
-            if (g.reads[k + 1] != var || (!kept[f].empty() && kept[f].back() == var)) continue;
-            if (!is_scalar_type(p.types, p.variables[size_t(var)].type)) continue;
-            if (std::find(g.written.begin(), g.written.end(), var) != g.written.end()) continue;
-            kept[f].push_back(var);
-        }
-    });
-    return kept;
-}
 
 ValueSlots value_slots(const Program& program, const std::vector<int>& fused) {
     const Program& p = program;
     ValueSlots slots{std::vector<int>(p.variables.size(), -1), std::vector<int>(p.functions.size(), 0)};
     std::vector<int> home(p.variables.size(), -1);
     std::vector<int> last(p.variables.size(), -1);
-    each_function(p, [&](size_t f) {
-        SlotWalk w{p, int(f), fused, home, last, slots};
-        assign_block(w, p.functions[f].body, FreeSlots{});
-        slots.counts[f] = w.count;
+    // Each function's walk touches its own variables alone, so the functions are walked side by side.
+    std::atomic<size_t> next{0};
+    const size_t count = p.functions.size();
+    const size_t threads = std::min<size_t>(count, std::min(korvella::usable_cores(), MAX_SLOT_THREADS));
+    const std::vector<std::exception_ptr> errors = korvella::on_threads(threads, [&](size_t) {
+        for (size_t f = next++; f < count; f = next++) {
+            if (p.functions[f].body < 0) continue;
+            SlotWalk w{p, int(f), fused, home, last, slots};
+            assign_block(w, p.functions[f].body, FreeSlots{});
+            slots.counts[f] = w.count;
+        }
     });
+    for (const std::exception_ptr& error : errors)
+        if (error) std::rethrow_exception(error);
     return slots;
 }
 

@@ -23,10 +23,4 @@ struct ValueSlots {
 // whose value was last named in the declaration itself is free, as C reads it before the store.
 ValueSlots value_slots(const Program& program, const std::vector<int>& fused);
 
-// Per function: the globals it reads more than once, each read into a variable of its own (`sg<id>`) where the
-// function begins, as libtcc reads `g->v<id>` in three instructions of 14 bytes; a register of a circuit reads
-// the cycle's number twice. Only where nothing can change them while the function runs: it calls nothing, runs
-// no loop, uses no builtin but loads and stores to constant addresses (the circuit's state), and assigns none.
-std::vector<std::vector<int>> entry_globals(const Program& program);
-
 }  // namespace simlang

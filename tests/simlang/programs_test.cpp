@@ -579,34 +579,6 @@ const ProgramCase PROGRAM_CASES[] = {
         }
         turns())",
      {5, 200, 4, 29, 60, 7, 5}},
-    // The fast tier reads a global that a function reads more than once where the function begins, unless the
-    // function could change it: an assignment, a call.
-    {"a global read more than once is the value it has at each read",
-     R"(var turn = U64 3
-        def bump() { .turn = .turn + U64 10 }
-        def twice() {
-            store(#OUT, .turn)
-            store(#OUT + 8, .turn * U64 2)
-        }
-        def assigns() {
-            store(#OUT + 16, .turn)
-            .turn = .turn + U64 1
-            store(#OUT + 24, .turn)
-        }
-        def around_a_call() {
-            store(#OUT + 32, .turn)
-            bump()
-            store(#OUT + 40, .turn)
-        }
-        def twice_later() {
-            store(#OUT + 48, .turn)
-            store(#OUT + 56, .turn * U64 2)
-        }
-        twice()
-        assigns()
-        around_a_call()
-        twice_later())",
-     {3, 6, 3, 4, 4, 14, 14, 28}},
     {"generic functions take the type of their argument",
      R"(def width(x: @T) Int { return size(x) }
         def same(x: @T) @T { return x }
