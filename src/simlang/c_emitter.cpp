@@ -7,6 +7,7 @@
 
 #include "c_fused_values.hpp"
 #include "c_prelude.hpp"
+#include "c_value_slots.hpp"
 #include "call_facts.hpp"
 #include "diagnostics.hpp"
 #include "frame_zeroes.hpp"
@@ -40,6 +41,7 @@ struct EmitPlan {
     // that restart in every function keep libtcc's table of names small on programs of millions of values.
     std::vector<int> local_names{};
     std::vector<int> fused_values{};  // per variable: the value written in place of its read (c_fused_values.hpp)
+    ValueSlots value_slots{};         // the variables the values share (c_value_slots.hpp)
 };
 
 struct Emitter {
@@ -282,6 +284,10 @@ void emit_variable(Emitter& e, int var) {
     if (v.function < 0) {
         put(e, "g->v");
     } else if (v.function == e.function && !v.captured) {
+        if (e.plan.value_slots.slot[size_t(var)] >= 0) {
+            put(e, "s");
+            return put_number(e, uint64_t(e.plan.value_slots.slot[size_t(var)]));
+        }
         put(e, "v");
         return put_number(e, uint64_t(e.plan.local_names[size_t(var)]));
     } else if (v.function == e.function) {
@@ -1135,7 +1141,7 @@ bool is_plain_local(const Emitter& e, int var) {
 
 void emit_declare(Emitter& e, const Action& a) {
     const Variable& var = e.p.variables[size_t(a.var)];
-    if (is_plain_local(e, a.var)) {
+    if (is_plain_local(e, a.var) && e.plan.value_slots.slot[size_t(a.var)] < 0) {
         put_c_type(e, var.type);
         put(e, " ");
     }
@@ -1179,7 +1185,7 @@ void emit_for(Emitter& e, const Action& a) {
     put(e, " = ");
     emit_value(e, a.b, pr_full);
     put(e, "; ");
-    if (is_plain_local(e, a.var)) {
+    if (is_plain_local(e, a.var) && e.plan.value_slots.slot[size_t(a.var)] < 0) {
         put_c_type(e, var.type);
         put(e, " ");
     }
@@ -1569,12 +1575,21 @@ void begin_store_base(Emitter& e) {
     e.store_base_at = e.out.size();
 }
 
+// The shared variables of the values (c_value_slots.hpp) follow `sl_p`, which every byte store reads.
 void end_store_base(Emitter& e) {
-    if (!e.has_store_base) return;
-    std::string declaration = "P8 sl_p = (P8)";
-    declaration += std::to_string(e.store_base);
-    declaration += "ULL; ";
-    e.out.insert(e.store_base_at, declaration);
+    std::string declaration{};
+    if (e.has_store_base) {
+        declaration = "P8 sl_p = (P8)";
+        declaration += std::to_string(e.store_base);
+        declaration += "ULL; ";
+    }
+    const int shared = e.function < 0 ? 0 : e.plan.value_slots.counts[size_t(e.function)];
+    for (int k = 0; k < shared; ++k) {
+        declaration += k == 0 ? "u64 s" : ", s";
+        declaration += std::to_string(k);
+    }
+    if (shared > 0) declaration += "; ";
+    if (!declaration.empty()) e.out.insert(e.store_base_at, declaration);
     e.has_store_base = false;
 }
 
@@ -1720,6 +1735,7 @@ EmitPlan plan_emission(const Program& p) {
     plan.frame_zeroes = frame_zeroes(p);
     plan.local_names = local_names(p);
     plan.fused_values = fused_values(p);
+    plan.value_slots = value_slots(p, plan.fused_values);
     return plan;
 }
 

@@ -541,6 +541,44 @@ const ProgramCase PROGRAM_CASES[] = {
         }
         moved())",
      {4, 0x0c, 0x33, 1, 2, 0xf3}},
+    // The fast tier lets values whose lives do not overlap share a C variable: each must keep its own
+    // until its last read, in a nested block, a loop or a later statement it was written into.
+    {"values that take turns in a variable keep theirs until their last read",
+     R"(def turns() {
+            let a = v8(3)
+            var b = a + U8 1
+            var c = a + U8 2
+            var d = c ^ U8 1
+            var e = U8 0
+            if a == 3 {
+                var f = v8(10)
+                var g = f + U8 5
+                var h = g + f
+                e = h + d
+            } else {
+                var k = v8(1)
+                e = k + k
+            }
+            var m = v8(7)
+            var total = U64 0
+            for i in 0..3 {
+                var n = m + U8 1
+                total += U64 (n + b + n)
+            }
+            var late = a ^ U8 6
+            var p = v8(100)
+            var q = p + p
+            store(#OUT + 8, U64 q)
+            store(#OUT, U64 late)
+            out(2, U64 b)
+            out(3, U64 e)
+            out(4, total)
+            out(5, U64 m)
+            b = b + U8 1
+            out(6, U64 b)
+        }
+        turns())",
+     {5, 200, 4, 29, 60, 7, 5}},
     {"generic functions take the type of their argument",
      R"(def width(x: @T) Int { return size(x) }
         def same(x: @T) @T { return x }

@@ -23,9 +23,10 @@ std::string misfit(const FastProgram& fast, const CompilerOutput& optimized) {
             return "a segment lies outside its code";
         }
     }
-    // The program's thread has room for twice what the fast tier needs (start_compiled_program): its own
-    // frames down to a segment, then the optimized segment's.
-    if (optimized.stack_bytes > fast.stack_bytes) return "it needs more stack than the running program";
+    // The program's thread has room for what the fast tier needs (start_compiled_program): its own frames down
+    // to a segment, then the optimized segment's in the room kept for it.
+    if (optimized.stack_bytes > segment_stack_room(fast.stack_bytes))
+        return "it needs more stack than the running program";
     return "";
 }
 

@@ -40,6 +40,14 @@ inline constexpr std::chrono::milliseconds OPTIMIZING_SETTLE_TIME{1'500};
 enum class TierState : uint8_t { none, settling, compiling, swapped, failed, cancelled };
 
 // What the optimized code must match: the program the fast tier runs.
+// The room the simulation thread keeps below the fast program's frames for an optimized segment: what the fast
+// program needs, and at least SEGMENT_STACK_FLOOR_BYTES, as the fast tier's values share their variables and
+// its segments may need far less stack than the optimized code of the same segment.
+inline constexpr uint64_t SEGMENT_STACK_FLOOR_BYTES = uint64_t(1) << 20;
+inline uint64_t segment_stack_room(uint64_t fast_stack_bytes) {
+    return fast_stack_bytes > SEGMENT_STACK_FLOOR_BYTES ? fast_stack_bytes : SEGMENT_STACK_FLOOR_BYTES;
+}
+
 struct FastProgram {
     SharedText text{};
     uint64_t layout = 0;

@@ -210,7 +210,7 @@ std::string start_compiled_program(SimHost& host, const CompilerOutput& output) 
     }
     // The new program starts with its last id at 0 and takes whatever command stands there.
     send_command(SimCommand::refresh);
-    const uint64_t segment_room = output.segments.empty() ? 0 : output.stack_bytes;
+    const uint64_t segment_room = output.segments.empty() ? 0 : segment_stack_room(output.stack_bytes);
     const std::string refused = start_simulation_thread(host, placement.code, output.entry,
                                                         output.stack_bytes + segment_room + SIM_RECURSION_STACK_BYTES);
     if (!refused.empty()) return refused;

@@ -276,7 +276,7 @@ TEST_F(ComponentCodeDifferential, AFailedOrUnfitOptimizingCompileLeavesTheFastTi
     CompilerOutput other_layout = optimized;
     other_layout.layout ^= 1;
     CompilerOutput more_stack = optimized;
-    more_stack.stack_bytes = fast.stack_bytes + 1;
+    more_stack.stack_bytes = segment_stack_room(fast.stack_bytes) + 1;
     const Case cases[] = {
         {"failed", failed, failed.error},
         {"other layout", other_layout, "its records are laid out differently"},
