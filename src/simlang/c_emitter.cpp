@@ -1139,9 +1139,14 @@ bool is_plain_local(const Emitter& e, int var) {
     return v.function >= 0 && v.function == e.function && !v.captured;
 }
 
+// A declaration that names its own C variable: a plain local that shares none of the values' (c_value_slots.hpp).
+bool declares_own_variable(const Emitter& e, int var) {
+    return is_plain_local(e, var) && e.plan.value_slots.slot[size_t(var)] < 0;
+}
+
 void emit_declare(Emitter& e, const Action& a) {
     const Variable& var = e.p.variables[size_t(a.var)];
-    if (is_plain_local(e, a.var) && e.plan.value_slots.slot[size_t(a.var)] < 0) {
+    if (declares_own_variable(e, a.var)) {
         put_c_type(e, var.type);
         put(e, " ");
     }
@@ -1185,7 +1190,7 @@ void emit_for(Emitter& e, const Action& a) {
     put(e, " = ");
     emit_value(e, a.b, pr_full);
     put(e, "; ");
-    if (is_plain_local(e, a.var) && e.plan.value_slots.slot[size_t(a.var)] < 0) {
+    if (declares_own_variable(e, a.var)) {
         put_c_type(e, var.type);
         put(e, " ");
     }

@@ -202,9 +202,7 @@ void remove_value(PointTable& table, Point point) {
 
 std::vector<std::pair<Point, int64_t>> list_entries(const PointTable& table) {
     std::vector<std::pair<Point, int64_t>> entries{};
-    for (const PointSlot& entry : table.slots) {
-        if (entry.key != EMPTY_KEY) entries.emplace_back(point_of_key(entry.key), entry.value);
-    }
+    visit_entries(table, [&](Point point, int64_t value) { entries.emplace_back(point, value); });
     return entries;
 }
 
@@ -271,9 +269,7 @@ bool has_listed(const PointLists& lists, Point point) { return find_value(lists.
 std::vector<Point> listed_points(const PointLists& lists) {
     std::vector<Point> points{};
     points.reserve(static_cast<size_t>(lists.firsts.count));
-    for (const PointSlot& entry : lists.firsts.slots) {
-        if (entry.key != EMPTY_KEY) points.push_back(point_of_key(entry.key));
-    }
+    visit_entries(lists.firsts, [&](Point point, int64_t) { points.push_back(point); });
     return points;
 }
 
