@@ -17,21 +17,32 @@ namespace korvella {
 // its own, memory_retention), and are freed back into it.
 inline constexpr size_t HEAP_WARM_UP_BLOCK_BYTES = size_t(1) << 20;
 inline constexpr size_t HEAP_WARM_UP_PAGE_BYTES = 4096;
+// The stop is asked before each piece of this many bytes: a block's 256 faults took up to 40 ms on a loaded
+// machine, and the build that stopped the warm-up waited for them.
+inline constexpr size_t HEAP_WARM_UP_PIECE_BYTES = size_t(64) << 10;
 
 // Touches a page in every 4 KiB of `bytes` of this thread's heap, a block at a time, and frees it all; stops
-// before the next block once `stop()` is true. The bytes it touched.
+// before the next piece once `stop()` is true. The bytes it touched.
 template <typename Stop>
 size_t fault_in_heap(size_t bytes, const Stop& stop) {
     std::vector<void*> blocks{};
     size_t touched = 0;
-    while (touched < bytes && !stop()) {
+    bool stopped = false;
+    while (touched < bytes && !stopped) {
         const size_t size = std::min(HEAP_WARM_UP_BLOCK_BYTES, bytes - touched);
         void* block = std::malloc(size);
         if (block == nullptr) break;
-        volatile char* const first = static_cast<char*>(block);
-        for (size_t at = 0; at < size; at += HEAP_WARM_UP_PAGE_BYTES) first[at] = 0;
         blocks.push_back(block);
-        touched += size;
+        volatile char* const first = static_cast<char*>(block);
+        for (size_t piece = 0; piece < size; piece += HEAP_WARM_UP_PIECE_BYTES) {
+            if (stop()) {
+                stopped = true;
+                break;
+            }
+            const size_t end = std::min(size, piece + HEAP_WARM_UP_PIECE_BYTES);
+            for (size_t at = piece; at < end; at += HEAP_WARM_UP_PAGE_BYTES) first[at] = 0;
+            touched += end - piece;
+        }
     }
     for (void* block : blocks) std::free(block);
     return touched;

@@ -12,6 +12,7 @@
 #include "model/simulation/host/shared_areas.hpp"
 #include "model/simulation/ordering/preorder.hpp"
 #include "model/simulation/program/program_text.hpp"
+#include "native/heap_warm_up.hpp"
 
 namespace korvella {
 
@@ -149,11 +150,11 @@ void release_compile_context(CompileContext& glob) {
 
 namespace {
 
-// Writes the list's room from its end up to its capacity, a mebibyte at a time until `stop()`, and empties it:
-// its pages are backed, its storage kept.
+// Writes the list's room from its end up to its capacity, a piece at a time until `stop()`, and empties it:
+// its pages are backed, its storage kept. The build that stops it waits for the piece (heap_warm_up.hpp).
 template <typename Element>
 void back_room(std::vector<Element>& list, bool (*stop)()) {
-    const size_t step = std::max<size_t>(1, (size_t(1) << 20) / sizeof(Element));
+    const size_t step = std::max<size_t>(1, HEAP_WARM_UP_PIECE_BYTES / sizeof(Element));
     while (list.size() < list.capacity() && (stop == nullptr || !stop()))
         list.resize(std::min(list.capacity(), list.size() + step));
     list.clear();
