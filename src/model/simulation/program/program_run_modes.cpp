@@ -186,16 +186,20 @@ void add_breakpoint_scan(const std::vector<Component>& components, size_t j, int
     const std::string finish = "finish_" + decimal(int64_t(j));
     // The list never runs past the settings area: a 16-bit count, then at most this many 16-bit addresses.
     const int64_t max_breakpoints = 4096 / 2 - 1;
-    add_line("var " + logic + " = Int " + address + " & 0xffff", context);
-    add_line("var " + count + " = min(load(<U16>, #SETTINGS_" + id + "), " + decimal(max_breakpoints) + ")", context);
-    add_line("var " + start + " = #SETTINGS_" + id + " + 2", context);
-    add_line("var " + finish + " = " + start + " + Int (" + count + " * 2)", context);
-    add_line("while Int " + start + " < Int " + finish + " {", context);
-    add_line("    if Int load(<U16>, " + start + ") == " + logic + " {", context);
-    add_line("        halt()", context);
-    add_line("        break", context);
+    // Most runs set no breakpoint: then a cycle reads the count alone.
+    add_line("var " + count + " = Int load(<U16>, #SETTINGS_" + id + ")", context);
+    add_line("if " + count + " != 0 {", context);
+    add_line("    var " + logic + " = Int " + address + " & 0xffff", context);
+    add_line("    var " + start + " = #SETTINGS_" + id + " + 2", context);
+    add_line("    var " + finish + " = " + start + " + Int (min(" + count + ", " + decimal(max_breakpoints) + ") * 2)",
+             context);
+    add_line("    while Int " + start + " < Int " + finish + " {", context);
+    add_line("        if Int load(<U16>, " + start + ") == " + logic + " {", context);
+    add_line("            halt()", context);
+    add_line("            break", context);
+    add_line("        }", context);
+    add_line("        " + start + " += 2", context);
     add_line("    }", context);
-    add_line("    " + start + " += 2", context);
     add_line("}", context);
 }
 

@@ -115,24 +115,39 @@ TEST_F(ComponentCodeRun, PipelinedPortDelaysByTheDepth) {
 }
 
 // A program memory halts a run at the end of the cycle in which its load port reads an address on the
-// memory's breakpoint list; the next run goes on from there.
+// memory's breakpoint list; the next run goes on from there. The list is read in every cycle: emptied, it halts
+// nowhere (an address past the count is none), and a list set again halts at once, on both tiers.
 TEST_F(ComponentCodeRun, ABreakpointHaltsTheRunAtTheCycleThatReadsItsAddress) {
-    Circuit circuit{};
-    const CountingLoad load = counting_load(circuit, {0, 0, 0});
-    const MemoryStack& stack = load.stack;
-    const int64_t counter = load.counter;
-    circuit.components[size_t(stack.ram)].buffer_info.init_data = ini_assembler;
-    ASSERT_EQ(start(circuit), "");
-    const uint16_t breakpoints[] = {2, 300, 5};  // the count, then the addresses
-    std::memcpy(reinterpret_cast<void*>(uintptr_t(ordered(stack.ram).buffer.settings)), breakpoints,
-                sizeof breakpoints);
-    run_to(1000);
-    EXPECT_EQ(get_simulation_setting(sim_cycle), 5);
-    EXPECT_EQ(output_value(counter, 0).value, 5u);
-    run_to(1000);
-    EXPECT_EQ(get_simulation_setting(sim_cycle), 300);
-    run_to(1000);
-    EXPECT_EQ(get_simulation_setting(sim_cycle), 1000);
+    for (const bool optimizing : {false, true}) {
+        SCOPED_TRACE(optimizing ? "optimizing tier" : "fast tier");
+        Circuit circuit{};
+        const CountingLoad load = counting_load(circuit, {0, 0, 0});
+        const MemoryStack& stack = load.stack;
+        const int64_t counter = load.counter;
+        circuit.components[size_t(stack.ram)].buffer_info.init_data = ini_assembler;
+        host.optimize = false;
+        optimized_start = optimizing;
+        ASSERT_EQ(start(circuit), "");
+        const auto set_list = [&](std::vector<uint16_t> list) {  // the count, then the addresses
+            std::memcpy(reinterpret_cast<void*>(uintptr_t(ordered(stack.ram).buffer.settings)), list.data(),
+                        list.size() * sizeof(uint16_t));
+        };
+        set_list({2, 300, 5});
+        run_to(1000);
+        EXPECT_EQ(get_simulation_setting(sim_cycle), 5);
+        EXPECT_EQ(output_value(counter, 0).value, 5u);
+        run_to(1000);
+        EXPECT_EQ(get_simulation_setting(sim_cycle), 300);
+        set_list({0, 400});
+        run_to(600);
+        EXPECT_EQ(get_simulation_setting(sim_cycle), 600);
+        set_list({1, 700});
+        run_to(1000);
+        EXPECT_EQ(get_simulation_setting(sim_cycle), 700);
+        run_to(1000);
+        EXPECT_EQ(get_simulation_setting(sim_cycle), 1000);
+        end_simulation(host);
+    }
 }
 
 TEST_F(ComponentCodeRun, CounterWrapsAtItsWidth) {
