@@ -10,7 +10,8 @@ uint64_t value_bytes(const TypeTable& types, int type) {
     case ty_void: return 0;
     case ty_string: return 16;
     case ty_record: {
-        uint64_t size = 0;
+        // A record of no fields holds one unused word in both.
+        uint64_t size = t.fields.empty() ? 8 : 0;
         for (const Field& f : t.fields) size += value_bytes(types, f.type);
         return size;
     }

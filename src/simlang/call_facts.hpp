@@ -9,7 +9,8 @@
 
 namespace simlang {
 
-// Bytes of a value of the type as both back ends keep it: 8 for every scalar, 16 for a string.
+// Bytes of a value of the type as both back ends keep it: 8 for every scalar, 16 for a string; every field of a
+// record lies on 8 bytes.
 uint64_t value_bytes(const TypeTable& types, int type);
 // What a call may push for the function's arguments: records and arrays travel in memory.
 uint64_t argument_bytes(const Program& p, int function);

@@ -10,6 +10,7 @@
 #include "jit_context.hpp"
 #include "jit_driver.hpp"
 #include "outline.hpp"
+#include "program_walk.hpp"
 
 namespace simlang {
 namespace {
@@ -27,34 +28,135 @@ gcc_jit_field* new_field(Jit& j, gcc_jit_type* type, const std::string& name) {
     return gcc_jit_context_new_field(j.ctx, nullptr, type, name.c_str());
 }
 
-// G, field for field as c_emitter declares it.
-void make_globals(Jit& j) {
-    JitGlobals& g = j.globals;
+// What the code a part writes out names: the globals' and frames' variables, and the frames it reaches (its own,
+// the ones it reads fields of and the ones a static link passes through). A part declares those alone, so that
+// gcc's time for a part follows the part's own code rather than the whole program's records.
+struct PartNames {
+    std::vector<uint8_t> variables{};  // per variable
+    std::vector<uint8_t> frames{};     // per function
+};
+
+// The frames that static_link reads on its way from function `from` to `target`'s frame, and `target`'s own when
+// `with_target`.
+void note_link(const Program& p, PartNames& names, int from, int target, bool with_target) {
+    if (target == from) {
+        names.frames[size_t(from)] = 1;
+        return;
+    }
+    for (int f = from >= 0 ? p.functions[size_t(from)].parent : -1; f >= 0 && f != target;
+         f = p.functions[size_t(f)].parent)
+        names.frames[size_t(f)] = 1;
+    if (with_target) names.frames[size_t(target)] = 1;
+}
+
+// What the function `from` names, as it is written out.
+struct PartNamer {
+    const Program& p;
+    PartNames& names;
+    int from = -1;
+
+    void operator()(int var) {
+        names.variables[size_t(var)] = 1;
+        const Variable& v = p.variables[size_t(var)];
+        if (v.function >= 0 && v.captured) note_link(p, names, from, v.function, true);
+    }
+    void callee(int f) {
+        const int parent = p.functions[size_t(f)].parent;
+        if (parent >= 0) note_link(p, names, from, parent, false);
+    }
+};
+
+// `written`: per function, whether the part writes its body (the others are stubs, which name nothing).
+PartNames part_names(const Program& p, const std::vector<std::vector<int>>& frame_zeroes,
+                     const std::vector<bool>& written) {
+    PartNames names{std::vector<uint8_t>(p.variables.size(), 0), std::vector<uint8_t>(p.functions.size(), 0)};
+    names.variables[0] = 1;  // global_seed, which the random helpers read
+    for (size_t f = 0; f < p.functions.size(); ++f) {
+        if (!written[f]) continue;
+        const Function& fn = p.functions[f];
+        if (fn.has_nested) names.frames[f] = 1;
+        PartNamer name{p, names, int(f)};
+        for (int param : fn.params) name(param);
+        for (int var : frame_zeroes[f]) name(var);
+        visit_block(p, fn.body, name);
+    }
+    PartNamer main_program{p, names, -1};
+    visit_block(p, p.main_body, main_program);
+    return names;
+}
+
+// Every field of the records lies on 8 bytes (value_bytes).
+constexpr uint64_t FIELD_ALIGNMENT = 8;
+
+// A field the part names, where the whole program's record holds it.
+struct PlacedField {
+    gcc_jit_field* field = nullptr;
+    uint64_t offset = 0;
+    uint64_t bytes = 0;
+};
+
+// A record's fields as the part declares it: the fields it names (`placed`, in offset order) at their offsets in
+// the whole program's record of `bytes`, the gaps between them and after them bytes of padding, so that the
+// part's code finds every field where the other code of the program has it.
+std::vector<gcc_jit_field*> padded_fields(Jit& j, const std::vector<PlacedField>& placed, uint64_t bytes) {
     std::vector<gcc_jit_field*> fields{};
-    g.jb = new_field(j, gcc_jit_context_new_array_type(j.ctx, nullptr, j.t.u64, 8), "jb");
-    g.stack_floor = new_field(j, j.t.u64, "stack_floor");
-    g.ring_pos = new_field(j, j.t.i64, "ring_pos");
-    fields.insert(fields.end(), {g.jb, g.stack_floor, g.ring_pos});
+    uint64_t at = 0;
+    auto pad_to = [&](uint64_t offset) {
+        if (offset <= at) return;
+        gcc_jit_type* gap = gcc_jit_context_new_array_type(j.ctx, nullptr, j.t.u8, int(offset - at));
+        fields.push_back(new_field(j, gap, "pad" + std::to_string(fields.size())));
+        at = offset;
+    };
+    for (const PlacedField& field : placed) {
+        pad_to(field.offset);
+        fields.push_back(field.field);
+        at = field.offset + field.bytes;
+    }
+    pad_to(bytes);
+    return fields;
+}
+
+uint64_t aligned(uint64_t bytes) { return (bytes + FIELD_ALIGNMENT - 1) / FIELD_ALIGNMENT * FIELD_ALIGNMENT; }
+
+// G as c_emitter declares it, with the part's variables alone.
+void make_globals(Jit& j, const PartNames& names) {
+    JitGlobals& g = j.globals;
+    std::vector<PlacedField> placed{};
+    uint64_t at = 0;
+    auto place = [&](gcc_jit_field* field, uint64_t bytes) {
+        placed.push_back({field, at, bytes});
+        at += bytes;
+        return field;
+    };
+    g.jb = place(new_field(j, gcc_jit_context_new_array_type(j.ctx, nullptr, j.t.u64, 8), "jb"), 64);
+    g.stack_floor = place(new_field(j, j.t.u64, "stack_floor"), 8);
+    g.ring_pos = place(new_field(j, j.t.i64, "ring_pos"), 8);
     for (size_t v = 0; v < j.p.variables.size(); ++v) {
         if (j.p.variables[v].function >= 0) continue;
-        g.variables[int(v)] = new_field(j, jit_type(j, j.p.variables[v].type), "v" + std::to_string(v));
-        fields.push_back(g.variables[int(v)]);
+        const uint64_t bytes = value_bytes(j.p.types, j.p.variables[v].type);
+        if (names.variables[v] == 0) {
+            at += bytes;
+            continue;
+        }
+        g.variables[int(v)] = place(new_field(j, jit_type(j, j.p.variables[v].type), "v" + std::to_string(v)), bytes);
     }
-    g.seg = new_field(j, gcc_jit_type_get_pointer(j.t.void_ptr), "seg");
+    g.seg = place(new_field(j, gcc_jit_type_get_pointer(j.t.void_ptr), "seg"), 8);
     const int segments = std::max<int>(1, int(j.p.segments.size()));
-    g.seg_own = new_field(j, gcc_jit_context_new_array_type(j.ctx, nullptr, j.t.void_ptr, segments), "seg_own");
-    g.ring = new_field(j, gcc_jit_context_new_array_type(j.ctx, nullptr, j.t.u8, STRING_RING_BYTES), "ring");
-    fields.insert(fields.end(), {g.seg, g.seg_own, g.ring});
+    g.seg_own = place(new_field(j, gcc_jit_context_new_array_type(j.ctx, nullptr, j.t.void_ptr, segments), "seg_own"),
+                      8 * uint64_t(segments));
+    g.ring = place(new_field(j, gcc_jit_context_new_array_type(j.ctx, nullptr, j.t.u8, STRING_RING_BYTES), "ring"),
+                   STRING_RING_BYTES);
+    std::vector<gcc_jit_field*> fields = padded_fields(j, placed, aligned(at));
     g.type =
         gcc_jit_struct_as_type(gcc_jit_context_new_struct_type(j.ctx, nullptr, "G", int(fields.size()), fields.data()));
     g.pointer = gcc_jit_type_get_pointer(g.type);
 }
 
 // F<f> for every function others are nested in: the frame of its parent, then its captured variables in their
-// groups (outline.hpp).
-void make_frames(Jit& j) {
+// groups (outline.hpp). A frame the part does not reach stays opaque (its pointer alone); one it reaches holds
+// `up` and the groups of the variables it names, each of those alone.
+void make_frames(Jit& j, const PartNames& names) {
     j.frame_groups = frame_groups(j.p);
-    j.frame_zeroes = frame_zeroes(j.p);
     const std::vector<int>& groups = j.frame_groups;
     j.frames.assign(j.p.functions.size(), JitFrame{});
     for (size_t f = 0; f < j.p.functions.size(); ++f) {
@@ -73,25 +175,41 @@ void make_frames(Jit& j) {
     }
     for (size_t f = 0; f < j.p.functions.size(); ++f) {
         JitFrame& frame = j.frames[f];
-        if (frame.record == nullptr) continue;
+        if (frame.record == nullptr || names.frames[f] == 0) continue;
         const int parent = j.p.functions[f].parent;
         frame.up = new_field(j, parent >= 0 ? j.frames[size_t(parent)].pointer : j.t.void_ptr, "up");
-        std::vector<std::vector<gcc_jit_field*>> grouped{};
+        std::vector<std::vector<PlacedField>> grouped{};
+        std::vector<uint64_t> group_bytes{};
         for (int v : captured[f]) {
             const Variable& var = j.p.variables[size_t(v)];
             const auto group = size_t(groups[size_t(v)]);
-            if (grouped.size() <= group) grouped.resize(group + 1);
-            frame.variables[int(v)] = new_field(j, jit_type(j, var.type), "v" + std::to_string(v));
-            grouped[group].push_back(frame.variables[int(v)]);
+            if (grouped.size() <= group) {
+                grouped.resize(group + 1);
+                group_bytes.resize(group + 1, 0);
+            }
+            const uint64_t bytes = value_bytes(j.p.types, var.type);
+            if (names.variables[size_t(v)] != 0) {
+                frame.variables[int(v)] = new_field(j, jit_type(j, var.type), "v" + std::to_string(v));
+                grouped[group].push_back({frame.variables[int(v)], group_bytes[group], bytes});
+            }
+            group_bytes[group] += bytes;
         }
-        std::vector<gcc_jit_field*> fields{frame.up};
+        std::vector<PlacedField> placed{{frame.up, 0, 8}};
+        uint64_t at = 8;
+        frame.groups.assign(grouped.size(), nullptr);
         for (size_t group = 0; group < grouped.size(); ++group) {
-            const std::string name = "F" + std::to_string(f) + "K" + std::to_string(group);
-            gcc_jit_struct* record = gcc_jit_context_new_struct_type(j.ctx, nullptr, name.c_str(),
-                                                                     int(grouped[group].size()), grouped[group].data());
-            frame.groups.push_back(new_field(j, gcc_jit_struct_as_type(record), "k" + std::to_string(group)));
-            fields.push_back(frame.groups.back());
+            const uint64_t bytes = aligned(group_bytes[group]);
+            if (!grouped[group].empty()) {
+                std::vector<gcc_jit_field*> fields = padded_fields(j, grouped[group], bytes);
+                const std::string name = "F" + std::to_string(f) + "K" + std::to_string(group);
+                gcc_jit_struct* record =
+                    gcc_jit_context_new_struct_type(j.ctx, nullptr, name.c_str(), int(fields.size()), fields.data());
+                frame.groups[group] = new_field(j, gcc_jit_struct_as_type(record), "k" + std::to_string(group));
+                placed.push_back({frame.groups[group], at, bytes});
+            }
+            at += bytes;
         }
+        std::vector<gcc_jit_field*> fields = padded_fields(j, placed, at);
         gcc_jit_struct_set_fields(frame.record, nullptr, int(fields.size()), fields.data());
     }
 }
@@ -232,6 +350,7 @@ gcc_jit_rvalue* static_link(Jit& j, int target) {
     gcc_jit_rvalue* link = j.f.up;
     for (int f = j.p.functions[size_t(j.f.ir)].parent; f != target; f = j.p.functions[size_t(f)].parent) {
         if (f < 0) compiler_fault("the frame of a function that does not enclose the one being written");
+        if (j.frames[size_t(f)].up == nullptr) compiler_fault("a frame that the part did not declare");
         link = rv(gcc_jit_rvalue_dereference_field(link, nullptr, j.frames[size_t(f)].up));
     }
     return link;
@@ -247,13 +366,20 @@ gcc_jit_lvalue* local(Jit& j, int var) {
     return made;
 }
 
+// The field of a variable the part declared (part_names found what its code names).
+gcc_jit_field* declared_field(const std::unordered_map<int, gcc_jit_field*>& fields, int var) {
+    const auto found = fields.find(var);
+    if (found == fields.end()) compiler_fault("a variable that the part did not declare");
+    return found->second;
+}
+
 gcc_jit_lvalue* variable(Jit& j, int var) {
     const Variable& v = j.p.variables[size_t(var)];
     if (v.function >= 0 && v.function == j.f.ir && !v.captured) return local(j, var);
     ++j.f.fields_since_barrier;
-    if (v.function < 0) return global_field(j, j.globals.variables.at(var));
+    if (v.function < 0) return global_field(j, declared_field(j.globals.variables, var));
     const JitFrame& frame = j.frames[size_t(v.function)];
-    gcc_jit_field* field = frame.variables.at(var);
+    gcc_jit_field* field = declared_field(frame.variables, var);
     gcc_jit_field* group = frame.groups.at(size_t(j.frame_groups.at(size_t(var))));
     gcc_jit_lvalue* record = v.function == j.f.ir
                                  ? gcc_jit_lvalue_access_field(j.f.frame, nullptr, group)
@@ -1091,8 +1217,10 @@ JitProgram compile_jit_program(const Program& program, const SimlangRuntime* run
     }
     make_base_types(j);
     find_address_bases(j);
-    make_globals(j);
-    make_frames(j);
+    j.frame_zeroes = frame_zeroes(program);
+    const PartNames names = part_names(program, j.frame_zeroes, in_part);
+    make_globals(j, names);
+    make_frames(j, names);
     declare_functions(j, declared);
     plan_stack_table(j);
     make_helpers(j);
@@ -1117,6 +1245,10 @@ JitProgram compile_jit_program(const Program& program, const SimlangRuntime* run
     result.object = compile_jit_to_object(context);
     release_context(context);
     result.stack_table = std::move(j.stack_table);
+    for (const auto& [var, field] : j.globals.variables) result.declared_variables.push_back(var);
+    for (const JitFrame& frame : j.frames)
+        for (const auto& [var, field] : frame.variables) result.declared_variables.push_back(var);
+    std::sort(result.declared_variables.begin(), result.declared_variables.end());
     for (size_t k = 0; k < program.segments.size(); ++k) {
         if (!is_in_part(part, int(k), int(program.segments.size()))) continue;
         result.segment_functions.push_back(function_name(program.segments[k]));

@@ -31,6 +31,7 @@ struct JitProgram {
     StackTable stack_table{};
     std::vector<std::string> segment_functions{};  // in table order; only the part's
     std::vector<int> segment_indexes{};            // their places in the table
+    std::vector<int> declared_variables{};         // the globals' and frames' fields declared, in index order
     bool cancelled = false;
 };
 

@@ -18,12 +18,15 @@ inline std::vector<int> inner_blocks(const Program& p, const Action& a) {
     return blocks;
 }
 
-// Calls `visit(variable)` for every variable the values name.
+// Calls `visit(variable)` for every variable the values name, and `visit.callee(function)` for every call where
+// the visitor has that.
 template <typename Visit>
 void visit_value(const Program& p, int value, Visit& visit) {
     if (value < 0) return;
     const Value& v = p.values[size_t(value)];
     if (v.kind == vk_variable) visit(v.id);
+    if constexpr (requires { visit.callee(0); })
+        if (v.kind == vk_call) visit.callee(v.id);
     visit_value(p, v.a, visit);
     visit_value(p, v.b, visit);
     visit_value(p, v.c, visit);
