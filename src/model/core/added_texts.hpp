@@ -114,6 +114,10 @@ inline const TranslatableText TEXT_CIRCUIT_DAMAGED_BACKUP_LOADED{
 inline const TranslatableText TEXT_CIRCUIT_DAMAGED{
     3133799900000001501,
     "Your circuit's file could not be read and no readable backup was found. The damaged file was kept as \"{kept}\"."};
+inline const TranslatableText TEXT_SELECTED_CIRCUIT_DAMAGED{
+    3133799900000001502,
+    "The file of your schematic \"{name}\" could not be read and no readable backup was found, so \"{opened}\" "
+    "was opened. The damaged file was kept as \"{kept}\"."};
 
 // The level-complete page: a copy of the solution that could not be written.
 inline const TranslatableText TEXT_SOLUTION_NOT_COPIED{3133799900000003410,

@@ -34,6 +34,7 @@ struct HubState {
     int64_t hub_selected_index = -1;                      // the upload the share popup replaces; -1 for a new one
     std::vector<int64_t> hub_shown{};                     // indexes into hub_items, in display order
     std::optional<std::vector<ListItem>> hub_items{};     // none until the first list answer
+    bool hub_list_failed = false;                         // the last list answer was a failure (no server reached)
     std::array<std::vector<int64_t>, 3> hub_own_items{};  // per HubCategory: the player's uploads, by name
     std::string hub_picture_folder{};                     // this run's private folder of list pictures
     bool operator==(const HubState&) const = default;

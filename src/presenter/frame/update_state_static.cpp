@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "model/campaigns/campaign_loading.hpp"
 #include "model/core/globals.hpp"
 #include "model/core/model_state.hpp"
 #include "model/core/prototype_list.hpp"
@@ -18,12 +19,13 @@ namespace korvella {
 namespace {
 
 // A background side (twice the level size) that leaves 16 bits is clamped to the largest one: a damaged or
-// foreign file must not stop every static pass.
+// foreign file must not stop every static pass. The campaign map is made that large on purpose (its board has
+// no edge), so its clamp is no news.
 float background_side(int16_t level_size) {
     const int32_t side = 2 * int32_t{level_size};
     const int32_t clamped =
         std::clamp<int32_t>(side, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
-    if (clamped != side && reported_level_size != level_size) {
+    if (clamped != side && level_size != CAMPAIGN_MAP_SIZE && reported_level_size != level_size) {
         reported_level_size = level_size;
         log("The level size " + std::to_string(level_size) + " is too large for the background; it is drawn " +
             std::to_string(clamped) + " wide");

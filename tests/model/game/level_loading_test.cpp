@@ -226,6 +226,27 @@ TEST_F(LevelLoading, ADamagedCircuitGivesWayToItsNewestReadableBackup) {
     EXPECT_NE(model_ctx.load_notice.find("kept as \"" + folder + "circuit.data\""), std::string::npos);
 }
 
+// An architecture whose file is damaged, with no backup, is set aside by the listing and another one opens in
+// its place: the player is told which, and where the damaged file was kept.
+TEST_F(LevelLoading, ADamagedArchitectureLeftOutOfTheListingIsNamedInTheNotice) {
+    const std::string architectures = saved("schematics/architecture/");
+    const ByteString damaged = board_test::damaged_file();
+    const std::string damaged_text(damaged.begin(), damaged.end());
+    write_text(architectures + "MyCpu/circuit.data", damaged_text);
+    write_circuit(architectures + "Other/circuit.data", story_board(com_and_bit));
+    testing::internal::CaptureStdout();
+    load_level(model_ctx, CPU);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(level_progress.at(CPU).selected_schematic, "Other");
+    EXPECT_EQ(first_kind(), com_and_bit);
+    EXPECT_EQ(read_text(architectures + "MyCpu/circuit.data_broken"), damaged_text);
+    EXPECT_EQ(model_ctx.load_notice, "The file of your schematic \"MyCpu\" could not be read and no readable backup "
+                                     "was found, so \"Other\" was opened. The damaged file was kept as \"" +
+                                         architectures + "MyCpu/circuit.data_broken\".");
+    load_level(model_ctx, CPU);
+    EXPECT_EQ(model_ctx.load_notice, "");
+}
+
 struct NewRecordCase {
     const char* name;
     LevelKind kind;

@@ -4,7 +4,9 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <filesystem>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -162,19 +164,37 @@ TEST_F(LevelRecordsFile, RoundTrip) {
     load_level_data();
     saved["foundry"] = progress_of(false, "ALU", {});
     EXPECT_EQ(level_progress, saved);
+    EXPECT_FALSE(scratch.exists(LEVEL_RECORDS_BROKEN_COPY));
 }
 
+// Lines that cannot be read are skipped; the file holding them is copied aside whole before any write could
+// drop them, once per load, and the copy is logged.
 TEST_F(LevelRecordsFile, ReadsOldFormsAndReplacesEarlierLines) {
-    scratch.write(LEVEL_RECORDS_FILE,
-                  "\"foundry\",true,\"CPU\",\n"
-                  "\"adder\",true,5,6,7,\"Old\"\n"
-                  "garbage\n"
-                  "\"adder\",false,1,2,3,x,y,z,\"Older\",w\n");
+    const std::string text =
+        "\"foundry\",true,\"CPU\",\n"
+        "\"adder\",true,5,6,7,\"Old\"\n"
+        "garbage\n"
+        "\"adder\",false,1,2,3,x,y,z,\"Older\",w\n";
+    scratch.write(LEVEL_RECORDS_FILE, text);
     level_progress["foundry"] = progress_of(false, "ALU", {});
+    testing::internal::CaptureStdout();
     load_level_data();
+    load_level_data();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Some lines of " + scratch.path() + "/levels.txt could not be read; the file was kept as " +
+                  scratch.path() + "/levels.txt_broken\n" + "Some lines of " + scratch.path() +
+                  "/levels.txt could not be read; the file was kept as " + scratch.path() + "/levels.txt_broken_1\n");
     EXPECT_EQ(level_progress.at("foundry"), progress_of(true, "CPU", {}));
     EXPECT_EQ(level_progress.at("adder"), progress_of(false, "Older", {{1, 2, 3}}, {1, 2, 3}));
     EXPECT_EQ(level_progress.size(), 2u);
+    EXPECT_EQ(scratch.read(LEVEL_RECORDS_BROKEN_COPY), text);
+    save_level_data();
+    EXPECT_EQ(scratch.read(LEVEL_RECORDS_BROKEN_COPY), text);
+
+    // Blank lines are no damage.
+    std::map<std::string, LevelProgress> read{};
+    EXPECT_EQ(read_level_data("\"a\",true,\"A\",\n\n\"b\",false,\"B\",\n", read), 0u);
+    EXPECT_EQ(read_level_data(text, read), 1u);
 }
 
 TEST_F(LevelRecordsFile, NoFileReadsNothing) {

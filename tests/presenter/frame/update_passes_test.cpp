@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/board/board_state.hpp"
+#include "model/campaigns/campaign_loading.hpp"
 #include "model/core/model_state.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "presenter/frame/component_redraw.hpp"
@@ -250,8 +251,11 @@ TEST_F(UpdatePassTest, ALevelMissingFromTheCampaignDrawsNoBackgroundButEverythin
     EXPECT_EQ(meshes.wire_segment_mesh.instance_count, 1u);
 }
 
+// The campaign map's size is the game's own: clamped, but not reported.
 TEST_F(UpdatePassTest, ALevelSizeBeyondTheBackgroundsSixteenBitsIsClampedAndReportedOnce) {
     model.schematic.level_size = 16383;
+    EXPECT_EQ(logged([&] { redraw_bg_tiles(model, meshes.bg_tile_mesh); }), "");
+    model.schematic.level_size = CAMPAIGN_MAP_SIZE;
     EXPECT_EQ(logged([&] { redraw_bg_tiles(model, meshes.bg_tile_mesh); }), "");
     model.schematic.level_size = 16384;
     EXPECT_EQ(logged([&] { redraw_bg_tiles(model, meshes.bg_tile_mesh); }),

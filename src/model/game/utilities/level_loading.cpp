@@ -82,8 +82,10 @@ void set_save_paths(const Level& level, const std::string& selected) {
     global_save_schematic_path = std::move(paths.schematic_path);
 }
 
-// Everything but the circuit, in the order the steps of a load run; answers the level's schematics.
-std::vector<std::string> open_level(ModelContext& model_ctx, const Level& level) {
+// Everything but the circuit, in the order the steps of a load run; answers the level's schematics. Those the
+// listing set aside as damaged are added to set_aside.
+std::vector<std::string> open_level(ModelContext& model_ctx, const Level& level,
+                                    std::vector<SetAsideSchematic>& set_aside) {
     clear_on_new_scheamtic_load(model_ctx);
     if (loaded_level == to_text(bl_foundry)) update_custom_used_components();
     loaded_level = level.level_id;
@@ -93,7 +95,8 @@ std::vector<std::string> open_level(ModelContext& model_ctx, const Level& level)
     set_save_paths(level, selected);
     std::vector<std::string> folders =
         architecture_get_all(as_sanitized_folder_name(global_save_base_path, true).value, level,
-                             level.level_id == to_text(bl_sandbox), is_complete(to_text(bl_binary_programming)));
+                             level.level_id == to_text(bl_sandbox), is_complete(to_text(bl_binary_programming)),
+                             &set_aside);
     remember_level(level.level_id);
     // A selection that is no schematic (none yet, or one gone) gets no folders: they would show up as stray
     // folders in the schematic browser. The load picks a listed schematic and opens the level again.
@@ -200,21 +203,29 @@ void load_level(ModelContext& model_ctx, const std::string& level_id) {
     }
     const Level level = found->second;
     LevelSizeOnExit size_on_exit{model_ctx, level.size};
-    std::vector<std::string> folders = open_level(model_ctx, level);
+    std::vector<SetAsideSchematic> set_aside{};
+    std::vector<std::string> folders = open_level(model_ctx, level, set_aside);
     if (immutable_loaded()) {
         load_read_only_circuit(model_ctx, level);
         return;
     }
+    const std::string wanted = selected_folder(level);
     // A selection gone from the listing: the first listed schematic, and the load once more from the start.
     if (!is_listed(folders, selected_folder(level))) {
         select_schematic(level, folders.front());
-        folders = open_level(model_ctx, level);
+        folders = open_level(model_ctx, level, set_aside);
     }
     if (!is_listed(folders, selected_folder(level))) {
         select_schematic(level, folders.front());
         publish_save_paths(level, selected_folder(level));
     }
     load_saved_circuit(model_ctx, level, selected_folder(level));
+    // The player's schematic was set aside by the listing and another one opened: say so, or the swap is silent.
+    for (const SetAsideSchematic& aside : set_aside) {
+        if (aside.name != wanted || !model_ctx.load_notice.empty()) continue;
+        model_ctx.load_notice = translate(TEXT_SELECTED_CIRCUIT_DAMAGED,
+                                          {{"name", wanted}, {"opened", selected_folder(level)}, {"kept", aside.kept}});
+    }
 }
 
 }  // namespace korvella

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "model/board/board_files.hpp"
 #include "model/core/errors.hpp"
 #include "model/core/globals.hpp"
 #include "model/store/text_files.hpp"
@@ -187,15 +188,28 @@ std::optional<std::pair<std::string, LevelProgress>> parse_level_line(std::strin
     return std::pair{fields[0], progress};
 }
 
-void read_level_data(std::string_view text, std::map<std::string, LevelProgress>& progress) {
+size_t read_level_data(std::string_view text, std::map<std::string, LevelProgress>& progress) {
+    size_t skipped = 0;
     for (std::string_view line : split_at(text, '\n')) {
-        if (auto entry = parse_level_line(line)) progress[entry->first] = std::move(entry->second);
+        if (auto entry = parse_level_line(line)) {
+            progress[entry->first] = std::move(entry->second);
+        } else if (!line.empty()) {
+            ++skipped;
+        }
     }
+    return skipped;
 }
 
+// The records are written again from what was read as soon as a level opens, so a file with lines that could
+// not be read is copied aside first: the lost levels can still be found there.
 void load_level_data() {
-    std::optional<std::string> text = read_text_file(level_records_path());
-    if (text) read_level_data(*text, level_progress);
+    const std::string path = level_records_path();
+    std::optional<std::string> text = read_text_file(path);
+    if (!text || read_level_data(*text, level_progress) == 0) return;
+    const ByteString bytes(text->begin(), text->end());
+    if (std::optional<std::string> copy = create_free_copy(global_save_base_path, LEVEL_RECORDS_BROKEN_COPY, "", bytes)) {
+        log("Some lines of " + path + " could not be read; the file was kept as " + *copy);
+    }
 }
 
 }  // namespace korvella

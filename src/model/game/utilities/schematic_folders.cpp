@@ -63,7 +63,7 @@ void write_template(const Level& level, const std::string& folder, int64_t id) {
 // An architecture is listed when its header reads. A damaged one with a readable backup stays listed too: the
 // level load sets it aside and offers the backup, which setting it aside here would lose. Without a backup it
 // is set aside and left out, as a newer version's file is left out.
-bool is_listed_architecture(const std::string& circuit) {
+bool is_listed_architecture(const std::string& circuit, std::optional<std::string>& kept) {
     remove_stale_temporary_files(fs::path(circuit).parent_path().string());
     ByteString bytes{};
     try {
@@ -74,8 +74,10 @@ bool is_listed_architecture(const std::string& circuit) {
     }
     SchematicReadStatus status = srs_whole;
     parse_state(bytes, true, status);
-    if (status == srs_damaged && find_readable_backup(circuit)) return true;
-    return is_usable_read(status, circuit);
+    if (status != srs_damaged) return is_usable_read(status, circuit);
+    if (find_readable_backup(circuit)) return true;
+    kept = set_aside_damaged(circuit);
+    return false;
 }
 
 std::string builtin_schematic(const Level& level, bool is_sandbox, bool binary_programming_complete) {
@@ -92,29 +94,35 @@ SanitizedFolder architecture_get_dir(const std::string& root, const Level& level
 }
 
 std::vector<std::string> architecture_get_all(const std::string& root, const Level& level, bool is_sandbox,
-                                              bool binary_programming_complete) {
+                                              bool binary_programming_complete,
+                                              std::vector<SetAsideSchematic>* set_aside) {
     const std::string folder = to_absolute_path(architecture_get_dir(root, level));
     make_folders(folder);
     const bool check_architecture = level.kind == LevelKind::architecture && !binary_programming_complete;
-    std::vector<std::string> names = recurse(folder, folder, check_architecture);
+    std::vector<std::string> names = recurse(folder, folder, check_architecture, set_aside);
     if (!names.empty()) return names;
     const std::string builtin = builtin_schematic(level, is_sandbox, binary_programming_complete);
     NewSchematic created = create_schematic(root, level, builtin, true);
     return {created.name.empty() ? builtin : created.name};
 }
 
-std::vector<std::string> recurse(const std::string& level_folder, const std::string& folder, bool check_architecture) {
+std::vector<std::string> recurse(const std::string& level_folder, const std::string& folder, bool check_architecture,
+                                 std::vector<SetAsideSchematic>* set_aside) {
     std::vector<std::string> found{};
     for (const std::string& name : list_plain_folders(folder)) {
         if (!is_confined_name(folder, name)) continue;
         const std::string path = folder + "/" + name;
         const std::string circuit = path + "/" + CIRCUIT_FILE;
         if (!is_file_at(circuit)) {
-            std::vector<std::string> nested = recurse(level_folder, path, check_architecture);
+            std::vector<std::string> nested = recurse(level_folder, path, check_architecture, set_aside);
             found.insert(found.end(), nested.begin(), nested.end());
             continue;
         }
-        if (check_architecture && !is_listed_architecture(circuit)) continue;
+        std::optional<std::string> kept{};
+        if (check_architecture && !is_listed_architecture(circuit, kept)) {
+            if (kept && set_aside) set_aside->push_back({path.substr(level_folder.size() + 1), *kept});
+            continue;
+        }
         found.push_back(path.substr(level_folder.size() + 1));
     }
     return found;

@@ -37,14 +37,24 @@ struct NewSchematic {
 // "schematics/" and the level id. Touches no file.
 SanitizedFolder architecture_get_dir(const std::string& root, const Level& level);
 
+// A schematic the listing left out because its damaged circuit was set aside: its name relative to the
+// level's folder and where the file was kept.
+struct SetAsideSchematic {
+    std::string name{};
+    std::string kept{};
+    bool operator==(const SetAsideSchematic&) const = default;
+};
+
 // The level's schematics, relative to its folder, never none: the built-in first schematic is made when the
-// folder holds no schematic.
+// folder holds no schematic. Schematics set aside on the way are added to set_aside when given.
 std::vector<std::string> architecture_get_all(const std::string& root, const Level& level, bool is_sandbox,
-                                              bool binary_programming_complete);
+                                              bool binary_programming_complete,
+                                              std::vector<SetAsideSchematic>* set_aside = nullptr);
 // The schematics below folder, as paths relative to level_folder. With check_architecture set, a schematic
-// whose header cannot be read is left out (a damaged file is set aside by the read), unless a backup beside
-// it reads whole: loading the schematic then offers that backup.
-std::vector<std::string> recurse(const std::string& level_folder, const std::string& folder, bool check_architecture);
+// whose header cannot be read is left out (a damaged file is set aside by the read, and added to set_aside
+// when given), unless a backup beside it reads whole: loading the schematic then offers that backup.
+std::vector<std::string> recurse(const std::string& level_folder, const std::string& folder, bool check_architecture,
+                                 std::vector<SetAsideSchematic>* set_aside = nullptr);
 // The newest backup beside a circuit's file that reads whole: its file name and bytes.
 std::optional<std::pair<std::string, ByteString>> find_readable_backup(const std::string& circuit_path);
 

@@ -151,6 +151,17 @@ TEST_F(HubPage, TheColumnSaysWhenThereIsNoListOrNoMatch) {
     ASSERT_TRUE(nothing);
     EXPECT_GT(nothing->max.x - nothing->min.x, 3.0f * (waiting->max.x - waiting->min.x)) << "the other text";
     EXPECT_NEAR(nothing->centre().x, column.GetCenter().x, 2.0f);
+
+    // A failed list says the hub was not reached, not that it is empty.
+    replace_translation_entries({{TEXT_HUB_DOWNLOADING_LIST.id - TEXT_ID_BASE, "WAIT"},
+                                 {TEXT_HUB_NO_SCHEMATICS.id - TEXT_ID_BASE, "NOTHING AT ALL HERE"},
+                                 {TEXT_HUB_UNREACHABLE.id - TEXT_ID_BASE, "NO"}});
+    receive({});
+    hub().hub_list_failed = true;
+    idle();
+    const std::optional<Drawn> unreached = centred_text();
+    ASSERT_TRUE(unreached);
+    EXPECT_LT(unreached->max.x - unreached->min.x, 0.5f * (nothing->max.x - nothing->min.x)) << "the failure's text";
     replace_translation_entries({});
 }
 

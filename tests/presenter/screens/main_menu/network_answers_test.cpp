@@ -176,6 +176,19 @@ TEST_F(NetworkAnswers, TheListKeepsTheOwnUploadsAndFilters) {
     EXPECT_EQ(presenter_ctx.hub.hub_active_index, -1) << "a new list ends a pending confirmation";
 }
 
+// A failed list (no server reached) is told apart from an empty one, and logged; the next good list clears it.
+TEST_F(NetworkAnswers, AFailedListIsMarkedAndLogged) {
+    queued_answers().push_back(answer_of(req_list_schematics, false));
+    EXPECT_EQ(frame(), "Failed to get the hub list from the score server\n");
+    EXPECT_TRUE(presenter_ctx.hub.hub_list_failed);
+    ASSERT_TRUE(presenter_ctx.hub.hub_items.has_value());
+    EXPECT_TRUE(presenter_ctx.hub.hub_items->empty());
+
+    queued_answers().push_back(answer_of(req_list_schematics));
+    frame();
+    EXPECT_FALSE(presenter_ctx.hub.hub_list_failed);
+}
+
 TEST_F(NetworkAnswers, TranslationAnswersAreKeptWhole) {
     for (ServerRequestKind kind : {req_check_translation, req_fetch_translation, req_upload_translation}) {
         ServerResponse answer = answer_of(kind, kind != req_fetch_translation);

@@ -217,7 +217,7 @@ void build_hub_list_column(PresenterContext& presenter_ctx, double scale) {
             hub_filter(hub);
         }
     } else {
-        build_hub_loading_text(translate(TEXT_HUB_NO_SCHEMATICS), scale);
+        build_hub_loading_text(translate(hub.hub_list_failed ? TEXT_HUB_UNREACHABLE : TEXT_HUB_NO_SCHEMATICS), scale);
     }
     if (build_hub_search_bar(hub.hub_search, scale)) hub_filter(hub);
     build_hub_close_button(presenter_ctx, scale);

@@ -1,6 +1,6 @@
 // description: the hub page's list column and its cards. The column shows
 // "Downloading list..." until the first list answer, "No schematics found"
-// when nothing matches, else a scrolling list of cards; a search field along
+// when nothing matches (or that the hub could not be reached), else a scrolling list of cards; a search field along
 // the bottom filters as the player types and a close button in the top right
 // corner goes home. A card shows an entry's picture, name, description, votes,
 // uploader and size with its Load and (for the player's own uploads) Delete
@@ -22,6 +22,7 @@ namespace korvella {
 
 inline const TranslatableText TEXT_HUB_DOWNLOADING_LIST{3133722639280459994, "Downloading list..."};
 inline const TranslatableText TEXT_HUB_NO_SCHEMATICS{3133790731554079332, "No schematics found"};
+inline const TranslatableText TEXT_HUB_UNREACHABLE{3133799900000003600, "The schematic hub could not be reached"};
 inline const TranslatableText TEXT_HUB_SEARCH{3133776770986264566, "Search"};
 inline const TranslatableText TEXT_HUB_BY{3133771812400203030, "By:"};
 inline const TranslatableText TEXT_HUB_SIZE{3133715762392983604, "Size:"};

@@ -14,8 +14,11 @@ namespace korvella {
 
 namespace {
 
+// A failed answer leaves the list empty, but the page must not read as a hub with nothing in it.
 void apply_hub_list(PresenterContext& presenter_ctx, const ServerResponse& answer) {
     HubState& hub = presenter_ctx.hub;
+    hub.hub_list_failed = !answer.success;
+    if (!answer.success) log("Failed to get the hub list from the score server");
     std::vector<ListItem> items = answer.items;
     for (ListItem& item : items) {
         const std::string path = find_hub_picture_path(hub, item);
