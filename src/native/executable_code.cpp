@@ -18,7 +18,13 @@ void* map_read_write(size_t size, int more_flags = 0) {
 }  // namespace
 
 MappedArea map_shared_area(uint64_t size) {
-    void* area = map_read_write(size);
+    void* area = MAP_FAILED;
+#ifdef MAP_32BIT
+    // The simulation's code addresses an area below 2 GiB with 32-bit displacements: shorter loads, direct
+    // stores. Where the system has no room there, the area goes anywhere and the code takes the long forms.
+    area = map_read_write(size, MAP_32BIT);
+#endif
+    if (area == MAP_FAILED) area = map_read_write(size);
     if (area == MAP_FAILED) return {nullptr, errno};
     return {static_cast<uint8_t*>(area), 0};
 }

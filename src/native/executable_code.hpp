@@ -30,7 +30,7 @@ struct CodePlacement {
     std::string error{};
 };
 
-// Shared areas: mapped for the rest of the run, never released.
+// Shared areas: mapped for the rest of the run, never released; below 2 GiB where there is room.
 MappedArea map_shared_area(uint64_t size);
 
 // Machine code: placing, calling and releasing.

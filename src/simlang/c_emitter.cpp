@@ -729,6 +729,14 @@ bool is_constant_address(const Emitter& e, int address) {
     return address >= 0 && e.p.values[size_t(address)].kind == vk_constant;
 }
 
+// libtcc writes a constant address below 2 GiB as a 32-bit displacement, loads and stores alike, and
+// writes it correctly; from 2 GiB up it sign-extends the displacement of a store.
+constexpr uint64_t LOW_ADDRESS_END = uint64_t(1) << 31;
+
+bool is_low_constant_address(const Emitter& e, int address) {
+    return is_constant_address(e, address) && e.p.values[size_t(address)].number < LOW_ADDRESS_END;
+}
+
 // A constant address that a signed 64-bit number holds needs no suffix: it is converted to a pointer or to
 // `sl_a` as it stands. The shorter number is quicker to read for libtcc.
 void put_address_constant(Emitter& e, int address) {
@@ -738,11 +746,12 @@ void put_address_constant(Emitter& e, int address) {
 }
 
 // libtcc miscompiles dereferences of some addresses with a 64-bit constant in them: a store to a constant
-// address is cut to 32 bits, a load from `constant - x` loads from the constant. A constant address is
-// read as it is and stored through the function's scratch variable `sl_a`; any other address is taken
-// once into a temporary of its own. The text is a primary expression.
+// address from 2 GiB up is cut to 32 bits, a load from `constant - x` loads from the constant. A constant
+// address is read as it is and, from 2 GiB up, stored through the function's scratch variable `sl_a`; any
+// other address is taken once into a temporary of its own. The text is a primary expression.
 void emit_address(Emitter& e, int address, const std::string& address_text, bool is_store) {
     if (is_constant_address(e, address)) {
+        is_store = is_store && !is_low_constant_address(e, address);
         if (is_store) put(e, "(sl_a = ");
         put_address_constant(e, address);
         if (is_store) put(e, ")");
@@ -798,10 +807,11 @@ void emit_load(Emitter& e, int type, int address, const std::string& address_tex
     emit_normal(e, type, nd_value, context, loads_u64, raw);
 }
 
-// A byte store to a constant address, as `sl_p[offset]` from the function's first such address: shorter
-// for libtcc than a cast of the address, and not a constant address either. False where it does not fit.
+// A byte store to a constant address from 2 GiB up, as `sl_p[offset]` from the function's first such
+// address: shorter for libtcc than a cast of the address, and not a constant address either. False where
+// it does not fit, and below 2 GiB, where the store's own displacement is shorter still.
 bool put_byte_store_target(Emitter& e, int bytes, int address) {
-    if (bytes != 1 || !is_constant_address(e, address)) return false;
+    if (bytes != 1 || !is_constant_address(e, address) || is_low_constant_address(e, address)) return false;
     const Value& v = e.p.values[size_t(address)];
     if (c_signed(e, v.type)) return false;
     e.used_store_base = true;

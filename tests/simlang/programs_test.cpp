@@ -837,45 +837,67 @@ TEST_P(RunTime, TheSameCodeRunsAtAnyAddress) {
 }
 
 TEST_P(RunTime, ConstantAddressesOnBothSidesOfATwoGibibyteBoundaryReachTheirBytes) {
-    // A page on each side of the boundary; where something else lies there, the test has nothing to run on.
-    const uintptr_t boundary = uintptr_t(0x7f0080000000);
-    const size_t page = 4096;
-    void* at = mmap(reinterpret_cast<void*>(boundary - page), 2 * page, PROT_READ | PROT_WRITE,
-                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
-    if (at == MAP_FAILED || at != reinterpret_cast<void*>(boundary - page)) GTEST_SKIP() << "the pages are taken";
-    auto near = [&](int64_t offset) { return "(Ptr " + std::to_string(int64_t(boundary) + offset) + ")"; };
-    std::vector<uint64_t> out(4, 0);
-    // The word at -2 spans the boundary; the loads stand in a function of their own, which holds its own bases.
-    const std::vector<std::string> lines{
-        "const #OUT = Ptr " + simlang_test::address_text(out.data()),
-        "store(" + near(-16) + ", U64 0x0123456789abcdef)",
-        "store(" + near(-2) + ", U32 0x89abcdef)",
-        "store(" + near(4) + ", U8 0x5a)",
-        "store(" + near(5) + ", true)",
-        "def copy_back() {",
-        "    store(#OUT, load(<U64>, " + near(-16) + "))",
-        "    store(#OUT + 8, U64 load(<U32>, " + near(-2) + "))",
-        "    store(#OUT + 16, U64 load(<U8>, " + near(4) + "))",
-        "    store(#OUT + 24, U64 load(<U1>, " + near(5) + "))",
-        "}",
-        "copy_back()",
+    // Below 2 GiB the code takes 32-bit displacements, from 2 GiB up the long forms; far up, a 64-bit
+    // address's low half crosses 2 GiB. A page on each side of a boundary; where something else lies there
+    // (under the address sanitizer, its shadow from just below 2 GiB), the boundary has nothing to run on.
+    const uintptr_t boundaries[] = {uintptr_t(1) << 30, uintptr_t(1) << 31, uintptr_t(0x7f0080000000)};
+    struct Access {
+        int64_t offset;  // from the boundary
+        const char* stored;
+        const char* loaded;
+        uint64_t value;
+        int bytes;
     };
-    std::string text{};
-    for (const std::string& line : lines) text += line + "\n";
-    simlang_test::FakeHost host;
-    simlang_test::init_fake_host(host);
-    const std::string error = simlang_test::compile_and_run(text, host, GetParam());
-    const auto* bytes = static_cast<const uint8_t*>(at) + page;
-    const std::vector<uint8_t> around(bytes - 16, bytes + 6);
-    munmap(at, 2 * page);
-    ASSERT_EQ(error, "");
-    EXPECT_EQ(out, (std::vector<uint64_t>{0x0123456789abcdef, 0x89abcdef, 0x5a, 1}));
-    std::vector<uint8_t> expected(22, 0);
-    for (int k = 0; k < 8; ++k) expected[size_t(k)] = uint8_t(0x0123456789abcdef >> (8 * k));
-    for (int k = 0; k < 4; ++k) expected[size_t(14 + k)] = uint8_t(0x89abcdef >> (8 * k));
-    expected[20] = 0x5a;
-    expected[21] = 1;
-    EXPECT_EQ(around, expected);
+    // The word at -2 spans the boundary; the three bytes at 8 are stored and loaded through the helpers.
+    const Access accesses[] = {
+        {-16, "U64 0x0123456789abcdef", "U64", 0x0123456789abcdef, 8},
+        {-2, "U32 0x89abcdef", "U32", 0x89abcdef, 4},
+        {4, "U8 0x5a", "U8", 0x5a, 1},
+        {5, "true", "U1", 1, 1},
+        {-5, "U16 0x1234", "U16", 0x1234, 2},
+        {8, "U24 0xabcdef", "U24", 0xabcdef, 3},
+    };
+    int tried = 0;
+    for (const uintptr_t boundary : boundaries) {
+        SCOPED_TRACE(boundary);
+        const size_t page = 4096;
+        void* at = mmap(reinterpret_cast<void*>(boundary - page), 2 * page, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+        if (at == MAP_FAILED) continue;
+        if (at != reinterpret_cast<void*>(boundary - page)) {
+            munmap(at, 2 * page);
+            continue;
+        }
+        ++tried;
+        auto near = [&](int64_t offset) { return "(Ptr " + std::to_string(int64_t(boundary) + offset) + ")"; };
+        std::vector<uint64_t> out(std::size(accesses), 0);
+        // The loads stand in a function of their own, which holds its own bases.
+        std::string stores{}, loads{};
+        for (size_t k = 0; k < std::size(accesses); ++k) {
+            const Access& a = accesses[k];
+            stores += "store(" + near(a.offset) + ", " + a.stored + ")\n";
+            loads += "    store(#OUT + " + std::to_string(8 * k) + ", U64 load(<" + a.loaded + ">, " + near(a.offset) +
+                     "))\n";
+        }
+        const std::string text = "const #OUT = Ptr " + simlang_test::address_text(out.data()) + "\n" + stores +
+                                 "def copy_back() {\n" + loads + "}\ncopy_back()\n";
+        simlang_test::FakeHost host;
+        simlang_test::init_fake_host(host);
+        const std::string error = simlang_test::compile_and_run(text, host, GetParam());
+        const auto* bytes = static_cast<const uint8_t*>(at) + page;
+        const std::vector<uint8_t> around(bytes - 16, bytes + 16);
+        munmap(at, 2 * page);
+        ASSERT_EQ(error, "");
+        std::vector<uint64_t> expected_out{};
+        std::vector<uint8_t> expected(32, 0);
+        for (const Access& a : accesses) {
+            expected_out.push_back(a.value);
+            for (int k = 0; k < a.bytes; ++k) expected[size_t(16 + a.offset + k)] = uint8_t(a.value >> (8 * k));
+        }
+        EXPECT_EQ(out, expected_out);
+        EXPECT_EQ(around, expected);
+    }
+    if (tried == 0) GTEST_SKIP() << "the pages are taken";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTiers, RunTime, testing::ValuesIn(TIERS),

@@ -59,6 +59,8 @@ TEST_F(AreasTest, ElevenZeroedAreasReadAndWriteOnly) {
         c.start[c.size - 1] = 7;  // the whole size is writable
         EXPECT_EQ(mapping_permissions(c.start), "rw-p");
         EXPECT_EQ(mapping_permissions(c.start + c.size - 1), "rw-p");
+        // Below 2 GiB, where the simulation's code reaches them with 32-bit displacements.
+        EXPECT_LE(reinterpret_cast<uintptr_t>(c.start + c.size), uintptr_t(1) << 31);
     }
     SharedAreas before = areas;
     ASSERT_TRUE(init_shared_areas());
