@@ -51,6 +51,14 @@ void keep_compiled(CompiledPrograms& kept, SharedText text, CompilerOutput fast)
     kept.programs.push_front(CompiledProgram{std::move(text), CompiledCode{std::move(fast), {}}});
 }
 
+std::list<CompiledProgram> take_outgrown_programs(CompiledPrograms& kept, size_t text_bytes) {
+    std::list<CompiledProgram> outgrown{};
+    if (text_bytes <= kept.byte_limit) return outgrown;
+    std::lock_guard lock(kept.mutex);
+    outgrown.swap(kept.programs);
+    return outgrown;
+}
+
 void keep_optimized(CompiledPrograms& kept, std::string_view text, std::vector<CompilerOutput> parts) {
     std::lock_guard lock(kept.mutex);
     auto found = program_of(kept, text);

@@ -49,6 +49,11 @@ std::optional<CompiledCode> find_compiled(CompiledPrograms& kept, std::string_vi
 // Keeps a successful fast compile as the most recently used, then drops the least recently used programs
 // beyond the limits; the newest stays even when it alone passes the bytes.
 void keep_compiled(CompiledPrograms& kept, SharedText text, CompilerOutput fast);
+// Takes out every kept program when a text of `text_bytes` alone passes the bytes: its program, once kept, would
+// push them all out, and its compile (hundreds of megabytes of text and code at a million components) should not
+// peak beside them. Should that compile fail, they are gone all the same; a build of one of their texts compiles
+// it again. The caller frees them.
+std::list<CompiledProgram> take_outgrown_programs(CompiledPrograms& kept, size_t text_bytes);
 // Adds the optimized parts to the program of this text, when it is still kept.
 void keep_optimized(CompiledPrograms& kept, std::string_view text, std::vector<CompilerOutput> parts);
 // What the kept programs hold, text and code.

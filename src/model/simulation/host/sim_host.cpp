@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <list>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -167,7 +168,14 @@ std::string compile_and_start(SimHost& host, SimulatorRequest request) {
     std::optional<CompiledCode> kept = find_compiled(host.compiled, request.code);
     const bool compiled = !kept;
     if (compiled) {
+        // Freed beside the compile's first step, ahead of its peak: at a million components some 1 GB, 0.2 s.
+        std::jthread freeing{};
+        if (std::list<CompiledProgram> outgrown = take_outgrown_programs(host.compiled, request.code.size());
+            !outgrown.empty()) {
+            freeing = std::jthread([programs = std::move(outgrown)]() mutable { programs.clear(); });
+        }
         kept = CompiledCode{compile_simulation(request.code, host.runtime->table), {}};
+        if (freeing.joinable()) freeing.join();
         if (!kept->fast.error.empty()) return kept->fast.error;
     }
     const std::string started = start_compiled_program(host, kept->fast);

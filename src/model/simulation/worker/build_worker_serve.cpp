@@ -83,22 +83,33 @@ void record_live_buffers(const BufferTable& buffers, PreorderResult& result) {
     for (const auto& [key, record] : buffers) result.live_buffer_refs[PermanentId{key}] = get_reset_data_range(record);
 }
 
-// Once the text is written the compile needs none of the ordering's lists. Those of a large board go before
-// it (at a million components the ordered copy of the board is some 1.2 GB and the points 0.4 GB, beside the
-// compile's own peak); once the answer is back the worker makes both again, as for a board just loaded
-// (build_worker). A smaller board keeps them: its next request copies the board into the elements' own lists.
-void free_ordering_lists(CompileContext& glob, PreorderResult& result) {
-    if (result.components.size() < large_ordering_components.load(std::memory_order_relaxed)) return;
-    std::vector<Component>().swap(result.components);
+bool is_large_ordering(const PreorderResult& result) {
+    return result.components.size() >= large_ordering_components.load(std::memory_order_relaxed);
+}
+
+// The text needs only the ordered components and their order, and the compile none of the ordering's lists. Those
+// of a large board go as soon as they are not needed: the wires and the points before the text is written (at a
+// million components some 0.26 and 0.4 GB beside the text's peak), the ordered copy of the board (some 0.8 GB)
+// and its order before the compile. Once the answer is back the worker makes them again, as for a board just
+// loaded (build_worker). A smaller board keeps them: its next request copies the board into the elements' own lists.
+void free_wires_and_points(CompileContext& glob, PreorderResult& result) {
+    if (!is_large_ordering(result)) return;
     std::vector<Wire>().swap(result.wires);
-    std::vector<int64_t>().swap(result.solve_order);
     std::vector<WiresAtEntry>().swap(glob.spare_point_entries);
+}
+
+void free_ordering_lists(CompileContext& glob, PreorderResult& result) {
+    if (!is_large_ordering(result)) return;
+    free_wires_and_points(glob, result);
+    std::vector<Component>().swap(result.components);
+    std::vector<int64_t>().swap(result.solve_order);
 }
 
 // Program text, compiling and starting; "" or why the circuit does not run. The old simulation keeps
 // running on its buffers until a new program replaces it, so the sweep of unused buffers waits for that too.
 std::string start_program(CompileContext& glob, const CompileThreadInput& request, PreorderResult& result) {
     if (!result.build_error.empty()) return result.build_error;
+    free_wires_and_points(glob, result);
     GeneratedSource source =
         generate_source(request.campaign_name, request.level, result.components, result.solve_order,
                         result.max_value_index, result.gates, result.delay, request.level_source);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,32 @@ TEST(CompiledPrograms, TheLeastRecentlyUsedGoBeyondTheCountAndTheBytes) {
     EXPECT_EQ(texts_of(kept), (std::vector<std::string>{"e", "d", "a"}));
     keep_compiled(kept, shared("f"), code_of(200));  // the newest stays, alone
     EXPECT_EQ(texts_of(kept), (std::vector<std::string>{"f"}));
+}
+
+// A text that alone passes the bytes would push every kept program out once its own is kept: they are taken out
+// before its compile, and what is kept afterwards is what keeping it alone would leave. A text within the bytes
+// takes nothing out.
+TEST(CompiledPrograms, ATextPastTheBytesTakesTheKeptProgramsOutBeforeItsCompile) {
+    struct Case {
+        size_t text_bytes;
+        std::vector<std::string> left_before_compile;
+    };
+    const Case cases[] = {{99, {"b", "a"}}, {100, {"b", "a"}}, {101, {}}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.text_bytes);
+        CompiledPrograms kept{}, undropped{};
+        for (CompiledPrograms* programs : {&kept, &undropped}) {
+            programs->byte_limit = 100;
+            for (const char* text : {"a", "b"}) keep_compiled(*programs, shared(text), code_of(10));
+        }
+        const std::list<CompiledProgram> outgrown = take_outgrown_programs(kept, test.text_bytes);
+        EXPECT_EQ(texts_of(kept), test.left_before_compile);
+        EXPECT_EQ(outgrown.size() + kept.programs.size(), 2u);
+        const std::string text(test.text_bytes, 'x');
+        keep_compiled(kept, shared(text), code_of(10));
+        keep_compiled(undropped, shared(text), code_of(10));
+        EXPECT_EQ(texts_of(kept), texts_of(undropped));
+    }
 }
 
 // The kept program holds the very text it was given, which the optimizing compile reads too: nothing is copied.

@@ -210,6 +210,21 @@ TEST_F(ComponentCodeDifferential, AProgramBuiltAgainStartsWithTheCodeKeptForItsT
     EXPECT_EQ(taken_segments(), host.optimizing.swap->table.data());
 }
 
+// A text that alone passes the kept programs' bytes, as at a million components: the program before is freed beside
+// its compile, and the new one runs as the reference does and is the one kept.
+TEST_F(ComponentCodeDifferential, AProgramPastTheKeptBytesRunsWithTheOneBeforeFreedBesideItsCompile) {
+    std::mt19937_64 random(19);
+    host.optimizing.settle = std::chrono::hours(1);
+    host.compiled.byte_limit = 1;
+    ASSERT_NO_FATAL_FAILURE(start_random(random, TIER_MIN_PARTS, TIER_MAX_PARTS));
+    const std::string before = program;
+    ASSERT_NO_FATAL_FAILURE(start_random(random, TIER_MIN_PARTS, TIER_MAX_PARTS));
+    ASSERT_NE(program, before);
+    ASSERT_EQ(host.compiled.programs.size(), 1u);
+    EXPECT_EQ(*host.compiled.programs.front().text, program);
+    ASSERT_NO_FATAL_FAILURE(run_and_compare(random, 0, TIER_CYCLES));
+}
+
 // Rapid edits: each build cancels the compile of the one before while it still waits, so none begins.
 TEST_F(ComponentCodeDifferential, AnEditWithinTheSettleTimeCancelsTheCompileBeforeItBegins) {
     std::mt19937_64 random(13);
