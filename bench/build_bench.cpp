@@ -8,7 +8,7 @@
 // `build_split` shows where the time from request to running goes, for generated circuits of 1,000,
 // 10,000, 100,000, 250,000 and 1,000,000 components: each step of the build is run on its own and timed (the main
 // thread's request, ordering, program text, the compiler's parse, check, outlining into segments, C text, libtcc and
-// test links, and the start of the simulation thread), beside the whole build through the worker: the first on
+// the links, and the start of the simulation thread), beside the whole build through the worker: the first on
 // a new worker, then builds of the same circuit, each requested a player's pause after the one before it,
 // while the worker keeps what that build left running (the simulation, the code it keeps by the program's
 // text, and the optimizing tier once it has begun): the program text is the same, so these take no compile.
@@ -323,7 +323,7 @@ enum SplitStep : uint8_t {
     st_outline,
     st_emit_c,
     st_libtcc,
-    st_links,            // measuring the stack and the two test links
+    st_links,            // measuring the stack, the link and the check that its code moves
     st_start,            // placing the code, starting the thread, its first command taken
     st_edit_to_running,  // the whole build again on the same worker, the text unchanged (the mean of its builds)
     st_count,

@@ -101,13 +101,14 @@ std::vector<uint32_t> segment_offsets(const ElfObject& object, const std::vector
     return offsets;
 }
 
-// Measures the stack, links the object twice to check that it moves, and finds the segments.
+// Measures the stack, links the object, checks that its code moves, and finds the segments.
 CompileOutcome link_checked(TccObject& object, const StackTable& stack_table, const std::vector<std::string>& segments,
                             Stopwatch& watch) {
     CompileOutcome outcome;
     // The needs go into the object's table before it is linked.
     StackUse stack = settle_stack_use(object, stack_table, C_ENTRY_NAME);
-    MovableCode code = stack.error.empty() ? link_position_independent(object, C_ENTRY_NAME) : MovableCode{};
+    MovableCode code =
+        stack.error.empty() ? link_position_independent(object, stack.object, C_ENTRY_NAME) : MovableCode{};
     if (stack.error.empty() && code.error.empty()) {
         try {
             outcome.segments = segment_offsets(stack.object, segments, code.entry);

@@ -32,7 +32,7 @@ struct CompilePhases {
     double outline_seconds = 0;    // large functions cut into segments
     double emit_seconds = 0;       // writing it as C
     double c_compile_seconds = 0;  // libtcc (or libgccjit): the program to an object
-    double link_seconds = 0;       // measuring the stack and the two test links
+    double link_seconds = 0;       // measuring the stack, the link and the check that its code moves
     // The most memory the process held resident in each (native/resident_peak.hpp: asking for the phases starts the
     // process's peak again at each of them).
     size_t parse_peak_bytes = 0;

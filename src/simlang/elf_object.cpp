@@ -120,7 +120,7 @@ size_t relax_address_loads(int fd) {
             const Elf64_Sym& target = object.symbols[symbol];
             if (!is_defined_in_section(object, target) || ELF64_ST_TYPE(target.st_info) != STT_FUNC ||
                 !is_address_load(object, code, relocation.r_offset)) {
-                continue;  // left to the test links, which refuse the code
+                continue;  // left to the position check, which refuses the code
             }
             const uint8_t lea = 0x8d;
             write_at(fd, code.sh_offset + relocation.r_offset - 2, &lea, 1);

@@ -1,12 +1,14 @@
-// pic_check: the code handed to the host must run at any address. The object is linked at two
-// different addresses; any byte that differs is an address that relocation wrote, so the code
-// is refused rather than returned.
+// pic_check: the code handed to the host must run at any address. The object is linked once, and its
+// relocations say whether the code moves: one relative to where it is written, to a place within the code
+// that libtcc reaches directly, writes the same bytes at any address; any other writes an address, or has
+// libtcc's table of addresses hold one, so the code is refused rather than returned.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "elf_object.hpp"
 #include "tcc_driver.hpp"
 
 namespace simlang {
@@ -17,9 +19,10 @@ struct MovableCode {
     std::string error{};  // empty on success
 };
 
-MovableCode link_position_independent(const TccObject& object, const char* entry_name);
+// `elf` is the object as read, for its relocations.
+MovableCode link_position_independent(const TccObject& object, const ElfObject& elf, const char* entry_name);
 
-// Offset of the first byte in which two layouts of the same code differ; -1 when none does.
-int64_t first_difference(const LinkedImage& a, const LinkedImage& b);
+// The first relocation of the code that holds an address once linked, named; empty when none does.
+std::string address_holding_relocation(const ElfObject& elf);
 
 }  // namespace simlang
