@@ -1,10 +1,14 @@
 // build_channels: the message channels between the main thread and the
 // build worker. Sending never blocks and queues without limit; a message is
 // moved in as the sender's own copy, so no object is shared between threads.
-// Both channels exist before any thread starts (function-local statics).
+// Both channels exist before any thread starts (function-local statics). A
+// thread waiting on a channel (wait_for_message) wakes as soon as a message is
+// sent.
 #pragma once
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <mutex>
@@ -19,13 +23,33 @@ namespace korvella {
 template <typename Message>
 struct Channel {
     std::mutex mutex{};
+    std::condition_variable arrived{};
     std::deque<Message> messages{};
 };
 
+// Notified under the lock: a waiter that wakes and finds the message may destroy a channel of its own.
 template <typename Message>
 void send(Channel<Message>& channel, Message message) {
     const std::lock_guard lock(channel.mutex);
     channel.messages.push_back(std::move(message));
+    channel.arrived.notify_one();
+}
+
+// Waits until a message waits, `stop()` holds or `timeout` has passed; true when a message waits. Whoever makes
+// `stop()` hold calls wake_waiters after, or the waiter sees it only at its timeout.
+template <typename Message, typename Stop>
+bool wait_for_message(Channel<Message>& channel, std::chrono::nanoseconds timeout, Stop stop) {
+    std::unique_lock lock(channel.mutex);
+    channel.arrived.wait_for(lock, timeout, [&] { return !channel.messages.empty() || stop(); });
+    return !channel.messages.empty();
+}
+
+// Wakes the threads waiting on the channel to ask their `stop()` again. Taking the lock first orders this after a
+// waiter's last look at `stop()`, so the wake is not lost.
+template <typename Message>
+void wake_waiters(Channel<Message>& channel) {
+    const std::lock_guard lock(channel.mutex);
+    channel.arrived.notify_all();
 }
 
 // The oldest message, or nothing when none is waiting; never waits.

@@ -22,11 +22,13 @@ namespace korvella {
 
 namespace {
 
-constexpr auto IDLE_SLEEP = std::chrono::milliseconds(1);
+// How long the idle worker waits for a request before it looks at its other channels and the exit setting again;
+// a request wakes it at once.
+constexpr auto IDLE_WAIT = std::chrono::milliseconds(1);
 // What a build leaves until after its answer (serve_after_answer) waits for the main thread to hand the answer
 // back, applied, so that it does not slow the main thread's part (copying the program's text beside it cost
-// that part some 0.3 ms at 10,000 components), or for this many idle sleeps. A next build keeps the code first.
-constexpr int64_t AFTER_ANSWER_IDLE_SLEEPS = 20;
+// that part some 0.3 ms at 10,000 components), or for this many idle waits. A next build keeps the code first.
+constexpr int64_t AFTER_ANSWER_IDLE_WAITS = 20;
 
 std::thread build_worker{};
 
@@ -189,6 +191,7 @@ void compile_thread_start() {
 void compile_thread_stop() {
     if (!build_worker.joinable()) return;
     set_command_setting(ctl_exit, 1);
+    wake_waiters(request_channel());
     build_worker.join();
     set_command_setting(ctl_exit, 0);
 }
@@ -198,13 +201,13 @@ bool is_compile_thread_running() { return build_worker.joinable(); }
 void compile_thread() {
     log_silent("Worker thread id", std::this_thread::get_id());
     CompileContext glob = init_compile_context();
-    int64_t idle_sleeps = 0;
+    int64_t idle_waits = 0;
     while (true) {
         const bool answer_back = free_spent_answers(glob);
-        if (answer_back || idle_sleeps >= AFTER_ANSWER_IDLE_SLEEPS) serve_after_answer(glob);
+        if (answer_back || idle_waits >= AFTER_ANSWER_IDLE_WAITS) serve_after_answer(glob);
         warm_up_for_board(glob);
         if (has_message(request_channel())) {
-            idle_sleeps = 0;
+            idle_waits = 0;
             try {
                 process_request(glob);
             } catch (const std::exception& error) {
@@ -216,8 +219,8 @@ void compile_thread() {
             continue;
         }
         if (get_command_setting(ctl_exit) == 1) break;
-        std::this_thread::sleep_for(IDLE_SLEEP);
-        ++idle_sleeps;
+        wait_for_message(request_channel(), IDLE_WAIT, [] { return get_command_setting(ctl_exit) == 1; });
+        ++idle_waits;
     }
     free_spent_answers(glob);
     destroy_compile_context(glob);
