@@ -70,7 +70,16 @@ void reset_cycle(ModelContext& model_ctx) {
     reset_ui();
     reset_simulation();
     sim_do(model_ctx, SimCommand::mode_reset, NO_TARGET_CYCLE);
-    wait_for_simulation([] { return sim_get_cycle() == -1; }, RESET_FAILED_TEXT);
+    // The cycle reads -1 before the reset is taken when it was reset already; only the worker's answer, sent
+    // once the simulation took the command, says the reset is done (a run decided before it would stop at once).
+    const int64_t reset_id = waiting_for_sim_version;
+    wait_for_simulation(
+        [reset_id] {
+            const bool answered = sim_current_version >= reset_id || has_answer_to(response_channel(), reset_id) ||
+                                  !is_compile_thread_running();
+            return answered && sim_get_cycle() == -1;
+        },
+        RESET_FAILED_TEXT);
     for (size_t wire_id = 0; wire_id < model_ctx.schematic.wires.size(); ++wire_id) {
         set_wire_runtime_kind(model_ctx.schematic, static_cast<int64_t>(wire_id), r_normal);
     }

@@ -75,6 +75,14 @@ inline bool has_build_request(Channel<CompileThreadInput>& channel) {
                        [](const CompileThreadInput& request) { return request.kind == tm_compile_and_run; });
 }
 
+// Whether the answer to numbered request `build_id`, or to one after it, waits among the others (the worker
+// answers numbered requests in order).
+inline bool has_answer_to(Channel<CompileThreadResult>& channel, int64_t build_id) {
+    const std::lock_guard lock(channel.mutex);
+    return std::any_of(channel.messages.begin(), channel.messages.end(),
+                       [&](const CompileThreadResult& answer) { return answer.build_id >= build_id; });
+}
+
 // Main thread to worker.
 inline Channel<CompileThreadInput>& request_channel() {
     static Channel<CompileThreadInput> channel;
