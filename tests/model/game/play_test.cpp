@@ -16,6 +16,7 @@
 #include "model/game/utilities/schematic_commands.hpp"
 #include "model/simulation/host/controller.hpp"
 #include "model/simulation/host/simlang_loader.hpp"
+#include "model/simulation/worker/build_channels.hpp"
 #include "model/simulation/worker/build_requests.hpp"
 #include "model/simulation/worker/build_results.hpp"
 #include "model/simulation/worker/program_requests.hpp"
@@ -117,6 +118,19 @@ TEST_F(PlayLoop, APlayerCircuitWinsTheInverterAndTheNextStartKnowsIt) {
     EXPECT_TRUE(progress.completed);
     EXPECT_EQ((Score{progress.best_gate, progress.best_delay, progress.best_cycle}), score);
     EXPECT_EQ(progress.scores, std::vector<Score>{score});
+}
+
+// After a build the cycle reads -1 already: a reset must still wait for its own answer, or a run chosen at once
+// is decided on a simulation that has not taken the reset yet (and stops at cycle 0).
+TEST_F(PlayLoop, AResetOfAResetSimulationReturnsOnceTheSimulationTookIt) {
+    open_inverter_with(1);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        reset_cycle(model_ctx);
+        EXPECT_TRUE(has_answer_to(response_channel(), waiting_for_sim_version));
+        EXPECT_TRUE(sim_halted());
+        await_build_result(model_ctx);
+    }
 }
 
 TEST_F(PlayLoop, AWrongCircuitFails) {
