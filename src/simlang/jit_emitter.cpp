@@ -716,6 +716,34 @@ gcc_jit_rvalue* memory_address(Jit& j, int value) {
     return binary(j, GCC_JIT_BINARY_OP_PLUS, j.t.u64, rv(held->second), u64_value(j, v.number - base));
 }
 
+// A 64-bit rotation as gcc makes one rotate instruction of, the count not masked: the instruction takes it
+// modulo 64 itself, where gcc 12 keeps a mask of a 64-bit count. Such a count is hidden behind an empty asm,
+// so that gcc knows nothing of it at the shift by it (which it leaves undefined from 64 up); a count gcc
+// knows (a constant, also one it propagates) is masked, which it folds into the instruction.
+gcc_jit_rvalue* emit_rotation(Jit& j, const Value& v) {
+    gcc_jit_rvalue* x = keep(j, as_u64(j, emit(j, arg(j, v, 0))), j.t.u64);
+    gcc_jit_rvalue* count = keep(j, as_u64(j, emit(j, arg(j, v, 1))), j.t.u64);
+    const gcc_jit_binary_op towards = v.op == bi_rol ? GCC_JIT_BINARY_OP_LSHIFT : GCC_JIT_BINARY_OP_RSHIFT;
+    const gcc_jit_binary_op away = v.op == bi_rol ? GCC_JIT_BINARY_OP_RSHIFT : GCC_JIT_BINARY_OP_LSHIFT;
+    auto rotated = [&](gcc_jit_rvalue* near) {
+        gcc_jit_rvalue* negated = gcc_jit_context_new_unary_op(j.ctx, nullptr, GCC_JIT_UNARY_OP_MINUS, j.t.u64, near);
+        gcc_jit_rvalue* far = binary(j, GCC_JIT_BINARY_OP_BITWISE_AND, j.t.u64, negated, u64_value(j, 63));
+        return binary(j, GCC_JIT_BINARY_OP_BITWISE_OR, j.t.u64, binary(j, towards, j.t.u64, x, near),
+                      binary(j, away, j.t.u64, x, far));
+    };
+    gcc_jit_rvalue* known = gcc_jit_context_new_call(j.ctx, nullptr, j.helpers.constant_p, 1, &count);
+    return choose(
+        j, j.t.u64, compare(j, GCC_JIT_COMPARISON_NE, known, int_value(j, 0)),
+        [&] { return rotated(binary(j, GCC_JIT_BINARY_OP_BITWISE_AND, j.t.u64, count, u64_value(j, 63))); },
+        [&] {
+            gcc_jit_lvalue* hidden = temporary(j, j.t.u64);
+            assign(j, hidden, count);
+            gcc_jit_extended_asm* hide = gcc_jit_block_add_extended_asm(current_block(j), nullptr, "");
+            gcc_jit_extended_asm_add_output_operand(hide, nullptr, "+r", hidden);
+            return rotated(rv(hidden));
+        });
+}
+
 gcc_jit_rvalue* emit_builtin(Jit& j, const Value& v) {
     auto arg_value = [&](int i) { return emit(j, arg(j, v, i)); };
     switch (Builtin(v.op)) {
@@ -737,6 +765,7 @@ gcc_jit_rvalue* emit_builtin(Jit& j, const Value& v) {
     case bi_rol:
     case bi_ror: {
         const int width = repr(j, v.type).bits;
+        if (v.op != bi_asr && width == 64) return as_type(j, emit_rotation(j, v), v.type);
         gcc_jit_rvalue* x = keep(j, as_u64(j, arg_value(0)), j.t.u64);
         gcc_jit_rvalue* s = keep(j, as_u64(j, arg_value(1)), j.t.u64);
         gcc_jit_rvalue* raw = v.op == bi_asr ? call(j, j.helpers.asr, "sl_asr", {x, s, i64_value(j, width)})

@@ -117,6 +117,26 @@ const ProgramCase PROGRAM_CASES[] = {
         out(14, U64 rol(U12 v64(0x801), U12 v64(13))))",
      {0x8000000000000001, 3, 0x8000000000000001, 3, 0xc000000000000000, 3, 0xc000000000000000, 3, 0x80000001, 0xc000, 3,
       0xffffffffffff8001, 3, 0xc0, 3}},
+    // Counts taken from a word the program never writes (the filling of #OUT), which no compiler can know,
+    // each rotated both ways; and a constant, which gcc folds.
+    {"64-bit rotations by counts known only at run time and by constants, at and past the width",
+     R"(def opaque(x: U64) U64 { return x + (load(<U64>, #OUT + 15 * 8) ^ 0xdddddddddddddddd) }
+        def both_ways(i: Int, count: U64) {
+            let x = opaque(0x0123456789abcdef)
+            out(i, rol(x, opaque(count)))
+            out(i + 1, ror(x, opaque(count)))
+        }
+        both_ways(0, 0)
+        both_ways(2, 1)
+        both_ways(4, 63)
+        both_ways(6, 64)
+        both_ways(8, 65)
+        both_ways(10, 128)
+        both_ways(12, U64 -1)
+        out(14, rol(opaque(0x0123456789abcdef), U64 0x3db6f32f5dc2f2ad)))",
+     {0x0123456789abcdef, 0x0123456789abcdef, 0x02468acf13579bde, 0x8091a2b3c4d5e6f7, 0x8091a2b3c4d5e6f7,
+      0x02468acf13579bde, 0x0123456789abcdef, 0x0123456789abcdef, 0x02468acf13579bde, 0x8091a2b3c4d5e6f7,
+      0x0123456789abcdef, 0x0123456789abcdef, 0x8091a2b3c4d5e6f7, 0x02468acf13579bde, 0x79bde02468acf135}},
     {"conversions bind tighter than operators",
      R"(out(0, U64 -1)
         out(1, U64 (S16 (U16 0xffff)))
