@@ -18,8 +18,8 @@ namespace {
 constexpr size_t POPULATED_PIECE_BYTES = size_t(16) << 20;
 constexpr size_t POPULATING_THREADS = 8;
 
-// The largest threshold the C library accepts; larger blocks are always mapped on their own.
-constexpr int LARGEST_HEAP_BLOCK = 32 << 20;
+// The largest threshold the C library accepts.
+constexpr int LARGEST_HEAP_BLOCK = int(LARGEST_HEAP_BLOCK_BYTES);
 
 }  // namespace
 

@@ -32,6 +32,20 @@ void reserve_in_huge_pages(std::vector<T>& list, size_t count) {
     advise_huge_pages(list.data(), list.capacity() * sizeof(T));
 }
 
+// The largest block the allocator's heaps hand out; a larger one is mapped on its own, every page unbacked.
+inline constexpr size_t LARGEST_HEAP_BLOCK_BYTES = size_t(32) << 20;
+
+// `reserve_in_huge_pages` for a list that one thread then fills from its start (a `resize`): a fresh block
+// mapped on its own has its pages backed first on the pool's threads, where that thread would fault them in
+// one after another (0.3-0.4 s for the 80 MB of a million-component board's wire records, on a loaded machine).
+template <typename T>
+void reserve_backed_in_huge_pages(std::vector<T>& list, size_t count) {
+    if (list.capacity() >= count) return;
+    reserve_in_huge_pages(list, count);
+    const size_t bytes = list.capacity() * sizeof(T);
+    if (bytes > LARGEST_HEAP_BLOCK_BYTES) populate_pages_side_by_side(list.data(), bytes);
+}
+
 // Blocks up to the largest the allocator keeps in its heaps (32 MiB) come from them, and freed memory stays
 // in the process up to KEPT_FREE_MEMORY_BYTES. Called once at start-up, before any thread starts.
 void keep_freed_memory();

@@ -78,7 +78,7 @@ size_t slot_of(const FlatMap<Key, T, Hash>& map, Key key) {
 template <typename Key, typename T, typename Hash>
 void grow(FlatMap<Key, T, Hash>& map, size_t slots) {
     FlatMap<Key, T, Hash> grown{};
-    reserve_in_huge_pages(grown.slots, slots);
+    reserve_backed_in_huge_pages(grown.slots, slots);
     grown.slots.resize(slots);
     for (FlatSlot<Key, T>& slot : map.slots) {
         if (!slot.used) continue;

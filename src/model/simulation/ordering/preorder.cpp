@@ -148,20 +148,31 @@ void copy_back_widths(OrderingState& state) {
                });
 }
 
+// From this many components a run's steps are sized and timed beside the ordering loop: at a million the loop
+// and the sizing take some 0.5 s each on one thread; at 10,000 the hand-over made the ordering 2-5 ms slower
+// (its records no longer in the caches when sized), at 100,000 it moved it within the scatter.
+constexpr size_t SETTLED_BESIDE_MIN_COMPONENTS = size_t(1) << 18;
+
 // Every net follows all its drivers and every component all the nets it reads, so each width and each delay is
-// final when read: each step is sized and timed as the ordering loop adds it, while its records are at hand.
+// final when read: each step is sized and timed in the ordering loop's order. The loop reads no width and no
+// delay, so on a large board the steps are sized and timed on a second thread as the loop hands them over.
 void order_and_settle(OrderingState& state, PreorderResult& result) {
     state.compile_error = no_error;
     state.critical_end = 0;
     std::vector<DelayMemo> memos(size_t{COMPONENT_KIND_COUNT} * 4);
-    order_components(state, [&](const SolveStep& step) {
+    const auto settle_step = [&](const SolveStep& step) {
         if (step.is_cluster) {
             set_cluster_width(state, step.index);
             return;
         }
         settle_width(state, step.index);
         time_component(state, memos, result, step.index);
-    });
+    };
+    if (state.threads > 1 && state.components.size() >= SETTLED_BESIDE_MIN_COMPONENTS) {
+        order_components_beside(state, settle_step);
+    } else {
+        order_components(state, settle_step);
+    }
     copy_back_widths(state);
 }
 

@@ -1,11 +1,15 @@
 #include "model/simulation/ordering/ready_queue.hpp"
 
+#include <atomic>
+#include <exception>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/core/errors.hpp"
 #include "model/simulation/ordering/ordering_threads.hpp"
+#include "native/threads.hpp"
 
 namespace korvella {
 
@@ -119,6 +123,47 @@ void order_components(OrderingState& state, const StepHandler& on_step) {
             release_readers(state, queue, index, on_step);
         }
     }
+}
+
+// The steps reach the handler in batches: fewer hand-overs between the threads' caches.
+constexpr size_t HANDED_STEPS = 256;
+
+void order_components_beside(OrderingState& state, const StepHandler& on_step) {
+    // Each component is taken once and each net completed once, so the steps never outgrow this room: the
+    // handler's thread reads them where the loop wrote them while the loop adds more.
+    state.solve_steps.reserve(state.solve_steps.size() + state.components.size() + state.clusters.size());
+    const SolveStep* const steps = state.solve_steps.data();
+    std::atomic<size_t> handed{0};
+    std::atomic<bool> loop_ended{false};
+    std::exception_ptr loop_error{};
+    // The loop is slice 0, which never waits: the slices may run one after the other.
+    const std::vector<std::exception_ptr> errors = on_threads(2, [&](size_t slice) {
+        if (slice == 0) {
+            try {
+                order_components(state, [&](const SolveStep&) {
+                    const size_t count = state.solve_steps.size();
+                    if (count % HANDED_STEPS == 0) handed.store(count, std::memory_order_release);
+                });
+            } catch (...) {
+                loop_error = std::current_exception();
+            }
+            handed.store(state.solve_steps.size(), std::memory_order_release);
+            loop_ended.store(true, std::memory_order_release);
+            return;
+        }
+        size_t next = 0;
+        for (;;) {
+            const bool last = loop_ended.load(std::memory_order_acquire);
+            const size_t count = handed.load(std::memory_order_acquire);
+            if (next == count && !last) std::this_thread::yield();
+            while (next < count) on_step(steps[next++]);
+            if (last) return;
+        }
+    });
+    KV_CHECK(state.solve_steps.data() == steps, "the ordering loop's steps stay where the handler reads them");
+    // A step the handler failed on came before the loop's failure, as it would on one thread.
+    if (errors[1]) std::rethrow_exception(errors[1]);
+    if (loop_error) std::rethrow_exception(loop_error);
 }
 
 }  // namespace korvella

@@ -20,4 +20,9 @@ bool is_ready(const OrderingState& state, int64_t component_index);
 // loop reads the components through solve_facts, made from them as it starts.
 void order_components(OrderingState& state, const std::function<void(const SolveStep&)>& on_step = {});
 
+// The same, with `on_step` run on a second thread behind the loop, for each step in the loop's order: for a
+// handler that reads only what the loop and the handler's earlier steps wrote, and writes nothing the loop
+// reads. What is thrown is what one thread would throw.
+void order_components_beside(OrderingState& state, const std::function<void(const SolveStep&)>& on_step);
+
 }  // namespace korvella

@@ -182,14 +182,14 @@ void assemble_result(OrderingState& state, size_t input_components, size_t input
     collect_memories(state, result);
     // Each record is made from its own component and the ports it links to, which nothing changes any more:
     // the records are filled side by side, each range its own, as are the wires'.
-    reserve_in_huge_pages(result.component_results, input_components);
+    reserve_backed_in_huge_pages(result.component_results, input_components);
     result.component_results.resize(input_components);
     run_ranges(range_count(state.threads, input_components), input_components, [&](size_t, size_t from, size_t to) {
         for (size_t index = from; index < to; ++index) {
             result.component_results[index] = component_result(state, static_cast<int64_t>(index));
         }
     });
-    reserve_in_huge_pages(result.wire_results, input_wires);
+    reserve_backed_in_huge_pages(result.wire_results, input_wires);
     result.wire_results.resize(input_wires);
     run_ranges(range_count(state.threads, input_wires), input_wires, [&](size_t, size_t from, size_t to) {
         for (size_t index = from; index < to; ++index) result.wire_results[index] = wire_result(state, index);

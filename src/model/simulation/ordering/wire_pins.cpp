@@ -145,7 +145,7 @@ void add_top_level_wire_pins(OrderingState& state) {
             point.wires.push_back(ends.wires[at / 2]);
         }
     });
-    reserve_in_huge_pages(state.wire_ends, state.wires.size());
+    reserve_backed_in_huge_pages(state.wire_ends, state.wires.size());
     state.wire_ends.resize(state.wires.size());
     run_ranges(range_count(state.threads, ends.wires.size()), ends.wires.size(), [&](size_t, size_t from, size_t to) {
         for (size_t live = from; live < to; ++live) {

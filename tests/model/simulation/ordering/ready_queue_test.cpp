@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
+
+#include "native/threads.hpp"
 
 #include "ordering_fixture.hpp"
 
@@ -117,6 +120,57 @@ TEST(ReadyQueue, ComponentsReadingEachOtherAreNeverReady) {
     const OrderingState state = ordered_state(circuit);
     EXPECT_EQ(state.initial_solve_order, std::vector<int64_t>{0});
     EXPECT_FALSE(is_ready(state, a));
+}
+
+// A chain long enough that the loop hands its steps over in several batches.
+OrderingState chain_ready_to_order(int16_t length) {
+    Circuit circuit{};
+    int64_t before = add(circuit, com_not_bit, {0, 0});
+    for (int16_t k = 1; k < length; ++k) {
+        const int64_t next = add(circuit, com_not_bit, {static_cast<int16_t>(10 * k), 0});
+        link(circuit, before, 0, next, 0);
+        before = next;
+    }
+    OrderingState state = flattened_state(circuit);
+    add_late_copies_and_pins(state);
+    size_pin_lists(state);
+    build_clusters(state);
+    collect_cluster_readers(state);
+    return state;
+}
+
+// The handler runs behind the loop on another thread, or after it where the slices run in turn (called from
+// a pool thread): either way it sees every step once, in the loop's order, and its failure is what is thrown.
+TEST(ReadyQueue, StepsHandledBesideTheLoopComeInTheLoopsOrder) {
+    std::vector<SolveStep> expected{};
+    {
+        OrderingState state = chain_ready_to_order(1500);
+        order_components(state, [&](const SolveStep& step) { expected.push_back(step); });
+        ASSERT_GT(expected.size(), size_t{2000});
+    }
+    for (const bool from_pool_thread : {false, true}) {
+        SCOPED_TRACE(from_pool_thread ? "from a pool thread" : "from this thread");
+        auto run = [&](auto&& work) {
+            if (!from_pool_thread) return work();
+            rethrow_first(on_threads(2, [&](size_t slice) {
+                if (slice == 1) work();
+            }));
+        };
+        OrderingState state = chain_ready_to_order(1500);
+        std::vector<SolveStep> seen{};
+        run([&] { order_components_beside(state, [&](const SolveStep& step) { seen.push_back(step); }); });
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(state.solve_steps, expected);
+
+        OrderingState failing = chain_ready_to_order(1500);
+        seen.clear();
+        auto stop_at_1000 = [&](const SolveStep& step) {
+            if (seen.size() == 1000) throw std::runtime_error("step 1000");
+            seen.push_back(step);
+        };
+        EXPECT_THROW(run([&] { order_components_beside(failing, stop_at_1000); }), std::runtime_error);
+        EXPECT_EQ(seen, std::vector<SolveStep>(expected.begin(), expected.begin() + 1000));
+    }
 }
 
 }  // namespace
