@@ -16,6 +16,7 @@ typedef unsigned long size_t;
 typedef struct SlStr { const u8* p; i64 n; } SlStr;
 #define SL_SX(x, s) ((i64)((u64)(x) << (s)) >> (s))
 #define SL_LIT(text, n) ((SlStr){(const u8*)(text), (n)})
+#define SL_PREFETCH_CODE() __asm__("prefetcht0 16384(%rip)")
 
 static void* memmove(void* to, const void* from, size_t n) {
     u8* d = to;
