@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
@@ -30,6 +31,15 @@ constexpr unsigned RUNS_PER_THREAD = 8;
 constexpr size_t RUN_BYTES_PER_STATEMENT = 40;
 constexpr size_t RUN_LINES_PER_STATEMENT = 2;
 
+// A circuit's code runs straight through once a cycle. Where it is larger than the caches, the processor fetched
+// it from memory a line after the other, its own prefetch not far enough ahead. A program of
+// CODE_PREFETCH_MIN_STATEMENTS or more (some 125,000 components) asks for the code 16 KiB on (SL_PREFETCH_CODE)
+// after every CODE_PREFETCH_EVERY statements of a block, about a line of code apart; a smaller one's code stays
+// in the caches, where the prefetches only cost.
+constexpr size_t CODE_PREFETCH_MIN_STATEMENTS = 500'000;
+constexpr int CODE_PREFETCH_EVERY = 2;
+constexpr std::string_view CODE_PREFETCH = "SL_PREFETCH_CODE();";  // c_prelude
+
 // What every writer of a piece of the text reads: worked out once, before any piece is written.
 struct EmitPlan {
     // Per function: its entry in the stack table, or -1 when it does not check the stack.
@@ -42,6 +52,7 @@ struct EmitPlan {
     std::vector<int> local_names{};
     std::vector<int> fused_values{};  // per variable: the value written in place of its read (c_fused_values.hpp)
     ValueSlots value_slots{};         // the variables the values share (c_value_slots.hpp)
+    bool prefetches_code = false;     // CODE_PREFETCH_MIN_STATEMENTS
 };
 
 struct Emitter {
@@ -1349,9 +1360,19 @@ bool is_segment_call(const Emitter& e, int action) {
     return v.kind == vk_call && e.p.functions[size_t(v.id)].segment >= 0;
 }
 
+// The statement at `index` of its block, where the one pass and the runs alike put the code's prefetches.
+void emit_statement_at(Emitter& e, int action, int index) {
+    emit_action(e, action);
+    if (e.plan.prefetches_code && (index + 1) % CODE_PREFETCH_EVERY == 0) {
+        e.line = e.p.actions[size_t(action)].line;  // a statement written into its reader set none
+        put(e, CODE_PREFETCH);
+        end_line(e);
+    }
+}
+
 void emit_statements(Emitter& e, int block, int first, int count) {
     const ActionBlock& b = e.p.blocks[size_t(block)];
-    for (int i = first; i < first + count; ++i) emit_action(e, e.p.action_lists[size_t(b.first + i)]);
+    for (int i = first; i < first + count; ++i) emit_statement_at(e, e.p.action_lists[size_t(b.first + i)], i);
 }
 
 bool calls_segments(const Emitter& e, int block, int first, int count) {
@@ -1729,6 +1750,28 @@ std::vector<int> local_names(const Program& program) {
     return names;
 }
 
+int body_block(const Program& p, int function) {
+    return function < 0 ? p.main_body : p.functions[size_t(function)].body;
+}
+
+int body_statements(const Program& p, int function) { return p.blocks[size_t(body_block(p, function))].count; }
+
+size_t all_body_statements(const Program& p) {
+    size_t statements = 0;
+    for (int f = -1; f < int(p.functions.size()); ++f) statements += size_t(body_statements(p, f));
+    return statements;
+}
+
+// SIMLANG_CODE_PREFETCH_STATEMENTS, where it holds a number, in place of CODE_PREFETCH_MIN_STATEMENTS: tests
+// have small programs prefetch their code.
+size_t code_prefetch_min_statements() {
+    const char* setting = std::getenv("SIMLANG_CODE_PREFETCH_STATEMENTS");
+    if (setting == nullptr || *setting == '\0') return CODE_PREFETCH_MIN_STATEMENTS;
+    char* end = nullptr;
+    const unsigned long long statements = std::strtoull(setting, &end, 10);
+    return *end == '\0' ? size_t(statements) : CODE_PREFETCH_MIN_STATEMENTS;
+}
+
 // Recursive functions check the stack, and so does the entry, last in the table.
 EmitPlan plan_emission(const Program& p) {
     EmitPlan plan;
@@ -1751,6 +1794,7 @@ EmitPlan plan_emission(const Program& p) {
     plan.local_names = local_names(p);
     plan.fused_values = fused_values(p);
     plan.value_slots = value_slots(p, plan.fused_values);
+    plan.prefetches_code = all_body_statements(p) >= code_prefetch_min_statements();
     return plan;
 }
 
@@ -1781,18 +1825,6 @@ TextMarks emit_program(Emitter& e, const SimlangRuntime* runtime, Body& body) {
     marks.entry_at = e.out.size();
     emit_entry(e, body);
     return marks;
-}
-
-int body_block(const Program& p, int function) {
-    return function < 0 ? p.main_body : p.functions[size_t(function)].body;
-}
-
-int body_statements(const Program& p, int function) { return p.blocks[size_t(body_block(p, function))].count; }
-
-size_t all_body_statements(const Program& p) {
-    size_t statements = 0;
-    for (int f = -1; f < int(p.functions.size()); ++f) statements += size_t(body_statements(p, f));
-    return statements;
 }
 
 // Every body written where it goes, in one pass.
@@ -1840,7 +1872,7 @@ void write_run(const Program& p, const EmitPlan& plan, StatementRun& run, bool u
         for (; written < run.count && !(until_base && e.has_store_base); ++written) {
             const int action = p.action_lists[size_t(b.first + run.first + written)];
             run.calls_segments = run.calls_segments || is_segment_call(e, action);
-            emit_action(e, action);
+            emit_statement_at(e, action, run.first + written);
         }
     } catch (...) {
         run.error = std::current_exception();

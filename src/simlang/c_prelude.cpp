@@ -16,6 +16,8 @@ typedef unsigned long size_t;
 typedef struct SlStr { const u8* p; i64 n; } SlStr;
 #define SL_SX(x, s) ((i64)((u64)(x) << (s)) >> (s))
 #define SL_LIT(text, n) ((SlStr){(const u8*)(text), (n)})
+/* prefetcht0 16384(%rip), as its bytes: libtcc takes them in half the time of the instruction's name. */
+#define SL_PREFETCH_CODE() __asm__(".byte 15,24,13,0,64,0,0")
 
 static void* memmove(void* to, const void* from, size_t n) {
     u8* d = to;

@@ -3,6 +3,7 @@
 // from the one pass.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,42 @@ TEST(EmitInRuns, AGeneratedCircuitGivesTheOnePassText) {
 TEST(EmitInRuns, ALargeProgramGivesTheOnePassText) {
     const Program program = checked_for_emit(long_component_program(12'000));
     EXPECT_TRUE(same_c(emit_c(program, &EMIT_RUNTIME), emit_c_in_runs(program, &EMIT_RUNTIME, 1, 1)));
+}
+
+// SIMLANG_CODE_PREFETCH_STATEMENTS set while a test runs, and put back as it was when it ends.
+struct CodePrefetchSetting {
+    explicit CodePrefetchSetting(const char* statements) { setenv(NAME, statements, 1); }
+    ~CodePrefetchSetting() {
+        if (was_set)
+            setenv(NAME, before.c_str(), 1);
+        else
+            unsetenv(NAME);
+    }
+    static constexpr const char* NAME = "SIMLANG_CODE_PREFETCH_STATEMENTS";
+    bool was_set = getenv(NAME) != nullptr;
+    std::string before = was_set ? getenv(NAME) : "";
+};
+
+size_t count_of(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// A program of the setting's statements or more prefetches its code after every second statement of a block,
+// at the same places in the one pass and in runs; a smaller one writes no prefetch.
+TEST(EmitInRuns, TheCodesPrefetchesStandWhereTheOnePassPutsThem) {
+    const Program program = checked_for_emit(long_component_program(3'000), 2'000);
+    {
+        const CodePrefetchSetting setting("1");
+        const std::string text = emit_c_in_runs(program, &EMIT_RUNTIME, 1, 1).text;
+        EXPECT_GE(count_of(text, "SL_PREFETCH_CODE();"), 1'500u);
+        expect_same_in_every_cut(program);
+        for (const char* awkward : EMIT_AWKWARD_PROGRAMS)
+            expect_same_in_every_cut(checked_for_emit(std::string(OUT_AREA) + awkward));
+    }
+    const CodePrefetchSetting setting("1000000000");
+    EXPECT_EQ(count_of(emit_c(program, &EMIT_RUNTIME).text, "SL_PREFETCH_CODE();"), 0u);
 }
 
 std::string emit_fault_of(const Program& program, unsigned threads) {
