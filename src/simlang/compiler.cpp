@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bit_gates.hpp"
 #include "c_emitter.hpp"
 #include "c_parts.hpp"
 #include "checker.hpp"
@@ -251,6 +252,8 @@ OptimizingFrontEnd optimizing_front_end(std::string_view source, CompilePhases* 
                       front.program = checked_program(source, watch);
                       // Of the records both tiers share, before the chunks add frames of the optimizing tier's own.
                       front.layout = layout_fingerprint(front.program);
+                      // Within a segment's own variables, so the frames stay those of the fast tier.
+                      combine_bit_gates(front.program);
                       outline_chunks(front.program, whole_segment_max_size(source.size()));
                       lap(watch, &CompilePhases::outline_seconds, &CompilePhases::outline_peak_bytes);
                       return CompileOutcome{};
