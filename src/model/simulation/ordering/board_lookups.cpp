@@ -556,6 +556,9 @@ void count_claimed_cells_in_slices(BoardLookups& lookups, const IsUnderWire& is_
     rethrow_first(on_threads(slices, [&](size_t k) {
         const size_t begin = slots.size() * k / slices;
         const size_t end = slots.size() * (k + 1) / slices;
+        // Counted here and stored once: the slices' counters side by side share cache lines.
+        int64_t bodies = 0;
+        int64_t pins = 0;
         for (size_t slot = begin; slot < end; ++slot) {
             if (slots[slot].key == EMPTY_KEY) continue;
             const Point cell = point_of_key(slots[slot].key);
@@ -569,11 +572,13 @@ void count_claimed_cells_in_slices(BoardLookups& lookups, const IsUnderWire& is_
             PointTable& table = pin ? lookups.component_at_pin : lookups.component_at_cell;
             const auto value = static_cast<int64_t>(claimant(winner));
             if (set_new_value_within(table, cell, value, part_of(table, begin), part_of(table, end))) {
-                (pin ? filed_pins : filed_bodies)[k] += 1;
+                (pin ? pins : bodies) += 1;
             } else {
                 put_off[k].push_back({cell, winner});
             }
         }
+        filed_bodies[k] = bodies;
+        filed_pins[k] = pins;
     }));
     for (size_t k = 0; k < slices; ++k) {
         lookups.component_at_cell.count += filed_bodies[k];
