@@ -190,6 +190,18 @@ void set_value(PointTable& table, Point point, int64_t value) {
     entry.value = value;
 }
 
+bool set_new_value_within(PointTable& table, Point point, int64_t value, size_t begin, size_t end) {
+    if (table.slots.empty()) return false;
+    const uint64_t key = key_of(point);
+    for (size_t slot = home_of(key, table.slots.size()); slot >= begin && slot < end; ++slot) {
+        if (table.slots[slot].key == EMPTY_KEY) {
+            table.slots[slot] = {key, value};
+            return true;
+        }
+    }
+    return false;
+}
+
 void remove_value(PointTable& table, Point point) {
     if (table.count == 0) return;
     uint64_t key = key_of(point);

@@ -67,6 +67,10 @@ const int64_t* find_value(const PointTable& table, Point point);  // nullptr whe
 void set_value(PointTable& table, Point point, int64_t value);
 void remove_value(PointTable& table, Point point);  // nothing when absent
 std::vector<std::pair<Point, int64_t>> list_entries(const PointTable& table);
+// For threads that file into one table apart, each into its own slots [begin, end): files a point that is not in
+// the table when its search stays within those slots, and returns whether it did. The caller adds the points
+// filed to `count` once the threads are done.
+bool set_new_value_within(PointTable& table, Point point, int64_t value, size_t begin, size_t end);
 void reserve_points(PointTable& table, int64_t points, FreshPages pages = FreshPages::on_this_thread);
 // Asks the processor for the slot where a search for the point begins: a caller filing many points at random
 // places of a large table asks ahead of each, so that the searches do not wait on memory one after the other.

@@ -83,6 +83,40 @@ TEST(PointTable, ReservedRoomKeepsEntriesAndTakesThemWithoutGrowing) {
     EXPECT_THAT(list_points(set), testing::UnorderedElementsAre(Point{1, 1}, Point{2, 2}));
 }
 
+// Threads file apart into their own parts of one table: a point lands in the part or is refused, untouched, and the
+// refused ones filed after are found beside the others.
+TEST(PointTable, ValuesFiledWithinAPartStayInItAndTheRefusedFiledAfterAreFoundToo) {
+    PointTable table{};
+    reserve_points(table, 200);
+    const size_t size = table.slots.size();
+    std::vector<Point> refused{};
+    int64_t filed = 0;
+    for (int16_t i = 0; i < 200; ++i) {
+        const Point point{i, static_cast<int16_t>(i * 7 % 23)};
+        if (set_new_value_within(table, point, i, size / 4, size / 2)) {
+            filed += 1;
+        } else {
+            refused.push_back(point);
+        }
+    }
+    EXPECT_GT(filed, 0);
+    EXPECT_FALSE(refused.empty());
+    for (size_t slot = 0; slot < size; ++slot) {
+        const bool in_part = slot >= size / 4 && slot < size / 2;
+        EXPECT_TRUE(in_part || table.slots[slot].key == EMPTY_KEY) << slot;
+    }
+    table.count = filed;
+    for (Point point : refused) set_value(table, point, point.x);
+    EXPECT_EQ(table.count, 200);
+    for (int16_t i = 0; i < 200; ++i) {
+        const int64_t* value = find_value(table, {i, static_cast<int16_t>(i * 7 % 23)});
+        ASSERT_NE(value, nullptr) << i;
+        EXPECT_EQ(*value, i);
+    }
+    PointTable empty{};
+    EXPECT_FALSE(set_new_value_within(empty, {1, 1}, 1, 0, 16));
+}
+
 // Removal from tables and lists shifts probe runs and relinks nodes: both against a reference multimap.
 TEST(PointLists, AgreeWithAReferenceUnderRandomEdits) {
     std::mt19937 random(11);

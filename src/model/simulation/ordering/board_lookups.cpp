@@ -60,18 +60,24 @@ int64_t winning_claim(const BoardLookups& lookups, int64_t claims, bool under_wi
     return winner;
 }
 
-// What the cell's claims give (`claims` what its slot in the claims' table holds), added (`sign` 1) or taken back
-// (-1): every claim but one repeat of the winner's is defeated, and the winner's table holds the cell.
-void count_claims(BoardLookups& lookups, Point cell, int64_t claims, bool under_wire, int64_t sign) {
-    const int64_t winner = winning_claim(lookups, claims, under_wire);
+// `defeat(component_id)` for every claim of the cell but one repeat of the winner's.
+template <typename Defeat>
+void visit_defeated_claims(const BoardLookups& lookups, int64_t claims, int64_t winner, const Defeat& defeat) {
     bool winner_seen = false;
     visit_listed_from(lookups.claims, claims, [&](int64_t code) {
         if (code == winner && !winner_seen) {
             winner_seen = true;
             return;
         }
-        lookups.defeated_claims[claimant(code)] += sign;
+        defeat(claimant(code));
     });
+}
+
+// What the cell's claims give (`claims` what its slot in the claims' table holds), added (`sign` 1) or taken back
+// (-1): every claim but one repeat of the winner's is defeated, and the winner's table holds the cell.
+void count_claims(BoardLookups& lookups, Point cell, int64_t claims, bool under_wire, int64_t sign) {
+    const int64_t winner = winning_claim(lookups, claims, under_wire);
+    visit_defeated_claims(lookups, claims, winner, [&](size_t id) { lookups.defeated_claims[id] += sign; });
     if (winner == -1) return;
     PointTable& table = is_pin_claim(winner) ? lookups.component_at_pin : lookups.component_at_cell;
     if (sign > 0) {
@@ -522,9 +528,80 @@ PointSet file_claims_then_walk_wires(BoardLookups& lookups, const Schematic& sch
     return point_set_of(passed);
 }
 
-// Every claimed cell's outcome counted, its slot in the claims' table read where it lies.
+// From this many slots of the claims' table on, its cells are counted in slices side by side: at a million
+// components (33.5 million slots) one thread took 0.8 s, most of it waiting on memory.
+constexpr size_t LEAST_CLAIM_SLOTS_SLICED = size_t(1) << 20;
+constexpr size_t CLAIM_SLOTS_PER_SLICE = size_t(1) << 18;
+constexpr size_t MOST_CLAIM_SLICES = 8;
+
+// A cell whose winner a slice could not file into its own slots.
+struct PutOffCell {
+    Point cell{};
+    int64_t winner = 0;
+};
+
+// The claims' table cut into slices of its slots, one a thread. Each table a winner is filed into is cut in the
+// same proportions, so that the cells of a slice, which lie in their hashes' order, mostly search the slice's own
+// part of it; a cell whose search would leave that part is put off and filed after, in slice order. Every cell
+// is filed once, so what the tables hold is what one thread gives, whatever slot a cell takes.
+template <typename IsUnderWire>
+void count_claimed_cells_in_slices(BoardLookups& lookups, const IsUnderWire& is_under_wire, size_t slices) {
+    const std::vector<PointSlot>& slots = lookups.claims.firsts.slots;
+    std::vector<std::vector<PutOffCell>> put_off(slices);
+    std::vector<int64_t> filed_bodies(slices, 0), filed_pins(slices, 0);
+    // Where the part of `table` matching the claims' slot `slot` begins.
+    const auto part_of = [&](const PointTable& table, size_t slot) {
+        return static_cast<size_t>(uint64_t(slot) * table.slots.size() / slots.size());
+    };
+    rethrow_first(on_threads(slices, [&](size_t k) {
+        const size_t begin = slots.size() * k / slices;
+        const size_t end = slots.size() * (k + 1) / slices;
+        // Counted here and stored once: the slices' counters side by side share cache lines.
+        int64_t bodies = 0;
+        int64_t pins = 0;
+        for (size_t slot = begin; slot < end; ++slot) {
+            if (slots[slot].key == EMPTY_KEY) continue;
+            const Point cell = point_of_key(slots[slot].key);
+            const int64_t claims = slots[slot].value;
+            const int64_t winner = winning_claim(lookups, claims, is_under_wire(cell));
+            visit_defeated_claims(lookups, claims, winner, [&](size_t id) {
+                std::atomic_ref(lookups.defeated_claims[id]).fetch_add(1, std::memory_order_relaxed);
+            });
+            if (winner == -1) continue;
+            const bool pin = is_pin_claim(winner);
+            PointTable& table = pin ? lookups.component_at_pin : lookups.component_at_cell;
+            const auto value = static_cast<int64_t>(claimant(winner));
+            if (set_new_value_within(table, cell, value, part_of(table, begin), part_of(table, end))) {
+                (pin ? pins : bodies) += 1;
+            } else {
+                put_off[k].push_back({cell, winner});
+            }
+        }
+        filed_bodies[k] = bodies;
+        filed_pins[k] = pins;
+    }));
+    for (size_t k = 0; k < slices; ++k) {
+        lookups.component_at_cell.count += filed_bodies[k];
+        lookups.component_at_pin.count += filed_pins[k];
+    }
+    for (const std::vector<PutOffCell>& cells : put_off) {
+        for (const PutOffCell& put : cells) {
+            PointTable& table = is_pin_claim(put.winner) ? lookups.component_at_pin : lookups.component_at_cell;
+            set_value(table, put.cell, static_cast<int64_t>(claimant(put.winner)));
+        }
+    }
+}
+
+// Every claimed cell's outcome counted, its slot in the claims' table read where it lies. The whole pass's
+// winners' tables start empty, so each cell is new to them.
 template <typename IsUnderWire>
 void count_claimed_cells(BoardLookups& lookups, const IsUnderWire& is_under_wire) {
+    const size_t slots = lookups.claims.firsts.slots.size();
+    const size_t slices = std::min({slots / CLAIM_SLOTS_PER_SLICE, MOST_CLAIM_SLICES, size_t{usable_cores()}});
+    if (slots >= LEAST_CLAIM_SLOTS_SLICED && slices > 1) {
+        count_claimed_cells_in_slices(lookups, is_under_wire, slices);
+        return;
+    }
     visit_entries(lookups.claims.firsts,
                   [&](Point cell, int64_t claims) { count_claims(lookups, cell, claims, is_under_wire(cell), 1); });
 }

@@ -372,8 +372,9 @@ TEST(BoardLookups, LongWiresOverBodiesMakeTheGhostsAndLookupsOfOnePass) {
     expect_same_lookups(first.lookups, first.rebuilt);
 }
 
-// Enough claimed cells that the whole pass sizes the claims' tables on threads of their own and works out the
-// footprints in ranges side by side, as crowded as the boards above.
+// Enough claimed cells that the whole pass sizes the claims' tables on threads of their own, works out the
+// footprints in ranges side by side and counts the cells in slices of the claims' table (from 2^20 slots), as
+// crowded as the boards above.
 TEST(BoardLookups, AFirstRequestOnABoardOfManyCellsIsTheRebuiltOne) {
     CustomPrototype custom{};
     Edits edits{std::mt19937_64(507), 0, 460};
@@ -381,6 +382,7 @@ TEST(BoardLookups, AFirstRequestOnABoardOfManyCellsIsTheRebuiltOne) {
     kept.schematic = edits.board(90000, 30000);
     FirstRequest first = expect_first_request_as_rebuilt(kept);
     EXPECT_GE(first.lookups.claims.nodes.size(), size_t{1} << 18);
+    EXPECT_GE(first.lookups.claims.firsts.slots.size(), size_t{1} << 20);
     file_pending_wires(first.lookups, kept.schematic);
     expect_same_lookups(first.lookups, first.rebuilt);
 }
