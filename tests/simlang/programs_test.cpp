@@ -688,9 +688,9 @@ TEST_P(RunTime, AFrameOfManyGroupsKeepsEveryVariable) {
             if (!error.empty()) return error;
             return out == expected ? "" : "read " + std::to_string(out) + ", expected " + std::to_string(expected);
         };
-        if (GetParam() == simlang_test::tier_optimized && shared > 150) {
-            // libgccjit compiles in this process; after a compile this large the leak checker's tracer at exit
-            // now and then crashes (the tool, not the program), so the case runs in a child that ends without it.
+        if (shared > 150) {
+            // After a compile this large the leak checker's tracer at exit now and then crashes (the tool, not
+            // the program; seen on both tiers), so the case runs in a child that ends without it.
             testing::FLAGS_gtest_death_test_style = "threadsafe";
             const auto run_in_child = [&] {
                 const std::string failure = compile_and_check();
