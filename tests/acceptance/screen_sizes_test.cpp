@@ -292,29 +292,44 @@ std::vector<Box> tile_boxes(const Screen& screen, Box area) {
     return boxes;
 }
 
-// Every one of the page's `count` tiles shows whole (a tile is 50 by 50 at the UI's scale) inside the page's
-// left column, left of the panel with the medal.
-void expect_whole_tiles(const Screen& screen, const ScreenSize& size, size_t count) {
+// The level-complete page's left column, left of the panel with the medal, and the tiles shown whole in it (a
+// tile is 50 by 50 at the UI's scale); an empty bar where no page shows, a column ending at the bar's right end
+// where no panel does.
+struct TileColumn {
     Box bar{};
-    for (int y = 0; y < screen.height && bar.empty(); y += 2) {
+    int right = 0;
+    int side = 0;
+    std::vector<Box> whole{};
+};
+
+TileColumn tile_column(const Screen& screen, const ScreenSize& size) {
+    TileColumn column{};
+    for (int y = 0; y < screen.height && column.bar.empty(); y += 2) {
         const Box row = bounds_of(screen, {0, y, screen.width, y + 1}, is_popup_bar);
-        if (row.width() > screen.width / 4) bar = row;
+        if (row.width() > screen.width / 4) column.bar = row;
     }
-    ASSERT_FALSE(bar.empty()) << "no level-complete page";
-    int column_right = bar.left;
+    if (column.bar.empty()) return column;
+    const Box& bar = column.bar;
+    column.right = bar.left;
     const int below_bar = bar.top + int(std::lround(60 * ui_scale(size)));
-    while (column_right < bar.right && !is_right_panel(screen.at(column_right, below_bar))) ++column_right;
-    ASSERT_LT(column_right, bar.right) << "no panel with the medal";
-    const int side = int(std::lround(50 * ui_scale(size)));
-    std::vector<Box> whole;
-    for (const Box& box : tile_boxes(screen, {bar.left, bar.bottom, column_right, bar.top + screen.height / 3})) {
-        if (box.width() >= side - 2 && box.height() >= side - 2) whole.push_back(box);
+    while (column.right < bar.right && !is_right_panel(screen.at(column.right, below_bar))) ++column.right;
+    column.side = int(std::lround(50 * ui_scale(size)));
+    for (const Box& box : tile_boxes(screen, {bar.left, bar.bottom, column.right, bar.top + screen.height / 3})) {
+        if (box.width() >= column.side - 2 && box.height() >= column.side - 2) column.whole.push_back(box);
     }
-    EXPECT_EQ(whole.size(), count) << "tiles shown whole";
-    for (const Box& box : whole) {
-        EXPECT_GE(box.left, bar.left);
-        EXPECT_LE(box.right, column_right);
-        EXPECT_LE(box.width(), side + 2);
+    return column;
+}
+
+// Every one of the page's `count` tiles shows whole inside the page's left column.
+void expect_whole_tiles(const Screen& screen, const ScreenSize& size, size_t count) {
+    const TileColumn column = tile_column(screen, size);
+    ASSERT_FALSE(column.bar.empty()) << "no level-complete page";
+    ASSERT_LT(column.right, column.bar.right) << "no panel with the medal";
+    EXPECT_EQ(column.whole.size(), count) << "tiles shown whole";
+    for (const Box& box : column.whole) {
+        EXPECT_GE(box.left, column.bar.left);
+        EXPECT_LE(box.right, column.right);
+        EXPECT_LE(box.width(), column.side + 2);
     }
 }
 
@@ -442,11 +457,9 @@ TEST_P(ScreenSizes, LabelsScoresUnlocksAndTheProgramMemoryShowWhole) {
         ASSERT_TRUE(wait_for_game_log(game_, "LOADING: campaign/overture_conditions", 90, mark));
         ASSERT_NO_FATAL_FAILURE(console_command("complete_level"));
         input("mousemove " + std::to_string(size().width / 2) + " " + std::to_string(size().height - 5));
+        // Waits for the tiles themselves: a popup's bar alone can show before the page's tiles do.
         const Screen screen = wait_for_screen(
-            [](const Screen& s) {
-                return seen_in(s, {0, 0, s.width, s.height}, is_popup_bar);
-            },
-            shot("conditions_complete"));
+            [&](const Screen& s) { return tile_column(s, size()).whole.size() == 11; }, shot("conditions_complete"));
         expect_whole_tiles(screen, size(), 11);
     }
 }
