@@ -55,13 +55,7 @@ bool is_constant(const Program& p, int value, uint64_t number) {
 
 void mark_assigned(GateWalk& w) {
     for (size_t k = 0; k < w.p.actions.size(); ++k) {
-        const Action& a = w.p.actions[k];
-        int var = a.kind == ak_for ? a.var : -1;
-        if (a.kind == ak_assign) {
-            int place = a.a;
-            while (w.p.values[size_t(place)].kind != vk_variable) place = w.p.values[size_t(place)].a;
-            var = w.p.values[size_t(place)].id;
-        }
+        const int var = written_variable(w.p, w.p.actions[k]);
         if (var >= 0) w.assigned[size_t(var)] = 1;
     }
 }

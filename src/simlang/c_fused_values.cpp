@@ -121,12 +121,7 @@ void mark_assigned(const FuseWalk& w, int block, std::vector<uint8_t>& assigned)
     const ActionBlock& b = w.p.blocks[size_t(block)];
     for (int i = 0; i < b.count; ++i) {
         const Action& a = w.p.actions[size_t(w.p.action_lists[size_t(b.first + i)])];
-        int var = a.kind == ak_for ? a.var : -1;
-        if (a.kind == ak_assign) {
-            int place = a.a;
-            while (w.p.values[size_t(place)].kind != vk_variable) place = w.p.values[size_t(place)].a;
-            var = w.p.values[size_t(place)].id;
-        }
+        const int var = written_variable(w.p, a);
         if (var >= 0 && is_own_local(w, var)) assigned[size_t(var)] = 1;
         for (int inner : inner_blocks(w.p, a)) mark_assigned(w, inner, assigned);
     }

@@ -18,6 +18,16 @@ inline std::vector<int> inner_blocks(const Program& p, const Action& a) {
     return blocks;
 }
 
+// The variable a statement writes after its declaration: an assignment's (to it or a field or element of it), a
+// loop's counter; -1 for any other statement.
+inline int written_variable(const Program& p, const Action& a) {
+    if (a.kind == ak_for) return a.var;
+    if (a.kind != ak_assign) return -1;
+    int place = a.a;
+    while (p.values[size_t(place)].kind != vk_variable) place = p.values[size_t(place)].a;
+    return p.values[size_t(place)].id;
+}
+
 // Calls `visit(variable)` for every variable the values name, and `visit.callee(function)` for every call where
 // the visitor has that.
 template <typename Visit>
