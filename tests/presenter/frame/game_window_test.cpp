@@ -305,7 +305,9 @@ TEST_F(GameWindowTest, EachSwitchedPartFromTheLevelsFolderIsPlacedWithOneClick) 
     };
     pick({IO_FOLDER, LEVELS_FOLDER}, SWITCHED_INPUT_TILE, SWITCHED_INPUT_AT);
     EXPECT_TRUE(lamps(FIRST_LAMPS)(wait_for_screen(lamps(FIRST_LAMPS), "", 60))) << "the Switched Input listed";
-    pick({IO_FOLDER, LEVELS_FOLDER}, SWITCHED_OUTPUT_TILE, SWITCHED_OUTPUT_AT);
+    // The folders stay open after the first pick. Hovering IO again would close LEVELS, and on a slow frame the
+    // LEVELS still lit on the screen before would let the moves to it and to the tile pass in one step.
+    pick({LEVELS_FOLDER}, SWITCHED_OUTPUT_TILE, SWITCHED_OUTPUT_AT);
     EXPECT_TRUE(lamps(SECOND_LAMPS)(wait_for_screen(lamps(SECOND_LAMPS), "", 60))) << "the Switched Output listed";
     input(std::string("mousemove ") + FIRST_LAMPS + " click 1 mousemove 700 800");
     const Screen placed = wait_for_screen(lamps(SECOND_LAMPS), "game_sandbox_switched_parts");
