@@ -3,10 +3,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 
 #include "native/huge_pages.hpp"
+#include "native/threads.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -68,6 +70,26 @@ char* map_block(size_t bytes) {
     return block;
 }
 
+// A block just mapped is backed before it is handed out, a huge page a task on every core the process may use:
+// the thread that fills it would fault its pages in one after another, and where the kernel is slow to hand out
+// a huge page (8-9 ms each on the development machine, against 0.2 ms at best) the first parse's thread waited
+// some 50 ms for the few pages of the tree it wrote itself. Larger blocks, and blocks taken on a pool thread (whose
+// tasks would run one after another on it), are backed as they are written: their lists reserve more than they
+// fill (a tree's statements some 0.07 a token in room for 0.125), and room never written would add to the peak.
+constexpr size_t BACKED_FRESH_BLOCK_MAX_BYTES = size_t(32) << 20;
+
+// Writes a zero into every page of [block, block + bytes), all zeros as just mapped: each page is backed on the
+// thread that writes it.
+void back_fresh_block(char* block, size_t bytes) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t pieces = (bytes + HUGE_PAGE_BYTES - 1) / HUGE_PAGE_BYTES;
+    korvella::on_tasks(pieces, korvella::usable_cores(), [&](size_t k) {
+        volatile char* piece = block + k * HUGE_PAGE_BYTES;
+        const size_t end = std::min(HUGE_PAGE_BYTES, bytes - k * HUGE_PAGE_BYTES);
+        for (size_t at = 0; at < end; at += page) piece[at] = 0;
+    });
+}
+
 void unmap_block(const KeptBlock& block) {
     LARGE_LISTS_UNPOISON(block.mapping, block.bytes);
     munmap(block.mapping, block.bytes);
@@ -116,11 +138,14 @@ void* take_large_block(size_t bytes) {
         return data;
     }
     KeptBlock block = take_kept_block(block_pool(), bytes);
-    if (block.mapping == nullptr) {
+    const bool fresh = block.mapping == nullptr;
+    if (fresh) {
         block.bytes = mapped_size_for(bytes);
         block.mapping = map_block(block.bytes);
     }
     LARGE_LISTS_UNPOISON(block.mapping, block.bytes);
+    if (fresh && block.bytes <= BACKED_FRESH_BLOCK_MAX_BYTES && !korvella::is_pool_thread())
+        back_fresh_block(block.mapping, BLOCK_HEADER_BYTES + bytes);
     *reinterpret_cast<size_t*>(block.mapping) = block.bytes;
     // The header and the room beyond what was asked for are not the list's to touch.
     LARGE_LISTS_POISON(block.mapping, BLOCK_HEADER_BYTES);
