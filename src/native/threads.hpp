@@ -170,6 +170,9 @@ inline size_t pool_threads() {
 
 }  // namespace pool_detail
 
+// True on a thread of the process's pool, where on_threads and on_tasks run every slice on the calling thread.
+inline bool is_pool_thread() { return pool_detail::on_pool_thread(); }
+
 // Runs `work(k)` for k in [0, count): k = 0 on this thread, the others on the process's pool of threads, on
 // this one where no pool thread is free to take them, and all on this one when called from a pool thread.
 // What a call throws is kept for its k. The slices may run one after another, so none may wait for another.

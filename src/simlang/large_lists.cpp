@@ -3,10 +3,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 
 #include "native/huge_pages.hpp"
+#include "native/threads.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -68,6 +70,52 @@ char* map_block(size_t bytes) {
     return block;
 }
 
+// A block just mapped is backed as it is handed out (or with others: start_backing_together), a huge page a task
+// on every core the process may use: the thread that fills it would fault its pages in one after another, and
+// where the kernel is slow to hand out a huge page (8-9 ms each on the development machine, against 0.2 ms at best)
+// the first parse's thread waited some 50 ms for the few pages of the tree it wrote itself. Larger blocks, and
+// blocks taken on a pool thread (whose tasks would run one after another on it), are backed as they are written:
+// their lists reserve more than they fill (a tree's statements some 0.07 a token in room for 0.125), and room
+// never written would add to the peak.
+constexpr size_t BACKED_FRESH_BLOCK_MAX_BYTES = size_t(32) << 20;
+
+// Backs every page of the blocks, leaving what they hold, a huge page a task on every core the process may use:
+// each page is backed on the thread that asks for it. Where the system cannot, pages are backed as written.
+void back_blocks(const std::pair<char*, size_t>* blocks, size_t count) noexcept {
+    try {
+        std::vector<std::pair<char*, size_t>> pieces{};
+        for (size_t b = 0; b < count; ++b)
+            for (size_t at = 0; at < blocks[b].second; at += HUGE_PAGE_BYTES)
+                pieces.emplace_back(blocks[b].first + at, std::min(HUGE_PAGE_BYTES, blocks[b].second - at));
+        if (pieces.empty()) return;
+        korvella::on_tasks(pieces.size(), korvella::usable_cores(),
+                           [&](size_t k) { madvise(pieces[k].first, pieces[k].second, MADV_POPULATE_WRITE); });
+    } catch (const std::bad_alloc&) {
+        // Left to be backed as they are written.
+    }
+}
+
+// The blocks waiting for back_together on this thread, once start_backing_together has been called.
+struct BackedTogether {
+    bool started = false;
+    std::vector<std::pair<char*, size_t>> blocks{};
+};
+
+thread_local BackedTogether backed_together{};
+
+// Backs the fresh block now, or with the others at back_together.
+void back_fresh_block(char* block, size_t bytes) noexcept {
+    if (backed_together.started) {
+        try {
+            backed_together.blocks.emplace_back(block, bytes);
+            return;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    const std::pair<char*, size_t> only{block, bytes};
+    back_blocks(&only, 1);
+}
+
 void unmap_block(const KeptBlock& block) {
     LARGE_LISTS_UNPOISON(block.mapping, block.bytes);
     munmap(block.mapping, block.bytes);
@@ -116,12 +164,15 @@ void* take_large_block(size_t bytes) {
         return data;
     }
     KeptBlock block = take_kept_block(block_pool(), bytes);
-    if (block.mapping == nullptr) {
+    const bool fresh = block.mapping == nullptr;
+    if (fresh) {
         block.bytes = mapped_size_for(bytes);
         block.mapping = map_block(block.bytes);
     }
     LARGE_LISTS_UNPOISON(block.mapping, block.bytes);
     *reinterpret_cast<size_t*>(block.mapping) = block.bytes;
+    if (fresh && block.bytes <= BACKED_FRESH_BLOCK_MAX_BYTES && !korvella::is_pool_thread())
+        back_fresh_block(block.mapping, BLOCK_HEADER_BYTES + bytes);
     // The header and the room beyond what was asked for are not the list's to touch.
     LARGE_LISTS_POISON(block.mapping, BLOCK_HEADER_BYTES);
     LARGE_LISTS_POISON(block.mapping + BLOCK_HEADER_BYTES + bytes, block.bytes - BLOCK_HEADER_BYTES - bytes);
@@ -159,6 +210,17 @@ char* discard_huge_pages(void* data, size_t bytes) noexcept {
     if (end <= begin) return static_cast<char*>(data);
     madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
     return reinterpret_cast<char*>(end);
+}
+
+void start_backing_together() noexcept {
+    backed_together.blocks.clear();
+    backed_together.started = true;
+}
+
+void back_together() noexcept {
+    backed_together.started = false;
+    back_blocks(backed_together.blocks.data(), backed_together.blocks.size());
+    backed_together.blocks.clear();
 }
 
 KeptBlocks kept_blocks() {

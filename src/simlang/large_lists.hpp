@@ -34,6 +34,13 @@ void* take_large_block(size_t bytes);
 // Frees what take_large_block gave for the same `bytes`.
 void give_back_large_block(void* data, size_t bytes) noexcept;
 
+// The blocks this thread maps afresh between these two calls, which take_large_block would back one by one as it
+// hands them out, are backed together by the second: their pages come side by side in about one page's time
+// rather than one block's time after another. None of them may be given back in between. A start clears what an
+// earlier start left (a throw before its end): those blocks are backed as they are written.
+void start_backing_together() noexcept;
+void back_together() noexcept;
+
 // The blocks kept for reuse: how many and their mapped bytes.
 struct KeptBlocks {
     size_t count = 0;

@@ -1323,7 +1323,11 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
     TextSpellings spellings = number_spellings(slices);
     std::vector<bool> types = std::move(spellings.types);
 
+    // The tokens' list and the tree's tables, new to a first compile, are backed side by side before either fills.
+    start_backing_together();
     TokenBuffer all(tokens);
+    reserve_for_tokens(p, all.count, spellings.hashes.size());
+    back_together();
     // Tokens this many are not kept for the next compile (large_lists.hpp), nor is much else of this one.
     const bool give_back = tokens * sizeof(Token) > give_back_min_bytes;
     std::vector<std::vector<ParsedRun>> slice_runs(slices.size());
@@ -1335,7 +1339,6 @@ SyntaxTree parse_in_slices(std::string_view text, const std::vector<size_t>& cut
         for (ParsedRun& run : own) runs.push_back(std::move(run));
 
     start_parser(p, all.data, all.count, std::move(types));
-    reserve_for_tokens(p, all.count, spellings.hashes.size());
     p.runs = &runs;
     std::vector<int> stmts{};
     try {

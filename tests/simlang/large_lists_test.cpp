@@ -5,10 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#include "native/threads.hpp"
 
 namespace simlang {
 namespace {
@@ -139,6 +143,64 @@ size_t backed_pages(const void* data, size_t bytes) {
     size_t backed = 0;
     for (unsigned char flags : resident) backed += flags & 1;
     return backed;
+}
+
+// Pages of a block that take_large_block handed out that are backed, from the page its room begins in.
+size_t backed_pages_of_block(const void* block, size_t bytes) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<uintptr_t>(block) & ~(page - 1);
+    return backed_pages(reinterpret_cast<const void*>(begin), bytes);
+}
+
+// The pages of a block mapped afresh, backed when it is handed out.
+size_t backed_pages_of_fresh_block(size_t bytes) {
+    release_kept_blocks();
+    void* block = take_large_block(bytes);
+    const size_t backed = backed_pages_of_block(block, bytes);
+    give_back_large_block(block, bytes);
+    release_kept_blocks();
+    return backed;
+}
+
+// A thread that fills a fresh block itself would fault its pages in one after another: off the pool a block of a
+// compile's size comes backed whole. A larger one, and one taken on a pool thread, are left to the writes (only
+// the huge page that holds the block's size is backed), as their room never written would add to the peak.
+TEST(LargeBlocks, AFreshBlockComesBackedOffThePoolWithinTheBound) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t header_pages = (size_t(2) << 20) / page;
+    EXPECT_GE(backed_pages_of_fresh_block(24 * MIB), 24 * MIB / page);
+    EXPECT_LE(backed_pages_of_fresh_block(96 * MIB), header_pages);
+
+    std::atomic<size_t> on_pool{SIZE_MAX};
+    korvella::on_threads(8, [&](size_t) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        size_t none = SIZE_MAX;
+        if (korvella::is_pool_thread() && on_pool.compare_exchange_strong(none, 0))
+            on_pool = backed_pages_of_fresh_block(24 * MIB);
+    });
+    if (on_pool == SIZE_MAX) GTEST_SKIP() << "no slice ran on a pool thread";
+    EXPECT_LE(on_pool.load(), header_pages);
+}
+
+// The first parse's tokens and tree are taken between the two calls: their blocks wait for the second, which backs
+// them all with what they hold (the blocks' sizes written as they were handed out), and the next block is backed
+// as it is handed out again.
+TEST(LargeBlocks, BlocksTakenTogetherAreBackedByTheSecondCall) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t header_pages = (size_t(2) << 20) / page;
+    release_kept_blocks();
+    start_backing_together();
+    void* tokens = take_large_block(12 * MIB);
+    void* tree = take_large_block(6 * MIB);
+    EXPECT_LE(backed_pages_of_block(tokens, 12 * MIB), header_pages);
+    EXPECT_LE(backed_pages_of_block(tree, 6 * MIB), header_pages);
+    back_together();
+    EXPECT_GE(backed_pages_of_block(tokens, 12 * MIB), 12 * MIB / page);
+    EXPECT_GE(backed_pages_of_block(tree, 6 * MIB), 6 * MIB / page);
+    give_back_large_block(tree, 6 * MIB);
+    give_back_large_block(tokens, 12 * MIB);
+    EXPECT_GE(kept_blocks().bytes, 18 * MIB);
+    EXPECT_GE(backed_pages_of_fresh_block(24 * MIB), 24 * MIB / page);
 }
 
 TEST(LargeBlocks, DiscardedRowsGiveBackTheirWholePagesAndTheOthersKeepWhatTheyHold) {
