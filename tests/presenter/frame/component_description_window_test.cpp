@@ -3,7 +3,9 @@
 // truth table with the column of its inputs highlighted, and a keyboard its manual button, picture and note.
 // The screenshots are left in the build folder.
 #include <gtest/gtest.h>
+#include <imgui.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,7 +14,11 @@
 #include "model/core/model_state.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "platform/engine/game_engine.hpp"
+#include "presenter/flows/board/queries/component_queries.hpp"
+#include "presenter/flows/levels/foundry_inputs.hpp"
 #include "presenter/frame/frame_loop.hpp"
+#include "presenter/gui/fonts.hpp"
+#include "presenter/gui/imgui.hpp"
 #include "presenter/screens/board/bottom_panel/component_description/demo_tables.hpp"
 #include "presenter/screens/board/bottom_panel/component_description/panel_frame.hpp"
 #include "presenter/screens/board/panel_parts/common.hpp"
@@ -121,6 +127,39 @@ TEST_F(ComponentDescriptionWindow, KeyboardShowsItsManualButtonPictureAndNote) {
                         PANEL_TOP + int(145 * S)),
               20)
         << "the location mode's box";
+}
+
+// The memory's cost list draws its items in the bold font and must be as wide as they are there: measured in the
+// regular font, a cost of 1 KiB (delay 10) put the "M" of "SRAM" under the box's arrow.
+TEST_F(ComponentDescriptionWindow, TheCostListIsWideEnoughForItsBoldItemsAndItsArrow) {
+    Component ram{.kind = com_ram, .settings = {0, 0}};
+    ram.buffer.size = Bytes{1024};
+    select(ram);
+    const Pixels pixels = shoot("component_description_memory_cost.png", 3);
+    ASSERT_EQ(pixels.width, WIDTH);
+    // The box's colour, on the row through its middle: the longest run on the panel's top right.
+    int box_left = WIDTH, box_right = -1;
+    for (int y = PANEL_TOP; y < PANEL_TOP + int(60 * S); ++y) {
+        int left = WIDTH, right = -1;
+        for (int x = WIDTH / 2; x < WIDTH; ++x) {
+            if (pixels_near(pixels, x, y, x + 1, y + 1, {0x25, 0x25, 0x2A}, 2) == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        if (right - left > box_right - box_left) box_left = left, box_right = right;
+    }
+    ASSERT_GT(box_right, box_left) << "the cost list's box";
+    // The items' line at the box's scale (the cost rows' 1.3 and the rows' 0.9), in pixels.
+    const float line = float(FONT_LOAD_PIXELS * 0.9 * 1.3 * S / igGetFontPremultipliedScale(font_bold));
+    float widest = 0.0f;
+    for (uint64_t type = 0; type < 2; ++type) {
+        Component choice = ram;
+        choice.settings[0] = type;
+        const std::string item = get_gate_delay_string(get_component_cost(choice)) + (type == 0 ? " SRAM" : " DRAM");
+        widest = std::max(widest, igGetFont(font_bold)->CalcTextSizeA(line, FLT_MAX, 0.0f, item.c_str()).x);
+    }
+    // The text, a frame padding on its left and the arrow's square (a line high) on its right.
+    EXPECT_GE(float(box_right - box_left + 1), widest + 10.0f * 1.3f * S + line);
 }
 
 TEST_F(ComponentDescriptionWindow, MemorySizeAboveOneGibibyteIsConfirmedInTheMiddle) {

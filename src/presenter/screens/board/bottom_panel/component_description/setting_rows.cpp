@@ -232,11 +232,16 @@ int64_t config_listbox(ListboxAlign align, double scale, int64_t current, const 
     const std::string preview = count == 0 ? std::string{} : items[size_t(std::clamp<int64_t>(current, 0, count - 1))];
     auto is_disabled = [&](int64_t i) { return i >= 0 && i < int64_t(disabled.size()) && disabled[size_t(i)]; };
 
-    push_font_at(font_regular, ROW_TEXT_SCALE * scale);
-    const float label_width = igCalcTextSize(label.c_str()).x;
+    // The box is as wide as its widest item in the font the items are drawn in.
+    const FontFile item_font = align == ListboxAlign::right ? font_bold : font_regular;
+    push_font_at(item_font, ROW_TEXT_SCALE * scale);
     float box_width = igCalcTextSize(preview.c_str()).x;
     for (const std::string& item : items) box_width = std::max(box_width, igCalcTextSize(item.c_str()).x);
     box_width += 4.0f * pad;
+    pop_font_at();
+
+    push_font_at(font_regular, ROW_TEXT_SCALE * scale);
+    const float label_width = igCalcTextSize(label.c_str()).x;
     if (y.has_value()) igSetCursorPosY(float(*y));
     const float box_x = align == ListboxAlign::right ? float(x) - box_width : float(x);
     igSetCursorPosX(box_x - label_width - pad);
@@ -245,7 +250,6 @@ int64_t config_listbox(ListboxAlign align, double scale, int64_t current, const 
     igSetCursorPosX(box_x);
     pop_font_at();
 
-    const FontFile item_font = align == ListboxAlign::right ? font_bold : font_regular;
     igPushStyleVar_Vec2(ImGuiStyleVar_WindowPadding, {pad, 0.5f * pad});
     igPushStyleVar_Float(ImGuiStyleVar_FrameRounding, ROW_ROUNDING * float(scale));
     igPushStyleVar_Vec2(ImGuiStyleVar_FramePadding, {pad, 0.0f});
