@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <iterator>
@@ -443,7 +444,13 @@ bool igInputTextMultilineString(const char* label, std::string& text, ImVec2 siz
 }
 
 bool igBeginCombo(const char* label, const char* preview_value, int32_t flags) {
-    if (!ImGui::BeginCombo(label, preview_value, flags & 0x7F)) return false;
+    // The library fits the list's window to whole pixels: a padding with a fraction would leave the items a
+    // fraction taller than the window, and it would give them a scroll bar.
+    const ::ImVec2 padding = ImGui::GetStyle().WindowPadding;
+    ImGui::PushStyleVar(::ImGuiStyleVar_WindowPadding, ::ImVec2{padding.x, std::round(padding.y)});
+    const bool open = ImGui::BeginCombo(label, preview_value, flags & 0x7F);
+    ImGui::PopStyleVar();
+    if (!open) return false;
     return inherit_nested_text_scale(true);
 }
 

@@ -4,6 +4,7 @@
 // The screenshots are left in the build folder.
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "model/core/model_state.hpp"
 #include "model/simulation/host/shared_areas.hpp"
 #include "platform/engine/game_engine.hpp"
+#include "platform/gui/gui.hpp"
 #include "presenter/flows/board/queries/component_queries.hpp"
 #include "presenter/flows/levels/foundry_inputs.hpp"
 #include "presenter/frame/frame_loop.hpp"
@@ -81,6 +83,26 @@ struct ComponentDescriptionWindow : testing::Test {
         return read_png(path);
     }
 
+    // The cost list's box in the box's colour: the longest run on the panel's top right and the row it lies on.
+    struct Run {
+        int left = WIDTH;
+        int right = -1;
+        int y = -1;
+    };
+    static Run cost_box(const Pixels& pixels) {
+        Run box{};
+        for (int y = PANEL_TOP; y < PANEL_TOP + int(60 * S); ++y) {
+            Run run{.y = y};
+            for (int x = WIDTH / 2; x < WIDTH; ++x) {
+                if (pixels_near(pixels, x, y, x + 1, y + 1, {0x25, 0x25, 0x2A}, 2) == 0) continue;
+                run.left = std::min(run.left, x);
+                run.right = std::max(run.right, x);
+            }
+            if (run.right - run.left > box.right - box.left) box = run;
+        }
+        return box;
+    }
+
     ModelContext model_ctx{};
     PresenterContext presenter_ctx{};
     FrameLoopState loop{};
@@ -137,18 +159,8 @@ TEST_F(ComponentDescriptionWindow, TheCostListIsWideEnoughForItsBoldItemsAndItsA
     select(ram);
     const Pixels pixels = shoot("component_description_memory_cost.png", 3);
     ASSERT_EQ(pixels.width, WIDTH);
-    // The box's colour, on the row through its middle: the longest run on the panel's top right.
-    int box_left = WIDTH, box_right = -1;
-    for (int y = PANEL_TOP; y < PANEL_TOP + int(60 * S); ++y) {
-        int left = WIDTH, right = -1;
-        for (int x = WIDTH / 2; x < WIDTH; ++x) {
-            if (pixels_near(pixels, x, y, x + 1, y + 1, {0x25, 0x25, 0x2A}, 2) == 0) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-        }
-        if (right - left > box_right - box_left) box_left = left, box_right = right;
-    }
-    ASSERT_GT(box_right, box_left) << "the cost list's box";
+    const Run box = cost_box(pixels);
+    ASSERT_GT(box.right, box.left) << "the cost list's box";
     // The items' line at the box's scale (the cost rows' 1.3 and the rows' 0.9), in pixels.
     const float line = float(FONT_LOAD_PIXELS * 0.9 * 1.3 * S / igGetFontPremultipliedScale(font_bold));
     float widest = 0.0f;
@@ -159,7 +171,24 @@ TEST_F(ComponentDescriptionWindow, TheCostListIsWideEnoughForItsBoldItemsAndItsA
         widest = std::max(widest, igGetFont(font_bold)->CalcTextSizeA(line, FLT_MAX, 0.0f, item.c_str()).x);
     }
     // The text, a frame padding on its left and the arrow's square (a line high) on its right.
-    EXPECT_GE(float(box_right - box_left + 1), widest + 10.0f * 1.3f * S + line);
+    EXPECT_GE(float(box.right - box.left + 1), widest + 10.0f * 1.3f * S + line);
+}
+
+// An open list is as tall as its items. Its padding of a third of a pixel past a whole one made the list a
+// fraction taller than the window the library fits to whole pixels, and a scroll bar took the room of the text.
+TEST_F(ComponentDescriptionWindow, TheOpenCostListHasNoScrollBar) {
+    Component ram{.kind = com_ram, .settings = {0, 0}};
+    ram.buffer.size = Bytes{1024};
+    select(ram);
+    const Run box = cost_box(shoot("component_description_memory_cost_closed.png", 3));
+    ASSERT_GT(box.right, box.left) << "the cost list's box";
+    gui_queue_mouse_move({float(box.left + box.right) / 2.0f, float(box.y)});
+    gui_queue_mouse_button(0, true);
+    gui_queue_mouse_button(0, false);
+    shoot("component_description_memory_cost_open.png", 5);
+    const ImGuiWindow* list = ImGui::FindWindowByName("##Combo_00");
+    ASSERT_TRUE(list != nullptr && list->Active) << "the open list";
+    EXPECT_FALSE(list->ScrollbarY) << "content " << list->ContentSize.y << " in a window of " << list->Size.y;
 }
 
 TEST_F(ComponentDescriptionWindow, MemorySizeAboveOneGibibyteIsConfirmedInTheMiddle) {
