@@ -31,14 +31,8 @@ constexpr unsigned RUNS_PER_THREAD = 8;
 constexpr size_t RUN_BYTES_PER_STATEMENT = 40;
 constexpr size_t RUN_LINES_PER_STATEMENT = 2;
 
-// A circuit's code runs straight through once a cycle. Where it is larger than the caches, the processor fetched
-// it from memory a line after the other, its own prefetch not far enough ahead. A program of
-// CODE_PREFETCH_MIN_STATEMENTS or more (some 125,000 components) asks for the code 16 KiB on (SL_PREFETCH_CODE)
-// after every CODE_PREFETCH_EVERY statements of a block, about a line of code apart; a smaller one's code stays
-// in the caches, where the prefetches only cost.
-constexpr size_t CODE_PREFETCH_MIN_STATEMENTS = 500'000;
-constexpr int CODE_PREFETCH_EVERY = 2;
-constexpr std::string_view CODE_PREFETCH = "SL_PREFETCH_CODE();";  // c_prelude
+// 16 KiB on, as its bytes (c_prelude).
+constexpr std::string_view CODE_PREFETCH = "SL_PREFETCH_CODE();";
 
 // What every writer of a piece of the text reads: worked out once, before any piece is written.
 struct EmitPlan {
@@ -52,7 +46,7 @@ struct EmitPlan {
     std::vector<int> local_names{};
     std::vector<int> fused_values{};  // per variable: the value written in place of its read (c_fused_values.hpp)
     ValueSlots value_slots{};         // the variables the values share (c_value_slots.hpp)
-    bool prefetches_code = false;     // CODE_PREFETCH_MIN_STATEMENTS
+    bool prefetches_code = false;     // prefetches_code (c_emitter.hpp)
 };
 
 struct Emitter {
@@ -1794,7 +1788,7 @@ EmitPlan plan_emission(const Program& p) {
     plan.local_names = local_names(p);
     plan.fused_values = fused_values(p);
     plan.value_slots = value_slots(p, plan.fused_values);
-    plan.prefetches_code = all_body_statements(p) >= code_prefetch_min_statements();
+    plan.prefetches_code = prefetches_code(p);
     return plan;
 }
 
@@ -1994,6 +1988,8 @@ CProgram finish(Emitter& e, EmitPlan& plan, const TextMarks& marks) {
 }
 
 }  // namespace
+
+bool prefetches_code(const Program& program) { return all_body_statements(program) >= code_prefetch_min_statements(); }
 
 CProgram emit_c(const Program& program, const SimlangRuntime* runtime) {
     const unsigned threads =

@@ -30,6 +30,17 @@ struct CProgram {
 // The entry point the host calls: void sl_entry(void).
 constexpr const char* C_ENTRY_NAME = "sl_entry";
 
+// A circuit's code runs straight through once a cycle. Where it is larger than the caches, the processor fetched
+// it from memory a line after the other, its own prefetch not far enough ahead. A program of
+// CODE_PREFETCH_MIN_STATEMENTS or more (some 125,000 components), on either tier, asks for its code 16 KiB on
+// after every CODE_PREFETCH_EVERY statements of a block, about a line of code apart; a smaller one's code stays
+// in the caches, where the prefetches only cost.
+constexpr size_t CODE_PREFETCH_MIN_STATEMENTS = 500'000;
+constexpr int CODE_PREFETCH_EVERY = 2;
+// Whether the program's code is prefetched: SIMLANG_CODE_PREFETCH_STATEMENTS, where it holds a number, sets
+// the bound in place of CODE_PREFETCH_MIN_STATEMENTS.
+bool prefetches_code(const Program& program);
+
 // On several threads for a large program: the text is the same however many write it.
 CProgram emit_c(const Program& program, const SimlangRuntime* runtime);
 // With `threads` threads (1: all in one pass on this one), the bodies of functions cut into runs of at least

@@ -138,6 +138,7 @@ struct Jit {
     std::vector<int> stack_slot{};         // per function: its entry (a call's need), or -1
     StackTable stack_table{};
     std::vector<uint64_t> address_bases{};  // of the constant addresses loaded or stored above ADDRESS_SPAN
+    bool prefetches_code = false;           // prefetches_code (c_emitter.hpp)
     JitFunction f{};
 };
 

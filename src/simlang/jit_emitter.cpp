@@ -922,6 +922,15 @@ void memory_barrier(Jit& j) {
     gcc_jit_extended_asm_add_clobber(barrier, "memory");
 }
 
+// A large program's code asks for itself 16 KiB ahead (prefetches_code) after every CODE_PREFETCH_EVERY
+// statements of a block, as the fast tier's does: gcc's code of a cycle's statement is some 16 bytes, so these
+// too stand about a line of code apart. The asm reads and writes nothing the program sees.
+void prefetch_code(Jit& j) {
+    if (j.f.block == nullptr) return;
+    gcc_jit_extended_asm* prefetch = gcc_jit_block_add_extended_asm(j.f.block, nullptr, "prefetcht0 16384(%%rip)");
+    gcc_jit_extended_asm_set_volatile_flag(prefetch, 1);
+}
+
 bool is_segment_call(const Jit& j, int action) {
     const Action& a = j.p.actions[size_t(action)];
     if (a.kind != ak_eval) return false;
@@ -1084,6 +1093,7 @@ void emit_block(Jit& j, int block) {
     for (int i = 0; i < b.count; ++i) {
         emit_action(j, j.p.action_lists[size_t(b.first + i)]);
         if (j.f.fields_since_barrier >= CHUNK_FIELDS_PER_BARRIER) memory_barrier(j);
+        if (j.prefetches_code && (i + 1) % CODE_PREFETCH_EVERY == 0) prefetch_code(j);
     }
 }
 
@@ -1246,6 +1256,7 @@ JitProgram compile_jit_program(const Program& program, const SimlangRuntime* run
     }
     make_base_types(j);
     find_address_bases(j);
+    j.prefetches_code = prefetches_code(program);
     j.frame_zeroes = frame_zeroes(program);
     const PartNames names = part_names(program, j.frame_zeroes, in_part);
     make_globals(j, names);

@@ -1,10 +1,12 @@
 // The optimizing back end compiles a large program in parts, and each part declares only the fields of the
 // globals and frames that its own code names: a part that misses one cannot be compiled, and one that declares
-// the others' makes every part's compile grow with the whole program.
+// the others' makes every part's compile grow with the whole program. A part of a large program prefetches its
+// own code as it runs.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
@@ -48,7 +50,19 @@ struct PartOutcome {
     std::string error{};  // the compile's fault or gcc's error; empty when it ended well
     std::vector<int> segment_indexes{};
     std::set<std::string> declared{};  // the names of the variables whose fields the part declared
+    int code_prefetches = 0;           // prefetcht0 16384(%rip) in the part's object
 };
+
+int code_prefetches_in(int object_fd) {
+    std::string bytes{};
+    char buffer[4096];
+    for (ssize_t got; (got = pread(object_fd, buffer, sizeof buffer, off_t(bytes.size()))) > 0;)
+        bytes.append(buffer, size_t(got));
+    const std::string prefetch("\x0f\x18\x0d\x00\x40\x00\x00", 7);
+    int count = 0;
+    for (size_t at = bytes.find(prefetch); at != std::string::npos; at = bytes.find(prefetch, at + 1)) ++count;
+    return count;
+}
 
 // One part's compile in a process of its own, as the optimizer compiles one: libgccjit keeps memory until its
 // process ends.
@@ -62,7 +76,10 @@ PartOutcome compile_part(const Program& program, SegmentPart part) {
         try {
             SimlangRuntime runtime{};
             JitProgram jit = compile_jit_program(program, &runtime, nullptr, part);
-            if (jit.object.fd < 0) answer = "!" + jit.object.error;
+            if (jit.object.fd < 0)
+                answer = "!" + jit.object.error;
+            else
+                answer += "@" + std::to_string(code_prefetches_in(jit.object.fd)) + "\n";
             for (int index : jit.segment_indexes) answer += "#" + std::to_string(index) + "\n";
             for (int var : jit.declared_variables)
                 answer += program.names[size_t(program.variables[size_t(var)].name)] + "\n";
@@ -87,6 +104,8 @@ PartOutcome compile_part(const Program& program, SegmentPart part) {
     for (std::string line; std::getline(lines, line);) {
         if (line[0] == '#')
             outcome.segment_indexes.push_back(std::stoi(line.substr(1)));
+        else if (line[0] == '@')
+            outcome.code_prefetches = std::stoi(line.substr(1));
         else
             outcome.declared.insert(line);
     }
@@ -118,6 +137,23 @@ TEST(PartDeclarations, EachPartDeclaresTheFieldsItsOwnCodeNamesAndNoOthers) {
     const PartOutcome whole = compile_part(program, {});
     ASSERT_EQ(whole.error, "");
     EXPECT_EQ(whole.declared, all_parts);
+}
+
+// With the bound at one statement every part's code asks for itself ahead, every few statements of its segment;
+// at the bound as built, the program of some 900 statements writes no prefetch.
+TEST(PartCode, OnlyAProgramAtTheBoundPrefetchesItsCode) {
+    const Program program = three_segments();
+    unsetenv("SIMLANG_CODE_PREFETCH_STATEMENTS");
+    const PartOutcome small = compile_part(program, {});
+    ASSERT_EQ(small.error, "");
+    EXPECT_EQ(small.code_prefetches, 0);
+    setenv("SIMLANG_CODE_PREFETCH_STATEMENTS", "1", 1);
+    for (int part = 0; part < SEGMENTS; ++part) {
+        const PartOutcome outcome = compile_part(program, {part, SEGMENTS});
+        ASSERT_EQ(outcome.error, "");
+        EXPECT_GE(outcome.code_prefetches, STATEMENTS_PER_SEGMENT / 3) << "part " << part;
+    }
+    unsetenv("SIMLANG_CODE_PREFETCH_STATEMENTS");
 }
 
 }  // namespace
