@@ -1006,8 +1006,9 @@ Screen sandbox_hdl(Playthrough& run) {
     act("mousemove 640 900");
     const Component a =
         place_from_menu(run, bench, {IO_FOLDER, VERILOG_FOLDER}, VERILOG_INPUT_TILE, com_verilog_input, {-10, -10});
-    const Component b =
-        place_from_menu(run, bench, {IO_FOLDER, VERILOG_FOLDER}, VERILOG_INPUT_TILE, com_verilog_input, {-10, -5});
+    // From the folder the first left open: hovering IO again would close it, and on a slow frame the screen from
+    // before, where it is still lit, would let the moves to it and to the tile pass in one step.
+    const Component b = place_from_menu(run, bench, {VERILOG_FOLDER}, VERILOG_INPUT_TILE, com_verilog_input, {-10, -5});
     const Component both =
         place_from_menu(run, bench, {WORD_FOLDER, WORD_LOGIC_FOLDER}, WORD_AND_TILE, com_and_word, {-2, -7});
     const Component out =
