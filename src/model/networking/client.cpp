@@ -154,9 +154,9 @@ bool is_request_to_send(const ServerRequest& request) { return !request.account_
 // Opens the re-send stop, unless a request to send already waits or the thread is to stop; from here on, a
 // request queued (or the stop) pulls it.
 bool open_resend_round() {
-    allow_connections(resend_connection_stop());
     RequestChannel& channel = network_request_channel();
     const std::lock_guard lock(channel.mutex);
+    allow_connections(resend_connection_stop());
     return !channel.stopping && std::ranges::none_of(channel.requests, is_request_to_send);
 }
 
@@ -217,10 +217,11 @@ void send_network_request(const ServerRequest& request) {
     {
         const std::lock_guard lock(channel.mutex);
         channel.requests.push_back(request);
+        // With the push, under the channel's lock: a round that opens later sees the request and does not start,
+        // and the pull cannot land on a round begun after the thread had already taken and answered the request.
+        if (is_request_to_send(request)) pull_connection_stop(resend_connection_stop());
     }
     channel.arrived.notify_one();
-    // After the push: a round that opens later sees the request and does not start.
-    if (is_request_to_send(request)) pull_connection_stop(resend_connection_stop());
 }
 
 ServerResponse recv_network_response() {
