@@ -81,7 +81,6 @@ struct JitHelpers {
     gcc_jit_function* popcount = nullptr;
     gcc_jit_function* asr = nullptr;
     gcc_jit_function* rotate = nullptr;
-    gcc_jit_function* constant_p = nullptr;
     gcc_jit_function* str_at = nullptr;
     gcc_jit_function* str_cmp = nullptr;
     gcc_jit_function* str_eq = nullptr;

@@ -716,32 +716,23 @@ gcc_jit_rvalue* memory_address(Jit& j, int value) {
     return binary(j, GCC_JIT_BINARY_OP_PLUS, j.t.u64, rv(held->second), u64_value(j, v.number - base));
 }
 
-// A 64-bit rotation as gcc makes one rotate instruction of, the count not masked: the instruction takes it
-// modulo 64 itself, where gcc 12 keeps a mask of a 64-bit count. Such a count is hidden behind an empty asm,
-// so that gcc knows nothing of it at the shift by it (which it leaves undefined from 64 up); a count gcc
-// knows (a constant, also one it propagates) is masked, which it folds into the instruction.
+// A 64-bit rotation as gcc makes one rotate instruction of: two shifts and an or, by counts masked to 6 bits
+// (so every shift is defined). The mask is taken in a byte held in a variable of its own: gcc drops a byte's
+// mask where the instruction takes the count modulo 64 itself, where it keeps the mask of a 64-bit count (and
+// of a byte it folds back into one).
 gcc_jit_rvalue* emit_rotation(Jit& j, const Value& v) {
     gcc_jit_rvalue* x = keep(j, as_u64(j, emit(j, arg(j, v, 0))), j.t.u64);
-    gcc_jit_rvalue* count = keep(j, as_u64(j, emit(j, arg(j, v, 1))), j.t.u64);
+    gcc_jit_rvalue* count = as_u64(j, emit(j, arg(j, v, 1)));
     const gcc_jit_binary_op towards = v.op == bi_rol ? GCC_JIT_BINARY_OP_LSHIFT : GCC_JIT_BINARY_OP_RSHIFT;
     const gcc_jit_binary_op away = v.op == bi_rol ? GCC_JIT_BINARY_OP_RSHIFT : GCC_JIT_BINARY_OP_LSHIFT;
-    auto rotated = [&](gcc_jit_rvalue* near) {
-        gcc_jit_rvalue* negated = gcc_jit_context_new_unary_op(j.ctx, nullptr, GCC_JIT_UNARY_OP_MINUS, j.t.u64, near);
-        gcc_jit_rvalue* far = binary(j, GCC_JIT_BINARY_OP_BITWISE_AND, j.t.u64, negated, u64_value(j, 63));
-        return binary(j, GCC_JIT_BINARY_OP_BITWISE_OR, j.t.u64, binary(j, towards, j.t.u64, x, near),
-                      binary(j, away, j.t.u64, x, far));
-    };
-    gcc_jit_rvalue* known = gcc_jit_context_new_call(j.ctx, nullptr, j.helpers.constant_p, 1, &count);
-    return choose(
-        j, j.t.u64, compare(j, GCC_JIT_COMPARISON_NE, known, int_value(j, 0)),
-        [&] { return rotated(binary(j, GCC_JIT_BINARY_OP_BITWISE_AND, j.t.u64, count, u64_value(j, 63))); },
-        [&] {
-            gcc_jit_lvalue* hidden = temporary(j, j.t.u64);
-            assign(j, hidden, count);
-            gcc_jit_extended_asm* hide = gcc_jit_block_add_extended_asm(current_block(j), nullptr, "");
-            gcc_jit_extended_asm_add_output_operand(hide, nullptr, "+r", hidden);
-            return rotated(rv(hidden));
-        });
+    gcc_jit_rvalue* low_six = gcc_jit_context_new_rvalue_from_int(j.ctx, j.t.u8, 63);
+    gcc_jit_rvalue* near =
+        keep(j, binary(j, GCC_JIT_BINARY_OP_BITWISE_AND, j.t.u8, cast(j, count, j.t.u8), low_six), j.t.u8);
+    gcc_jit_rvalue* far = binary(j, GCC_JIT_BINARY_OP_BITWISE_AND, j.t.u8,
+                                 gcc_jit_context_new_unary_op(j.ctx, nullptr, GCC_JIT_UNARY_OP_MINUS, j.t.u8, near),
+                                 low_six);
+    return binary(j, GCC_JIT_BINARY_OP_BITWISE_OR, j.t.u64, binary(j, towards, j.t.u64, x, cast(j, near, j.t.u64)),
+                  binary(j, away, j.t.u64, x, cast(j, far, j.t.u64)));
 }
 
 gcc_jit_rvalue* emit_builtin(Jit& j, const Value& v) {

@@ -200,8 +200,6 @@ void make_bit_helpers(Jit& j) {
                                    return binary(j, GCC_JIT_BINARY_OP_BITWISE_AND, t.u64, shifted, mask);
                                }));
     });
-    // Whether gcc knows a value while it compiles (a 64-bit rotation's count, jit_emitter.cpp).
-    h.constant_p = gcc_jit_context_get_builtin_function(j.ctx, "__builtin_constant_p");
     // Rotates within the width w (1 to 64), the count taken modulo w; `left` picks the direction.
     h.rotate = define(j, t.u64, "sl_rotate",
                       {param(j, t.u64, "v"), param(j, t.u64, "s"), param(j, t.i64, "w"), param(j, t.int_type, "left")},

@@ -137,6 +137,24 @@ const ProgramCase PROGRAM_CASES[] = {
      {0x0123456789abcdef, 0x0123456789abcdef, 0x02468acf13579bde, 0x8091a2b3c4d5e6f7, 0x8091a2b3c4d5e6f7,
       0x02468acf13579bde, 0x0123456789abcdef, 0x0123456789abcdef, 0x02468acf13579bde, 0x8091a2b3c4d5e6f7,
       0x0123456789abcdef, 0x0123456789abcdef, 0x8091a2b3c4d5e6f7, 0x02468acf13579bde, 0x79bde02468acf135}},
+    // One count read by both rotations and a shift, as a circuit's word feeds several parts; past a byte's
+    // range too, and signed.
+    {"64-bit rotations and a shift sharing one count known only at run time",
+     R"(def opaque(x: U64) U64 { return x + (load(<U64>, #OUT + 15 * 8) ^ 0xdddddddddddddddd) }
+        def one_count(i: Int, count: U64) {
+            let x = opaque(0x0123456789abcdef)
+            let c = opaque(count)
+            out(i, rol(x, c))
+            out(i + 1, ror(x, c))
+            out(i + 2, x >> c)
+        }
+        one_count(0, 5)
+        one_count(3, 64)
+        one_count(6, 257)
+        one_count(9, U64 -65)
+        out(12, rol(opaque(0x0123456789abcdef), Int opaque(U64 -1))))",
+     {0x2468acf13579bde0, 0x78091a2b3c4d5e6f, 0x91a2b3c4d5e6f, 0x0123456789abcdef, 0x0123456789abcdef, 0,
+      0x02468acf13579bde, 0x8091a2b3c4d5e6f7, 0, 0x8091a2b3c4d5e6f7, 0x02468acf13579bde, 0, 0x8091a2b3c4d5e6f7}},
     {"conversions bind tighter than operators",
      R"(out(0, U64 -1)
         out(1, U64 (S16 (U16 0xffff)))
