@@ -1,11 +1,8 @@
 #include "native/memory_retention.hpp"
 
 #include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 
 #include "native/threads.hpp"
@@ -23,15 +20,9 @@ constexpr int LARGEST_HEAP_BLOCK = int(LARGEST_HEAP_BLOCK_BYTES);
 
 }  // namespace
 
-bool populate_pages(void* data, size_t bytes) {
-    if (bytes == 0) return true;
-    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t first = reinterpret_cast<uintptr_t>(data) & ~(page - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes + page - 1) & ~(page - 1);
-    return madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) == 0;
-}
+void populate_pages(void* data, size_t bytes) { write_into_pages(data, bytes); }
 
-bool populate_pages_side_by_side(void* data, size_t bytes) {
+void populate_pages_side_by_side(void* data, size_t bytes) {
     const auto begin = reinterpret_cast<uintptr_t>(data);
     const uintptr_t end = begin + bytes;
     const size_t pieces = std::max<size_t>(1, bytes / POPULATED_PIECE_BYTES);
@@ -41,13 +32,11 @@ bool populate_pages_side_by_side(void* data, size_t bytes) {
         if (k == pieces) return end;
         return std::min(end, (begin + bytes / pieces * k + HUGE_PAGE_BYTES - 1) & ~(HUGE_PAGE_BYTES - 1));
     };
-    std::atomic<bool> populated{true};
     on_tasks(pieces, std::min<size_t>(POPULATING_THREADS, usable_cores()), [&](size_t k) {
         const uintptr_t from = cut(k);
         const uintptr_t to = cut(k + 1);
-        if (to > from && !populate_pages(reinterpret_cast<void*>(from), to - from)) populated = false;
+        if (to > from) populate_pages(reinterpret_cast<void*>(from), to - from);
     });
-    return populated;
 }
 
 void keep_freed_memory() {

@@ -17,12 +17,12 @@ inline constexpr size_t KEPT_FREE_MEMORY_BYTES = size_t(512) << 20;
 
 // Blocks larger than the heaps keep (32 MiB) are mapped fresh each time, and their pages are faulted in one
 // at a time as they are first written: some 10,000 faults for a 40 MB program text. This backs every page that
-// holds a byte of [data, data + bytes) at once, as writing them would, and leaves what they hold unchanged.
-// False where the system cannot (the pages are then backed when first written, as before).
-bool populate_pages(void* data, size_t bytes);
+// holds a byte of [data, data + bytes) at once, as writing them would, and leaves what they hold unchanged
+// (write_into_pages, huge_pages.hpp).
+void populate_pages(void* data, size_t bytes);
 // The same in pieces on the pool's threads (threads.hpp), for a block of hundreds of megabytes that one thread
 // would take most of a second to fault in: the kernel zeroes each page on the thread that faults it.
-bool populate_pages_side_by_side(void* data, size_t bytes);
+void populate_pages_side_by_side(void* data, size_t bytes);
 
 // Room for `count` items, in huge pages where the system gives them, when the list has less.
 template <typename T>

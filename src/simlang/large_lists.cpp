@@ -26,8 +26,10 @@ namespace {
 using korvella::advise_huge_pages;
 using korvella::HUGE_PAGE_BYTES;
 
-// Before the room of a mapped block: its mapped size. Keeps the room aligned for any table's records.
-constexpr size_t BLOCK_HEADER_BYTES = 64;
+// Before the room of a mapped block: its mapped size, in a small page of its own, so that the room begins at a huge
+// page boundary. Written as the block is handed out, the header faults in 4 KiB there rather than a whole huge page
+// (one block after another on the taking thread: 9 ms each for the first parse's three where the kernel is slow).
+constexpr size_t BLOCK_HEADER_BYTES = 4096;
 
 struct KeptBlock {
     char* mapping = nullptr;
@@ -52,22 +54,22 @@ size_t round_to_huge_pages(size_t bytes) { return (bytes + HUGE_PAGE_BYTES - 1) 
 // A little more room than asked for, so that the next compile of a slightly longer text still fits.
 size_t mapped_size_for(size_t bytes) {
     if (bytes > SIZE_MAX / 2) throw std::bad_alloc();
-    return round_to_huge_pages(BLOCK_HEADER_BYTES + bytes + bytes / 8);
+    return BLOCK_HEADER_BYTES + round_to_huge_pages(bytes + bytes / 8);
 }
 
-// At a huge page boundary, so that every huge page of it can be backed as one.
+// The room at a huge page boundary, so that every huge page of it can be backed as one; the header just before it.
 char* map_block(size_t bytes) {
     const size_t padded = bytes + HUGE_PAGE_BYTES;
     void* mapped = mmap(nullptr, padded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();
     const uintptr_t begin = reinterpret_cast<uintptr_t>(mapped);
-    const uintptr_t aligned = (begin + HUGE_PAGE_BYTES - 1) & ~(HUGE_PAGE_BYTES - 1);
-    if (aligned > begin) munmap(mapped, aligned - begin);
-    if (const size_t tail = begin + padded - (aligned + bytes); tail > 0)
-        munmap(reinterpret_cast<void*>(aligned + bytes), tail);
-    char* block = reinterpret_cast<char*>(aligned);
-    madvise(block, bytes, MADV_HUGEPAGE);
-    return block;
+    const uintptr_t room = (begin + BLOCK_HEADER_BYTES + HUGE_PAGE_BYTES - 1) & ~(HUGE_PAGE_BYTES - 1);
+    const uintptr_t block = room - BLOCK_HEADER_BYTES;
+    if (block > begin) munmap(mapped, block - begin);
+    if (const size_t tail = begin + padded - (block + bytes); tail > 0)
+        munmap(reinterpret_cast<void*>(block + bytes), tail);
+    madvise(reinterpret_cast<void*>(room), bytes - BLOCK_HEADER_BYTES, MADV_HUGEPAGE);
+    return reinterpret_cast<char*>(block);
 }
 
 // A block just mapped is backed as it is handed out (or with others: start_backing_together), a huge page a task
@@ -80,16 +82,24 @@ char* map_block(size_t bytes) {
 constexpr size_t BACKED_FRESH_BLOCK_MAX_BYTES = size_t(32) << 20;
 
 // Backs every page of the blocks, leaving what they hold, a huge page a task on every core the process may use:
-// each page is backed on the thread that asks for it. Where the system cannot, pages are backed as written.
+// each page is backed on the thread that takes its task. A block's pieces end at huge page boundaries, so that no
+// two tasks fault in one page.
 void back_blocks(const std::pair<char*, size_t>* blocks, size_t count) noexcept {
     try {
         std::vector<std::pair<char*, size_t>> pieces{};
-        for (size_t b = 0; b < count; ++b)
-            for (size_t at = 0; at < blocks[b].second; at += HUGE_PAGE_BYTES)
-                pieces.emplace_back(blocks[b].first + at, std::min(HUGE_PAGE_BYTES, blocks[b].second - at));
+        for (size_t b = 0; b < count; ++b) {
+            char* const end = blocks[b].first + blocks[b].second;
+            for (char* at = blocks[b].first; at < end;) {
+                char* const next =
+                    std::min(end, reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(at) + HUGE_PAGE_BYTES) &
+                                                          ~(HUGE_PAGE_BYTES - 1)));
+                pieces.emplace_back(at, size_t(next - at));
+                at = next;
+            }
+        }
         if (pieces.empty()) return;
         korvella::on_tasks(pieces.size(), korvella::usable_cores(),
-                           [&](size_t k) { madvise(pieces[k].first, pieces[k].second, MADV_POPULATE_WRITE); });
+                           [&](size_t k) { korvella::write_into_pages(pieces[k].first, pieces[k].second); });
     } catch (const std::bad_alloc&) {
         // Left to be backed as they are written.
     }
@@ -171,8 +181,8 @@ void* take_large_block(size_t bytes) {
     }
     LARGE_LISTS_UNPOISON(block.mapping, block.bytes);
     *reinterpret_cast<size_t*>(block.mapping) = block.bytes;
-    if (fresh && block.bytes <= BACKED_FRESH_BLOCK_MAX_BYTES && !korvella::is_pool_thread())
-        back_fresh_block(block.mapping, BLOCK_HEADER_BYTES + bytes);
+    if (fresh && block.bytes - BLOCK_HEADER_BYTES <= BACKED_FRESH_BLOCK_MAX_BYTES && !korvella::is_pool_thread())
+        back_fresh_block(block.mapping + BLOCK_HEADER_BYTES, bytes);
     // The header and the room beyond what was asked for are not the list's to touch.
     LARGE_LISTS_POISON(block.mapping, BLOCK_HEADER_BYTES);
     LARGE_LISTS_POISON(block.mapping + BLOCK_HEADER_BYTES + bytes, block.bytes - BLOCK_HEADER_BYTES - bytes);

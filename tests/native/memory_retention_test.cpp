@@ -28,7 +28,7 @@ TEST(PopulatePages, BacksEveryPageTheRangeTouchesAndNoOther) {
     auto* block = static_cast<char*>(mapping);
     ASSERT_EQ(backed_pages(mapping, bytes), 0u);
     // From the middle of page 2 to the middle of page 5: pages 2 to 5.
-    if (!populate_pages(block + 2 * page + 100, 3 * page)) GTEST_SKIP() << "the system cannot populate pages";
+    populate_pages(block + 2 * page + 100, 3 * page);
     EXPECT_EQ(backed_pages(mapping, bytes), 4u);
     EXPECT_EQ(backed_pages(block + 2 * page, 4 * page), 4u);
     EXPECT_EQ(block[2 * page], 0);
@@ -48,10 +48,7 @@ TEST(PopulatePages, SideBySideBacksEveryPageTheRangeTouchesAndNoOther) {
         ASSERT_NE(mapping, MAP_FAILED);
         auto* block = static_cast<char*>(mapping);
         // From 100 bytes into the first page to 100 bytes into the last.
-        if (!populate_pages_side_by_side(block + range.first_page * page + 100, (range.pages - 1) * page)) {
-            munmap(mapping, bytes);
-            GTEST_SKIP() << "the system cannot populate pages";
-        }
+        populate_pages_side_by_side(block + range.first_page * page + 100, (range.pages - 1) * page);
         EXPECT_EQ(backed_pages(mapping, bytes), range.pages) << range.first_page << " " << range.pages;
         EXPECT_EQ(backed_pages(block + range.first_page * page, range.pages * page), range.pages);
         munmap(mapping, bytes);
@@ -63,7 +60,7 @@ TEST(PopulatePages, LeavesWhatThePagesHoldAsItWas) {
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7 + 1);
     const std::vector<uint8_t> before = bytes;
     populate_pages(bytes.data() + 33, bytes.size() - 40);
-    EXPECT_TRUE(populate_pages(bytes.data(), 0));
+    populate_pages(bytes.data(), 0);
     EXPECT_EQ(bytes, before);
 }
 

@@ -163,13 +163,12 @@ size_t backed_pages_of_fresh_block(size_t bytes) {
 }
 
 // A thread that fills a fresh block itself would fault its pages in one after another: off the pool a block of a
-// compile's size comes backed whole. A larger one, and one taken on a pool thread, are left to the writes (only
-// the huge page that holds the block's size is backed), as their room never written would add to the peak.
+// compile's size comes backed whole. A larger one, and one taken on a pool thread, are left to the writes (none of
+// their room is backed: the block's size is written outside it), as their room never written would add to the peak.
 TEST(LargeBlocks, AFreshBlockComesBackedOffThePoolWithinTheBound) {
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    const size_t header_pages = (size_t(2) << 20) / page;
     EXPECT_GE(backed_pages_of_fresh_block(24 * MIB), 24 * MIB / page);
-    EXPECT_LE(backed_pages_of_fresh_block(96 * MIB), header_pages);
+    EXPECT_EQ(backed_pages_of_fresh_block(96 * MIB), 0u);
 
     std::atomic<size_t> on_pool{SIZE_MAX};
     korvella::on_threads(8, [&](size_t) {
@@ -179,7 +178,7 @@ TEST(LargeBlocks, AFreshBlockComesBackedOffThePoolWithinTheBound) {
             on_pool = backed_pages_of_fresh_block(24 * MIB);
     });
     if (on_pool == SIZE_MAX) GTEST_SKIP() << "no slice ran on a pool thread";
-    EXPECT_LE(on_pool.load(), header_pages);
+    EXPECT_EQ(on_pool.load(), 0u);
 }
 
 // The first parse's tokens and tree are taken between the two calls: their blocks wait for the second, which backs
@@ -187,13 +186,12 @@ TEST(LargeBlocks, AFreshBlockComesBackedOffThePoolWithinTheBound) {
 // as it is handed out again.
 TEST(LargeBlocks, BlocksTakenTogetherAreBackedByTheSecondCall) {
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    const size_t header_pages = (size_t(2) << 20) / page;
     release_kept_blocks();
     start_backing_together();
     void* tokens = take_large_block(12 * MIB);
     void* tree = take_large_block(6 * MIB);
-    EXPECT_LE(backed_pages_of_block(tokens, 12 * MIB), header_pages);
-    EXPECT_LE(backed_pages_of_block(tree, 6 * MIB), header_pages);
+    EXPECT_EQ(backed_pages_of_block(tokens, 12 * MIB), 0u);
+    EXPECT_EQ(backed_pages_of_block(tree, 6 * MIB), 0u);
     back_together();
     EXPECT_GE(backed_pages_of_block(tokens, 12 * MIB), 12 * MIB / page);
     EXPECT_GE(backed_pages_of_block(tree, 6 * MIB), 6 * MIB / page);
