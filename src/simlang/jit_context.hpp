@@ -66,6 +66,15 @@ struct JitFrame {
     gcc_jit_field* up = nullptr;
     std::vector<gcc_jit_field*> groups{};                 // the frame's group records (outline.hpp)
     std::unordered_map<int, gcc_jit_field*> variables{};  // each variable's field in its group
+    std::unordered_map<int, uint64_t> offsets{};          // each variable's field's byte offset in the frame
+};
+
+// An address that a chunk holds in a register, so that the fields or bytes near it take an 8-bit displacement
+// (plan_windows, jit_emitter.cpp).
+struct HeldWindow {
+    int frame = -1;                     // the function whose frame it lies in; -1: the constant addresses
+    uint64_t at = 0;                    // its offset in that frame, or the address itself
+    gcc_jit_rvalue* address = nullptr;  // once the chunk holds it
 };
 
 struct JitHelpers {
@@ -110,6 +119,8 @@ struct JitFunction {
     int ir = -1;                     // the program's function; -1: the main program or a helper
     gcc_jit_rvalue* g = nullptr;
     gcc_jit_rvalue* up = nullptr;                       // the frame of the function it is nested in
+    std::unordered_map<int, gcc_jit_rvalue*> frame_links{};  // the frames further out, read once (hold_frame_links)
+    std::vector<HeldWindow> windows{};                       // a chunk's, in the order of (frame, at)
     gcc_jit_lvalue* frame = nullptr;                    // its own frame, when others are nested in it
     std::unordered_map<int, gcc_jit_lvalue*> locals{};  // plain variables and parameters
     std::unordered_map<int, JitLoop> loops{};

@@ -179,18 +179,21 @@ void make_frames(Jit& j, const PartNames& names) {
         const int parent = j.p.functions[f].parent;
         frame.up = new_field(j, parent >= 0 ? j.frames[size_t(parent)].pointer : j.t.void_ptr, "up");
         std::vector<std::vector<PlacedField>> grouped{};
+        std::vector<std::vector<int>> grouped_variables{};
         std::vector<uint64_t> group_bytes{};
         for (int v : captured[f]) {
             const Variable& var = j.p.variables[size_t(v)];
             const auto group = size_t(groups[size_t(v)]);
             if (grouped.size() <= group) {
                 grouped.resize(group + 1);
+                grouped_variables.resize(group + 1);
                 group_bytes.resize(group + 1, 0);
             }
             const uint64_t bytes = value_bytes(j.p.types, var.type);
             if (names.variables[size_t(v)] != 0) {
                 frame.variables[int(v)] = new_field(j, jit_type(j, var.type), "v" + std::to_string(v));
                 grouped[group].push_back({frame.variables[int(v)], group_bytes[group], bytes});
+                grouped_variables[group].push_back(v);
             }
             group_bytes[group] += bytes;
         }
@@ -206,6 +209,8 @@ void make_frames(Jit& j, const PartNames& names) {
                     gcc_jit_context_new_struct_type(j.ctx, nullptr, name.c_str(), int(fields.size()), fields.data());
                 frame.groups[group] = new_field(j, gcc_jit_struct_as_type(record), "k" + std::to_string(group));
                 placed.push_back({frame.groups[group], at, bytes});
+                for (size_t k = 0; k < grouped[group].size(); ++k)
+                    frame.offsets[grouped_variables[group][k]] = at + grouped[group][k].offset;
             }
             at += bytes;
         }
@@ -347,6 +352,8 @@ gcc_jit_lvalue* const_array(Jit& j, int id) {
 // The frame of function `target` as seen from the function being written.
 gcc_jit_rvalue* static_link(Jit& j, int target) {
     if (target == j.f.ir) return gcc_jit_lvalue_get_address(j.f.frame, nullptr);
+    const auto held = j.f.frame_links.find(target);
+    if (held != j.f.frame_links.end()) return held->second;
     gcc_jit_rvalue* link = j.f.up;
     for (int f = j.p.functions[size_t(j.f.ir)].parent; f != target; f = j.p.functions[size_t(f)].parent) {
         if (f < 0) compiler_fault("the frame of a function that does not enclose the one being written");
@@ -354,6 +361,25 @@ gcc_jit_rvalue* static_link(Jit& j, int target) {
         link = rv(gcc_jit_rvalue_dereference_field(link, nullptr, j.frames[size_t(f)].up));
     }
     return link;
+}
+
+// A nested function reads the links to the frames further out than its parent's once, where it starts: read
+// through the frame again at every use, gcc reloaded them after every store (a store to a frame field might
+// have changed them, as far as it could tell), and could not see that two fields lay in one frame, so it kept
+// no value it had just stored. A frame's link is written before any function nested in it runs. A link the
+// function does not use is dropped by gcc.
+void hold_frame_links(Jit& j) {
+    gcc_jit_rvalue* link = j.f.up;
+    for (int f = j.p.functions[size_t(j.f.ir)].parent; j.p.functions[size_t(f)].parent >= 0;
+         f = j.p.functions[size_t(f)].parent) {
+        const JitFrame& frame = j.frames[size_t(f)];
+        if (frame.up == nullptr) return;
+        const int outer = j.p.functions[size_t(f)].parent;
+        gcc_jit_lvalue* held = temporary(j, j.frames[size_t(outer)].pointer);
+        assign(j, held, rv(gcc_jit_rvalue_dereference_field(link, nullptr, frame.up)));
+        link = rv(held);
+        j.f.frame_links[outer] = link;
+    }
 }
 
 gcc_jit_lvalue* local(Jit& j, int var) {
@@ -373,11 +399,117 @@ gcc_jit_field* declared_field(const std::unordered_map<int, gcc_jit_field*>& fie
     return found->second;
 }
 
+// A chunk of a large circuit names hundreds of fields of its segment's frames, which lie far beyond the reach of
+// an 8-bit displacement (a frame holds every value the chunks share), and bytes of the state at constant
+// addresses: 7 or 8 bytes an access, most of the cycle's code. Both lie mostly in the order the chunks name them,
+// so a chunk holds an address in each run of WINDOW_BYTES of them that it names, hidden from gcc so that it
+// cannot fold the offset back in, and the accesses around it take 4 or 5 bytes. The chunk's top level takes the
+// address before the statement that first names something in its run: from there it reaches the rest of the
+// chunk.
+// A window costs its address (5-7 bytes) and a register, so a run that the chunk names fewer than
+// WINDOW_MIN_NAMES times keeps the long forms.
+constexpr uint64_t WINDOW_BYTES = 256;
+constexpr uint64_t WINDOW_ACCESS_BYTES = 8;  // the widest access that a window's reach counts on
+constexpr int WINDOW_MIN_NAMES = 4;
+
+bool is_windowed_field(const Jit& j, int var) {
+    const Variable& v = j.p.variables[size_t(var)];
+    if (v.function < 0 || v.function == j.f.ir || !v.captured) return false;
+    if (value_bytes(j.p.types, v.type) != 8) return false;
+    const auto at = j.frames[size_t(v.function)].offsets.find(var);
+    return at != j.frames[size_t(v.function)].offsets.end() && at->second % 8 == 0;
+}
+
+uint64_t field_offset(const Jit& j, int var) {
+    return j.frames[size_t(j.p.variables[size_t(var)].function)].offsets.at(var);
+}
+
+bool is_low_constant(const Value& v) { return v.kind == vk_constant && v.number != 0 && v.number < ADDRESS_SPAN; }
+
+// The constant address below ADDRESS_SPAN that a load or store names, or 0.
+uint64_t windowed_address(const Jit& j, int value) {
+    const Value& v = j.p.values[size_t(value)];
+    if (v.kind != vk_builtin || (v.op != bi_load && v.op != bi_store) || v.count == 0) return 0;
+    const Value& address = j.p.values[size_t(j.p.value_lists[size_t(v.first)])];
+    return is_low_constant(address) ? address.number : 0;
+}
+
+HeldWindow* held_window(Jit& j, int frame, uint64_t at) {
+    for (HeldWindow& w : j.f.windows)
+        if (w.frame == frame && at + WINDOW_BYTES / 2 >= w.at && at + WINDOW_ACCESS_BYTES <= w.at + WINDOW_BYTES / 2)
+            return &w;
+    return nullptr;
+}
+
+// What a statement (or the chunk) names that a window can reach: frame fields and constant addresses.
+struct WindowedNames {
+    const Jit& j;
+    std::vector<std::pair<int, uint64_t>> names{};
+    void operator()(int var) {
+        if (is_windowed_field(j, var)) names.emplace_back(j.p.variables[size_t(var)].function, field_offset(j, var));
+    }
+    void value(int value) {
+        if (const uint64_t address = windowed_address(j, value)) names.emplace_back(-1, address);
+    }
+};
+
+// The windows that cover what the chunk names, each from the lowest it holds.
+void plan_windows(Jit& j, int body) {
+    WindowedNames named{j};
+    visit_block(j.p, body, named);
+    std::sort(named.names.begin(), named.names.end());
+    int names_in_last = 0;
+    for (const auto& [frame, at] : named.names) {
+        const HeldWindow* last = j.f.windows.empty() ? nullptr : &j.f.windows.back();
+        if (last != nullptr && last->frame == frame && at + WINDOW_ACCESS_BYTES <= last->at + WINDOW_BYTES / 2) {
+            ++names_in_last;
+            continue;
+        }
+        if (names_in_last < WINDOW_MIN_NAMES && !j.f.windows.empty()) j.f.windows.pop_back();
+        j.f.windows.push_back({frame, at + WINDOW_BYTES / 2, nullptr});
+        names_in_last = 1;
+    }
+    if (names_in_last < WINDOW_MIN_NAMES && !j.f.windows.empty()) j.f.windows.pop_back();
+}
+
+void open_windows(Jit& j, int action) {
+    if (j.f.block == nullptr || j.f.windows.empty()) return;
+    WindowedNames named{j};
+    visit_action(j.p, action, named);
+    for (const auto& [frame, at] : named.names) {
+        HeldWindow* window = held_window(j, frame, at);
+        if (window == nullptr || window->address != nullptr) continue;
+        gcc_jit_lvalue* held = temporary(j, j.t.u64);
+        if (frame < 0) {
+            assign(j, held, u64_value(j, window->at));
+        } else {
+            gcc_jit_rvalue* base = gcc_jit_context_new_bitcast(j.ctx, nullptr, static_link(j, frame), j.t.u64);
+            assign(j, held, binary(j, GCC_JIT_BINARY_OP_PLUS, j.t.u64, base, u64_value(j, window->at)));
+        }
+        gcc_jit_extended_asm* hide = gcc_jit_block_add_extended_asm(j.f.block, nullptr, "");
+        gcc_jit_extended_asm_add_output_operand(hide, nullptr, "+r", held);
+        window->address = rv(held);
+    }
+}
+
+// `at` from a window the chunk holds, or null.
+gcc_jit_rvalue* from_window(Jit& j, int frame, uint64_t at) {
+    const HeldWindow* window = held_window(j, frame, at);
+    if (window == nullptr || window->address == nullptr) return nullptr;
+    return binary(j, GCC_JIT_BINARY_OP_PLUS, j.t.u64, window->address, u64_value(j, at - window->at));
+}
+
 gcc_jit_lvalue* variable(Jit& j, int var) {
     const Variable& v = j.p.variables[size_t(var)];
     if (v.function >= 0 && v.function == j.f.ir && !v.captured) return local(j, var);
     ++j.f.fields_since_barrier;
     if (v.function < 0) return global_field(j, declared_field(j.globals.variables, var));
+    if (is_windowed_field(j, var)) {
+        if (gcc_jit_rvalue* address = from_window(j, v.function, field_offset(j, var))) {
+            gcc_jit_type* pointer = gcc_jit_type_get_pointer(jit_type(j, v.type));
+            return gcc_jit_rvalue_dereference(gcc_jit_context_new_bitcast(j.ctx, nullptr, address, pointer), nullptr);
+        }
+    }
     const JitFrame& frame = j.frames[size_t(v.function)];
     gcc_jit_field* field = declared_field(frame.variables, var);
     gcc_jit_field* group = frame.groups.at(size_t(j.frame_groups.at(size_t(var))));
@@ -709,6 +841,8 @@ bool is_high_constant(const Value& v) { return v.kind == vk_constant && v.number
 // The address of a load or store: a constant one from its base (jit_context.hpp, ADDRESS_SPAN).
 gcc_jit_rvalue* memory_address(Jit& j, int value) {
     const Value& v = j.p.values[size_t(value)];
+    if (is_low_constant(v))
+        if (gcc_jit_rvalue* address = from_window(j, -1, v.number)) return address;
     if (!is_high_constant(v)) return emit(j, value);
     const uint64_t base = address_base(v.number);
     const auto held = j.f.address_bases.find(base);
@@ -1081,7 +1215,10 @@ void emit_block(Jit& j, int block) {
         take_segments(j);
         break;
     }
+    const bool chunk_top =
+        j.f.ir >= 0 && j.p.functions[size_t(j.f.ir)].chunk && block == j.p.functions[size_t(j.f.ir)].body;
     for (int i = 0; i < b.count; ++i) {
+        if (chunk_top) open_windows(j, j.p.action_lists[size_t(b.first + i)]);
         emit_action(j, j.p.action_lists[size_t(b.first + i)]);
         if (j.f.fields_since_barrier >= CHUNK_FIELDS_PER_BARRIER) memory_barrier(j);
         if (j.prefetches_code && (i + 1) % CODE_PREFETCH_EVERY == 0) prefetch_code(j);
@@ -1096,7 +1233,11 @@ void emit_function(Jit& j, int f) {
     start_function(j, function, function_name(f), f);
     j.f.g = gcc_jit_param_as_rvalue(gcc_jit_function_get_param(function, 0));
     int next_param = 1;
-    if (fn.parent >= 0) j.f.up = gcc_jit_param_as_rvalue(gcc_jit_function_get_param(function, next_param++));
+    if (fn.parent >= 0) {
+        j.f.up = gcc_jit_param_as_rvalue(gcc_jit_function_get_param(function, next_param++));
+        hold_frame_links(j);
+    }
+    if (fn.chunk) plan_windows(j, fn.body);
     if (fn.has_nested) {
         j.f.frame =
             gcc_jit_function_new_local(function, nullptr, gcc_jit_struct_as_type(j.frames[size_t(f)].record), "fr");

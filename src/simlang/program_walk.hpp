@@ -28,13 +28,14 @@ inline int written_variable(const Program& p, const Action& a) {
     return p.values[size_t(place)].id;
 }
 
-// Calls `visit(variable)` for every variable the values name, and `visit.callee(function)` for every call where
-// the visitor has that.
+// Calls `visit(variable)` for every variable the values name, `visit.callee(function)` for every call and
+// `visit.value(value)` for every value, where the visitor has those.
 template <typename Visit>
 void visit_value(const Program& p, int value, Visit& visit) {
     if (value < 0) return;
     const Value& v = p.values[size_t(value)];
     if (v.kind == vk_variable) visit(v.id);
+    if constexpr (requires { visit.value(0); }) visit.value(value);
     if constexpr (requires { visit.callee(0); })
         if (v.kind == vk_call) visit.callee(v.id);
     visit_value(p, v.a, visit);

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -936,6 +938,47 @@ TEST_P(RunTime, ConstantAddressesOnBothSidesOfATwoGibibyteBoundaryReachTheirByte
         EXPECT_EQ(around, expected);
     }
     if (tried == 0) GTEST_SKIP() << "the pages are taken";
+}
+
+// A function long enough to be cut into chunks that stores to and loads from constant addresses below 2 GiB,
+// mostly a few bytes after the last and now and then far off, at every width: what it stores lands on its
+// bytes, and what it loads is what the bytes held.
+TEST_P(RunTime, ChunksStoreAndLoadTheBytesOfTheConstantAddressesTheyName) {
+    constexpr size_t BYTES = 1 << 16;
+    void* at = mmap(nullptr, BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT, -1, 0);
+    if (at == MAP_FAILED) GTEST_SKIP() << "no room below 2 GiB";
+    const auto base = reinterpret_cast<uintptr_t>(at);
+    std::vector<uint8_t> expected(BYTES, 0);
+    std::mt19937 random(7);
+    uint64_t out = 0, sum = 0;
+    std::string text = "def work() U64 {\n    var sum = U64 0\n";
+    size_t next = 64;
+    for (int k = 0; k < 6'000; ++k) {
+        const int bytes = 1 << (random() % 4);
+        const size_t offset = random() % 8 == 0 ? random() % (BYTES - 8) : next;
+        next = (offset + size_t(bytes) + random() % 24) % (BYTES - 8);
+        const std::string type = "U" + std::to_string(8 * bytes);
+        const std::string address = "(Ptr " + std::to_string(base + offset) + ")";
+        uint64_t value = 0;
+        if (k % 2 == 0) {
+            value = uint64_t(random()) * 0x9e3779b97f4a7c15u >> (64 - 8 * bytes);
+            text += "    store(" + address + ", " + type + " " + std::to_string(value) + ")\n";
+            std::memcpy(&expected[offset], &value, size_t(bytes));
+        } else {
+            text += "    sum = sum * 3 + U64 load(<" + type + ">, " + address + ")\n";
+            std::memcpy(&value, &expected[offset], size_t(bytes));
+            sum = sum * 3 + value;
+        }
+    }
+    text += "    return sum\n}\nstore(Ptr " + simlang_test::address_text(&out) + ", work())\n";
+    simlang_test::FakeHost host;
+    simlang_test::init_fake_host(host);
+    const std::string error = simlang_test::compile_and_run(text, host, GetParam());
+    const std::vector<uint8_t> written(static_cast<const uint8_t*>(at), static_cast<const uint8_t*>(at) + BYTES);
+    munmap(at, BYTES);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(out, sum);
+    EXPECT_EQ(written, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTiers, RunTime, testing::ValuesIn(TIERS),
