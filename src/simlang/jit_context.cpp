@@ -169,13 +169,7 @@ namespace {
 
 // gcc drops a base that the function does not use, with the empty asm that hides its value.
 void hold_address_bases(Jit& j) {
-    for (const uint64_t base : j.address_bases) {
-        gcc_jit_lvalue* held = temporary(j, j.t.u64);
-        assign(j, held, u64_value(j, base));
-        gcc_jit_extended_asm* hide = gcc_jit_block_add_extended_asm(j.f.block, nullptr, "");
-        gcc_jit_extended_asm_add_output_operand(hide, nullptr, "+r", held);
-        j.f.address_bases[base] = held;
-    }
+    for (const uint64_t base : j.address_bases) j.f.address_bases[base] = keep_opaque(j, u64_value(j, base));
 }
 
 }  // namespace
@@ -242,6 +236,14 @@ gcc_jit_rvalue* keep(Jit& j, gcc_jit_rvalue* value, gcc_jit_type* type) {
     gcc_jit_lvalue* kept = temporary(j, type);
     assign(j, kept, value);
     return gcc_jit_lvalue_as_rvalue(kept);
+}
+
+gcc_jit_rvalue* keep_opaque(Jit& j, gcc_jit_rvalue* value) {
+    gcc_jit_lvalue* held = temporary(j, j.t.u64);
+    assign(j, held, value);
+    gcc_jit_extended_asm* hide = gcc_jit_block_add_extended_asm(j.f.block, nullptr, "");
+    gcc_jit_extended_asm_add_output_operand(hide, nullptr, "+r", held);
+    return gcc_jit_lvalue_as_rvalue(held);
 }
 
 gcc_jit_lvalue* global_field(Jit& j, gcc_jit_field* field) {

@@ -126,7 +126,7 @@ struct JitFunction {
     std::unordered_map<int, JitLoop> loops{};
     int names = 0;
     int fields_since_barrier = 0;  // frame and global fields named since the last memory barrier
-    std::unordered_map<uint64_t, gcc_jit_lvalue*> address_bases{};  // the variables holding them (ADDRESS_SPAN)
+    std::unordered_map<uint64_t, gcc_jit_rvalue*> address_bases{};  // the variables holding them (ADDRESS_SPAN)
 };
 
 struct Jit {
@@ -201,6 +201,9 @@ void return_value(Jit& j, gcc_jit_rvalue* value);  // null: return nothing
 gcc_jit_lvalue* temporary(Jit& j, gcc_jit_type* type);
 // The value kept in a temporary, so that using it twice computes it once.
 gcc_jit_rvalue* keep(Jit& j, gcc_jit_rvalue* value, gcc_jit_type* type);
+// A 64-bit value kept in a temporary that gcc cannot see through (an empty asm writes it), so that it cannot fold
+// the value into what uses it: an address held in a register for short displacements from it.
+gcc_jit_rvalue* keep_opaque(Jit& j, gcc_jit_rvalue* value);
 gcc_jit_lvalue* global_field(Jit& j, gcc_jit_field* field);   // g->field
 gcc_jit_lvalue* runtime_field(Jit& j, gcc_jit_field* field);  // RT->field
 

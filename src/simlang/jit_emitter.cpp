@@ -479,16 +479,12 @@ void open_windows(Jit& j, int action) {
     for (const auto& [frame, at] : named.names) {
         HeldWindow* window = held_window(j, frame, at);
         if (window == nullptr || window->address != nullptr) continue;
-        gcc_jit_lvalue* held = temporary(j, j.t.u64);
-        if (frame < 0) {
-            assign(j, held, u64_value(j, window->at));
-        } else {
+        gcc_jit_rvalue* address = u64_value(j, window->at);
+        if (frame >= 0) {
             gcc_jit_rvalue* base = gcc_jit_context_new_bitcast(j.ctx, nullptr, static_link(j, frame), j.t.u64);
-            assign(j, held, binary(j, GCC_JIT_BINARY_OP_PLUS, j.t.u64, base, u64_value(j, window->at)));
+            address = binary(j, GCC_JIT_BINARY_OP_PLUS, j.t.u64, base, address);
         }
-        gcc_jit_extended_asm* hide = gcc_jit_block_add_extended_asm(j.f.block, nullptr, "");
-        gcc_jit_extended_asm_add_output_operand(hide, nullptr, "+r", held);
-        window->address = rv(held);
+        window->address = keep_opaque(j, address);
     }
 }
 
@@ -847,7 +843,7 @@ gcc_jit_rvalue* memory_address(Jit& j, int value) {
     const uint64_t base = address_base(v.number);
     const auto held = j.f.address_bases.find(base);
     if (held == j.f.address_bases.end()) return emit(j, value);
-    return binary(j, GCC_JIT_BINARY_OP_PLUS, j.t.u64, rv(held->second), u64_value(j, v.number - base));
+    return binary(j, GCC_JIT_BINARY_OP_PLUS, j.t.u64, held->second, u64_value(j, v.number - base));
 }
 
 // A 64-bit rotation as gcc makes one rotate instruction of: two shifts and an or, by counts masked to 6 bits
