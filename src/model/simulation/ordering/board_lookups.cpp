@@ -145,11 +145,10 @@ void add_wire(BoardLookups& lookups, int64_t wire_id, const Path& path) {
 ComponentFootprint footprint_of(const Component& component, std::shared_ptr<const Prototype> prototype) {
     ComponentFootprint footprint{component.kind, component.custom_id, component.position, component.rotation,
                                  std::move(prototype)};
-    footprint.cells = shape_cells(*footprint.prototype, component.position, component.rotation);
-    footprint.body_cells = footprint.cells.size();
-    const std::vector<Point> pins =
-        pin_cells(*footprint.prototype, component.kind, component.position, component.rotation);
-    footprint.cells.insert(footprint.cells.end(), pins.begin(), pins.end());
+    PlacedCells placed =
+        body_and_pin_cells(*footprint.prototype, component.kind, component.position, component.rotation);
+    footprint.cells = std::move(placed.cells);
+    footprint.body_cells = placed.body_cells;
     return footprint;
 }
 
