@@ -1,5 +1,6 @@
 #include "model/board/component_cells.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
@@ -71,6 +72,19 @@ std::vector<Point> pin_cells(const Prototype& prototype, ComponentKind kind, Poi
     std::vector<Point> cells{};
     visit_pin_cells(prototype, kind, position, rotation, [&cells](Point cell) { cells.push_back(cell); });
     return cells;
+}
+
+PlacedCells body_and_pin_cells(const Prototype& prototype, ComponentKind kind, Point position, uint8_t rotation) {
+    size_t room = prototype.early_input_pins.size() + prototype.late_input_pins.size() + prototype.output_pins.size();
+    for (const Rect& rect : prototype.shape) {
+        room += size_t(std::max(0, int{rect.w})) * size_t(std::max(0, int{rect.h}));
+    }
+    PlacedCells placed{};
+    placed.cells.reserve(room);
+    visit_shape_cells(prototype, position, rotation, [&placed](Point cell) { placed.cells.push_back(cell); });
+    placed.body_cells = placed.cells.size();
+    visit_pin_cells(prototype, kind, position, rotation, [&placed](Point cell) { placed.cells.push_back(cell); });
+    return placed;
 }
 
 std::vector<Point> component_shape_cells(const Component& component) {

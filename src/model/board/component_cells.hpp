@@ -27,6 +27,13 @@ std::vector<Point> shape_cells(const Prototype& prototype, Point position, uint8
 // Cells of the pins not marked hidden: inputs, then outputs. A custom prototype's late inputs are not read.
 std::vector<Point> pin_cells(const Prototype& prototype, ComponentKind kind, Point position, uint8_t rotation);
 
+// Both in one list, body cells first, sized for them at once: a board's whole pass makes one for each component.
+struct PlacedCells {
+    std::vector<Point> cells{};
+    size_t body_cells = 0;
+};
+PlacedCells body_and_pin_cells(const Prototype& prototype, ComponentKind kind, Point position, uint8_t rotation);
+
 std::vector<Point> component_shape_cells(const Component& component);
 std::vector<Point> component_pin_cells(const Component& component);
 void add_shape_cells(PointSet& cells, const Component& component);

@@ -1,10 +1,14 @@
 #include "model/simulation/ordering/board_lookups.hpp"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <exception>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "model/board/board_copies.hpp"
@@ -15,6 +19,14 @@
 #include "native/threads.hpp"
 
 namespace korvella {
+
+// The wires' own tables, filed from a copy of their paths (filed_paths); out of the unnamed namespace, as
+// WiresFiledAside holds one.
+struct FiledWires {
+    std::vector<Path> paths{};  // per wire id
+    PointLists wires_at_point{};
+    PointTable wire_ends{};
+};
 
 namespace {
 
@@ -133,11 +145,10 @@ void add_wire(BoardLookups& lookups, int64_t wire_id, const Path& path) {
 ComponentFootprint footprint_of(const Component& component, std::shared_ptr<const Prototype> prototype) {
     ComponentFootprint footprint{component.kind, component.custom_id, component.position, component.rotation,
                                  std::move(prototype)};
-    footprint.cells = shape_cells(*footprint.prototype, component.position, component.rotation);
-    footprint.body_cells = footprint.cells.size();
-    const std::vector<Point> pins =
-        pin_cells(*footprint.prototype, component.kind, component.position, component.rotation);
-    footprint.cells.insert(footprint.cells.end(), pins.begin(), pins.end());
+    PlacedCells placed =
+        body_and_pin_cells(*footprint.prototype, component.kind, component.position, component.rotation);
+    footprint.cells = std::move(placed.cells);
+    footprint.body_cells = placed.body_cells;
     return footprint;
 }
 
@@ -242,6 +253,21 @@ void apply_changes(BoardLookups& lookups, const Schematic& schematic, BoardChang
 
 // ---- the whole pass ----
 
+std::vector<Path> paths_to_file(const Schematic& schematic) {
+    std::vector<Path> paths{};
+    paths.reserve(schematic.wires.size());
+    for (const Wire& wire : schematic.wires) paths.push_back(path_to_file(wire));
+    return paths;
+}
+
+void take_in(BoardLookups& lookups, FiledWires wires) {
+    lookups.filed_paths = std::move(wires.paths);
+    lookups.wires_at_point = std::move(wires.wires_at_point);
+    lookups.wire_ends = std::move(wires.wire_ends);
+    lookups.wires_pending = false;
+    lookups.is_filed = true;
+}
+
 int64_t wire_visits(const Schematic& schematic) {
     int64_t visits = 0;
     for (const Wire& wire : schematic.wires) {
@@ -254,20 +280,20 @@ int64_t wire_visits(const Schematic& schematic) {
 
 struct WirePointCount {
     int64_t visits = 0;
-    int64_t points = 0;         // points under a wire
-    int64_t shared_points = 0;  // points under two visits or more
+    bool points_counted = false;  // false when the wires' box is too large to count points in
+    int64_t points = 0;           // points under a wire
+    int64_t shared_points = 0;    // points under two visits or more
 };
 
 // Over the wires' bounding box, so that the tables are sized to what they will hold: wires that share
 // channels visit a point several times, and a table sized by visits would be several times too large.
-// Nothing when the box is too large to count in. On this thread: the count comes after the request is sent, and
-// the pool's threads are then the build's.
-std::optional<WirePointCount> count_wire_points(const Schematic& schematic) {
+// Off the pool: the count comes after the request is sent, and the pool's threads are then the build's.
+WirePointCount count_wire_points(const std::vector<Path>& paths) {
     constexpr int64_t LARGEST_BOX = int64_t(1) << 30;
     WirePointCount count{};
     int32_t low_x = INT16_MAX, low_y = INT16_MAX, high_x = INT16_MIN, high_y = INT16_MIN;
-    for (const Wire& wire : schematic.wires) {
-        visit_wire_points(path_to_file(wire), [&](Point point) {
+    for (const Path& path : paths) {
+        visit_wire_points(path, [&](Point point) {
             count.visits += 1;
             low_x = std::min<int32_t>(low_x, point.x);
             high_x = std::max<int32_t>(high_x, point.x);
@@ -275,13 +301,17 @@ std::optional<WirePointCount> count_wire_points(const Schematic& schematic) {
             high_y = std::max<int32_t>(high_y, point.y);
         });
     }
+    count.points_counted = true;
     if (count.visits == 0) return count;
     const int64_t width = int64_t{high_x} - low_x + 1;
-    if (width * (int64_t{high_y} - low_y + 1) > LARGEST_BOX) return std::nullopt;
+    if (width * (int64_t{high_y} - low_y + 1) > LARGEST_BOX) {
+        count.points_counted = false;
+        return count;
+    }
     const auto cells = static_cast<size_t>(width * (int64_t{high_y} - low_y + 1));
     std::vector<bool> seen(cells), seen_twice(cells);
-    for (const Wire& wire : schematic.wires) {
-        visit_wire_points(path_to_file(wire), [&](Point point) {
+    for (const Path& path : paths) {
+        visit_wire_points(path, [&](Point point) {
             const auto cell = static_cast<size_t>((int64_t{point.y} - low_y) * width + (point.x - low_x));
             if (!seen[cell]) {
                 seen[cell] = true;
@@ -320,30 +350,28 @@ void file_the_rest(PointLists& lists, const FilingAhead& ahead) {
 }
 
 // The tables are sized once up front: growing a table of millions of points rehashes all of them.
-void file_wires(BoardLookups& lookups, const Schematic& schematic) {
-    const std::optional<WirePointCount> count = count_wire_points(schematic);
-    if (count) {
+void file_wires(FiledWires& wires) {
+    const WirePointCount count = count_wire_points(wires.paths);
+    if (count.points_counted) {
         // Edits file a little more than they take out: the nodes get room to spare, or the first edit after a
         // load that needs one node more would copy them all (20 ms at routed_10,000).
-        const int64_t nodes = count->visits - count->points + count->shared_points;
-        reserve_points(lookups.wires_at_point, count->points, nodes + nodes / 8);
+        const int64_t nodes = count.visits - count.points + count.shared_points;
+        reserve_points(wires.wires_at_point, count.points, nodes + nodes / 8);
     } else {
-        reserve_points(lookups.wires_at_point, wire_visits(schematic), wire_visits(schematic));
+        reserve_points(wires.wires_at_point, count.visits, count.visits);
     }
-    reserve_points(lookups.wire_ends, 2 * static_cast<int64_t>(schematic.wires.size()));
-    lookups.filed_paths.reserve(schematic.wires.size());
+    reserve_points(wires.wire_ends, 2 * static_cast<int64_t>(wires.paths.size()));
     FilingAhead ahead{};
-    for (size_t id = 0; id < schematic.wires.size(); ++id) {
-        const Path& path = path_to_file(schematic.wires[id]);
-        lookups.filed_paths.push_back(path);
+    for (size_t id = 0; id < wires.paths.size(); ++id) {
+        const Path& path = wires.paths[id];
         if (path.segments.empty()) continue;
-        visit_wire_points(path, [&](Point point) { file_ahead(lookups.wires_at_point, ahead, point, int64_t(id)); });
+        visit_wire_points(path, [&](Point point) { file_ahead(wires.wires_at_point, ahead, point, int64_t(id)); });
         for (Point end : {get_start(path), get_finish(path)}) {
-            const int64_t* count = find_value(lookups.wire_ends, end);
-            set_value(lookups.wire_ends, end, count == nullptr ? 1 : *count + 1);
+            const int64_t* ends = find_value(wires.wire_ends, end);
+            set_value(wires.wire_ends, end, ends == nullptr ? 1 : *ends + 1);
         }
     }
-    file_the_rest(lookups.wires_at_point, ahead);
+    file_the_rest(wires.wires_at_point, ahead);
 }
 
 // A range of wires walks this many points at least: fewer take less time than handing them to a thread.
@@ -529,9 +557,10 @@ PointSet file_claims_then_walk_wires(BoardLookups& lookups, const Schematic& sch
 }
 
 // From this many slots of the claims' table on, its cells are counted in slices side by side: at a million
-// components (33.5 million slots) one thread took 0.8 s, most of it waiting on memory.
-constexpr size_t LEAST_CLAIM_SLOTS_SLICED = size_t(1) << 20;
-constexpr size_t CLAIM_SLOTS_PER_SLICE = size_t(1) << 18;
+// components (33.5 million slots) one thread took 0.8 s, most of it waiting on memory; at 10,000 (2^18 slots)
+// 2-5 ms, in four slices 1.4-2.3 ms of the first request.
+constexpr size_t LEAST_CLAIM_SLOTS_SLICED = size_t(1) << 18;
+constexpr size_t CLAIM_SLOTS_PER_SLICE = size_t(1) << 16;
 constexpr size_t MOST_CLAIM_SLICES = 8;
 
 // A cell whose winner a slice could not file into its own slots.
@@ -636,17 +665,38 @@ void make_whole_pass(BoardLookups& lookups, const Schematic& schematic) {
     lookups.wires_pending = true;
 }
 
+// The name the thread filing wires aside carries, for a census of threads or a profile.
+constexpr const char* WIRE_FILING_THREAD_NAME = "korvella-wires";
+
 }  // namespace
 
-int64_t find_wire_at(const BoardLookups& lookups, Point point) {
+struct WiresFiledAside {
+    FiledWires wires{};
+    std::exception_ptr error{};
+    std::thread thread{};
+};
+
+void EndWiresFiledAside::operator()(WiresFiledAside* aside) const {
+    if (aside->thread.joinable()) aside->thread.join();
+    delete aside;
+}
+
+int64_t find_wire_at(BoardLookups& lookups, Point point) {
+    take_wires_filed_aside(lookups);
     int64_t highest = -1;
     visit_listed(lookups.wires_at_point, point, [&highest](int64_t wire) { highest = std::max(highest, wire); });
     return highest;
 }
 
-bool is_wire_end(const BoardLookups& lookups, Point point) { return find_value(lookups.wire_ends, point) != nullptr; }
+bool is_wire_end(BoardLookups& lookups, Point point) {
+    take_wires_filed_aside(lookups);
+    return find_value(lookups.wire_ends, point) != nullptr;
+}
 
-int64_t wire_point_count(const BoardLookups& lookups) { return lookups.wires_at_point.firsts.count; }
+int64_t wire_point_count(BoardLookups& lookups) {
+    take_wires_filed_aside(lookups);
+    return lookups.wires_at_point.firsts.count;
+}
 
 void update_board_lookups(BoardLookups& lookups, Schematic& schematic) {
     mark_overlap_ghosts(lookups, schematic);
@@ -654,6 +704,7 @@ void update_board_lookups(BoardLookups& lookups, Schematic& schematic) {
 }
 
 void mark_overlap_ghosts(BoardLookups& lookups, Schematic& schematic) {
+    take_wires_filed_aside(lookups);
     BoardChanges changes{};
     if (lookups.is_filed) changes = find_changes(lookups, schematic);
     if (!lookups.is_filed || is_large(changes, schematic)) {
@@ -680,10 +731,36 @@ void mark_overlap_ghosts(BoardLookups& lookups, Schematic& schematic) {
 }
 
 void file_pending_wires(BoardLookups& lookups, const Schematic& schematic) {
+    take_wires_filed_aside(lookups);
     if (!lookups.wires_pending) return;
-    file_wires(lookups, schematic);
-    lookups.wires_pending = false;
-    lookups.is_filed = true;
+    FiledWires wires{paths_to_file(schematic)};
+    file_wires(wires);
+    take_in(lookups, std::move(wires));
+}
+
+void file_pending_wires_aside(BoardLookups& lookups, const Schematic& schematic) {
+    take_wires_filed_aside(lookups);
+    if (!lookups.wires_pending) return;
+    std::unique_ptr<WiresFiledAside, EndWiresFiledAside> aside(
+        new WiresFiledAside{FiledWires{paths_to_file(schematic)}});
+    WiresFiledAside& filing = *aside;
+    filing.thread = std::thread([&filing] {
+        pthread_setname_np(pthread_self(), WIRE_FILING_THREAD_NAME);
+        try {
+            file_wires(filing.wires);
+        } catch (...) {
+            filing.error = std::current_exception();
+        }
+    });
+    lookups.wires_aside = std::move(aside);
+}
+
+void take_wires_filed_aside(BoardLookups& lookups) {
+    if (!lookups.wires_aside) return;
+    const std::unique_ptr<WiresFiledAside, EndWiresFiledAside> aside = std::move(lookups.wires_aside);
+    aside->thread.join();
+    if (aside->error) std::rethrow_exception(aside->error);
+    take_in(lookups, std::move(aside->wires));
 }
 
 }  // namespace korvella

@@ -37,7 +37,7 @@ struct CopyStorage {
 std::optional<CopyStorage> make_copy_storage(size_t components, size_t wires, bool (*stop)() = nullptr);
 
 // When a whole pass of the lookups files the wires: before the request is made, or after it has been sent
-// (file_pending_wires), so that the worker need not wait for them.
+// (file_pending_wires, file_pending_wires_aside), so that the worker need not wait for them.
 enum class WireFiling : uint8_t { before_request, after_send };
 
 // FileError when a level script is there but cannot be read: the lookups then stay as they were, while the

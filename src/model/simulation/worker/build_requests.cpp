@@ -185,8 +185,9 @@ bool preorder(ModelContext& model_ctx, BoardLookups& lookups, const std::string&
         return false;
     }
     compile_thread_send(std::move(request), schematic);
-    // After a load, the wires of the lookups' whole pass are filed while the worker builds.
-    file_pending_wires(lookups, schematic);
+    // After a load, the wires of the lookups' whole pass are filed while the worker builds, on a thread of their
+    // own: on a board of long wires that takes longer than the build, whose answer this thread then applies.
+    file_pending_wires_aside(lookups, schematic);
     return true;
 }
 

@@ -120,7 +120,7 @@ void expect_same_table(const PointTable& kept, const PointTable& rebuilt, const 
     }
 }
 
-void expect_same_lookups(const BoardLookups& kept, const RebuiltLookups& rebuilt) {
+void expect_same_lookups(BoardLookups& kept, const RebuiltLookups& rebuilt) {
     expect_same_table(kept.component_at_cell, rebuilt.component_at_cell, "component_at_cell");
     expect_same_table(kept.component_at_pin, rebuilt.component_at_pin, "component_at_pin");
     EXPECT_EQ(wire_point_count(kept), rebuilt.wire_at_point.count);
@@ -263,11 +263,17 @@ void expect_same_order_on_any_threads(const CompileThreadInput& request, Schemat
     }
 }
 
-// One board through a sequence of edits, a request after each step of one to three edits. With
-// WireFiling::after_send, the request is checked before the wires of a whole pass are filed, the lookups after.
+// When the wires of a whole pass are filed: before the request; after it, on this thread; or after it on a
+// thread of their own, with every other step's edits and next request made at once, the filing perhaps running.
+enum class StepFiling : uint8_t { before_request, after_send, aside };
+
+// One board through a sequence of edits, a request after each step of one to three edits. With the wires filed
+// after the request, the request is checked before they are filed, the lookups after. A new board comes one step
+// in `new_board_odds` (a whole pass).
 void run_sequence(uint64_t seed, int64_t components, int64_t wires, int64_t steps,
-                  WireFiling filing = WireFiling::before_request, int16_t area = AREA) {
+                  StepFiling how = StepFiling::before_request, int16_t area = AREA, int64_t new_board_odds = 25) {
     SCOPED_TRACE("seed " + std::to_string(seed));
+    const WireFiling filing = how == StepFiling::before_request ? WireFiling::before_request : WireFiling::after_send;
     Edits edits{std::mt19937_64(seed), 0, area};
     ModelContext kept{};
     kept.schematic = edits.board(components, wires);
@@ -282,13 +288,17 @@ void run_sequence(uint64_t seed, int64_t components, int64_t wires, int64_t step
         ASSERT_EQ(request, expected);
         ASSERT_EQ(kept.schematic, rebuilt.schematic);
         // The requests made before the wires are filed are of the same kind: one comparison of threads suffices.
-        if (filing == WireFiling::before_request) expect_same_order_on_any_threads(request, kept.schematic);
-        file_pending_wires(lookups, kept.schematic);
-        expect_same_lookups(lookups, rebuilt_lookups);
+        if (how == StepFiling::before_request) expect_same_order_on_any_threads(request, kept.schematic);
+        if (how == StepFiling::aside) {
+            file_pending_wires_aside(lookups, kept.schematic);
+        } else {
+            file_pending_wires(lookups, kept.schematic);
+        }
+        if (how != StepFiling::aside || step % 2 == 0) expect_same_lookups(lookups, rebuilt_lookups);
         if (testing::Test::HasFailure()) return;
         for (int64_t k = edits.below(3); k >= 0; --k) edits.edit(kept.schematic);
         // Now and then a new board, as a load does: more changed than kept.
-        if (edits.below(25) == 0) kept.schematic = edits.board(components, wires);
+        if (edits.below(new_board_odds) == 0) kept.schematic = edits.board(components, wires);
     }
 }
 
@@ -305,8 +315,16 @@ TEST(BoardLookups, LargeBoardsAgreeThroughWholePassesAndChanges) {
 
 TEST(BoardLookups, RequestsMadeBeforeTheWiresAreFiledAgreeToo) {
     CustomPrototype custom{};
-    for (uint64_t seed = 61; seed <= 90; ++seed) run_sequence(seed, 25, 25, 30, WireFiling::after_send);
-    for (uint64_t seed = 504; seed <= 505; ++seed) run_sequence(seed, 400, 400, 12, WireFiling::after_send);
+    for (uint64_t seed = 61; seed <= 90; ++seed) run_sequence(seed, 25, 25, 30, StepFiling::after_send);
+    for (uint64_t seed = 504; seed <= 505; ++seed) run_sequence(seed, 400, 400, 12, StepFiling::after_send);
+}
+
+// A new board every few steps, so that most requests make a whole pass and many are made while its wires are
+// still being filed aside.
+TEST(BoardLookups, EditsAndRequestsWhileTheWiresAreFiledAsideAgree) {
+    CustomPrototype custom{};
+    for (uint64_t seed = 91; seed <= 110; ++seed) run_sequence(seed, 25, 25, 30, StepFiling::aside, AREA, 3);
+    for (uint64_t seed = 510; seed <= 513; ++seed) run_sequence(seed, 400, 1200, 12, StepFiling::aside, 40, 2);
 }
 
 // Long enough that the scans for changes, the ghost marks and the request's copies run in ranges side by side,
@@ -314,7 +332,7 @@ TEST(BoardLookups, RequestsMadeBeforeTheWiresAreFiledAgreeToo) {
 TEST(BoardLookups, BoardsOfSeveralRangesAgree) {
     CustomPrototype custom{};
     run_sequence(506, 2 * int64_t(BUILD_PASS_RANGE) + 300, 2 * int64_t(BUILD_PASS_RANGE) + 300, 4,
-                 WireFiling::after_send, 280);
+                 StepFiling::after_send, 280);
 }
 
 // A board's first request, which makes the lookups whole, against the rebuild's; the board keeps its marks.
@@ -373,7 +391,7 @@ TEST(BoardLookups, LongWiresOverBodiesMakeTheGhostsAndLookupsOfOnePass) {
 }
 
 // Enough claimed cells that the whole pass sizes the claims' tables on threads of their own, works out the
-// footprints in ranges side by side and counts the cells in slices of the claims' table (from 2^20 slots), as
+// footprints in ranges side by side and counts the cells in slices of the claims' table (from 2^18 slots), as
 // crowded as the boards above.
 TEST(BoardLookups, AFirstRequestOnABoardOfManyCellsIsTheRebuiltOne) {
     CustomPrototype custom{};
@@ -385,6 +403,56 @@ TEST(BoardLookups, AFirstRequestOnABoardOfManyCellsIsTheRebuiltOne) {
     EXPECT_GE(first.lookups.claims.firsts.slots.size(), size_t{1} << 20);
     file_pending_wires(first.lookups, kept.schematic);
     expect_same_lookups(first.lookups, first.rebuilt);
+}
+
+bool same_slots(const std::vector<PointSlot>& a, const std::vector<PointSlot>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const PointSlot& x, const PointSlot& y) { return x.key == y.key && x.value == y.value; });
+}
+
+bool same_nodes(const std::vector<ListedNode>& a, const std::vector<ListedNode>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const ListedNode& x, const ListedNode& y) { return x.value == y.value && x.next == y.next; });
+}
+
+// The wires' tables slot for slot, as only the same filing in the same order gives.
+void expect_same_wire_tables(BoardLookups& kept, const BoardLookups& filed_here) {
+    take_wires_filed_aside(kept);
+    EXPECT_TRUE(kept.is_filed);
+    EXPECT_EQ(kept.filed_paths, filed_here.filed_paths);
+    EXPECT_EQ(kept.wires_at_point.firsts.count, filed_here.wires_at_point.firsts.count);
+    EXPECT_TRUE(same_slots(kept.wires_at_point.firsts.slots, filed_here.wires_at_point.firsts.slots));
+    EXPECT_TRUE(same_nodes(kept.wires_at_point.nodes, filed_here.wires_at_point.nodes));
+    EXPECT_EQ(kept.wires_at_point.nodes.capacity(), filed_here.wires_at_point.nodes.capacity());
+    EXPECT_EQ(kept.wire_ends.count, filed_here.wire_ends.count);
+    EXPECT_TRUE(same_slots(kept.wire_ends.slots, filed_here.wire_ends.slots));
+}
+
+// Wires filed on a thread of their own come out as on this thread, though the board is redrawn and emptied as
+// soon as the filing starts (it must read a copy of the paths), and lookups dropped while it runs wait for it.
+TEST(BoardLookups, WiresFiledAsideAreThoseFiledHereWhileTheBoardChanges) {
+    CustomPrototype custom{};
+    Edits edits{std::mt19937_64(508), 0, 300};
+    ModelContext kept{};
+    kept.schematic = edits.board(4000, 40000);
+    ModelContext here = kept;
+    BoardLookups filed_here{};
+    mark_overlap_ghosts(filed_here, here.schematic);
+    file_pending_wires(filed_here, here.schematic);
+
+    BoardLookups aside{};
+    mark_overlap_ghosts(aside, kept.schematic);
+    file_pending_wires_aside(aside, kept.schematic);
+    for (Wire& wire : kept.schematic.wires) wire = edits.wire();
+    kept.schematic.wires.clear();
+    kept.schematic.wires.shrink_to_fit();
+    expect_same_wire_tables(aside, filed_here);
+
+    BoardLookups dropped{};
+    mark_overlap_ghosts(dropped, here.schematic);
+    file_pending_wires_aside(dropped, here.schematic);
+    dropped = BoardLookups{};
+    EXPECT_EQ(wire_point_count(dropped), 0);
 }
 
 TEST(BoardLookups, WireAtAPointIsTheHighestIdAndEndsAreCounted) {
@@ -431,11 +499,11 @@ TEST(BoardLookups, ABadDirectionThrowsAndChangesNothing) {
     context.schematic.wires = {Wire{.path = new_path({0, 0}, {new_segment(2, 0)})}};
     BoardLookups lookups{};
     update_board_lookups(lookups, context.schematic);
-    const BoardLookups before = lookups;
+    const std::vector<Path> filed_before = lookups.filed_paths;
     context.schematic.wires.push_back(Wire{.path = Path{{5, 5}, {5, 6}, {Segment{9, 1}}}});
     EXPECT_THROW(update_board_lookups(lookups, context.schematic), IndexError);
     EXPECT_EQ(find_wire_at(lookups, {5, 5}), -1);
-    EXPECT_EQ(lookups.filed_paths, before.filed_paths);
+    EXPECT_EQ(lookups.filed_paths, filed_before);
     context.schematic.wires.pop_back();
     update_board_lookups(lookups, context.schematic);
     EXPECT_EQ(find_wire_at(lookups, {2, 0}), 0);

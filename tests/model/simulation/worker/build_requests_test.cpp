@@ -216,7 +216,8 @@ TEST_F(BuildRequestsTest, PreorderSendsTheRefreshedBoard) {
 }
 
 // The first request after a load goes out before the lookups file the wires, and asks the worker to warm its
-// heap for the board; by the time preorder returns, the lookups are whole. The next request asks nothing.
+// heap for the board; the lookups' readers find them whole (the wires filed aside meanwhile). The next request
+// asks nothing.
 TEST_F(BuildRequestsTest, TheFirstRequestAfterALoadWarmsTheWorkerAndLeavesTheLookupsWhole) {
     add_level("introduction", LevelKind::misc);
     ModelContext model_ctx{};
