@@ -11,6 +11,7 @@
 #include "model/core/added_texts.hpp"
 #include "model/core/model_state.hpp"
 #include "model/core/path.hpp"
+#include "model/simulation/ordering/ordering_threads.hpp"
 #include "model/simulation/ordering/port_chains.hpp"
 #include "model/simulation/ordering/wire_pins.hpp"
 
@@ -41,8 +42,7 @@ Instance instance_of(const Component& record) {
 
 // The board's components carry the fields the last answer wrote into them; the pass starts them afresh,
 // so an ordering never depends on the one before (a late copy would otherwise keep an old state slot).
-void prepare_component(OrderingState& state, int64_t index) {
-    Component& component = component_at(state, index);
+void start_afresh(Component& component) {
     component.linked_indexes.clear();
     component.calculated_delay = 0;
     component.calculated_gate = 0;
@@ -54,7 +54,10 @@ void prepare_component(OrderingState& state, int64_t index) {
     if (component.kind == com_custom && component.top_level_permanent_id == NO_ID) {
         component.top_level_permanent_id = component.permanent_id;
     }
-    set_key(state.component_index_by_id, component.permanent_id, index);
+}
+
+void file_component(OrderingState& state, int64_t index) {
+    set_key(state.component_index_by_id, component_at(state, index).permanent_id, index);
     register_port_anchors(state, index);
 }
 
@@ -199,13 +202,19 @@ constexpr size_t IDS_AHEAD = 8;
 void flatten_customs(OrderingState& state, PreorderResult& result) {
     FlattenWalk walk{};
     reserve_keys(state.component_index_by_id, state.components.size());
+    // Each board component is its own: they are started afresh side by side, the parts appended below in turn.
+    const size_t board_components = state.components.size();
+    run_ranges(range_count(state.threads, board_components), board_components, [&](size_t, size_t from, size_t to) {
+        for (size_t index = from; index < to; ++index) start_afresh(state.components[index]);
+    });
     // Appended parts are walked too, so nested customs expand in turn.
     for (int64_t index = 0; index < static_cast<int64_t>(state.components.size()); ++index) {
         const size_t ahead = static_cast<size_t>(index) + IDS_AHEAD;
         if (ahead < state.components.size()) {
             prefetch_key(state.component_index_by_id, state.components[ahead].permanent_id);
         }
-        prepare_component(state, index);
+        if (static_cast<size_t>(index) >= board_components) start_afresh(component_at(state, index));
+        file_component(state, index);
         if (component_at(state, index).kind == com_custom) expand_custom(state, walk, result, index);
     }
 }

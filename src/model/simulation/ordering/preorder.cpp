@@ -46,13 +46,17 @@ struct FinalOrder {
     std::vector<int64_t> sinks{};  // level outputs without output pins
 };
 
+// Each wire is its own: ranges side by side.
 void reset_wires(OrderingState& state) {
-    for (Wire& wire : state.wires) {
-        wire.circular_dependency = false;
-        wire.critical_path = false;
-        wire.value_index = NO_ALLOC;
-        wire.delay = 0;
-    }
+    run_ranges(range_count(state.threads, state.wires.size()), state.wires.size(), [&](size_t, size_t from, size_t to) {
+        for (size_t index = from; index < to; ++index) {
+            Wire& wire = state.wires[index];
+            wire.circular_dependency = false;
+            wire.critical_path = false;
+            wire.value_index = NO_ALLOC;
+            wire.delay = 0;
+        }
+    });
 }
 
 void create_buffers(OrderingState& state, const PreorderServices& services, const std::string& campaign_name,
@@ -182,10 +186,15 @@ void place_nets(OrderingState& state) {
     place_clusters(state);
 }
 
+// A wire lies in one net: ranges of nets side by side.
 void set_wire_delays(OrderingState& state) {
-    for (const Cluster& cluster : state.clusters) {
-        for (int64_t wire : cluster_wires(state, cluster)) wire_at(state, wire).delay = cluster.delay;
-    }
+    run_ranges(range_count(state.threads, state.clusters.size()), state.clusters.size(),
+               [&](size_t, size_t from, size_t to) {
+                   for (size_t index = from; index < to; ++index) {
+                       const Cluster& cluster = state.clusters[index];
+                       for (int64_t wire : cluster_wires(state, cluster)) wire_at(state, wire).delay = cluster.delay;
+                   }
+               });
 }
 
 bool is_level_source(const Prototype& entry) {

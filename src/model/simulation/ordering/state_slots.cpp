@@ -22,12 +22,14 @@ ValueStructure single_slot_value(WireCompKind kind, Allocation slot, Bits word_s
     return {kind, slot, slot, word_size, 1, 0, 0};
 }
 
-void allocate_memory_slots(OrderingState& state, Component& component) {
+// Each slot-handing function below takes its slots from `allocator` in the order they lie; with `keep` false it
+// only counts them, leaving the component as it was.
+void allocate_memory_slots(const OrderingState& state, SlotAllocator& allocator, Component& component, bool keep) {
     const int64_t size = state_size(state, component);
     if (size < 1) return;
-    const Allocation current = allocate_memory(state.allocator, size, false);
-    const Allocation next = allocate_memory(state.allocator, size, false);
-    component.memory = {wck_normal, current, next, to_bits(bytes(size)), 0, 0, 0};
+    const Allocation current = allocate_memory(allocator, size, false);
+    const Allocation next = allocate_memory(allocator, size, false);
+    if (keep) component.memory = {wck_normal, current, next, to_bits(bytes(size)), 0, 0, 0};
 }
 
 // The kind's limits apply to the component's word size, as for a wired output, not to the pin's own width: a
@@ -38,15 +40,15 @@ Bits unconnected_output_width(const Component& component, const Pin& pin) {
     return proto_word_size(pin, get_clamped_word_size(component.kind, width, true), component.settings);
 }
 
-void allocate_output_slots(OrderingState& state, Component& component) {
+void allocate_output_slots(SlotAllocator& allocator, Component& component, bool keep) {
     const std::vector<Pin>& pins = catalogue_entry(component.kind).output_pins;
     for (size_t k = 0; k < pins.size(); ++k) {
         check_index(static_cast<int64_t>(k), component.outputs.size(), "output pin");
         if (component.outputs[k].index != NO_ALLOC) continue;
         const Bits width = unconnected_output_width(component, pins[k]);
         const bool can_be_z = pins[k].kind == pin_z_output;
-        const Allocation slot = allocate_memory(state.allocator, to_bytes(width).amount, can_be_z);
-        component.outputs[k] = single_slot_value(can_be_z ? wck_bus : wck_normal, slot, width);
+        const Allocation slot = allocate_memory(allocator, to_bytes(width).amount, can_be_z);
+        if (keep) component.outputs[k] = single_slot_value(can_be_z ? wck_bus : wck_normal, slot, width);
     }
 }
 
@@ -69,14 +71,15 @@ void show_custom_pins(OrderingState& state, Component& custom) {
     show_wire_values(state, custom, prototype.output_pins, custom.outputs);
 }
 
-void allocate_slots_of(OrderingState& state, Component& component) {
+// A custom takes only its state's slots; a late copy none.
+void allocate_slots_of(const OrderingState& state, SlotAllocator& allocator, Component& component, bool keep) {
     if (component.is_late_version) return;
-    allocate_memory_slots(state, component);
-    if (component.kind != com_custom) {
-        allocate_output_slots(state, component);
-    } else if (component.parent_permanent_id == NO_ID) {
-        show_custom_pins(state, component);
-    }
+    allocate_memory_slots(state, allocator, component, keep);
+    if (component.kind != com_custom) allocate_output_slots(allocator, component, keep);
+}
+
+bool shows_pins(const Component& component) {
+    return !component.is_late_version && component.kind == com_custom && component.parent_permanent_id == NO_ID;
 }
 
 const ValueStructure& input_value(const Component& component, size_t pin) {
@@ -169,9 +172,33 @@ int64_t state_size(const OrderingState& state, const Component& component) {
     return declared == MEM_VARIABLE_WIDTH ? to_bytes(component.word_size).amount : declared.amount;
 }
 
+// Slots are handed out in list order, each after the one before: ranges of components first count what theirs
+// take, then hand them out side by side, each from where the ranges before it end. The top-level customs show
+// their pins' wires after.
 void allocate_component_slots(OrderingState& state) {
-    for (size_t index = 0; index < state.components.size(); ++index) {
-        allocate_slots_of(state, state.components[index]);
+    std::vector<Component>& components = state.components;
+    const size_t ranges = range_count(state.threads, components.size());
+    std::vector<int64_t> taken(ranges, 0);
+    std::vector<std::vector<size_t>> customs(ranges);
+    run_ranges(ranges, components.size(), [&](size_t range, size_t from, size_t to) {
+        SlotAllocator counted{0};
+        for (size_t index = from; index < to; ++index) {
+            allocate_slots_of(state, counted, components[index], false);
+            if (shows_pins(components[index])) customs[range].push_back(index);
+        }
+        taken[range] = counted.next_index;
+    });
+    std::vector<SlotAllocator> starts(ranges, state.allocator);
+    for (size_t range = 1; range < ranges; ++range) {
+        starts[range].next_index = checked_add(starts[range - 1].next_index, taken[range - 1]);
+    }
+    run_ranges(ranges, components.size(), [&](size_t range, size_t from, size_t to) {
+        SlotAllocator allocator = starts[range];
+        for (size_t index = from; index < to; ++index) allocate_slots_of(state, allocator, components[index], true);
+    });
+    if (ranges > 0) state.allocator.next_index = checked_add(starts[ranges - 1].next_index, taken[ranges - 1]);
+    for (const std::vector<size_t>& range : customs) {
+        for (size_t index : range) show_custom_pins(state, components[index]);
     }
 }
 

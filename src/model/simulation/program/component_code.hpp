@@ -77,6 +77,8 @@ RegisterStamps register_stamps(const std::vector<Component>& components, int64_t
 
 // Where a pass of `entries` entries is cut for `threads` threads (0: as many as it is worth), a few slices each.
 std::vector<size_t> circuit_cuts(size_t entries, unsigned threads);
+// The threads that take a pass's slices.
+size_t pass_threads();
 
 // The entries at steps [begin, end) of `order`, on this thread, into the context as it
 // stands; the level-pin rules append to `reported_names`.

@@ -37,7 +37,7 @@ using BusInfos = std::unordered_map<Allocation, BusValueInfo, AllocationHash>;
 // Each thread takes the next slice left; what a slice throws is kept for its k.
 template <typename Work>
 std::vector<std::exception_ptr> on_slices(size_t slices, const Work& work) {
-    return on_tasks(slices, std::min(size_t(usable_cores()), size_t(MAX_PASS_THREADS)), work);
+    return on_tasks(slices, pass_threads(), work);
 }
 
 // What the walk foresees of one slice.
@@ -273,6 +273,8 @@ bool cuts_in_order(const std::vector<size_t>& cuts, size_t entries) {
 }
 
 }  // namespace
+
+size_t pass_threads() { return std::min(size_t(usable_cores()), size_t(MAX_PASS_THREADS)); }
 
 std::vector<size_t> circuit_cuts(size_t entries, unsigned threads) {
     if (threads == 0) threads = entries < SLICED_PASS_MIN_ENTRIES ? 1 : std::min(usable_cores(), MAX_PASS_THREADS);

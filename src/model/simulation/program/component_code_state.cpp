@@ -10,6 +10,7 @@
 #include "model/core/prototype_list.hpp"
 #include "model/core/simulator_types.hpp"
 #include "model/simulation/program/component_code_rules.hpp"
+#include "native/threads.hpp"
 
 namespace korvella {
 
@@ -50,18 +51,57 @@ bool is_register(ComponentKind kind) {
 
 }  // namespace
 
-RegisterStamps register_stamps(const std::vector<Component>& components, int64_t max_value_index) {
+namespace {
+
+bool has_stamp(const Component& component) { return !component.is_late_version && is_register(component.kind); }
+
+RegisterStamps stamps_of(size_t components, int64_t registers, int64_t max_value_index) {
     RegisterStamps stamps{};
     stamps.base = (std::max<int64_t>(max_value_index, 0) + 1 + 7) / 8 * 8;
-    if (components.size() >= STAMPED_REGISTERS_MAX_COMPONENTS) return stamps;
-    for (const Component& component : components) {
-        if (!component.is_late_version && is_register(component.kind)) ++stamps.count;
-    }
-    stamps.count = std::clamp<int64_t>((SIMULATION_STATE_SIZE - stamps.base) / 8, 0, stamps.count);
+    if (components >= STAMPED_REGISTERS_MAX_COMPONENTS) return stamps;
+    stamps.count = std::clamp<int64_t>((SIMULATION_STATE_SIZE - stamps.base) / 8, 0, registers);
     return stamps;
 }
 
+}  // namespace
+
+RegisterStamps register_stamps(const std::vector<Component>& components, int64_t max_value_index) {
+    int64_t registers = 0;
+    if (components.size() < STAMPED_REGISTERS_MAX_COMPONENTS) {
+        registers = std::count_if(components.begin(), components.end(), has_stamp);
+    }
+    return stamps_of(components.size(), registers, max_value_index);
+}
+
 namespace {
+
+// The components whose output is a kept word (some one in ten on large boards), in list order, and the registers
+// with a note of their own, found in slices of the list side by side.
+struct KeptWords {
+    std::vector<size_t> positions{};
+    int64_t registers = 0;
+};
+
+KeptWords find_kept_words(const std::vector<Component>& components, unsigned threads) {
+    const std::vector<size_t> cuts = circuit_cuts(components.size(), threads);
+    std::vector<KeptWords> found(cuts.size() + 1);
+    rethrow_first(on_tasks(found.size(), pass_threads(), [&](size_t k) {
+        const size_t begin = k == 0 ? 0 : cuts[k - 1];
+        const size_t end = k == cuts.size() ? components.size() : cuts[k];
+        for (size_t position = begin; position < end; ++position) {
+            const Component& component = components[position];
+            if (has_stamp(component)) found[k].registers += 1;
+            if (component.is_late_version || !keeps_a_word(component.kind) || component.outputs.empty()) continue;
+            found[k].positions.push_back(position);
+        }
+    }));
+    KeptWords all{};
+    for (const KeptWords& slice : found) {
+        all.positions.insert(all.positions.end(), slice.positions.begin(), slice.positions.end());
+        all.registers += slice.registers;
+    }
+    return all;
+}
 
 // Where each step is written in the cycle loop; `tests` for the reads of the group tests, `last` for the
 // breakpoint scans after the pass. Steps the loop leaves out keep -1.
@@ -84,24 +124,38 @@ WrittenPlaces written_places(size_t components, const std::vector<int64_t>& step
     return places;
 }
 
-// The readers that the cycle loop writes after the late version of a register they read.
+// The readers that the cycle loop writes after the late version of a register they read. Every component's
+// inputs are looked up, slices of the list side by side; the few reads found go into the table in list order.
 LateReads read_after_storing(const std::vector<Component>& components, const RunPassPlan& plan,
-                             const WrittenPlaces& places, const FlatMap<Allocation, int64_t, AllocationSpread>& late) {
-    LateReads late_reads{};
-    const auto read_at = [&](const Component* reader, const Allocation& value, int64_t place) {
+                             const WrittenPlaces& places, const FlatMap<Allocation, int64_t, AllocationSpread>& late,
+                             unsigned threads) {
+    const auto read_after = [&](const Allocation& value, int64_t place) {
         const int64_t* stored = find_key(late, value);
-        if (stored != nullptr && *stored >= 0 && place > *stored) set_key(late_reads, {reader, value.index}, true);
+        return stored != nullptr && *stored >= 0 && place > *stored;
     };
-    for (size_t position = 0; position < components.size(); ++position) {
-        const Component& component = components[position];
-        // A load port's address is read again by the breakpoint scan after the pass.
-        const int64_t place = component.kind == com_load_port ? places.last : places.place[position];
-        if (place < 0) continue;
-        for (const ValueStructure& pin : component.inputs) read_at(&component, pin.index, place);
+    const std::vector<size_t> cuts = circuit_cuts(components.size(), threads);
+    std::vector<std::vector<LateRead>> found(cuts.size() + 1);
+    rethrow_first(on_tasks(found.size(), pass_threads(), [&](size_t k) {
+        const size_t begin = k == 0 ? 0 : cuts[k - 1];
+        const size_t end = k == cuts.size() ? components.size() : cuts[k];
+        for (size_t position = begin; position < end; ++position) {
+            const Component& component = components[position];
+            // A load port's address is read again by the breakpoint scan after the pass.
+            const int64_t place = component.kind == com_load_port ? places.last : places.place[position];
+            if (place < 0) continue;
+            for (const ValueStructure& pin : component.inputs) {
+                if (read_after(pin.index, place)) found[k].push_back({&component, pin.index.index});
+            }
+        }
+    }));
+    LateReads late_reads{};
+    for (const std::vector<LateRead>& reads : found) {
+        for (const LateRead& read : reads) set_key(late_reads, read, true);
     }
     for (int64_t enable : plan.enables) {
         const Component& reader = get_list_entry(components, enable);
-        read_at(nullptr, get_pin(reader.inputs, 0, "input").index, places.tests);
+        const Allocation& value = get_pin(reader.inputs, 0, "input").index;
+        if (read_after(value, places.tests)) set_key(late_reads, {nullptr, value.index}, true);
     }
     return late_reads;
 }
@@ -111,12 +165,13 @@ LateReads read_after_storing(const std::vector<Component>& components, const Run
 void set_cached_outputs(const std::vector<Component>& components, const RunPassPlan& plan,
                         const std::vector<int64_t>& solve_order, int64_t max_value_index, CodeGenContext& ctx) {
     auto cached = std::make_shared<CachedOutputs>();
-    const RegisterStamps stamps = register_stamps(components, max_value_index);
+    const KeptWords kept = find_kept_words(components, ctx.circuit_threads);
+    const RegisterStamps stamps = stamps_of(components.size(), kept.registers, max_value_index);
     const WrittenPlaces places = written_places(components.size(), run_pass_steps(plan, solve_order));
     FlatMap<Allocation, int64_t, AllocationSpread> late{};  // a register's output: where its late version stands
     int64_t registers = 0;
-    for (const Component& component : components) {
-        if (component.is_late_version || !keeps_a_word(component.kind) || component.outputs.empty()) continue;
+    for (size_t position : kept.positions) {
+        const Component& component = components[position];
         const int64_t stamp_number = is_register(component.kind) ? registers++ : -1;
         const ValueStructure& output = component.outputs[0];
         // A bus has drivers besides this one, and a value without a slot or width is never stored.
@@ -140,7 +195,8 @@ void set_cached_outputs(const std::vector<Component>& components, const RunPassP
             set_key(*cached, output.index, CachedOutput{cache, width, cache, -1});
         }
     }
-    ctx.late_reads = std::make_shared<const LateReads>(read_after_storing(components, plan, places, late));
+    ctx.late_reads =
+        std::make_shared<const LateReads>(read_after_storing(components, plan, places, late, ctx.circuit_threads));
     ctx.cached_outputs = std::move(cached);
 }
 

@@ -134,7 +134,8 @@ TEST(GenerateSource, ArchitectureLevel) {
     EXPECT_EQ(text.find("if .cycle + 1 >= #CYCLE_PAST_FAIL"), std::string::npos);
 }
 
-// Groups in a chain: a NOT, two switches on one bus, an XOR of the bus and a delay line feeding the next group.
+// Groups in a chain: a NOT, two switches on one bus, an XOR of the bus and a delay line, and a register that stores
+// the bus's XOR; an XOR of the two feeds the next group.
 ordering_test::Circuit chained_groups(int64_t groups) {
     using namespace ordering_test;
     Circuit circuit;
@@ -158,7 +159,13 @@ ordering_test::Circuit chained_groups(int64_t groups) {
         link(circuit, second, 0, mixed, 0);
         link(circuit, inverted, 0, mixed, 1);
         link_late(circuit, mixed, 0, delayed, 0);
-        previous = delayed;
+        const int64_t stored = add(circuit, com_register_word, Point{int16_t(x + 30), int16_t(y + 20)});
+        const int64_t joined = add(circuit, com_xor_word, Point{int16_t(x + 40), y});
+        link_late(circuit, on, 0, stored, 0);
+        link_late(circuit, mixed, 0, stored, 1);
+        link(circuit, mixed, 0, joined, 0);
+        link(circuit, stored, 0, joined, 1);
+        previous = joined;
     }
     const int64_t out = add(circuit, com_level_output_word, Point{0, 30000});
     circuit.components[size_t(out)].user_label = "out";
@@ -179,7 +186,12 @@ TEST(GenerateSource, TextIsTheSameOnAnyNumberOfThreads) {
     };
     const std::string one_thread = text_on(1);
     EXPECT_NE(one_thread.find("let zid"), std::string::npos);
-    for (const unsigned threads : {0u, 2u, 3u, 8u}) EXPECT_EQ(text_on(threads), one_thread) << threads << " threads";
+    // Some register is read after its late version stored, from its cache where it stored this cycle.
+    EXPECT_NE(one_thread.find(") == .stamp_cycle ? load(<U"), std::string::npos);
+    // Compared whole: a diff of two texts of megabytes would take the test's memory.
+    for (const unsigned threads : {0u, 2u, 3u, 8u}) {
+        EXPECT_TRUE(text_on(threads) == one_thread) << threads << " threads";
+    }
 }
 
 // Labels that are words of the language, and a level output without a label (it has no field to record).
