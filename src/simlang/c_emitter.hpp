@@ -33,8 +33,9 @@ constexpr const char* C_ENTRY_NAME = "sl_entry";
 // A circuit's code runs straight through once a cycle. Where it is larger than the caches, the processor fetched
 // it from memory a line after the other, its own prefetch not far enough ahead. A program of
 // CODE_PREFETCH_MIN_STATEMENTS or more (some 125,000 components), on either tier, asks for its code 16 KiB on
-// after every CODE_PREFETCH_EVERY statements of a block, about a line of code apart; a smaller one's code stays
-// in the caches, where the prefetches only cost.
+// about a line of code apart: the fast tier's after every CODE_PREFETCH_EVERY statements of a block, the
+// optimizing tier's by its code's bytes (jit_emitter.cpp). A smaller one's code stays in the caches, where the
+// prefetches only cost.
 constexpr size_t CODE_PREFETCH_MIN_STATEMENTS = 500'000;
 constexpr int CODE_PREFETCH_EVERY = 2;
 // Whether the program's code is prefetched: SIMLANG_CODE_PREFETCH_STATEMENTS, where it holds a number, sets

@@ -126,6 +126,8 @@ struct JitFunction {
     std::unordered_map<int, JitLoop> loops{};
     int names = 0;
     int fields_since_barrier = 0;  // frame and global fields named since the last memory barrier
+    int64_t code_bytes = 0;        // estimated, written so far (prefetch_code)
+    int64_t prefetched_at = 0;     // code_bytes at the last prefetch on every path to here
     std::unordered_map<uint64_t, gcc_jit_rvalue*> address_bases{};  // the variables holding them (ADDRESS_SPAN)
 };
 

@@ -485,6 +485,7 @@ void open_windows(Jit& j, int action) {
             address = binary(j, GCC_JIT_BINARY_OP_PLUS, j.t.u64, base, address);
         }
         window->address = keep_opaque(j, address);
+        j.f.code_bytes += 7;  // its lea or mov, for the code's prefetches (prefetch_code)
     }
 }
 
@@ -1043,13 +1044,62 @@ void memory_barrier(Jit& j) {
     gcc_jit_extended_asm_add_clobber(barrier, "memory");
 }
 
-// A large program's code asks for itself 16 KiB ahead (prefetches_code) after every CODE_PREFETCH_EVERY
-// statements of a block, as the fast tier's does: gcc's code of a cycle's statement is some 16 bytes, so these
-// too stand about a line of code apart. The asm reads and writes nothing the program sees.
+// A large program's code asks for itself 16 KiB ahead (prefetches_code) about once a line of code, as the fast
+// tier's does. gcc's code of a statement runs from 4 bytes to tens: after every second statement, the prefetches
+// stood two or three to a line of the cycle's code at a million components, a fifth of its bytes. So the code
+// asks once some CODE_PREFETCH_BYTES of it (estimated_code_bytes) have passed since the last ask on every path
+// to here: a prefetch in a block does not count for the path around the block. The asm reads and writes nothing
+// the program sees.
+constexpr int CODE_PREFETCH_BYTES = 30;
+constexpr int FUNCTION_ENTRY_CODE_BYTES = 16;  // the registers a function saves, and the end of the one before it
+
 void prefetch_code(Jit& j) {
     if (j.f.block == nullptr) return;
     gcc_jit_extended_asm* prefetch = gcc_jit_block_add_extended_asm(j.f.block, nullptr, "prefetcht0 16384(%%rip)");
     gcc_jit_extended_asm_set_volatile_flag(prefetch, 1);
+    j.f.prefetched_at = j.f.code_bytes;
+}
+
+// About the bytes of gcc's code for what a statement computes itself, its inner blocks left to their own
+// statements, as measured on the cycle's parts of large boards: an access to memory (a frame field, a global, a
+// load or store) 5, most through a held address; a local 1; none for the value the statement before wrote, still
+// in a register; an operation 3, a comparison's value 6 (setcc), a call 10.
+struct CodeBytes {
+    const Jit& j;
+    int in_register = -1;
+    int bytes = 0;
+    void operator()(int var) {
+        const Variable& v = j.p.variables[size_t(var)];
+        if (var != in_register) bytes += v.function >= 0 && v.function == j.f.ir && !v.captured ? 1 : 5;
+    }
+    void value(int value) {
+        const Value& v = j.p.values[size_t(value)];
+        switch (v.kind) {
+        case vk_unary: bytes += 3; break;
+        case vk_binary: bytes += v.op >= bo_eq && v.op <= bo_ge ? 6 : 3; break;
+        case vk_conditional: bytes += 8; break;
+        case vk_call: bytes += 10; break;
+        case vk_builtin:
+        case vk_index: bytes += 5; break;
+        default: break;
+        }
+    }
+};
+
+int estimated_code_bytes(const Jit& j, int action, int previous) {
+    const Action& a = j.p.actions[size_t(action)];
+    int in_register = -1;
+    if (previous >= 0) {
+        const Action& before = j.p.actions[size_t(previous)];
+        in_register = before.kind == ak_declare ? before.var : written_variable(j.p, before);
+    }
+    CodeBytes code{j, in_register};
+    if (a.var >= 0) code(a.var);
+    visit_value(j.p, a.a, code);
+    visit_value(j.p, a.b, code);
+    if (a.kind == ak_if || a.kind == ak_while || a.kind == ak_for || a.kind == ak_switch)
+        code.bytes += 3;  // the branch
+    return code.bytes;
 }
 
 bool is_segment_call(const Jit& j, int action) {
@@ -1211,14 +1261,24 @@ void emit_block(Jit& j, int block) {
         take_segments(j);
         break;
     }
-    const bool chunk_top =
-        j.f.ir >= 0 && j.p.functions[size_t(j.f.ir)].chunk && block == j.p.functions[size_t(j.f.ir)].body;
+    const bool is_body = j.f.ir >= 0 && block == j.p.functions[size_t(j.f.ir)].body;
+    const bool chunk_top = is_body && j.p.functions[size_t(j.f.ir)].chunk;
+    const int64_t entered_prefetched_at = j.f.prefetched_at;
     for (int i = 0; i < b.count; ++i) {
-        if (chunk_top) open_windows(j, j.p.action_lists[size_t(b.first + i)]);
-        emit_action(j, j.p.action_lists[size_t(b.first + i)]);
+        const int action = j.p.action_lists[size_t(b.first + i)];
+        if (chunk_top) open_windows(j, action);
+        if (j.prefetches_code)
+            j.f.code_bytes += estimated_code_bytes(j, action, i > 0 ? j.p.action_lists[size_t(b.first + i - 1)] : -1);
+        emit_action(j, action);
         if (j.f.fields_since_barrier >= CHUNK_FIELDS_PER_BARRIER) memory_barrier(j);
-        if (j.prefetches_code && (i + 1) % CODE_PREFETCH_EVERY == 0) prefetch_code(j);
+        // After an inner block's last statement the statement around it asks, on the path through the block and
+        // the path around it alike.
+        if (j.prefetches_code && (i + 1 < b.count || is_body) &&
+            j.f.code_bytes - j.f.prefetched_at >= CODE_PREFETCH_BYTES)
+            prefetch_code(j);
     }
+    // A path that skips the block passes none of its prefetches.
+    j.f.prefetched_at = entered_prefetched_at;
 }
 
 // ---- functions ----
@@ -1227,6 +1287,7 @@ void emit_function(Jit& j, int f) {
     const Function& fn = j.p.functions[size_t(f)];
     gcc_jit_function* function = j.functions[size_t(f)];
     start_function(j, function, function_name(f), f);
+    j.f.code_bytes = FUNCTION_ENTRY_CODE_BYTES;
     j.f.g = gcc_jit_param_as_rvalue(gcc_jit_function_get_param(function, 0));
     int next_param = 1;
     if (fn.parent >= 0) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -50,18 +51,20 @@ struct PartOutcome {
     std::string error{};  // the compile's fault or gcc's error; empty when it ended well
     std::vector<int> segment_indexes{};
     std::set<std::string> declared{};  // the names of the variables whose fields the part declared
-    int code_prefetches = 0;           // prefetcht0 16384(%rip) in the part's object
+    std::vector<size_t> code_prefetches{};  // code_prefetches_in
 };
 
-int code_prefetches_in(int object_fd) {
+// Where the part's object holds prefetcht0 16384(%rip).
+std::vector<size_t> code_prefetches_in(int object_fd) {
     std::string bytes{};
     char buffer[4096];
     for (ssize_t got; (got = pread(object_fd, buffer, sizeof buffer, off_t(bytes.size()))) > 0;)
         bytes.append(buffer, size_t(got));
     const std::string prefetch("\x0f\x18\x0d\x00\x40\x00\x00", 7);
-    int count = 0;
-    for (size_t at = bytes.find(prefetch); at != std::string::npos; at = bytes.find(prefetch, at + 1)) ++count;
-    return count;
+    std::vector<size_t> at{};
+    for (size_t found = bytes.find(prefetch); found != std::string::npos; found = bytes.find(prefetch, found + 1))
+        at.push_back(found);
+    return at;
 }
 
 // One part's compile in a process of its own, as the optimizer compiles one: libgccjit keeps memory until its
@@ -79,7 +82,7 @@ PartOutcome compile_part(const Program& program, SegmentPart part) {
             if (jit.object.fd < 0)
                 answer = "!" + jit.object.error;
             else
-                answer += "@" + std::to_string(code_prefetches_in(jit.object.fd)) + "\n";
+                for (size_t at : code_prefetches_in(jit.object.fd)) answer += "@" + std::to_string(at) + "\n";
             for (int index : jit.segment_indexes) answer += "#" + std::to_string(index) + "\n";
             for (int var : jit.declared_variables)
                 answer += program.names[size_t(program.variables[size_t(var)].name)] + "\n";
@@ -105,7 +108,7 @@ PartOutcome compile_part(const Program& program, SegmentPart part) {
         if (line[0] == '#')
             outcome.segment_indexes.push_back(std::stoi(line.substr(1)));
         else if (line[0] == '@')
-            outcome.code_prefetches = std::stoi(line.substr(1));
+            outcome.code_prefetches.push_back(std::stoul(line.substr(1)));
         else
             outcome.declared.insert(line);
     }
@@ -146,14 +149,54 @@ TEST(PartCode, OnlyAProgramAtTheBoundPrefetchesItsCode) {
     unsetenv("SIMLANG_CODE_PREFETCH_STATEMENTS");
     const PartOutcome small = compile_part(program, {});
     ASSERT_EQ(small.error, "");
-    EXPECT_EQ(small.code_prefetches, 0);
+    EXPECT_EQ(small.code_prefetches.size(), 0u);
     setenv("SIMLANG_CODE_PREFETCH_STATEMENTS", "1", 1);
     for (int part = 0; part < SEGMENTS; ++part) {
         const PartOutcome outcome = compile_part(program, {part, SEGMENTS});
         ASSERT_EQ(outcome.error, "");
-        EXPECT_GE(outcome.code_prefetches, STATEMENTS_PER_SEGMENT / 3) << "part " << part;
+        EXPECT_GE(outcome.code_prefetches.size(), size_t(STATEMENTS_PER_SEGMENT / 3)) << "part " << part;
     }
     unsetenv("SIMLANG_CODE_PREFETCH_STATEMENTS");
+}
+
+// A cycle's shape: short gates cut into chunks, now and then a register's block of one statement.
+Program short_gates(int gates) {
+    std::string text =
+        "def vi(x: Int) Int { return x }\ndef gates() Int {\nvar x0 = vi(1)\nvar x1 = vi(2)\nvar x2 = vi(3)\n";
+    for (int k = 3; k < gates; ++k) {
+        const std::string x = "x" + std::to_string(k);
+        const auto before = [&](int back) { return "x" + std::to_string(k - back); };
+        text += "var " + x + " = " + before(1) + (k % 3 == 0 ? " ^ " : k % 3 == 1 ? " & " : " | ") + before(3) + "\n";
+        if (k % 5 == 0) text += "if " + before(2) + " == 1 { " + x + " = " + before(3) + " }\n";
+    }
+    text += "return x" + std::to_string(gates - 1) + "\n}\nlet done = gates()\n";
+    Program program = check_program(parse_program(text));
+    outline_segments(program, 2'200);
+    outline_chunks(program, 300);
+    return program;
+}
+
+// The prefetches follow the code's bytes: about a line apart through statements of a few bytes each and through
+// blocks of one statement, neither two or three to a line (a count of statements) nor lines apart.
+TEST(PartCode, PrefetchesStandAboutALineApartThroughShortStatements) {
+    const Program program = short_gates(3'000);
+    setenv("SIMLANG_CODE_PREFETCH_STATEMENTS", "1", 1);
+    const PartOutcome outcome = compile_part(program, {});
+    ASSERT_EQ(outcome.error, "");
+    // The bytes from each prefetch to the next, where the two are less than 256 apart (gcc puts some code out
+    // of line at a function's end).
+    std::vector<size_t> gaps{};
+    for (size_t k = 1; k < outcome.code_prefetches.size(); ++k) {
+        const size_t gap = outcome.code_prefetches[k] - outcome.code_prefetches[k - 1];
+        if (gap < 256) gaps.push_back(gap);
+    }
+    std::sort(gaps.begin(), gaps.end());
+    unsetenv("SIMLANG_CODE_PREFETCH_STATEMENTS");
+    ASSERT_GE(gaps.size(), size_t(300));
+    const size_t median = gaps[gaps.size() / 2];
+    EXPECT_GE(median, 28u);
+    EXPECT_LE(median, 56u);
+    EXPECT_LE(gaps[gaps.size() * 95 / 100], 80u);
 }
 
 }  // namespace
