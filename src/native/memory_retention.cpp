@@ -1,6 +1,8 @@
 #include "native/memory_retention.hpp"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -37,6 +39,13 @@ void populate_pages_side_by_side(void* data, size_t bytes) {
         const uintptr_t to = cut(k + 1);
         if (to > from) populate_pages(reinterpret_cast<void*>(from), to - from);
     });
+}
+
+void give_back_pages(void* data, size_t bytes) {
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
 void keep_freed_memory() {

@@ -24,6 +24,10 @@ void populate_pages(void* data, size_t bytes);
 // would take most of a second to fault in: the kernel zeroes each page on the thread that faults it.
 void populate_pages_side_by_side(void* data, size_t bytes);
 
+// Gives the whole pages inside [data, data + bytes) back to the system: they read as zero after. For room a list
+// reserved ahead and did not fill, which would stay resident for as long as the list lives.
+void give_back_pages(void* data, size_t bytes);
+
 // Room for `count` items, in huge pages where the system gives them, when the list has less.
 template <typename T>
 void reserve_in_huge_pages(std::vector<T>& list, size_t count) {

@@ -233,7 +233,7 @@ CompileOutcome guarded(Compile compile) {
 
 CompileOutcome compile_program(std::string_view source, const SimlangRuntime* runtime, CompilePhases* phases,
                                bool whole) {
-    return guarded([&] {
+    CompileOutcome compiled = guarded([&] {
         Stopwatch watch{phases};
         Program program = checked_program(source, watch, whole);
         const uint64_t layout = layout_fingerprint(program);
@@ -243,6 +243,10 @@ CompileOutcome compile_program(std::string_view source, const SimlangRuntime* ru
         outcome.layout = layout;
         return outcome;
     });
+    // Kept, the blocks of such a compile's tables (1 GB) would stay resident through the next build's ordering and
+    // text beside the board's copy and the program before, for a parse that faults in some 5 GB afresh all the same.
+    if (source.size() >= FREED_MEMORY_RETURNED_TEXT_BYTES) release_kept_blocks();
+    return compiled;
 }
 
 OptimizingFrontEnd optimizing_front_end(std::string_view source, CompilePhases* phases) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace korvella {
@@ -20,19 +21,27 @@ size_t backed_pages(void* mapping, size_t bytes) {
     return backed;
 }
 
-TEST(PopulatePages, BacksEveryPageTheRangeTouchesAndNoOther) {
+// Sixteen pages mapped on their own, none backed yet.
+struct SixteenPages {
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
     const size_t bytes = 16 * page;
     void* mapping = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(mapping, MAP_FAILED);
-    auto* block = static_cast<char*>(mapping);
-    ASSERT_EQ(backed_pages(mapping, bytes), 0u);
+    char* block = static_cast<char*>(mapping);
+    ~SixteenPages() {
+        if (mapping != MAP_FAILED) munmap(mapping, bytes);
+    }
+};
+
+TEST(PopulatePages, BacksEveryPageTheRangeTouchesAndNoOther) {
+    const SixteenPages pages{};
+    ASSERT_NE(pages.mapping, MAP_FAILED);
+    const size_t page = pages.page;
+    ASSERT_EQ(backed_pages(pages.block, pages.bytes), 0u);
     // From the middle of page 2 to the middle of page 5: pages 2 to 5.
-    populate_pages(block + 2 * page + 100, 3 * page);
-    EXPECT_EQ(backed_pages(mapping, bytes), 4u);
-    EXPECT_EQ(backed_pages(block + 2 * page, 4 * page), 4u);
-    EXPECT_EQ(block[2 * page], 0);
-    munmap(mapping, bytes);
+    populate_pages(pages.block + 2 * page + 100, 3 * page);
+    EXPECT_EQ(backed_pages(pages.block, pages.bytes), 4u);
+    EXPECT_EQ(backed_pages(pages.block + 2 * page, 4 * page), 4u);
+    EXPECT_EQ(pages.block[2 * page], 0);
 }
 
 // Cut into pieces on several threads, the pieces still back the range's pages, each once: ranges that start and end
@@ -53,6 +62,25 @@ TEST(PopulatePages, SideBySideBacksEveryPageTheRangeTouchesAndNoOther) {
         EXPECT_EQ(backed_pages(block + range.first_page * page, range.pages * page), range.pages);
         munmap(mapping, bytes);
     }
+}
+
+// Only the whole pages inside the range go: the bytes of the pages it starts and ends in stay as they were.
+TEST(GiveBackPages, GivesBackTheWholePagesInsideTheRangeAndNoOther) {
+    const SixteenPages pages{};
+    ASSERT_NE(pages.mapping, MAP_FAILED);
+    const size_t page = pages.page;
+    char* block = pages.block;
+    std::memset(block, 7, pages.bytes);
+    // From 100 bytes into page 2 to 100 bytes into page 9: pages 3 to 8.
+    give_back_pages(block + 2 * page + 100, 7 * page);
+    give_back_pages(block + 10 * page + 1, page);  // no whole page inside
+    EXPECT_EQ(backed_pages(block, pages.bytes), 10u);
+    EXPECT_EQ(backed_pages(block + 3 * page, 6 * page), 0u);
+    EXPECT_EQ(block[3 * page - 1], 7);
+    EXPECT_EQ(block[3 * page], 0);
+    EXPECT_EQ(block[9 * page - 1], 0);
+    EXPECT_EQ(block[9 * page], 7);
+    EXPECT_EQ(block[11 * page - 1], 7);
 }
 
 TEST(PopulatePages, LeavesWhatThePagesHoldAsItWas) {

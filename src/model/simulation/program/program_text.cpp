@@ -232,6 +232,14 @@ BoardSections write_board_sections(const BoardInput& board, CodeGenContext& cont
     return sections;
 }
 
+// The room was reserved from the component count and backed whole before the text was written; what the text left
+// unfilled would stay resident beside it through the compile and for as long as the program is kept (some 140 MB
+// at a million components). A room the heap handed out goes back to it whole with the text.
+void give_back_unfilled_room(std::string& text) {
+    if (text.capacity() <= LARGEST_HEAP_BLOCK_BYTES) return;
+    give_back_pages(text.data() + text.size() + 1, text.capacity() - text.size());
+}
+
 // The failure a single thread would have met first: an error for the player, or what a section threw.
 std::string first_board_error(const BoardSections& sections) {
     for (size_t k = 0; k < sections.tasks.size(); ++k) {
@@ -283,6 +291,7 @@ GeneratedSource generate_source(const SharedAreas& areas, const std::string& cam
     const LevelPinFields& fields = sections.fields;
     add_run_modes(components, fields, max_value_index, context);
     add_command_loop(level_source, context);
+    give_back_unfilled_room(context.text);
     return {std::move(context.text), ""};
 }
 

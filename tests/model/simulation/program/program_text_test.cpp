@@ -1,6 +1,10 @@
 #include "model/simulation/program/program_text.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -289,6 +293,42 @@ TEST(GenerateSource, ALargeBoardFailsFirstWhereOneThreadWould) {
         EXPECT_NE(error_on(threads).find("permanent id 11"), std::string::npos);
         order[2000] = 3000;
     }
+}
+
+// Pages of [data, data + bytes) that are backed, as mincore reports them; `data` starts a page.
+size_t backed_pages(const char* data, size_t bytes) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((bytes + page - 1) / page);
+    if (mincore(const_cast<char*>(data), bytes, resident.data()) != 0) return resident.size();
+    size_t backed = 0;
+    for (unsigned char flags : resident) backed += flags & 1;
+    return backed;
+}
+
+// The room of a large board's text is reserved from its component count and backed before the text is written;
+// what the text left of it goes back to the system, and the text itself ends as a small board's does.
+TEST(GenerateSource, ALargeBoardsTextGivesBackTheRoomItLeft) {
+    const std::vector<Component> parts(70'000);
+    std::vector<int64_t> order(parts.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int64_t(i);
+    const GeneratedSource large =
+        generate_source(test::fixed_areas(), "campaign", Level{}, parts, order, 256, 0, 0, "", 0);
+    ASSERT_EQ(large.error, "");
+    const std::string& text = large.text;
+    ASSERT_GT(text.capacity(), size_t(32) << 20);
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+    EXPECT_EQ(text.c_str()[text.size()], '\0');
+    const std::string small = generate_source(test::fixed_areas(), "campaign", Level{}, {Component{}}, {0}, 256, 0,
+                                              0, "", 0).text;
+    const size_t tail = 200;
+    ASSERT_GT(small.size(), tail);
+    EXPECT_EQ(text.substr(text.size() - tail), small.substr(small.size() - tail));
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const auto room_end = reinterpret_cast<uintptr_t>(text.data()) + text.capacity() + 1;
+    const uintptr_t left_from = (reinterpret_cast<uintptr_t>(text.data()) + text.size() + 1 + page - 1) & ~(page - 1);
+    const uintptr_t left_to = room_end & ~(page - 1);
+    ASSERT_GT(left_to, left_from + 16 * page);
+    EXPECT_EQ(backed_pages(reinterpret_cast<const char*>(left_from), left_to - left_from), 0u);
 }
 
 // A register, a delay line and a counter, each read by a NOT whose value the level shows: the cycle loop reads
