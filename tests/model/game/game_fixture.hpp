@@ -25,6 +25,7 @@
 #include "model/simulation/worker/build_results.hpp"
 #include "model/simulation/worker/build_worker.hpp"
 #include "model/store/progress_store.hpp"
+#include "model/store/saver.hpp"
 #include "model/store/settings_file.hpp"
 #include "model/store/token_store.hpp"
 
@@ -97,9 +98,12 @@ protected:
         start(store_language);
     }
 
+    // The saves handed to the saver thread end too: a test that then empties the save folder would otherwise race
+    // a save's temporary file and its rename.
     static void stop_threads() {
         compile_thread_stop();
         stop_networking_thread();
+        wait_for_saves();
     }
 
     // The worker's answers as the frame loop takes them, until one of the kind.
