@@ -82,19 +82,28 @@ struct KeptWords {
     int64_t registers = 0;
 };
 
-KeptWords find_kept_words(const std::vector<Component>& components, unsigned threads) {
+// What `visit` finds at each position of the list, one Found per slice of the circuit's cuts, the slices side by
+// side; the slices come back in list order.
+template <typename Found, typename Visit>
+std::vector<Found> found_in_slices(const std::vector<Component>& components, unsigned threads, const Visit& visit) {
     const std::vector<size_t> cuts = circuit_cuts(components.size(), threads);
-    std::vector<KeptWords> found(cuts.size() + 1);
+    std::vector<Found> found(cuts.size() + 1);
     rethrow_first(on_tasks(found.size(), pass_threads(), [&](size_t k) {
         const size_t begin = k == 0 ? 0 : cuts[k - 1];
         const size_t end = k == cuts.size() ? components.size() : cuts[k];
-        for (size_t position = begin; position < end; ++position) {
-            const Component& component = components[position];
-            if (has_stamp(component)) found[k].registers += 1;
-            if (component.is_late_version || !keeps_a_word(component.kind) || component.outputs.empty()) continue;
-            found[k].positions.push_back(position);
-        }
+        for (size_t position = begin; position < end; ++position) visit(found[k], position);
     }));
+    return found;
+}
+
+KeptWords find_kept_words(const std::vector<Component>& components, unsigned threads) {
+    const std::vector<KeptWords> found =
+        found_in_slices<KeptWords>(components, threads, [&](KeptWords& slice, size_t position) {
+            const Component& component = components[position];
+            if (has_stamp(component)) slice.registers += 1;
+            if (component.is_late_version || !keeps_a_word(component.kind) || component.outputs.empty()) return;
+            slice.positions.push_back(position);
+        });
     KeptWords all{};
     for (const KeptWords& slice : found) {
         all.positions.insert(all.positions.end(), slice.positions.begin(), slice.positions.end());
@@ -133,21 +142,16 @@ LateReads read_after_storing(const std::vector<Component>& components, const Run
         const int64_t* stored = find_key(late, value);
         return stored != nullptr && *stored >= 0 && place > *stored;
     };
-    const std::vector<size_t> cuts = circuit_cuts(components.size(), threads);
-    std::vector<std::vector<LateRead>> found(cuts.size() + 1);
-    rethrow_first(on_tasks(found.size(), pass_threads(), [&](size_t k) {
-        const size_t begin = k == 0 ? 0 : cuts[k - 1];
-        const size_t end = k == cuts.size() ? components.size() : cuts[k];
-        for (size_t position = begin; position < end; ++position) {
+    const std::vector<std::vector<LateRead>> found = found_in_slices<std::vector<LateRead>>(
+        components, threads, [&](std::vector<LateRead>& reads, size_t position) {
             const Component& component = components[position];
             // A load port's address is read again by the breakpoint scan after the pass.
             const int64_t place = component.kind == com_load_port ? places.last : places.place[position];
-            if (place < 0) continue;
+            if (place < 0) return;
             for (const ValueStructure& pin : component.inputs) {
-                if (read_after(pin.index, place)) found[k].push_back({&component, pin.index.index});
+                if (read_after(pin.index, place)) reads.push_back({&component, pin.index.index});
             }
-        }
-    }));
+        });
     LateReads late_reads{};
     for (const std::vector<LateRead>& reads : found) {
         for (const LateRead& read : reads) set_key(late_reads, read, true);
